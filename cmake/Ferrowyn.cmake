@@ -1,0 +1,78 @@
+# Build helpers shared by every folder of the tree.
+#
+# Three builds come from one source tree:
+#   Windows x86_64  (FW_WINDOWS, FW_RUN_TESTS): everything, tests run under Wine;
+#   Windows i686    (FW_WINDOWS): everything compiled and linked, nothing run;
+#   native Linux    (FW_NATIVE): the platform-free libraries and their tests, with sanitizers.
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(FW_WINDOWS ON)
+  set(FW_NATIVE OFF)
+else()
+  set(FW_WINDOWS OFF)
+  set(FW_NATIVE ON)
+endif()
+
+set(FW_RUN_TESTS OFF)
+if(FW_NATIVE OR CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(FW_RUN_TESTS ON)
+endif()
+
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+# Sources are UTF-8; the program's texts are Shift_JIS (code page 932).
+add_compile_options(-finput-charset=UTF-8 -fexec-charset=CP932 -Wall -Wextra)
+
+if(FW_WINDOWS)
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+  # Wine runner for the tests: prefix, locale and display are set up there.
+  set(FW_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  set(CMAKE_CROSSCOMPILING_EMULATOR env FW_WINEPREFIX=${FW_WINEPREFIX} ${FW_SOURCE_ROOT}/tools/wine-run.sh)
+else()
+  set(FW_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${FW_SANITIZE} -g)
+  add_link_options(${FW_SANITIZE})
+endif()
+
+# GoogleTest from Debian's source package, built with this build's compiler.
+if(FW_RUN_TESTS OR FW_WINDOWS)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endif()
+
+# fw_test(NAME name SOURCES ... [LIBS ...] [NATIVE] [WINDOWS_ONLY])
+#   NATIVE: platform-free test, built in all three builds.
+#   Without NATIVE the test needs Windows and is built in the Windows builds only.
+#   Tests run where FW_RUN_TESTS is set; their working directory is a folder of their own.
+function(fw_test)
+  cmake_parse_arguments(T "NATIVE" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(FW_NATIVE AND NOT T_NATIVE)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest_main)
+  target_include_directories(${T_NAME} PRIVATE ${FW_SOURCE_ROOT}/tests)
+  if(FW_RUN_TESTS)
+    set(workdir ${CMAKE_BINARY_DIR}/testrun/${T_NAME})
+    file(MAKE_DIRECTORY ${workdir})
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
+
+# fw_library(name [PLATFORM_FREE] SOURCES ...): a static library. PLATFORM_FREE ones
+# include no <windows.h> and are built natively too.
+function(fw_library name)
+  cmake_parse_arguments(L "PLATFORM_FREE" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
+  if(FW_NATIVE AND NOT L_PLATFORM_FREE)
+    return()
+  endif()
+  add_library(${name} STATIC ${L_SOURCES})
+  target_include_directories(${name} PUBLIC ${FW_SOURCE_ROOT})
+  target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_LIBS})
+endfunction()

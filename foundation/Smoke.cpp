@@ -1,0 +1,1 @@
+int FoundationSmoke() { return 1; }

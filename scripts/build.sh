@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Configures and builds the three builds into build/: win64 (run under Wine), win32 (the
+# users' 32-bit target, compiled only) and native (platform-free code with sanitizers).
+# Usage: scripts/build.sh [win64|win32|native ...]   (default: all three)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+builds=("$@")
+[ ${#builds[@]} -gt 0 ] || builds=(native win64 win32)
+
+for b in "${builds[@]}"; do
+  case "$b" in
+    win64)  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake") ;;
+    win32)  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake") ;;
+    native) toolchain=() ;;
+    *) echo "unknown build: $b" >&2; exit 2 ;;
+  esac
+  if [ ! -f "build/$b/build.ninja" ]; then
+    cmake -S . -B "build/$b" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${toolchain[@]}" >/dev/null
+  fi
+  echo "== building $b"
+  cmake --build "build/$b"
+done

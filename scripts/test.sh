@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs every test: the native sanitizer tests, the Windows x86_64 tests under Wine, and the
+# i686 build (compiled and linked, not run).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/setup.sh
+bash scripts/build.sh native win64 win32
+
+jobs=$(nproc)
+echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
+(cd build/native && ctest --output-on-failure -j "$jobs")
+
+echo "== Windows x86_64 tests under Wine"
+export FW_WINEPREFIX="$root/build/win64/wineprefix"
+source scripts/display.sh
+(cd build/win64 && ctest --output-on-failure -j "$jobs")
