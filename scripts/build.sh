@@ -5,6 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+out=${FW_BUILD_DIR:-build}
 builds=("$@")
 [ ${#builds[@]} -gt 0 ] || builds=(native win64 win32)
 
@@ -15,9 +16,9 @@ for b in "${builds[@]}"; do
     native) toolchain=() ;;
     *) echo "unknown build: $b" >&2; exit 2 ;;
   esac
-  if [ ! -f "build/$b/build.ninja" ]; then
-    cmake -S . -B "build/$b" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${toolchain[@]}" >/dev/null
+  if [ ! -f "$out/$b/build.ninja" ]; then
+    cmake -S . -B "$out/$b" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${toolchain[@]}" >/dev/null
   fi
   echo "== building $b"
-  cmake --build "build/$b"
+  cmake --build "$out/$b"
 done

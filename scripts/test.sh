@@ -5,13 +5,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
+out=${FW_BUILD_DIR:-build}
 bash scripts/build.sh native win64 win32
 
 jobs=$(nproc)
 echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
-(cd build/native && ctest --output-on-failure -j "$jobs")
+(cd $out/native && ctest --output-on-failure -j "$jobs")
 
 echo "== Windows x86_64 tests under Wine"
-export FW_WINEPREFIX="$root/build/win64/wineprefix"
+export FW_WINEPREFIX="$root/$out/win64/wineprefix"
 source scripts/display.sh
-(cd build/win64 && ctest --output-on-failure -j "$jobs")
+(cd $out/win64 && ctest --output-on-failure -j "$jobs")
