@@ -1,0 +1,5 @@
+#include "foundation/BaseObject.h"
+
+BaseObject::~BaseObject() = default;
+
+void BaseObject::Reserved() {}

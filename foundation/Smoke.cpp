@@ -1,1 +1,0 @@
-int FoundationSmoke() { return 1; }
