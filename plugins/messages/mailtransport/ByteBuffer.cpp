@@ -1,0 +1,194 @@
+#include "plugins/messages/mailtransport/ByteBuffer.h"
+
+#include "plugins/messages/mailtransport/MailNotice.h"
+
+#include <cstdlib>
+#include <cstring>
+
+ByteBuffer::ByteBuffer() : growStep_(kMinGrowStep), capacity_(0), length_(0), data_(nullptr) {}
+
+ByteBuffer::ByteBuffer(char byte) : ByteBuffer() { Append(byte); }
+
+ByteBuffer::ByteBuffer(unsigned char byte) : ByteBuffer() { Append(byte); }
+
+ByteBuffer::ByteBuffer(const char* text) : ByteBuffer() { Append(text); }
+
+ByteBuffer::ByteBuffer(const void* data, uint32_t length) : ByteBuffer() { Append(data, length); }
+
+ByteBuffer::ByteBuffer(const ByteBuffer& other) : ByteBuffer() { Assign(other); }
+
+ByteBuffer::~ByteBuffer() { Release(); }
+
+void ByteBuffer::Release()
+{
+    std::free(data_);
+    data_ = nullptr;
+    capacity_ = 0;
+    length_ = 0;
+}
+
+void ByteBuffer::SetGrowStep(uint32_t step) { growStep_ = step <= kMinGrowStep ? kMinGrowStep : step; }
+
+void ByteBuffer::Assign(const ByteBuffer& other)
+{
+    if (&other == this) {
+        return;
+    }
+    Release();
+    Append(other);
+}
+
+ByteBuffer& ByteBuffer::operator=(const ByteBuffer& other)
+{
+    Assign(other);
+    return *this;
+}
+
+ByteBuffer& ByteBuffer::operator=(char byte)
+{
+    Assign(ByteBuffer(byte));
+    return *this;
+}
+
+ByteBuffer& ByteBuffer::operator=(const char* text)
+{
+    Assign(ByteBuffer(text));
+    return *this;
+}
+
+bool ByteBuffer::Append(const char* text)
+{
+    if (text == nullptr) {
+        return true;
+    }
+    return Append(text, static_cast<uint32_t>(std::strlen(text)));
+}
+
+bool ByteBuffer::Append(const void* data, uint32_t length)
+{
+    if (data == nullptr || length == 0) {
+        return true;
+    }
+    if (capacity_ - length_ >= length) {
+        std::memcpy(data_ + length_, data, length);
+        length_ += length;
+        return true;
+    }
+    // Computed wide: a total past 4 GiB cannot be held and counts as a shortage.
+    uint64_t needed = static_cast<uint64_t>(length_) + length;
+    uint64_t newCapacity = (needed / growStep_ + 1) * growStep_;
+    unsigned char* block = nullptr;
+    if (newCapacity <= UINT32_MAX) {
+        block = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(newCapacity)));
+    }
+    if (block == nullptr) {
+        MailNotice().ShowMemoryShortage();
+        return false;
+    }
+    if (length_ != 0) {
+        std::memcpy(block, data_, length_);
+    }
+    std::memcpy(block + length_, data, length);
+    std::free(data_);
+    data_ = block;
+    capacity_ = static_cast<uint32_t>(newCapacity);
+    length_ = static_cast<uint32_t>(needed);
+    growStep_ = capacity_;
+    return true;
+}
+
+ByteBuffer ByteBuffer::operator+(const ByteBuffer& other) const
+{
+    ByteBuffer sum(*this);
+    sum.Append(other);
+    return sum;
+}
+
+bool ByteBuffer::EqualNoCase(unsigned char a, unsigned char b)
+{
+    if (a >= 'a' && a <= 'z') {
+        a -= 0x20;
+    }
+    if (b >= 'a' && b <= 'z') {
+        b -= 0x20;
+    }
+    return a == b;
+}
+
+bool ByteBuffer::MatchesAt(uint32_t pos, const unsigned char* pattern, uint32_t n) const
+{
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!EqualNoCase(data_[pos + i], pattern[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ByteBuffer::ClampSearch(const void* data, uint32_t n, uint32_t& start, uint32_t& end) const
+{
+    if (start > length_) {
+        start = length_;
+    }
+    if (end > length_) {
+        end = length_;
+    }
+    return data != nullptr && n != 0 && static_cast<uint64_t>(start) + n <= end;
+}
+
+uint32_t ByteBuffer::Find(const void* data, uint32_t n, uint32_t start, uint32_t end) const
+{
+    if (!ClampSearch(data, n, start, end)) {
+        return kNotFound;
+    }
+    const unsigned char* pattern = static_cast<const unsigned char*>(data);
+    for (uint32_t pos = start; pos <= end - n; ++pos) {
+        if (MatchesAt(pos, pattern, n)) {
+            return pos;
+        }
+    }
+    return kNotFound;
+}
+
+uint32_t ByteBuffer::Find(unsigned char byte, uint32_t start, uint32_t end) const
+{
+    return Find(&byte, 1, start, end);
+}
+
+uint32_t ByteBuffer::Find(const char* text, uint32_t start, uint32_t end) const
+{
+    uint32_t n = text == nullptr ? 0 : static_cast<uint32_t>(std::strlen(text));
+    return Find(text, n, start, end);
+}
+
+uint32_t ByteBuffer::ReverseFind(const void* data, uint32_t n, uint32_t start, uint32_t end) const
+{
+    if (!ClampSearch(data, n, start, end)) {
+        return kNotFound;
+    }
+    const unsigned char* pattern = static_cast<const unsigned char*>(data);
+    for (uint32_t pos = end - n;; --pos) {
+        if (MatchesAt(pos, pattern, n)) {
+            return pos;
+        }
+        if (pos == start) {
+            return kNotFound;
+        }
+    }
+}
+
+uint32_t ByteBuffer::ReverseFind(unsigned char byte, uint32_t start, uint32_t end) const
+{
+    return ReverseFind(&byte, 1, start, end);
+}
+
+uint32_t ByteBuffer::ReverseFind(const char* text, uint32_t start, uint32_t end) const
+{
+    uint32_t n = text == nullptr ? 0 : static_cast<uint32_t>(std::strlen(text));
+    return ReverseFind(text, n, start, end);
+}
+
+bool ByteBuffer::operator==(const ByteBuffer& other) const
+{
+    return length_ == other.length_ && Find(other.data_, other.length_, 0, kNotFound) != kNotFound;
+}

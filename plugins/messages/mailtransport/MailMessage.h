@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/PtrArray.h"
+#include "plugins/messages/mailtransport/ByteBuffer.h"
+
+class MailString;
+
+// One Internet mail: its parts (addresses, subject, body, attachments, all in Shift_JIS)
+// beside the RFC 822 text that stands for them. Compose turns the parts into the text;
+// Decode turns a received text into the parts. Lists are parallel pairs of owned
+// ByteBuffers (entry i of the address list and of the name list is one recipient).
+class MailMessage {
+public:
+    enum AddressList { kTo = 0, kCc = 1, kBcc = 2 };
+    // Largest piece of a mail's text per message/partial part.
+    static const uint32_t kPieceSize = 61440;
+    // Attachments beyond this are not sent.
+    static const int kMaxAttachments = 255;
+
+    MailMessage();
+    ~MailMessage();
+    MailMessage(const MailMessage&) = delete;
+    MailMessage& operator=(const MailMessage&) = delete;
+
+    // Frees every list entry and empties from address and name, subject and body; the
+    // message text stays.
+    void Clear();
+
+    void SetFromAddress(const ByteBuffer& address) { fromAddress_ = address; }
+    void SetFromName(const ByteBuffer& name) { fromName_ = name; }
+    void SetSubject(const ByteBuffer& subject) { subject_ = subject; }
+    void SetBody(const ByteBuffer& body) { body_ = body; }
+    void SetText(const ByteBuffer& text) { text_ = text; }
+    // Appends copies of both buffers, or neither when memory fails; false then.
+    bool AddAddress(int list, const ByteBuffer& address, const ByteBuffer& name);
+    bool AddAttachment(const ByteBuffer& name, const ByteBuffer& data);
+
+    const ByteBuffer& GetFromAddress() const { return fromAddress_; }
+    const ByteBuffer& GetFromName() const { return fromName_; }
+    const ByteBuffer& GetSubject() const { return subject_; }
+    const ByteBuffer& GetBody() const { return body_; }
+    const ByteBuffer& GetText() const { return text_; }
+    int GetAddressCount(int list) const;
+    // Null for a bad list or index.
+    const ByteBuffer* GetAddress(int list, int index) const;
+    const ByteBuffer* GetName(int list, int index) const;
+    int GetAttachmentCount() const { return attachmentData_.GetSize(); }
+    const ByteBuffer* GetAttachmentName(int index) const;
+    const ByteBuffer* GetAttachmentData(int index) const;
+
+    // Compose side.
+    void Compose();
+    // Position of the last "\r\n.\r\n" of the text, or -1.
+    int64_t FindTerminator() const;
+    // Writes the Shift_JIS input as one ISO-2022-JP line of at most limit bytes; returns
+    // the input bytes consumed.
+    static uint32_t EncodeJisLine(const unsigned char* input, uint32_t n, uint32_t limit,
+                                  ByteBuffer* out);
+    static uint32_t EncodeHeaderWord(const unsigned char* input, uint32_t n, uint32_t limit,
+                                     ByteBuffer* out);
+    static void EncodeBody(const ByteBuffer& body, uint32_t limit, ByteBuffer* out);
+    static void EncodeBodyLine(const unsigned char* line, uint32_t n, uint32_t limit,
+                               ByteBuffer* out);
+    static void FormatDecimal(uint32_t value, int width, ByteBuffer* out);
+    static void FormatHex(uint32_t value, int width, ByteBuffer* out);
+    static ByteBuffer GetUpperExtension(const ByteBuffer& name);
+
+    // Split messages. Pieces are new ByteBuffers appended to out, owned by the caller.
+    void SplitMessage(const ByteBuffer& text, PtrArray* out) const;
+    bool CheckPartial(int* number, int* total, ByteBuffer* setId) const;
+    static void JoinParts(const PtrArray& parts, ByteBuffer* out);
+
+    // Receive side.
+    void Decode();
+    bool HasSender() const;
+    int MatchRecipient(const char* userName, const char* serverName,
+                       const char* accountAddress) const;
+
+private:
+    static void FreeBuffers(PtrArray* list);
+    const PtrArray* AddressesOf(int list) const;
+    const PtrArray* NamesOf(int list) const;
+
+    void AppendAddressHeader(const char* header, const PtrArray& addresses,
+                             const PtrArray& names);
+    void AppendSubject();
+    void AppendDate(int64_t now);
+    void AppendMultipartHeader(const ByteBuffer& boundary);
+    void AppendTextPart(const ByteBuffer& boundary);
+    void AppendAttachmentParts(const ByteBuffer& boundary);
+    void AppendLine(const char* line);
+
+    ByteBuffer fromAddress_;
+    ByteBuffer fromName_;
+    PtrArray toAddresses_;
+    PtrArray toNames_;
+    PtrArray ccAddresses_;
+    PtrArray ccNames_;
+    PtrArray bccAddresses_;
+    PtrArray bccNames_;
+    ByteBuffer subject_;
+    ByteBuffer body_;
+    PtrArray attachmentData_;
+    PtrArray attachmentNames_;
+    ByteBuffer text_;
+};
