@@ -1,0 +1,7 @@
+#include "foundation/MessageBoxSeam.h"
+
+// Native builds have no user interface: no box is shown.
+int PlatformMessageBox(void*, const char*, const char*, unsigned)
+{
+    return 0;
+}

@@ -1,0 +1,70 @@
+#include "foundation/ScrollBarCtrl.h"
+
+ScrollBarCtrl::ScrollBarCtrl(HINSTANCE instance) : instance_(instance) {}
+
+int ScrollBarCtrl::Create(DWORD style, const RECT* rect, HWND parent, HMENU id)
+{
+    if (rect == nullptr) {
+        return 0;
+    }
+    control_ = CreateWindowExA(0, "SCROLLBAR", "", style, rect->left, rect->top,
+                               rect->right - rect->left, rect->bottom - rect->top, parent, id,
+                               instance_, nullptr);
+    return control_ != nullptr ? 1 : 0;
+}
+
+int ScrollBarCtrl::GetPos() const
+{
+    return GetScrollPos(control_, SB_CTL);
+}
+
+int ScrollBarCtrl::SetPos(int position, BOOL redraw)
+{
+    return SetScrollPos(control_, SB_CTL, position, redraw);
+}
+
+BOOL ScrollBarCtrl::GetRange(int* min, int* max) const
+{
+    return GetScrollRange(control_, SB_CTL, min, max);
+}
+
+BOOL ScrollBarCtrl::SetRange(int min, int max, BOOL redraw)
+{
+    return SetScrollRange(control_, SB_CTL, min, max, redraw);
+}
+
+BOOL ScrollBarCtrl::Show(BOOL show)
+{
+    return ShowScrollBar(control_, SB_CTL, show);
+}
+
+BOOL ScrollBarCtrl::Enable(UINT arrowFlags)
+{
+    return EnableScrollBar(control_, SB_CTL, arrowFlags);
+}
+
+int ScrollBarCtrl::SetInfo(const SCROLLINFO* info, BOOL redraw)
+{
+    SetScrollInfo(control_, SB_CTL, info, redraw);
+    return 1;
+}
+
+BOOL ScrollBarCtrl::GetInfo(SCROLLINFO* out, UINT mask) const
+{
+    out->cbSize = sizeof *out;
+    out->fMask = mask;
+    return GetScrollInfo(control_, SB_CTL, out);
+}
+
+int ScrollBarCtrl::GetMaxPos() const
+{
+    SCROLLINFO info = {};
+    if (!GetInfo(&info, SIF_RANGE | SIF_PAGE | SIF_POS)) {
+        return 0;
+    }
+    // Without a page the thumb reaches nMax itself.
+    if (info.nPage == 0) {
+        return info.nMax;
+    }
+    return info.nMax - static_cast<int>(info.nPage) + 1;
+}

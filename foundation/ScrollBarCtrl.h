@@ -1,0 +1,33 @@
+#pragma once
+
+#include <windows.h>
+
+// A scroll-bar control made as a child window. Every call addresses the control itself
+// (SB_CTL). The control is destroyed with its parent window, not by this object.
+class ScrollBarCtrl {
+public:
+    explicit ScrollBarCtrl(HINSTANCE instance);
+    ~ScrollBarCtrl() = default;
+
+    ScrollBarCtrl(const ScrollBarCtrl&) = delete;
+    ScrollBarCtrl& operator=(const ScrollBarCtrl&) = delete;
+
+    // 1 when the control was created, else 0.
+    int Create(DWORD style, const RECT* rect, HWND parent, HMENU id);
+    HWND GetHwnd() const { return control_; }
+
+    int GetPos() const;
+    int SetPos(int position, BOOL redraw);
+    BOOL GetRange(int* min, int* max) const;
+    BOOL SetRange(int min, int max, BOOL redraw);
+    BOOL Show(BOOL show);
+    BOOL Enable(UINT arrowFlags);
+    int SetInfo(const SCROLLINFO* info, BOOL redraw);
+    BOOL GetInfo(SCROLLINFO* out, UINT mask) const;
+    // The largest position the thumb can take.
+    int GetMaxPos() const;
+
+private:
+    HINSTANCE instance_;
+    HWND control_ = nullptr;
+};

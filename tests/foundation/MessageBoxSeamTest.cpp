@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/MessageBoxSeam.h"
+
+namespace {
+
+struct Shown {
+    void* owner;
+    std::string text;
+    std::string caption;
+    unsigned flags;
+};
+
+std::vector<Shown> g_shown;
+
+int Recorder(void* owner, const char* text, const char* caption, unsigned flags)
+{
+    g_shown.push_back(Shown{owner, text, caption, flags});
+    return 7;
+}
+
+TEST(MessageBoxSeam, InstalledHandlerGetsEveryBoxUntilRemoved)
+{
+    g_shown.clear();
+    MessageBoxHandler previous = SetMessageBoxHandler(Recorder);
+    int owner = 0;
+    EXPECT_EQ(7, ShowMessageBox(&owner, "保存できません", "FERROWYN 通知", 0x31));
+    EXPECT_EQ(Recorder, SetMessageBoxHandler(previous));
+    ASSERT_EQ(1u, g_shown.size());
+    EXPECT_EQ(&owner, g_shown[0].owner);
+    EXPECT_EQ("保存できません", g_shown[0].text);
+    EXPECT_EQ("FERROWYN 通知", g_shown[0].caption);
+    EXPECT_EQ(0x31u, g_shown[0].flags);
+    EXPECT_EQ(PlatformMessageBox, SetMessageBoxHandler(nullptr));
+}
+
+}  // namespace
