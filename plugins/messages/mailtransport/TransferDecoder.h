@@ -1,0 +1,20 @@
+#pragma once
+#include "plugins/messages/mailtransport/ByteBuffer.h"
+
+#include <cstdint>
+
+// Decoders of received mail bodies and header values. Each reads the range [start, end)
+// of text, empties out first and fills it; out must not be text.
+class TransferDecoder {
+public:
+    // The decoded bytes, or nothing when the base64 text is malformed. end is cut to the text.
+    static void DecodeBase64(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
+
+    // Soft line breaks "=\r\n" removed, then "=XX" escapes decoded. end is cut to the text.
+    static void DecodeQuotedPrintable(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
+
+    // ISO-2022-JP and Shift_JIS encoded words (B and Q) decoded and the whole text turned
+    // into Shift_JIS; other character sets stay as written. Empty output when the range
+    // is empty or runs past the text.
+    static void DecodeEncodedWords(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
+};

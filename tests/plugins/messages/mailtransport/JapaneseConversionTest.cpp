@@ -1,0 +1,221 @@
+#include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
+#include "plugins/messages/mailtransport/JapaneseTextConverter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+typedef void (*Conversion)(const ByteBuffer&, uint32_t, uint32_t, ByteBuffer&);
+
+std::string Convert(Conversion convert, const std::string& input)
+{
+    ByteBuffer in(input.data(), static_cast<uint32_t>(input.size()));
+    ByteBuffer out;
+    convert(in, 0, ByteBuffer::kNotFound, out);
+    return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
+}
+
+TEST(JapaneseCodeConverter, KnownPairs)
+{
+    struct Case {
+        unsigned char sjis[2];
+        unsigned char jis[2];
+    };
+    const Case cases[] = {
+        {{0x81, 0x40}, {0x21, 0x21}},  // ideographic space
+        {{0xE0, 0x9F}, {0x60, 0x21}},
+        {{0x82, 0xA0}, {0x24, 0x22}},  // hiragana a
+        {{0x88, 0x9F}, {0x30, 0x21}},  // first level-1 kanji
+        {{0x9F, 0xFC}, {0x5E, 0x7E}},
+        {{0xEA, 0xA4}, {0x74, 0x26}},  // last JIS X 0208 cell
+    };
+    for (const Case& c : cases) {
+        unsigned char pair[2] = {c.sjis[0], c.sjis[1]};
+        JapaneseCodeConverter::ShiftJisToJis(pair);
+        EXPECT_EQ(c.jis[0], pair[0]);
+        EXPECT_EQ(c.jis[1], pair[1]);
+        JapaneseCodeConverter::JisToShiftJis(pair);
+        EXPECT_EQ(c.sjis[0], pair[0]);
+        EXPECT_EQ(c.sjis[1], pair[1]);
+        JapaneseCodeConverter::ShiftJisToEuc(pair);
+        EXPECT_EQ(c.jis[0] | 0x80, pair[0]);
+        EXPECT_EQ(c.jis[1] | 0x80, pair[1]);
+        JapaneseCodeConverter::EucToShiftJis(pair);
+        EXPECT_EQ(c.sjis[0], pair[0]);
+    }
+}
+
+TEST(JapaneseCodeConverter, ShiftJisPairTest)
+{
+    struct Case {
+        unsigned char lead, trail;
+        bool pair;
+    };
+    const Case cases[] = {
+        {0x81, 0x40, true}, {0x9F, 0xFC, true}, {0xE0, 0x7E, true}, {0xFC, 0x80, true},
+        {0x80, 0x40, false}, {0xA0, 0x40, false}, {0xDF, 0x40, false}, {0xFD, 0x40, false},
+        {0x81, 0x3F, false}, {0x81, 0x7F, false}, {0x81, 0xFD, false}, {0x81, 0x5C, true},
+    };
+    for (const Case& c : cases) {
+        unsigned char bytes[2] = {c.lead, c.trail};
+        EXPECT_EQ(c.pair, JapaneseCodeConverter::IsShiftJisPair(bytes)) << std::hex << +c.lead << " " << +c.trail;
+    }
+}
+
+// Every JIS X 0208 cell maps to a distinct Shift_JIS pair and back.
+TEST(JapaneseCodeConverter, EveryJisCellRoundTrips)
+{
+    bool seen[256][256] = {};
+    for (unsigned j1 = 0x21; j1 <= 0x7E; ++j1) {
+        for (unsigned j2 = 0x21; j2 <= 0x7E; ++j2) {
+            unsigned char pair[2] = {static_cast<unsigned char>(j1), static_cast<unsigned char>(j2)};
+            JapaneseCodeConverter::JisToShiftJis(pair);
+            ASSERT_TRUE(JapaneseCodeConverter::IsShiftJisPair(pair)) << j1 << " " << j2;
+            ASSERT_FALSE(seen[pair[0]][pair[1]]);
+            seen[pair[0]][pair[1]] = true;
+            JapaneseCodeConverter::ShiftJisToJis(pair);
+            ASSERT_EQ(j1, pair[0]);
+            ASSERT_EQ(j2, pair[1]);
+        }
+    }
+}
+
+TEST(JapaneseTextConverter, EscapeNormalisation)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"old kanji-in and roman", "a\x1b$@\x24\x22\x1b(Jb", "a\x1b$B\x24\x22\x1b(Bb"},
+        {"open run closed", "\x1b$B\x24\x22", "\x1b$B\x24\x22\x1b(B"},
+        {"katakana escapes", "\x1b(I\x31\x1b(B", "\x0e\x31\x0f"},
+        {"kanji to katakana", "\x1b$B\x24\x22\x1b(I\x31", "\x1b$B\x24\x22\x1b(B\x0e\x31\x0f"},
+        {"katakana to kanji", "\x1b(I\x31\x1b$B\x24\x22\x1b(B", "\x0e\x31\x0f\x1b$B\x24\x22\x1b(B"},
+        {"redundant escapes vanish", "\x1b(Bx\x1b$B\x24\x22\x1b$B\x24\x24", "x\x1b$B\x24\x22\x24\x24\x1b(B"},
+        {"unknown escape is text", "\x1b$(Dz", "\x1b$(Dz"},
+        {"lower case is not an escape here", "\x1b$bq", "\x1b$bq"},
+        {"cut escape at end", "ab\x1b$", "ab\x1b$"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, Convert(JapaneseTextConverter::NormaliseJisEscapes, c.input)) << c.name;
+    }
+}
+
+TEST(JapaneseTextConverter, CodeDetection)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        bool shiftJis;
+    };
+    const Case cases[] = {
+        {"ascii only", "plain text\r\n", true},
+        {"shift_jis only lead", "\x82\xa0", true},
+        {"euc only byte", "\xa4\xa2\xfe\xa1", false},
+        {"euc pair", "\xa4\xa2", true},  // ambiguous pairs end the walk as Shift_JIS
+        {"euc second byte fd", "\xb0\xfd", false},
+        {"katakana pair stepped", "\x8e\xb1\xfe", false},
+        {"8e with ascii", "\x8e\x41", true},
+        {"8f with fc", "\x8f\xfc", false},
+        {"8f alone", "\x8f", true},
+        {"lead at end", "a\xb0", true},
+        {"marker wins", "=?shift_jis?b?xyz?= \xa4\xa2\xfe\xfe", true},
+    };
+    for (const Case& c : cases) {
+        ByteBuffer text(c.input.data(), static_cast<uint32_t>(c.input.size()));
+        EXPECT_EQ(c.shiftJis, JapaneseTextConverter::LooksLikeShiftJis(text, 0, text.GetLength())) << c.name;
+    }
+    ByteBuffer jis("x\x1b$b");
+    EXPECT_TRUE(JapaneseTextConverter::ContainsJis(jis, 0, jis.GetLength()));
+    EXPECT_FALSE(JapaneseTextConverter::ContainsJis(jis, 0, 3));
+    EXPECT_TRUE(JapaneseTextConverter::ContainsJis(ByteBuffer("a\x0f"), 0, 5));
+    EXPECT_FALSE(JapaneseTextConverter::ContainsJis(ByteBuffer("\x1b(B"), 0, 5));
+}
+
+TEST(JapaneseTextConverter, ReceivedTextToShiftJis)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"ascii unchanged", "Hello\r\n", "Hello\r\n"},
+        {"jis run", "a\x1b$B\x24\x22\x30\x21\x1b(Bb", "a\x82\xa0\x88\x9f" "b"},
+        {"old escapes", "\x1b$@\x24\x22\x1b(J", "\x82\xa0"},
+        {"lower case escapes", "\x1b$b\x24\x22\x1b(j!", "\x82\xa0!"},
+        {"open run closed", "x\x1b$B\x24\x22", "x\x82\xa0"},
+        {"odd run left as received", "x\x1b$B\x24\x22\x24\x1b(By", "x\x1b$B\x24\x22\x24\x1b(By"},
+        {"katakana", "\x1b(I\x31\x32\x1b(B.", "\xb1\xb2."},
+        {"so without si", "a\x0e\x31", "a\x0e\x31"},
+        {"euc", "\xa4\xa2\xb0\xa1 \xfe\xfe", "\x82\xa0\x88\x9f \xef\xfc"},
+        {"euc katakana", "\xfe\xfe\x8e\xb1", "\xef\xfc\xb1"},
+        {"euc 0212 dropped whole", "\xfe\xfe\x8f\xb0\xa1\xa4\xa2", "\xef\xfc\x82\xa0"},
+        {"euc cut pair dropped", "\xfe\xfe\xa4", "\xef\xfc"},
+        {"shift_jis copied", "\x82\xa0\x5c", "\x82\xa0\x5c"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, Convert(JapaneseTextConverter::ToShiftJis, c.input)) << c.name;
+    }
+
+    ByteBuffer text("xx\x1b$B\x24\x22\x1b(Bxx");
+    ByteBuffer out("stale");
+    JapaneseTextConverter::ToShiftJis(text, 5, 2, out);
+    EXPECT_TRUE(out.IsEmpty());
+    JapaneseTextConverter::ToShiftJis(text, 2, 10, out);
+    EXPECT_EQ(ByteBuffer("\x82\xa0"), out);
+}
+
+TEST(JapaneseTextConverter, ShiftJisForSending)
+{
+    EXPECT_EQ("a\x1b$B\x24\x22\x30\x21\x1b(Bb\x1b(I\x31\x1b(B", Convert(JapaneseTextConverter::ShiftJisToJis, "a\x82\xa0\x88\x9f" "b\xb1"));
+    EXPECT_EQ("\x1b$B\x24\x22\x1b(B", Convert(JapaneseTextConverter::ShiftJisToJis, "\x82\xa0"));
+    EXPECT_EQ("a\xa4\xa2\x8e\xb1", Convert(JapaneseTextConverter::ShiftJisToEuc, "a\x82\xa0\xb1"));
+    // A lead byte without a valid trail byte passes unchanged.
+    EXPECT_EQ("\x82\x20", Convert(JapaneseTextConverter::ShiftJisToJis, "\x82\x20"));
+}
+
+// Generated Shift_JIS text (ASCII, half-width katakana, every kind of pair) survives
+// the trip through ISO-2022-JP and through EUC-JP.
+TEST(JapaneseTextConverter, GeneratedTextRoundTrips)
+{
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::string sjis;
+        int length = static_cast<int>(next(200));
+        for (int i = 0; i < length; ++i) {
+            switch (next(3)) {
+            case 0:
+                sjis += static_cast<char>(0x20 + next(0x5F));
+                break;
+            case 1:
+                sjis += static_cast<char>(0xA1 + next(0x3F));
+                break;
+            default: {
+                unsigned char pair[2] = {static_cast<unsigned char>(0x21 + next(0x54)),
+                                         static_cast<unsigned char>(0x21 + next(0x5E))};
+                JapaneseCodeConverter::JisToShiftJis(pair);
+                sjis.append(reinterpret_cast<char*>(pair), 2);
+            }
+            }
+        }
+        std::string jis = Convert(JapaneseTextConverter::ShiftJisToJis, sjis);
+        for (char c : jis) {
+            ASSERT_EQ(0, c & 0x80);
+        }
+        ASSERT_EQ(sjis, Convert(JapaneseTextConverter::ToShiftJis, jis));
+        ASSERT_EQ(sjis, Convert(JapaneseTextConverter::EucToShiftJis, Convert(JapaneseTextConverter::ShiftJisToEuc, sjis)));
+    }
+}
+
+}  // namespace

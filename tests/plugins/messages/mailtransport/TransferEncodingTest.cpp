@@ -1,0 +1,265 @@
+#include "plugins/messages/mailtransport/Base64Codec.h"
+#include "plugins/messages/mailtransport/TransferDecoder.h"
+#include "plugins/messages/mailtransport/UuCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+typedef void (*RangeDecoder)(const ByteBuffer&, uint32_t, uint32_t, ByteBuffer&);
+
+std::string Decode(RangeDecoder decode, const std::string& input)
+{
+    ByteBuffer in(input.data(), static_cast<uint32_t>(input.size()));
+    ByteBuffer out("stale");
+    decode(in, 0, in.GetLength(), out);
+    return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
+}
+
+std::string Encode64(const std::string& data)
+{
+    Base64Codec codec;
+    const char* text = nullptr;
+    int length = codec.Encode(1, static_cast<int>(data.size()), data.data(), &text);
+    EXPECT_GE(length, 0);
+    EXPECT_EQ(static_cast<size_t>(length), std::strlen(text));
+    return std::string(text, static_cast<size_t>(length));
+}
+
+// The decoded bytes, or "<error>".
+std::string Decode64(const std::string& text)
+{
+    Base64Codec codec;
+    const unsigned char* bytes = nullptr;
+    int length = codec.Decode(1, static_cast<int>(text.size()), text.data(), &bytes);
+    if (length < 0) {
+        EXPECT_EQ(nullptr, bytes);
+        return "<error>";
+    }
+    EXPECT_EQ(0, bytes[length]);
+    return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+}
+
+TEST(Base64Codec, EncodeLinesAndPadding)
+{
+    EXPECT_EQ("", Encode64(""));
+    EXPECT_EQ("QQ==", Encode64("A"));
+    EXPECT_EQ("QUI=", Encode64("AB"));
+    EXPECT_EQ("QUJD", Encode64("ABC"));
+    std::string line = Encode64(std::string(57, 'x'));
+    EXPECT_EQ(76u, line.size());
+    std::string two = Encode64(std::string(58, 'x'));
+    ASSERT_EQ(76u + 2 + 4, two.size());
+    EXPECT_EQ("\r\neA==", two.substr(76));
+    std::string many = Encode64(std::string(57 * 3, '\xff'));
+    EXPECT_EQ(76u * 3 + 4, many.size());
+    EXPECT_EQ(std::string::npos, many.find("\r\n", 76 * 3));
+
+    Base64Codec codec;
+    const char* out = "x";
+    EXPECT_EQ(-1, codec.Encode(2, 1, "a", &out));
+    EXPECT_EQ(nullptr, out);
+    EXPECT_EQ(-1, codec.Encode(1, -1, "a", &out));
+}
+
+TEST(Base64Codec, DecodeTable)
+{
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"QUJD", "ABC"},
+        {"QUI=", "AB"},
+        {"QUI", "<error>"},
+        {"QQ==", "A"},
+        {"QQ", "<error>"},
+        {"Q", "<error>"},
+        {"Q===", "<error>"},
+        {"QU\r\nJD", "ABC"},
+        {" Q U J D ", "ABC"},
+        {"QUJD=garbage", "ABC"},
+        {"QUJDQQ==QUJD", "ABCA"},
+        {"", ""},
+        {"\r\n", ""},
+        {"////", "\xff\xff\xff"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, Decode64(c.text)) << c.text;
+    }
+    Base64Codec codec;
+    const unsigned char* out = nullptr;
+    EXPECT_EQ(-1, codec.Decode(0, 4, "QUJD", &out));
+    EXPECT_EQ(nullptr, out);
+}
+
+TEST(Base64Codec, GeneratedDataRoundTrips)
+{
+    uint32_t seed = 99;
+    for (int length = 0; length < 700; length += 7) {
+        std::string data;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            data += static_cast<char>(seed >> 24);
+        }
+        std::string text = Encode64(data);
+        ASSERT_EQ(data, Decode64(text)) << length;
+        ASSERT_EQ(data, Decode(TransferDecoder::DecodeBase64, text));
+    }
+}
+
+TEST(TransferDecoder, DecodeBase64Range)
+{
+    ByteBuffer body("xxQUJDxx");
+    ByteBuffer out("stale");
+    TransferDecoder::DecodeBase64(body, 2, 6, out);
+    EXPECT_EQ(ByteBuffer("ABC"), out);
+    TransferDecoder::DecodeBase64(body, 2, 5, out);
+    EXPECT_TRUE(out.IsEmpty());
+}
+
+TEST(TransferDecoder, QuotedPrintable)
+{
+    struct Case {
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"=3D", "="},
+        {"=3d", "="},
+        {"=G1", "=G1"},
+        {"a=\r\nb", "ab"},
+        {"a=\nb", "a=\nb"},
+        {"x=", "x"},
+        {"x=4", "x=4"},
+        {"=E3=81=82", "\xe3\x81\x82"},
+        {"=\r\n=\r\n", ""},
+        {"A=\r\n=41", "AA"},
+        {"==41", "=A"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, Decode(TransferDecoder::DecodeQuotedPrintable, c.input)) << c.input;
+    }
+    ByteBuffer text("ab=41");
+    ByteBuffer out;
+    TransferDecoder::DecodeQuotedPrintable(text, 2, 100, out);
+    EXPECT_EQ(ByteBuffer("A"), out);
+}
+
+TEST(TransferDecoder, EncodedWords)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // "\x1b$B\x24\x22\x1b(B" is hiragana a in ISO-2022-JP.
+        {"iso-2022-jp b", "Re: =?ISO-2022-JP?B?GyRCJCIbKEI=?= x", "Re: \x82\xa0 x"},
+        {"lower case marker", "=?iso-2022-jp?b?GyRCJCIbKEI=?=", "\x82\xa0"},
+        {"iso-2022-jp q", "=?ISO-2022-JP?Q?=1B$B$\"=1B(B?=", "\x82\xa0"},
+        {"two words keep the blank", "=?ISO-2022-JP?B?GyRCJCIbKEI=?= =?ISO-2022-JP?B?GyRCJCIbKEI=?=",
+         "\x82\xa0 \x82\xa0"},
+        {"shift_jis b", "=?SHIFT_JIS?B?gqA=?=", "\x82\xa0"},
+        {"shift_jis q underscore stays", "=?shift_jis?q?=82=A0_a?=", "\x82\xa0_a"},
+        {"utf-8 untouched", "=?UTF-8?B?44GC?=", "=?UTF-8?B?44GC?="},
+        {"unclosed word", "=?ISO-2022-JP?B?GyRC", "=?ISO-2022-JP?B?GyRC"},
+        {"raw jis header", "\x1b$B\x24\x22\x1b(B", "\x82\xa0"},
+        {"malformed base64 vanishes", "a=?ISO-2022-JP?B?Q?=b", "ab"},
+        {"plain", "Hello", "Hello"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, Decode(TransferDecoder::DecodeEncodedWords, c.input)) << c.name;
+    }
+    ByteBuffer text("Subject");
+    ByteBuffer out("stale");
+    TransferDecoder::DecodeEncodedWords(text, 0, 8, out);
+    EXPECT_TRUE(out.IsEmpty());
+    TransferDecoder::DecodeEncodedWords(text, 3, 3, out);
+    EXPECT_TRUE(out.IsEmpty());
+}
+
+std::string Text(const MailString& s) { return std::string(s.GetData(), static_cast<size_t>(s.GetLength())); }
+
+TEST(UuCodec, EncodeLayout)
+{
+    MailString out;
+    UuCodec::Encode("a.bin", MailString(std::string(45, '\0').c_str(), 45), out);
+    EXPECT_EQ("begin 600 a.bin\r\nM" + std::string(60, '`') + "\r\n`\r\nend\r\n", Text(out));
+    UuCodec::Encode("cat.txt", MailString("Cat"), out);
+    EXPECT_EQ("begin 600 cat.txt\r\n#0V%T\r\n`\r\nend\r\n", Text(out));
+}
+
+TEST(UuCodec, FindBlock)
+{
+    std::string message = "Hello\r\nbegin 644  my file.txt \r\n#0V%T\r\n\r\n`\r\nend\r\nBye\r\n";
+    MailString text(message.c_str());
+    int start = 0;
+    int end = text.GetLength();
+    MailString name, data;
+    std::remove("Log.txt");
+    ASSERT_TRUE(UuCodec::FindBlock(text, start, end, name, data));
+    EXPECT_EQ(7, start);
+    EXPECT_EQ(static_cast<int>(message.find("Bye")), end);
+    EXPECT_EQ("my file.txt", Text(name));
+    EXPECT_EQ("Cat", Text(data));
+    // The empty line inside the block has a negative count, which SetLength logs.
+    std::ifstream log("Log.txt", std::ios::binary);
+    std::stringstream logged;
+    logged << log.rdbuf();
+    EXPECT_NE(std::string::npos, logged.str().find("956 -19\r\n"));
+
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case missing[] = {
+        {"no end line", "begin 600 x\r\n#0V%T\r\n"},
+        {"no begin line", "#0V%T\r\nend\r\n"},
+        {"begin is case sensitive", "BEGIN 600 x\r\n#0V%T\r\nend\r\n"},
+        {"empty", ""},
+    };
+    for (const Case& c : missing) {
+        MailString t(c.text.c_str());
+        int s = 0, e = t.GetLength();
+        EXPECT_FALSE(UuCodec::FindBlock(t, s, e, name, data)) << c.name;
+    }
+    int s = -1, e = 3;
+    EXPECT_FALSE(UuCodec::FindBlock(text, s, e, name, data));
+    s = 0;
+    e = text.GetLength() + 1;
+    EXPECT_FALSE(UuCodec::FindBlock(text, s, e, name, data));
+}
+
+TEST(UuCodec, GeneratedDataRoundTrips)
+{
+    uint32_t seed = 3;
+    for (int length = 0; length < 400; length += 13) {
+        std::string bytes;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            bytes += static_cast<char>(seed >> 24);
+        }
+        MailString encoded;
+        UuCodec::Encode("f", MailString(bytes.data(), length), encoded);
+        MailString wrapped("text before\r\n");
+        wrapped += encoded;
+        wrapped += "after";
+        int start = 0, end = wrapped.GetLength();
+        MailString name, data;
+        ASSERT_TRUE(UuCodec::FindBlock(wrapped, start, end, name, data));
+        EXPECT_EQ("f", Text(name));
+        ASSERT_EQ(bytes, Text(data)) << length;
+        EXPECT_EQ(wrapped.GetLength() - 5, end);
+    }
+}
+
+}  // namespace
