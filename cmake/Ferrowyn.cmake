@@ -49,8 +49,9 @@ endif()
 #   NATIVE: platform-free test, built in all three builds.
 #   Without NATIVE the test needs Windows and is built in the Windows builds only.
 #   Tests run where FW_RUN_TESTS is set; their working directory is a folder of their own.
+#   WRAPPER script: the test runs as `script <emulator...> <test program>`, e.g. to start a peer.
 function(fw_test)
-  cmake_parse_arguments(T "NATIVE" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NATIVE" "NAME;WRAPPER" "SOURCES;LIBS" ${ARGN})
   if(FW_NATIVE AND NOT T_NATIVE)
     return()
   endif()
@@ -60,7 +61,12 @@ function(fw_test)
   if(FW_RUN_TESTS)
     set(workdir ${CMAKE_BINARY_DIR}/testrun/${T_NAME})
     file(MAKE_DIRECTORY ${workdir})
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
+    if(T_WRAPPER)
+      add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${T_NAME}>
+               WORKING_DIRECTORY ${workdir})
+    else()
+      add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
+    endif()
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300)
   endif()
 endfunction()
