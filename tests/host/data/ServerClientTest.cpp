@@ -82,6 +82,31 @@ TEST_F(ServerClientTest, RoundTripOfOrganisationAndSessionCommands) {
   EXPECT_FALSE(client_.IsBusy());
 }
 
+TEST_F(ServerClientTest, RoundTripOfDataCommands) {
+  int32_t session = client_.Logon(kUser, kPassword);
+  ASSERT_NE(0, session);
+  // One record "T" for owner 10001 with two data bytes.
+  const unsigned char add[] = {0x01, 0x00, 'T',  0x00, 0x00, 0x01, 0x00, 0x11, 0x27,
+                               0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0xAA, 0xBB};
+  ASSERT_EQ(1, client_.AddRecords(session, add, sizeof(add))) << client_.GetLastStatus();
+  ASSERT_GE(client_.GetReplyDataLength(), 16);
+  int number = ReadLE32(client_.GetReplyData() + 12);  // the tag's length + 11
+  EXPECT_NE(0, number);
+
+  const unsigned char query[] = {'T', 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0x11, 0x27, 0x00, 0x00};
+  ASSERT_EQ(1, client_.GetData(session, query, sizeof(query), -1)) << client_.GetLastStatus();
+  ASSERT_EQ(13 + 13 + 2, client_.GetReplyDataLength());
+  const unsigned char* reply = client_.GetReplyData();
+  EXPECT_EQ(1, ReadLE32(reply + 9));  // one item
+  EXPECT_EQ(number, ReadLE32(reply + 17));
+  EXPECT_EQ(0xAA, reply[26]);
+
+  ASSERT_EQ(1, client_.GetUpdateTable(session));
+  EXPECT_EQ(12, client_.GetReplyDataLength());
+  EXPECT_EQ(kUser, ReadLE32(client_.GetReplyData() + 4));
+  EXPECT_EQ(1, client_.DeleteData(session, "T", kUser));
+}
+
 TEST_F(ServerClientTest, RefusedArgumentsNeverReachTheServer) {
   int before = RequestsLogged();
   EXPECT_EQ(0, client_.Logon(kUser, "123456789"));
