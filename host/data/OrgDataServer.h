@@ -1,0 +1,17 @@
+#pragma once
+// What OrgData asks of the data server in access mode 2: the organisation download into the
+// snapshot files and the server variants of the changing commands. Implemented by the
+// server-mode operations; OrgData only calls through this interface.
+
+#include "host/data/OrgCommandBlock.h"
+
+class OrgData;
+
+class OrgDataServer {
+public:
+  virtual ~OrgDataServer() = default;
+  // Writes the four snapshot files named by OrgData::FilePath; 1 or 0.
+  virtual int DownloadOrgData(OrgData& data) = 0;
+  // Codes 21-26, 48 and 49 with the block of UM_ORG_COMMAND; 1 or 0.
+  virtual int RunChange(OrgData& data, int code, OrgCommandBlock* block) = 0;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// Text lines of the organisation files "SECTION10", "USER10" and "RELATION10": parsing and
+// writing as bytes. One record per line, fields separated by ",". The password and text 5 of a
+// user are escaped in the shared folder (every byte b becomes 0x81 b), so they may hold any
+// byte; names and the other texts are written as they are and must hold no ",", CR or LF.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/data/OrgDataRecords.h"
+
+class OrgFileFormat {
+public:
+  // Problems found while parsing, or'ed into the caller's mask; the affected lines are skipped.
+  enum Problem {
+    kLineTooLong = 1,   // longer than 255 (sections, relations) or 4095 (users) bytes
+    kLineMalformed = 2, // too few fields, or a kind other than 0 and 1
+  };
+
+  static constexpr size_t kShortLineLimit = 255;
+  static constexpr size_t kUserLineLimit = 4095;
+  // The escaped form is built in 256 bytes: at most 127 characters per escaped field.
+  static constexpr size_t kEscapedTextLimit = 127;
+
+  static void ParseSections(const std::string& bytes, std::vector<std::unique_ptr<SectionRecord>>& out,
+                            int& problems);
+  static void ParseUsers(const std::string& bytes, bool escaped,
+                         std::vector<std::unique_ptr<UserRecord>>& out, int& problems);
+  static void ParseRelations(const std::string& bytes, std::vector<RelationRecord>& out, int& problems);
+
+  static void AppendSection(std::string& out, const SectionRecord& section);
+  static void AppendUser(std::string& out, const UserRecord& user, bool escaped);
+  static void AppendRelation(std::string& out, const RelationRecord& relation);
+
+  // Texts that can be stored without shifting a field: NUL-terminated within `capacity`, and,
+  // for plain fields, free of ",", CR and LF; escaped fields hold at most 127 characters.
+  static bool IsPlainText(const char* text, size_t capacity);
+  static bool IsEscapableText(const char* text, size_t capacity);
+
+  // Copies at most capacity - 1 bytes, never splitting a double-byte character, NUL-terminated.
+  static void CopyText(char* destination, size_t capacity, const char* source, size_t length);
+};

@@ -1,0 +1,15 @@
+#pragma once
+// OrgFileSystem over the C library's files; used where no Windows calls are wanted.
+
+#include "host/data/OrgFileSystem.h"
+
+class OrgFileStdio : public OrgFileSystem {
+public:
+  int ReadAll(const std::string& path, bool exclusive, std::string& bytes) override;
+  int WriteAll(const std::string& path, const std::string& bytes) override;
+  bool Exists(const std::string& path) override;
+  int Remove(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int ModifiedTime(const std::string& path, uint64_t& stamp) override;
+  void Pause(int milliseconds) override;
+};

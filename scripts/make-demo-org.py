@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Writes a small demo organisation into a shared data folder.
+
+Usage: make-demo-org.py DATA_FOLDER
+
+Creates (or replaces) SECTION10, USER10, RELATION10 and AUTHOR10 in DATA_FOLDER, byte for
+byte as the program saves them: code page 932 text, CR LF line ends, ids in ascending order,
+passwords and text 5 escaped (every byte preceded by 0x81), relations in the order of the
+depth-first walk from the root. The users and passwords are listed in
+docs/demo-organisation.md.
+"""
+
+import os
+import sys
+
+ROOT = 10
+DELETED = 90
+
+# (id, parent, name)
+SECTIONS = [
+    (ROOT, None, "フェロウィン商事"),
+    (100, ROOT, "総務部"),
+    (110, 100, "人事課"),
+    (200, ROOT, "営業部"),
+    (210, 200, "東京営業課"),
+    (220, 200, "大阪営業課"),
+    (300, ROOT, "開発部"),
+    (310, 300, "製品開発課"),
+    (311, 310, "第一グループ"),
+    (312, 310, "第二グループ"),
+]
+
+# (id, section, name, password, level, flag); flag 1 marks the administrator.
+USERS = [
+    (10001, 100, "山本健一", "admin01", 5, 1),
+    (10002, 110, "佐々木美咲", "user02", 3, 0),
+    (10003, 200, "高橋大輔", "user03", 4, 0),
+    (10004, 210, "伊藤直子", "user04", 2, 0),
+    (10005, 210, "渡辺翔太", "user05", 1, 0),
+    (10006, 220, "中村由美", "user06", 2, 0),
+    (10007, 220, "小林誠", "user07", 1, 0),
+    (10008, 300, "加藤恵", "user08", 4, 0),
+    (10009, 310, "吉田拓也", "user09", 3, 0),
+    (10010, 311, "山田花子", "user10", 2, 0),
+    (10011, 311, "佐藤健太", "user11", 1, 0),
+    (10012, 312, "松本さくら", "user12", 1, 0),
+]
+
+# Default permission matrix, row by row: 3 on and above the diagonal, 1 just below, 0 below that.
+AUTHORITIES = bytes([3, 3, 3, 3, 3, 1, 3, 3, 3, 3, 0, 1, 3, 3, 3, 0, 0, 1, 3, 3, 0, 0, 0, 1, 3])
+
+CRLF = b"\r\n"
+
+
+def text(value):
+    return value.encode("cp932")
+
+
+def escaped(value):
+    return b"".join(bytes([0x81, byte]) for byte in text(value))
+
+
+def display_orders(children):
+    """The first child of a parent gets 10, each later one the next number."""
+    return {child: 10 + position for position, child in enumerate(children)}
+
+
+def relations():
+    """(parent, child, kind) rows of the primary tree."""
+    rows = [(parent, section, 0) for section, parent, _ in SECTIONS if parent is not None]
+    rows += [(section, user, 0) for user, section, *_ in USERS]
+    return rows
+
+
+def relation_file(rows):
+    """Depth-first from the root (then from 90), each parent's relations in child id order."""
+    by_parent = {}
+    for row in rows:
+        by_parent.setdefault(row[0], []).append(row)
+    lines = []
+    pending = [DELETED, ROOT]
+    while pending:
+        node = pending.pop()
+        below = []
+        for parent, child, kind in sorted(by_parent.get(node, []), key=lambda row: (row[1], row[2])):
+            lines.append(b"%d,%d,%d" % (parent, child, kind) + CRLF)
+            if kind == 0:
+                below.append(child)
+        pending.extend(reversed(below))
+    return b"".join(lines)
+
+
+def section_file():
+    orders = {}
+    for parent in {parent for _, parent, _ in SECTIONS}:
+        orders.update(display_orders([s for s, p, _ in SECTIONS if p == parent]))
+    orders[ROOT] = ROOT
+    lines = [b"%d," % section + text(name) + b",%d" % orders[section] + CRLF
+             for section, _, name in sorted(SECTIONS)]
+    return b"".join(lines)
+
+
+def user_file():
+    orders = {}
+    for section in {section for _, section, *_ in USERS}:
+        orders.update(display_orders([u for u, s, *_ in USERS if s == section]))
+    lines = []
+    for user, _, name, password, level, flag in sorted(USERS):
+        fields = [b"%d" % user, text(name), escaped(password), b"%d" % level, b"%d" % flag, b"0",
+                  b"", b"", b"", b"", b"", b"%d" % orders[user]]
+        lines.append(b",".join(fields) + CRLF)
+    return b"".join(lines)
+
+
+def main(argv):
+    if len(argv) != 2:
+        print("usage: make-demo-org.py DATA_FOLDER", file=sys.stderr)
+        return 2
+    folder = argv[1]
+    os.makedirs(folder, exist_ok=True)
+    files = {
+        "SECTION10": section_file(),
+        "USER10": user_file(),
+        "RELATION10": relation_file(relations()),
+        "AUTHOR10": AUTHORITIES,
+    }
+    for name, content in files.items():
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(content)
+    print("demo organisation written to %s: %d sections, %d users" % (folder, len(SECTIONS), len(USERS)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "OrgFixture.h"
+#include "host/data/OrgCommandDispatcher.h"
+
+namespace {
+
+class OrgDataTest : public ::testing::Test {
+protected:
+  OrgMemoryFiles files;
+  OrgData data{files};
+
+  int Open() { return data.Init("data", 1); }
+};
+
+TEST_F(OrgDataTest, LoadsTheOrganisationAndLooksItUp) {
+  PutOrganisation(files);
+  ASSERT_EQ(Open(), 1);
+  EXPECT_EQ(data.GetLoadProblems(), OrgData::kProblemAuthorityCreated);
+  EXPECT_EQ(data.SectionCount(), 5);
+  EXPECT_EQ(data.UserCount(), 5);
+  ASSERT_NE(data.FindSection(101), nullptr);
+  EXPECT_STREQ(data.FindSection(101)->name, "開発部");
+  EXPECT_EQ(data.FindSection(10000), nullptr);
+  EXPECT_EQ(data.FindUser(101), nullptr);
+  EXPECT_EQ(data.GetUserFlag(10000), 1);
+  EXPECT_EQ(data.GetUserFlag(12345), 0);
+  EXPECT_EQ(data.IsActiveUser(10003), 1);
+
+  struct Case {
+    int32_t parent, child;
+    int mode;
+    bool found;
+    int32_t foundParent, foundChild;
+  };
+  const Case cases[] = {
+      {100, 10001, 1, true, 100, 10001},  {10000, 10001, 1, false, 0, 0},
+      {10000, 10001, 5, true, 10000, 10001}, {101, 0, 2, true, 101, 102},
+      {10000, 0, 6, true, 10000, 10001},  {100, 10002, 3, true, 100, 10002},
+      {0, 10001, 4, true, 100, 10001},    {0, 10001, 8, true, 10000, 10001},
+      {10000, 0, 10, true, 10000, 10001}, {10, 100, 9, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const RelationRecord* relation = data.FindRelation(c.parent, c.child, c.mode);
+    ASSERT_EQ(relation != nullptr, c.found) << c.mode;
+    if (relation) {
+      EXPECT_EQ(relation->parent, c.foundParent) << c.mode;
+      EXPECT_EQ(relation->child, c.foundChild) << c.mode;
+    }
+  }
+}
+
+TEST_F(OrgDataTest, MissingAuthorityFileIsCreatedWithTheDefaults) {
+  PutOrganisation(files);
+  ASSERT_EQ(Open(), 1);
+  const std::string& created = files.files[OrgPath("AUTHOR10")];
+  ASSERT_EQ(created.size(), 25u);
+  uint8_t matrix[25];
+  data.GetAuthorities(matrix);
+  EXPECT_EQ(std::memcmp(created.data(), matrix, 25), 0);
+  EXPECT_EQ(matrix[0], 3);
+  EXPECT_EQ(matrix[5], 1);
+  EXPECT_EQ(matrix[10], 0);
+  EXPECT_EQ(matrix[24], 3);
+}
+
+// Each broken file gets its status and either loads what is sound or fails the open.
+TEST_F(OrgDataTest, BadFilesGetTheirStatus) {
+  struct Case {
+    const char* what;
+    std::string sections, users, relations, authorities;
+    bool authorityPresent;
+    int opened;
+    int problems;
+    int sectionCount, userCount;
+  };
+  std::string overlongUser = "10005," + std::string(5000, 'z') + ",,1,0,0,,,,,,1\r\n";
+  const Case cases[] = {
+      {"empty files", "", "", "", "", true, 1, OrgData::kProblemEmptyFile, 0, 0},
+      {"truncated user line", kOrgSections, std::string(kOrgUsers) + "10005,途中", kOrgRelations, "", false, 1,
+       OrgData::kProblemLineMalformed | OrgData::kProblemAuthorityCreated, 5, 5},
+      {"overlong line", kOrgSections, std::string(kOrgUsers) + overlongUser, kOrgRelations, "", false, 1,
+       OrgData::kProblemLineTooLong | OrgData::kProblemAuthorityCreated, 5, 5},
+      {"duplicate ids", std::string(kOrgSections) + "101,二重,3\r\n", std::string(kOrgUsers) + "10004,二重,,1,0,0,,,,,,1\r\n",
+       std::string(kOrgRelations) + "100,10003,0\r\n", std::string(25, '\3'), true, 1, OrgData::kProblemDuplicateId, 5, 5},
+      {"ids out of range", std::string(kOrgSections) + "99,範囲外,1\r\n10000,範囲外,1\r\n",
+       std::string(kOrgUsers) + "100000,範囲外,,1,0,0,,,,,,1\r\n", std::string(kOrgRelations) + "10,5,0\r\n10000,90,0\r\n",
+       std::string(25, '\3'), true, 1, OrgData::kProblemIdOutOfRange, 5, 5},
+      {"cycle", kOrgSections, kOrgUsers, "10,100,0\r\n102,101,0\r\n101,102,0\r\n", std::string(25, '\3'), true, 1,
+       OrgData::kProblemCycle, 5, 5},
+      {"short authority file", kOrgSections, kOrgUsers, kOrgRelations, std::string(10, '\3'), true, 0,
+       OrgData::kProblemAuthorityShort, 5, 5},
+  };
+  for (const Case& c : cases) {
+    OrgMemoryFiles caseFiles;
+    PutOrganisation(caseFiles, c.sections.c_str(), c.users.c_str(), c.relations.c_str());
+    if (c.authorityPresent) caseFiles.Put(OrgPath("AUTHOR10"), c.authorities);
+    OrgData caseData(caseFiles);
+    EXPECT_EQ(caseData.Init("data", 1), c.opened) << c.what;
+    EXPECT_EQ(caseData.GetLoadProblems(), c.problems) << c.what;
+    EXPECT_EQ(caseData.SectionCount(), c.sectionCount) << c.what;
+    EXPECT_EQ(caseData.UserCount(), c.userCount) << c.what;
+  }
+}
+
+TEST_F(OrgDataTest, MissingFileOrBadModeFailsTheOpen) {
+  PutOrganisation(files);
+  files.files.erase(OrgPath("USER10"));
+  EXPECT_EQ(Open(), 0);
+  EXPECT_NE(data.GetLoadProblems() & OrgData::kProblemMissingFile, 0);
+  EXPECT_EQ(data.Init("data", 3), 0);
+  EXPECT_EQ(data.Init("data", 2), 0);   // no server seam given
+}
+
+TEST_F(OrgDataTest, FirstRecordOfADuplicateIdWins) {
+  PutOrganisation(files, "10,本社,10\r\n100,前,1\r\n100,後,2\r\n");
+  ASSERT_EQ(Open(), 1);
+  EXPECT_STREQ(data.FindSection(100)->name, "前");
+}
+
+TEST_F(OrgDataTest, SaveWritesWhatLoads) {
+  PutOrganisation(files);
+  ASSERT_EQ(Open(), 1);
+  std::strcpy(data.FindUser(10001)->password, "p,w\n");
+  ASSERT_EQ(data.SaveFile(OrgData::kSectionFile), 1);
+  ASSERT_EQ(data.SaveFile(OrgData::kUserFile), 1);
+  ASSERT_EQ(data.SaveFile(OrgData::kRelationFile), 1);
+  EXPECT_EQ(files.files[OrgPath("SECTION10")], kOrgSections);
+  EXPECT_FALSE(files.Exists(OrgPath("SECTION.BAK")));
+  OrgData reloaded(files);
+  ASSERT_EQ(reloaded.Init("data", 1), 1);
+  EXPECT_EQ(reloaded.GetLoadProblems(), 0);
+  EXPECT_STREQ(reloaded.FindUser(10001)->password, "p,w\n");
+  EXPECT_EQ(reloaded.RelationCount(), data.RelationCount());
+  EXPECT_EQ(reloaded.FindRelation(10000, 10001, 5) != nullptr, true);
+}
+
+// A write that stops half-way must not leave a truncated file behind as if it had worked.
+TEST_F(OrgDataTest, ShortWriteRestoresThePreviousFile) {
+  PutOrganisation(files);
+  ASSERT_EQ(Open(), 1);
+  data.FindSection(100)->name[0] = 'X';
+  files.shortWritePath = OrgPath("SECTION10");
+  EXPECT_EQ(data.SaveFile(OrgData::kSectionFile), 0);
+  EXPECT_EQ(files.files[OrgPath("SECTION10")], kOrgSections);
+  EXPECT_FALSE(files.Exists(OrgPath("SECTION.BAK")));
+
+  files.shortWritePath = OrgPath("AUTHOR10");
+  std::string before = files.files[OrgPath("AUTHOR10")];
+  uint8_t matrix[25] = {};
+  EXPECT_EQ(data.SetAuthorities(matrix), 0);
+  EXPECT_EQ(files.files[OrgPath("AUTHOR10")], before);
+}
+
+TEST_F(OrgDataTest, SavingRelationsDropsADetachedSubtree) {
+  PutOrganisation(files);
+  ASSERT_EQ(Open(), 1);
+  ASSERT_EQ(data.RemoveRelation(10, 101, kRelationPrimary), 1);
+  ASSERT_EQ(data.SaveFile(OrgData::kRelationFile), 1);
+  EXPECT_EQ(files.files[OrgPath("RELATION10")],
+            "10,100,0\r\n100,10000,0\r\n100,10001,0\r\n100,10002,0\r\n10000,10001,1\r\n");
+}
+
+TEST_F(OrgDataTest, ReloadIfChangedPicksUpAFileChangedElsewhere) {
+  PutOrganisation(files);
+  ASSERT_EQ(Open(), 1);
+  EXPECT_EQ(data.ReloadIfChanged(), 1);
+  EXPECT_EQ(data.FindRelation(0, 10004, 4)->parent, 103);
+  std::string relations = kOrgRelations;
+  relations.replace(relations.find("103,10004"), 9, "102,10004");
+  files.Put(OrgPath("RELATION10"), relations);
+  EXPECT_EQ(data.ReloadIfChanged(), 1);
+  EXPECT_EQ(data.FindRelation(0, 10004, 4)->parent, 102);
+  files.files.erase(OrgPath("SECTION10"));
+  EXPECT_EQ(data.ReloadIfChanged(), 0);
+}
+
+TEST_F(OrgDataTest, ChangeLocalPasswordKeepsEightCharacters) {
+  PutOrganisation(files);
+  ASSERT_EQ(Open(), 1);
+  ASSERT_EQ(data.ChangeLocalPassword(10002, "abcdefghijk"), 1);
+  EXPECT_STREQ(data.GetUserPassword(10002), "abcdefgh");
+  EXPECT_EQ(data.ChangeLocalPassword(19999, "x"), 0);
+}
+
+TEST(OrgAuthority, LevelsOutsideOneToFiveHaveNoRights) {
+  uint8_t matrix[25];
+  std::memset(matrix, 3, sizeof matrix);
+  EXPECT_EQ(OrgData::AuthorityFor(matrix, 1, 5), 3);
+  for (int level : {0, -1, 6, 2147483647}) {
+    EXPECT_EQ(OrgData::AuthorityFor(matrix, level, 3), 0);
+    EXPECT_EQ(OrgData::AuthorityFor(matrix, 3, level), 0);
+  }
+}
+
+TEST_F(OrgDataTest, CompareUsersAnswersSignOnly) {
+  PutOrganisation(files, kOrgSections,
+                  "10000,a,,1,0,0,,,,,,4294967295\r\n10001,b,,1,0,0,,,,,,1\r\n10002,c,,1,0,0,,,,,,1\r\n"
+                  "10003,d,,1,0,0,,,,,,1\r\n10004,e,,1,0,0,,,,,,1\r\n");
+  ASSERT_EQ(Open(), 1);
+  EXPECT_EQ(data.CompareUsers(10000, 10001), 1);
+  EXPECT_EQ(data.CompareUsers(10001, 10000), -1);
+  EXPECT_EQ(data.CompareUsers(10001, 10002), 0);
+  EXPECT_EQ(data.CompareUsers(10003, 10004), -1);   // 第一課 ranks before 第二課
+  EXPECT_EQ(data.CompareUsers(10000, 10003), -1);   // 営業部 before 開発部's sections
+  EXPECT_EQ(data.CompareUsers(10000, 12345), 0);
+  EXPECT_EQ(data.CompareUsers(101, 102), -1);
+}
+
+TEST_F(OrgDataTest, RanksSurviveACycle) {
+  PutOrganisation(files, kOrgSections, kOrgUsers, "10,100,0\r\n102,101,0\r\n101,102,0\r\n");
+  ASSERT_EQ(Open(), 1);
+  EXPECT_EQ(data.FindSection(10)->rank, 0);
+  EXPECT_EQ(data.FindSection(100)->rank, 1);
+  EXPECT_EQ(data.FindSection(101)->rank, kUnranked);
+  EXPECT_EQ(data.LiesBelowItself(101), 1);
+  EXPECT_EQ(data.SaveFile(OrgData::kRelationFile), 1);
+  EXPECT_EQ(files.files[OrgPath("RELATION10")], "10,100,0\r\n");
+}
+
+}  // namespace
