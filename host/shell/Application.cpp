@@ -1,0 +1,373 @@
+#include "host/shell/Application.h"
+
+#include "foundation/LogWriter.h"
+#include "foundation/RegistryKey.h"
+#include "host/shell/NoLogonSession.h"
+#include "host/shell/PluginProtocol.h"
+#include "host/shell/PluginRoster.h"
+#include "host/shell/SettingsFile.h"
+#include "host/shell/ShellStrings.h"
+#include "host/shell/SjisText.h"
+
+#include <shellapi.h>
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+const char kSettingsFileName[] = "FERROWYN.INI";
+const char kRegistrySubKey[] = "Vantor";
+const char kProductName[] = "FERROWYN";
+
+struct FixedLibrary {
+    int slot;
+    const char* path;
+    const char* entry;
+};
+
+// Loaded in this order, one per plug-in load and the rest at the end of start-up.
+const FixedLibrary kFixedLibraries[Application::kFixedLibraryCount] = {
+    {Application::kOrganisationSlot, "SYS\\Lunnet.DLL", PluginEntry::kInitChildWindow2},
+    {Application::kAssistantSlot, "SYS\\Tobrin.DLL", PluginEntry::kStartAssistant},
+    {Application::kCalendarSlot, "SYS\\Fessil.DLL", PluginEntry::kInitChildWindow2},
+};
+
+template <typename Proc>
+Proc Bind(HMODULE library, const char* name) {
+    return library ? reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(library, name)))
+                   : nullptr;
+}
+
+// A registry setting of 4 bytes within [low, high]; otherwise the default is written back.
+int ReadRangedSetting(const char* name, int low, int high, int fallback) {
+    RegistryKey registry;
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    if (registry.ReadBinary(kRegistrySubKey, name, &value, &size) && size == sizeof value &&
+        static_cast<int>(value) >= low && static_cast<int>(value) <= high) {
+        return static_cast<int>(value);
+    }
+    const DWORD stored = static_cast<DWORD>(fallback);
+    registry.WriteBinary(kRegistrySubKey, name, &stored, sizeof stored);
+    return fallback;
+}
+
+}  // namespace
+
+Application::Application(HWND mainWindow, HINSTANCE instance)
+    : mainWindow_(mainWindow), instance_(instance), desktop_(new PluginRoster),
+      session_(new NoLogonSession) {
+    ReadSettings();
+    ReadUserSettings();
+}
+
+Application::~Application() {
+    if (search_ != INVALID_HANDLE_VALUE) FindClose(search_);
+    desktop_.reset();
+    for (int i = 0; i < kPluginSlotCount; ++i) FreeSlot(slots_[i]);
+    FreeSlot(slots_[kOrganisationSlot]);
+    FreeSlot(slots_[kCalendarSlot]);
+    FreeSlot(slots_[kAssistantSlot]);
+}
+
+void Application::FreeSlot(PluginSlot& slot) {
+    if (slot.largeIcon) DestroyIcon(slot.largeIcon);
+    if (slot.smallIcon) DestroyIcon(slot.smallIcon);
+    if (slot.library) FreeLibrary(slot.library);
+    slot = PluginSlot();
+}
+
+void Application::ReadSettings() {
+    SettingsFile defaults;
+    dataPath_ = defaults.DataPath();
+    accessMode_ = defaults.AccessMode();
+    serverAddress_ = defaults.ServerAddress();
+    timeoutSeconds_ = defaults.TimeoutSeconds();
+    port_ = defaults.Port();
+    const int result = ReadSettingsFile();
+    if (result < 0) return;  // no settings file: the defaults stand unchecked
+    if (result == 0) {
+        RefuseSettings("FERROWYN.INI cannot be used");
+        return;
+    }
+    if (accessMode_ == 1 && !DataFolderExists()) RefuseSettings("data folder missing");
+}
+
+void Application::RefuseSettings(const char* reason) {
+    LogWriter(1).Write("%s: %s", kSettingsFileName, reason);
+    ShellString::ShowNotice(instance_, mainWindow_, ShellString::kDataFolderMissing,
+                            MB_ICONWARNING);
+    ok_ = 0;
+}
+
+// 1 read and taken, 0 present but unusable, -1 missing.
+int Application::ReadSettingsFile() {
+    const HANDLE file = CreateFileA(kSettingsFileName, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? -1 : 0;
+    }
+    // One byte more than a settings file may have, so that a larger file is seen as such.
+    std::string bytes(SettingsFile::kMaxFileSize + 1, '\0');
+    DWORD read = 0;
+    const BOOL readOk = ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    SettingsFile settings;
+    if (!readOk || !settings.Parse(bytes.data(), read)) return 0;
+    dataPath_ = settings.DataPath();
+    accessMode_ = settings.AccessMode();
+    serverAddress_ = settings.ServerAddress();
+    timeoutSeconds_ = settings.TimeoutSeconds();
+    port_ = settings.Port();
+    return 1;
+}
+
+// Any entry of that name with the directory attribute counts: a folder that also carries
+// the archive or read-only attribute is still the data folder.
+int Application::DataFolderExists() const {
+    if (dataPath_.empty()) return 0;
+    WIN32_FIND_DATAA entry;
+    const HANDLE search = FindFirstFileA(dataPath_.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int found = 0;
+    do {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) found = 1;
+    } while (!found && FindNextFileA(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+void Application::ReadUserSettings() {
+    autoCheckOff_ = ReadRangedSetting("AutoCheckUseage", 0, 1, 0);
+    updateInterval_ = ReadRangedSetting("TimerValue", 10, 7200, 60);
+    dateFormat_ = ReadRangedSetting("DateFromat", 1, 12, 3);
+}
+
+std::string Application::GetDatePattern() const {
+    const int format = dateFormat_ >= 2 && dateFormat_ <= 12 ? dateFormat_ : 1;
+    return ShellString::Load(instance_, ShellString::kFirstDatePattern + format - 1);
+}
+
+int Application::RunStartup() {
+    if (!session_->Logon(mainWindow_)) return 0;
+    loadedCount_ = 0;
+    fixedCount_ = 0;
+    search_ = FindFirstFileA("*.DLL", &found_);
+    if (search_ != INVALID_HANDLE_VALUE) {
+        LoadNextPlugin(0);
+        while (loadedCount_ < kPluginSlotCount && search_ != INVALID_HANDLE_VALUE) {
+            LoadNextPlugin(1);
+        }
+        if (search_ != INVALID_HANDLE_VALUE) {
+            FindClose(search_);
+            search_ = INVALID_HANDLE_VALUE;
+        }
+    }
+    LoadFixedLibraries(1);
+    pluginSlotCount_ = loadedCount_;
+    if (pluginSlotCount_ >= 2) SortSlots();
+    return 1;
+}
+
+void Application::LoadNextPlugin(int next) {
+    if (search_ == INVALID_HANDLE_VALUE) return;
+    if (next && !FindNextFileA(search_, &found_)) {
+        FindClose(search_);
+        search_ = INVALID_HANDLE_VALUE;
+        return;
+    }
+    // The table has 20 plug-in slots; further files are left alone.
+    if (loadedCount_ >= kPluginSlotCount) return;
+    if (found_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;
+    PluginSlot& slot = slots_[loadedCount_];
+    slot = PluginSlot();
+    if (!SjisText::CopyBounded(slot.fileName, sizeof slot.fileName, found_.cFileName)) return;
+    const std::string path = std::string(".\\") + slot.fileName;
+    LoadLibraryInto(slot, path.c_str());
+    if (Bind<FARPROC>(slot.library, PluginEntry::kInitChildWindow) ||
+        Bind<FARPROC>(slot.library, PluginEntry::kInitChildWindow3)) {
+        ++loadedCount_;
+    } else {
+        FreeSlot(slot);
+    }
+    LoadFixedLibraries(0);
+}
+
+void Application::LoadLibraryInto(PluginSlot& slot, const char* path) {
+    // A file that is no library must not bring up a system error box.
+    const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    slot.library = LoadLibraryA(path);
+    SetErrorMode(oldMode);
+    if (!slot.library) {
+        LogWriter(1).Write("plug-in %s not loaded (%lu)", path, GetLastError());
+        return;
+    }
+    ExtractIconExA(path, 0, &slot.largeIcon, &slot.smallIcon, 1);
+}
+
+void Application::LoadFixedLibraries(int mode) {
+    while (fixedCount_ < kFixedLibraryCount) {
+        const FixedLibrary& fixed = kFixedLibraries[fixedCount_++];
+        PluginSlot& slot = slots_[fixed.slot];
+        slot = PluginSlot();
+        SjisText::CopyBounded(slot.fileName, sizeof slot.fileName, fixed.path);
+        LoadLibraryInto(slot, fixed.path);
+        if (!Bind<FARPROC>(slot.library, fixed.entry)) FreeSlot(slot);
+        if (mode == 0) return;
+    }
+}
+
+void Application::SortSlots() {
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        for (int i = 0; i + 1 < pluginSlotCount_; ++i) {
+            if (lstrcmpA(slots_[i].fileName, slots_[i + 1].fileName) > 0) {
+                std::swap(slots_[i], slots_[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+}
+
+int Application::CallPluginInit(PluginSlot& slot) {
+    char displayName[PluginEntry::kDisplayNameBufferSize] = {};
+    HWND handle = nullptr;
+    if (auto init = Bind<PluginEntry::InitChildWindowProc>(slot.library,
+                                                           PluginEntry::kInitChildWindow)) {
+        char block[PluginEntry::kBlockSize] = {};
+        SjisText::CopyBounded(block, PluginEntry::kBlockUserNameSize, session_->GetUserName());
+        SjisText::CopyBounded(block + PluginEntry::kBlockUserNameSize,
+                              PluginEntry::kBlockSectionNameSize, session_->GetSectionName());
+        handle = init(block, mainWindow_, displayName);
+    } else if (auto init3 = Bind<PluginEntry::InitChildWindow3Proc>(
+                   slot.library, PluginEntry::kInitChildWindow3)) {
+        handle = init3(mainWindow_, session_->GetUserId(), session_->GetSectionId(),
+                       displayName);
+    }
+    slot.handle = handle;
+    if (!handle) return 0;
+    slot.initialised = 1;
+    // The plug-in's text is not trusted to be terminated within the buffer.
+    displayName[sizeof displayName - 1] = '\0';
+    SjisText::CopyBounded(slot.displayName, sizeof slot.displayName, displayName);
+    return 1;
+}
+
+void Application::InitPlugins() {
+    desktop_->SetPlugins(mainWindow_, pluginSlotCount_);
+    for (int i = 0; i < pluginSlotCount_; ++i) InitNextPlugin(0);
+    for (int i = 0; i < pluginSlotCount_; ++i) {
+        const PluginSlot& slot = slots_[i];
+        desktop_->SetPlugin(i, slot.handle, slot.largeIcon, slot.smallIcon, slot.displayName);
+    }
+}
+
+int Application::InitNextPlugin(UINT_PTR timerId) {
+    for (int i = 0; i < pluginSlotCount_; ++i) {
+        PluginSlot& slot = slots_[i];
+        if (slot.library && !slot.handle && CallPluginInit(slot)) {
+            desktop_->SetPlugin(i, slot.handle, slot.largeIcon, slot.smallIcon,
+                                slot.displayName);
+            return 1;
+        }
+    }
+    if (timerId) KillTimer(mainWindow_, timerId);
+    return 0;
+}
+
+HWND Application::CallFixedInit(int slotIndex) {
+    PluginSlot& slot = slots_[slotIndex];
+    auto init = Bind<PluginEntry::InitChildWindow2Proc>(slot.library,
+                                                        PluginEntry::kInitChildWindow2);
+    if (!init) return nullptr;
+    slot.handle = init(mainWindow_, session_->GetUserId(), session_->GetSectionId());
+    slot.initialised = slot.handle ? 1 : 0;
+    return slot.handle;
+}
+
+int Application::InitOrganisation() {
+    return CallFixedInit(kOrganisationSlot) ? 1 : 0;
+}
+
+int Application::InitCalendar() {
+    return CallFixedInit(kCalendarSlot) ? 1 : 0;
+}
+
+int Application::InitAssistant() {
+    PluginSlot& slot = slots_[kAssistantSlot];
+    auto start = Bind<PluginEntry::StartAssistantProc>(slot.library,
+                                                       PluginEntry::kStartAssistant);
+    if (!start) return 0;
+    char name[PluginEntry::kAssistantNameSize] = {};
+    if (pluginSlotCount_ > 0) SjisText::CopyUntil(name, sizeof name, slots_[0].fileName, '.');
+    slot.handle = start(mainWindow_, name, desktop_->GetSide(),
+                        desktop_->IsAssistantShown() ? 1 : 0, session_->GetUserId(), nullptr);
+    slot.initialised = slot.handle ? 1 : 0;
+    return slot.initialised;
+}
+
+void Application::HandFixedToDesktop() {
+    const int targets[kFixedLibraryCount][2] = {
+        {kOrganisationSlot, DesktopSeam::kOrganisation},
+        {kCalendarSlot, DesktopSeam::kCalendar},
+        {kAssistantSlot, DesktopSeam::kAssistant},
+    };
+    for (const auto& target : targets) {
+        const PluginSlot& slot = slots_[target[0]];
+        desktop_->SetFixed(target[1], slot.handle, slot.largeIcon, slot.smallIcon);
+    }
+}
+
+int Application::ActivateCurrent(int) {
+    const int current = desktop_->GetCurrent();
+    if (current < 0 || current >= pluginSlotCount_) {
+        SetTitle("");
+        return 1;
+    }
+    PluginSlot& slot = slots_[current];
+    if (slot.library && !slot.handle) {
+        if (!CallPluginInit(slot)) return 0;
+        desktop_->SetPlugin(current, slot.handle, slot.largeIcon, slot.smallIcon,
+                            slot.displayName);
+    }
+    char baseName[PluginEntry::kAssistantNameSize] = {};
+    SjisText::CopyUntil(baseName, sizeof baseName, slot.fileName, '.');
+    desktop_->SendToFixed(PluginMessage::UM_ACTIVE_PLUGIN, 0, reinterpret_cast<LPARAM>(baseName),
+                          DesktopSeam::kAssistant);
+    const HWND window = desktop_->GetCurrentWindow();
+    if (window != attachedWindow_) {
+        desktop_->SendToFixed(PluginMessage::UM_CALENDAR_ATTACH, 0,
+                              reinterpret_cast<LPARAM>(window), DesktopSeam::kCalendar);
+        attachedWindow_ = window;
+    }
+    SetTitle(slot.displayName);
+    return 1;
+}
+
+// The product name, the plug-in's display name and the user's name, joined by " - ";
+// parts that are empty (no plug-in, no logon) are left out.
+void Application::SetTitle(const char* displayName) {
+    std::string title = kProductName;
+    for (const char* part : {displayName, session_->GetUserName()}) {
+        if (part[0] != '\0') title += std::string(" - ") + part;
+    }
+    SetWindowTextA(mainWindow_, title.c_str());
+}
+
+void Application::CallFinish(const PluginSlot& slot) {
+    if (auto finish = Bind<PluginEntry::FinishChildWindowProc>(slot.library,
+                                                               PluginEntry::kFinishChildWindow)) {
+        finish(slot.handle);
+    }
+}
+
+void Application::FinishPlugins() {
+    for (int i = 0; i < pluginSlotCount_; ++i) CallFinish(slots_[i]);
+    CallFinish(slots_[kOrganisationSlot]);
+    CallFinish(slots_[kCalendarSlot]);
+    CallFinish(slots_[kAssistantSlot]);
+    session_->End();
+}

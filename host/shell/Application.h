@@ -1,0 +1,109 @@
+#pragma once
+
+#include "host/shell/HostSeams.h"
+#include "host/shell/PluginSlot.h"
+
+#include <memory>
+#include <string>
+
+// The main program's one long-lived object, created at WM_CREATE of the main window and
+// destroyed in its close sequence: the settings, the plug-in slot table with the loaded
+// libraries, and the calls into the plug-ins' entry points.
+class Application {
+public:
+    static const int kPluginSlotCount = 20;
+    static const int kOrganisationSlot = 20;
+    static const int kAssistantSlot = 21;
+    static const int kCalendarSlot = 22;
+    static const int kSlotCount = 23;
+    static const int kFixedLibraryCount = 3;
+
+    // Reads "FERROWYN.INI" (current folder) and the registry settings.
+    Application(HWND mainWindow, HINSTANCE instance);
+    // Frees every plug-in library, then the organisation library, the calendar, the assistant.
+    ~Application();
+
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // 0 when the settings named no usable data folder.
+    int IsOk() const { return ok_; }
+
+    // Logs on (through the session), loads every "*.DLL" of the current folder (at most 20)
+    // and the three "SYS\" libraries, and sorts the plug-in slots by file name. 1 or 0.
+    int RunStartup();
+    // Loads the next "*.DLL" plug-in of the search; next = 1 advances the search first.
+    void LoadNextPlugin(int next);
+    // mode 0: the next fixed library in order; mode 1: all that remain.
+    void LoadFixedLibraries(int mode);
+    void SortSlots();
+
+    // Initialises every plug-in slot in order and hands the slots to the desktop.
+    void InitPlugins();
+    // Initialises the first plug-in slot without a handle whose Init call succeeds; when none
+    // does, kills timerId of the main window. 1 when a slot was initialised.
+    int InitNextPlugin(UINT_PTR timerId);
+    int InitOrganisation();
+    int InitAssistant();
+    int InitCalendar();
+    void HandFixedToDesktop();
+    // After every switch of the plug-in shown.
+    int ActivateCurrent(int first);
+    // Calls FinishChildWindow of every plug-in, then the organisation library, the calendar,
+    // the assistant, and ends the session.
+    void FinishPlugins();
+
+    int GetPluginSlotCount() const { return pluginSlotCount_; }
+    const PluginSlot& GetSlot(int index) const { return slots_[index]; }
+    DesktopSeam& Desktop() { return *desktop_; }
+    SessionSeam& Session() { return *session_; }
+
+    const std::string& GetDataPath() const { return dataPath_; }
+    int GetAccessMode() const { return accessMode_; }
+    const std::string& GetServerAddress() const { return serverAddress_; }
+    int GetTimeoutSeconds() const { return timeoutSeconds_; }
+    int GetPort() const { return port_; }
+    int GetUpdateInterval() const { return updateInterval_; }
+    int GetDateFormat() const { return dateFormat_; }
+    int GetAutoCheckOff() const { return autoCheckOff_; }
+    // The strftime pattern of the date format (string 120 + format - 1).
+    std::string GetDatePattern() const;
+
+private:
+    void ReadSettings();
+    int ReadSettingsFile();
+    int DataFolderExists() const;
+    void ReadUserSettings();
+    void RefuseSettings(const char* reason);
+
+    int CallPluginInit(PluginSlot& slot);
+    HWND CallFixedInit(int slotIndex);
+    void LoadLibraryInto(PluginSlot& slot, const char* path);
+    void CallFinish(const PluginSlot& slot);
+    void FreeSlot(PluginSlot& slot);
+    void SetTitle(const char* displayName);
+
+    HWND mainWindow_;
+    HINSTANCE instance_;
+    int ok_ = 1;
+    HANDLE search_ = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAA found_ = {};
+    int loadedCount_ = 0;
+    int fixedCount_ = 0;
+    PluginSlot slots_[kSlotCount];
+    int pluginSlotCount_ = -1;
+    HWND attachedWindow_ = nullptr;
+
+    int updateInterval_ = 60;
+    int dateFormat_ = 3;
+    int autoCheckOff_ = 0;
+
+    std::string dataPath_;
+    int accessMode_ = 1;
+    std::string serverAddress_;
+    int timeoutSeconds_ = 60;
+    int port_ = 31000;
+
+    std::unique_ptr<DesktopSeam> desktop_;
+    std::unique_ptr<SessionSeam> session_;
+};

@@ -1,0 +1,606 @@
+#include "host/shell/MainWindow.h"
+
+#include "foundation/LogWriter.h"
+#include "foundation/MessageBoxSeam.h"
+#include "foundation/RegistryKey.h"
+#include "host/shell/EntryChecks.h"
+#include "host/shell/MainWindowMessages.h"
+#include "host/shell/PluginProtocol.h"
+#include "host/shell/ShellStrings.h"
+
+#include <commctrl.h>
+
+#include <ctime>
+#include <string>
+
+namespace Msg = MainWindowMessage;
+
+namespace {
+
+const char kRegistrySubKey[] = "Vantor";
+const int kIconId = 122;
+const int kEraBase = 1988;
+const int kJapaneseEraFormat = 12;
+const int kMinimisedPositionX = 3000;
+const int kMinimisedPositionY = 3000;
+
+MainWindow* g_current = nullptr;
+
+int LocalClockYear() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    return local ? local->tm_year + 1900 : 0;
+}
+
+LRESULT CALLBACK MessageFilterProc(int code, WPARAM wParam, LPARAM lParam) {
+    MainWindow* window = MainWindow::Current();
+    if (code < 0 || !window) return CallNextHookEx(nullptr, code, wParam, lParam);
+    return window->FilterMessage(code, reinterpret_cast<const MSG*>(lParam));
+}
+
+bool IsMouseButtonDown(UINT message) {
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+
+bool IsMouseButtonUp(UINT message) {
+    return message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+}
+
+}  // namespace
+
+const char MainWindow::kClassName[] = "Ferrowyn_Vantor_Main";
+
+int RunVantor(HINSTANCE instance, const char* commandLine, int showCommand,
+              LocalYearSource localYear) {
+    if (EntryChecks::HasCommandLine(commandLine)) return 0;
+    if (!localYear) localYear = LocalClockYear;
+    if (!EntryChecks::IsSupportedYear(localYear())) {
+        ShellString::ShowNotice(instance, nullptr, ShellString::kYearUnsupported, MB_ICONWARNING);
+        return 0;
+    }
+    MainWindow mainWindow(instance, showCommand, localYear);
+    if (!mainWindow.RegisterWindowClass()) return 0;
+    if (!mainWindow.Create()) return 0;
+    return mainWindow.Run();
+}
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MainWindow* mainWindow = MainWindow::Current();
+    if (!mainWindow) return DefWindowProcA(window, message, wParam, lParam);
+    return mainWindow->Handle(window, message, wParam, lParam);
+}
+
+MainWindow::MainWindow(HINSTANCE instance, int showCommand, LocalYearSource localYear)
+    : instance_(instance), showCommand_(showCommand), localYear_(localYear) {
+    g_current = this;
+}
+
+MainWindow::~MainWindow() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    UnregisterClassA(kClassName, instance_);
+    g_current = nullptr;
+}
+
+MainWindow* MainWindow::Current() {
+    return g_current;
+}
+
+int MainWindow::RegisterWindowClass() {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = MainWndProc;
+    windowClass.hInstance = instance_;
+    windowClass.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(kIconId));
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    windowClass.lpszClassName = kClassName;
+    return RegisterClassA(&windowClass) ? 1 : 0;
+}
+
+void MainWindow::ReadPlace() {
+    RegistryKey registry;
+    unsigned char record[WindowPlace::kRecordSize];
+    DWORD size = sizeof record;
+    place_ = registry.ReadBinary(kRegistrySubKey, "RECT", record, &size)
+                 ? WindowPlace::Decode(record, size)
+                 : WindowPlace();
+    RECT workArea = {};
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0)) {
+        if (place_.x != WindowPlace::kUseDefault) place_.x += workArea.left;
+        if (place_.y != WindowPlace::kUseDefault) place_.y += workArea.top;
+    }
+    unsigned char face[4];
+    size = sizeof face;
+    placeState_ = registry.ReadBinary(kRegistrySubKey, "FACE", face, &size)
+                      ? WindowPlace::DecodeState(face, size)
+                      : WindowPlace::kNormal;
+}
+
+HWND MainWindow::Create() {
+    ReadPlace();
+    window_ = CreateWindowExA(0, kClassName, kClassName,
+                              WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                              place_.x, place_.y, place_.width, place_.height, nullptr, nullptr,
+                              instance_, nullptr);
+    return window_;
+}
+
+int MainWindow::Run() {
+    hook_ = SetWindowsHookExA(WH_MSGFILTER, MessageFilterProc, nullptr, GetCurrentThreadId());
+    if (!assistantStarted_ || firstShowState_ == 1) ShowMainWindow();
+    MSG message;
+    BOOL got;
+    while ((got = GetMessageA(&message, nullptr, 0, 0)) != 0 && got != -1) {
+        CallMsgFilterA(&message, Msg::kLoopFilterCode);
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    if (hook_) UnhookWindowsHookEx(hook_);
+    hook_ = nullptr;
+    return got == -1 ? 0 : static_cast<int>(message.wParam);
+}
+
+void MainWindow::ShowMainWindow() {
+    int command = showCommand_;
+    if (command == SW_SHOWDEFAULT || command == SW_SHOW || command == SW_SHOWNORMAL) {
+        if (placeState_ == WindowPlace::kMaximised) command = SW_SHOWMAXIMIZED;
+        if (placeState_ == WindowPlace::kMinimised) command = SW_SHOWMINIMIZED;
+    }
+    ShowWindow(window_, command);
+    UpdateWindow(window_);
+}
+
+LRESULT MainWindow::FilterMessage(int code, const MSG* message) {
+    if (!message) return 0;
+    const UINT id = message->message;
+    if (code == MSGF_DIALOGBOX || code == MSGF_MENU || code == MSGF_SCROLLBAR) {
+        if (id == WM_MOUSEMOVE) MarkUserActive(message);
+        if (IsMouseButtonDown(id)) mouseButtonDown_ = 1;
+        if (IsMouseButtonUp(id)) mouseButtonDown_ = 0;
+        return 0;
+    }
+    if (code != Msg::kLoopFilterCode) return 0;
+    if ((id >= WM_KEYFIRST && id <= WM_KEYLAST) || (id >= WM_MOUSEFIRST && id <= WM_MOUSELAST)) {
+        MarkUserActive(message);
+    }
+    if (IsMouseButtonDown(id)) mouseButtonDown_ = 1;
+    if (IsMouseButtonUp(id)) mouseButtonDown_ = 0;
+    return 1;
+}
+
+// The desktop's idle detection takes the activity once it exists; the position is recorded
+// so that a mouse resting in place does not count.
+void MainWindow::MarkUserActive(const MSG* message) {
+    if (message->message != WM_MOUSEMOVE) return;
+    const POINT point = message->pt;
+    if (point.x == lastMouse_.x && point.y == lastMouse_.y) return;
+    lastMouse_ = point;
+}
+
+LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!log_) log_.reset(new LogWriter(1));
+    if (!window_) window_ = window;
+    if (closePending_) {
+        PostMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+        closePending_ = 0;
+    }
+    bool handled = true;
+    const LRESULT privateAnswer = OnPrivateMessage(message, wParam, lParam, &handled);
+    if (handled) return privateAnswer;
+    switch (message) {
+    case WM_CREATE:
+        return OnCreate(window);
+    case WM_CLOSE:
+        CloseOnce();
+        return 0;
+    case WM_QUERYENDSESSION:
+        // The program has closed (or just did) and agrees to the end of the session.
+        CloseOnce();
+        return TRUE;
+    case WM_DESTROY:
+        OnDestroy();
+        return 0;
+    case WM_TIMECHANGE:
+        return OnTimeChange();
+    case WM_SIZE:
+        OnSize(wParam);
+        return 0;
+    case WM_SIZING:
+        if (wParam == WMSZ_LEFT || wParam == WMSZ_TOPLEFT || wParam == WMSZ_BOTTOMLEFT) {
+            leftEdgeSizing_ = 1;
+        }
+        return 1;
+    case WM_MOVE:
+        OnMove();
+        return 0;
+    case WM_GETMINMAXINFO: {
+        MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize.x =
+            2 * info->ptMinTrackSize.x + 136 + 2 * GetSystemMetrics(SM_CXFRAME);
+        info->ptMinTrackSize.y =
+            98 + 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_COMMAND:
+        return OnCommand(wParam, lParam);
+    case WM_SYSCOMMAND:
+        return OnSysCommand(wParam, lParam);
+    case WM_KEYDOWN:
+        return OnKeyDown(wParam, lParam);
+    case WM_KEYUP:
+    case WM_ACTIVATE:
+        SendToPlugins(message, wParam, lParam, DesktopSeam::kCurrent);
+        return 0;
+    case WM_SYSKEYDOWN:
+        OnSysKeyDown(wParam);
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_QUERYOPEN:
+        if (!IsAdminMode()) SendToPlugins(message, wParam, lParam, DesktopSeam::kCurrent);
+        // The plug-in is told; whether the window opens is not its choice.
+        return TRUE;
+    case WM_POWERBROADCAST:
+        if (wParam != PBT_APMBATTERYLOW) break;
+        ShellString::ShowNotice(instance_, nullptr, ShellString::kBatteryLow,
+                                MB_TASKMODAL | MB_ICONWARNING);
+        return 1;
+    case WM_COMPACTING:
+        ShellString::ShowNotice(instance_, nullptr, ShellString::kLowMemory,
+                                MB_TASKMODAL | MB_ICONERROR);
+        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTECHANGED:
+        return SendToFixed(message, wParam, lParam, DesktopSeam::kAssistant);
+    case WM_TIMER:
+        return OnTimer(wParam);
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT MainWindow::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) {
+    *handled = true;
+    switch (message) {
+    case Msg::UM_SET_TIMER:
+    case Msg::UM_REGISTER_TIMER:
+    case Msg::UM_TIMERS_ENABLE:
+        return ServeData(message, wParam, lParam, false);
+    case Msg::UM_CALENDAR_DAY_COLOURS:
+    case Msg::UM_CALENDAR_1034:
+        return SendToFixed(message, wParam, lParam, DesktopSeam::kCalendar);
+    case Msg::UM_SELECT_ENTRIES:
+    case Msg::UM_COPY_SELECTION:
+    case Msg::UM_GET_SELECTION_COUNT:
+        return SendToFixed(message, wParam, lParam, DesktopSeam::kOrganisation);
+    case Msg::UM_SELECTION_CHANGED:
+        SendToPlugins(PluginMessage::UM_SELECTION_CHANGED, wParam, lParam, DesktopSeam::kCurrent);
+        return 1;
+    case Msg::UM_PANE_CLOSED:
+        return 1;
+    case Msg::UM_ORG_COMMAND:
+        return OnOrgCommand(wParam, lParam);
+    case Msg::UM_ASSISTANT_SHOWN:
+        return OnAssistantShown(lParam);
+    case Msg::UM_ASSISTANT_TOGGLE:
+    case Msg::UM_ASSISTANT_PANE_SHOW:
+        return 0;
+    case Msg::UM_DATA_QUERY:
+    case Msg::UM_DATA_STORE:
+    case Msg::UM_DATA_READ_FILE:
+    case Msg::UM_DATA_WRITE_FILE:
+    case Msg::UM_FETCH_UPDATES:
+        return ServeData(message, wParam, lParam, true);
+    case Msg::UM_DATA_FREE:
+    case Msg::UM_DATA_RELEASE:
+    case Msg::UM_DATA_DELETE_FILE:
+    case Msg::UM_DATA_RELEASE_ALL:
+        return ServeData(message, wParam, lParam, false);
+    case Msg::UM_FORCED_END:
+        return OnForcedEnd(wParam, lParam);
+    case Msg::UM_FIRE_TIMERS:
+        if (timers_) ServeData(message, wParam, lParam, false);
+        SetFocus(window_);
+        return 0;
+    case Msg::UM_ORG_COMPARE_ORDER:
+        return ServeData(message, wParam, lParam, false);
+    case Msg::UM_RELOGON_REQUEST:
+        // The re-logon comes with the logon; without one there is nothing to return to.
+        return 0;
+    default:
+        *handled = false;
+        return 0;
+    }
+}
+
+// Data, organisation and timer requests go to the service that stands for them; without
+// one (or after a forced end, for the guarded ones) the answer is 0.
+LRESULT MainWindow::ServeData(UINT message, WPARAM wParam, LPARAM lParam, bool guarded) {
+    if (guarded && forcedEnd_) return 0;
+    RequestSeam* services[] = {dataService_, organisation_, timers_};
+    for (RequestSeam* service : services) {
+        LRESULT answer = 0;
+        if (service && service->Serve(message, wParam, lParam, &answer)) return answer;
+    }
+    return 0;
+}
+
+LRESULT MainWindow::OnOrgCommand(WPARAM wParam, LPARAM lParam) {
+    LRESULT answer = 0;
+    if (!application_ || !organisation_ ||
+        !organisation_->Serve(Msg::UM_ORG_COMMAND, wParam, lParam, &answer)) {
+        return 0;
+    }
+    if ((wParam == 48 || wParam == 49) && answer == 1) {
+        SendToPlugins(PluginMessage::UM_ORG_LINKS_CHANGED, 0, 0, DesktopSeam::kAll);
+    }
+    return answer;
+}
+
+LRESULT MainWindow::OnCreate(HWND window) {
+    window_ = window;
+    InitCommonControls();
+    application_.reset(new Application(window, instance_));
+    // A failed start-up fails the creation; the application goes here, once.
+    if (!application_->IsOk() || !application_->RunStartup()) {
+        application_.reset();
+        return -1;
+    }
+    Application& application = *application_;
+    DesktopSeam& desktop = application.Desktop();
+    application.InitPlugins();
+    application.InitOrganisation();
+    assistantStarted_ = application.InitAssistant();
+    startupDone_ = 1;
+    application.InitCalendar();
+    application.HandFixedToDesktop();
+    desktop.SetCurrent(0);
+    application.ActivateCurrent(1);
+    SendToPlugins(PluginMessage::UM_ACTIVATED, 0, 0, DesktopSeam::kCurrent);
+
+    const LPARAM fontSize = desktop.GetFontSize();
+    SendToPlugins(PluginMessage::UM_FONT_SIZE, 2, fontSize, DesktopSeam::kAll);
+    SendToFixed(PluginMessage::UM_FONT_SIZE, 2, fontSize, DesktopSeam::kCalendar);
+    const std::string pattern = application.GetDatePattern();
+    const WPARAM eraBase = application.GetDateFormat() == kJapaneseEraFormat ? kEraBase : 0;
+    const LPARAM patternParam = reinterpret_cast<LPARAM>(pattern.c_str());
+    SendToPlugins(PluginMessage::UM_DATE_FORMAT, eraBase, patternParam, DesktopSeam::kAll);
+    SendToFixed(PluginMessage::UM_DATE_FORMAT, eraBase, patternParam, DesktopSeam::kCalendar);
+
+    KeepWindowRect();
+    SetTimer(window, Msg::kTimerInitRetry, 3000, nullptr);
+    SetTimer(window, Msg::kTimerSaveCache, 3600000, nullptr);
+    created_ = 1;
+    return 0;
+}
+
+void MainWindow::SavePlace() {
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(window_, &placement)) return;
+    const WindowPlace::State state = IsZoomed(window_)   ? WindowPlace::kMaximised
+                                     : IsIconic(window_) ? WindowPlace::kMinimised
+                                                         : WindowPlace::kNormal;
+    RegistryKey registry;
+    unsigned char face[4];
+    WindowPlace::EncodeState(state, face);
+    registry.WriteBinary(kRegistrySubKey, "FACE", face, sizeof face);
+    WindowPlace place;
+    const RECT& normal = placement.rcNormalPosition;
+    place.x = normal.left;
+    place.y = normal.top;
+    place.width = normal.right - normal.left;
+    place.height = normal.bottom - normal.top;
+    unsigned char record[WindowPlace::kRecordSize];
+    place.Encode(record);
+    registry.WriteBinary(kRegistrySubKey, "RECT", record, sizeof record);
+}
+
+void MainWindow::CloseOnce() {
+    if (closing_) return;
+    closing_ = 1;
+    SavePlace();
+    SendToPlugins(PluginMessage::UM_HOST_CLOSING, 0, 0, DesktopSeam::kAll);
+    SendToFixed(PluginMessage::UM_HOST_CLOSING, 0, 0, DesktopSeam::kAssistant);
+    ShowWindow(window_, SW_HIDE);
+    if (application_) application_->FinishPlugins();
+    application_.reset();
+    PostQuitMessage(0);
+}
+
+// The window only goes before the close sequence when something else destroyed it.
+void MainWindow::OnDestroy() {
+    application_.reset();
+    if (created_ && !closing_) PostQuitMessage(0);
+}
+
+LRESULT MainWindow::OnTimeChange() {
+    if (!EntryChecks::IsSupportedYear(localYear_())) {
+        ShellString::ShowNotice(instance_, window_, ShellString::kYearLeftRange, MB_ICONWARNING);
+        PostMessageA(window_, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    SendToPlugins(WM_TIMECHANGE, 0, 0, DesktopSeam::kAll);
+    SendToFixed(WM_TIMECHANGE, 0, 0, DesktopSeam::kCalendar);
+    return 0;
+}
+
+void MainWindow::KeepWindowRect() {
+    GetWindowRect(window_, &lastRect_);
+}
+
+void MainWindow::OnSize(WPARAM wParam) {
+    KeepWindowRect();
+    leftEdgeSizing_ = 0;
+    SetFocus(window_);
+    if (wParam == SIZE_RESTORED) SendToFixed(WM_MOVE, 0, 0, DesktopSeam::kAssistant);
+}
+
+void MainWindow::OnMove() {
+    RECT rect;
+    GetWindowRect(window_, &rect);
+    const bool sameSize = rect.right - rect.left == lastRect_.right - lastRect_.left &&
+                          rect.bottom - rect.top == lastRect_.bottom - lastRect_.top;
+    const bool edgeMoved = rect.left != lastRect_.left || rect.top != lastRect_.top;
+    if ((sameSize && edgeMoved) || leftEdgeSizing_) {
+        SendToFixed(WM_MOVE, 0, 0, DesktopSeam::kAssistant);
+    }
+    lastRect_ = rect;
+    leftEdgeSizing_ = 0;
+}
+
+void MainWindow::SelectPlugin(int index) {
+    if (!application_) return;
+    application_->Desktop().SetCurrent(index);
+    ActivateAndNotify();
+}
+
+void MainWindow::ActivateAndNotify() {
+    if (!application_) return;
+    application_->ActivateCurrent(0);
+    SendToPlugins(PluginMessage::UM_ACTIVATED, 0, 0, DesktopSeam::kCurrent);
+}
+
+LRESULT MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    const bool fromControl = lParam != 0;
+    if (id >= Msg::kCommandFirstPlugin && id <= Msg::kCommandLastPlugin) {
+        if (!fromControl) return 0;
+        SelectPlugin(static_cast<int>(id - Msg::kCommandFirstPlugin));
+    } else if (id >= Msg::kCommandFirstPluginCommand && id <= Msg::kCommandLastPluginCommand) {
+        if (!fromControl) return 0;
+        SendToPlugins(WM_COMMAND, wParam, lParam, DesktopSeam::kCurrent);
+    } else if (id == Msg::kCommandCalendarRightClick || id == Msg::kCommandUpdateRightClick) {
+        if (!fromControl) return 0;
+        auto* offer = reinterpret_cast<Msg::RightClickOffer*>(lParam);
+        const bool calendar = id == Msg::kCommandCalendarRightClick;
+        offer->id = calendar ? Msg::kCommandDateFormat : Msg::kCommandUpdateCheckMenu;
+        const std::string text = ShellString::Load(
+            instance_, calendar ? ShellString::kDateFormat : ShellString::kUpdateCheckSettings);
+        lstrcpynA(offer->text, text.c_str(), sizeof offer->text);
+    } else {
+        // The layout's buttons, the update fetch and the settings dialogs come with the
+        // desktop, the data service and the dialogs.
+        return 0;
+    }
+    SetFocus(window_);
+    return 0;
+}
+
+LRESULT MainWindow::OnSysCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = static_cast<UINT>(wParam);
+    if (id >= Msg::kSysFirstPlugin && id <= Msg::kSysLastPlugin) {
+        SelectPlugin(static_cast<int>(id - Msg::kSysFirstPlugin));
+        return 0;
+    }
+    if (id == Msg::kSysComplaintMail) {
+        SendToPlugins(PluginMessage::UM_COMPLAINT_MAIL, 0, 0, DesktopSeam::kAll);
+        return 0;
+    }
+    return DefWindowProcA(window_, WM_SYSCOMMAND, wParam, lParam);
+}
+
+LRESULT MainWindow::OnKeyDown(WPARAM wParam, LPARAM lParam) {
+    if (wParam == VK_F1) {
+        if (IsAdminMode()) return 0;
+        SendToFixed(PluginMessage::UM_ASSISTANT_SHOW, 0, 0, DesktopSeam::kAssistant);
+        SendToFixed(PluginMessage::UM_ASSISTANT_HELP, 0, 0, DesktopSeam::kAssistant);
+        return 0;
+    }
+    SendToPlugins(WM_KEYDOWN, wParam, lParam, DesktopSeam::kCurrent);
+    return 0;
+}
+
+void MainWindow::OnSysKeyDown(WPARAM wParam) {
+    if (!application_ || IsAdminMode()) return;
+    if (wParam == VK_RIGHT) {
+        application_->Desktop().Next();
+        ActivateAndNotify();
+    } else if (wParam == VK_LEFT) {
+        application_->Desktop().Previous();
+        ActivateAndNotify();
+    }
+}
+
+LRESULT MainWindow::OnAssistantShown(LPARAM) {
+    if (assistantStarted_ && startupDone_ && firstReportPending_) {
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        GetWindowPlacement(window_, &placement);
+        placement.flags = WPF_SETMINPOSITION;
+        placement.showCmd = SW_SHOWNORMAL;
+        placement.ptMinPosition = {kMinimisedPositionX, kMinimisedPositionY};
+        placement.ptMaxPosition = {0, 0};
+        // A place left to the system keeps the rectangle the system gave the window.
+        if (place_.x != WindowPlace::kUseDefault && place_.y != WindowPlace::kUseDefault) {
+            placement.rcNormalPosition = {place_.x, place_.y, place_.x + place_.width,
+                                          place_.y + place_.height};
+        }
+        SetWindowPlacement(window_, &placement);
+        firstShowState_ = 2;
+        if (placeState_ != WindowPlace::kNormal) ShowMainWindow();
+        SetFocus(window_);
+    } else if (firstReportPending_) {
+        firstShowState_ = 1;
+    }
+    firstReportPending_ = 0;
+    return 0;
+}
+
+LRESULT MainWindow::OnForcedEnd(WPARAM wParam, LPARAM lParam) {
+    if (IsAdminMode() && lParam == 12) {
+        SendMessageA(window_, Msg::UM_RELOGON_REQUEST, 0, 0);
+        return 0;
+    }
+    SendMessageA(window_, WM_SYSCOMMAND, Msg::kSysLockDesktop, 0);
+    const UINT flags = MB_TASKMODAL | MB_ICONINFORMATION;
+    if (wParam == 1) {
+        ShellString::ShowNotice(instance_, nullptr, ShellString::kForcedByAdministrator, flags);
+    } else if (wParam == 2) {
+        const std::string code = "\nErrCode:Logout/" + std::to_string(lParam);
+        ShellString::ShowNotice(instance_, nullptr, ShellString::kConnectionError, flags,
+                                code.c_str());
+    } else if (wParam == 3) {
+        ShellString::ShowNotice(instance_, nullptr, ShellString::kForcedEnd, flags);
+    }
+    PostMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    closePending_ = 1;
+    forcedEnd_ = 1;
+    return 0;
+}
+
+LRESULT MainWindow::OnTimer(WPARAM timerId) {
+    switch (timerId) {
+    case Msg::kTimerMultiplexer:
+    case Msg::kTimerSaveCache:
+    case Msg::kTimerUserIdle:
+        // The multiplexer, the data-service cache and the idle detection serve these.
+        return 0;
+    case Msg::kTimerLoadPlugin:
+        if (application_) application_->LoadNextPlugin(1);
+        return 0;
+    default:
+        if (application_) application_->InitNextPlugin(Msg::kTimerInitRetry);
+        return 0;
+    }
+}
+
+LRESULT MainWindow::SendToPlugins(UINT message, WPARAM wParam, LPARAM lParam, int mode) {
+    return application_ ? application_->Desktop().SendToPlugins(message, wParam, lParam, mode)
+                        : 0;
+}
+
+LRESULT MainWindow::SendToFixed(UINT message, WPARAM wParam, LPARAM lParam, int target) {
+    return application_ ? application_->Desktop().SendToFixed(message, wParam, lParam, target)
+                        : 0;
+}
+
+int MainWindow::IsAdminMode() const {
+    return application_ ? application_->Session().IsAdminMode() : 0;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "host/shell/Application.h"
+#include "host/shell/HostSeams.h"
+#include "host/shell/WindowPlace.h"
+
+#include <windows.h>
+
+#include <memory>
+
+class LogWriter;
+
+// Gives the local clock's year; replaceable so that tests can move the clock.
+typedef int (*LocalYearSource)();
+
+// The program's entry: the checks, the main window and the message loop. Returns the exit
+// code. commandLine is the text after the program name.
+int RunVantor(HINSTANCE instance, const char* commandLine, int showCommand,
+              LocalYearSource localYear = nullptr);
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The program-wide state of the main window "Ferrowyn_Vantor_Main"; one exists while
+// RunVantor runs.
+class MainWindow {
+public:
+    static const char kClassName[];
+
+    MainWindow(HINSTANCE instance, int showCommand, LocalYearSource localYear);
+    ~MainWindow();
+
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    static MainWindow* Current();
+
+    int RegisterWindowClass();
+    // Creates the window at the place saved in "RECT"/"FACE"; null when WM_CREATE failed.
+    HWND Create();
+    // Shows the window unless the assistant will place it, then runs the message loop until
+    // the quit message and returns its code.
+    int Run();
+    // First showing of the main window.
+    void ShowMainWindow();
+
+    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT FilterMessage(int code, const MSG* message);
+
+private:
+    void ReadPlace();
+    void SavePlace();
+    LRESULT OnCreate(HWND window);
+    void CloseOnce();
+    void OnDestroy();
+    LRESULT OnTimeChange();
+    void OnSize(WPARAM wParam);
+    void OnMove();
+    LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam);
+    void OnSysKeyDown(WPARAM wParam);
+    LRESULT OnAssistantShown(LPARAM lParam);
+    LRESULT OnForcedEnd(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOrgCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTimer(WPARAM timerId);
+    LRESULT ServeData(UINT message, WPARAM wParam, LPARAM lParam, bool guarded);
+    LRESULT OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
+    void SelectPlugin(int index);
+    void ActivateAndNotify();
+    LRESULT SendToPlugins(UINT message, WPARAM wParam, LPARAM lParam, int mode);
+    LRESULT SendToFixed(UINT message, WPARAM wParam, LPARAM lParam, int target);
+    int IsAdminMode() const;
+    void KeepWindowRect();
+    void MarkUserActive(const MSG* message);
+
+    HINSTANCE instance_;
+    int showCommand_;
+    LocalYearSource localYear_;
+    HWND window_ = nullptr;
+    WindowPlace place_;
+    WindowPlace::State placeState_ = WindowPlace::kNormal;
+    RECT lastRect_ = {};
+    std::unique_ptr<Application> application_;
+    // The data service, the organisation database and the timer multiplexer stand here
+    // once they exist; until then their messages are answered as without them.
+    RequestSeam* dataService_ = nullptr;
+    RequestSeam* organisation_ = nullptr;
+    RequestSeam* timers_ = nullptr;
+    int assistantStarted_ = 0;
+    int startupDone_ = 0;
+    int firstShowState_ = 0;
+    int firstReportPending_ = 1;
+    int mouseButtonDown_ = 0;
+    POINT lastMouse_ = {-1, -1};
+    int leftEdgeSizing_ = 0;
+    int closePending_ = 0;
+    int forcedEnd_ = 0;
+    int closing_ = 0;
+    int created_ = 0;
+    std::unique_ptr<LogWriter> log_;
+    HHOOK hook_ = nullptr;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// Ids of the main program's string table (Vantor.rc).
+namespace ShellString {
+
+const UINT kPanesRight = 1;
+const UINT kPanesLeft = 2;
+const UINT kUpdateCheckSettings = 3;
+const UINT kDateFormat = 4;
+const UINT kNoticeCaption = 30;
+const UINT kLowMemory = 35;
+const UINT kBatteryLow = 37;
+const UINT kForcedByAdministrator = 41;
+const UINT kConnectionError = 45;
+const UINT kForcedEnd = 47;
+const UINT kEndAfterCleanUp = 57;
+const UINT kYearUnsupported = 58;
+const UINT kYearLeftRange = 59;
+const UINT kDataFolderMissing = 61;
+const UINT kConfirmCaption = 80;
+const UINT kFirstDatePattern = 120;
+
+// The string, or an empty one when the table lacks it.
+std::string Load(HINSTANCE instance, UINT id);
+
+// A message box with string textId (plus extra) and caption string 30, through the
+// message-box seam. Returns the box's answer.
+int ShowNotice(HINSTANCE instance, HWND owner, UINT textId, UINT flags,
+               const char* extra = "");
+
+}  // namespace ShellString

@@ -1,0 +1,176 @@
+// Runs the program's entry inside the test process: the clock can be moved and the boxes
+// are answered by the message-box driver. The test's working directory is the program
+// folder.
+#include "host/shell/MainWindow.h"
+#include "host/shell/MainWindowMessages.h"
+#include "foundation/MessageBoxSeam.h"
+#include "host/shell/ProgramVersion.h"
+#include "support/MessageBoxDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kNoticeCaption[] = "FERROWYN 通知";
+
+int g_fakeYear = 2026;
+int FakeYear() {
+    return g_fakeYear;
+}
+
+std::vector<std::string> ReadLog() {
+    std::ifstream in("fixture.log");
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+size_t CountLines(const std::vector<std::string>& log, const std::string& text) {
+    return static_cast<size_t>(std::count(log.begin(), log.end(), text));
+}
+
+// A clean program folder in the working directory with the given fixture plug-ins.
+void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns) {
+    WIN32_FIND_DATAA entry;
+    const HANDLE search = FindFirstFileA("*.DLL", &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do DeleteFileA(entry.cFileName);
+        while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    DeleteFileA("fixture.log");
+    DeleteFileA("FERROWYN.INI");
+    std::ofstream("CustomKey.txt", std::ios::binary | std::ios::trunc) << "ShellEntryTest\r\n";
+    for (const auto& plugIn : plugIns) {
+        const std::string source = std::string(FW_FIXTURE_DIR) + "/" + plugIn.first + ".dll";
+        CopyFileA(source.c_str(), plugIn.second, FALSE);
+    }
+}
+
+// Runs the entry with a thread timer whose step is called from the message loop every
+// 100 ms until it returns false.
+std::function<bool(HWND)> g_step;
+void CALLBACK StepTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND window = FindWindowA(MainWindow::kClassName, nullptr);
+    if (window && !g_step(window)) KillTimer(nullptr, timer);
+}
+
+int RunWithSteps(std::function<bool(HWND)> step) {
+    g_step = std::move(step);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, StepTimer);
+    const int code = RunVantor(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, FakeYear);
+    KillTimer(nullptr, timer);
+    MSG stray;
+    EXPECT_FALSE(PeekMessageA(&stray, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        << "a second quit message was left behind";
+    return code;
+}
+
+TEST(VantorEntry, YearOutsideTheSupportedRangeShowsStringFiftyEightAndEnds) {
+    LayOut({{"fixture_plugin3", "A.DLL"}});
+    for (int year : {1989, 2030}) {
+        g_fakeYear = year;
+        MessageBoxDriver driver(IDOK);
+        ASSERT_TRUE(driver.IsHooked());
+        EXPECT_EQ(0, RunVantor(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, FakeYear));
+        ASSERT_EQ(1u, driver.Boxes().size()) << year;
+        EXPECT_EQ(kNoticeCaption, driver.Boxes()[0].caption);
+        EXPECT_EQ("FERROWYNは1990～2029年の期間のみの対応となっております。\n"
+                  "現在のシステム時刻では使用できません。",
+                  driver.Boxes()[0].text);
+    }
+    EXPECT_TRUE(ReadLog().empty());
+    g_fakeYear = 2026;
+}
+
+TEST(VantorEntry, CommandLineEndsSilently) {
+    LayOut({{"fixture_plugin3", "A.DLL"}});
+    MessageBoxDriver driver(IDOK);
+    EXPECT_EQ(0, RunVantor(GetModuleHandleA(nullptr), "x", SW_SHOWNORMAL, FakeYear));
+    EXPECT_TRUE(driver.Boxes().empty());
+    EXPECT_TRUE(ReadLog().empty());
+}
+
+// A second end-of-session query, after the program has closed, must not veto the
+// shutdown; the close sequence runs once.
+TEST(VantorEntry, QueryEndSessionAgreesBeforeAndAfterClosing) {
+    LayOut({{"fixture_plugin3", "A.DLL"}});
+    std::vector<LRESULT> answers;
+    EXPECT_EQ(0, RunWithSteps([&](HWND window) {
+        answers.push_back(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+        answers.push_back(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+        answers.push_back(SendMessageA(window, WM_CLOSE, 0, 0));
+        return false;
+    }));
+    EXPECT_EQ((std::vector<LRESULT>{TRUE, TRUE, 0}), answers);
+    const std::vector<std::string> log = ReadLog();
+    EXPECT_EQ(1u, CountLines(log, "A msg 1065 0 0"));
+    EXPECT_EQ(1u, CountLines(log, "A FinishChildWindow 1"));
+    EXPECT_EQ(1u, CountLines(log, "A unload"));
+}
+
+struct RecordedBox {
+    std::string text;
+    std::string caption;
+    unsigned flags;
+};
+std::vector<RecordedBox> g_boxes;
+int RecordBox(void*, const char* text, const char* caption, unsigned flags) {
+    g_boxes.push_back(RecordedBox{text, caption, flags});
+    return IDOK;
+}
+
+// Task-modal boxes are recorded through the message-box seam.
+TEST(VantorEntry, ForcedEndShowsItsReasonAndCloses) {
+    LayOut({{"fixture_plugin3", "A.DLL"}});
+    g_boxes.clear();
+    const MessageBoxHandler previous = SetMessageBoxHandler(RecordBox);
+    LRESULT dataAnswer = -1;
+    EXPECT_EQ(0, RunWithSteps([&](HWND window) {
+        SendMessageA(window, MainWindowMessage::UM_FORCED_END, 3, 0);
+        dataAnswer = SendMessageA(window, MainWindowMessage::UM_DATA_QUERY, 0, 0);
+        return false;
+    }));
+    SetMessageBoxHandler(previous);
+    EXPECT_EQ(0, dataAnswer);
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ(kNoticeCaption, g_boxes[0].caption);
+    EXPECT_EQ("強制終了します。起動し直してください。", g_boxes[0].text);
+    EXPECT_EQ(static_cast<unsigned>(MB_TASKMODAL | MB_ICONINFORMATION), g_boxes[0].flags);
+    EXPECT_EQ(1u, CountLines(ReadLog(), "A FinishChildWindow 1"));
+}
+
+// A plug-in whose first Init call fails is initialised again by timer 2 (3 s after start).
+TEST(VantorEntry, FailedInitIsRetriedByTheStartUpTimer) {
+    LayOut({{"fixture_plugin3_flaky", "F.DLL"}});
+    int steps = 0;
+    EXPECT_EQ(0, RunWithSteps([&](HWND window) {
+        const size_t inits = CountLines(ReadLog(), "F InitChildWindow3 user=-1 section=-1");
+        if (inits < 2 && ++steps < 100) return true;
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return false;
+    }));
+    const std::vector<std::string> log = ReadLog();
+    EXPECT_EQ(2u, CountLines(log, "F InitChildWindow3 user=-1 section=-1"));
+    EXPECT_EQ(1u, CountLines(log, "F FinishChildWindow 1"));
+}
+
+TEST(ProgramVersion, ReadsTheTwoDigitVersionOfTheResource) {
+    int major = 0;
+    int minor = 0;
+    ASSERT_EQ(1, ProgramVersion::Read(GetModuleHandleA(nullptr), &major, &minor));
+    EXPECT_EQ(1, major);
+    EXPECT_EQ(11, minor);
+    EXPECT_EQ("Schedule0111", ProgramVersion::ItemName("Schedule", major, minor));
+    EXPECT_EQ(0, ProgramVersion::Read(GetModuleHandleA(nullptr), nullptr, &minor));
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include "ProgramFolder.h"
+
+#include "foundation/RegistryKey.h"
+
+#include <fstream>
+#include <sstream>
+
+#ifndef FW_VANTOR_EXE
+#error FW_VANTOR_EXE names the program under test
+#endif
+
+namespace {
+
+std::string CurrentDirectory() {
+    char buffer[MAX_PATH];
+    const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
+    return std::string(buffer, length);
+}
+
+// Runs the registry access with the folder as the current directory, where the program
+// finds its CustomKey.txt.
+class InFolder {
+public:
+    explicit InFolder(const std::string& path) : previous_(CurrentDirectory()) {
+        SetCurrentDirectoryA(path.c_str());
+    }
+    ~InFolder() { SetCurrentDirectoryA(previous_.c_str()); }
+
+private:
+    std::string previous_;
+};
+
+void RemoveTree(const std::string& path) {
+    WIN32_FIND_DATAA entry;
+    const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = entry.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string child = path + "\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(child);
+            } else {
+                DeleteFileA(child.c_str());
+            }
+        } while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+struct FindContext {
+    DWORD processId;
+    const char* className;
+    bool visibleOnly;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam) {
+    auto* context = reinterpret_cast<FindContext*>(lParam);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    char className[64] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (processId != context->processId || lstrcmpA(className, context->className) != 0 ||
+        (context->visibleOnly && !IsWindowVisible(window))) {
+        return TRUE;
+    }
+    context->found = window;
+    return FALSE;
+}
+
+std::string TextOf(HWND window) {
+    char buffer[2048] = "";
+    GetWindowTextA(window, buffer, sizeof buffer);
+    return buffer;
+}
+
+}  // namespace
+
+ProgramFolder::ProgramFolder(const std::string& name) : path_(CurrentDirectory() + "\\" + name) {
+    RemoveTree(path_);
+    CreateDirectoryA(path_.c_str(), nullptr);
+    CreateDirectoryA((path_ + "\\Data").c_str(), nullptr);
+    CreateDirectoryA((path_ + "\\SYS").c_str(), nullptr);
+    CopyFileA(FW_VANTOR_EXE, (path_ + "\\Vantor.exe").c_str(), FALSE);
+    WriteFile("CustomKey.txt", "ShellTest_" + name + "\r\n");
+    WriteFile("FERROWYN.INI", "DATA_PATH Data\r\nACCESS_MODE 1\r\n");
+    // Values left by an earlier run of the test would change what the program restores.
+    InFolder inFolder(path_);
+    for (const char* value : {"RECT", "FACE"}) {
+        std::string subKey = "Vantor";
+        RegistryKey::ApplyCustomPrefix(subKey);
+        RegistryKey key;
+        if (key.Create(("Software\\Marrowick\\FERROWYN\\1.11\\" + subKey).c_str())) {
+            key.DeleteValue(value);
+        }
+    }
+}
+
+void ProgramFolder::AddFixture(const char* fixtureName, const std::string& relativeName) const {
+    const std::string source = std::string(FW_FIXTURE_DIR) + "/" + fixtureName + ".dll";
+    CopyFileA(source.c_str(), (path_ + "\\" + relativeName).c_str(), FALSE);
+}
+
+void ProgramFolder::WriteFile(const std::string& relativeName, const std::string& bytes) const {
+    std::ofstream out(path_ + "\\" + relativeName, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool ProgramFolder::Exists(const std::string& relativeName) const {
+    return GetFileAttributesA((path_ + "\\" + relativeName).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string ProgramFolder::ReadFile(const std::string& relativeName) const {
+    std::ifstream in(path_ + "\\" + relativeName, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<std::string> ProgramFolder::FixtureLog() const {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFile("fixture.log"));
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+bool ProgramFolder::WriteBinary(const char* name, const void* data, DWORD size) const {
+    InFolder inFolder(path_);
+    return RegistryKey().WriteBinary("Vantor", name, data, size) == 1;
+}
+
+bool ProgramFolder::ReadBinary(const char* name, void* data, DWORD size) const {
+    InFolder inFolder(path_);
+    DWORD got = size;
+    return RegistryKey().ReadBinary("Vantor", name, data, &got) == 1 && got == size;
+}
+
+VantorProcess::VantorProcess(const ProgramFolder& folder, const std::string& arguments) {
+    std::string commandLine = "\"" + folder.Path() + "\\Vantor.exe\"";
+    if (!arguments.empty()) commandLine += " " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.Path().c_str(), &startup, &process_)) {
+        process_ = PROCESS_INFORMATION();
+    }
+}
+
+VantorProcess::~VantorProcess() {
+    if (!process_.hProcess) return;
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.hProcess, 99);
+        WaitForSingleObject(process_.hProcess, 5000);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+}
+
+HWND VantorProcess::FindWindowOfClass(const char* className, bool visibleOnly) const {
+    FindContext context = {process_.dwProcessId, className, visibleOnly, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&context));
+    return context.found;
+}
+
+HWND VantorProcess::WaitForMainWindow(DWORD timeoutMs) {
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        if (HWND window = FindWindowOfClass("Ferrowyn_Vantor_Main", true)) return window;
+        if (WaitForSingleObject(process_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
+    }
+    return nullptr;
+}
+
+bool VantorProcess::AnswerBox(Box* box, DWORD timeoutMs) {
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        const HWND window = FindWindowOfClass("#32770", true);
+        const HWND text = window ? GetDlgItem(window, 0xFFFF) : nullptr;
+        if (text) {
+            box->caption = TextOf(window);
+            box->text = TextOf(text);
+            PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
+            return true;
+        }
+        if (WaitForSingleObject(process_.hProcess, 50) == WAIT_OBJECT_0) return false;
+    }
+    return false;
+}
+
+long VantorProcess::WaitForExit(DWORD timeoutMs) {
+    if (WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<long>(code);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// A program folder laid out in the test's working directory: Vantor.exe, the fixture
+// plug-ins under the names a test gives them, "Data\", "SYS\", "FERROWYN.INI" and a
+// "CustomKey.txt" of its own so that its registry values are apart from other tests'.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(const std::string& name);
+
+    const std::string& Path() const { return path_; }
+    // Copies the fixture library fixtureName (e.g. "fixture_plugin3") to relativeName.
+    void AddFixture(const char* fixtureName, const std::string& relativeName) const;
+    void WriteFile(const std::string& relativeName, const std::string& bytes) const;
+    bool Exists(const std::string& relativeName) const;
+    // The lines of "fixture.log" (empty when no fixture wrote one).
+    std::vector<std::string> FixtureLog() const;
+    std::string ReadFile(const std::string& relativeName) const;
+
+    // Registry values of the program ("Vantor" sub-key), through the folder's CustomKey.txt.
+    bool WriteBinary(const char* name, const void* data, DWORD size) const;
+    bool ReadBinary(const char* name, void* data, DWORD size) const;
+
+private:
+    std::string path_;
+};
+
+// Vantor.exe running in a program folder.
+class VantorProcess {
+public:
+    struct Box {
+        std::string caption;
+        std::string text;
+    };
+
+    VantorProcess(const ProgramFolder& folder, const std::string& arguments = "");
+    ~VantorProcess();
+
+    bool Started() const { return process_.hProcess != nullptr; }
+    // The visible main window, or null when none appeared within timeoutMs.
+    HWND WaitForMainWindow(DWORD timeoutMs = 20000);
+    // Waits for the first message box, reads it and presses OK; false when none came.
+    bool AnswerBox(Box* box, DWORD timeoutMs = 20000);
+    // The exit code, or -1 when the process did not end within timeoutMs.
+    long WaitForExit(DWORD timeoutMs = 20000);
+
+private:
+    HWND FindWindowOfClass(const char* className, bool visibleOnly) const;
+
+    PROCESS_INFORMATION process_ = {};
+};
