@@ -446,8 +446,8 @@ int OrgData::ChangeLocalPassword(int32_t userId, const char* text) {
   if (!LoadUsers()) return 0;
   UserRecord* user = FindUser(userId);
   if (!user) return 0;
+  std::memset(user->password, 0, sizeof user->password);
   OrgFileFormat::CopyText(user->password, 9, text, ::strnlen(text, sizeof user->password));
-  std::memset(user->password + 9, 0, sizeof user->password - 9);
   return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "host/data/OrgFileFormat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,32 +18,29 @@ constexpr uint8_t kEscapeByte = 0x81;
 
 struct Field {
   std::string text;
-  bool present = false;
 };
 
 // Reads one line into its fields, from `pos` up to and including its newline. Escaped fields
-// are read pair by pair, so an escaped ",", CR or LF stays inside its field. Returns the
-// length of the line without its line end.
+// are read pair by pair, so an escaped ",", CR or LF stays inside its field.
 class LineReader {
 public:
   LineReader(const std::string& bytes, size_t pos) : bytes_(bytes), pos_(pos), start_(pos) {}
 
-  size_t ReadFields(std::vector<Field>& fields, const std::vector<int>& escapedFields) {
-    fields.clear();
+  // Fills the first `count` entries of `fields` (reused from line to line, so that their
+  // buffers are kept); returns the length of the line without its line end.
+  size_t ReadFields(std::vector<Field>& fields, size_t& count, const std::vector<int>& escapedFields) {
+    count = 0;
     for (int index = 0;; ++index) {
-      Field field;
-      field.present = true;
-      bool escaped = false;
-      for (int e : escapedFields) escaped = escaped || e == index;
-      bool more = escaped ? ReadEscaped(field.text) : ReadPlain(field.text);
-      fields.push_back(std::move(field));
-      if (!more) break;
+      if (fields.size() <= count) fields.emplace_back();
+      Field& field = fields[count++];
+      field.text.clear();
+      bool escaped = std::find(escapedFields.begin(), escapedFields.end(), index) != escapedFields.end();
+      if (!(escaped ? ReadEscaped(field.text) : ReadPlain(field.text))) break;
     }
     size_t length = pos_ - start_;
     if (pos_ < bytes_.size()) ++pos_;   // the newline
-    if (!fields.empty() && !fields.back().text.empty() && fields.back().text.back() == '\r') {
-      fields.back().text.pop_back();
-    }
+    std::string& last = fields[count - 1].text;
+    if (!last.empty() && last.back() == '\r') last.pop_back();
     if (length > 0 && bytes_[start_ + length - 1] == '\r') --length;
     return length;
   }
@@ -111,7 +109,15 @@ uint32_t ParseOrder(const Field* field, int32_t id) {
   return static_cast<uint32_t>(static_cast<uint64_t>(ParseNumber(field->text)));
 }
 
-const Field* FieldAt(const std::vector<Field>& fields, size_t index) {
+// The fields of one line: the reused buffers hold more entries than the line has.
+struct LineFields {
+  const std::vector<Field>& all;
+  size_t count;
+  size_t size() const { return count; }
+  const Field& operator[](size_t index) const { return all[index]; }
+};
+
+const Field* FieldAt(const LineFields& fields, size_t index) {
   return index < fields.size() ? &fields[index] : nullptr;
 }
 
@@ -132,14 +138,15 @@ void ForEachLine(const std::string& bytes, size_t limit, const std::vector<int>&
   size_t pos = 0;
   while (pos < bytes.size()) {
     LineReader reader(bytes, pos);
-    size_t length = reader.ReadFields(fields, escapedFields);
+    size_t count = 0;
+    size_t length = reader.ReadFields(fields, count, escapedFields);
     pos = reader.Position();
     if (length <= 1) continue;
     if (length > limit) {
       problems |= OrgFileFormat::kLineTooLong;
       continue;
     }
-    if (!parse(fields)) problems |= OrgFileFormat::kLineMalformed;
+    if (!parse(LineFields{fields, count})) problems |= OrgFileFormat::kLineMalformed;
   }
 }
 
@@ -171,7 +178,7 @@ void OrgFileFormat::CopyText(char* destination, size_t capacity, const char* sou
     used += step;
   }
   std::memcpy(destination, source, used);
-  std::memset(destination + used, 0, capacity - used);
+  destination[used] = '\0';
 }
 
 bool OrgFileFormat::IsPlainText(const char* text, size_t capacity) {
@@ -195,7 +202,7 @@ bool OrgFileFormat::IsEscapableText(const char* text, size_t capacity) {
 
 void OrgFileFormat::ParseSections(const std::string& bytes,
                                   std::vector<std::unique_ptr<SectionRecord>>& out, int& problems) {
-  ForEachLine(bytes, kShortLineLimit, {}, problems, [&](const std::vector<Field>& fields) {
+  ForEachLine(bytes, kShortLineLimit, {}, problems, [&](const LineFields& fields) {
     if (fields.size() < 2 || fields.size() > 3) return false;
     auto section = std::make_unique<SectionRecord>();
     section->id = ToInt32(ParseNumber(fields[0].text));
@@ -211,10 +218,9 @@ void OrgFileFormat::ParseUsers(const std::string& bytes, bool escaped,
                                std::vector<std::unique_ptr<UserRecord>>& out, int& problems) {
   std::vector<int> escapedFields;
   if (escaped) escapedFields = {2, 10};
-  ForEachLine(bytes, kUserLineLimit, escapedFields, problems, [&](const std::vector<Field>& fields) {
+  ForEachLine(bytes, kUserLineLimit, escapedFields, problems, [&](const LineFields& fields) {
     if (fields.size() < 11 || fields.size() > 12) return false;
-    auto user = std::make_unique<UserRecord>();
-    std::memset(user.get(), 0, sizeof(UserRecord));
+    auto user = std::make_unique<UserRecord>();   // zeroed
     user->id = ToInt32(ParseNumber(fields[0].text));
     CopyField(user->name, sizeof user->name, &fields[1]);
     CopyField(user->password, sizeof user->password, &fields[2]);
@@ -236,7 +242,7 @@ void OrgFileFormat::ParseUsers(const std::string& bytes, bool escaped,
 
 void OrgFileFormat::ParseRelations(const std::string& bytes, std::vector<RelationRecord>& out,
                                    int& problems) {
-  ForEachLine(bytes, kShortLineLimit, {}, problems, [&](const std::vector<Field>& fields) {
+  ForEachLine(bytes, kShortLineLimit, {}, problems, [&](const LineFields& fields) {
     if (fields.size() != 3) return false;
     int64_t kind = ParseNumber(fields[2].text);
     if (kind != kRelationPrimary && kind != kRelationSecondary) return false;

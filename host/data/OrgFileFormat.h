@@ -40,6 +40,6 @@ public:
   static bool IsPlainText(const char* text, size_t capacity);
   static bool IsEscapableText(const char* text, size_t capacity);
 
-  // Copies at most capacity - 1 bytes, never splitting a double-byte character, NUL-terminated.
+  // Copies at most capacity - 1 bytes, never splitting a double-byte character, and a NUL.
   static void CopyText(char* destination, size_t capacity, const char* source, size_t length);
 };
