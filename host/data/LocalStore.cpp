@@ -1,0 +1,371 @@
+#include "host/data/LocalStore.h"
+
+#include "host/data/FieldRecord.h"
+#include "host/data/LocalStoreLog.h"
+#include "host/data/LocalStoreNames.h"
+#include "host/data/XorTransform.h"
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+namespace {
+
+const int32_t kMaxDataPath = 255;
+const int kFieldOwner = 5;
+const int kFieldFirstOwner = 40;
+const int kFieldSecondOwner = 42;
+// Copy of a log taken before compaction rewrites it, in the program folder.
+const char kBackupName[] = "FERROWYN.bak";
+
+bool HasOwnerFields(int32_t kind)
+{
+    return kind == 2 || kind == 3;
+}
+
+}  // namespace
+
+LocalStore::LocalStore(const char* dataPath, LocalStoreFiles& files) : files_(files)
+{
+    if (dataPath != nullptr && std::strlen(dataPath) <= static_cast<size_t>(kMaxDataPath)) {
+        dataPath_ = dataPath;
+    }
+}
+
+LocalStore::~LocalStore()
+{
+    for (intptr_t handle : failedCloses_) {
+        files_.Close(handle);
+    }
+}
+
+int LocalStore::CloseFile(intptr_t handle)
+{
+    for (size_t i = failedCloses_.size(); i > 0; --i) {
+        if (files_.Close(failedCloses_[i - 1]) == 1) {
+            failedCloses_.erase(failedCloses_.begin() + static_cast<ptrdiff_t>(i - 1));
+        }
+    }
+    if (files_.Close(handle) == 1) {
+        return 1;
+    }
+    failedCloses_.push_back(handle);
+    return 0;
+}
+
+int LocalStore::ReadGeneration(intptr_t handle, int64_t size, uint32_t* generation)
+{
+    uint8_t head[LocalStoreLog::kMarkerEntrySize];
+    *generation = 0;
+    if (size < LocalStoreLog::kMarkerEntrySize) {
+        return 1;
+    }
+    if (files_.ReadAt(handle, 0, head, sizeof head) != 1) {
+        return -2;
+    }
+    *generation = LocalStoreLog::ImageGeneration(head, sizeof head);
+    return 1;
+}
+
+int LocalStore::ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_t position,
+                            uint8_t* buffer, int32_t bufferSize, uint32_t* stamps,
+                            int32_t* bytesRead)
+{
+    if (dataPath_.empty() || LocalStoreNames::CheckName(tag) != 1 || position < 0 ||
+        bufferSize < 0 || (buffer == nullptr && bufferSize > 0) || stamps == nullptr ||
+        bytesRead == nullptr) {
+        return -1;
+    }
+    *bytesRead = 0;
+    const std::string path =
+        LocalStoreNames::RecordLogPath(dataPath_, files_.Separator(), kind, tag, owner);
+    intptr_t handle = 0;
+    const int opened = files_.Open(path, LocalStoreFiles::kReadShared, &handle);
+    if (opened != 1) {
+        return opened == 0 && position > 0 ? -3 : -2;
+    }
+    int64_t size = 0;
+    uint32_t generation = 0;
+    int result = files_.GetSize(handle, &size) == 1 ? ReadGeneration(handle, size, &generation)
+                                                    : -2;
+    if (result == 1 && position > 0 && (generation != stamps[0] || size < position)) {
+        result = -3;
+    }
+    const int64_t remaining = size - position;
+    if (result == 1 && remaining > bufferSize) {
+        result = remaining > INT32_MAX ? -2 : -4;
+        *bytesRead = result == -4 ? static_cast<int32_t>(remaining) : 0;
+    }
+    if (result == 1 && remaining > 0) {
+        result = files_.ReadAt(handle, position, buffer, static_cast<int32_t>(remaining));
+    }
+    if (result == 1) {
+        // A partial entry at the end (an append in progress) is left for the next read.
+        *bytesRead = static_cast<int32_t>(LocalStoreLog::TransformEntries(buffer, remaining));
+        stamps[0] = generation;
+        stamps[1] = 0;
+    }
+    CloseFile(handle);
+    return result;
+}
+
+int LocalStore::WriteEntry(intptr_t handle, int32_t position, const uint32_t* stamps,
+                           int32_t kind, const char* tag, int32_t owner, const uint8_t* record,
+                           int32_t length)
+{
+    int64_t size = 0;
+    if (files_.GetSize(handle, &size) != 1) {
+        return 0;
+    }
+    int64_t offset = size;
+    size_t at = 0;
+    entryBuffer_.clear();
+    if (position >= 0) {
+        uint32_t generation = 0;
+        if (ReadGeneration(handle, size, &generation) != 1) {
+            return 0;
+        }
+        if (generation != stamps[0]) {
+            return -3;
+        }
+        offset = position;
+    } else if (size == 0) {
+        // A new log starts a generation of its own, so that readers of a deleted log of the
+        // same name see that their position is stale.
+        uint32_t generation = files_.NewGeneration();
+        entryBuffer_.resize(LocalStoreLog::kMarkerEntrySize);
+        LocalStoreLog::BuildMarkerEntry(kind, tag, owner, generation == 0 ? 1 : generation,
+                                        entryBuffer_.data());
+        at = entryBuffer_.size();
+    }
+    entryBuffer_.resize(at + LocalStoreLog::kEntryHeader + length);
+    LocalStoreLog::WriteInt32(entryBuffer_.data() + at, length);
+    std::memcpy(entryBuffer_.data() + at + LocalStoreLog::kEntryHeader, record, length);
+    XorTransform(entryBuffer_.data() + at + LocalStoreLog::kEntryHeader, length);
+    return files_.WriteAt(handle, offset, entryBuffer_.data(),
+                          static_cast<int32_t>(entryBuffer_.size())) == 1
+               ? 1
+               : 0;
+}
+
+int LocalStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, int32_t position,
+                            const uint8_t* record, int32_t length, const uint32_t* stamps)
+{
+    if (dataPath_.empty() || LocalStoreNames::CheckName(tag) != 1 || record == nullptr ||
+        length < LocalStoreLog::kMinRecordLength || (position >= 0 && stamps == nullptr)) {
+        return 0;
+    }
+    if (HasOwnerFields(kind)) {
+        return StoreToOwners(kind, tag, record, length);
+    }
+    const char separator = files_.Separator();
+    if (kind != 0 &&
+        files_.MakeFolder(LocalStoreNames::OwnerFolder(dataPath_, separator, owner)) != 1) {
+        return 0;
+    }
+    intptr_t handle = 0;
+    const std::string path =
+        LocalStoreNames::RecordLogPath(dataPath_, separator, kind, tag, owner);
+    if (files_.Open(path, LocalStoreFiles::kWriteShared, &handle) != 1) {
+        return 0;
+    }
+    const int result = WriteEntry(handle, position, stamps, kind, tag, owner, record, length);
+    CloseFile(handle);
+    return result;
+}
+
+int LocalStore::StoreToOwners(int32_t kind, const char* tag, const uint8_t* record,
+                              int32_t length)
+{
+    int32_t owners[2] = {0, 0};
+    if (ReadRecordInt32(record, length, kFieldFirstOwner, &owners[0]) != 1 ||
+        ReadRecordInt32(record, length, kFieldSecondOwner, &owners[1]) != 1 ||
+        LocalStoreLog::RecordField(record, length, kFieldOwner, 4) == nullptr) {
+        return 0;
+    }
+    const int count = owners[0] == owners[1] ? 1 : 2;
+    const char separator = files_.Separator();
+    intptr_t handles[2] = {0, 0};
+    int opened = 0;
+    for (; opened < count; ++opened) {
+        const std::string folder = LocalStoreNames::OwnerFolder(dataPath_, separator,
+                                                                owners[opened]);
+        const std::string path = LocalStoreNames::RecordLogPath(dataPath_, separator, kind,
+                                                                tag, owners[opened]);
+        if (files_.MakeFolder(folder) != 1 ||
+            files_.Open(path, LocalStoreFiles::kWriteShared, &handles[opened]) != 1) {
+            break;
+        }
+    }
+    int result = opened == count ? 1 : 0;
+    std::vector<uint8_t> copy(record, record + length);
+    uint8_t* ownerField = copy.data() + (LocalStoreLog::RecordField(record, length, kFieldOwner,
+                                                                    4) - record);
+    for (int i = 0; i < opened; ++i) {
+        if (result == 1) {
+            LocalStoreLog::WriteInt32(ownerField, owners[i]);
+            result = WriteEntry(handles[i], -1, nullptr, kind, tag, owners[i], copy.data(),
+                                length);
+        }
+        CloseFile(handles[i]);
+    }
+    return result;
+}
+
+int LocalStore::ReadFile(const char* name, int32_t key0, int32_t key1, int32_t key2,
+                         int32_t key3, int32_t bufferSize, uint8_t* buffer, int32_t* bytesRead)
+{
+    if (dataPath_.empty() || LocalStoreNames::CheckName(name) != 1 || bytesRead == nullptr ||
+        bufferSize < 0 || (buffer == nullptr && bufferSize > 0)) {
+        return -1;
+    }
+    *bytesRead = 0;
+    const std::string path = LocalStoreNames::BlockPath(dataPath_, files_.Separator(), name,
+                                                        key0, key1, key2, key3);
+    intptr_t handle = 0;
+    if (files_.Open(path, LocalStoreFiles::kReadShared, &handle) != 1) {
+        return -2;
+    }
+    int64_t size = 0;
+    int result = files_.GetSize(handle, &size) == 1 ? 1 : -2;
+    if (result == 1 && size > bufferSize) {
+        result = size > INT32_MAX ? -2 : -4;
+        *bytesRead = result == -4 ? static_cast<int32_t>(size) : 0;
+    }
+    if (result == 1 && size > 0) {
+        result = files_.ReadAt(handle, 0, buffer, static_cast<int32_t>(size)) == 1 ? 1 : -2;
+    }
+    if (result == 1) {
+        *bytesRead = static_cast<int32_t>(size);
+    }
+    CloseFile(handle);
+    return result;
+}
+
+int LocalStore::WriteWhole(const std::string& path, const uint8_t* data, int64_t length)
+{
+    intptr_t handle = 0;
+    if (files_.Open(path, LocalStoreFiles::kCreateNew, &handle) != 1) {
+        return -2;
+    }
+    int result = 1;
+    if (length > 0) {
+        result = files_.WriteAt(handle, 0, data, static_cast<int32_t>(length));
+    }
+    if (result == 1) {
+        result = files_.Flush(handle);
+    }
+    if (CloseFile(handle) != 1) {
+        result = -2;
+    }
+    return result == 1 ? 1 : -2;
+}
+
+int LocalStore::WriteFile(const char* name, int32_t key0, int32_t key1, int32_t key2,
+                          int32_t key3, int32_t length, const uint8_t* data)
+{
+    if (dataPath_.empty() || LocalStoreNames::CheckName(name) != 1 || length < 0 ||
+        (data == nullptr && length > 0)) {
+        return -1;
+    }
+    const char separator = files_.Separator();
+    const std::string folder =
+        LocalStoreNames::BlockFolder(dataPath_, separator, key0, key1, key2, key3);
+    if (!folder.empty() && files_.MakeFolder(folder) != 1) {
+        return -2;
+    }
+    return WriteWhole(LocalStoreNames::BlockPath(dataPath_, separator, name, key0, key1, key2,
+                                                 key3),
+                      data, length);
+}
+
+int LocalStore::DeleteFile(const char* name, int32_t key0, int32_t key1, int32_t key2,
+                           int32_t key3)
+{
+    if (dataPath_.empty() || LocalStoreNames::CheckName(name) != 1) {
+        return -1;
+    }
+    const char separator = files_.Separator();
+    if (files_.RemoveFile(LocalStoreNames::BlockPath(dataPath_, separator, name, key0, key1,
+                                                     key2, key3)) != 1) {
+        return -2;
+    }
+    const std::string folder =
+        LocalStoreNames::BlockFolder(dataPath_, separator, key0, key1, key2, key3);
+    if (!folder.empty()) {
+        files_.RemoveFolderIfEmpty(folder);
+    }
+    return 1;
+}
+
+int LocalStore::RewriteLocked(intptr_t handle, const std::vector<uint8_t>& image)
+{
+    if (files_.WriteAt(handle, 0, image.data(), static_cast<int32_t>(image.size())) != 1 ||
+        files_.Truncate(handle, static_cast<int64_t>(image.size())) != 1) {
+        return -2;
+    }
+    return files_.Flush(handle) == 1 ? 1 : -2;
+}
+
+// Runs while the log is held without sharing: no PC can append between the read and the
+// rewrite, and none reads a half-written log. The log is rewritten through the held handle
+// because a file that is open cannot be the target of a replacing rename on Windows, and
+// letting go of it before a rename would lose what another PC appends in between.
+int LocalStore::CompactLocked(intptr_t handle, const char* name)
+{
+    int64_t size = 0;
+    if (files_.GetSize(handle, &size) != 1) {
+        return -2;
+    }
+    if (size <= LocalStoreLog::kMinRecordLength || size > INT32_MAX) {
+        return 0;
+    }
+    std::vector<uint8_t> compacted;
+    try {
+        fileBuffer_.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        return -3;
+    }
+    if (files_.ReadAt(handle, 0, fileBuffer_.data(), static_cast<int32_t>(size)) != 1) {
+        return -2;
+    }
+    const int built = LocalStoreLog::CompactImage(fileBuffer_.data(), size, name, compacted);
+    if (built != 1) {
+        return built;
+    }
+    if (WriteWhole(kBackupName, fileBuffer_.data(), size) != 1) {
+        files_.RemoveFile(kBackupName);
+        return -2;
+    }
+    if (RewriteLocked(handle, compacted) == 1) {
+        files_.RemoveFile(kBackupName);
+        return 1;
+    }
+    // Put the original bytes back; the backup stays when even that fails.
+    if (RewriteLocked(handle, fileBuffer_) == 1) {
+        files_.RemoveFile(kBackupName);
+    }
+    return -2;
+}
+
+int LocalStore::Compact(const char* filePath)
+{
+    lastStatus_ = 0;
+    if (filePath == nullptr) {
+        return 0;
+    }
+    const char* name = LocalStoreNames::LastPart(filePath, files_.Separator());
+    intptr_t handle = 0;
+    const int opened = files_.Open(filePath, LocalStoreFiles::kExclusive, &handle);
+    if (opened != 1) {
+        lastStatus_ = opened;
+        return 0;
+    }
+    lastStatus_ = CompactLocked(handle, name);
+    if (CloseFile(handle) != 1 && lastStatus_ == 1) {
+        lastStatus_ = -2;
+    }
+    fileBuffer_.clear();
+    fileBuffer_.shrink_to_fit();
+    return 0;
+}

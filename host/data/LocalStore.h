@@ -1,0 +1,68 @@
+#pragma once
+
+#include "host/data/LocalStoreFiles.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The shared-folder back end of the data service: per-owner record logs and named data
+// blocks under the data folder. It keeps nothing about the data beyond the folder's path.
+//
+// Stamps {A, B} identify the state of a record log that a position belongs to: A is the
+// log's generation (LocalStoreLog), B is 0. File creation times cannot serve: Wine reports
+// the last write time as creation time, and Windows hands a re-created file the creation
+// time of the deleted one (file name tunnelling).
+class LocalStore {
+public:
+    explicit LocalStore(const char* dataPath, LocalStoreFiles& files = SystemStoreFiles());
+    ~LocalStore();
+
+    LocalStore(const LocalStore&) = delete;
+    LocalStore& operator=(const LocalStore&) = delete;
+
+    // Reads the log of an item from the position into the buffer: only whole entries, each
+    // untransformed; bytesRead is where the next read starts relative to the position.
+    // 1, -1 bad argument, -2 missing or unreadable, -3 stale position, -4 buffer too small
+    // (bytesRead = bytes from the position to the end).
+    int ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_t position,
+                    uint8_t* buffer, int32_t bufferSize, uint32_t* stamps, int32_t* bytesRead);
+    // Appends (position -1) or writes at a position one record; kinds 2 and 3 go to the logs
+    // of the owners in fields 40 and 42, each copy with field 5 set to that owner.
+    // 1 stored, 0 failed or bad argument, -3 stale position.
+    int StoreRecord(int32_t kind, const char* tag, int32_t owner, int32_t position,
+                    const uint8_t* record, int32_t length, const uint32_t* stamps);
+
+    // Named blocks. ReadFile: 1, -1, -2, -4 with the needed size in bytesRead.
+    int ReadFile(const char* name, int32_t key0, int32_t key1, int32_t key2, int32_t key3,
+                 int32_t bufferSize, uint8_t* buffer, int32_t* bytesRead);
+    int WriteFile(const char* name, int32_t key0, int32_t key1, int32_t key2, int32_t key3,
+                  int32_t length, const uint8_t* data);
+    int DeleteFile(const char* name, int32_t key0, int32_t key1, int32_t key2, int32_t key3);
+
+    // Clean-up of one record log; always 0. The outcome is kept in the last status: 1
+    // compacted, 0 left alone, -5 busy (skipped), -2 input/output failure (log unchanged),
+    // -3 out of memory.
+    int Compact(const char* filePath);
+
+    int GetLastStatus() const { return lastStatus_; }
+    char Separator() const { return files_.Separator(); }
+    const std::string& GetDataPath() const { return dataPath_; }
+
+private:
+    int CloseFile(intptr_t handle);
+    int ReadGeneration(intptr_t handle, int64_t size, uint32_t* generation);
+    int WriteEntry(intptr_t handle, int32_t position, const uint32_t* stamps, int32_t kind,
+                   const char* tag, int32_t owner, const uint8_t* record, int32_t length);
+    int StoreToOwners(int32_t kind, const char* tag, const uint8_t* record, int32_t length);
+    int WriteWhole(const std::string& path, const uint8_t* data, int64_t length);
+    int RewriteLocked(intptr_t handle, const std::vector<uint8_t>& image);
+    int CompactLocked(intptr_t handle, const char* name);
+
+    LocalStoreFiles& files_;
+    std::vector<uint8_t> entryBuffer_;
+    std::vector<uint8_t> fileBuffer_;
+    std::string dataPath_;
+    std::vector<intptr_t> failedCloses_;
+    int lastStatus_ = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The file operations of the shared data folder. Several PCs use the folder at once, so the
+// sharing mode of every open is part of the contract. Handles are opaque; each open is closed
+// by the caller through Close. Results: 1 success, 0 missing file, -2 failure, -5 busy
+// (another opener holds the file in a mode that excludes this one).
+class LocalStoreFiles {
+public:
+    enum OpenMode {
+        kReadShared,    // read; others may read
+        kWriteShared,   // read and write, created when missing; others may read
+        kExclusive,     // read and write, existing file only; no other opener at all
+        kCreateNew,     // write, replacing an existing file; others may read
+    };
+
+    virtual ~LocalStoreFiles() = default;
+
+    virtual char Separator() const = 0;
+    virtual int Open(const std::string& path, OpenMode mode, intptr_t* handle) = 0;
+    // 1 closed, 0 failed (the handle stays the caller's to retry).
+    virtual int Close(intptr_t handle) = 0;
+    virtual int GetSize(intptr_t handle, int64_t* size) = 0;
+    // Reads or writes exactly count bytes at the offset; anything less is -2.
+    virtual int ReadAt(intptr_t handle, int64_t offset, void* buffer, int32_t count) = 0;
+    virtual int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) = 0;
+    // Cuts the file at the size.
+    virtual int Truncate(intptr_t handle, int64_t size) = 0;
+    // Makes what was written durable before the caller relies on it.
+    virtual int Flush(intptr_t handle) = 0;
+    virtual int RemoveFile(const std::string& path) = 0;
+    // 1 when the folder exists afterwards.
+    virtual int MakeFolder(const std::string& path) = 0;
+    // Removes the folder when it is empty; 1 removed, 0 kept.
+    virtual int RemoveFolderIfEmpty(const std::string& path) = 0;
+    // A number that differs between calls and between processes, for log generations.
+    virtual uint32_t NewGeneration() = 0;
+};
+
+// The platform's implementation (Win32 on Windows, POSIX for the native build).
+LocalStoreFiles& SystemStoreFiles();

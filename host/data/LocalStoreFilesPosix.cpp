@@ -1,0 +1,141 @@
+#include "host/data/LocalStoreFiles.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The native build's stand-in for the Win32 layer: flock gives the same exclusions as the
+// Win32 sharing modes (readers together; a writer alone).
+namespace {
+
+int OpenFailure()
+{
+    return errno == ENOENT || errno == ENOTDIR ? 0 : -2;
+}
+
+class PosixStoreFiles : public LocalStoreFiles {
+public:
+    char Separator() const override { return '/'; }
+
+    int Open(const std::string& path, OpenMode mode, intptr_t* handle) override
+    {
+        int flags = O_RDWR;
+        int lock = LOCK_EX;
+        switch (mode) {
+        case kReadShared: flags = O_RDONLY; lock = LOCK_SH; break;
+        case kWriteShared: flags = O_RDWR | O_CREAT; break;
+        case kExclusive: break;
+        case kCreateNew: flags = O_WRONLY | O_CREAT; break;
+        }
+        const int fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            return OpenFailure();
+        }
+        if (flock(fd, lock | LOCK_NB) != 0) {
+            close(fd);
+            return -5;
+        }
+        if (mode == kCreateNew && ftruncate(fd, 0) != 0) {
+            close(fd);
+            return -2;
+        }
+        *handle = fd;
+        return 1;
+    }
+
+    int Close(intptr_t handle) override { return close(static_cast<int>(handle)) == 0 ? 1 : 0; }
+
+    int GetSize(intptr_t handle, int64_t* size) override
+    {
+        struct stat info;
+        if (fstat(static_cast<int>(handle), &info) != 0) {
+            return -2;
+        }
+        *size = info.st_size;
+        return 1;
+    }
+
+    int ReadAt(intptr_t handle, int64_t offset, void* buffer, int32_t count) override
+    {
+        char* bytes = static_cast<char*>(buffer);
+        while (count > 0) {
+            const ssize_t done = pread(static_cast<int>(handle), bytes, count, offset);
+            if (done <= 0) {
+                return -2;
+            }
+            bytes += done;
+            offset += done;
+            count -= static_cast<int32_t>(done);
+        }
+        return count == 0 ? 1 : -2;
+    }
+
+    int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) override
+    {
+        const char* bytes = static_cast<const char*>(data);
+        while (count > 0) {
+            const ssize_t done = pwrite(static_cast<int>(handle), bytes, count, offset);
+            if (done <= 0) {
+                return -2;
+            }
+            bytes += done;
+            offset += done;
+            count -= static_cast<int32_t>(done);
+        }
+        return count == 0 ? 1 : -2;
+    }
+
+    int Truncate(intptr_t handle, int64_t size) override
+    {
+        return ftruncate(static_cast<int>(handle), size) == 0 ? 1 : -2;
+    }
+
+    int Flush(intptr_t handle) override
+    {
+        return fsync(static_cast<int>(handle)) == 0 ? 1 : -2;
+    }
+
+    int RemoveFile(const std::string& path) override
+    {
+        if (unlink(path.c_str()) == 0) {
+            return 1;
+        }
+        return OpenFailure();
+    }
+
+    int MakeFolder(const std::string& path) override
+    {
+        if (mkdir(path.c_str(), 0755) == 0) {
+            return 1;
+        }
+        struct stat info;
+        return errno == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 1
+                                                                                         : -2;
+    }
+
+    int RemoveFolderIfEmpty(const std::string& path) override
+    {
+        return rmdir(path.c_str()) == 0 ? 1 : 0;
+    }
+
+    uint32_t NewGeneration() override
+    {
+        static std::atomic<uint32_t> counter{0};
+        const uint64_t now = static_cast<uint64_t>(
+            std::chrono::system_clock::now().time_since_epoch().count());
+        return static_cast<uint32_t>(now ^ (now >> 32)) ^
+               (static_cast<uint32_t>(getpid()) << 16) ^ (++counter * 2654435761u);
+    }
+};
+
+}  // namespace
+
+LocalStoreFiles& SystemStoreFiles()
+{
+    static PosixStoreFiles files;
+    return files;
+}

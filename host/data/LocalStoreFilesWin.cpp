@@ -1,0 +1,161 @@
+#include "host/data/LocalStoreFiles.h"
+
+#include <windows.h>
+
+namespace {
+
+HANDLE AsHandle(intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+int OpenFailure()
+{
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        return 0;
+    }
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+        return -5;
+    }
+    return -2;
+}
+
+int Seek(HANDLE file, int64_t offset)
+{
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    return SetFilePointerEx(file, distance, nullptr, FILE_BEGIN) ? 1 : -2;
+}
+
+class WinStoreFiles : public LocalStoreFiles {
+public:
+    char Separator() const override { return '\\'; }
+
+    int Open(const std::string& path, OpenMode mode, intptr_t* handle) override
+    {
+        DWORD access = GENERIC_READ | GENERIC_WRITE;
+        DWORD sharing = FILE_SHARE_READ;
+        DWORD disposition = OPEN_EXISTING;
+        switch (mode) {
+        case kReadShared: access = GENERIC_READ; break;
+        case kWriteShared: disposition = OPEN_ALWAYS; break;
+        case kExclusive: sharing = 0; break;
+        case kCreateNew: access = GENERIC_WRITE; disposition = CREATE_ALWAYS; break;
+        }
+        HANDLE file = CreateFileA(path.c_str(), access, sharing, nullptr, disposition,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return OpenFailure();
+        }
+        *handle = reinterpret_cast<intptr_t>(file);
+        return 1;
+    }
+
+    int Close(intptr_t handle) override { return CloseHandle(AsHandle(handle)) ? 1 : 0; }
+
+    int GetSize(intptr_t handle, int64_t* size) override
+    {
+        LARGE_INTEGER value;
+        if (!GetFileSizeEx(AsHandle(handle), &value)) {
+            return -2;
+        }
+        *size = value.QuadPart;
+        return 1;
+    }
+
+    int ReadAt(intptr_t handle, int64_t offset, void* buffer, int32_t count) override
+    {
+        HANDLE file = AsHandle(handle);
+        if (count < 0 || Seek(file, offset) != 1) {
+            return -2;
+        }
+        char* bytes = static_cast<char*>(buffer);
+        while (count > 0) {
+            DWORD done = 0;
+            if (!::ReadFile(file, bytes, static_cast<DWORD>(count), &done, nullptr) ||
+                done == 0) {
+                return -2;
+            }
+            bytes += done;
+            count -= static_cast<int32_t>(done);
+        }
+        return 1;
+    }
+
+    int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) override
+    {
+        HANDLE file = AsHandle(handle);
+        if (count < 0 || Seek(file, offset) != 1) {
+            return -2;
+        }
+        const char* bytes = static_cast<const char*>(data);
+        while (count > 0) {
+            DWORD done = 0;
+            if (!::WriteFile(file, bytes, static_cast<DWORD>(count), &done, nullptr) ||
+                done == 0) {
+                return -2;
+            }
+            bytes += done;
+            count -= static_cast<int32_t>(done);
+        }
+        return 1;
+    }
+
+    int Truncate(intptr_t handle, int64_t size) override
+    {
+        HANDLE file = AsHandle(handle);
+        if (Seek(file, size) != 1) {
+            return -2;
+        }
+        return SetEndOfFile(file) ? 1 : -2;
+    }
+
+    int Flush(intptr_t handle) override
+    {
+        return FlushFileBuffers(AsHandle(handle)) ? 1 : -2;
+    }
+
+    int RemoveFile(const std::string& path) override
+    {
+        if (::DeleteFileA(path.c_str())) {
+            return 1;
+        }
+        return OpenFailure();
+    }
+
+    int MakeFolder(const std::string& path) override
+    {
+        if (CreateDirectoryA(path.c_str(), nullptr)) {
+            return 1;
+        }
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                   ? 1
+                   : -2;
+    }
+
+    int RemoveFolderIfEmpty(const std::string& path) override
+    {
+        return RemoveDirectoryA(path.c_str()) ? 1 : 0;
+    }
+
+    uint32_t NewGeneration() override
+    {
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        static LONG counter = 0;
+        const uint32_t mixed = now.dwLowDateTime ^ (now.dwHighDateTime << 7) ^
+                               (GetCurrentProcessId() << 16) ^ GetTickCount() ^
+                               static_cast<uint32_t>(InterlockedIncrement(&counter)) * 2654435761u;
+        return mixed;
+    }
+};
+
+}  // namespace
+
+LocalStoreFiles& SystemStoreFiles()
+{
+    static WinStoreFiles files;
+    return files;
+}

@@ -1,0 +1,253 @@
+#include "host/data/LocalStoreLog.h"
+
+#include "host/data/FieldRecord.h"
+#include "host/data/XorTransform.h"
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <new>
+
+namespace LocalStoreLog {
+
+namespace {
+
+const int kFieldKind = 1;
+const int kFieldTag = 2;
+const int kFieldOwner = 5;
+const int kFieldOperation = 9;
+const int32_t kTagWidth = 32;
+const int32_t kIdentityWidth = 16;
+
+const uint8_t kMarkerBitmap[8] = {0x67, 0xC0, 0, 0, 0, 0, 0, 0};
+
+enum Operation { kAdd = 0, kChange = 1, kDelete = 2 };
+
+uint8_t* MutableField(std::vector<uint8_t>& record, int field, int32_t width)
+{
+    const uint8_t* value =
+        RecordField(record.data(), static_cast<int32_t>(record.size()), field, width);
+    return value == nullptr ? nullptr : record.data() + (value - record.data());
+}
+
+bool TagEquals(const uint8_t* tag, const char* name)
+{
+    const size_t nameLength = std::strlen(name);
+    return nameLength < static_cast<size_t>(kTagWidth) &&
+           std::memcmp(tag, name, nameLength) == 0 && tag[nameLength] == 0;
+}
+
+using Identity = std::array<uint8_t, kIdentityWidth>;
+
+struct Survivors {
+    std::vector<std::vector<uint8_t>> records;  // empty = removed
+    std::map<Identity, size_t> places;
+    bool removedAny = false;
+};
+
+// Applies one plain record to the survivors.
+void ApplyRecord(Survivors& survivors, std::vector<uint8_t>& record)
+{
+    int32_t operation = 0;
+    if (ReadRecordInt32(record.data(), static_cast<int32_t>(record.size()), kFieldOperation,
+                      &operation) == 0) {
+        survivors.removedAny = true;
+        return;
+    }
+    const uint8_t* idBytes = RecordField(record.data(), static_cast<int32_t>(record.size()),
+                                         kFieldOwner, kIdentityWidth);
+    if (idBytes == nullptr) {
+        survivors.records.push_back(std::move(record));
+        return;
+    }
+    Identity identity;
+    std::memcpy(identity.data(), idBytes, kIdentityWidth);
+    const auto found = survivors.places.find(identity);
+    if (operation == kDelete) {
+        survivors.removedAny = true;
+        if (found != survivors.places.end()) {
+            survivors.records[found->second].clear();
+            survivors.places.erase(found);
+        }
+        return;
+    }
+    if (operation == kChange) {
+        WriteInt32(MutableField(record, kFieldOperation, 4), kAdd);
+        if (found != survivors.places.end()) {
+            survivors.removedAny = true;
+            survivors.records[found->second] = std::move(record);
+            return;
+        }
+    }
+    survivors.places[identity] = survivors.records.size();
+    survivors.records.push_back(std::move(record));
+}
+
+// Walks the whole image; false when an entry cannot be walked (the log is left alone).
+bool CollectSurvivors(const uint8_t* image, int64_t size, Survivors& survivors,
+                      uint32_t& generation)
+{
+    EntryWalker walker(image, size);
+    Entry entry;
+    while (walker.Next(&entry) == 1) {
+        if (entry.length < kMinRecordLength) {
+            return false;
+        }
+        std::vector<uint8_t> record(entry.data, entry.data + entry.length);
+        XorTransform(record.data(), entry.length);
+        const uint32_t marker = MarkerGeneration(record.data(), entry.length);
+        if (marker != 0) {
+            generation = marker;
+            continue;
+        }
+        ApplyRecord(survivors, record);
+    }
+    return walker.Offset() == size;
+}
+
+void AppendEntry(std::vector<uint8_t>& out, const std::vector<uint8_t>& record)
+{
+    const size_t at = out.size();
+    const int32_t length = static_cast<int32_t>(record.size());
+    out.resize(at + kEntryHeader + record.size());
+    WriteInt32(out.data() + at, length);
+    std::memcpy(out.data() + at + kEntryHeader, record.data(), record.size());
+    XorTransform(out.data() + at + kEntryHeader, length);
+}
+
+}  // namespace
+
+int32_t ReadInt32(const uint8_t* bytes)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) |
+                                (static_cast<uint32_t>(bytes[1]) << 8) |
+                                (static_cast<uint32_t>(bytes[2]) << 16) |
+                                (static_cast<uint32_t>(bytes[3]) << 24));
+}
+
+void WriteInt32(uint8_t* bytes, int32_t value)
+{
+    const uint32_t bits = static_cast<uint32_t>(value);
+    bytes[0] = static_cast<uint8_t>(bits);
+    bytes[1] = static_cast<uint8_t>(bits >> 8);
+    bytes[2] = static_cast<uint8_t>(bits >> 16);
+    bytes[3] = static_cast<uint8_t>(bits >> 24);
+}
+
+int EntryWalker::Next(Entry* entry)
+{
+    if (size_ - offset_ < kEntryHeader) {
+        return 0;
+    }
+    const int32_t length = ReadInt32(image_ + offset_);
+    if (length < 0 || length > size_ - offset_ - kEntryHeader) {
+        return 0;
+    }
+    entry->offset = offset_;
+    entry->length = length;
+    entry->data = image_ + offset_ + kEntryHeader;
+    offset_ += kEntryHeader + length;
+    return 1;
+}
+
+int64_t TransformEntries(uint8_t* image, int64_t size)
+{
+    EntryWalker walker(image, size);
+    Entry entry;
+    while (walker.Next(&entry) == 1) {
+        XorTransform(image + entry.offset + kEntryHeader, entry.length);
+    }
+    return walker.Offset();
+}
+
+const uint8_t* RecordField(const uint8_t* record, int32_t length, int field, int32_t width)
+{
+    const uint8_t* value = FindRecordField(record, length, field);
+    if (value == nullptr || value - record > static_cast<int64_t>(length) - width) {
+        return nullptr;
+    }
+    return value;
+}
+
+void BuildMarkerEntry(int32_t kind, const char* tag, int32_t owner, uint32_t generation,
+                      uint8_t* entry)
+{
+    WriteInt32(entry, kMarkerLength);
+    uint8_t* record = entry + kEntryHeader;
+    std::memset(record, 0, kMarkerLength);
+    std::memcpy(record, kMarkerBitmap, sizeof kMarkerBitmap);
+    WriteInt32(record + 8, kind);
+    std::memcpy(record + 12, tag, std::strlen(tag));
+    WriteInt32(record + 44, owner);
+    WriteInt32(record + 56, static_cast<int32_t>(generation));
+    WriteInt32(record + 60, kDelete);
+    XorTransform(record, kMarkerLength);
+}
+
+uint32_t MarkerGeneration(const uint8_t* record, int32_t length)
+{
+    if (length != kMarkerLength || std::memcmp(record, kMarkerBitmap, 8) != 0) {
+        return 0;
+    }
+    int32_t key1 = 0, key2 = 0, key3 = 0, operation = 0;
+    ReadRecordInt32(record, length, kFieldKeyDate, &key1);
+    ReadRecordInt32(record, length, kFieldKeySlot, &key2);
+    ReadRecordInt32(record, length, kFieldKeyCounter, &key3);
+    ReadRecordInt32(record, length, kFieldOperation, &operation);
+    if (key1 != 0 || key2 != 0 || operation != kDelete) {
+        return 0;
+    }
+    return static_cast<uint32_t>(key3);
+}
+
+uint32_t ImageGeneration(const uint8_t* image, int64_t size)
+{
+    if (size < kMarkerEntrySize || ReadInt32(image) != kMarkerLength) {
+        return 0;
+    }
+    uint8_t record[kMarkerLength];
+    std::memcpy(record, image + kEntryHeader, kMarkerLength);
+    XorTransform(record, kMarkerLength);
+    return MarkerGeneration(record, kMarkerLength);
+}
+
+int CompactImage(const uint8_t* image, int64_t size, const char* fileName,
+                 std::vector<uint8_t>& out)
+{
+    out.clear();
+    EntryWalker first(image, size);
+    Entry entry;
+    if (first.Next(&entry) == 0) {
+        return 0;
+    }
+    std::vector<uint8_t> firstRecord(entry.data, entry.data + entry.length);
+    XorTransform(firstRecord.data(), entry.length);
+    const uint8_t* tag = RecordField(firstRecord.data(), entry.length, kFieldTag, kTagWidth);
+    if (tag == nullptr || !TagEquals(tag, fileName)) {
+        return 0;
+    }
+    try {
+        Survivors survivors;
+        uint32_t generation = 0;
+        if (!CollectSurvivors(image, size, survivors, generation) || !survivors.removedAny) {
+            return 0;
+        }
+        int32_t kind = 0, owner = 0;
+        ReadRecordInt32(firstRecord.data(), entry.length, kFieldKind, &kind);
+        ReadRecordInt32(firstRecord.data(), entry.length, kFieldOwner, &owner);
+        out.resize(kMarkerEntrySize);
+        const uint32_t next = generation + 1 == 0 ? 1 : generation + 1;
+        BuildMarkerEntry(kind, fileName, owner, next, out.data());
+        for (const std::vector<uint8_t>& record : survivors.records) {
+            if (!record.empty()) {
+                AppendEntry(out, record);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return -3;
+    }
+    return 1;
+}
+
+}  // namespace LocalStoreLog

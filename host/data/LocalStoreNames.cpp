@@ -1,0 +1,91 @@
+#include "host/data/LocalStoreNames.h"
+
+#include <cstring>
+
+namespace LocalStoreNames {
+
+namespace {
+
+bool IsLeadByte(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+bool IsPathCharacter(char c)
+{
+    return c == '\\' || c == '/' || c == ':';
+}
+
+}  // namespace
+
+int CheckName(const char* name)
+{
+    if (name == nullptr || name[0] == '\0' || std::strlen(name) > kMaxNameLength) {
+        return -1;
+    }
+    // Trail bytes of Shift_JIS may be "\": step over each double-byte character whole.
+    for (size_t i = 0; name[i] != '\0'; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (IsLeadByte(c)) {
+            if (name[i + 1] == '\0') {
+                return -1;
+            }
+            ++i;
+            continue;
+        }
+        if (IsPathCharacter(name[i]) || (name[i] == '.' && name[i + 1] == '.')) {
+            return -1;
+        }
+    }
+    return 1;
+}
+
+const char* LastPart(const char* path, char separator)
+{
+    const char* part = path;
+    for (const char* c = path; *c != '\0'; ++c) {
+        if (IsLeadByte(static_cast<unsigned char>(*c)) && c[1] != '\0') {
+            ++c;
+        } else if (*c == separator) {
+            part = c + 1;
+        }
+    }
+    return part;
+}
+
+std::string OwnerFolder(const std::string& dataPath, char separator, int32_t owner)
+{
+    return dataPath + separator + std::to_string(owner);
+}
+
+std::string RecordLogPath(const std::string& dataPath, char separator, int32_t kind,
+                          const char* tag, int32_t owner)
+{
+    if (kind == 0) {
+        return dataPath + separator + tag;
+    }
+    return OwnerFolder(dataPath, separator, owner) + separator + tag;
+}
+
+std::string BlockFolder(const std::string& dataPath, char separator, int32_t key0,
+                        int32_t key1, int32_t key2, int32_t key3)
+{
+    if (key0 == 0) {
+        return std::string();
+    }
+    std::string folder = OwnerFolder(dataPath, separator, key0);
+    if (key2 == 0) {
+        return folder;
+    }
+    return folder + separator + std::to_string(key1) + std::to_string(key2) +
+           std::to_string(key3);
+}
+
+std::string BlockPath(const std::string& dataPath, char separator, const char* name,
+                      int32_t key0, int32_t key1, int32_t key2, int32_t key3)
+{
+    const std::string folder = BlockFolder(dataPath, separator, key0, key1, key2, key3);
+    return (folder.empty() ? dataPath : folder) + separator + name;
+}
+
+}  // namespace LocalStoreNames

@@ -1,0 +1,187 @@
+#include "host/data/FieldRecord.h"
+#include "host/data/LocalStoreLog.h"
+#include "host/data/XorTransform.h"
+
+#include "LocalStoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace LocalStoreTest;
+
+namespace {
+
+std::vector<uint8_t> Entries(const std::vector<std::vector<uint8_t>>& records)
+{
+    std::vector<uint8_t> image;
+    for (const std::vector<uint8_t>& record : records) {
+        const size_t at = image.size();
+        image.resize(at + 4 + record.size());
+        LocalStoreLog::WriteInt32(image.data() + at, static_cast<int32_t>(record.size()));
+        std::memcpy(image.data() + at + 4, record.data(), record.size());
+        XorTransform(image.data() + at + 4, static_cast<int32_t>(record.size()));
+    }
+    return image;
+}
+
+}  // namespace
+
+TEST(XorTransformTest, MasksWithLengthBelow255ElseWith255AndIsItsOwnInverse)
+{
+    for (int32_t length : {40, 254, 255, 300}) {
+        std::vector<uint8_t> bytes(length, 0x0F);
+        XorTransform(bytes.data(), length);
+        EXPECT_EQ(bytes.front(), 0x0F ^ (length < 255 ? length : 255)) << length;
+        XorTransform(bytes.data(), length);
+        EXPECT_EQ(bytes, std::vector<uint8_t>(length, 0x0F));
+    }
+}
+
+TEST(EntryWalkerTest, StopsBeforeEveryEntryItCannotStepOverWhole)
+{
+    const std::vector<uint8_t> good = Entries({ServiceRecord(1, "T", 5, 1, 0)});
+    const int64_t goodSize = static_cast<int64_t>(good.size());
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> tail;
+        int entries;     // whole entries walked
+        int64_t offset;  // where the walk ends
+    };
+    const Case cases[] = {
+        {"nothing after", {}, 1, goodSize},
+        {"cut length prefix", {0x10, 0}, 1, goodSize},
+        {"negative length", {0xFF, 0xFF, 0xFF, 0xFF, 1, 2}, 1, goodSize},
+        {"length past the end", {0x00, 0x01, 0, 0, 1, 2, 3}, 1, goodSize},
+        {"huge length", {0xFF, 0xFF, 0xFF, 0x7F}, 1, goodSize},
+        {"short entry stepped over", {2, 0, 0, 0, 9, 9}, 2, goodSize + 6},
+        {"empty entry", {0, 0, 0, 0}, 2, goodSize + 4},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> image = good;
+        image.insert(image.end(), c.tail.begin(), c.tail.end());
+        LocalStoreLog::EntryWalker walker(image.data(), static_cast<int64_t>(image.size()));
+        LocalStoreLog::Entry entry;
+        int count = 0;
+        while (walker.Next(&entry) == 1) {
+            ++count;
+        }
+        EXPECT_EQ(count, c.entries) << c.what;
+        EXPECT_EQ(walker.Offset(), c.offset) << c.what;
+        EXPECT_EQ(LocalStoreLog::TransformEntries(image.data(),
+                                                  static_cast<int64_t>(image.size())),
+                  c.offset)
+            << c.what;
+    }
+}
+
+TEST(RecordFieldTest, RefusesValuesThatDoNotFitTheRecord)
+{
+    const std::vector<uint8_t> record = ServiceRecord(1, "Schedule0100", 10001, 7, 0, "");
+    const int32_t length = static_cast<int32_t>(record.size());
+    const uint8_t* owner = LocalStoreLog::RecordField(record.data(), length, 5, 16);
+    ASSERT_NE(owner, nullptr);
+    const int32_t tail = length - static_cast<int32_t>(owner - record.data());
+    EXPECT_NE(LocalStoreLog::RecordField(record.data(), length, 5, tail), nullptr);
+    EXPECT_EQ(LocalStoreLog::RecordField(record.data(), length, 5, tail + 1), nullptr);
+    EXPECT_EQ(LocalStoreLog::RecordField(record.data(), length, 11, 4), nullptr);
+    // A record cut short, or one whose length field announces more bytes than there are.
+    EXPECT_EQ(LocalStoreLog::RecordField(record.data(), length - 2, 5, 4), nullptr);
+    std::vector<uint8_t> text = ServiceRecord(1, "T", 1, 1, 0, "abc");
+    LocalStoreLog::WriteInt32(text.data() + text.size() - 7, 0x7FFFFFF0);
+    EXPECT_EQ(LocalStoreLog::RecordField(text.data(), static_cast<int32_t>(text.size()), 49, 1),
+              nullptr);
+}
+
+TEST(GenerationMarkerTest, IsADeletionOfAKeyNoStoredRecordHas)
+{
+    uint8_t entry[LocalStoreLog::kMarkerEntrySize];
+    LocalStoreLog::BuildMarkerEntry(1, "Schedule0100", 10001, 77, entry);
+    EXPECT_EQ(LocalStoreLog::ImageGeneration(entry, sizeof entry), 77u);
+    std::vector<uint8_t> record(entry + 4, entry + sizeof entry);
+    XorTransform(record.data(), static_cast<int32_t>(record.size()));
+    EXPECT_EQ(RecordInt(record, 9), 2);
+    EXPECT_EQ(RecordInt(record, 6), 0);
+    EXPECT_EQ(RecordInt(record, 7), 0);
+    EXPECT_EQ(RecordInt(record, 5), 10001);
+    EXPECT_EQ(std::memcmp(LocalStoreLog::RecordField(record.data(), 64, 2, 32), "Schedule0100",
+                          13),
+              0);
+
+    const std::vector<uint8_t> plain = Entries({ServiceRecord(1, "Schedule0100", 1, 1, 2)});
+    EXPECT_EQ(LocalStoreLog::ImageGeneration(plain.data(), static_cast<int64_t>(plain.size())),
+              0u);
+}
+
+TEST(CompactImageTest, KeepsTheSurvivorsInOrderBehindANewGeneration)
+{
+    const char* tag = "Schedule0100";
+    const std::vector<uint8_t> image = Entries({
+        ServiceRecord(1, tag, 10001, 1, 0, "A"),
+        ServiceRecord(1, tag, 10001, 3, 0, "C"),
+        ServiceRecord(1, tag, 10001, 1, 1, "A changed"),
+        ServiceRecord(1, tag, 10001, 2, 0, "B"),
+        ServiceRecord(1, tag, 10001, 2, 2, "B"),
+        BuildRecord({{1, 1}, {5, 10001}}, tag),  // no operation: dropped
+        ServiceRecord(1, tag, 10001, 4, 1, "D changed, never added"),
+    });
+    std::vector<uint8_t> out;
+    ASSERT_EQ(LocalStoreLog::CompactImage(image.data(), static_cast<int64_t>(image.size()), tag,
+                                          out),
+              1);
+    EXPECT_EQ(LocalStoreLog::ImageGeneration(out.data(), static_cast<int64_t>(out.size())), 1u);
+    std::vector<uint8_t> plain = out;
+    LocalStoreLog::TransformEntries(plain.data(), static_cast<int64_t>(plain.size()));
+    const auto records = RecordsOf(plain.data(), static_cast<int64_t>(plain.size()));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0], ServiceRecord(1, tag, 10001, 1, 0, "A changed"));
+    EXPECT_EQ(records[1], ServiceRecord(1, tag, 10001, 3, 0, "C"));
+    EXPECT_EQ(records[2], ServiceRecord(1, tag, 10001, 4, 0, "D changed, never added"));
+
+    // Compacting again: nothing left to remove, so the log (and every reader's position in it)
+    // stays as it is.
+    std::vector<uint8_t> again;
+    EXPECT_EQ(LocalStoreLog::CompactImage(out.data(), static_cast<int64_t>(out.size()), tag,
+                                          again),
+              0);
+}
+
+TEST(CompactImageTest, TheExampleOfAddChangeAddDeleteLeavesOneAddition)
+{
+    const char* tag = "activity0100";
+    const std::vector<uint8_t> image = Entries({
+        ServiceRecord(3, tag, 10001, 1, 0, "A", 10001, 10002),
+        ServiceRecord(3, tag, 10001, 1, 1, "A2", 10001, 10002),
+        ServiceRecord(3, tag, 10001, 2, 0, "B", 10001, 10002),
+        ServiceRecord(3, tag, 10001, 2, 2, "B", 10001, 10002),
+    });
+    std::vector<uint8_t> out;
+    ASSERT_EQ(LocalStoreLog::CompactImage(image.data(), static_cast<int64_t>(image.size()), tag,
+                                          out),
+              1);
+    LocalStoreLog::TransformEntries(out.data(), static_cast<int64_t>(out.size()));
+    const auto records = RecordsOf(out.data(), static_cast<int64_t>(out.size()));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], ServiceRecord(3, tag, 10001, 1, 0, "A2", 10001, 10002));
+}
+
+TEST(CompactImageTest, LeavesForeignAndDamagedLogsAlone)
+{
+    const char* tag = "Schedule0100";
+    const std::vector<uint8_t> good = Entries({ServiceRecord(1, tag, 1, 1, 0),
+                                               ServiceRecord(1, tag, 1, 1, 2)});
+    std::vector<uint8_t> out;
+    EXPECT_EQ(LocalStoreLog::CompactImage(good.data(), static_cast<int64_t>(good.size()),
+                                          "Other", out),
+              0);
+    std::vector<uint8_t> shortEntry = good;
+    shortEntry.insert(shortEntry.end(), {3, 0, 0, 0, 1, 2, 3});
+    std::vector<uint8_t> partial = good;
+    partial.insert(partial.end(), {40, 0, 0, 0, 1, 2, 3});
+    std::vector<uint8_t> cutFirst(good.begin(), good.begin() + 30);
+    for (const auto& image : {shortEntry, partial, cutFirst}) {
+        EXPECT_EQ(LocalStoreLog::CompactImage(image.data(), static_cast<int64_t>(image.size()),
+                                              tag, out),
+                  0);
+    }
+}

@@ -1,0 +1,411 @@
+#include "host/data/LocalStore.h"
+#include "host/data/LocalStoreLog.h"
+
+#include "LocalStoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace LocalStoreTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kTag = "Schedule0100";
+const int32_t kOwner = 10001;
+
+class LocalStoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dataPath_ = std::string("data_") +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dataPath_);
+        fs::create_directory(dataPath_);
+        fs::remove("FERROWYN.bak");
+    }
+
+    std::string Path(const std::string& relative) const
+    {
+        std::string path = dataPath_;
+        for (char c : "/" + relative) {
+            path += c == '/' ? SystemStoreFiles().Separator() : c;
+        }
+        return path;
+    }
+    std::string LogPath() const { return Path(std::to_string(kOwner) + "/" + kTag); }
+
+    int Store(LocalStore& store, int32_t serial, int32_t operation = 0,
+              const std::string& text = "text")
+    {
+        const std::vector<uint8_t> record = ServiceRecord(1, kTag, kOwner, serial, operation,
+                                                          text);
+        return store.StoreRecord(1, kTag, kOwner, -1, record.data(),
+                                 static_cast<int32_t>(record.size()), nullptr);
+    }
+
+    // Reads from the position with a buffer that fits; returns the result and advances the
+    // position as the data service does.
+    int Read(LocalStore& store, int32_t& position, uint32_t* stamps,
+             std::vector<std::vector<uint8_t>>* records = nullptr)
+    {
+        std::vector<uint8_t> buffer(1 << 16);
+        int32_t bytes = 0;
+        const int result = store.ReadRecords(1, kTag, kOwner, position, buffer.data(),
+                                             static_cast<int32_t>(buffer.size()), stamps, &bytes);
+        if (result == 1) {
+            position += bytes;
+            if (records != nullptr) {
+                *records = RecordsOf(buffer.data(), bytes);
+            }
+        }
+        return result;
+    }
+
+    std::string dataPath_;
+};
+
+}  // namespace
+
+TEST_F(LocalStoreFixture, ReadsOnlyWhatWasAppendedSinceThePosition)
+{
+    LocalStore store(dataPath_.c_str());
+    for (int32_t serial = 1; serial <= 3; ++serial) {
+        ASSERT_EQ(Store(store, serial), 1);
+    }
+    int32_t position = 0;
+    uint32_t stamps[2] = {0, 0};
+    std::vector<std::vector<uint8_t>> records;
+    ASSERT_EQ(Read(store, position, stamps, &records), 1);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[2], ServiceRecord(1, kTag, kOwner, 3, 0, "text"));
+    EXPECT_NE(stamps[0], 0u);
+    EXPECT_EQ(position, static_cast<int32_t>(fs::file_size(LogPath())));
+
+    ASSERT_EQ(Read(store, position, stamps, &records), 1);
+    EXPECT_TRUE(records.empty());
+    ASSERT_EQ(Store(store, 4), 1);
+    ASSERT_EQ(Read(store, position, stamps, &records), 1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(RecordInt(records[0], 8), 4);
+
+    // A buffer too small for what follows the position reports how much follows it.
+    ASSERT_EQ(Store(store, 5), 1);
+    uint8_t small[16];
+    int32_t needed = 0;
+    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, position, small, sizeof small, stamps, &needed),
+              -4);
+    EXPECT_EQ(needed, static_cast<int32_t>(fs::file_size(LogPath())) - position);
+}
+
+TEST_F(LocalStoreFixture, MessageRecordsGoToTheLogOfEachOwner)
+{
+    LocalStore store(dataPath_.c_str());
+    const std::vector<uint8_t> record =
+        ServiceRecord(2, "Message0100", 0, 1, 0, "hello", 10001, 10002);
+    ASSERT_EQ(store.StoreRecord(2, "Message0100", 0, -1, record.data(),
+                                static_cast<int32_t>(record.size()), nullptr),
+              1);
+    for (int32_t owner : {10001, 10002}) {
+        std::vector<uint8_t> buffer(4096);
+        uint32_t stamps[2] = {0, 0};
+        int32_t bytes = 0;
+        ASSERT_EQ(store.ReadRecords(2, "Message0100", owner, 0, buffer.data(), 4096, stamps,
+                                    &bytes),
+                  1);
+        const auto records = RecordsOf(buffer.data(), bytes);
+        ASSERT_EQ(records.size(), 1u) << owner;
+        EXPECT_EQ(RecordInt(records[0], 5), owner);
+    }
+    EXPECT_EQ(RecordInt(record, 5), 0) << "the caller's record is left as it was";
+
+    const std::vector<uint8_t> noOwners = ServiceRecord(1, "Message0100", 0, 2, 0);
+    EXPECT_EQ(store.StoreRecord(2, "Message0100", 0, -1, noOwners.data(),
+                                static_cast<int32_t>(noOwners.size()), nullptr),
+              0);
+}
+
+TEST_F(LocalStoreFixture, AReaderLearnsThatItsLogWasReplaced)
+{
+    LocalStore store(dataPath_.c_str());
+    for (int32_t serial = 1; serial <= 4; ++serial) {
+        ASSERT_EQ(Store(store, serial, 0, "first generation"), 1);
+    }
+    int32_t position = 0;
+    uint32_t stamps[2] = {0, 0};
+    ASSERT_EQ(Read(store, position, stamps), 1);
+
+    // Deleted and created anew, and grown past the reader's position again.
+    fs::remove(LogPath());
+    for (int32_t serial = 1; serial <= 6; ++serial) {
+        ASSERT_EQ(Store(store, 100 + serial, 0, "second generation"), 1);
+    }
+    ASSERT_GT(static_cast<int64_t>(fs::file_size(LogPath())), position);
+    int32_t stale = position;
+    EXPECT_EQ(Read(store, stale, stamps), -3);
+
+    // Compacted under the reader, then grown past its position again.
+    position = 0;
+    ASSERT_EQ(Read(store, position, stamps), 1);
+    ASSERT_EQ(Store(store, 101, 2), 1);
+    int32_t beforeCompaction = position;
+    ASSERT_EQ(Read(store, beforeCompaction, stamps), 1);
+    store.Compact(LogPath().c_str());
+    ASSERT_EQ(store.GetLastStatus(), 1);
+    for (int32_t serial = 1; serial <= 4; ++serial) {
+        ASSERT_EQ(Store(store, 200 + serial), 1);
+    }
+    ASSERT_GT(static_cast<int64_t>(fs::file_size(LogPath())), beforeCompaction);
+    EXPECT_EQ(Read(store, beforeCompaction, stamps), -3);
+
+    // From the start it reads the new generation.
+    position = 0;
+    std::vector<std::vector<uint8_t>> records;
+    ASSERT_EQ(Read(store, position, stamps, &records), 1);
+    EXPECT_EQ(records.size(), 5u + 4u);
+    EXPECT_EQ(Read(store, position, stamps), 1);
+
+    // A log shorter than the position, and one that is gone.
+    fs::resize_file(LogPath(), position - 10);
+    int32_t shrunk = position;
+    EXPECT_EQ(Read(store, shrunk, stamps), -3);
+    fs::remove(LogPath());
+    EXPECT_EQ(Read(store, shrunk, stamps), -3);
+    int32_t start = 0;
+    EXPECT_EQ(Read(store, start, stamps), -2);
+}
+
+TEST_F(LocalStoreFixture, APartialEntryAtTheEndWaitsForItsRest)
+{
+    LocalStore store(dataPath_.c_str());
+    ASSERT_EQ(Store(store, 1), 1);
+    ASSERT_EQ(Store(store, 2), 1);
+    const std::vector<uint8_t> whole = ReadBytes(LogPath());
+    ASSERT_EQ(Store(store, 3), 1);
+    const std::vector<uint8_t> complete = ReadBytes(LogPath());
+    const size_t cut = whole.size() + (complete.size() - whole.size()) / 2;
+    WriteBytes(LogPath(), std::vector<uint8_t>(complete.begin(), complete.begin() + cut));
+
+    int32_t position = 0;
+    uint32_t stamps[2] = {0, 0};
+    std::vector<std::vector<uint8_t>> records;
+    ASSERT_EQ(Read(store, position, stamps, &records), 1);
+    EXPECT_EQ(records.size(), 2u);
+    EXPECT_EQ(position, static_cast<int32_t>(whole.size()));
+
+    WriteBytes(LogPath(), complete);
+    ASSERT_EQ(Read(store, position, stamps, &records), 1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(RecordInt(records[0], 8), 3);
+}
+
+TEST_F(LocalStoreFixture, DamagedLogsAreReadUpToTheDamageAndNeverCompacted)
+{
+    LocalStore store(dataPath_.c_str());
+    ASSERT_EQ(Store(store, 1), 1);
+    ASSERT_EQ(Store(store, 1, 2), 1);
+    const std::vector<uint8_t> good = ReadBytes(LogPath());
+    std::vector<uint8_t> garbage(3000);
+    for (size_t i = 0; i < garbage.size(); ++i) {
+        garbage[i] = static_cast<uint8_t>(i * 7919u >> 3);
+    }
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases = {
+        {"garbage", garbage},
+        {"cut inside the first entry", std::vector<uint8_t>(good.begin(), good.begin() + 40)},
+        {"oversized length", {0xF0, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {"negative length", {0x00, 0x00, 0x00, 0x80, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {"short entries", {1, 0, 0, 0, 9, 2, 0, 0, 0, 9, 9, 3, 0, 0, 0, 1, 2}},
+    };
+    Case followed = {"good entries then garbage", good};
+    followed.bytes.insert(followed.bytes.end(), garbage.begin(), garbage.end());
+    cases.push_back(followed);
+    for (const Case& c : cases) {
+        WriteBytes(LogPath(), c.bytes);
+        int32_t position = 0;
+        uint32_t stamps[2] = {0, 0};
+        EXPECT_EQ(Read(store, position, stamps), 1) << c.what;
+        EXPECT_LE(position, static_cast<int32_t>(c.bytes.size())) << c.what;
+        store.Compact(LogPath().c_str());
+        EXPECT_EQ(store.GetLastStatus(), 0) << c.what;
+        EXPECT_EQ(ReadBytes(LogPath()), c.bytes) << c.what;
+    }
+}
+
+TEST_F(LocalStoreFixture, CompactionLeavesTheSurvivorsAndNoBackup)
+{
+    LocalStore store(dataPath_.c_str());
+    ASSERT_EQ(Store(store, 1, 0, "A"), 1);
+    ASSERT_EQ(Store(store, 1, 1, "A changed"), 1);
+    ASSERT_EQ(Store(store, 2, 0, "B"), 1);
+    ASSERT_EQ(Store(store, 2, 2, "B"), 1);
+    store.Compact(LogPath().c_str());
+    ASSERT_EQ(store.GetLastStatus(), 1);
+    EXPECT_FALSE(fs::exists("FERROWYN.bak"));
+    int32_t position = 0;
+    uint32_t stamps[2] = {0, 0};
+    std::vector<std::vector<uint8_t>> records;
+    ASSERT_EQ(Read(store, position, stamps, &records), 1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], ServiceRecord(1, kTag, kOwner, 1, 0, "A changed"));
+
+    // Logs of other names, and files that are no logs, are left alone.
+    const std::vector<uint8_t> compacted = ReadBytes(LogPath());
+    const std::string other = Path(std::to_string(kOwner) + "/Other");
+    WriteBytes(other, compacted);
+    store.Compact(other.c_str());
+    EXPECT_EQ(store.GetLastStatus(), 0);
+    EXPECT_EQ(ReadBytes(other), compacted);
+    store.Compact(Path("missing").c_str());
+    EXPECT_EQ(store.GetLastStatus(), 0);
+}
+
+TEST_F(LocalStoreFixture, AFailureAtAnyCompactionStepLeavesTheLogAsItWas)
+{
+    int failures = 0;
+    for (int failAt = 1; failAt < 20; ++failAt) {
+        fs::remove_all(dataPath_);
+        fs::create_directory(dataPath_);
+        LocalStore writer(dataPath_.c_str());
+        ASSERT_EQ(Store(writer, 1, 0, "A"), 1);
+        ASSERT_EQ(Store(writer, 2, 0, "B"), 1);
+        ASSERT_EQ(Store(writer, 2, 2, "B"), 1);
+        const std::vector<uint8_t> before = ReadBytes(LogPath());
+
+        FaultyFiles files;
+        files.failAt = failAt;
+        LocalStore store(dataPath_.c_str(), files);
+        store.Compact(LogPath().c_str());
+        if (store.GetLastStatus() == 1) {
+            EXPECT_LT(files.changes, failAt) << "succeeded although a step failed";
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(store.GetLastStatus(), -2) << failAt;
+        EXPECT_EQ(ReadBytes(LogPath()), before) << failAt;
+        EXPECT_FALSE(fs::exists("FERROWYN.bak")) << failAt;
+    }
+    EXPECT_GE(failures, 4);
+}
+
+TEST_F(LocalStoreFixture, ABusyLogIsSkippedAndAReaderExcludesAppends)
+{
+    LocalStore store(dataPath_.c_str());
+    ASSERT_EQ(Store(store, 1), 1);
+    ASSERT_EQ(Store(store, 1, 2), 1);
+    const std::vector<uint8_t> before = ReadBytes(LogPath());
+    intptr_t reader = 0;
+    ASSERT_EQ(SystemStoreFiles().Open(LogPath(), LocalStoreFiles::kReadShared, &reader), 1);
+    store.Compact(LogPath().c_str());
+    EXPECT_EQ(store.GetLastStatus(), -5);
+    EXPECT_EQ(Store(store, 2), 0);
+    SystemStoreFiles().Close(reader);
+    EXPECT_EQ(ReadBytes(LogPath()), before);
+    EXPECT_EQ(Store(store, 2), 1);
+}
+
+TEST_F(LocalStoreFixture, NamedBlocksLieUnderTheirKeysAndTheirFoldersGoWhenEmpty)
+{
+    LocalStore store(dataPath_.c_str());
+    std::vector<uint8_t> block(5000);
+    for (size_t i = 0; i < block.size(); ++i) {
+        block[i] = static_cast<uint8_t>(i);
+    }
+    ASSERT_EQ(store.WriteFile("Settings", 1234, 5, 6, 7, 5000, block.data()), -2)
+        << "only the last folder level is created";
+    ASSERT_EQ(store.WriteFile("Settings", 1234, 0, 0, 0, 5000, block.data()), 1);
+    ASSERT_EQ(store.WriteFile("Settings", 1234, 5, 6, 7, 5000, block.data()), 1);
+    EXPECT_EQ(ReadBytes(Path("1234/Settings")), block);
+    EXPECT_EQ(ReadBytes(Path("1234/567/Settings")), block);
+
+    std::vector<uint8_t> buffer(4096);
+    int32_t bytes = 0;
+    EXPECT_EQ(store.ReadFile("Settings", 1234, 5, 6, 7, 4096, buffer.data(), &bytes), -4);
+    EXPECT_EQ(bytes, 5000);
+    buffer.resize(5000);
+    ASSERT_EQ(store.ReadFile("Settings", 1234, 5, 6, 7, 5000, buffer.data(), &bytes), 1);
+    EXPECT_EQ(buffer, block);
+
+    ASSERT_EQ(store.WriteFile("Empty", 0, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(store.ReadFile("Empty", 0, 0, 0, 0, 0, nullptr, &bytes), 1);
+    EXPECT_EQ(bytes, 0);
+
+    EXPECT_EQ(store.DeleteFile("Settings", 1234, 5, 6, 7), 1);
+    EXPECT_FALSE(fs::exists(Path("1234/567")));
+    EXPECT_EQ(store.DeleteFile("Settings", 1234, 5, 6, 7), -2);
+    EXPECT_EQ(store.ReadFile("Settings", 1234, 5, 6, 7, 5000, buffer.data(), &bytes), -2);
+}
+
+TEST_F(LocalStoreFixture, NamesThatCouldLeaveTheDataFolderAreRefused)
+{
+    LocalStore store(dataPath_.c_str());
+    const std::vector<uint8_t> record = ServiceRecord(1, "x", kOwner, 1, 0);
+    uint8_t buffer[64];
+    int32_t bytes = 0;
+    uint32_t stamps[2] = {0, 0};
+    for (const char* name : {"..", "..\\..\\x", "a/b", "a\\b", "c:x", "",
+                             "12345678901234567890123456789012"}) {
+        EXPECT_EQ(store.ReadRecords(1, name, kOwner, 0, buffer, 64, stamps, &bytes), -1) << name;
+        EXPECT_EQ(store.StoreRecord(1, name, kOwner, -1, record.data(),
+                                    static_cast<int32_t>(record.size()), nullptr),
+                  0)
+            << name;
+        EXPECT_EQ(store.ReadFile(name, 0, 0, 0, 0, 64, buffer, &bytes), -1) << name;
+        EXPECT_EQ(store.WriteFile(name, 0, 0, 0, 0, 1, buffer), -1) << name;
+        EXPECT_EQ(store.DeleteFile(name, 0, 0, 0, 0), -1) << name;
+    }
+    LocalStore noFolder("");
+    EXPECT_EQ(noFolder.ReadFile("x", 0, 0, 0, 0, 64, buffer, &bytes), -1);
+    EXPECT_EQ(noFolder.WriteFile("x", 0, 0, 0, 0, 1, buffer), -1);
+    EXPECT_TRUE(fs::is_empty(dataPath_));
+}
+
+TEST_F(LocalStoreFixture, AReadOnlyDataFolderFailsEveryWriteAndKeepsItsData)
+{
+    LocalStore writer(dataPath_.c_str());
+    ASSERT_EQ(Store(writer, 1), 1);
+    ASSERT_EQ(Store(writer, 1, 2), 1);
+    const std::vector<uint8_t> before = ReadBytes(LogPath());
+
+    FaultyFiles files;
+    files.readOnly = true;
+    LocalStore store(dataPath_.c_str(), files);
+    EXPECT_EQ(Store(store, 2), 0);
+    uint8_t block[4] = {1, 2, 3, 4};
+    EXPECT_EQ(store.WriteFile("Block", 0, 0, 0, 0, 4, block), -2);
+    EXPECT_EQ(store.WriteFile("Block", kOwner, 0, 0, 0, 4, block), -2);
+    store.Compact(LogPath().c_str());
+    EXPECT_EQ(store.GetLastStatus(), -2);
+    EXPECT_EQ(ReadBytes(LogPath()), before);
+    int32_t position = 0;
+    uint32_t stamps[2] = {0, 0};
+    EXPECT_EQ(Read(store, position, stamps), 1);
+}
+
+TEST_F(LocalStoreFixture, AVanishedDataFolderFailsWithoutCreatingIt)
+{
+    const std::string gone = dataPath_ + "_gone";
+    LocalStore store(gone.c_str());
+    int32_t position = 0;
+    uint32_t stamps[2] = {0, 0};
+    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 0, nullptr, 0, stamps, &position), -2);
+    uint8_t buffer[64];
+    int32_t bytes = 0;
+    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 100, buffer, 64, stamps, &bytes), -3);
+    const std::vector<uint8_t> record = ServiceRecord(1, kTag, kOwner, 1, 0);
+    EXPECT_EQ(store.StoreRecord(1, kTag, kOwner, -1, record.data(),
+                                static_cast<int32_t>(record.size()), nullptr),
+              0);
+    EXPECT_EQ(store.StoreRecord(0, kTag, kOwner, -1, record.data(),
+                                static_cast<int32_t>(record.size()), nullptr),
+              0);
+    EXPECT_EQ(store.ReadFile("Block", 0, 0, 0, 0, 64, buffer, &bytes), -2);
+    EXPECT_EQ(store.WriteFile("Block", 0, 0, 0, 0, 4, buffer), -2);
+    EXPECT_EQ(store.WriteFile("Block", kOwner, 0, 0, 0, 4, buffer), -2);
+    EXPECT_EQ(store.DeleteFile("Block", 0, 0, 0, 0), -2);
+    EXPECT_FALSE(fs::exists(gone));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "host/data/LocalStoreFiles.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace LocalStoreTest {
+
+// A FieldRecord with the given 4-byte fields, the tag in field 2 and, when text is not
+// empty, the text in fields 48/49.
+std::vector<uint8_t> BuildRecord(const std::map<int, int32_t>& ints, const char* tag,
+                                 const std::string& text = std::string());
+
+// A record as the data service stores it: kind, tag, owner (field 5), key {20261212, 1,
+// serial}, operation, and for kinds 2 and 3 the owners in fields 40 and 42.
+std::vector<uint8_t> ServiceRecord(int32_t kind, const char* tag, int32_t owner,
+                                   int32_t serial, int32_t operation,
+                                   const std::string& text = "text", int32_t first = 0,
+                                   int32_t second = 0);
+
+int32_t RecordInt(const std::vector<uint8_t>& record, int field);
+
+// Plain records of a buffer of whole entries (as ReadRecords returns them), markers left out.
+std::vector<std::vector<uint8_t>> RecordsOf(const uint8_t* buffer, int64_t size);
+
+std::vector<uint8_t> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Delegates to the system's files and fails on request: the failAt-th changing call (open
+// for writing, write, truncate, flush, folder creation) fails once, or every one fails when
+// readOnly is set, as they do in a read-only folder.
+class FaultyFiles : public LocalStoreFiles {
+public:
+    int failAt = 0;
+    bool readOnly = false;
+    int changes = 0;
+
+    char Separator() const override { return SystemStoreFiles().Separator(); }
+    int Open(const std::string& path, OpenMode mode, intptr_t* handle) override;
+    int Close(intptr_t handle) override { return SystemStoreFiles().Close(handle); }
+    int GetSize(intptr_t handle, int64_t* size) override
+    {
+        return SystemStoreFiles().GetSize(handle, size);
+    }
+    int ReadAt(intptr_t handle, int64_t offset, void* buffer, int32_t count) override
+    {
+        return SystemStoreFiles().ReadAt(handle, offset, buffer, count);
+    }
+    int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) override;
+    int Truncate(intptr_t handle, int64_t size) override;
+    int Flush(intptr_t handle) override;
+    int RemoveFile(const std::string& path) override
+    {
+        return SystemStoreFiles().RemoveFile(path);
+    }
+    int MakeFolder(const std::string& path) override;
+    int RemoveFolderIfEmpty(const std::string& path) override
+    {
+        return SystemStoreFiles().RemoveFolderIfEmpty(path);
+    }
+    uint32_t NewGeneration() override { return SystemStoreFiles().NewGeneration(); }
+
+private:
+    bool Fails();
+};
+
+}  // namespace LocalStoreTest
