@@ -4,6 +4,8 @@
 #   Windows x86_64  (FW_WINDOWS, FW_RUN_TESTS): everything, tests run under Wine;
 #   Windows i686    (FW_WINDOWS): everything compiled and linked, nothing run;
 #   native Linux    (FW_NATIVE): the platform-free libraries and their tests, with sanitizers.
+# A fourth, the fuzz build (FW_FUZZ, chosen by configuring with clang), builds the
+# platform-free libraries and the libFuzzer targets only.
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set(FW_WINDOWS ON)
@@ -13,8 +15,15 @@ else()
   set(FW_NATIVE ON)
 endif()
 
+set(FW_FUZZ OFF)
+if(NOT FW_WINDOWS AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(FW_FUZZ ON)
+  set(FW_NATIVE OFF)
+endif()
+set(FW_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz target runs as a test")
+
 set(FW_RUN_TESTS OFF)
-if(FW_NATIVE OR CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+if(NOT FW_FUZZ AND (FW_NATIVE OR CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64"))
   set(FW_RUN_TESTS ON)
 endif()
 
@@ -23,7 +32,12 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
 # Sources are UTF-8; the program's texts are Shift_JIS (code page 932).
-add_compile_options(-finput-charset=UTF-8 -fexec-charset=CP932 -Wall -Wextra)
+# clang has no exec charset but UTF-8: the fuzz build keeps its literals in UTF-8.
+set(FW_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=CP932)
+if(FW_FUZZ)
+  set(FW_CHARSET_FLAGS)
+endif()
+add_compile_options(${FW_CHARSET_FLAGS} -Wall -Wextra)
 
 if(FW_WINDOWS)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
@@ -36,6 +50,9 @@ else()
   set(FW_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${FW_SANITIZE} -g)
   add_link_options(${FW_SANITIZE})
+  if(FW_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link -O1)
+  endif()
 endif()
 
 # GoogleTest from Debian's source package, built with this build's compiler.
@@ -51,6 +68,9 @@ endif()
 #   Tests run where FW_RUN_TESTS is set; their working directory is a folder of their own.
 #   WRAPPER script: the test runs as `script <emulator...> <test program>`, e.g. to start a peer.
 function(fw_test)
+  if(FW_FUZZ)
+    return()
+  endif()
   cmake_parse_arguments(T "NATIVE" "NAME;WRAPPER" "SOURCES;LIBS" ${ARGN})
   if(FW_NATIVE AND NOT T_NATIVE)
     return()
@@ -75,10 +95,28 @@ endfunction()
 # include no <windows.h> and are built natively too.
 function(fw_library name)
   cmake_parse_arguments(L "PLATFORM_FREE" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
-  if(FW_NATIVE AND NOT L_PLATFORM_FREE)
+  if(NOT FW_WINDOWS AND NOT L_PLATFORM_FREE)
     return()
   endif()
   add_library(${name} STATIC ${L_SOURCES})
   target_include_directories(${name} PUBLIC ${FW_SOURCE_ROOT})
   target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_LIBS})
+endfunction()
+
+# fw_fuzz(NAME name SOURCES ... [LIBS ...] [CORPUS dir]): a libFuzzer target, built in the
+# fuzz build only. It runs as a test for FW_FUZZ_SECONDS, from the seed inputs in dir; new
+# inputs go to its own folder under testrun/.
+function(fw_fuzz)
+  if(NOT FW_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  set(workdir ${CMAKE_BINARY_DIR}/testrun/${F_NAME})
+  file(MAKE_DIRECTORY ${workdir}/corpus)
+  add_test(NAME ${F_NAME} COMMAND ${F_NAME} -max_total_time=${FW_FUZZ_SECONDS} corpus ${F_CORPUS}
+           WORKING_DIRECTORY ${workdir})
+  set_tests_properties(${F_NAME} PROPERTIES TIMEOUT 300)
 endfunction()

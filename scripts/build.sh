@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds the three builds into build/: win64 (run under Wine), win32 (the
 # users' 32-bit target, compiled only) and native (platform-free code with sanitizers).
-# Usage: scripts/build.sh [win64|win32|native ...]   (default: all three)
+# Usage: scripts/build.sh [win64|win32|native|fuzz ...]   (default: the first three)
+# fuzz: clang with libFuzzer and sanitizers, platform-free code and fuzz targets only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -14,6 +15,7 @@ for b in "${builds[@]}"; do
     win64)  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake") ;;
     win32)  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake") ;;
     native) toolchain=() ;;
+    fuzz)   toolchain=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
     *) echo "unknown build: $b" >&2; exit 2 ;;
   esac
   if [ ! -f "$out/$b/build.ninja" ]; then

@@ -6,11 +6,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 out=${FW_BUILD_DIR:-build}
-bash scripts/build.sh native win64 win32
+bash scripts/build.sh native win64 win32 fuzz
 
 jobs=$(nproc)
 echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
 (cd $out/native && ctest --output-on-failure -j "$jobs")
+
+echo "== fuzz targets (libFuzzer, bounded time each)"
+(cd $out/fuzz && ctest --output-on-failure -j "$jobs")
 
 echo "== Windows x86_64 tests under Wine"
 export FW_WINEPREFIX="$root/$out/win64/wineprefix"

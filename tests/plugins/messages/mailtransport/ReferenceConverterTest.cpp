@@ -1,0 +1,177 @@
+// Differential tests against independent converters of the build machine: glibc's
+// iconv(3), nkf and coreutils base64. Native builds only.
+#include "plugins/messages/mailtransport/Base64Codec.h"
+#include "plugins/messages/mailtransport/JapaneseTextConverter.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// ok is false when iconv refuses any byte.
+struct Converted {
+    bool ok;
+    std::string text;
+};
+
+Converted Iconv(const char* from, const char* to, const std::string& input)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "iconv_open " << from << " -> " << to;
+        return {false, ""};
+    }
+    std::string output(input.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    char* out = &output[0];
+    size_t outLeft = output.size();
+    bool ok = iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) &&
+              iconv(cd, nullptr, nullptr, &out, &outLeft) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    output.resize(output.size() - outLeft);
+    return {ok, output};
+}
+
+std::string ReadFile(const char* name)
+{
+    std::ifstream file(name, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+void WriteFile(const char* name, const std::string& data)
+{
+    std::ofstream(name, std::ios::binary) << data;
+}
+
+// Runs a shell filter over input through files in the test's working directory.
+std::string Filter(const std::string& command, const std::string& input)
+{
+    WriteFile("filter.in", input);
+    std::string line = command + " < filter.in > filter.out";
+    EXPECT_EQ(0, std::system(line.c_str())) << line;
+    return ReadFile("filter.out");
+}
+
+typedef void (*Conversion)(const ByteBuffer&, uint32_t, uint32_t, ByteBuffer&);
+
+std::string Convert(Conversion convert, const std::string& input)
+{
+    ByteBuffer in(input.data(), static_cast<uint32_t>(input.size()));
+    ByteBuffer out;
+    convert(in, 0, in.GetLength(), out);
+    return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
+}
+
+// Every character of JIS X 0208 that iconv knows, in EUC-JP, 40 to a line with ASCII
+// between the lines so that every line opens and closes a double-byte run.
+std::string JisX0208RepertoireInEuc()
+{
+    std::string text;
+    int onLine = 0;
+    for (int row = 0x21; row <= 0x7E; ++row) {
+        for (int cell = 0x21; cell <= 0x7E; ++cell) {
+            std::string euc = {static_cast<char>(row | 0x80), static_cast<char>(cell | 0x80)};
+            if (!Iconv("EUC-JP", "UTF-8", euc).ok) {
+                continue;
+            }
+            text += euc;
+            if (++onLine == 40) {
+                text += " row\r\n";
+                onLine = 0;
+            }
+        }
+    }
+    return text;
+}
+
+class ReferenceConverterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        euc_ = new std::string(JisX0208RepertoireInEuc());
+        // EUC-JP-MS maps through Unicode the way CP932 does (wave dash and the like).
+        Converted sjis = Iconv("EUC-JP-MS", "CP932", *euc_);
+        Converted jis = Iconv("EUC-JP", "ISO-2022-JP", *euc_);
+        ASSERT_TRUE(sjis.ok && jis.ok);
+        sjis_ = new std::string(sjis.text);
+        jis_ = new std::string(jis.text);
+    }
+    static void TearDownTestSuite()
+    {
+        delete euc_;
+        delete sjis_;
+        delete jis_;
+    }
+    static std::string* euc_;
+    static std::string* sjis_;
+    static std::string* jis_;
+};
+std::string* ReferenceConverterTest::euc_;
+std::string* ReferenceConverterTest::sjis_;
+std::string* ReferenceConverterTest::jis_;
+
+TEST_F(ReferenceConverterTest, RepertoireIsComplete)
+{
+    EXPECT_EQ(6879u * 2 + (6879 / 40) * 6, euc_->size());
+}
+
+TEST_F(ReferenceConverterTest, MatchesIconv)
+{
+    EXPECT_TRUE(*sjis_ == Convert(JapaneseTextConverter::EucToShiftJis, *euc_));
+    EXPECT_TRUE(*sjis_ == Convert(JapaneseTextConverter::ToShiftJis, *euc_));
+    EXPECT_TRUE(*sjis_ == Convert(JapaneseTextConverter::ToShiftJis, *jis_));
+    EXPECT_TRUE(*jis_ == Convert(JapaneseTextConverter::ShiftJisToJis, *sjis_));
+    EXPECT_TRUE(*euc_ == Convert(JapaneseTextConverter::ShiftJisToEuc, *sjis_));
+}
+
+TEST_F(ReferenceConverterTest, MatchesNkf)
+{
+    EXPECT_TRUE(Filter("nkf -x -J -s", *jis_) == Convert(JapaneseTextConverter::ToShiftJis, *jis_));
+    EXPECT_TRUE(Filter("nkf -x -E -s", *euc_) == Convert(JapaneseTextConverter::EucToShiftJis, *euc_));
+    EXPECT_TRUE(Filter("nkf -x -S -j", *sjis_) == Convert(JapaneseTextConverter::ShiftJisToJis, *sjis_));
+    EXPECT_TRUE(Filter("nkf -x -S -e", *sjis_) == Convert(JapaneseTextConverter::ShiftJisToEuc, *sjis_));
+}
+
+TEST(ReferenceBase64, MatchesCoreutils)
+{
+    uint32_t seed = 2026;
+    for (size_t length : {0u, 1u, 2u, 57u, 58u, 4096u, 100000u}) {
+        std::string data;
+        for (size_t i = 0; i < length; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            data += static_cast<char>(seed >> 24);
+        }
+        std::string reference = Filter("base64 -w 76", data);
+        Base64Codec codec;
+        const char* text = nullptr;
+        int count = codec.Encode(1, static_cast<int>(length), data.data(), &text);
+        std::string ours(text, static_cast<size_t>(count));
+        // Ours joins lines with CR LF and ends without a line break.
+        std::string unix;
+        for (char c : ours) {
+            if (c != '\r') {
+                unix += c;
+            }
+        }
+        EXPECT_EQ(reference, length == 0 ? unix : unix + "\n") << length;
+
+        const unsigned char* bytes = nullptr;
+        count = codec.Decode(1, static_cast<int>(reference.size()), reference.data(), &bytes);
+        ASSERT_EQ(static_cast<int>(length), count);
+        EXPECT_TRUE(data == std::string(reinterpret_cast<const char*>(bytes), length));
+        // coreutils takes CR as garbage, to be ignored with -i.
+        EXPECT_TRUE(data == Filter("base64 -d -i", ours));
+    }
+}
+
+}  // namespace
