@@ -15,9 +15,9 @@ class MailMessage {
 public:
     enum AddressList { kTo = 0, kCc = 1, kBcc = 2 };
     // Largest piece of a mail's text per message/partial part.
-    static const uint32_t kPieceSize = 61440;
+    static constexpr uint32_t kPieceSize = 61440;
     // Attachments beyond this are not sent.
-    static const int kMaxAttachments = 255;
+    static constexpr int kMaxAttachments = 255;
 
     MailMessage();
     ~MailMessage();
@@ -66,6 +66,8 @@ public:
     static void FormatDecimal(uint32_t value, int width, ByteBuffer* out);
     static void FormatHex(uint32_t value, int width, ByteBuffer* out);
     static ByteBuffer GetUpperExtension(const ByteBuffer& name);
+    // Doubles the dot behind every CR LF that a dot follows (SMTP transparency).
+    static void StuffDots(ByteBuffer* text);
 
     // Split messages. Pieces are new ByteBuffers appended to out, owned by the caller.
     void SplitMessage(const ByteBuffer& text, PtrArray* out) const;

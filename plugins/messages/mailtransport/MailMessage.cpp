@@ -1,0 +1,551 @@
+#include "plugins/messages/mailtransport/MailMessage.h"
+
+#include <ctime>
+#include <initializer_list>
+#include <new>
+
+#include "plugins/messages/mailtransport/Base64Codec.h"
+#include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
+#include "plugins/messages/mailtransport/MailClock.h"
+
+namespace {
+
+const unsigned char kEscapeKanji[3] = {0x1B, 0x24, 0x42};   // ESC $ B
+const unsigned char kEscapeRoman[3] = {0x1B, 0x28, 0x4A};   // ESC ( J
+const char kCrLf[] = "\r\n";
+
+// Stands in for the limit of a byte budget so that 0/1 count as 1 and more than 75 as 76.
+uint32_t ClampLimit(uint32_t limit)
+{
+    if (limit < 1)
+        return 1;
+    return limit > 75 ? 76 : limit;
+}
+
+void AppendBase64(const unsigned char* data, uint32_t length, ByteBuffer* out)
+{
+    Base64Codec codec;
+    const char* encoded = nullptr;
+    int written = codec.Encode(1, static_cast<int>(length), data, &encoded);
+    if (written > 0 && encoded)
+        out->Append(encoded, static_cast<uint32_t>(written));
+}
+
+bool LocalTime(int64_t seconds, std::tm* out)
+{
+    std::time_t value = static_cast<std::time_t>(seconds);
+#ifdef _WIN32
+    return localtime_s(out, &value) == 0;
+#else
+    return localtime_r(&value, out) != nullptr;
+#endif
+}
+
+}
+
+MailMessage::MailMessage()
+{
+    // Lists grow ten entries at a time.
+    for (PtrArray* list : {&toAddresses_, &toNames_, &ccAddresses_, &ccNames_, &bccAddresses_,
+                           &bccNames_, &attachmentData_, &attachmentNames_})
+        list->SetSize(0, 10);
+}
+
+MailMessage::~MailMessage()
+{
+    Clear();
+}
+
+void MailMessage::FreeBuffers(PtrArray* list)
+{
+    for (int i = 0; i < list->GetSize(); ++i)
+        delete static_cast<ByteBuffer*>(list->GetAt(i));
+    list->RemoveAll();
+}
+
+void MailMessage::Clear()
+{
+    for (PtrArray* list : {&toAddresses_, &toNames_, &ccAddresses_, &ccNames_, &bccAddresses_,
+                           &bccNames_, &attachmentData_, &attachmentNames_})
+        FreeBuffers(list);
+    fromAddress_.Empty();
+    fromName_.Empty();
+    subject_.Empty();
+    body_.Empty();
+}
+
+const PtrArray* MailMessage::AddressesOf(int list) const
+{
+    switch (list) {
+    case kTo: return &toAddresses_;
+    case kCc: return &ccAddresses_;
+    case kBcc: return &bccAddresses_;
+    default: return nullptr;
+    }
+}
+
+const PtrArray* MailMessage::NamesOf(int list) const
+{
+    switch (list) {
+    case kTo: return &toNames_;
+    case kCc: return &ccNames_;
+    case kBcc: return &bccNames_;
+    default: return nullptr;
+    }
+}
+
+namespace {
+
+bool AddPair(PtrArray* first, PtrArray* second, const ByteBuffer& a, const ByteBuffer& b)
+{
+    ByteBuffer* copyA = new (std::nothrow) ByteBuffer(a);
+    ByteBuffer* copyB = copyA ? new (std::nothrow) ByteBuffer(b) : nullptr;
+    if (!copyB) {
+        delete copyA;
+        return false;
+    }
+    first->Add(copyA);
+    second->Add(copyB);
+    return true;
+}
+
+const ByteBuffer* BufferAt(const PtrArray* list, int index)
+{
+    if (!list || index < 0 || index >= list->GetSize())
+        return nullptr;
+    return static_cast<const ByteBuffer*>(list->GetAt(index));
+}
+
+}
+
+bool MailMessage::AddAddress(int list, const ByteBuffer& address, const ByteBuffer& name)
+{
+    PtrArray* addresses = const_cast<PtrArray*>(AddressesOf(list));
+    PtrArray* names = const_cast<PtrArray*>(NamesOf(list));
+    if (!addresses || !names)
+        return false;
+    return AddPair(addresses, names, address, name);
+}
+
+bool MailMessage::AddAttachment(const ByteBuffer& name, const ByteBuffer& data)
+{
+    return AddPair(&attachmentData_, &attachmentNames_, data, name);
+}
+
+int MailMessage::GetAddressCount(int list) const
+{
+    const PtrArray* addresses = AddressesOf(list);
+    return addresses ? addresses->GetSize() : 0;
+}
+
+const ByteBuffer* MailMessage::GetAddress(int list, int index) const
+{
+    return BufferAt(AddressesOf(list), index);
+}
+
+const ByteBuffer* MailMessage::GetName(int list, int index) const
+{
+    return BufferAt(NamesOf(list), index);
+}
+
+const ByteBuffer* MailMessage::GetAttachmentName(int index) const
+{
+    return BufferAt(&attachmentNames_, index);
+}
+
+const ByteBuffer* MailMessage::GetAttachmentData(int index) const
+{
+    return BufferAt(&attachmentData_, index);
+}
+
+void MailMessage::AppendLine(const char* line)
+{
+    text_.Append(line);
+    text_.Append(kCrLf);
+}
+
+void MailMessage::Compose()
+{
+    text_.Empty();
+    PtrArray fromAddresses;
+    PtrArray fromNames;
+    fromAddresses.Add(&fromAddress_);
+    fromNames.Add(&fromName_);
+    AppendAddressHeader("From:", fromAddresses, fromNames);
+    AppendAddressHeader("To:", toAddresses_, toNames_);
+    AppendAddressHeader("Cc:", ccAddresses_, ccNames_);
+    AppendAddressHeader("Bcc:", bccAddresses_, bccNames_);
+    AppendSubject();
+    int64_t now = MailClock::Now();
+    AppendDate(now);
+    AppendLine("X-Priority: 3");
+    AppendLine("X-Mailer: Ferrowyn 1.0");
+    AppendLine("MIME-Version: 1.0");
+    if (attachmentData_.GetSize() > 0 && attachmentNames_.GetSize() > 0) {
+        ByteBuffer boundary("----=_NextPart_000_");
+        FormatHex(static_cast<uint32_t>(now), 8, &boundary);
+        boundary.Append('.');
+        FormatHex(MailClock::TickCount(), 8, &boundary);
+        AppendMultipartHeader(boundary);
+        AppendTextPart(boundary);
+        AppendAttachmentParts(boundary);
+    } else {
+        AppendTextPart(ByteBuffer());
+    }
+    StuffDots(&text_);
+    text_.Append("\r\n.\r\n");
+}
+
+void MailMessage::AppendAddressHeader(const char* header, const PtrArray& addresses,
+                                      const PtrArray& names)
+{
+    int count = addresses.GetSize();
+    // The comma goes only between written entries: a trailing comma behind the last
+    // written one (when empty addresses follow) is a syntax error for readers.
+    int lastWritten = -1;
+    for (int i = 0; i < count; ++i) {
+        const ByteBuffer* address = BufferAt(&addresses, i);
+        if (address && !address->IsEmpty())
+            lastWritten = i;
+    }
+    bool first = true;
+    for (int i = 0; i <= lastWritten; ++i) {
+        const ByteBuffer* address = BufferAt(&addresses, i);
+        if (!address || address->IsEmpty())
+            continue;
+        const ByteBuffer* name = BufferAt(&names, i);
+        uint32_t prefixLength = 1;
+        if (first) {
+            text_.Append(header);
+            text_.Append(' ');
+            prefixLength = ByteBuffer(header).GetLength() + 1;
+        } else {
+            text_.Append('\t');
+        }
+        first = false;
+        uint32_t lineLength = prefixLength + 3 + address->GetLength() + 2;
+        if (lineLength < 76 && name && !name->IsEmpty()) {
+            ByteBuffer word;
+            EncodeHeaderWord(name->GetData(), name->GetLength(), 76, &word);
+            if (!word.IsEmpty()) {
+                text_.Append('"');
+                text_.Append(word);
+                text_.Append("\" ");
+            }
+        }
+        text_.Append('<');
+        text_.Append(*address);
+        text_.Append('>');
+        if (i < lastWritten)
+            text_.Append(',');
+        text_.Append(kCrLf);
+    }
+}
+
+void MailMessage::AppendSubject()
+{
+    if (subject_.IsEmpty())
+        return;
+    const unsigned char* rest = subject_.GetData();
+    uint32_t left = subject_.GetLength();
+    bool firstLine = true;
+    while (left > 0) {
+        ByteBuffer word;
+        uint32_t used = EncodeHeaderWord(rest, left, firstLine ? 67 : 75, &word);
+        if (used == 0)
+            break;
+        if (!word.IsEmpty()) {
+            text_.Append(firstLine ? "Subject: " : "\t");
+            text_.Append(word);
+            text_.Append(kCrLf);
+        }
+        firstLine = false;
+        rest += used;
+        left -= used;
+    }
+}
+
+void MailMessage::AppendDate(int64_t now)
+{
+    static const char* const kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm local = {};
+    if (!LocalTime(now, &local))
+        return;
+    text_.Append("Date: ");
+    text_.Append(kDays[local.tm_wday % 7]);
+    text_.Append(", ");
+    FormatDecimal(static_cast<uint32_t>(local.tm_mday), 2, &text_);
+    text_.Append(' ');
+    text_.Append(kMonths[local.tm_mon % 12]);
+    text_.Append(' ');
+    FormatDecimal(static_cast<uint32_t>(local.tm_year + 1900), 4, &text_);
+    text_.Append(' ');
+    FormatDecimal(static_cast<uint32_t>(local.tm_hour), 2, &text_);
+    text_.Append(':');
+    FormatDecimal(static_cast<uint32_t>(local.tm_min), 2, &text_);
+    text_.Append(':');
+    FormatDecimal(static_cast<uint32_t>(local.tm_sec), 2, &text_);
+    // The zone is always written as Japan's, whatever the machine's zone is.
+    AppendLine(" +0900");
+}
+
+void MailMessage::AppendMultipartHeader(const ByteBuffer& boundary)
+{
+    text_.Append("Content-Type: multipart/mixed; boundary=\"");
+    text_.Append(boundary);
+    AppendLine("\"");
+    AppendLine("Content-Transfer-Encoding: 7bit");
+    AppendLine("");
+    AppendLine("This is a multi-part message in MIME format.");
+    AppendLine("");
+}
+
+void MailMessage::AppendTextPart(const ByteBuffer& boundary)
+{
+    if (body_.IsEmpty())
+        return;
+    if (!boundary.IsEmpty()) {
+        text_.Append("--");
+        text_.Append(boundary);
+        AppendLine("");
+    }
+    AppendLine("Content-Type: text/plain; charset=ISO-2022-JP");
+    AppendLine("Content-Transfer-Encoding: 7bit");
+    AppendLine("");
+    EncodeBody(body_, 76, &text_);
+}
+
+void MailMessage::AppendAttachmentParts(const ByteBuffer& boundary)
+{
+    int count = attachmentData_.GetSize();
+    for (int i = 0; i < count; ++i) {
+        const ByteBuffer* data = GetAttachmentData(i);
+        const ByteBuffer* name = GetAttachmentName(i);
+        if (!data || !name)
+            continue;
+        text_.Append("--");
+        text_.Append(boundary);
+        AppendLine("");
+        text_.Append("Content-Type: application/octet-stream; name=\"");
+        text_.Append(*name);
+        AppendLine("\"");
+        AppendLine("Content-Transfer-Encoding: base64");
+        ByteBuffer extension = GetUpperExtension(*name);
+        if (!extension.IsEmpty()) {
+            text_.Append("Content-Description: ");
+            text_.Append(*name);
+            text_.Append(" (");
+            text_.Append(extension);
+            AppendLine(" ﾌｧｲﾙ)");
+        }
+        text_.Append("Content-Disposition: attachment; filename=\"");
+        text_.Append(*name);
+        AppendLine("\"");
+        AppendLine("");
+        AppendBase64(data->GetData(), data->GetLength(), &text_);
+        text_.Append(kCrLf);
+        text_.Append(kCrLf);
+    }
+    text_.Append("--");
+    text_.Append(boundary);
+    AppendLine("--");
+}
+
+void MailMessage::StuffDots(ByteBuffer* text)
+{
+    uint32_t length = text->GetLength();
+    if (text->Find("\r\n.") == ByteBuffer::kNotFound)
+        return;
+    ByteBuffer stuffed;
+    stuffed.SetGrowStep(length + length / 64 + 16);
+    const unsigned char* data = text->GetData();
+    uint32_t copied = 0;
+    for (uint32_t i = 0; i + 2 < length; ++i) {
+        if (data[i] == '\r' && data[i + 1] == '\n' && data[i + 2] == '.') {
+            stuffed.Append(data + copied, i + 3 - copied);
+            stuffed.Append('.');
+            copied = i + 3;
+        }
+    }
+    stuffed.Append(data + copied, length - copied);
+    *text = stuffed;
+}
+
+int64_t MailMessage::FindTerminator() const
+{
+    if (text_.GetLength() < 5)
+        return -1;
+    uint32_t at = text_.ReverseFind("\r\n.\r\n");
+    return at == ByteBuffer::kNotFound ? -1 : static_cast<int64_t>(at);
+}
+
+void MailMessage::EncodeBody(const ByteBuffer& body, uint32_t limit, ByteBuffer* out)
+{
+    const unsigned char* data = body.GetData();
+    uint32_t length = body.GetLength();
+    uint32_t start = 0;
+    while (start < length) {
+        uint32_t lineEnd = body.Find("\r\n", start);
+        if (lineEnd == ByteBuffer::kNotFound) {
+            EncodeBodyLine(data + start, length - start, limit, out);
+            return;
+        }
+        EncodeBodyLine(data + start, lineEnd - start, limit, out);
+        start = lineEnd + 2;
+    }
+}
+
+void MailMessage::EncodeBodyLine(const unsigned char* line, uint32_t n, uint32_t limit,
+                                 ByteBuffer* out)
+{
+    if (n == 0) {
+        out->Append(kCrLf);
+        return;
+    }
+    while (n > 0) {
+        uint32_t used = EncodeJisLine(line, n, limit, out);
+        if (used == 0)
+            return;
+        out->Append(kCrLf);
+        line += used;
+        n -= used;
+    }
+}
+
+uint32_t MailMessage::EncodeJisLine(const unsigned char* input, uint32_t n, uint32_t limit,
+                                    ByteBuffer* out)
+{
+    limit = ClampLimit(limit);
+    bool kanji = false;
+    uint32_t column = 0;
+    uint32_t position = 0;
+    while (position < n) {
+        if (n - position >= 2 && JapaneseCodeConverter::IsShiftJisPair(input + position)) {
+            unsigned char pair[2] = {input[position], input[position + 1]};
+            JapaneseCodeConverter::ShiftJisToJis(pair);
+            if (!kanji) {
+                if (column + 8 > limit)
+                    return position;
+                out->Append(kEscapeKanji, 3);
+                column += 3;
+                kanji = true;
+            } else if (column + 5 > limit) {
+                out->Append(kEscapeRoman, 3);
+                return position;
+            }
+            out->Append(pair, 2);
+            column += 2;
+            position += 2;
+            continue;
+        }
+        if (kanji) {
+            if (column + 4 > limit) {
+                out->Append(kEscapeRoman, 3);
+                return position;
+            }
+            out->Append(kEscapeRoman, 3);
+            column += 3;
+            kanji = false;
+        } else if (column + 1 > limit) {
+            return position;
+        }
+        out->Append(input[position]);
+        column += 1;
+        position += 1;
+    }
+    if (kanji)
+        out->Append(kEscapeRoman, 3);
+    return position;
+}
+
+uint32_t MailMessage::EncodeHeaderWord(const unsigned char* input, uint32_t n, uint32_t limit,
+                                       ByteBuffer* out)
+{
+    // A limit below 18 wraps around as an unsigned number and so counts as the largest.
+    uint32_t width = limit - 18u;
+    if (width < 2)
+        width = 1;
+    else if (width > 75)
+        width = 76;
+    uint32_t raw = (width / 4) * 3;
+    if (raw == 0)
+        return 0;
+    ByteBuffer scratch;
+    uint32_t used = EncodeJisLine(input, n, raw, &scratch);
+    if (scratch.GetLength() == used) {
+        out->Append(scratch);
+        return used;
+    }
+    out->Append("=?ISO-2022-JP?B?");
+    AppendBase64(scratch.GetData(), scratch.GetLength(), out);
+    out->Append("?=");
+    return used;
+}
+
+void MailMessage::FormatDecimal(uint32_t value, int width, ByteBuffer* out)
+{
+    char digits[16];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = count; i < width; ++i)
+        out->Append('0');
+    while (count > 0)
+        out->Append(digits[--count]);
+}
+
+void MailMessage::FormatHex(uint32_t value, int width, ByteBuffer* out)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    char digits[16];
+    int count = 0;
+    do {
+        digits[count++] = kHex[value & 0xF];
+        value >>= 4;
+    } while (value > 0);
+    for (int i = count; i < width; ++i)
+        out->Append('0');
+    while (count > 0)
+        out->Append(digits[--count]);
+}
+
+ByteBuffer MailMessage::GetUpperExtension(const ByteBuffer& name)
+{
+    const unsigned char* data = name.GetData();
+    uint32_t length = name.GetLength();
+    // Walk by characters: a Shift_JIS trail byte may be '\\' or '.', which must not be
+    // taken as a path separator or a dot.
+    int64_t componentStart = 0;
+    int64_t lastDot = -1;
+    for (uint32_t i = 0; i < length; ++i) {
+        if (JapaneseCodeConverter::IsShiftJisLead(data[i]) && i + 1 < length) {
+            ++i;
+            continue;
+        }
+        if (data[i] == '\\' || data[i] == '/' || data[i] == ':') {
+            componentStart = i + 1;
+            lastDot = -1;
+        } else if (data[i] == '.') {
+            lastDot = i;
+        }
+    }
+    ByteBuffer extension;
+    if (lastDot < componentStart)
+        return extension;
+    for (uint32_t i = static_cast<uint32_t>(lastDot) + 1; i < length; ++i) {
+        unsigned char byte = data[i];
+        if (JapaneseCodeConverter::IsShiftJisLead(byte) && i + 1 < length) {
+            extension.Append(data + i, 2);
+            ++i;
+            continue;
+        }
+        if (byte >= 'a' && byte <= 'z')
+            byte = static_cast<unsigned char>(byte - 0x20);
+        extension.Append(byte);
+    }
+    return extension;
+}

@@ -1,0 +1,221 @@
+#include "plugins/messages/mailtransport/MailMessage.h"
+
+#include <new>
+
+#include "plugins/messages/ValueArray.h"
+#include "plugins/messages/mailtransport/MailClock.h"
+
+namespace {
+
+const char kTerminator[] = "\r\n.\r\n";
+
+// Position of the last "\r\n.\r\n" of text, or its length when there is none.
+uint32_t TerminatorOrEnd(const ByteBuffer& text)
+{
+    if (text.GetLength() < 5)
+        return text.GetLength();
+    uint32_t at = text.ReverseFind(kTerminator);
+    return at == ByteBuffer::kNotFound ? text.GetLength() : at;
+}
+
+// The first end bytes of text with the transparency dot taken out of every "\r\n..".
+ByteBuffer Unstuffed(const ByteBuffer& text, uint32_t end)
+{
+    const unsigned char* data = text.GetData();
+    ByteBuffer out;
+    out.SetGrowStep(end);
+    uint32_t copied = 0;
+    for (uint32_t i = 0; i + 3 < end; ++i) {
+        if (data[i] == '\r' && data[i + 1] == '\n' && data[i + 2] == '.' && data[i + 3] == '.') {
+            out.Append(data + copied, i + 3 - copied);
+            copied = i + 4;
+            i += 3;
+        }
+    }
+    out.Append(data + copied, end - copied);
+    return out;
+}
+
+// Ends of the pieces of text: each piece but a line longer than a piece ends behind a
+// CR LF, and each piece, once its lines are dot-stuffed, is at most pieceSize bytes.
+void CutAtLineEnds(const ByteBuffer& text, uint32_t pieceSize, ValueArray* cuts)
+{
+    const unsigned char* data = text.GetData();
+    uint32_t length = text.GetLength();
+    uint32_t pieceBytes = 0;
+    uint32_t lineStart = 0;
+    while (lineStart < length) {
+        uint32_t lineBreak = text.Find("\r\n", lineStart);
+        uint32_t lineEnd = lineBreak == ByteBuffer::kNotFound ? length : lineBreak + 2;
+        uint32_t lineBytes = lineEnd - lineStart + (data[lineStart] == '.' ? 1 : 0);
+        if (pieceBytes > 0 && pieceBytes + lineBytes > pieceSize) {
+            cuts->Add(int32_t(lineStart));
+            pieceBytes = 0;
+        }
+        // A line longer than a piece is cut inside, never between CR and LF and never
+        // in front of a dot (which the part would stuff and the join keep).
+        while (lineBytes > pieceSize) {
+            uint32_t cut = lineStart + pieceSize - 1;
+            while (cut > lineStart + 1 && (data[cut] == '\n' || data[cut] == '.'))
+                --cut;
+            cuts->Add(int32_t(cut));
+            lineBytes -= cut - lineStart;
+            lineStart = cut;
+        }
+        pieceBytes += lineBytes;
+        lineStart = lineEnd;
+    }
+    cuts->Add(int32_t(length));
+}
+
+void AddPiece(PtrArray* out, const ByteBuffer& piece)
+{
+    ByteBuffer* copy = new (std::nothrow) ByteBuffer(piece);
+    if (copy)
+        out->Add(copy);
+}
+
+}
+
+void MailMessage::SplitMessage(const ByteBuffer& text, PtrArray* out) const
+{
+    if (!out)
+        return;
+    uint32_t end = TerminatorOrEnd(text);
+    uint32_t headerEnd = text.Find("MIME-Version", 0, end);
+    // A small mail goes out unchanged; so does one without the MIME header line that the
+    // part headers are built from (pieces without a part header would not be mails).
+    if (end <= kPieceSize || headerEnd == ByteBuffer::kNotFound) {
+        AddPiece(out, text);
+        return;
+    }
+    // The stuffed text is unstuffed, cut at line ends and each part stuffed on its own: a
+    // cut inside "\r\n.." would end the SMTP data early and lose the line's dot.
+    ByteBuffer plain = Unstuffed(text, end);
+    uint32_t plainHeaderEnd = plain.Find("MIME-Version");
+    ByteBuffer header(plain.GetData(), plainHeaderEnd);
+    header.Append("MIME-Version: 1.0\r\nContent-Transfer-Encoding: 7bit\r\n");
+
+    ValueArray cuts(10);
+    CutAtLineEnds(plain, kPieceSize, &cuts);
+    ByteBuffer setId;
+    FormatHex(static_cast<uint32_t>(MailClock::Now()), 8, &setId);
+    setId.Append('.');
+    FormatHex(MailClock::TickCount(), 8, &setId);
+
+    uint32_t total = static_cast<uint32_t>(cuts.GetCount());
+    uint32_t pieceStart = 0;
+    for (uint32_t n = 1; n <= total; ++n) {
+        uint32_t pieceEnd = static_cast<uint32_t>(cuts.GetAt(int32_t(n - 1)));
+        ByteBuffer part(header);
+        part.Append("Content-Type: message/partial; number=");
+        FormatDecimal(n, 0, &part);
+        part.Append("; total=");
+        FormatDecimal(total, 0, &part);
+        part.Append("; id=\"");
+        part.Append(setId);
+        part.Append("\"\r\n\r\n");
+        part.Append(plain.GetData() + pieceStart, pieceEnd - pieceStart);
+        part.Append("\r\n");
+        StuffDots(&part);
+        part.Append(kTerminator);
+        AddPiece(out, part);
+        pieceStart = pieceEnd;
+    }
+}
+
+bool MailMessage::CheckPartial(int* number, int* total, ByteBuffer* setId) const
+{
+    if (!number || !total || !setId)
+        return false;
+    uint32_t length = text_.GetLength();
+    uint32_t at = text_.Find("Content-Type");
+    if (at == ByteBuffer::kNotFound)
+        return false;
+    const unsigned char* data = text_.GetData();
+    uint32_t lineStart = at;
+    while (lineStart > 0 && data[lineStart - 1] != '\r' && data[lineStart - 1] != '\n' &&
+           data[lineStart - 1] != '\0')
+        --lineStart;
+    uint32_t lineEnd = at;
+    while (lineEnd < length && data[lineEnd] != '\r' && data[lineEnd] != '\n' &&
+           data[lineEnd] != '\0')
+        ++lineEnd;
+
+    // A value runs from behind its key to the next ';' of the line: 1 to 8 digits.
+    auto readNumber = [&](const char* key, int* value) {
+        uint32_t keyAt = text_.Find(key, lineStart, lineEnd);
+        if (keyAt == ByteBuffer::kNotFound)
+            return false;
+        uint32_t from = keyAt + uint32_t(ByteBuffer(key).GetLength());
+        uint32_t semicolon = text_.Find(static_cast<unsigned char>(';'), from, lineEnd);
+        if (semicolon == ByteBuffer::kNotFound || semicolon == from || semicolon - from > 8)
+            return false;
+        int result = 0;
+        for (uint32_t i = from; i < semicolon; ++i) {
+            if (data[i] < '0' || data[i] > '9')
+                return false;
+            result = result * 10 + (data[i] - '0');
+        }
+        *value = result;
+        return true;
+    };
+    int partNumber = 0;
+    int partTotal = 0;
+    if (!readNumber("number=", &partNumber) || !readNumber("total=", &partTotal))
+        return false;
+    if (partNumber < 1 || partTotal < partNumber)
+        return false;
+    uint32_t idKey = text_.Find("id=\"", lineStart, lineEnd);
+    if (idKey == ByteBuffer::kNotFound)
+        return false;
+    uint32_t idStart = idKey + 4;
+    uint32_t idEnd = text_.Find(static_cast<unsigned char>('"'), idStart, lineEnd);
+    if (idEnd == ByteBuffer::kNotFound || idEnd == idStart)
+        return false;
+    ByteBuffer partId(data + idStart, idEnd - idStart);
+
+    if (*number == 0 && *total == 0 && setId->IsEmpty()) {
+        *number = partNumber;
+        *total = partTotal;
+        *setId = partId;
+        return true;
+    }
+    if (partNumber != *number && partTotal == *total && partId == *setId) {
+        *number = partNumber;
+        return true;
+    }
+    return false;
+}
+
+void MailMessage::JoinParts(const PtrArray& parts, ByteBuffer* out)
+{
+    if (!out)
+        return;
+    out->Empty();
+    for (int i = 0; i < parts.GetSize(); ++i) {
+        const ByteBuffer* part = static_cast<const ByteBuffer*>(parts.GetAt(i));
+        if (!part) {
+            out->Empty();
+            return;
+        }
+        uint32_t blank = part->Find("\r\n\r\n");
+        uint32_t bareBlank = part->Find("\r\n\n");
+        if (blank == ByteBuffer::kNotFound && bareBlank == ByteBuffer::kNotFound) {
+            out->Empty();
+            return;
+        }
+        uint32_t start = (blank != ByteBuffer::kNotFound && (bareBlank == ByteBuffer::kNotFound ||
+                                                             blank < bareBlank))
+                             ? blank + 4
+                             : bareBlank + 3;
+        uint32_t end = part->ReverseFind(kTerminator, start);
+        if (end == ByteBuffer::kNotFound)
+            end = part->GetLength();
+        // Split pieces that already ended in CR LF got one more behind them.
+        uint32_t lastBlank = part->ReverseFind("\r\n\r\n", start, end);
+        if (lastBlank != ByteBuffer::kNotFound && lastBlank + 4 == end)
+            end -= 2;
+        out->Append(part->GetData() + start, end - start);
+    }
+}

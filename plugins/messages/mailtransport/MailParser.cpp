@@ -1,0 +1,497 @@
+#include "plugins/messages/mailtransport/MailParser.h"
+
+#include <new>
+
+#include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
+#include "plugins/messages/mailtransport/JapaneseTextConverter.h"
+#include "plugins/messages/mailtransport/MailText.h"
+#include "plugins/messages/mailtransport/TransferDecoder.h"
+#include "plugins/messages/mailtransport/UuCodec.h"
+
+namespace {
+
+struct Span {
+    int32_t start;
+    int32_t end;
+    bool IsEmpty() const { return end <= start; }
+};
+
+bool IsAddressByte(unsigned char byte)
+{
+    if (byte < 0x21 || byte > 0x7E)
+        return false;
+    switch (byte) {
+    case '"': case '(': case ')': case ',': case ':': case ';': case '<': case '>':
+    case '@': case '[': case '\\': case ']':
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Like MailText::FindByte, but steps over Shift_JIS pairs, whose trail byte may equal the
+// ASCII byte searched for ('@' is a trail byte).
+int32_t FindAscii(const unsigned char* text, Span span, unsigned char byte)
+{
+    for (int32_t p = span.start; p < span.end; ++p) {
+        if (text[p] == byte)
+            return p;
+        if (JapaneseCodeConverter::IsShiftJisLead(text[p]) && p + 1 < span.end)
+            ++p;
+    }
+    return -1;
+}
+
+Span Trimmed(const unsigned char* text, Span span)
+{
+    while (span.start < span.end && text[span.start] == ' ')
+        ++span.start;
+    while (span.end > span.start && text[span.end - 1] == ' ')
+        --span.end;
+    return span;
+}
+
+ByteBuffer Trimmed(const ByteBuffer& buffer)
+{
+    Span span = Trimmed(buffer.GetData(), Span{0, int32_t(buffer.GetLength())});
+    return ByteBuffer(buffer.GetData() + span.start, uint32_t(span.end - span.start));
+}
+
+// The text between the first opening byte and the next closing byte; false without both.
+bool Enclosed(const unsigned char* text, Span span, unsigned char open, unsigned char close,
+              Span* inner)
+{
+    int32_t first = FindAscii(text, span, open);
+    if (first < 0)
+        return false;
+    int32_t last = FindAscii(text, Span{first + 1, span.end}, close);
+    if (last < 0)
+        return false;
+    *inner = Span{first + 1, last};
+    return true;
+}
+
+// Display name in a piece of an address item: quoted, else in parentheses (an empty pair
+// gives an empty name), else the trimmed text; false when the piece yields nothing.
+bool NameIn(const unsigned char* text, Span piece, Span* name)
+{
+    if (Enclosed(text, piece, '"', '"', name) || Enclosed(text, piece, '(', ')', name))
+        return true;
+    *name = Trimmed(text, piece);
+    return !name->IsEmpty();
+}
+
+// Whitespace between two adjacent encoded words is not part of the text (RFC 2047); left
+// in, it shows as blanks inside Japanese subjects and names that senders folded.
+ByteBuffer JoinEncodedWords(const ByteBuffer& value)
+{
+    const unsigned char* data = value.GetData();
+    int32_t length = int32_t(value.GetLength());
+    ByteBuffer joined;
+    int32_t copied = 0;
+    for (int32_t p = 0; p + 1 < length; ++p) {
+        if (data[p] != '?' || data[p + 1] != '=')
+            continue;
+        int32_t q = p + 2;
+        while (q < length && (data[q] == ' ' || data[q] == '\t'))
+            ++q;
+        if (q == p + 2 || q + 1 >= length || data[q] != '=' || data[q + 1] != '?')
+            continue;
+        joined.Append(data + copied, uint32_t(p + 2 - copied));
+        copied = q;
+        p = q - 1;
+    }
+    joined.Append(data + copied, uint32_t(length - copied));
+    return joined;
+}
+
+ByteBuffer DecodeWords(const ByteBuffer& value)
+{
+    ByteBuffer joined = JoinEncodedWords(value);
+    ByteBuffer decoded;
+    TransferDecoder::DecodeEncodedWords(joined, 0, joined.GetLength(), decoded);
+    return decoded;
+}
+
+ByteBuffer ToShiftJis(const ByteBuffer& text)
+{
+    ByteBuffer converted;
+    JapaneseTextConverter::ToShiftJis(text, 0, text.GetLength(), converted);
+    return converted;
+}
+
+// A line runs up to and including the run of CR and LF bytes that ends it; a line that
+// begins with two dots loses the first.
+ByteBuffer DotUnstuffed(const ByteBuffer& text)
+{
+    const unsigned char* data = text.GetData();
+    uint32_t length = text.GetLength();
+    ByteBuffer out;
+    out.SetGrowStep(length);
+    uint32_t lineStart = 0;
+    uint32_t copied = 0;
+    while (lineStart < length) {
+        if (lineStart + 1 < length && data[lineStart] == '.' && data[lineStart + 1] == '.') {
+            out.Append(data + copied, lineStart - copied);
+            copied = lineStart + 1;
+        }
+        uint32_t p = lineStart;
+        while (p < length && data[p] != '\r' && data[p] != '\n')
+            ++p;
+        while (p < length && (data[p] == '\r' || data[p] == '\n'))
+            ++p;
+        lineStart = p;
+    }
+    out.Append(data + copied, length - copied);
+    return out;
+}
+
+// Leading empty lines skipped, trailing line breaks removed; keepFinalBreak puts back the
+// one line break that directly followed the stripped end.
+ByteBuffer StrippedOfEmptyLines(const ByteBuffer& text, bool keepFinalBreak)
+{
+    const unsigned char* data = text.GetData();
+    int32_t length = int32_t(text.GetLength());
+    int32_t start = 0;
+    while (start < length && MailText::IsBreakByte(data[start]))
+        start += MailText::BreakLength(data, start, length);
+    int32_t end = length;
+    while (end > start) {
+        int32_t lineBreak = MailText::BreakBefore(data, start, end);
+        if (lineBreak < 0)
+            break;
+        end = lineBreak;
+    }
+    if (keepFinalBreak && end < length && end > start)
+        end += MailText::BreakLength(data, end, length);
+    return ByteBuffer(data + start, uint32_t(end - start));
+}
+
+MailString* NewString(const ByteBuffer& bytes)
+{
+    MailString* string = new (std::nothrow) MailString;
+    if (string && !bytes.IsEmpty())
+        string->Append(reinterpret_cast<const char*>(bytes.GetData()), int(bytes.GetLength()));
+    return string;
+}
+
+void AppendText(MailString* out, const ByteBuffer& text)
+{
+    if (text.IsEmpty())
+        return;
+    if (out->GetLength() > 0)
+        out->Append("\r\n", 2);
+    out->Append(reinterpret_cast<const char*>(text.GetData()), int(text.GetLength()));
+}
+
+}
+
+MailParser::~MailParser()
+{
+    delete root_;
+}
+
+void MailParser::Parse(const MailString* text)
+{
+    if (!text)
+        return;
+    delete root_;
+    root_ = nullptr;
+    source_ = text;
+    text_ = reinterpret_cast<const unsigned char*>(text->GetData());
+    root_ = new (std::nothrow) MimeEntity(text_, 0, text->GetLength());
+}
+
+ByteBuffer MailParser::Range(int32_t start, int32_t end) const
+{
+    if (end <= start)
+        return ByteBuffer();
+    return ByteBuffer(text_ + start, uint32_t(end - start));
+}
+
+ByteBuffer MailParser::Unfolded(const HeaderField& field) const
+{
+    ByteBuffer value;
+    for (int32_t p = field.GetValueStart(); p < field.GetValueEnd(); ++p) {
+        unsigned char byte = text_[p];
+        if (!MailText::IsBreakByte(byte) && byte != '\t')
+            value.Append(byte);
+    }
+    return value;
+}
+
+void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
+                              PtrArray* addresses) const
+{
+    if (!root_ || !names || !addresses)
+        return;
+    const HeaderField* field = root_->FindField(fieldName.GetData());
+    if (!field)
+        return;
+    ByteBuffer value = Unfolded(*field);
+    const unsigned char* data = value.GetData();
+    int32_t length = int32_t(value.GetLength());
+    int32_t itemStart = 0;
+    while (itemStart <= length) {
+        int32_t comma = MailText::FindByte(data, itemStart, length, ',');
+        Span item{itemStart, comma < 0 ? length : comma};
+        itemStart = item.end + 1;
+
+        Span address{0, 0};
+        Span before{item.start, item.start};
+        Span after{item.end, item.end};
+        bool hasAddress = false;
+        Span angle;
+        int32_t at = FindAscii(data, item, '@');
+        if (Enclosed(data, item, '<', '>', &angle)) {
+            address = angle;
+            before = Span{item.start, angle.start - 1};
+            after = Span{angle.end + 1, item.end};
+            hasAddress = true;
+        } else if (at >= 0) {
+            int32_t runStart = at;
+            while (runStart > item.start && IsAddressByte(data[runStart - 1]))
+                --runStart;
+            int32_t runEnd = at + 1;
+            while (runEnd < item.end && IsAddressByte(data[runEnd]))
+                ++runEnd;
+            address = Span{runStart, runEnd};
+            before = Span{item.start, runStart};
+            after = Span{runEnd, item.end};
+            hasAddress = true;
+        }
+        Span name{0, 0};
+        bool hasName = hasAddress ? (NameIn(data, before, &name) || NameIn(data, after, &name))
+                                  : NameIn(data, item, &name);
+        ByteBuffer decodedName;
+        if (hasName && !name.IsEmpty())
+            decodedName = DecodeWords(ByteBuffer(data + name.start, uint32_t(name.end - name.start)));
+        ByteBuffer addressBytes;
+        if (!address.IsEmpty())
+            addressBytes = ByteBuffer(data + address.start, uint32_t(address.end - address.start));
+        if (!decodedName.IsEmpty() || !addressBytes.IsEmpty()) {
+            MailString* nameString = NewString(decodedName);
+            MailString* addressString = NewString(addressBytes);
+            if (nameString && addressString) {
+                names->Add(nameString);
+                addresses->Add(addressString);
+            } else {
+                delete nameString;
+                delete addressString;
+            }
+        }
+        if (comma < 0)
+            break;
+    }
+}
+
+void MailParser::GetSubject(MailString* out) const
+{
+    if (!root_ || !out)
+        return;
+    const HeaderField* field = root_->FindField("Subject");
+    if (!field)
+        return;
+    ByteBuffer value = Trimmed(Unfolded(*field));
+    if (value.IsEmpty())
+        return;
+    ByteBuffer decoded = DecodeWords(value);
+    out->Empty();
+    if (!decoded.IsEmpty())
+        out->Append(reinterpret_cast<const char*>(decoded.GetData()), int(decoded.GetLength()));
+}
+
+void MailParser::GetBody(MailString* out, PtrArray* names, PtrArray* data) const
+{
+    if (!root_ || !out || !names || !data)
+        return;
+    CollectBody(*root_, out, names, data);
+}
+
+void MailParser::CollectBody(const MimeEntity& entity, MailString* out, PtrArray* names,
+                             PtrArray* data) const
+{
+    int children = entity.GetChildCount();
+    if (children == 0) {
+        HandleSinglePart(entity, out, names, data);
+        return;
+    }
+    if (!entity.ProcessesAllChildren())
+        children = 1;
+    for (int i = 0; i < children; ++i)
+        CollectBody(*entity.GetChild(i), out, names, data);
+}
+
+void MailParser::HandleSinglePart(const MimeEntity& entity, MailString* out, PtrArray* names,
+                                  PtrArray* data) const
+{
+    if (HandleUuencoded(entity, out, names, data))
+        return;
+    ByteBuffer name;
+    if (FileName(entity, &name))
+        HandleAttachment(entity, name, names, data);
+    else
+        HandleText(entity, out);
+}
+
+bool MailParser::HandleUuencoded(const MimeEntity& entity, MailString* out, PtrArray* names,
+                                 PtrArray* data) const
+{
+    ByteBuffer collected;
+    int32_t position = entity.GetBodyStart();
+    int32_t bodyEnd = entity.GetBodyEnd();
+    bool found = false;
+    while (position < bodyEnd) {
+        int start = position;
+        int end = bodyEnd;
+        MailString blockName;
+        MailString blockData;
+        if (!UuCodec::FindBlock(*source_, start, end, blockName, blockData) || end <= position)
+            break;
+        found = true;
+        MailString* nameString = new (std::nothrow) MailString(blockName);
+        MailString* dataString = new (std::nothrow) MailString(blockData);
+        if (nameString && dataString) {
+            names->Add(nameString);
+            data->Add(dataString);
+        } else {
+            delete nameString;
+            delete dataString;
+        }
+        collected.Append(Range(position, start));
+        position = end;
+    }
+    if (!found)
+        return false;
+    // Text after the last block is body text as much as the text before it.
+    collected.Append(Range(position, bodyEnd));
+    ByteBuffer text = StrippedOfEmptyLines(ToShiftJis(DotUnstuffed(collected)), false);
+    AppendText(out, text);
+    return true;
+}
+
+void MailParser::HandleAttachment(const MimeEntity& entity, const ByteBuffer& name,
+                                  PtrArray* names, PtrArray* data) const
+{
+    int32_t start = entity.GetBodyStart();
+    int32_t end = entity.GetBodyEnd();
+    // The body begins at the line break of the blank line that ends the header; that
+    // break separates header and data and is not part of the file.
+    start += MailText::BreakLength(text_, start, end);
+    ByteBuffer body = Range(start, end);
+    ByteBuffer bytes;
+    switch (entity.GetTransferEncoding()) {
+    case 1: {
+        ByteBuffer unstuffed = DotUnstuffed(body);
+        TransferDecoder::DecodeQuotedPrintable(unstuffed, 0, unstuffed.GetLength(), bytes);
+        break;
+    }
+    case 2: {
+        ByteBuffer stripped = StrippedOfEmptyLines(body, true);
+        TransferDecoder::DecodeBase64(stripped, 0, stripped.GetLength(), bytes);
+        break;
+    }
+    default:
+        bytes = DotUnstuffed(body);
+        break;
+    }
+    if (entity.IsText())
+        bytes = ToShiftJis(bytes);
+    MailString* nameString = NewString(DecodeWords(name));
+    MailString* dataString = NewString(bytes);
+    if (!nameString || !dataString) {
+        delete nameString;
+        delete dataString;
+        return;
+    }
+    names->Add(nameString);
+    data->Add(dataString);
+}
+
+void MailParser::HandleText(const MimeEntity& entity, MailString* out) const
+{
+    ByteBuffer body = Range(entity.GetBodyStart(), entity.GetBodyEnd());
+    ByteBuffer decoded;
+    switch (entity.GetTransferEncoding()) {
+    case 1: {
+        ByteBuffer stripped = StrippedOfEmptyLines(DotUnstuffed(body), true);
+        TransferDecoder::DecodeQuotedPrintable(stripped, 0, stripped.GetLength(), decoded);
+        break;
+    }
+    case 2: {
+        ByteBuffer stripped = StrippedOfEmptyLines(body, true);
+        TransferDecoder::DecodeBase64(stripped, 0, stripped.GetLength(), decoded);
+        break;
+    }
+    default:
+        decoded = StrippedOfEmptyLines(DotUnstuffed(body), false);
+        break;
+    }
+    AppendText(out, StrippedOfEmptyLines(ToShiftJis(decoded), false));
+}
+
+bool MailParser::FileName(const MimeEntity& entity, ByteBuffer* name) const
+{
+    for (int i = 0; i < entity.GetFieldCount(); ++i) {
+        const HeaderField& field = *entity.GetField(i);
+        int32_t valueStart = field.GetValueStart();
+        int32_t valueEnd = field.GetValueEnd();
+        const char* key = nullptr;
+        if (field.NameIs("Content-Type"))
+            key = "name=";
+        else if (field.NameIs("Content-Disposition"))
+            key = "filename=";
+        if (key) {
+            int32_t at = MailText::FindNoCase(text_, valueStart, valueEnd, key);
+            if (at < 0)
+                continue;
+            Span quoted;
+            if (Enclosed(text_, Span{at, valueEnd}, '"', '"', &quoted) && !quoted.IsEmpty()) {
+                *name = Range(quoted.start, quoted.end);
+                return true;
+            }
+            continue;
+        }
+        if (!field.NameIs("Content-Description"))
+            continue;
+        ByteBuffer value = Unfolded(field);
+        const unsigned char* data = value.GetData();
+        Span whole{0, int32_t(value.GetLength())};
+        Span inner;
+        Span description = Trimmed(data, whole);
+        if (Enclosed(data, whole, '(', ')', &inner)) {
+            description = Trimmed(data, Span{0, inner.start - 1});
+            if (description.IsEmpty())
+                description = Trimmed(data, Span{inner.end + 1, whole.end});
+        }
+        if (!description.IsEmpty()) {
+            *name = ByteBuffer(data + description.start,
+                               uint32_t(description.end - description.start));
+            return true;
+        }
+    }
+    return false;
+}
+
+void MailParser::FreeStrings(PtrArray* strings)
+{
+    if (!strings)
+        return;
+    for (int i = 0; i < strings->GetSize(); ++i)
+        delete static_cast<MailString*>(strings->GetAt(i));
+    strings->RemoveAll();
+}
+
+void MailParser::ToBuffers(PtrArray* strings, PtrArray* buffers)
+{
+    if (!strings || !buffers)
+        return;
+    for (int i = 0; i < strings->GetSize(); ++i) {
+        const MailString* string = static_cast<const MailString*>(strings->GetAt(i));
+        ByteBuffer* buffer = string ? new (std::nothrow)
+                                          ByteBuffer(string->GetData(), uint32_t(string->GetLength()))
+                                    : nullptr;
+        buffers->Add(buffer);
+    }
+    FreeStrings(strings);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/PtrArray.h"
+#include "plugins/messages/mailtransport/ByteBuffer.h"
+#include "plugins/messages/mailtransport/MailString.h"
+#include "plugins/messages/mailtransport/MimeEntity.h"
+
+// Reads one received Internet mail: the addresses of an address header, the subject, the
+// text body in Shift_JIS and the attachments. It builds a tree of entities over the text
+// without copying it, so the caller keeps the text alive and unchanged until it has read
+// the results. It reports no errors: what it cannot recognise gives empty results.
+// Strings appended to the caller's lists are new MailStrings owned by the caller.
+class MailParser {
+public:
+    MailParser() = default;
+    virtual ~MailParser();
+    MailParser(const MailParser&) = delete;
+    MailParser& operator=(const MailParser&) = delete;
+
+    // Replaces the tree with one over the whole text; a null text changes nothing.
+    void Parse(const MailString* text);
+    // One display name and one address per entry of the first root field of that name.
+    void GetAddresses(const MailString& fieldName, PtrArray* names, PtrArray* addresses) const;
+    // The decoded subject replaces out; an empty or missing subject leaves out unchanged.
+    void GetSubject(MailString* out) const;
+    // Appends the text body to out and each attachment's name and data to the lists.
+    void GetBody(MailString* out, PtrArray* names, PtrArray* data) const;
+
+    static void FreeStrings(PtrArray* strings);
+    // Moves each string's bytes into a new ByteBuffer appended to buffers.
+    static void ToBuffers(PtrArray* strings, PtrArray* buffers);
+
+    const MimeEntity* GetRoot() const { return root_; }
+
+private:
+    void CollectBody(const MimeEntity& entity, MailString* out, PtrArray* names,
+                     PtrArray* data) const;
+    void HandleSinglePart(const MimeEntity& entity, MailString* out, PtrArray* names,
+                          PtrArray* data) const;
+    bool HandleUuencoded(const MimeEntity& entity, MailString* out, PtrArray* names,
+                         PtrArray* data) const;
+    void HandleAttachment(const MimeEntity& entity, const ByteBuffer& name,
+                          PtrArray* names, PtrArray* data) const;
+    void HandleText(const MimeEntity& entity, MailString* out) const;
+    bool FileName(const MimeEntity& entity, ByteBuffer* name) const;
+    ByteBuffer Range(int32_t start, int32_t end) const;
+    ByteBuffer Unfolded(const HeaderField& field) const;
+
+    const MailString* source_ = nullptr;
+    const unsigned char* text_ = nullptr;
+    MimeEntity* root_ = nullptr;
+};

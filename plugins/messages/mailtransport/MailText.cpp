@@ -1,0 +1,88 @@
+#include "plugins/messages/mailtransport/MailText.h"
+
+#include <cstring>
+
+namespace MailText {
+
+bool IsBreakByte(unsigned char byte)
+{
+    return byte == '\r' || byte == '\n' || byte == '\0';
+}
+
+int32_t FindLineBreak(const unsigned char* text, int32_t start, int32_t end)
+{
+    for (int32_t p = start; p < end; ++p) {
+        if (IsBreakByte(text[p]))
+            return p;
+    }
+    return end;
+}
+
+int32_t BreakLength(const unsigned char* text, int32_t pos, int32_t end)
+{
+    if (pos >= end || !IsBreakByte(text[pos]))
+        return 0;
+    if (text[pos] == '\r' && pos + 1 < end && text[pos + 1] == '\n')
+        return 2;
+    return 1;
+}
+
+int32_t NextLineStart(const unsigned char* text, int32_t pos, int32_t end)
+{
+    int32_t lineBreak = FindLineBreak(text, pos, end);
+    return lineBreak + BreakLength(text, lineBreak, end);
+}
+
+int32_t BreakBefore(const unsigned char* text, int32_t start, int32_t pos)
+{
+    if (pos - 1 < start || !IsBreakByte(text[pos - 1]))
+        return -1;
+    if (text[pos - 1] == '\n' && pos - 2 >= start && text[pos - 2] == '\r')
+        return pos - 2;
+    return pos - 1;
+}
+
+bool EqualNoCase(unsigned char a, unsigned char b)
+{
+    if (a >= 'a' && a <= 'z')
+        a = static_cast<unsigned char>(a - 0x20);
+    if (b >= 'a' && b <= 'z')
+        b = static_cast<unsigned char>(b - 0x20);
+    return a == b;
+}
+
+int32_t Find(const unsigned char* text, int32_t start, int32_t end, const char* pattern,
+             int32_t n, bool foldCase)
+{
+    if (n <= 0 || start < 0 || end - start < n)
+        return -1;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(pattern);
+    for (int32_t p = start; p <= end - n; ++p) {
+        if (!foldCase) {
+            if (text[p] == bytes[0] && std::memcmp(text + p, bytes, size_t(n)) == 0)
+                return p;
+            continue;
+        }
+        int32_t i = 0;
+        while (i < n && EqualNoCase(text[p + i], bytes[i]))
+            ++i;
+        if (i == n)
+            return p;
+    }
+    return -1;
+}
+
+int32_t FindNoCase(const unsigned char* text, int32_t start, int32_t end, const char* pattern)
+{
+    return Find(text, start, end, pattern, int32_t(std::strlen(pattern)), true);
+}
+
+int32_t FindByte(const unsigned char* text, int32_t start, int32_t end, unsigned char byte)
+{
+    if (start < 0 || start >= end)
+        return -1;
+    const void* found = std::memchr(text + start, byte, size_t(end - start));
+    return found ? int32_t(static_cast<const unsigned char*>(found) - text) : -1;
+}
+
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/PtrArray.h"
+#include "plugins/messages/mailtransport/HeaderField.h"
+
+// One MIME entity over a range of the message text, with its header fields and, for a
+// multipart entity whose boundary occurs in its body, its children. Holds positions into
+// the text, which the caller keeps alive and unchanged.
+class MimeEntity {
+public:
+    // Nesting deeper than this is taken as a single part, so that a hostile mail cannot
+    // exhaust the stack.
+    static constexpr int kMaxDepth = 32;
+
+    MimeEntity(const unsigned char* text, int32_t start, int32_t end, int depth = 0);
+    virtual ~MimeEntity();
+    MimeEntity(const MimeEntity&) = delete;
+    MimeEntity& operator=(const MimeEntity&) = delete;
+
+    const unsigned char* GetText() const { return text_; }
+    int32_t GetStart() const { return start_; }
+    int32_t GetEnd() const { return end_; }
+    int32_t GetHeaderStart() const { return headerStart_; }
+    int32_t GetHeaderEnd() const { return headerEnd_; }
+    int32_t GetBodyStart() const { return bodyStart_; }
+    int32_t GetBodyEnd() const { return bodyEnd_; }
+    int GetFieldCount() const { return fields_.GetSize(); }
+    const HeaderField* GetField(int index) const;
+    int GetChildCount() const { return children_.GetSize(); }
+    const MimeEntity* GetChild(int index) const;
+
+    // The first field of that name, or null.
+    const HeaderField* FindField(const char* name) const;
+    // 0 none, 1 quoted-printable, 2 base64, from the first Content-Transfer-Encoding.
+    int GetTransferEncoding() const;
+    bool IsText() const;
+    // False when the first multipart field names alternative, digest or parallel: then
+    // only the first child counts.
+    bool ProcessesAllChildren() const;
+
+private:
+    void SplitHeaderAndBody();
+    void BuildChildren(const unsigned char* boundary, int32_t boundaryLength, int depth);
+    void DropFinalDot();
+    void BuildFields();
+
+    const unsigned char* text_;
+    int32_t start_;
+    int32_t end_;
+    int32_t headerStart_;
+    int32_t headerEnd_;
+    PtrArray fields_;
+    int32_t bodyStart_;
+    int32_t bodyEnd_;
+    PtrArray children_;
+};
