@@ -26,7 +26,8 @@ const uint8_t kDefaultAuthorities[OrgData::kAuthoritySize] = {
 
 constexpr int kCreateAttempts = 3;
 constexpr int kCreatePauseMs = 1000;
-// Walks that produce more entries than this are taken as a broken organisation.
+// Walks that visit or produce more entries than this are taken as a broken organisation
+// (secondary links between sections can make the walk grow exponentially).
 constexpr size_t kMaxWalkEntries = size_t{1} << 20;
 
 // Relation index keys compare as unsigned numbers.
@@ -98,23 +99,22 @@ int RemoveFromIndex(PtrArray& index, const void* record) {
 // Keeps the first record of each id in file order; ids that fail `valid` are dropped too.
 template <typename T, typename Valid>
 void AppendUnique(std::vector<std::unique_ptr<T>>& parsed, LinkedList& list, Valid valid, int& problems) {
-  std::vector<T*> byId;
-  for (auto& record : parsed) {
-    if (valid(record->id)) {
-      byId.push_back(record.get());
+  std::vector<size_t> byId;
+  for (size_t i = 0; i < parsed.size(); ++i) {
+    if (valid(parsed[i]->id)) {
+      byId.push_back(i);
     } else {
       problems |= OrgData::kProblemIdOutOfRange;
-      record.reset();
+      parsed[i].reset();
     }
   }
-  std::stable_sort(byId.begin(), byId.end(), [](const T* a, const T* b) { return a->id < b->id; });
-  for (size_t i = 1; i < byId.size(); ++i) {
-    if (byId[i]->id != byId[i - 1]->id) continue;
-    for (auto& record : parsed) {
-      if (record.get() == byId[i]) record.reset();
+  std::stable_sort(byId.begin(), byId.end(), [&](size_t a, size_t b) { return parsed[a]->id < parsed[b]->id; });
+  for (size_t i = 1, first = 0; i < byId.size(); ++i) {
+    if (parsed[byId[i]]->id != parsed[byId[first]]->id) {
+      first = i;
+      continue;
     }
-    byId.erase(byId.begin() + static_cast<long>(i));
-    --i;
+    parsed[byId[i]].reset();
     problems |= OrgData::kProblemDuplicateId;
   }
   for (auto& record : parsed) {
@@ -280,13 +280,24 @@ int OrgData::LoadAuthorities() {
   return 1;
 }
 
+// Follows each section's primary parents once; a walk that meets itself, or a walk already
+// known to end in a loop, marks the organisation as cyclic.
 void OrgData::CheckCycles() {
+  enum : uint8_t { kUnknown, kOnWalk, kSettled, kInLoop };
+  std::vector<uint8_t> state(ORG_LAST_SECTION + 1, kUnknown);
+  auto isPlainSection = [](int32_t id) { return id >= ORG_FIRST_SECTION && id <= ORG_LAST_SECTION; };
+  std::vector<int32_t> walk;
   for (int i = 0; i < relationsByChild_.GetSize(); ++i) {
-    const RelationRecord* relation = At<RelationRecord>(relationsByChild_, i);
-    if (relation->kind == kRelationPrimary && relation->child <= ORG_LAST_SECTION && LiesBelowItself(relation->child)) {
-      loadProblems_ |= kProblemCycle;
-      return;
+    walk.clear();
+    int32_t node = At<RelationRecord>(relationsByChild_, i)->child;
+    while (isPlainSection(node) && state[static_cast<size_t>(node)] == kUnknown) {
+      state[static_cast<size_t>(node)] = kOnWalk;
+      walk.push_back(node);
+      node = PrimaryParent(node);
     }
+    bool loop = isPlainSection(node) && state[static_cast<size_t>(node)] != kSettled;
+    for (int32_t visited : walk) state[static_cast<size_t>(visited)] = loop ? kInLoop : kSettled;
+    if (loop) loadProblems_ |= kProblemCycle;
   }
 }
 
@@ -658,6 +669,7 @@ int OrgData::CollectSubtree(int32_t section, bool users, std::vector<int32_t>& o
   };
   std::vector<Frame> stack;
   enter(stack, section);
+  size_t entered = 1;
   while (!stack.empty()) {
     Frame& top = stack.back();
     if (top.next == top.children.Size()) {
@@ -667,7 +679,7 @@ int OrgData::CollectSubtree(int32_t section, bool users, std::vector<int32_t>& o
     }
     int32_t child = top.children[top.next++]->child;
     if (child < ORG_FIRST_SECTION || child > ORG_LAST_SECTION) continue;
-    if (onPath[static_cast<size_t>(child)] || out.size() > kMaxWalkEntries) return 0;
+    if (onPath[static_cast<size_t>(child)] || out.size() + ++entered > kMaxWalkEntries) return 0;
     if (!users) out.push_back(child);
     enter(stack, child);
   }

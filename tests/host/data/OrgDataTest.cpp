@@ -4,6 +4,7 @@
 
 #include "OrgFixture.h"
 #include "host/data/OrgCommandDispatcher.h"
+#include "host/data/OrgDataServer.h"
 
 namespace {
 
@@ -218,6 +219,84 @@ TEST_F(OrgDataTest, RanksSurviveACycle) {
   EXPECT_EQ(data.LiesBelowItself(101), 1);
   EXPECT_EQ(data.SaveFile(OrgData::kRelationFile), 1);
   EXPECT_EQ(files.files[OrgPath("RELATION10")], "10,100,0\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Secondary links between sections can make a subtree walk grow exponentially: a ladder of
+// 40 sections, each linked twice to the next, must be refused, not walked 2^40 times.
+TEST(OrgDataWalk, ExplodingLinksAreRefused) {
+  OrgMemoryFiles files;
+  std::string sections = "10,本社,10\r\n";
+  std::string relations = "10,100,0\r\n";
+  for (int32_t id = 100; id < 140; ++id) {
+    sections += std::to_string(id) + ",s,1\r\n";
+    if (id > 100) relations += std::to_string(id - 1) + "," + std::to_string(id) + ",0\r\n";
+    relations += std::to_string(id - 1 == 99 ? 10 : id - 1) + "," + std::to_string(id) + ",1\r\n";
+  }
+  for (int32_t id = 100; id + 2 < 140; ++id) {
+    relations += std::to_string(id) + "," + std::to_string(id + 2) + ",1\r\n";
+  }
+  PutOrganisation(files, sections.c_str(), "", relations.c_str());
+  OrgData data(files);
+  ASSERT_EQ(data.Init("data", 1), 1);
+  std::vector<int32_t> ids;
+  EXPECT_EQ(data.CollectSubtree(10, true, ids), 0);
+  ids.clear();
+  EXPECT_EQ(data.CollectSubtree(130, false, ids), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class FakeServer : public OrgDataServer {
+public:
+  explicit FakeServer(OrgMemoryFiles& files) : files_(files) {}
+  bool downloadWorks = true;
+  int lastCode = 0;
+
+  int DownloadOrgData(OrgData& data) override {
+    if (!downloadWorks) return 0;
+    files_.Put(data.FilePath(OrgData::kSectionFile), kOrgSections);
+    files_.Put(data.FilePath(OrgData::kUserFile), "10000,山田太郎,plain,5,1,0,,,,,,10\r\n");
+    files_.Put(data.FilePath(OrgData::kRelationFile), "10,100,0\r\n100,10000,0\r\n");
+    files_.Put(data.FilePath(OrgData::kAuthorityFile), std::string(25, '\1'));
+    return 1;
+  }
+  int RunChange(OrgData&, int code, OrgCommandBlock*) override {
+    lastCode = code;
+    return 1;
+  }
+
+private:
+  OrgMemoryFiles& files_;
+};
+
+TEST(OrgDataServerMode, LoadsSnapshotsAndRoutesChangesToTheServer) {
+  OrgMemoryFiles files;
+  FakeServer server(files);
+  OrgData data(files);
+  data.SetServer(&server);
+  ASSERT_EQ(data.Init("data", 2), 1);
+  EXPECT_TRUE(files.files.empty());   // snapshots deleted after the load
+  EXPECT_STREQ(data.GetUserPassword(10000), "plain");
+  uint8_t matrix[25];
+  data.GetAuthorities(matrix);
+  EXPECT_EQ(matrix[0], 1);
+
+  int writes = files.writeCount;
+  OrgCommandBlock block{100, 10000, nullptr, nullptr};
+  EXPECT_EQ(DispatchOrgCommand(data, ORG_SAVE_USER_FILE, &block), 1);
+  EXPECT_EQ(files.writeCount, writes);
+  EXPECT_EQ(DispatchOrgCommand(data, ORG_ADD_LINK, &block), 1);
+  EXPECT_EQ(server.lastCode, ORG_ADD_LINK);
+  EXPECT_EQ(data.FindRelation(100, 10000, 5), nullptr);   // the server variant decides
+
+  server.downloadWorks = false;
+  EXPECT_EQ(data.ReloadOrganisation(), 0);
 }
 
 }  // namespace
