@@ -1,0 +1,41 @@
+// mailtool: developer's driver of the mail library's text layer (native build only).
+#include "MailToolCommands.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(int argc, char** argv);
+    const char* usage;
+};
+
+const Command kCommands[] = {
+    {"convert", RunConvert, "convert --from sjis|jis|euc --to sjis|jis|euc < in > out"},
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage:\n");
+    for (const Command& command : kCommands) {
+        std::fprintf(stderr, "  mailtool %s\n", command.usage);
+    }
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        return Usage();
+    }
+    for (const Command& command : kCommands) {
+        if (std::strcmp(argv[1], command.name) == 0) {
+            return command.run(argc - 2, argv + 2);
+        }
+    }
+    return Usage();
+}
