@@ -27,6 +27,12 @@ public:
     virtual void Previous() = 0;
     virtual HWND GetCurrentWindow() const = 0;
 
+    // A click at screenPoint in a pane of the split main area makes that pane's plug-in
+    // current; 1 when it did.
+    virtual int FocusPaneAt(POINT screenPoint) = 0;
+    // Keyboard or mouse activity (1) or idleness (0) of the user.
+    virtual void SetUserActive(int active) = 0;
+
     // 1 = side panes on the right, 0 = on the left.
     virtual int GetSide() const = 0;
     virtual int IsAssistantShown() const = 0;

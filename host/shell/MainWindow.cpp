@@ -1,6 +1,5 @@
 #include "host/shell/MainWindow.h"
 
-#include "foundation/LogWriter.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
 #include "host/shell/EntryChecks.h"
@@ -35,7 +34,7 @@ int LocalClockYear() {
 LRESULT CALLBACK MessageFilterProc(int code, WPARAM wParam, LPARAM lParam) {
     MainWindow* window = MainWindow::Current();
     if (code < 0 || !window) return CallNextHookEx(nullptr, code, wParam, lParam);
-    return window->FilterMessage(code, reinterpret_cast<const MSG*>(lParam));
+    return window->FilterMessage(code, wParam, reinterpret_cast<const MSG*>(lParam));
 }
 
 bool IsMouseButtonDown(UINT message) {
@@ -150,7 +149,7 @@ void MainWindow::ShowMainWindow() {
     UpdateWindow(window_);
 }
 
-LRESULT MainWindow::FilterMessage(int code, const MSG* message) {
+LRESULT MainWindow::FilterMessage(int code, WPARAM wParam, const MSG* message) {
     if (!message) return 0;
     const UINT id = message->message;
     if (code == MSGF_DIALOGBOX || code == MSGF_MENU || code == MSGF_SCROLLBAR) {
@@ -163,22 +162,35 @@ LRESULT MainWindow::FilterMessage(int code, const MSG* message) {
     if ((id >= WM_KEYFIRST && id <= WM_KEYLAST) || (id >= WM_MOUSEFIRST && id <= WM_MOUSELAST)) {
         MarkUserActive(message);
     }
-    if (IsMouseButtonDown(id)) mouseButtonDown_ = 1;
+    if (IsMouseButtonDown(id)) {
+        mouseButtonDown_ = 1;
+        FocusPaneAt(wParam, message);
+    }
     if (IsMouseButtonUp(id)) mouseButtonDown_ = 0;
     return 1;
 }
 
-// The desktop's idle detection takes the activity once it exists; the position is recorded
-// so that a mouse resting in place does not count.
+// Any input marks the user active, except a mouse resting at the recorded position.
 void MainWindow::MarkUserActive(const MSG* message) {
-    if (message->message != WM_MOUSEMOVE) return;
-    const POINT point = message->pt;
-    if (point.x == lastMouse_.x && point.y == lastMouse_.y) return;
-    lastMouse_ = point;
+    if (!application_) return;
+    if (message->message == WM_MOUSEMOVE) {
+        const POINT point = message->pt;
+        if (point.x == lastMouse_.x && point.y == lastMouse_.y) return;
+        lastMouse_ = point;
+    }
+    application_->Desktop().SetUserActive(1);
+}
+
+void MainWindow::FocusPaneAt(WPARAM hookWParam, const MSG* message) {
+    if (!application_ || IsAdminMode() || !application_->Desktop().FocusPaneAt(message->pt)) {
+        return;
+    }
+    application_->ActivateCurrent(0);
+    SendToPlugins(PluginMessage::UM_ACTIVATED, hookWParam, reinterpret_cast<LPARAM>(message),
+                  DesktopSeam::kCurrent);
 }
 
 LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!log_) log_.reset(new LogWriter(1));
     if (!window_) window_ = window;
     if (closePending_) {
         PostMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -8,8 +8,6 @@
 
 #include <memory>
 
-class LogWriter;
-
 // Gives the local clock's year; replaceable so that tests can move the clock.
 typedef int (*LocalYearSource)();
 
@@ -44,7 +42,7 @@ public:
     void ShowMainWindow();
 
     LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT FilterMessage(int code, const MSG* message);
+    LRESULT FilterMessage(int code, WPARAM wParam, const MSG* message);
 
 private:
     void ReadPlace();
@@ -72,6 +70,7 @@ private:
     int IsAdminMode() const;
     void KeepWindowRect();
     void MarkUserActive(const MSG* message);
+    void FocusPaneAt(WPARAM hookWParam, const MSG* message);
 
     HINSTANCE instance_;
     int showCommand_;
@@ -97,6 +96,5 @@ private:
     int forcedEnd_ = 0;
     int closing_ = 0;
     int created_ = 0;
-    std::unique_ptr<LogWriter> log_;
     HHOOK hook_ = nullptr;
 };

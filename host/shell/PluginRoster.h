@@ -23,6 +23,10 @@ public:
     void Previous() override;
     HWND GetCurrentWindow() const override;
 
+    // One plug-in window, no panes; activity is not tracked.
+    int FocusPaneAt(POINT) override { return 0; }
+    void SetUserActive(int) override {}
+
     int GetSide() const override { return 1; }
     int IsAssistantShown() const override { return 1; }
     int GetFontSize() const override { return kDefaultFontSize; }

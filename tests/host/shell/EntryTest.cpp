@@ -163,6 +163,47 @@ TEST(VantorEntry, FailedInitIsRetriedByTheStartUpTimer) {
     EXPECT_EQ(1u, CountLines(log, "F FinishChildWindow 1"));
 }
 
+std::string Title(HWND window) {
+    char title[128] = "";
+    GetWindowTextA(window, title, sizeof title);
+    return title;
+}
+
+// Alt+Right and Alt+Left wrap around; a plug-in command not sent by a control does nothing.
+TEST(VantorEntry, SwitchesPlugInsByKeyAndCommand) {
+    LayOut({{"fixture_plugin3", "A.DLL"}, {"fixture_plugin3", "B.DLL"},
+            {"fixture_plugin3", "C.DLL"}});
+    std::vector<std::string> titles;
+    EXPECT_EQ(0, RunWithSteps([&](HWND window) {
+        const struct {
+            UINT message;
+            WPARAM wParam;
+            bool fromControl;
+        } inputs[] = {
+            {WM_SYSKEYDOWN, VK_RIGHT, false}, {WM_SYSKEYDOWN, VK_RIGHT, false},
+            {WM_SYSKEYDOWN, VK_RIGHT, false}, {WM_SYSKEYDOWN, VK_LEFT, false},
+            {WM_COMMAND, 201, false},          {WM_COMMAND, 201, true},
+            {WM_SYSCOMMAND, 101, false},
+        };
+        for (const auto& input : inputs) {
+            SendMessageA(window, input.message, input.wParam,
+                         input.fromControl ? reinterpret_cast<LPARAM>(window) : 0);
+            titles.push_back(Title(window));
+        }
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return false;
+    }));
+    const std::vector<std::string> expectedTitles = {
+        "FERROWYN - B view", "FERROWYN - C view", "FERROWYN - A view", "FERROWYN - C view",
+        "FERROWYN - C view", "FERROWYN - B view", "FERROWYN - A view"};
+    EXPECT_EQ(expectedTitles, titles);
+    std::vector<std::string> activations;
+    for (const std::string& line : ReadLog()) {
+        if (line.find(" msg 1048 ") != std::string::npos) activations.push_back(line.substr(0, 1));
+    }
+    EXPECT_EQ((std::vector<std::string>{"A", "B", "C", "A", "C", "B", "A"}), activations);
+}
+
 TEST(ProgramVersion, ReadsTheTwoDigitVersionOfTheResource) {
     int major = 0;
     int minor = 0;

@@ -70,7 +70,7 @@ TEST(VantorProgram, StartsAndClosesThePlugInsInOrder) {
         "Tobrin StartAssistant name=\"A\" side=1 mode=1 user=-1 splash=0",
         "Fessil InitChildWindow2 user=-1 section=-1",
         "Tobrin msg 1066 0 \"A\"",    // UM_ACTIVE_PLUGIN
-        "Fessil msg 1072 0 1",        // UM_CALENDAR_ATTACH with the plug-in's window
+        "Fessil msg 1072 0 window=1", // UM_CALENDAR_ATTACH with the plug-in's window
         "A msg 1048 0 0",             // UM_ACTIVATED
         "A msg 1030 2 3",             // UM_FONT_SIZE to all, then the calendar
         "B msg 1030 2 3",
