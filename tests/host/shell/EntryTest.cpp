@@ -204,6 +204,25 @@ TEST(VantorEntry, SwitchesPlugInsByKeyAndCommand) {
     EXPECT_EQ((std::vector<std::string>{"A", "B", "C", "A", "C", "B", "A"}), activations);
 }
 
+// The launcher bar's right-click on the calendar and update buttons asks which dialog to offer.
+TEST(VantorEntry, RightClickOffersTheSettingsDialogs) {
+    LayOut({});
+    MainWindowMessage::RightClickOffer calendar = {0, "old"};
+    MainWindowMessage::RightClickOffer update = {0, "old"};
+    EXPECT_EQ(0, RunWithSteps([&](HWND window) {
+        SendMessageA(window, WM_COMMAND, MainWindowMessage::kCommandCalendarRightClick,
+                     reinterpret_cast<LPARAM>(&calendar));
+        SendMessageA(window, WM_COMMAND, MainWindowMessage::kCommandUpdateRightClick,
+                     reinterpret_cast<LPARAM>(&update));
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return false;
+    }));
+    EXPECT_EQ(1004, calendar.id);
+    EXPECT_STREQ("日付形式", calendar.text);
+    EXPECT_EQ(1003, update.id);
+    EXPECT_STREQ("最新情報取得設定", update.text);
+}
+
 TEST(ProgramVersion, ReadsTheTwoDigitVersionOfTheResource) {
     int major = 0;
     int minor = 0;
