@@ -14,6 +14,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"convert", RunConvert, "convert --from sjis|jis|euc --to sjis|jis|euc < in > out"},
+    {"parse", RunParse, "parse [--utf8] mail-file"},
 };
 
 int Usage()
