@@ -46,6 +46,12 @@ int32_t RecordInt(const std::vector<uint8_t>& record, int field)
     return value;
 }
 
+void WriteInt32At(std::vector<uint8_t>& record, int field, int32_t value)
+{
+    const uint8_t* at = FindRecordField(record.data(), static_cast<int32_t>(record.size()), field);
+    LocalStoreLog::WriteInt32(record.data() + (at - record.data()), value);
+}
+
 std::vector<std::vector<uint8_t>> RecordsOf(const uint8_t* buffer, int64_t size)
 {
     std::vector<std::vector<uint8_t>> records;

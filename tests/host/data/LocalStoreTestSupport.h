@@ -22,6 +22,8 @@ std::vector<uint8_t> ServiceRecord(int32_t kind, const char* tag, int32_t owner,
                                    int32_t second = 0);
 
 int32_t RecordInt(const std::vector<uint8_t>& record, int field);
+// Overwrites a present 4-byte field.
+void WriteInt32At(std::vector<uint8_t>& record, int field, int32_t value);
 
 // Plain records of a buffer of whole entries (as ReadRecords returns them), markers left out.
 std::vector<std::vector<uint8_t>> RecordsOf(const uint8_t* buffer, int64_t size);

@@ -1,0 +1,420 @@
+#include "host/data/DataService.h"
+
+#include "foundation/DataRequest.h"
+#include "host/data/DataServiceItem.h"
+#include "host/data/FieldRecord.h"
+#include "host/data/LocalStoreLog.h"
+
+#include <cstring>
+
+namespace {
+
+const int kFieldOperation = 9;
+const int kFieldFirstOwner = 40;
+const int kFieldSecondOwner = 42;
+const int32_t kFirstBuffer = 256;
+const int32_t kFileBuffer = 4096;
+const int32_t kFileBufferExtra = 1024;
+
+bool HasOwnerFields(int32_t kind)
+{
+    return kind == 2 || kind == 3;
+}
+
+void WriteField(uint8_t* record, int32_t length, int field, int32_t value)
+{
+    LocalStoreLog::WriteInt32(const_cast<uint8_t*>(FindRecordField(record, length, field)),
+                              value);
+}
+
+}  // namespace
+
+DataService::DataService(int32_t userId, int32_t slotId, const char* dataPath,
+                         const LocalTime& started, LocalStoreFiles& files)
+    : store_(dataPath, files),
+      slotId_(slotId),
+      startDate_((started.year - 1900) * 10000 + (started.month - 1) * 100 + started.day),
+      counter_((started.hour * 3600 + started.minute * 60 + started.second) * 1000),
+      userId_(userId)
+{
+}
+
+DataService::~DataService()
+{
+    ReleaseAll();
+}
+
+WatchedItem* DataService::ItemAt(int index) const
+{
+    return static_cast<WatchedItem*>(items_.GetAt(index));
+}
+
+int DataService::FindItem(int32_t kind, const char* tag, int32_t owner) const
+{
+    for (int i = 0; i < items_.GetSize(); ++i) {
+        if (ItemAt(i)->Matches(kind, tag, owner)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Reads the owner's log from the item's position and applies every whole record. 1 done
+// (also when the log is missing or brought nothing), -3 stale position.
+int DataService::FetchFromStore(WatchedItem& item)
+{
+    int32_t size = kFirstBuffer;
+    int32_t bytes = 0;
+    uint32_t stamps[2] = {item.stamps[0], item.stamps[1]};
+    int result = -4;
+    while (result == -4) {
+        fetchBuffer_.resize(static_cast<size_t>(size));
+        result = store_.ReadRecords(item.kind, item.tag, item.owner, item.position,
+                                    fetchBuffer_.data(), size, stamps, &bytes);
+        size = bytes;
+    }
+    if (result == -3) {
+        return -3;
+    }
+    if (result != 1 || bytes == 0) {
+        return 1;
+    }
+    LocalStoreLog::EntryWalker walker(fetchBuffer_.data(), bytes);
+    LocalStoreLog::Entry entry;
+    while (walker.Next(&entry) == 1) {
+        // Damaged entries are stepped over; their bytes are never taken for a record.
+        if (entry.length >= LocalStoreLog::kMinRecordLength) {
+            item.Apply(entry.data, entry.length);
+        }
+    }
+    item.position += static_cast<int32_t>(walker.Offset());
+    item.stamps[0] = stamps[0];
+    item.stamps[1] = stamps[1];
+    if (item.kind == 1) {
+        item.RebuildByNumber();
+    }
+    return 1;
+}
+
+int DataService::ResetAndFetch(WatchedItem& item)
+{
+    item.Reset();
+    return FetchFromStore(item);
+}
+
+int DataService::FetchItem(int index)
+{
+    WatchedItem& item = *ItemAt(index);
+    item.seen = true;
+    if (minimized_ && !(item.kind == 2 && item.owner == userId_)) {
+        return 1;
+    }
+    return FetchFromStore(item);
+}
+
+int DataService::FetchUpdates(int32_t kind, int periodic)
+{
+    if (state_ == kRefused) {
+        return 0;
+    }
+    int result = 1;
+    for (int i = 0; i < items_.GetSize(); ++i) {
+        WatchedItem& item = *ItemAt(i);
+        const bool ownMessages = HasOwnerFields(item.kind) && item.owner == userId_;
+        if ((periodic && !item.seen) || (periodic && minimized_ && !ownMessages) ||
+            (kind != 0 && item.kind != kind)) {
+            continue;
+        }
+        // A stale item is read again from the start here rather than left stale for good,
+        // which would also keep it from every later fetch.
+        if (FetchFromStore(item) == -3) {
+            ResetAndFetch(item);
+            result = -3;
+        }
+    }
+    return result;
+}
+
+void DataService::SetMinimized(bool minimized)
+{
+    const bool was = minimized_;
+    minimized_ = minimized;
+    if (was && !minimized) {
+        FetchUpdates(0, 1);
+    }
+}
+
+void DataService::AppendQueryResult(int mode, WatchedItem& item, DataRequest* request) const
+{
+    if (mode == 2) {
+        for (int i = 0; i < item.changes.GetSize(); ++i) {
+            const StoredRecord* change = item.ChangeAt(i);
+            request->AddBlock(change->bytes.data(), static_cast<unsigned>(change->Length()));
+        }
+        item.ClearChanges();
+        return;
+    }
+    if (mode != 0 && mode != 1) {
+        return;
+    }
+    item.ClearChanges();
+    if (mode == 0) {
+        for (int i = 0; i < item.RecordCount(); ++i) {
+            request->AddBlock(item.RecordAt(i)->bytes.data(),
+                              static_cast<unsigned>(item.RecordAt(i)->Length()));
+        }
+        return;
+    }
+    if (HasOwnerFields(item.kind)) {
+        int key1 = 0, key2 = 0, key3 = 0;
+        request->GetKeys(nullptr, &key1, &key2, &key3);
+        const RecordKey key = {static_cast<uint32_t>(key1), static_cast<uint32_t>(key2),
+                               static_cast<uint32_t>(key3)};
+        const int found = item.FindKey(key, nullptr);
+        if (found >= 0) {
+            request->AddBlock(item.RecordAt(found)->bytes.data(),
+                              static_cast<unsigned>(item.RecordAt(found)->Length()));
+        }
+        return;
+    }
+    const int32_t number = request->GetRecordNo();
+    int low = 0;
+    int high = item.byNumber.GetSize();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (static_cast<StoredRecord*>(item.byNumber.GetAt(middle))->number < number) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    for (; low < item.byNumber.GetSize(); ++low) {
+        const StoredRecord* record = static_cast<StoredRecord*>(item.byNumber.GetAt(low));
+        if (record->number != number) {
+            break;
+        }
+        request->AddBlock(record->bytes.data(), static_cast<unsigned>(record->Length()));
+    }
+}
+
+int DataService::QueryItem(int mode, DataRequest* request)
+{
+    if (request == nullptr || state_ != kRunning ||
+        (request->GetKind() == 2 && messagesHeld_)) {
+        return 0;
+    }
+    char tag[DataRequest::kTagSize];
+    request->GetTag(tag);
+    const int32_t kind = request->GetKind();
+    const int32_t owner = request->GetKey0();
+    int index = FindItem(kind, tag, owner);
+    if (index >= 0) {
+        ItemAt(index)->seen = true;
+    } else {
+        index = items_.Add(new WatchedItem(kind, tag, owner));
+        if (FetchItem(index) == -3) {
+            ResetAndFetch(*ItemAt(index));
+            return 0;
+        }
+    }
+    AppendQueryResult(mode, *ItemAt(index), request);
+    return 1;
+}
+
+int DataService::AssignKey(int32_t kind, uint8_t* record, int32_t length)
+{
+    RecordKey key;
+    if (ReadRecordKey(record, length, &key) != 1) {
+        return -1;
+    }
+    if (kind == 2 ? (key.slot != 0 || key.counter != 0)
+                  : (key.date != 0 || key.slot != 0 || key.counter != 0)) {
+        return 1;
+    }
+    const int32_t date = kind == 2 ? static_cast<int32_t>(key.date) + startDate_ : startDate_;
+    WriteField(record, length, kFieldKeyDate, date);
+    WriteField(record, length, kFieldKeySlot, slotId_);
+    WriteField(record, length, kFieldKeyCounter, counter_++);
+    return 1;
+}
+
+// A change or deletion of a record whose deletion a fetch has brought and the plug-in has not
+// queried yet: 10 or 20. An addition listed for the same key is no conflict (it is most often
+// the plug-in's own record coming back), so the store goes on.
+int DataService::CheckConflict(const WatchedItem* item, const uint8_t* record, int32_t length,
+                               int32_t operation) const
+{
+    RecordKey key;
+    if (item == nullptr || operation == 0 || ReadRecordKey(record, length, &key) != 1) {
+        return 0;
+    }
+    for (int i = 0; i < item->changes.GetSize(); ++i) {
+        const StoredRecord* change = item->ChangeAt(i);
+        int32_t changeOperation = 0;
+        if (CompareRecordKeys(change->key, key) == 0 &&
+            ReadRecordInt32(change->bytes.data(), change->Length(), kFieldOperation,
+                            &changeOperation) == 1 &&
+            changeOperation == 2) {
+            return operation == 1 ? 10 : 20;
+        }
+    }
+    return 0;
+}
+
+void DataService::FetchOwners(int32_t kind, const char* tag, int32_t first, int32_t second)
+{
+    for (int i = 0; i < items_.GetSize(); ++i) {
+        WatchedItem& item = *ItemAt(i);
+        if (item.kind == kind && std::strcmp(item.tag, tag) == 0 &&
+            (item.owner == first || item.owner == second) && FetchItem(i) == -3) {
+            ResetAndFetch(item);
+        }
+    }
+}
+
+int DataService::StoreBlock(DataRequest* request, int index, int32_t kind, const char* tag,
+                            int32_t owner, WatchedItem* item)
+{
+    uint8_t* block = request->GetBlock(index);
+    const int32_t length = static_cast<int32_t>(request->GetBlockLength(index));
+    if (block == nullptr || MeasureFieldRecord(block, length) != length ||
+        AssignKey(kind, block, length) != 1) {
+        return -1;
+    }
+    int32_t operation = 0;
+    int32_t first = owner, second = owner;
+    if (ReadRecordInt32(block, length, kFieldOperation, &operation) != 1 ||
+        (HasOwnerFields(kind) &&
+         (ReadRecordInt32(block, length, kFieldFirstOwner, &first) != 1 ||
+          ReadRecordInt32(block, length, kFieldSecondOwner, &second) != 1))) {
+        return -1;
+    }
+    if (first != second) {
+        FetchOwners(kind, tag, second, second);
+    }
+    const int conflict = CheckConflict(item, block, length, operation);
+    if (conflict != 0) {
+        return conflict;
+    }
+    if (store_.StoreRecord(kind, tag, owner, -1, block, length, nullptr) != 1) {
+        return -10;
+    }
+    FetchOwners(kind, tag, first, second);
+    return 0;
+}
+
+int DataService::StoreRecords(DataRequest* request)
+{
+    if (request == nullptr) {
+        return -100;
+    }
+    if (state_ != kRunning) {
+        return -5;
+    }
+    if (request->GetBlockCount() == 0) {
+        return -1;
+    }
+    char tag[DataRequest::kTagSize];
+    request->GetTag(tag);
+    const int32_t kind = request->GetKind();
+    const int32_t owner = request->GetKey0();
+    const int index = FindItem(kind, tag, owner);
+    if (index >= 0 && FetchItem(index) == -3) {
+        ResetAndFetch(*ItemAt(index));
+    }
+    for (int i = 0; i < request->GetBlockCount(); ++i) {
+        const int result = StoreBlock(request, i, kind, tag, owner,
+                                      index >= 0 ? ItemAt(index) : nullptr);
+        if (result != 0) {
+            return result;
+        }
+    }
+    return 0;
+}
+
+int DataService::ReadFile(DataRequest* request)
+{
+    if (request == nullptr || state_ == kRefused) {
+        return 0;
+    }
+    char name[DataRequest::kTagSize];
+    request->GetTag(name);
+    int key0 = 0, key1 = 0, key2 = 0, key3 = 0;
+    request->GetKeys(&key0, &key1, &key2, &key3);
+    std::vector<uint8_t> buffer(kFileBuffer);
+    int32_t bytes = 0;
+    int result = store_.ReadFile(name, key0, key1, key2, key3, kFileBuffer, buffer.data(),
+                                 &bytes);
+    if (result == -4) {
+        buffer.resize(static_cast<size_t>(bytes) + kFileBufferExtra);
+        result = store_.ReadFile(name, key0, key1, key2, key3,
+                                 static_cast<int32_t>(buffer.size()), buffer.data(), &bytes);
+    }
+    if (result != 1) {
+        return 0;
+    }
+    return request->AddBlock(buffer.data(), static_cast<unsigned>(bytes)) >= 0 ? 1 : 0;
+}
+
+int DataService::WriteFile(DataRequest* request)
+{
+    if (request == nullptr || state_ == kRefused) {
+        return 0;
+    }
+    char name[DataRequest::kTagSize];
+    request->GetTag(name);
+    int key0 = 0, key1 = 0, key2 = 0, key3 = 0;
+    request->GetKeys(&key0, &key1, &key2, &key3);
+    for (int i = 0; i < request->GetBlockCount(); ++i) {
+        if (store_.WriteFile(name, key0, key1, key2, key3,
+                             static_cast<int32_t>(request->GetBlockLength(i)),
+                             request->GetBlock(i)) != 1) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int DataService::DeleteFile(DataRequest* request)
+{
+    if (request == nullptr || state_ != kRunning) {
+        return 0;
+    }
+    char name[DataRequest::kTagSize];
+    request->GetTag(name);
+    int key0 = 0, key1 = 0, key2 = 0, key3 = 0;
+    request->GetKeys(&key0, &key1, &key2, &key3);
+    return store_.DeleteFile(name, key0, key1, key2, key3) == 1 ? 1 : 0;
+}
+
+int DataService::FreeBlocks(DataRequest* request)
+{
+    if (request == nullptr) {
+        return -1;
+    }
+    return state_ == kSuspended ? 0 : request->Clear();
+}
+
+int DataService::ReleaseItem(DataRequest* request)
+{
+    if (request == nullptr) {
+        return 0;
+    }
+    char tag[DataRequest::kTagSize];
+    request->GetTag(tag);
+    const int index = FindItem(request->GetKind(), tag, request->GetKey0());
+    if (index < 0) {
+        return 0;
+    }
+    delete ItemAt(index);
+    items_.RemoveAt(index);
+    return 1;
+}
+
+void DataService::ReleaseAll()
+{
+    for (int i = 0; i < items_.GetSize(); ++i) {
+        delete ItemAt(i);
+    }
+    items_.RemoveAll();
+}

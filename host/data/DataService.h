@@ -1,0 +1,80 @@
+#pragma once
+
+#include "foundation/PtrArray.h"
+#include "host/data/LocalStore.h"
+
+#include <cstdint>
+#include <vector>
+
+class DataRequest;
+class WatchedItem;
+
+// The main program's store of shared records for the plug-ins, on the shared-folder back
+// end: watched items with their records in memory, queries answered from memory, stores
+// passed through to the folder, and fetches that read only what was appended since.
+class DataService {
+public:
+    enum State { kRunning = 0, kSuspended = 1, kRefused = 2 };
+
+    struct LocalTime {
+        int year, month, day, hour, minute, second;
+    };
+
+    DataService(int32_t userId, int32_t slotId, const char* dataPath, const LocalTime& started,
+                LocalStoreFiles& files = SystemStoreFiles());
+    ~DataService();
+
+    DataService(const DataService&) = delete;
+    DataService& operator=(const DataService&) = delete;
+
+    // Mode 0 all records, 1 by record number (kinds 2 and 3: by key1..key3), 2 the changes
+    // since the last query. 1, or 0 when refused or the item was found stale (it is read
+    // again from the start for the next query).
+    int QueryItem(int mode, DataRequest* request);
+    // 0 stored (each block written), 10 change and 20 deletion of a record that a fetch
+    // showed deleted, -1 a block that is no storable record, -5 refused, -10 the folder
+    // write failed, -100 no request. Keys are assigned in the request's own blocks.
+    int StoreRecords(DataRequest* request);
+    int ReadFile(DataRequest* request);
+    int WriteFile(DataRequest* request);
+    int DeleteFile(DataRequest* request);
+    int FreeBlocks(DataRequest* request);
+    int ReleaseItem(DataRequest* request);
+    void ReleaseAll();
+    // Fetches the changes of every watched item (of the kind, or all for 0). 1 done, 0
+    // refused, -3 when an item was found stale (it was read again from the start).
+    int FetchUpdates(int32_t kind, int periodic);
+
+    void SetState(State state) { state_ = state; }
+    void SetMessagesHeld(bool held) { messagesHeld_ = held; }
+    void SetMinimized(bool minimized);
+    void SetUserId(int32_t userId) { userId_ = userId; }
+    int32_t GetStartDate() const { return startDate_; }
+    int32_t GetCounter() const { return counter_; }
+    int GetItemCount() const { return items_.GetSize(); }
+
+private:
+    WatchedItem* ItemAt(int index) const;
+    int FindItem(int32_t kind, const char* tag, int32_t owner) const;
+    int FetchItem(int index);
+    int FetchFromStore(WatchedItem& item);
+    int ResetAndFetch(WatchedItem& item);
+    void FetchOwners(int32_t kind, const char* tag, int32_t first, int32_t second);
+    int AssignKey(int32_t kind, uint8_t* record, int32_t length);
+    int CheckConflict(const WatchedItem* item, const uint8_t* record, int32_t length,
+                      int32_t operation) const;
+    int StoreBlock(DataRequest* request, int index, int32_t kind, const char* tag,
+                   int32_t owner, WatchedItem* item);
+    void AppendQueryResult(int mode, WatchedItem& item, DataRequest* request) const;
+
+    LocalStore store_;
+    int32_t slotId_;
+    int32_t startDate_;
+    int32_t counter_;
+    int32_t userId_;
+    State state_ = kRunning;
+    bool messagesHeld_ = false;
+    bool minimized_ = false;
+    std::vector<uint8_t> fetchBuffer_;
+    PtrArray items_;
+};

@@ -1,0 +1,139 @@
+#include "host/data/DataServiceItem.h"
+
+#include <cstring>
+
+namespace {
+
+const int kFieldOperation = 9;
+const int kFieldNumber = 10;
+
+StoredRecord* CopyRecord(const uint8_t* record, int32_t length, const RecordKey& key)
+{
+    StoredRecord* copy = new StoredRecord;
+    copy->bytes.assign(record, record + length);
+    copy->key = key;
+    copy->number = 0;
+    ReadRecordInt32(record, length, kFieldNumber, &copy->number);
+    return copy;
+}
+
+void FreeAll(PtrArray& records)
+{
+    for (int i = 0; i < records.GetSize(); ++i) {
+        delete static_cast<StoredRecord*>(records.GetAt(i));
+    }
+    records.RemoveAll();
+}
+
+}  // namespace
+
+WatchedItem::WatchedItem(int32_t kind_, const char* tag_, int32_t owner_)
+    : kind(kind_), owner(owner_)
+{
+    std::memset(tag, 0, sizeof tag);
+    std::strncpy(tag, tag_, sizeof tag - 1);
+}
+
+WatchedItem::~WatchedItem()
+{
+    Reset();
+}
+
+bool WatchedItem::Matches(int32_t kind_, const char* tag_, int32_t owner_) const
+{
+    return kind == kind_ && owner == owner_ && std::strcmp(tag, tag_) == 0;
+}
+
+StoredRecord* WatchedItem::RecordAt(int index) const
+{
+    return static_cast<StoredRecord*>(allRecords.GetAt(index));
+}
+
+StoredRecord* WatchedItem::ChangeAt(int index) const
+{
+    return static_cast<StoredRecord*>(changes.GetAt(index));
+}
+
+int WatchedItem::FindKey(const RecordKey& key, int* insertAt) const
+{
+    int low = 0;
+    int high = allRecords.GetSize();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (CompareRecordKeys(RecordAt(middle)->key, key) < 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    if (insertAt != nullptr) {
+        *insertAt = low;
+    }
+    if (low < allRecords.GetSize() && CompareRecordKeys(RecordAt(low)->key, key) == 0) {
+        return low;
+    }
+    return -1;
+}
+
+int WatchedItem::Apply(const uint8_t* record, int32_t length)
+{
+    RecordKey key;
+    int32_t operation = 0;
+    if (ReadRecordKey(record, length, &key) != 1 ||
+        ReadRecordInt32(record, length, kFieldOperation, &operation) != 1) {
+        return 0;
+    }
+    int place = 0;
+    const int found = FindKey(key, &place);
+    if (operation == 0) {
+        if (found < 0) {
+            allRecords.InsertAt(place, CopyRecord(record, length, key));
+        }
+    } else if (found < 0 || (operation != 1 && operation != 2)) {
+        return 0;
+    } else if (operation == 1) {
+        delete RecordAt(found);
+        allRecords.SetAtGrow(found, CopyRecord(record, length, key));
+    } else {
+        delete RecordAt(found);
+        allRecords.RemoveAt(found);
+    }
+    changes.Add(CopyRecord(record, length, key));
+    return 1;
+}
+
+void WatchedItem::RebuildByNumber()
+{
+    byNumber.RemoveAll();
+    for (int i = 0; i < allRecords.GetSize(); ++i) {
+        StoredRecord* record = RecordAt(i);
+        // Lowest place whose number is not below this one; number 0 goes first.
+        int low = 0;
+        if (record->number != 0) {
+            int high = byNumber.GetSize();
+            while (low < high) {
+                const int middle = low + (high - low) / 2;
+                if (static_cast<StoredRecord*>(byNumber.GetAt(middle))->number < record->number) {
+                    low = middle + 1;
+                } else {
+                    high = middle;
+                }
+            }
+        }
+        byNumber.InsertAt(low, record);
+    }
+}
+
+void WatchedItem::ClearChanges()
+{
+    FreeAll(changes);
+}
+
+void WatchedItem::Reset()
+{
+    byNumber.RemoveAll();
+    FreeAll(allRecords);
+    FreeAll(changes);
+    position = 0;
+    stamps[0] = stamps[1] = 0;
+}

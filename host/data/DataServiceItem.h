@@ -1,0 +1,55 @@
+#pragma once
+
+#include "foundation/PtrArray.h"
+#include "host/data/FieldRecord.h"
+
+#include <cstdint>
+#include <vector>
+
+// A record copy held by the data service.
+struct StoredRecord {
+    std::vector<uint8_t> bytes;
+    RecordKey key;
+    int32_t number;  // field 10, 0 when absent
+
+    int32_t Length() const { return static_cast<int32_t>(bytes.size()); }
+};
+
+// One watched item (kind, tag, owner) with its records sorted by key, the kind 1 index by
+// record number, and the changes that fetches brought since its last query. The item owns
+// every StoredRecord in allRecords and in changes; byNumber points into allRecords.
+class WatchedItem {
+public:
+    WatchedItem(int32_t kind, const char* tag, int32_t owner);
+    ~WatchedItem();
+
+    WatchedItem(const WatchedItem&) = delete;
+    WatchedItem& operator=(const WatchedItem&) = delete;
+
+    bool Matches(int32_t kind, const char* tag, int32_t owner) const;
+
+    // Index of the record with the key, or -1; insertAt receives the sorted place.
+    int FindKey(const RecordKey& key, int* insertAt) const;
+    StoredRecord* RecordAt(int index) const;
+    int RecordCount() const { return allRecords.GetSize(); }
+    StoredRecord* ChangeAt(int index) const;
+
+    // Applies a fetched record: additions of new keys, changes and deletions of held ones;
+    // each applied record is also listed in changes. Returns 1 applied, 0 dropped.
+    int Apply(const uint8_t* record, int32_t length);
+    void RebuildByNumber();
+    void ClearChanges();
+    // Frees everything and forgets the read position.
+    void Reset();
+
+    int32_t kind;
+    char tag[32];
+    int32_t owner;
+    PtrArray allRecords;
+    PtrArray byNumber;
+    PtrArray changes;
+    bool seen = false;
+    // Where the next fetch reads the owner's log, and the log's stamps for it.
+    int32_t position = 0;
+    uint32_t stamps[2] = {0, 0};
+};

@@ -1,0 +1,226 @@
+#include "host/data/DataService.h"
+
+#include "foundation/DataRequest.h"
+#include "host/data/FieldRecord.h"
+#include "host/data/LocalStore.h"
+
+#include "LocalStoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace LocalStoreTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kTag = "Schedule0100";
+const int32_t kUser = 10001;
+const DataService::LocalTime kStarted = {2026, 12, 12, 9, 30, 15};
+const int32_t kStartDate = 1261112;           // (2026 - 1900) * 10000 + 11 * 100 + 12
+const int32_t kStartCounter = 34215 * 1000;   // 9:30:15 in milliseconds
+
+std::vector<uint8_t> NewRecord(int32_t kind, int32_t operation, int32_t number,
+                               const std::string& text, int32_t first = 0, int32_t second = 0)
+{
+    std::map<int, int32_t> ints = {{1, kind}, {5, kUser}, {6, 0}, {7, 0},
+                                   {8, 0},    {9, operation}, {10, number}};
+    if (kind == 2 || kind == 3) {
+        ints[40] = first;
+        ints[42] = second;
+    }
+    return BuildRecord(ints, kTag, text);
+}
+
+class DataServiceFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dataPath_ = std::string("service_") +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dataPath_);
+        fs::create_directory(dataPath_);
+    }
+
+    // Stores one record through the service as a plug-in does; the block comes back with
+    // its key.
+    int Store(DataService& service, const std::vector<uint8_t>& record,
+              std::vector<uint8_t>* stored = nullptr, int32_t kind = 1)
+    {
+        DataRequest request(kind, kTag, kUser);
+        request.AddBlock(record.data(), static_cast<unsigned>(record.size()));
+        const int result = service.StoreRecords(&request);
+        if (stored != nullptr) {
+            stored->assign(request.GetBlock(0), request.GetBlock(0) + request.GetBlockLength(0));
+        }
+        return result;
+    }
+
+    std::vector<std::vector<uint8_t>> Query(DataService& service, int mode, int32_t number = 0,
+                                            int* result = nullptr)
+    {
+        DataRequest request(1, kTag, kUser);
+        request.SetRecordNo(number);
+        const int answer = service.QueryItem(mode, &request);
+        if (result != nullptr) {
+            *result = answer;
+        }
+        std::vector<std::vector<uint8_t>> records;
+        for (int i = 0; i < request.GetBlockCount(); ++i) {
+            records.emplace_back(request.GetBlock(i),
+                                 request.GetBlock(i) + request.GetBlockLength(i));
+        }
+        return records;
+    }
+
+    std::string dataPath_;
+};
+
+}  // namespace
+
+TEST_F(DataServiceFixture, StoresAssignKeysInTheRequestAndOtherPcsFetchThem)
+{
+    DataService service(kUser, 3, dataPath_.c_str(), kStarted);
+    std::vector<uint8_t> stored;
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 5, "first"), &stored), 0);
+    EXPECT_EQ(RecordInt(stored, 6), kStartDate);
+    EXPECT_EQ(RecordInt(stored, 7), 3);
+    EXPECT_EQ(RecordInt(stored, 8), kStartCounter);
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "second"), &stored), 0);
+    EXPECT_EQ(RecordInt(stored, 8), kStartCounter + 1);
+
+    // Another PC's service on the same folder.
+    DataService other(kUser + 1, 4, dataPath_.c_str(), kStarted);
+    const auto all = Query(other, 0);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(RecordInt(all[0], 8), kStartCounter);
+    EXPECT_EQ(Query(other, 2).size(), 0u);
+    EXPECT_EQ(Query(other, 1, 5).size(), 1u);
+    EXPECT_EQ(Query(other, 1, 0).size(), 1u);
+    EXPECT_EQ(Query(other, 1, 7).size(), 0u);
+
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "third"), &stored), 0);
+    EXPECT_EQ(Query(other, 2).size(), 0u) << "nothing fetched yet";
+    EXPECT_EQ(other.FetchUpdates(0, 1), 1);
+    const auto changes = Query(other, 2);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], stored);
+    EXPECT_EQ(Query(other, 2).size(), 0u);
+
+    // A message's key keeps the plug-in's date part and adds the start date to it.
+    std::map<int, int32_t> fields = {{1, 2}, {5, kUser}, {6, 7}, {7, 0}, {8, 0}, {9, 0},
+                                     {10, 0}, {40, kUser}, {42, kUser + 1}};
+    ASSERT_EQ(Store(service, BuildRecord(fields, kTag, "msg"), &stored, 2), 0);
+    EXPECT_EQ(RecordInt(stored, 6), kStartDate + 7);
+    EXPECT_EQ(RecordInt(stored, 8), kStartCounter + 3);
+}
+
+TEST_F(DataServiceFixture, AStoreAnswersStoredOnlyAfterAWrite)
+{
+    DataService service(kUser, 3, dataPath_.c_str(), kStarted);
+    const std::string log = dataPath_ + SystemStoreFiles().Separator() + std::to_string(kUser) +
+                            SystemStoreFiles().Separator() + kTag;
+    EXPECT_EQ(service.StoreRecords(nullptr), -100);
+    DataRequest empty(1, kTag, kUser);
+    EXPECT_EQ(service.StoreRecords(&empty), -1);
+
+    std::map<int, int32_t> noOperation = {{1, 1}, {5, kUser}, {6, 0}, {7, 0}, {8, 0}};
+    EXPECT_EQ(Store(service, BuildRecord(noOperation, kTag)), -1);
+    std::vector<uint8_t> cut = NewRecord(1, 0, 0, "text");
+    cut.resize(cut.size() - 2);
+    EXPECT_EQ(Store(service, cut), -1);
+    std::map<int, int32_t> noOwners = {{1, 3}, {5, kUser}, {6, 0}, {7, 0}, {8, 0}, {9, 0}};
+    EXPECT_EQ(Store(service, BuildRecord(noOwners, kTag), nullptr, 3), -1);
+    EXPECT_FALSE(fs::exists(log));
+
+    service.SetState(DataService::kSuspended);
+    EXPECT_EQ(Store(service, NewRecord(1, 0, 0, "x")), -5);
+    service.SetState(DataService::kRunning);
+    EXPECT_FALSE(fs::exists(log));
+
+    DataService vanished(kUser, 3, (dataPath_ + "_gone").c_str(), kStarted);
+    EXPECT_EQ(Store(vanished, NewRecord(1, 0, 0, "x")), -10);
+}
+
+TEST_F(DataServiceFixture, ChangingARecordFetchedAsDeletedIsRefusedButChangingANewOneIsNot)
+{
+    DataService service(kUser, 3, dataPath_.c_str(), kStarted);
+    DataService other(kUser + 1, 4, dataPath_.c_str(), kStarted);
+    std::vector<uint8_t> added;
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "added"), &added), 0);
+    Query(service, 0);
+    ASSERT_EQ(Query(other, 0).size(), 1u);
+
+    // The change of a record whose addition is still among the changes is written.
+    std::vector<uint8_t> change = added;
+    WriteInt32At(change, 9, 1);
+    ASSERT_EQ(Store(other, change), 0);
+    ASSERT_EQ(Store(other, change), 0);
+
+    std::vector<uint8_t> deletion = added;
+    WriteInt32At(deletion, 9, 2);
+    ASSERT_EQ(Store(service, deletion), 0);
+    ASSERT_EQ(other.FetchUpdates(0, 1), 1);
+    const auto sizeBefore = fs::file_size(dataPath_ + SystemStoreFiles().Separator() +
+                                          std::to_string(kUser) +
+                                          SystemStoreFiles().Separator() + kTag);
+    EXPECT_EQ(Store(other, change), 10);
+    EXPECT_EQ(Store(other, deletion), 20);
+    EXPECT_EQ(fs::file_size(dataPath_ + SystemStoreFiles().Separator() + std::to_string(kUser) +
+                            SystemStoreFiles().Separator() + kTag),
+              sizeBefore);
+    EXPECT_EQ(Query(other, 0).size(), 0u);
+}
+
+TEST_F(DataServiceFixture, AnItemWhoseLogWasCompactedIsReadAgainFromTheStart)
+{
+    DataService service(kUser, 3, dataPath_.c_str(), kStarted);
+    std::vector<uint8_t> first;
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "one"), &first), 0);
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "two")), 0);
+    WriteInt32At(first, 9, 2);
+    ASSERT_EQ(Store(service, first), 0);
+
+    DataService reader(kUser + 1, 4, dataPath_.c_str(), kStarted);
+    ASSERT_EQ(Query(reader, 0).size(), 1u);
+
+    LocalStore cleaner(dataPath_.c_str());
+    const char separator = SystemStoreFiles().Separator();
+    cleaner.Compact((dataPath_ + separator + std::to_string(kUser) + separator + kTag).c_str());
+    ASSERT_EQ(cleaner.GetLastStatus(), 1);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "after")), 0);
+    }
+    EXPECT_EQ(reader.FetchUpdates(0, 1), -3);
+    EXPECT_EQ(Query(reader, 0).size(), 6u);
+    EXPECT_EQ(reader.FetchUpdates(0, 1), 1);
+}
+
+TEST_F(DataServiceFixture, NamedBlocksFailWithZeroOnEveryBackEndFailure)
+{
+    DataService service(kUser, 3, dataPath_.c_str(), kStarted);
+    std::vector<uint8_t> block(5000, 0x5A);
+    DataRequest write(0, "Settings", kUser);
+    write.AddBlock(block.data(), static_cast<unsigned>(block.size()));
+    ASSERT_EQ(service.WriteFile(&write), 1);
+
+    DataRequest read(0, "Settings", kUser);
+    ASSERT_EQ(service.ReadFile(&read), 1);
+    ASSERT_EQ(read.GetBlockCount(), 1);
+    EXPECT_EQ(std::vector<uint8_t>(read.GetBlock(0), read.GetBlock(0) + read.GetBlockLength(0)),
+              block);
+    EXPECT_EQ(service.FreeBlocks(&read), 1);
+
+    DataRequest bad(0, "..", kUser);
+    EXPECT_EQ(service.ReadFile(&bad), 0);
+    EXPECT_EQ(bad.GetBlockCount(), 0);
+    bad.AddBlock(block.data(), 4);
+    EXPECT_EQ(service.WriteFile(&bad), 0);
+    EXPECT_EQ(service.DeleteFile(&bad), 0);
+
+    DataRequest remove(0, "Settings", kUser);
+    EXPECT_EQ(service.DeleteFile(&remove), 1);
+    EXPECT_EQ(service.DeleteFile(&remove), 0);
+    EXPECT_EQ(service.ReadFile(&remove), 0);
+}
