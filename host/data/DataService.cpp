@@ -418,3 +418,17 @@ void DataService::ReleaseAll()
     }
     items_.RemoveAll();
 }
+
+int DataService::CleanUpData()
+{
+    std::vector<std::string> paths;
+    if (store_.ListCleanUpFiles(&paths) != 1) {
+        return -2;
+    }
+    int compacted = 0;
+    for (const std::string& path : paths) {
+        store_.Compact(path.c_str());
+        compacted += store_.GetLastStatus() == 1 ? 1 : 0;
+    }
+    return compacted;
+}

@@ -45,6 +45,10 @@ public:
     // refused, -3 when an item was found stale (it was read again from the start).
     int FetchUpdates(int32_t kind, int periodic);
 
+    // Compacts every record log of the data folder; logs that another PC holds are skipped.
+    // Returns the number of logs compacted, -2 when the folder cannot be listed.
+    int CleanUpData();
+
     void SetState(State state) { state_ = state; }
     void SetMessagesHeld(bool held) { messagesHeld_ = held; }
     void SetMinimized(bool minimized);

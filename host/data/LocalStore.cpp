@@ -369,3 +369,28 @@ int LocalStore::Compact(const char* filePath)
     fileBuffer_.shrink_to_fit();
     return 0;
 }
+
+int LocalStore::ListCleanUpFiles(std::vector<std::string>* paths)
+{
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    if (dataPath_.empty() || files_.ListFolder(dataPath_, &files, &folders) != 1) {
+        return -2;
+    }
+    const char separator = files_.Separator();
+    for (const std::string& file : files) {
+        paths->push_back(dataPath_ + separator + file);
+    }
+    for (const std::string& folder : folders) {
+        const std::string folderPath = dataPath_ + separator + folder;
+        std::vector<std::string> inner;
+        std::vector<std::string> deeper;
+        if (files_.ListFolder(folderPath, &inner, &deeper) != 1) {
+            continue;
+        }
+        for (const std::string& file : inner) {
+            paths->push_back(folderPath + separator + file);
+        }
+    }
+    return 1;
+}

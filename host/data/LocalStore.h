@@ -45,6 +45,11 @@ public:
     // -3 out of memory.
     int Compact(const char* filePath);
 
+    // The files that the clean-up compacts: the data folder's own files, then the files of
+    // each of its sub-folders (deeper folders are not entered). 1, or -2 when the data folder
+    // cannot be listed.
+    int ListCleanUpFiles(std::vector<std::string>* paths);
+
     int GetLastStatus() const { return lastStatus_; }
     char Separator() const { return files_.Separator(); }
     const std::string& GetDataPath() const { return dataPath_; }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The file operations of the shared data folder. Several PCs use the folder at once, so the
 // sharing mode of every open is part of the contract. Handles are opaque; each open is closed
@@ -35,6 +36,10 @@ public:
     virtual int MakeFolder(const std::string& path) = 0;
     // Removes the folder when it is empty; 1 removed, 0 kept.
     virtual int RemoveFolderIfEmpty(const std::string& path) = 0;
+    // Names in the folder: sub-folders (entries that are only a folder, "." and ".." left
+    // out) and everything else. 1, or -2 when the folder cannot be listed.
+    virtual int ListFolder(const std::string& path, std::vector<std::string>* files,
+                           std::vector<std::string>* folders) = 0;
     // A number that differs between calls and between processes, for log generations.
     virtual uint32_t NewGeneration() = 0;
 };

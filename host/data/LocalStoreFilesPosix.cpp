@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -120,6 +121,25 @@ public:
     int RemoveFolderIfEmpty(const std::string& path) override
     {
         return rmdir(path.c_str()) == 0 ? 1 : 0;
+    }
+
+    int ListFolder(const std::string& path, std::vector<std::string>* files,
+                   std::vector<std::string>* folders) override
+    {
+        DIR* folder = opendir(path.c_str());
+        if (folder == nullptr) {
+            return -2;
+        }
+        while (const dirent* entry = readdir(folder)) {
+            const std::string name = entry->d_name;
+            struct stat info;
+            if (name == "." || name == ".." || stat((path + "/" + name).c_str(), &info) != 0) {
+                continue;
+            }
+            (S_ISDIR(info.st_mode) ? folders : files)->push_back(name);
+        }
+        closedir(folder);
+        return 1;
     }
 
     uint32_t NewGeneration() override

@@ -140,6 +140,28 @@ public:
         return RemoveDirectoryA(path.c_str()) ? 1 : 0;
     }
 
+    int ListFolder(const std::string& path, std::vector<std::string>* files,
+                   std::vector<std::string>* folders) override
+    {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) {
+            return -2;
+        }
+        do {
+            const std::string name = found.cFileName;
+            if (found.dwFileAttributes != FILE_ATTRIBUTE_DIRECTORY) {
+                if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                    files->push_back(name);
+                }
+            } else if (name != "." && name != "..") {
+                folders->push_back(name);
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return 1;
+    }
+
     uint32_t NewGeneration() override
     {
         FILETIME now;

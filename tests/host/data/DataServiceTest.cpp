@@ -224,3 +224,47 @@ TEST_F(DataServiceFixture, NamedBlocksFailWithZeroOnEveryBackEndFailure)
     EXPECT_EQ(service.DeleteFile(&remove), 0);
     EXPECT_EQ(service.ReadFile(&remove), 0);
 }
+
+TEST_F(DataServiceFixture, TheCleanUpCompactsTheLogsOfEveryOwnerAndLeavesBlocksAlone)
+{
+    DataService service(kUser, 3, dataPath_.c_str(), kStarted);
+    std::vector<uint8_t> added;
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "one"), &added), 0);
+    WriteInt32At(added, 9, 2);
+    ASSERT_EQ(Store(service, added), 0);
+    std::map<int, int32_t> fields = {{1, 3}, {5, kUser}, {6, 0}, {7, 0}, {8, 0}, {9, 0},
+                                     {40, kUser}, {42, kUser + 5}};
+    DataRequest add(3, "activity0100", kUser);
+    const std::vector<uint8_t> todo = BuildRecord(fields, "activity0100", "todo");
+    add.AddBlock(todo.data(), static_cast<unsigned>(todo.size()));
+    ASSERT_EQ(service.StoreRecords(&add), 0);
+    std::vector<uint8_t> activity(add.GetBlock(0), add.GetBlock(0) + add.GetBlockLength(0));
+    WriteInt32At(activity, 9, 1);
+    DataRequest change(3, "activity0100", kUser);
+    change.AddBlock(activity.data(), static_cast<unsigned>(activity.size()));
+    ASSERT_EQ(service.StoreRecords(&change), 0);
+    DataRequest block(0, "Settings", kUser);
+    block.AddBlock("plain bytes of a block", 22);
+    ASSERT_EQ(service.WriteFile(&block), 1);
+    const char separator = SystemStoreFiles().Separator();
+    const std::string blockPath = dataPath_ + separator + std::to_string(kUser) + separator +
+                                  "Settings";
+    const std::vector<uint8_t> blockBytes = ReadBytes(blockPath);
+
+    // Three logs: the schedule log and the activity logs of both owners.
+    EXPECT_EQ(service.CleanUpData(), 3);
+    EXPECT_EQ(ReadBytes(blockPath), blockBytes);
+    EXPECT_EQ(service.CleanUpData(), 0);
+
+    DataService reader(kUser + 5, 4, dataPath_.c_str(), kStarted);
+    DataRequest query(3, "activity0100", kUser + 5);
+    ASSERT_EQ(reader.QueryItem(0, &query), 1);
+    ASSERT_EQ(query.GetBlockCount(), 1);
+    WriteInt32At(activity, 9, 0);
+    WriteInt32At(activity, 5, kUser + 5);
+    EXPECT_EQ(std::vector<uint8_t>(query.GetBlock(0), query.GetBlock(0) + query.GetBlockLength(0)),
+              activity);
+
+    DataService vanished(kUser, 3, (dataPath_ + "_gone").c_str(), kStarted);
+    EXPECT_EQ(vanished.CleanUpData(), -2);
+}

@@ -63,6 +63,11 @@ public:
     {
         return SystemStoreFiles().RemoveFolderIfEmpty(path);
     }
+    int ListFolder(const std::string& path, std::vector<std::string>* files,
+                   std::vector<std::string>* folders) override
+    {
+        return SystemStoreFiles().ListFolder(path, files, folders);
+    }
     uint32_t NewGeneration() override { return SystemStoreFiles().NewGeneration(); }
 
 private:
