@@ -99,6 +99,30 @@ TEST_F(LocalStoreFixture, ReadsOnlyWhatWasAppendedSinceThePosition)
     EXPECT_EQ(needed, static_cast<int32_t>(fs::file_size(LogPath())) - position);
 }
 
+TEST_F(LocalStoreFixture, EntriesAreStoredTransformedWithTheirLength)
+{
+    LocalStore store(dataPath_.c_str());
+    std::vector<std::vector<uint8_t>> records;
+    for (size_t text : {8u, 228u}) {
+        records.push_back(ServiceRecord(1, kTag, kOwner, 1, 0, std::string(text, 'x')));
+        ASSERT_EQ(store.StoreRecord(1, kTag, kOwner, -1, records.back().data(),
+                                    static_cast<int32_t>(records.back().size()), nullptr),
+                  1);
+    }
+    ASSERT_EQ(records[1].size(), 300u);
+    const std::vector<uint8_t> raw = ReadBytes(LogPath());
+    size_t at = LocalStoreLog::kMarkerEntrySize;
+    for (const std::vector<uint8_t>& record : records) {
+        ASSERT_EQ(LocalStoreLog::ReadInt32(raw.data() + at), static_cast<int32_t>(record.size()));
+        const uint8_t mask = static_cast<uint8_t>(record.size() < 255 ? record.size() : 255);
+        for (size_t i = 0; i < record.size(); ++i) {
+            ASSERT_EQ(raw[at + 4 + i], record[i] ^ mask) << record.size() << " at " << i;
+        }
+        at += 4 + record.size();
+    }
+    EXPECT_EQ(at, raw.size());
+}
+
 TEST_F(LocalStoreFixture, MessageRecordsGoToTheLogOfEachOwner)
 {
     LocalStore store(dataPath_.c_str());
