@@ -309,6 +309,11 @@ void MailItem::FromMessage(const MailMessage& message)
     SetCurrentDate();
     SetFrom(message.GetFromAddress().GetLength(), TextOf(message.GetFromAddress()));
     SetSender(0, 0, nullptr);
+    // An item filled again does not keep the lists of the mail before.
+    FreeEntries(&to_);
+    FreeEntries(&cc_);
+    FreeEntries(&bcc_);
+    FreeAttachments();
     for (int list = 0; list < 3; ++list) {
         for (int i = 0; i < message.GetAddressCount(list); ++i) {
             const ByteBuffer* address = message.GetAddress(list, i);

@@ -52,9 +52,10 @@ bool ReadSender(const MailParser& parser, ByteBuffer* name, ByteBuffer* address)
     return false;
 }
 
+// The parser addresses the text with 32-bit signed positions: a longer text is not read.
 MailString TextString(const ByteBuffer& text)
 {
-    if (text.IsEmpty())
+    if (text.IsEmpty() || text.GetLength() > INT32_MAX)
         return MailString();
     return MailString(reinterpret_cast<const char*>(text.GetData()), int(text.GetLength()));
 }
