@@ -1,0 +1,74 @@
+#pragma once
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <cstdint>
+
+#include "host/data/LoggedOnUsers.h"
+#include "host/data/OrgDataServer.h"
+#include "host/data/ServerClient.h"
+
+class OrgData;
+class OrgFileSystem;
+struct SectionInfo;
+struct UserInfo;
+
+// The organisation in access mode 2: the download into the snapshot files, the sessions of the
+// logged-on user and of the administrator, the changes sent to the data server, the server-wide
+// operations, the logged-on users list and the box that reports a failed request. All requests
+// go through the one ServerClient owned here, with the current session.
+class OrgServer : public OrgDataServer {
+public:
+  static constexpr long kCleanupTimeout = 2147483647;
+
+  OrgServer(OrgData& data, OrgFileSystem& files);
+
+  // SV_ADDR, SV_PORTNO and SV_TIMEOUT; a bad address surfaces as status 34 at the first request.
+  void SetServer(const char* host, int port, long seconds);
+
+  int DownloadOrgData(OrgData& data) override;
+  int RunChange(OrgData& data, int code, OrgCommandBlock* block) override;
+
+  int32_t Logon(int flag, HWND owner);
+  int Logoff(int32_t session);
+  int ChangePassword(const char* text);
+  int32_t AdminLogon();
+  int AdminLogoff();
+  int ServerCleanup();
+  int ServerLogoffAll();
+  int ServerSetAuthorities(const uint8_t* matrix);
+  void ReportServerError(int flag, HWND owner, bool passwordMode);
+  int GetLastStatus() const { return client_.GetLastStatus(); }
+
+  int32_t GetCurrentSession() const { return currentSession_; }
+  int32_t GetNormalSession() const { return normalSession_; }
+  uint32_t GetStamp(int number) const { return number >= 1 && number <= 6 ? stamps_[number - 1] : 0; }
+
+  // 1 unchanged, 2 changed, 0 on a failed request or a malformed reply (the list is kept).
+  int RefreshLogonUsers();
+  LoggedOnUsers& LogonUsers() { return logonUsers_; }
+
+  ServerClient& Client() { return client_; }
+
+private:
+  int Failed(int flag);
+  int32_t ReplyId();
+  int AddSection(OrgCommandBlock* block);
+  int DeleteSection(OrgCommandBlock* block);
+  int ChangeSection(OrgCommandBlock* block);
+  int AddUser(OrgCommandBlock* block);
+  int DeleteUser(OrgCommandBlock* block);
+  int ChangeUser(OrgCommandBlock* block);
+  int ChangeUserLocally(OrgCommandBlock* block, UserInfo& info, int32_t oldId);
+  int Link(OrgCommandBlock* block, bool add);
+  bool IsStorableUser(const UserInfo& info) const;
+
+  OrgData& data_;
+  OrgFileSystem& files_;
+  ServerClient client_;
+  int32_t currentSession_ = 0;
+  int32_t normalSession_ = 0;
+  uint32_t stamps_[6] = {};
+  LoggedOnUsers logonUsers_;
+};

@@ -1,0 +1,170 @@
+#include "host/data/OrgServerImage.h"
+
+#include <cstring>
+
+#include "host/data/OrgCommandBlock.h"
+#include "host/data/OrgData.h"
+#include "host/data/OrgFileFormat.h"
+#include "host/data/OrgFileSystem.h"
+#include "host/data/OrgServerReader.h"
+
+namespace {
+
+bool IsLeadByte(uint8_t byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// A record: int32 L, then L bytes; the next record starts after them.
+OrgServerReader NextRecord(OrgServerReader& reader) {
+  int32_t length = reader.I32();
+  if (!reader.Ok() || length < 0) return OrgServerReader(nullptr, 0).Sub(1);
+  return reader.Sub(static_cast<size_t>(length));
+}
+
+uint32_t OptionalOrder(OrgServerReader& record, int32_t id) {
+  uint32_t order = record.Remaining() >= 4 ? record.U32() : 0;
+  return order == 0 ? static_cast<uint32_t>(id) : order;
+}
+
+bool ParseUser(OrgServerReader record, OrgImageUser& user) {
+  UserRecord& r = user.record;
+  std::memset(&r, 0, sizeof r);
+  record.Skip(4 + 1 + 4);
+  user.deleted = record.U8() != 0;
+  r.id = record.I32();
+  user.sectionId = record.I32();
+  record.Skip(4);
+  record.Text(r.name, sizeof r.name);
+  r.level = record.U8();
+  r.flag = record.U8();
+  int16_t linkCount = record.I16();
+  if (!record.Ok() || linkCount < 0 || static_cast<size_t>(linkCount) * 4 > record.Remaining()) return false;
+  for (int16_t i = 0; i < linkCount; ++i) user.links.push_back(record.I32());
+  r.displayOrder = static_cast<uint32_t>(r.id);
+  if (record.I32() != 0) {
+    r.value = record.I32() & 0xFF;
+    record.Text(r.text1, sizeof r.text1);
+    record.Text(r.text2, sizeof r.text2);
+    record.Text(r.text3, sizeof r.text3);
+    record.Text(r.text4, sizeof r.text4);
+    record.Text(r.text5, sizeof r.text5);
+    r.displayOrder = OptionalOrder(record, r.id);
+  }
+  return record.Ok();
+}
+
+// Returns false on a malformed record; `keep` is false for a record marked deleted.
+bool ParseSection(OrgServerReader record, OrgImageSection& section, bool& keep) {
+  SectionRecord& r = section.record;
+  std::memset(&r, 0, sizeof r);
+  record.Skip(4);
+  keep = record.U8() != 1;
+  record.Skip(4);
+  r.id = record.I32();
+  section.parentId = record.I32();
+  record.Text(r.name, sizeof r.name);
+  r.displayOrder = OptionalOrder(record, r.id);
+  r.rank = kUnranked;
+  return record.Ok();
+}
+
+bool ParseUsers(OrgServerReader& reader, OrgImage& image) {
+  int32_t count = reader.I32();
+  if (!reader.Ok() || count < 0) return false;
+  // Each record needs at least its length field: a count beyond the data fails at its end.
+  for (int32_t i = 0; i < count; ++i) {
+    OrgImageUser user;
+    if (!ParseUser(NextRecord(reader), user)) return false;
+    image.users.push_back(std::move(user));
+  }
+  return true;
+}
+
+bool ParseSections(OrgServerReader& reader, OrgImage& image) {
+  int32_t count = reader.I32();
+  if (!reader.Ok() || count < 0) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    OrgImageSection section;
+    bool keep = true;
+    if (!ParseSection(NextRecord(reader), section, keep)) return false;
+    if (keep) image.sections.push_back(section);
+  }
+  return true;
+}
+
+void AppendRelation(std::string& out, int32_t parent, int32_t child, int32_t kind) {
+  OrgFileFormat::AppendRelation(out, RelationRecord{parent, child, kind, 0});
+}
+
+}  // namespace
+
+int OrgServerImage::Parse(const unsigned char* data, int length, OrgImage& image) {
+  image.users.clear();
+  image.sections.clear();
+  if (length < 0) return -2;
+  OrgServerReader reader(data, static_cast<size_t>(length));
+  image.stamps[0] = reader.U32();
+  image.stamps[2] = reader.U32();
+  image.stamps[1] = reader.U32();
+  reader.Skip(1);
+  if (!ParseUsers(reader, image)) return -2;
+  image.stamps[4] = reader.U32();
+  image.stamps[3] = reader.U32();
+  reader.Skip(1);
+  if (!ParseSections(reader, image)) return -2;
+  image.stamps[5] = reader.U32();
+  int32_t authorityLength = reader.I32();
+  if (!reader.Ok() || authorityLength < 0 || authorityLength > kAuthorityLength) return -2;
+  for (uint8_t& value : image.authorities) value = reader.U8();
+  return reader.Ok() ? 1 : -2;
+}
+
+void OrgServerImage::CleanText(char* text) {
+  for (size_t i = 0; text[i] != '\0'; ++i) {
+    uint8_t byte = static_cast<uint8_t>(text[i]);
+    if (IsLeadByte(byte) && text[i + 1] != '\0') {
+      ++i;
+    } else if (byte == ',' || byte == '\r' || byte == '\n') {
+      text[i] = ' ';
+    }
+  }
+}
+
+void OrgServerImage::BuildSnapshots(const OrgImage& image, std::string& sections, std::string& users,
+                                    std::string& relations) {
+  for (const OrgImageUser& user : image.users) {
+    int32_t id = user.record.id;
+    if (!user.deleted) {
+      for (int32_t link : user.links) AppendRelation(relations, id, link, kRelationSecondary);
+    }
+    AppendRelation(relations, user.deleted ? ORG_DELETED_SECTION : user.sectionId, id, kRelationPrimary);
+    UserRecord record = user.record;
+    for (char* text : {record.name, record.text1, record.text2, record.text3, record.text4, record.text5}) {
+      CleanText(text);
+    }
+    OrgFileFormat::AppendUser(users, record, false);
+  }
+  for (const OrgImageSection& section : image.sections) {
+    AppendRelation(relations, section.parentId, section.record.id, kRelationPrimary);
+    SectionRecord record = section.record;
+    CleanText(record.name);
+    OrgFileFormat::AppendSection(sections, record);
+  }
+}
+
+int OrgServerImage::WriteSnapshots(OrgData& data, OrgFileSystem& files, const unsigned char* bytes, int length,
+                                   uint32_t* stamps) {
+  OrgImage image;
+  if (Parse(bytes, length, image) != 1 || image.users.empty() || image.sections.empty()) return 0;
+  std::string texts[4];
+  BuildSnapshots(image, texts[0], texts[1], texts[2]);
+  texts[3].assign(reinterpret_cast<const char*>(image.authorities), kAuthorityLength);
+  const int kinds[4] = {OrgData::kSectionFile, OrgData::kUserFile, OrgData::kRelationFile, OrgData::kAuthorityFile};
+  for (int i = 0; i < 4; ++i) {
+    if (files.WriteAll(data.FilePath(kinds[i]), texts[i]) == 1) continue;
+    for (int kind : kinds) files.Remove(data.FilePath(kind));
+    return 0;
+  }
+  if (stamps) std::memcpy(stamps, image.stamps, sizeof image.stamps);
+  return 1;
+}
