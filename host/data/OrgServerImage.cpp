@@ -17,7 +17,7 @@ bool IsLeadByte(uint8_t byte) {
 // A record: int32 L, then L bytes; the next record starts after them.
 OrgServerReader NextRecord(OrgServerReader& reader) {
   int32_t length = reader.I32();
-  if (!reader.Ok() || length < 0) return OrgServerReader(nullptr, 0).Sub(1);
+  if (!reader.Ok() || length < 0) return OrgServerReader::Invalid();
   return reader.Sub(static_cast<size_t>(length));
 }
 

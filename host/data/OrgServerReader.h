@@ -12,6 +12,13 @@ class OrgServerReader {
 public:
   OrgServerReader(const unsigned char* data, size_t length) : data_(data), length_(data ? length : 0) {}
 
+  // A reader that has already failed.
+  static OrgServerReader Invalid() {
+    OrgServerReader reader(nullptr, 0);
+    reader.ok_ = false;
+    return reader;
+  }
+
   bool Ok() const { return ok_; }
   size_t Remaining() const { return length_ - position_; }
 
@@ -51,7 +58,7 @@ public:
 
   // A reader over the next `count` bytes, which this reader steps over.
   OrgServerReader Sub(size_t count) {
-    if (!Skip(count)) return OrgServerReader(nullptr, 0).Failed();
+    if (!Skip(count)) return Invalid();
     return OrgServerReader(data_ + position_ - count, count);
   }
 
@@ -63,10 +70,6 @@ private:
   bool Fail() {
     ok_ = false;
     return false;
-  }
-  OrgServerReader Failed() {
-    ok_ = false;
-    return *this;
   }
 
   const unsigned char* data_;

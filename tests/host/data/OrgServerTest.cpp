@@ -114,6 +114,10 @@ TEST_F(OrgServerTest, ChangesOfAnAdministratorReachTheServer) {
 
   OrgCommandBlock link{10001, 10002, nullptr, nullptr};
   ASSERT_EQ(1, DispatchOrgCommand(data, ORG_ADD_LINK, &link)) << server.GetLastStatus();
+  uint8_t matrix[25];
+  for (int i = 0; i < 25; ++i) matrix[i] = static_cast<uint8_t>(i % 4);
+  ASSERT_EQ(1, server.ServerSetAuthorities(matrix));
+  EXPECT_EQ(1, server.ServerCleanup());
   EXPECT_EQ(1, server.AdminLogoff());
   EXPECT_EQ(0, server.GetNormalSession());
 
@@ -124,6 +128,9 @@ TEST_F(OrgServerTest, ChangesOfAnAdministratorReachTheServer) {
   EXPECT_STREQ("企画部", again.FindSection(newSection)->name);
   EXPECT_EQ(10, again.PrimaryParent(newSection));
   EXPECT_NE(nullptr, again.FindRelation(10001, 10002, 5));
+  uint8_t loaded[25];
+  again.GetAuthorities(loaded);
+  EXPECT_EQ(0, std::memcmp(matrix, loaded, 25));
   EXPECT_TRUE(g_boxes.empty());
 }
 
@@ -162,6 +169,14 @@ TEST_F(OrgServerTest, RefusedChangesLeaveTheLocalValues) {
   EXPECT_EQ(1, data.FindUser(10002)->level);
   EXPECT_STREQ("", data.FindUser(10002)->password);
 
+  uint8_t before[25];
+  uint8_t zeros[25] = {};
+  data.GetAuthorities(before);
+  EXPECT_EQ(0, server.ServerSetAuthorities(zeros));
+  uint8_t after[25];
+  data.GetAuthorities(after);
+  EXPECT_EQ(0, std::memcmp(before, after, 25));
+
   // A password change that the server refuses keeps the password it still holds.
   g_boxes.clear();
   data.SetPassword("wrong");
@@ -195,6 +210,23 @@ TEST_F(OrgServerTest, LogonRefusedAndServerUnreachable) {
   EXPECT_EQ(g_boxes[0].text.size() - 17, g_boxes[0].text.rfind("\nErrCode:Msysd/33"));
   EXPECT_EQ(unsigned(MB_ICONSTOP | MB_TASKMODAL), g_boxes[0].flags);
   EXPECT_TRUE(ForcedEndPosted(33));
+}
+
+TEST_F(OrgServerTest, VersionRefusedAtTheDownload) {
+  const char* folder = std::getenv("FW_DATASERVER_DIR");
+  ASSERT_NE(nullptr, folder);
+  std::string control = std::string("Z:") + folder + "/control";
+  ASSERT_EQ(1, files_.WriteAll(control, "status 9\n"));
+  OrgData data(files_);
+  OrgServer server(data, files_);
+  EXPECT_EQ(0, Open(data, server));
+  files_.WriteAll(control, "normal\n");
+  ASSERT_EQ(1u, g_boxes.size());
+  EXPECT_EQ("バージョンが違うため、現サーバーに対応していません。\n正しいバージョンを再インストールしてください。"
+            "\nErrCode:Msysd/9",
+            g_boxes[0].text);
+  EXPECT_EQ(unsigned(MB_ICONSTOP | MB_TASKMODAL), g_boxes[0].flags);
+  EXPECT_FALSE(ForcedEndPosted(9));
 }
 
 TEST_F(OrgServerTest, LoggedOnUsersAndForcedLogoff) {
