@@ -1,6 +1,7 @@
 #include "host/data/OrgServerImage.h"
 
 #include <cstring>
+#include <memory>
 
 #include "host/data/OrgCommandBlock.h"
 #include "host/data/OrgData.h"
@@ -26,31 +27,39 @@ uint32_t OptionalOrder(OrgServerReader& record, int32_t id) {
   return order == 0 ? static_cast<uint32_t>(id) : order;
 }
 
+// Reads a text and cuts it to a record field of `capacity` bytes.
+std::string FieldText(OrgServerReader& record, size_t capacity) {
+  char text[1024];
+  record.Text(text, capacity <= sizeof text ? capacity : sizeof text);
+  return text;
+}
+
 bool ParseUser(OrgServerReader record, OrgImageUser& user) {
-  UserRecord& r = user.record;
-  std::memset(&r, 0, sizeof r);
   record.Skip(4 + 1 + 4);
   user.deleted = record.U8() != 0;
-  r.id = record.I32();
+  user.id = record.I32();
   user.sectionId = record.I32();
   record.Skip(4);
-  record.Text(r.name, sizeof r.name);
-  r.level = record.U8();
-  r.flag = record.U8();
+  user.name = FieldText(record, sizeof UserRecord::name);
+  user.level = record.U8();
+  user.flag = record.U8();
   int16_t linkCount = record.I16();
   if (!record.Ok() || linkCount < 0 || static_cast<size_t>(linkCount) * 4 > record.Remaining()) return false;
   for (int16_t i = 0; i < linkCount; ++i) user.links.push_back(record.I32());
-  r.displayOrder = static_cast<uint32_t>(r.id);
+  user.displayOrder = static_cast<uint32_t>(user.id);
   if (record.I32() != 0) {
-    r.value = record.I32() & 0xFF;
-    record.Text(r.text1, sizeof r.text1);
-    record.Text(r.text2, sizeof r.text2);
-    record.Text(r.text3, sizeof r.text3);
-    record.Text(r.text4, sizeof r.text4);
-    record.Text(r.text5, sizeof r.text5);
-    r.displayOrder = OptionalOrder(record, r.id);
+    user.value = record.I32() & 0xFF;
+    const size_t capacities[5] = {sizeof UserRecord::text1, sizeof UserRecord::text2, sizeof UserRecord::text3,
+                                  sizeof UserRecord::text4, sizeof UserRecord::text5};
+    for (int i = 0; i < 5; ++i) user.texts[i] = FieldText(record, capacities[i]);
+    user.displayOrder = OptionalOrder(record, user.id);
   }
   return record.Ok();
+}
+
+void CopyCleaned(char* field, size_t capacity, const std::string& text) {
+  OrgFileFormat::CopyText(field, capacity, text.c_str(), text.size());
+  OrgServerImage::CleanText(field);
 }
 
 // Returns false on a malformed record; `keep` is false for a record marked deleted.
@@ -132,17 +141,24 @@ void OrgServerImage::CleanText(char* text) {
 
 void OrgServerImage::BuildSnapshots(const OrgImage& image, std::string& sections, std::string& users,
                                     std::string& relations) {
+  auto record = std::make_unique<UserRecord>();   // large: not on the stack
+  std::memset(record.get(), 0, sizeof(UserRecord));
   for (const OrgImageUser& user : image.users) {
-    int32_t id = user.record.id;
     if (!user.deleted) {
-      for (int32_t link : user.links) AppendRelation(relations, id, link, kRelationSecondary);
+      for (int32_t link : user.links) AppendRelation(relations, user.id, link, kRelationSecondary);
     }
-    AppendRelation(relations, user.deleted ? ORG_DELETED_SECTION : user.sectionId, id, kRelationPrimary);
-    UserRecord record = user.record;
-    for (char* text : {record.name, record.text1, record.text2, record.text3, record.text4, record.text5}) {
-      CleanText(text);
-    }
-    OrgFileFormat::AppendUser(users, record, false);
+    AppendRelation(relations, user.deleted ? ORG_DELETED_SECTION : user.sectionId, user.id, kRelationPrimary);
+    record->id = user.id;
+    record->level = user.level;
+    record->flag = user.flag;
+    record->value = user.value;
+    record->displayOrder = user.displayOrder;
+    CopyCleaned(record->name, sizeof record->name, user.name);
+    char* fields[5] = {record->text1, record->text2, record->text3, record->text4, record->text5};
+    const size_t capacities[5] = {sizeof record->text1, sizeof record->text2, sizeof record->text3,
+                                  sizeof record->text4, sizeof record->text5};
+    for (int i = 0; i < 5; ++i) CopyCleaned(fields[i], capacities[i], user.texts[i]);
+    OrgFileFormat::AppendUser(users, *record, false);
   }
   for (const OrgImageSection& section : image.sections) {
     AppendRelation(relations, section.parentId, section.record.id, kRelationPrimary);

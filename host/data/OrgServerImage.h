@@ -12,10 +12,18 @@
 class OrgData;
 class OrgFileSystem;
 
+// Kept compact (texts as long as they are, not in fixed fields), so that the memory a reply
+// costs follows its length.
 struct OrgImageUser {
-  UserRecord record;   // no password: the image carries none
-  int32_t sectionId;
-  bool deleted;        // the user lies in section 90
+  int32_t id = 0;
+  int32_t sectionId = 0;
+  bool deleted = false;   // the user lies in section 90
+  int32_t level = 0;
+  int32_t flag = 0;
+  int32_t value = 0;
+  uint32_t displayOrder = 0;
+  std::string name;       // no password: the image carries none
+  std::string texts[5];   // already cut to their record fields
   std::vector<int32_t> links;
 };
 

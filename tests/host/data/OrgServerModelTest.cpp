@@ -99,13 +99,13 @@ TEST(OrgServerImageTest, ParsesUsersSectionsStampsAndAuthorities) {
   EXPECT_EQ(4u, image.stamps[3]);
   EXPECT_EQ(0, std::memcmp(&image.stamps[5], "ST06", 4));
   ASSERT_EQ(3u, image.users.size());
-  EXPECT_EQ(7u, image.users[0].record.displayOrder);
-  EXPECT_EQ(0x34, image.users[0].record.value);   // low 8 bits
+  EXPECT_EQ(7u, image.users[0].displayOrder);
+  EXPECT_EQ(0x34, image.users[0].value);   // low 8 bits
   EXPECT_EQ((std::vector<int32_t>{10002, 101}), image.users[0].links);
   EXPECT_TRUE(image.users[1].deleted);
-  EXPECT_EQ(10002u, image.users[1].record.displayOrder);   // absent order: the id
-  EXPECT_EQ(10003u, image.users[2].record.displayOrder);   // no extension: the id, empty texts
-  EXPECT_STREQ("", image.users[2].record.text1);
+  EXPECT_EQ(10002u, image.users[1].displayOrder);   // absent order: the id
+  EXPECT_EQ(10003u, image.users[2].displayOrder);   // no extension: the id, empty texts
+  EXPECT_EQ("", image.users[2].texts[0]);
   ASSERT_EQ(2u, image.sections.size());   // the deleted record is skipped
   EXPECT_EQ(5u, image.sections[0].record.displayOrder);
   EXPECT_EQ(101u, image.sections[1].record.displayOrder);   // 0: the id
@@ -174,6 +174,31 @@ TEST(OrgServerImageTest, RefusesImagesThatDoNotHoldWhatTheyAnnounce) {
   }
 }
 
+// Damaged images (bytes changed at random) either parse or are refused, and never read outside
+// the reply; the sanitizers watch the reads.
+TEST(OrgServerImageTest, DamagedImagesAreParsedOrRefused) {
+  const Bytes good = GoodImage();
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    Bytes damaged = good;
+    for (int i = 0; i < 1 + round % 4; ++i) damaged[next() % damaged.size()] = static_cast<unsigned char>(next());
+    damaged.resize(damaged.size() - next() % 8);
+    std::vector<unsigned char> exact(damaged);   // a copy of exactly this size
+    OrgImage image;
+    int result = OrgServerImage::Parse(exact.data(), static_cast<int>(exact.size()), image);
+    ASSERT_TRUE(result == 1 || result == -2);
+    std::string sections, users, relations;
+    if (result == 1) OrgServerImage::BuildSnapshots(image, sections, users, relations);
+    LoggedOnUsers list;
+    int merged = list.Merge(exact.data(), static_cast<int>(exact.size()));
+    ASSERT_TRUE(merged == 1 || merged == 2 || merged == -2);
+  }
+}
+
 TEST(OrgServerImageTest, LongTextsAreCutToTheirFieldsWithoutSplittingACharacter) {
   std::string name = "a";
   for (int i = 0; i < 20; ++i) name += "名";   // 41 bytes: a, then double-byte characters
@@ -184,9 +209,9 @@ TEST(OrgServerImageTest, LongTextsAreCutToTheirFieldsWithoutSplittingACharacter)
   Tail(b);
   OrgImage image;
   ASSERT_EQ(1, ParseBytes(b.bytes, image));
-  EXPECT_EQ(31u, std::strlen(image.users[0].record.name));   // "a" and 15 characters
+  EXPECT_EQ(31u, image.users[0].name.size());   // "a" and 15 characters
   EXPECT_EQ(31u, std::strlen(image.sections[0].record.name));
-  EXPECT_EQ(1023u, std::strlen(image.users[0].record.text1));
+  EXPECT_EQ(1023u, image.users[0].texts[0].size());
 }
 
 class ImageServer : public OrgDataServer {
