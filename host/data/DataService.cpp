@@ -1,6 +1,7 @@
 #include "host/data/DataService.h"
 
 #include "foundation/DataRequest.h"
+#include "foundation/MessageBoxSeam.h"
 #include "host/data/DataServiceItem.h"
 #include "host/data/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
@@ -15,6 +16,8 @@ const int kFieldSecondOwner = 42;
 const int32_t kFirstBuffer = 256;
 const int32_t kFileBuffer = 4096;
 const int32_t kFileBufferExtra = 1024;
+// MB_ICONINFORMATION.
+const unsigned kInformationIcon = 0x40;
 
 bool HasOwnerFields(int32_t kind)
 {
@@ -32,6 +35,7 @@ void WriteField(uint8_t* record, int32_t length, int field, int32_t value)
 DataService::DataService(int32_t userId, int32_t slotId, const char* dataPath,
                          const LocalTime& started, LocalStoreFiles& files)
     : store_(dataPath, files),
+      cache_(files),
       slotId_(slotId),
       startDate_((started.year - 1900) * 10000 + (started.month - 1) * 100 + started.day),
       counter_((started.hour * 3600 + started.minute * 60 + started.second) * 1000),
@@ -41,7 +45,8 @@ DataService::DataService(int32_t userId, int32_t slotId, const char* dataPath,
 
 DataService::~DataService()
 {
-    ReleaseAll();
+    SaveCache();
+    FreeItems();
 }
 
 WatchedItem* DataService::ItemAt(int index) const
@@ -411,12 +416,120 @@ int DataService::ReleaseItem(DataRequest* request)
     return 1;
 }
 
-void DataService::ReleaseAll()
+void DataService::FreeItems()
 {
     for (int i = 0; i < items_.GetSize(); ++i) {
         delete ItemAt(i);
     }
     items_.RemoveAll();
+}
+
+int DataService::ReleaseAll()
+{
+    FreeItems();
+    return cache_.Clear();
+}
+
+int DataService::SaveCache()
+{
+    if (!cache_.IsOpen()) {
+        return 0;
+    }
+    std::vector<uint8_t> image;
+    std::vector<CacheLogEntry> entries;
+    for (int i = 0; i < items_.GetSize(); ++i) {
+        const WatchedItem& item = *ItemAt(i);
+        for (int r = 0; r < item.RecordCount(); ++r) {
+            const StoredRecord* record = item.RecordAt(r);
+            DataCacheImage::AppendRecord(&image, record->bytes.data(), record->Length());
+        }
+        CacheLogEntry entry = {};
+        entry.kind = item.kind;
+        std::memcpy(entry.tag, item.tag, sizeof entry.tag);
+        entry.owner = item.owner;
+        entry.position = item.position;
+        entry.stamps[0] = item.stamps[0];
+        entry.stamps[1] = item.stamps[1];
+        entries.push_back(entry);
+    }
+    return cache_.Write(image, entries);
+}
+
+// Files each cached record under its item (kind, tag, owner = fields 1, 2, 5). An item
+// that the log does not list, or a record out of key order, makes the cache a mismatched
+// pair: 0, and the caller discards it.
+int DataService::TakeCachedRecords(const std::vector<CacheLogEntry>& entries,
+                                   const std::vector<DataCacheImage::Record>& records)
+{
+    for (const CacheLogEntry& entry : entries) {
+        if (FindItem(entry.kind, entry.tag, entry.owner) >= 0) {
+            return 0;
+        }
+        WatchedItem* item = new WatchedItem(entry.kind, entry.tag, entry.owner);
+        item->position = entry.position;
+        item->stamps[0] = entry.stamps[0];
+        item->stamps[1] = entry.stamps[1];
+        items_.Add(item);
+    }
+    int last = -1;
+    for (const DataCacheImage::Record& record : records) {
+        int32_t kind = 0, owner = 0;
+        char tag[DataRequest::kTagSize] = {};
+        ReadRecordInt32(record.data, record.length, 1, &kind);
+        ReadRecordInt32(record.data, record.length, 5, &owner);
+        if (ReadRecordText(record.data, record.length, 2, tag, sizeof tag) != 1) {
+            return 0;
+        }
+        if (last < 0 || !ItemAt(last)->Matches(kind, tag, owner)) {
+            last = FindItem(kind, tag, owner);
+        }
+        if (last < 0 || ItemAt(last)->position == 0 ||
+            ItemAt(last)->Take(record.data, record.length) != 1) {
+            return 0;
+        }
+    }
+    for (int i = 0; i < items_.GetSize(); ++i) {
+        if (ItemAt(i)->kind == 1) {
+            ItemAt(i)->RebuildByNumber();
+        }
+    }
+    return 1;
+}
+
+void DataService::DiscardCache()
+{
+    ShowMessageBox(nullptr, "キャッシュファイルのデータが不正の為\n全てのデータを再取得します",
+                   "Ferrowyn通知", kInformationIcon);
+    ReleaseAll();
+}
+
+int DataService::LoadCache()
+{
+    if (cache_.Open() != 1) {
+        return 0;
+    }
+    std::vector<CacheLogEntry> entries;
+    std::vector<uint8_t> image;
+    std::vector<DataCacheImage::Record> records;
+    const int logRead = cache_.ReadLog(&entries);
+    const int imageRead = cache_.ReadImage(&image);
+    // An empty file is no damage: a save cut short empties the log on purpose. Positions
+    // without their records, or records without positions, are dropped all the same.
+    if (logRead == 1 && imageRead == 1 && (entries.empty() || image.empty())) {
+        ReleaseAll();
+        return 1;
+    }
+    if (logRead != 1 || imageRead != 1 || DataCacheImage::Unpack(&image, &records) != 1 ||
+        TakeCachedRecords(entries, records) != 1) {
+        DiscardCache();
+        return 1;
+    }
+    // Items of the cache have not been asked for in this run: a fetch of its own brings
+    // each up to date at once.
+    if (FetchUpdates(0, 0) == -3) {
+        ReleaseAll();
+    }
+    return 1;
 }
 
 int DataService::CleanUpData()

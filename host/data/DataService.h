@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PtrArray.h"
+#include "host/data/DataCache.h"
 #include "host/data/LocalStore.h"
 
 #include <cstdint>
@@ -40,7 +41,18 @@ public:
     int DeleteFile(DataRequest* request);
     int FreeBlocks(DataRequest* request);
     int ReleaseItem(DataRequest* request);
-    void ReleaseAll();
+    // Frees every item and empties the cache files; 1 when they were emptied (0 also when
+    // no cache is open).
+    int ReleaseAll();
+
+    // Opens the cache files and takes the items and their records from them, then fetches
+    // what was appended since. A damaged or mismatched cache is shown, discarded and
+    // everything fetched again. 1 loaded (also after a discard), 0 when a cache file cannot
+    // be opened.
+    int LoadCache();
+    // Rewrites the cache files from memory (nothing before LoadCache). 1, or 0 when they
+    // could not be written (the log is then left empty, so the next start fetches anew).
+    int SaveCache();
     // Fetches the changes of every watched item (of the kind, or all for 0). 1 done, 0
     // refused, -3 when an item was found stale (it was read again from the start).
     int FetchUpdates(int32_t kind, int periodic);
@@ -70,8 +82,13 @@ private:
     int StoreBlock(DataRequest* request, int index, int32_t kind, const char* tag,
                    int32_t owner, WatchedItem* item);
     void AppendQueryResult(int mode, WatchedItem& item, DataRequest* request) const;
+    void FreeItems();
+    int TakeCachedRecords(const std::vector<CacheLogEntry>& entries,
+                          const std::vector<DataCacheImage::Record>& records);
+    void DiscardCache();
 
     LocalStore store_;
+    DataCache cache_;
     int32_t slotId_;
     int32_t startDate_;
     int32_t counter_;

@@ -102,6 +102,23 @@ int WatchedItem::Apply(const uint8_t* record, int32_t length)
     return 1;
 }
 
+int WatchedItem::Take(const uint8_t* record, int32_t length)
+{
+    RecordKey key;
+    if (ReadRecordKey(record, length, &key) != 1) {
+        return 0;
+    }
+    const int count = RecordCount();
+    if (count > 0 && CompareRecordKeys(RecordAt(count - 1)->key, key) >= 0) {
+        return 0;
+    }
+    allRecords.Add(CopyRecord(record, length, key));
+    if (kind == kRecordKindMessage) {
+        changes.Add(CopyRecord(record, length, key));
+    }
+    return 1;
+}
+
 void WatchedItem::RebuildByNumber()
 {
     byNumber.RemoveAll();

@@ -37,6 +37,10 @@ public:
     // Applies a fetched record: additions of new keys, changes and deletions of held ones;
     // each applied record is also listed in changes. Returns 1 applied, 0 dropped.
     int Apply(const uint8_t* record, int32_t length);
+    // Appends a record read back from the cache, which holds each item's records in key
+    // order: 1, or 0 for a record without key or one not above the last (nothing taken).
+    // Messages are listed in changes too, so that the next query for changes shows them.
+    int Take(const uint8_t* record, int32_t length);
     void RebuildByNumber();
     void ClearChanges();
     // Frees everything and forgets the read position.

@@ -147,6 +147,7 @@ void MainWindow::ShowMainWindow() {
     }
     ShowWindow(window_, command);
     UpdateWindow(window_);
+    if (dataHandle_) dataHandle_->SetMessagesHeld(0);
 }
 
 LRESULT MainWindow::FilterMessage(int code, WPARAM wParam, const MSG* message) {
@@ -364,8 +365,14 @@ LRESULT MainWindow::OnCreate(HWND window) {
         application_.reset();
         return -1;
     }
+    if (!CreateDataService()) {
+        application_->Session().End();
+        application_.reset();
+        return -1;
+    }
     Application& application = *application_;
     DesktopSeam& desktop = application.Desktop();
+    dataHandle_->SetMessagesHeld(1);
     application.InitPlugins();
     application.InitOrganisation();
     assistantStarted_ = application.InitAssistant();
@@ -388,8 +395,35 @@ LRESULT MainWindow::OnCreate(HWND window) {
     KeepWindowRect();
     SetTimer(window, Msg::kTimerInitRetry, 3000, nullptr);
     SetTimer(window, Msg::kTimerSaveCache, 3600000, nullptr);
+    dataHandle_->SetUserId(application.Session().GetUserId());
+    if (placeState_ == WindowPlace::kMinimised) dataHandle_->SetMinimized(1);
     created_ = 1;
     return 0;
+}
+
+// Server mode has no data back end in this program: its handle holds no service, answers 0
+// to every data message, and has no cache to load.
+int MainWindow::CreateDataService() {
+    Application& application = *application_;
+    DataServiceHandle::Settings settings = {};
+    settings.userId = application.Session().GetUserId();
+    // The session keeps no logon slot yet; keys are told apart by start date and counter.
+    settings.slotId = 0;
+    settings.dataPath = application.GetDataPath().c_str();
+    settings.port = application.GetAccessMode() == 2 ? application.GetPort() : 0;
+    dataHandle_.reset(new DataServiceHandle(settings));
+    if (dataHandle_->HasService() && !dataHandle_->LoadCache()) {
+        dataHandle_.reset();
+        return 0;
+    }
+    dataService_ = dataHandle_.get();
+    return 1;
+}
+
+// Saves the cache and closes its files.
+void MainWindow::DestroyDataService() {
+    dataService_ = nullptr;
+    dataHandle_.reset();
 }
 
 void MainWindow::SavePlace() {
@@ -423,12 +457,14 @@ void MainWindow::CloseOnce() {
     ShowWindow(window_, SW_HIDE);
     if (application_) application_->FinishPlugins();
     application_.reset();
+    DestroyDataService();
     PostQuitMessage(0);
 }
 
 // The window only goes before the close sequence when something else destroyed it.
 void MainWindow::OnDestroy() {
     application_.reset();
+    DestroyDataService();
     if (created_ && !closing_) PostQuitMessage(0);
 }
 
@@ -589,10 +625,12 @@ LRESULT MainWindow::OnForcedEnd(WPARAM wParam, LPARAM lParam) {
 
 LRESULT MainWindow::OnTimer(WPARAM timerId) {
     switch (timerId) {
-    case Msg::kTimerMultiplexer:
     case Msg::kTimerSaveCache:
+        if (dataHandle_) dataHandle_->SaveCache();
+        return 0;
+    case Msg::kTimerMultiplexer:
     case Msg::kTimerUserIdle:
-        // The multiplexer, the data-service cache and the idle detection serve these.
+        // The multiplexer and the idle detection serve these.
         return 0;
     case Msg::kTimerLoadPlugin:
         if (application_) application_->LoadNextPlugin(1);

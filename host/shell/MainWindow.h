@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/data/DataServiceHandle.h"
 #include "host/shell/Application.h"
 #include "host/shell/HostSeams.h"
 #include "host/shell/WindowPlace.h"
@@ -48,6 +49,8 @@ private:
     void ReadPlace();
     void SavePlace();
     LRESULT OnCreate(HWND window);
+    int CreateDataService();
+    void DestroyDataService();
     void CloseOnce();
     void OnDestroy();
     LRESULT OnTimeChange();
@@ -80,6 +83,7 @@ private:
     WindowPlace::State placeState_ = WindowPlace::kNormal;
     RECT lastRect_ = {};
     std::unique_ptr<Application> application_;
+    std::unique_ptr<DataServiceHandle> dataHandle_;
     // The data service, the organisation database and the timer multiplexer stand here
     // once they exist; until then their messages are answered as without them.
     RequestSeam* dataService_ = nullptr;

@@ -1,0 +1,185 @@
+#include "host/data/DataService.h"
+
+#include "foundation/DataRequest.h"
+#include "foundation/MessageBoxSeam.h"
+#include "host/data/FieldRecord.h"
+#include "host/data/LocalStore.h"
+
+#include "LocalStoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace LocalStoreTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kTag = "Schedule0100";
+const int32_t kUser = 10001;
+const DataService::LocalTime kStarted = {2026, 12, 12, 9, 30, 15};
+
+std::vector<std::string> g_boxes;
+
+int RecordBox(void*, const char* text, const char*, unsigned)
+{
+    g_boxes.push_back(text);
+    return 1;
+}
+
+// A schedule record with exactly the fields of version 1.00, key still to be assigned.
+std::vector<uint8_t> NewSchedule(int32_t number)
+{
+    FieldRecordWriter writer(1);
+    writer.SetText(2, kTag);
+    for (int field = 3; field <= 10; ++field) {
+        writer.SetInt32(field, field == 5 ? kUser : field == 10 ? number : 0);
+    }
+    for (int field : {12, 14, 15, 16, 17, 24, 40}) {
+        writer.SetInt32(field, 1);
+    }
+    writer.SetBytes(49, "memo", 4);
+    return writer.Build();
+}
+
+class DataCacheFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dataPath_ = std::string("cache_") +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dataPath_);
+        fs::create_directory(dataPath_);
+        fs::remove("LocalFile");
+        fs::remove("LocalLogFile");
+        g_boxes.clear();
+        previous_ = SetMessageBoxHandler(RecordBox);
+    }
+    void TearDown() override { SetMessageBoxHandler(previous_); }
+
+    int Store(DataService& service, int32_t number)
+    {
+        const std::vector<uint8_t> record = NewSchedule(number);
+        DataRequest request(1, kTag, kUser);
+        request.AddBlock(record.data(), static_cast<unsigned>(record.size()));
+        return service.StoreRecords(&request);
+    }
+
+    // The record numbers (field 10) of the query's blocks.
+    std::vector<int32_t> Query(DataService& service, int mode)
+    {
+        DataRequest request(1, kTag, kUser);
+        EXPECT_EQ(1, service.QueryItem(mode, &request));
+        std::vector<int32_t> numbers;
+        for (int i = 0; i < request.GetBlockCount(); ++i) {
+            int32_t number = -1;
+            ReadRecordInt32(request.GetBlock(i), static_cast<int32_t>(request.GetBlockLength(i)),
+                            10, &number);
+            numbers.push_back(number);
+        }
+        return numbers;
+    }
+
+    // One run that stores two records and closes, leaving the cache behind.
+    void FirstRun()
+    {
+        DataService service(kUser, 1, dataPath_.c_str(), kStarted);
+        ASSERT_EQ(1, service.LoadCache());
+        ASSERT_TRUE(Query(service, 0).empty());
+        ASSERT_EQ(0, Store(service, 1));
+        ASSERT_EQ(0, Store(service, 2));
+    }
+
+    // Appends a record to the shared folder as another PC would.
+    void StoreElsewhere(int32_t number)
+    {
+        DataService other(kUser + 1, 2, dataPath_.c_str(), kStarted);
+        ASSERT_EQ(0, Store(other, number));
+    }
+
+    std::string dataPath_;
+    MessageBoxHandler previous_ = nullptr;
+};
+
+TEST_F(DataCacheFixture, RestartTakesTheCacheAndFetchesOnlyWhatChanged)
+{
+    FirstRun();
+    EXPECT_GT(fs::file_size("LocalFile"), 0u);
+    EXPECT_EQ(52u, fs::file_size("LocalLogFile"));
+    StoreElsewhere(3);
+
+    DataService service(kUser, 1, dataPath_.c_str(), kStarted);
+    ASSERT_EQ(1, service.LoadCache());
+    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_EQ(1, service.GetItemCount());
+    // Records from the cache are no changes; only the one appended since was fetched.
+    EXPECT_EQ(std::vector<int32_t>({3}), Query(service, 2));
+    EXPECT_EQ(std::vector<int32_t>({1, 2, 3}), Query(service, 0));
+}
+
+TEST_F(DataCacheFixture, DamagedOrMismatchedCacheIsDiscardedAndFetchedAgain)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        int cutFromEnd;  // bytes cut; -1 overwrites the file with garbage
+        size_t boxes;    // an emptied file is a save cut short, not damage: no box
+    };
+    const Case cases[] = {
+        {"records cut", "LocalFile", 5, 1},
+        {"records garbage", "LocalFile", -1, 1},
+        {"log cut", "LocalLogFile", 1, 1},
+        {"log garbage", "LocalLogFile", -1, 1},
+        {"log emptied, records left", "LocalLogFile", 52, 0},
+    };
+    for (const Case& test : cases) {
+        fs::remove_all(dataPath_);
+        fs::create_directory(dataPath_);
+        fs::remove("LocalFile");
+        fs::remove("LocalLogFile");
+        g_boxes.clear();
+        FirstRun();
+        std::vector<uint8_t> bytes = ReadBytes(test.file);
+        if (test.cutFromEnd < 0) {
+            bytes.assign(bytes.size() + 3, 0xC5);
+        } else {
+            bytes.resize(bytes.size() - static_cast<size_t>(test.cutFromEnd));
+        }
+        WriteBytes(test.file, bytes);
+
+        DataService service(kUser, 1, dataPath_.c_str(), kStarted);
+        ASSERT_EQ(1, service.LoadCache()) << test.name;
+        EXPECT_EQ(test.boxes, g_boxes.size()) << test.name;
+        EXPECT_EQ(0, service.GetItemCount()) << test.name;
+        EXPECT_EQ(0u, fs::file_size("LocalFile")) << test.name;
+        // Fetched from the start: every record arrives as a change.
+        EXPECT_EQ(std::vector<int32_t>({1, 2}), Query(service, 2)) << test.name;
+    }
+}
+
+TEST_F(DataCacheFixture, NoItemsLeaveBothFilesEmpty)
+{
+    {
+        DataService service(kUser, 1, dataPath_.c_str(), kStarted);
+        ASSERT_EQ(1, service.LoadCache());
+    }
+    EXPECT_EQ(0u, fs::file_size("LocalFile"));
+    EXPECT_EQ(0u, fs::file_size("LocalLogFile"));
+}
+
+TEST_F(DataCacheFixture, StaleCachedPositionIsFetchedFromTheStart)
+{
+    FirstRun();
+    // The shared folder was replaced: the cached position belongs to a log that is gone.
+    fs::remove_all(dataPath_);
+    fs::create_directory(dataPath_);
+    StoreElsewhere(7);
+
+    DataService service(kUser, 1, dataPath_.c_str(), kStarted);
+    ASSERT_EQ(1, service.LoadCache());
+    EXPECT_EQ(std::vector<int32_t>({7}), Query(service, 0));
+}
+
+}  // namespace
