@@ -1,0 +1,68 @@
+#include "host/data/DataService.h"
+
+#include "foundation/DataRequest.h"
+#include "host/data/DataServiceHandle.h"
+#include "host/data/FieldRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+LRESULT Send(DataServiceHandle& handle, UINT message, DataRequest* request, LPARAM lParam = 0)
+{
+    LRESULT answer = -99;
+    EXPECT_EQ(1, handle.Serve(message, reinterpret_cast<WPARAM>(request), lParam, &answer))
+        << message;
+    return answer;
+}
+
+TEST(DataServiceHandle, ServesOnlyTheDataMessages)
+{
+    DataServiceHandle handle({10001, 0, "handle_data", 0});
+    LRESULT answer = 0;
+    for (UINT other : {1054u, 1079u, 1083u, 1125u}) {
+        EXPECT_EQ(0, handle.Serve(other, 0, 0, &answer)) << other;
+    }
+}
+
+TEST(DataServiceHandle, WithoutServiceEveryMessageAnswersZero)
+{
+    // A server-mode handle: no server back end stands behind it.
+    DataServiceHandle handle({10001, 5, "handle_none", 31000});
+    ASSERT_FALSE(handle.HasService());
+    DataRequest request(1, "Schedule0100", 10001);
+    for (UINT message : {1074u, 1075u, 1076u, 1077u, 1078u, 1080u, 1081u, 1082u, 1124u}) {
+        EXPECT_EQ(0, Send(handle, message, &request, 0)) << message;
+    }
+    EXPECT_EQ(0, handle.LoadCache());
+}
+
+TEST(DataServiceHandle, FreeTakesBackTheHostsBlocks)
+{
+    CreateDirectoryA("handle_free", nullptr);
+    DataServiceHandle handle({10001, 0, "handle_free", 0});
+    ASSERT_TRUE(handle.HasService());
+
+    FieldRecordWriter writer(1);
+    writer.SetText(2, "Schedule0100");
+    for (int field = 5; field <= 10; ++field) writer.SetInt32(field, field == 5 ? 10001 : 0);
+    const std::vector<uint8_t> record = writer.Build();
+    DataRequest store(1, "Schedule0100", 10001);
+    store.AddBlock(record.data(), static_cast<unsigned>(record.size()));
+    EXPECT_EQ(0, Send(handle, 1075, &store));
+    store.Clear();
+
+    DataRequest query(1, "Schedule0100", 10001);
+    EXPECT_EQ(1, Send(handle, 1074, &query, 0));
+    EXPECT_EQ(1, query.GetBlockCount());
+    EXPECT_EQ(1, Send(handle, 1078, &query));
+    EXPECT_EQ(0, query.GetBlockCount());
+    EXPECT_EQ(0, Send(handle, 1078, nullptr));
+    EXPECT_EQ(0, Send(handle, 1124, nullptr, 0));
+    EXPECT_EQ(1, Send(handle, 1080, &query));
+    EXPECT_EQ(0, Send(handle, 1080, &query));
+}
+
+}  // namespace
