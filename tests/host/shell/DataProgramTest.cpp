@@ -78,4 +78,17 @@ TEST(VantorData, CacheCarriesRecordsAcrossStartsAndABadOneIsFetchedAgain) {
     EXPECT_EQ(third, RunOnce(folder, "キャッシュファイルのデータが不正の為\n全てのデータを再取得します"));
 }
 
+TEST(VantorData, ForcedEndRefusesQueriesButTakesBlocksBack) {
+    ProgramFolder folder("forced");
+    folder.AddFixture("data_fixture", "D.DLL");
+    folder.WriteFile("forced_end.txt", "");
+    VantorProcess program(folder);
+    ASSERT_TRUE(program.Started());
+    // The forced end closes the program by itself.
+    EXPECT_EQ(0, program.WaitForExit());
+    const std::vector<std::string> log = folder.FixtureLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ("data_fixture data forced end: query 1 then 0, free 1 blocks 0", log.back());
+}
+
 }  // namespace
