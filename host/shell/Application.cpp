@@ -57,9 +57,11 @@ int ReadRangedSetting(const char* name, int low, int high, int fallback) {
 
 Application::Application(HWND mainWindow, HINSTANCE instance)
     : mainWindow_(mainWindow), instance_(instance), desktop_(new PluginRoster),
-      session_(new NoLogonSession) {
+      session_(new NoLogonSession), organisation_(new OrganisationService) {
     ReadSettings();
     ReadUserSettings();
+    timers_.reset(new HostTimers(mainWindow_, updateInterval_, autoCheckOff_, *session_,
+                                 *organisation_));
 }
 
 Application::~Application() {
@@ -155,8 +157,9 @@ int Application::RunStartup() {
     loadedCount_ = 0;
     fixedCount_ = 0;
     search_ = FindFirstFileA("*.DLL", &found_);
+    if (search_ != INVALID_HANDLE_VALUE) LoadNextPlugin(0);
+    if (!OpenOrganisation()) return 0;
     if (search_ != INVALID_HANDLE_VALUE) {
-        LoadNextPlugin(0);
         while (loadedCount_ < kPluginSlotCount && search_ != INVALID_HANDLE_VALUE) {
             LoadNextPlugin(1);
         }
@@ -169,6 +172,19 @@ int Application::RunStartup() {
     pluginSlotCount_ = loadedCount_;
     if (pluginSlotCount_ >= 2) SortSlots();
     return 1;
+}
+
+// No data-server implementation is linked yet, so access mode 2 cannot open; it fails
+// silently, as the server operations report their own errors.
+int Application::OpenOrganisation() {
+    if (organisation_->Open(mainWindow_, dataPath_, accessMode_, nullptr)) return 1;
+    LogWriter(1).Write("organisation not opened (mode %d, problems %d)", accessMode_,
+                       organisation_->Data().GetLoadProblems());
+    if (accessMode_ != 2) {
+        ShellString::ShowNotice(instance_, mainWindow_, ShellString::kOrganisationInitFailed,
+                                MB_ICONERROR);
+    }
+    return 0;
 }
 
 void Application::LoadNextPlugin(int next) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "host/shell/HostSeams.h"
+#include "host/shell/HostTimers.h"
+#include "host/shell/OrganisationService.h"
 #include "host/shell/PluginSlot.h"
 
 #include <memory>
@@ -57,6 +59,12 @@ public:
     const PluginSlot& GetSlot(int index) const { return slots_[index]; }
     DesktopSeam& Desktop() { return *desktop_; }
     SessionSeam& Session() { return *session_; }
+    OrganisationService& Organisation() { return *organisation_; }
+    HostTimers& Timers() { return *timers_; }
+
+    // Ticks every timer-registered window at once (flag 0: with a refresh request ahead).
+    void FireTimers(int flag) { timers_->FireTimers(flag); }
+    void SetTimersEnabled(int enabled) { timers_->SetEnabled(enabled); }
 
     const std::string& GetDataPath() const { return dataPath_; }
     int GetAccessMode() const { return accessMode_; }
@@ -75,6 +83,7 @@ private:
     int DataFolderExists() const;
     void ReadUserSettings();
     void RefuseSettings(const char* reason);
+    int OpenOrganisation();
 
     int CallPluginInit(PluginSlot& slot);
     HWND CallFixedInit(int slotIndex);
@@ -106,4 +115,7 @@ private:
 
     std::unique_ptr<DesktopSeam> desktop_;
     std::unique_ptr<SessionSeam> session_;
+    // The timers read the organisation and the session, so they go first.
+    std::unique_ptr<OrganisationService> organisation_;
+    std::unique_ptr<HostTimers> timers_;
 };

@@ -148,6 +148,7 @@ void MainWindow::ShowMainWindow() {
     ShowWindow(window_, command);
     UpdateWindow(window_);
     if (dataHandle_) dataHandle_->SetMessagesHeld(0);
+    FireTimers(1);
 }
 
 LRESULT MainWindow::FilterMessage(int code, WPARAM wParam, const MSG* message) {
@@ -362,15 +363,17 @@ LRESULT MainWindow::OnCreate(HWND window) {
     application_.reset(new Application(window, instance_));
     // A failed start-up fails the creation; the application goes here, once.
     if (!application_->IsOk() || !application_->RunStartup()) {
-        application_.reset();
+        ReleaseApplication();
         return -1;
     }
     if (!CreateDataService()) {
         application_->Session().End();
-        application_.reset();
+        ReleaseApplication();
         return -1;
     }
     Application& application = *application_;
+    organisation_ = &application.Organisation();
+    timers_ = &application.Timers();
     DesktopSeam& desktop = application.Desktop();
     dataHandle_->SetMessagesHeld(1);
     application.InitPlugins();
@@ -456,14 +459,24 @@ void MainWindow::CloseOnce() {
     SendToFixed(PluginMessage::UM_HOST_CLOSING, 0, 0, DesktopSeam::kAssistant);
     ShowWindow(window_, SW_HIDE);
     if (application_) application_->FinishPlugins();
-    application_.reset();
+    ReleaseApplication();
     DestroyDataService();
     PostQuitMessage(0);
 }
 
 // The window only goes before the close sequence when something else destroyed it.
-void MainWindow::OnDestroy() {
+void MainWindow::ReleaseApplication() {
+    organisation_ = nullptr;
+    timers_ = nullptr;
     application_.reset();
+}
+
+void MainWindow::FireTimers(int flag) {
+    if (application_) application_->FireTimers(flag);
+}
+
+void MainWindow::OnDestroy() {
+    ReleaseApplication();
     DestroyDataService();
     if (created_ && !closing_) PostQuitMessage(0);
 }
@@ -486,6 +499,7 @@ void MainWindow::KeepWindowRect() {
 void MainWindow::OnSize(WPARAM wParam) {
     KeepWindowRect();
     leftEdgeSizing_ = 0;
+    FireTimers(1);
     SetFocus(window_);
     if (wParam == SIZE_RESTORED) SendToFixed(WM_MOVE, 0, 0, DesktopSeam::kAssistant);
 }
@@ -561,6 +575,7 @@ LRESULT MainWindow::OnKeyDown(WPARAM wParam, LPARAM lParam) {
         SendToFixed(PluginMessage::UM_ASSISTANT_HELP, 0, 0, DesktopSeam::kAssistant);
         return 0;
     }
+    if (wParam == VK_ESCAPE && application_ && !IsAdminMode()) application_->SetTimersEnabled(1);
     SendToPlugins(WM_KEYDOWN, wParam, lParam, DesktopSeam::kCurrent);
     return 0;
 }
@@ -593,6 +608,7 @@ LRESULT MainWindow::OnAssistantShown(LPARAM) {
         SetWindowPlacement(window_, &placement);
         firstShowState_ = 2;
         if (placeState_ != WindowPlace::kNormal) ShowMainWindow();
+        FireTimers(1);
         SetFocus(window_);
     } else if (firstReportPending_) {
         firstShowState_ = 1;
@@ -629,8 +645,10 @@ LRESULT MainWindow::OnTimer(WPARAM timerId) {
         if (dataHandle_) dataHandle_->SaveCache();
         return 0;
     case Msg::kTimerMultiplexer:
+        if (application_) application_->Timers().OnHostTimer();
+        return 0;
     case Msg::kTimerUserIdle:
-        // The multiplexer and the idle detection serve these.
+        // The idle detection serves this.
         return 0;
     case Msg::kTimerLoadPlugin:
         if (application_) application_->LoadNextPlugin(1);

@@ -53,6 +53,9 @@ private:
     void DestroyDataService();
     void CloseOnce();
     void OnDestroy();
+    // Drops the application and the services it owns.
+    void ReleaseApplication();
+    void FireTimers(int flag);
     LRESULT OnTimeChange();
     void OnSize(WPARAM wParam);
     void OnMove();

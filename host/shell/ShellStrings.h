@@ -12,6 +12,7 @@ const UINT kPanesLeft = 2;
 const UINT kUpdateCheckSettings = 3;
 const UINT kDateFormat = 4;
 const UINT kNoticeCaption = 30;
+const UINT kOrganisationInitFailed = 31;
 const UINT kLowMemory = 35;
 const UINT kBatteryLow = 37;
 const UINT kForcedByAdministrator = 41;

@@ -5,6 +5,8 @@
 #include "host/shell/MainWindowMessages.h"
 #include "foundation/MessageBoxSeam.h"
 #include "host/shell/ProgramVersion.h"
+#include "DemoOrganisation.h"
+#include "OwnMainWindow.h"
 #include "support/MessageBoxDriver.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,7 @@ void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns) {
     DeleteFileA("fixture.log");
     DeleteFileA("FERROWYN.INI");
     std::ofstream("CustomKey.txt", std::ios::binary | std::ios::trunc) << "ShellEntryTest\r\n";
+    CopyDemoOrganisation("Data");
     for (const auto& plugIn : plugIns) {
         const std::string source = std::string(FW_FIXTURE_DIR) + "/" + plugIn.first + ".dll";
         CopyFileA(source.c_str(), plugIn.second, FALSE);
@@ -59,7 +62,7 @@ void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns) {
 // 100 ms until it returns false.
 std::function<bool(HWND)> g_step;
 void CALLBACK StepTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    const HWND window = FindWindowA(MainWindow::kClassName, nullptr);
+    const HWND window = OwnMainWindow();
     if (window && !g_step(window)) KillTimer(nullptr, timer);
 }
 

@@ -1,5 +1,7 @@
 #include "ProgramFolder.h"
 
+#include "DemoOrganisation.h"
+
 #include "foundation/RegistryKey.h"
 
 #include <fstream>
@@ -81,7 +83,7 @@ std::string TextOf(HWND window) {
 ProgramFolder::ProgramFolder(const std::string& name) : path_(CurrentDirectory() + "\\" + name) {
     RemoveTree(path_);
     CreateDirectoryA(path_.c_str(), nullptr);
-    CreateDirectoryA((path_ + "\\Data").c_str(), nullptr);
+    CopyDemoOrganisation(path_ + "\\Data");
     CreateDirectoryA((path_ + "\\SYS").c_str(), nullptr);
     CopyFileA(FW_VANTOR_EXE, (path_ + "\\Vantor.exe").c_str(), FALSE);
     WriteFile("CustomKey.txt", "ShellTest_" + name + "\r\n");

@@ -178,9 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"Binary", BinaryIni(), true},
                       SettingsCase{"MissingFolder", "DATA_PATH Nowhere\r\n", false},
                       SettingsCase{"PathTooLong", "DATA_PATH " + std::string(300, 'x'), false},
-                      SettingsCase{"Huge", HugeIni(), false},
-                      SettingsCase{"ServerModeSkipsFolderCheck",
-                                   "DATA_PATH Nowhere\r\nACCESS_MODE 2\r\n", true}),
+                      SettingsCase{"Huge", HugeIni(), false}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
 
 Place ReadPlace(const ProgramFolder& folder) {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "host/shell/HostSeams.h"
+#include "host/shell/TimerMultiplexer.h"
+
+#include <windows.h>
+
+class OrganisationService;
+class UpdateFetcher;
+
+// The timer multiplexer on the main window: host timer 1, WM_TIMER with the key to each
+// registered window, and the timer messages that the plug-ins send.
+class HostTimers : public RequestSeam, private TimerMultiplexer::Host {
+public:
+    // The length of a second of the update interval in ms; tests shorten it before the
+    // application is created. Also the longest period of host timer 1.
+    static void SetSecondLength(unsigned milliseconds);
+
+    HostTimers(HWND mainWindow, int intervalSeconds, int autoCheckOff, const SessionSeam& session,
+               const OrganisationService& organisation);
+
+    ~HostTimers() override;
+
+    int Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) override;
+
+    void SetUpdateFetcher(UpdateFetcher* fetcher);
+    void OnHostTimer() { multiplexer_.OnHostTimer(); }
+    void FireTimers(int flag) { multiplexer_.FireTimers(flag); }
+    void SetEnabled(int enabled) { multiplexer_.SetEnabled(enabled); }
+
+private:
+    void ArmTimer(unsigned periodMs) override;
+    void StopTimer() override;
+    int IsWindowAlive(uintptr_t window) override;
+    void SendTimer(uintptr_t window, unsigned key) override;
+    void SendRefresh(uintptr_t window) override;
+    int UserFlagSet() override;
+    int CheckLogonSlot() override;
+
+    HWND mainWindow_;
+    const SessionSeam& session_;
+    const OrganisationService& organisation_;
+    UpdateFetcher* fetcher_ = nullptr;
+    TimerMultiplexer multiplexer_;
+};

@@ -1,0 +1,32 @@
+#include "host/shell/OrganisationService.h"
+
+#include "host/data/OrgCommandBlock.h"
+#include "host/data/OrgCommandDispatcher.h"
+
+OrganisationService::OrganisationService() : data_(files_) {}
+
+int OrganisationService::Open(HWND mainWindow, const std::string& dataPath, int accessMode,
+                              OrgDataServer* server) {
+    data_.SetMainWindow(mainWindow);
+    data_.SetServer(server);
+    return data_.Init(dataPath, accessMode) == 1 ? 1 : 0;
+}
+
+int OrganisationService::Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
+    if (message == UM_ORG_COMMAND) {
+        // Codes lie far below 16 bits; anything larger is no command at all.
+        *answer = wParam > 0xFFFF ? 0
+                                  : DispatchOrgCommand(data_, static_cast<int>(wParam),
+                                                       reinterpret_cast<OrgCommandBlock*>(lParam));
+        return 1;
+    }
+    if (message == UM_ORG_COMPARE_ORDER) {
+        *answer = data_.CompareUsers(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
+        return 1;
+    }
+    return 0;
+}
+
+int OrganisationService::UserFlagSet(int userId) const {
+    return data_.FindUser(userId) ? data_.GetUserFlag(userId) : 1;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "host/data/OrgData.h"
+#include "host/data/OrgFileWin.h"
+#include "host/shell/HostSeams.h"
+
+#include <windows.h>
+
+#include <string>
+
+class OrgDataServer;
+
+// The host's organisation database, opened at start-up from the data folder (access mode 1)
+// or through the data server (mode 2), answering the plug-ins' organisation commands and
+// display-order comparisons.
+class OrganisationService : public RequestSeam {
+public:
+    OrganisationService();
+
+    OrganisationService(const OrganisationService&) = delete;
+    OrganisationService& operator=(const OrganisationService&) = delete;
+
+    // server serves access mode 2; without one that mode cannot open. 1 opened, 0 not.
+    int Open(HWND mainWindow, const std::string& dataPath, int accessMode, OrgDataServer* server);
+
+    // UM_ORG_COMMAND and UM_ORG_COMPARE_ORDER.
+    int Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) override;
+
+    // The user's flag; a user without record counts as flagged.
+    int UserFlagSet(int userId) const;
+
+    OrgData& Data() { return data_; }
+
+private:
+    OrgFileWin files_;
+    OrgData data_;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#ifndef FW_FIXTURE_DIR
+#error FW_FIXTURE_DIR names the folder of the fixtures and the demo organisation
+#endif
+
+// Copies the demo organisation (written by scripts/make-demo-org.py at build time) into a
+// data folder, creating the folder; the program does not start without an organisation.
+inline bool CopyDemoOrganisation(const std::string& dataFolder) {
+    CreateDirectoryA(dataFolder.c_str(), nullptr);
+    for (const char* name : {"SECTION10", "USER10", "RELATION10", "AUTHOR10"}) {
+        const std::string source = std::string(FW_FIXTURE_DIR) + "/demo-org/" + name;
+        if (!CopyFileA(source.c_str(), (dataFolder + "\\" + name).c_str(), FALSE)) return false;
+    }
+    return true;
+}

@@ -1,0 +1,243 @@
+// The host's timer multiplexer and organisation service seen from fixture plug-ins, with the
+// program's entry running inside the test. A second of the update interval lasts 20 ms here,
+// so "TimerValue" 10 gives every registration a period of 200 ms.
+#include "foundation/RegistryKey.h"
+#include "host/data/OrgCommandBlock.h"
+#include "host/shell/HostTimers.h"
+#include "host/shell/MainWindow.h"
+#include "host/shell/MainWindowMessages.h"
+#include "support/MessageBoxDriver.h"
+#include "DemoOrganisation.h"
+#include "OwnMainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace Msg = MainWindowMessage;
+
+const unsigned kSecondMs = 20;
+const DWORD kTimerValue = 10;
+
+int TestYear() {
+    return 2026;
+}
+
+std::vector<std::string> ReadLog() {
+    std::ifstream in("fixture.log");
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+int CountLines(const std::string& text) {
+    const std::vector<std::string> log = ReadLog();
+    return static_cast<int>(std::count(log.begin(), log.end(), text));
+}
+
+int CountPrefix(const std::string& prefix) {
+    int count = 0;
+    for (const std::string& line : ReadLog()) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+// A program folder in the working directory: the plug-ins, the settings file, the data
+// folder with the demo organisation (unless withOrganisation is false) and "TimerValue".
+void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns,
+            const char* ini = "", bool withOrganisation = true) {
+    WIN32_FIND_DATAA entry;
+    for (const char* pattern : {"*.DLL", "Data\\*"}) {
+        const std::string folder = pattern[0] == 'D' ? "Data\\" : "";
+        const HANDLE search = FindFirstFileA(pattern, &entry);
+        if (search == INVALID_HANDLE_VALUE) continue;
+        do DeleteFileA((folder + entry.cFileName).c_str());
+        while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    DeleteFileA("fixture.log");
+    std::ofstream("CustomKey.txt", std::ios::binary | std::ios::trunc) << "HostServicesTest\r\n";
+    std::ofstream("FERROWYN.INI", std::ios::binary | std::ios::trunc) << ini;
+    CreateDirectoryA("Data", nullptr);
+    if (withOrganisation) ASSERT_TRUE(CopyDemoOrganisation("Data"));
+    ASSERT_EQ(1, RegistryKey().WriteBinary("Vantor", "TimerValue", &kTimerValue,
+                                            sizeof kTimerValue));
+    for (const auto& plugIn : plugIns) {
+        const std::string source = std::string(FW_FIXTURE_DIR) + "/" + plugIn.first + ".dll";
+        ASSERT_TRUE(CopyFileA(source.c_str(), plugIn.second, FALSE));
+    }
+}
+
+// Runs the entry; step is called from its message loop every 100 ms with the main window
+// and the step number until it returns false, and then the window is closed.
+std::function<bool(HWND, int)> g_step;
+int g_stepNumber = 0;
+
+void CALLBACK StepTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND window = OwnMainWindow();
+    if (!window) return;
+    if (!g_step(window, g_stepNumber++)) {
+        KillTimer(nullptr, timer);
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+}
+
+int RunWithSteps(std::function<bool(HWND, int)> step) {
+    HostTimers::SetSecondLength(kSecondMs);
+    g_step = std::move(step);
+    g_stepNumber = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, StepTimer);
+    const int code = RunVantor(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, TestYear);
+    KillTimer(nullptr, timer);
+    return code;
+}
+
+HWND PlugInWindow(HWND host, const char* name) {
+    return FindWindowExA(host, nullptr, (std::string("FixturePlugin_") + name).c_str(), nullptr);
+}
+
+// Two registered plug-ins get WM_TIMER with their own keys, once per 200 ms period and not
+// once per 20 ms tick of the host timer.
+TEST(HostTimers, EachRegisteredWindowIsTickedOncePerPeriodWithItsKey) {
+    LayOut({{"fixture_timer", "T1.DLL"}, {"fixture_timer", "T2.DLL"}});
+    int before[2] = {};
+    int after[2] = {};
+    EXPECT_EQ(0, RunWithSteps([&](HWND, int step) {
+        if (step == 3) {
+            before[0] = CountLines("T1 timer 1");
+            before[1] = CountLines("T2 timer 2");
+        }
+        if (step < 13) return true;
+        after[0] = CountLines("T1 timer 1");
+        after[1] = CountLines("T2 timer 2");
+        return false;
+    }));
+    EXPECT_EQ(1, CountLines("T1 registered 1"));
+    EXPECT_EQ(1, CountLines("T2 registered 2"));
+    for (int i = 0; i < 2; ++i) {
+        // 1000 ms hold five periods; a loaded machine may deliver fewer ticks, never more.
+        EXPECT_GE(after[i] - before[i], 2) << i;
+        EXPECT_LE(after[i] - before[i], 6) << i;
+    }
+    EXPECT_EQ(0, CountLines("T1 timer 2"));
+    EXPECT_EQ(0, CountLines("T2 timer 1"));
+}
+
+TEST(HostTimers, HeldTimersTickNobodyUntilResumed) {
+    LayOut({{"fixture_timer", "T1.DLL"}});
+    int held = -1;
+    int heldEnd = -1;
+    int resumedEnd = -1;
+    LRESULT answer = -1;
+    EXPECT_EQ(0, RunWithSteps([&](HWND window, int step) {
+        if (step == 2) {
+            answer = SendMessageA(window, Msg::UM_TIMERS_ENABLE, 0, 0);
+            held = CountPrefix("T1 timer");
+        }
+        if (step == 10) {
+            heldEnd = CountPrefix("T1 timer");
+            SendMessageA(window, Msg::UM_TIMERS_ENABLE, 0, 1);
+        }
+        if (step < 18) return true;
+        resumedEnd = CountPrefix("T1 timer");
+        return false;
+    }));
+    EXPECT_EQ(0, answer);
+    EXPECT_EQ(held, heldEnd);
+    EXPECT_GE(resumedEnd - heldEnd, 2);
+}
+
+// A plug-in window destroyed without removing its registration is dropped at its next tick,
+// so that its key is free again; the other registration keeps ticking.
+TEST(HostTimers, StaleRegistrationIsDroppedAndItsKeyReused) {
+    LayOut({{"fixture_timer", "T1.DLL"}, {"fixture_timer", "T2.DLL"}});
+    LRESULT newKey = -1;
+    LRESULT setAnswer = -1;
+    int t2AtDrop = 0;
+    HWND probe = nullptr;
+    EXPECT_EQ(0, RunWithSteps([&](HWND window, int step) {
+        if (step == 2) {
+            DestroyWindow(PlugInWindow(window, "T1"));
+            t2AtDrop = CountLines("T2 timer 2");
+        }
+        if (step < 6) return true;
+        probe = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 1, 1, window, nullptr, nullptr,
+                                nullptr);
+        newKey = SendMessageA(window, Msg::UM_REGISTER_TIMER, 0, reinterpret_cast<LPARAM>(probe));
+        setAnswer = SendMessageA(window, Msg::UM_SET_TIMER, static_cast<WPARAM>(newKey), 0);
+        return false;
+    }));
+    EXPECT_EQ(1, newKey);
+    EXPECT_EQ(1, setAnswer);
+    EXPECT_GT(CountLines("T2 timer 2"), t2AtDrop);
+}
+
+// The selector's way of asking: a count code, then the list code with room for that count.
+TEST(OrganisationService, AnswersCountThenListFromTheDemoOrganisation) {
+    LayOut({{"fixture_org_query", "O.DLL"}});
+    LRESULT compare[4] = {};
+    LRESULT linkAdded = -1;
+    LRESULT linkRemoved = -1;
+    EXPECT_EQ(0, RunWithSteps([&](HWND window, int) {
+        const std::pair<WPARAM, LPARAM> pairs[4] = {
+            {10004, 10005}, {10005, 10004}, {10001, 10004}, {10004, 77777}};
+        for (int i = 0; i < 4; ++i) {
+            compare[i] = SendMessageA(window, Msg::UM_ORG_COMPARE_ORDER, pairs[i].first,
+                                      pairs[i].second);
+        }
+        OrgCommandBlock block = {200, 10004, nullptr, nullptr};
+        linkAdded = SendMessageA(window, Msg::UM_ORG_COMMAND, ORG_ADD_LINK,
+                                 reinterpret_cast<LPARAM>(&block));
+        block = {200, 10009, nullptr, nullptr};
+        linkRemoved = SendMessageA(window, Msg::UM_ORG_COMMAND, ORG_REMOVE_LINK,
+                                   reinterpret_cast<LPARAM>(&block));
+        return false;
+    }));
+    const std::vector<std::string> expected = {
+        "O org 3 id=210 answer=1 count=2",
+        "O org 4 id=210 answer=1 ids=10004,10005",
+        "O org 13 id=0 answer=1 count=12",
+        "O org 14 id=0 answer=1 ids=10001,10002,10003,10004,10005,10006,10007,10008,10009,"
+        "10010,10011,10012",
+        "O org 1 id=10004 answer=1 name=伊藤直子",
+    };
+    std::vector<std::string> answers;
+    for (const std::string& line : ReadLog()) {
+        if (line.rfind("O org", 0) == 0) answers.push_back(line);
+    }
+    EXPECT_EQ(expected, answers);
+    EXPECT_EQ((std::vector<LRESULT>{-1, 1, -1, 0}), std::vector<LRESULT>(compare, compare + 4));
+    // Only the link that was added tells the plug-ins.
+    EXPECT_EQ(1, linkAdded);
+    EXPECT_EQ(0, linkRemoved);
+    EXPECT_EQ(1, CountLines("O msg 1055 0 0"));
+}
+
+TEST(OrganisationService, MissingOrganisationFailsStartUpWithStringThirtyOne) {
+    LayOut({{"fixture_plugin3", "A.DLL"}}, "", false);
+    MessageBoxDriver driver(IDOK);
+    ASSERT_TRUE(driver.IsHooked());
+    EXPECT_EQ(0, RunWithSteps([](HWND, int) { return false; }));
+    ASSERT_EQ(1u, driver.Boxes().size());
+    EXPECT_EQ("FERROWYN 通知", driver.Boxes()[0].caption);
+    EXPECT_EQ("ユーザー管理データの初期化に失敗しました。", driver.Boxes()[0].text);
+    EXPECT_EQ(0, CountPrefix("A InitChildWindow3"));
+}
+
+// Server mode skips the data-folder check; with no data server to fetch the organisation
+// from, start-up ends without a box of its own.
+TEST(OrganisationService, ServerModeWithoutServerEndsSilently) {
+    LayOut({{"fixture_plugin3", "A.DLL"}}, "DATA_PATH Nowhere\r\nACCESS_MODE 2\r\n", false);
+    MessageBoxDriver driver(IDOK);
+    EXPECT_EQ(0, RunWithSteps([](HWND, int) { return false; }));
+    EXPECT_TRUE(driver.Boxes().empty());
+    EXPECT_EQ(0, CountPrefix("A InitChildWindow3"));
+}
+
+}  // namespace
