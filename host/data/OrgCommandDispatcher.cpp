@@ -8,11 +8,11 @@
 #include "host/data/OrgDataServer.h"
 #include "host/data/OrgFileFormat.h"
 
-namespace {
-
 bool IsPlainSection(int32_t id) {
   return id >= ORG_FIRST_SECTION && id <= ORG_LAST_SECTION;
 }
+
+namespace {
 
 void CopyName(char* destination, const char* name) {
   std::memcpy(destination, name, 32);
@@ -118,6 +118,8 @@ int FindByName(OrgData& data, OrgCommandBlock* block, bool sections) {
   return 0;
 }
 
+}  // namespace
+
 bool IsStorableUser(const OrgData& data, const UserInfo& info) {
   bool escaped = data.GetAccessMode() != 2;
   auto secretOk = [&](const char* text, size_t capacity) {
@@ -145,10 +147,97 @@ void CopyUserFields(UserRecord& user, const UserInfo& info) {
   std::memcpy(user.text5, info.text5, sizeof user.text5);
 }
 
+bool CanAddSection(const OrgData& data, const SectionInfo* info) {
+  return info && IsSectionId(info->parentId) && data.HasRelation(info->parentId, kRelationPrimary) &&
+         OrgFileFormat::IsPlainText(info->name, sizeof info->name);
+}
+
+bool CanDeleteSection(OrgData& data, const int32_t* pair) {
+  return pair && IsSectionId(pair[0]) && IsPlainSection(pair[1]) && data.FindRelation(pair[0], pair[1], 1) &&
+         !data.HasPrimaryChildren(pair[1]);
+}
+
+SectionRecord* PlaceChangedSection(OrgData& data, int32_t current, SectionInfo* info, RelationRecord*& moved) {
+  moved = nullptr;
+  if (!info || !OrgFileFormat::IsPlainText(info->name, sizeof info->name)) return nullptr;
+  int32_t sectionId = info->sectionId;
+  SectionRecord* section = data.FindSection(sectionId);
+  if (!section || sectionId == ORG_ROOT_SECTION) return section;
+  int32_t newParent = info->parentId;
+  if (!IsSectionId(current) || !IsSectionId(newParent) || !data.HasRelation(newParent, kRelationPrimary) ||
+      !IsPlainSection(sectionId)) {
+    return nullptr;
+  }
+  if (newParent == current) return section;
+  RelationRecord* relation = data.FindRelation(current, sectionId, 1);
+  if (!relation) return nullptr;
+  uint32_t order = data.NextDisplayOrder(newParent, true);
+  data.SetRelationParent(relation, newParent);
+  if (data.LiesBelowItself(sectionId)) {
+    data.SetRelationParent(relation, current);
+    return nullptr;
+  }
+  info->displayOrder = order;
+  moved = relation;
+  return section;
+}
+
+bool CanAddUser(const OrgData& data, const UserInfo* info) {
+  return info && IsSectionId(info->sectionId) && data.HasRelation(info->sectionId, kRelationPrimary) &&
+         IsStorableUser(data, *info);
+}
+
+std::unique_ptr<UserRecord> NewUserRecord(int32_t id, const UserInfo& info) {
+  auto user = std::make_unique<UserRecord>();
+  std::memset(user.get(), 0, sizeof(UserRecord));
+  user->id = id;
+  CopyUserFields(*user, info);
+  return user;
+}
+
+RelationRecord* FindDeletableUser(OrgData& data, const int32_t* pair) {
+  if (!pair || !IsSectionId(pair[0]) || !IsUserId(pair[1])) return nullptr;
+  return data.FindRelation(pair[0], pair[1], 1);
+}
+
+void DetachUser(OrgData& data, RelationRecord* relation, int32_t userId) {
+  data.SetRelationParent(relation, ORG_DELETED_SECTION);
+  while (const RelationRecord* link = data.FindRelation(0, userId, 8)) data.RemoveRelation(link->parent, userId, kRelationSecondary);
+  while (const RelationRecord* link = data.FindRelation(userId, 0, 6)) data.RemoveRelation(userId, link->child, kRelationSecondary);
+}
+
+int ChangeUserLocally(OrgData& data, int32_t current, UserInfo& info, int32_t oldId) {
+  int32_t newId = info.userId;
+  int32_t newSection = info.sectionId;
+  if (!IsSectionId(current) || !IsSectionId(newSection) || !data.HasRelation(newSection, kRelationPrimary)) return 0;
+  if (!IsUserId(oldId) || !IsUserId(newId) || (newId != oldId && data.FindUser(newId))) return 0;
+  UserRecord* user = data.FindUser(oldId);
+  if (!user || !IsStorableUser(data, info)) return 0;
+  RelationRecord* relation = nullptr;
+  if (newSection != current) {
+    relation = data.FindRelation(current, oldId, 1);
+    if (!relation) return 0;
+    info.displayOrder = data.NextDisplayOrder(newSection, false);
+  }
+  if (std::strcmp(info.password, "\n") != 0 && oldId == data.GetUserId()) data.SetPassword("");
+  CopyUserFields(*user, info);
+  user->displayOrder = info.displayOrder;
+  if (newId != oldId) data.RenameUser(user, newId);
+  if (relation) data.SetRelationParent(relation, newSection);
+  return 1;
+}
+
+bool CanLink(const OrgData& data, int32_t parent, int32_t child) {
+  bool endsOk = (IsSectionId(parent) || IsUserId(parent)) && (IsSectionId(child) || IsUserId(child));
+  return parent != child && endsOk && data.HasRelation(parent, kRelationPrimary) &&
+         data.HasRelation(child, kRelationPrimary);
+}
+
+namespace {
+
 int AddSection(OrgData& data, OrgCommandBlock* block) {
   auto* info = static_cast<SectionInfo*>(block->text);
-  if (!info || !IsSectionId(info->parentId) || !data.HasRelation(info->parentId, kRelationPrimary)) return 0;
-  if (!OrgFileFormat::IsPlainText(info->name, sizeof info->name)) return 0;
+  if (!CanAddSection(data, info)) return 0;
   int32_t id = data.UnusedSectionId();
   if (id == 0) return 0;
   info->displayOrder = data.NextDisplayOrder(info->parentId, true);
@@ -163,8 +252,7 @@ int AddSection(OrgData& data, OrgCommandBlock* block) {
 // whole subtree from the relation file and lock its users out.
 int DeleteSection(OrgData& data, OrgCommandBlock* block) {
   const auto* pair = static_cast<const int32_t*>(block->text);
-  if (!pair || !IsSectionId(pair[0]) || !IsPlainSection(pair[1])) return 0;
-  if (!data.FindRelation(pair[0], pair[1], 1) || data.HasPrimaryChildren(pair[1])) return 0;
+  if (!CanDeleteSection(data, pair)) return 0;
   data.RemoveRelation(pair[0], pair[1], kRelationPrimary);
   data.RankSections();
   block->result = 1;
@@ -173,28 +261,9 @@ int DeleteSection(OrgData& data, OrgCommandBlock* block) {
 
 int ChangeSection(OrgData& data, OrgCommandBlock* block) {
   auto* info = static_cast<SectionInfo*>(block->text);
-  if (!info || !OrgFileFormat::IsPlainText(info->name, sizeof info->name)) return 0;
-  int32_t sectionId = info->sectionId;
-  SectionRecord* section = data.FindSection(sectionId);
+  RelationRecord* moved = nullptr;
+  SectionRecord* section = PlaceChangedSection(data, block->id, info, moved);
   if (!section) return 0;
-  if (sectionId != ORG_ROOT_SECTION) {
-    int32_t newParent = info->parentId;
-    if (!IsSectionId(block->id) || !IsSectionId(newParent) || !data.HasRelation(newParent, kRelationPrimary) ||
-        !IsPlainSection(sectionId)) {
-      return 0;
-    }
-    if (newParent != block->id) {
-      RelationRecord* relation = data.FindRelation(block->id, sectionId, 1);
-      if (!relation) return 0;
-      uint32_t order = data.NextDisplayOrder(newParent, true);
-      data.SetRelationParent(relation, newParent);
-      if (data.LiesBelowItself(sectionId)) {
-        data.SetRelationParent(relation, block->id);
-        return 0;
-      }
-      info->displayOrder = order;
-    }
-  }
   CopyName(section->name, info->name);
   section->displayOrder = info->displayOrder;
   data.RankSections();
@@ -204,14 +273,10 @@ int ChangeSection(OrgData& data, OrgCommandBlock* block) {
 
 int AddUser(OrgData& data, OrgCommandBlock* block) {
   auto* info = static_cast<UserInfo*>(block->text);
-  if (!info || !IsSectionId(info->sectionId) || !data.HasRelation(info->sectionId, kRelationPrimary)) return 0;
-  if (!IsStorableUser(data, *info)) return 0;
+  if (!CanAddUser(data, info)) return 0;
   int32_t id = data.UnusedUserId();
   if (id == 0 || data.FindUser(id)) return 0;
-  auto user = std::make_unique<UserRecord>();
-  std::memset(user.get(), 0, sizeof(UserRecord));
-  user->id = id;
-  CopyUserFields(*user, *info);
+  std::unique_ptr<UserRecord> user = NewUserRecord(id, *info);
   user->displayOrder = data.NextDisplayOrder(info->sectionId, false);
   info->userId = id;
   info->displayOrder = user->displayOrder;
@@ -223,13 +288,9 @@ int AddUser(OrgData& data, OrgCommandBlock* block) {
 
 int DeleteUser(OrgData& data, OrgCommandBlock* block) {
   const auto* pair = static_cast<const int32_t*>(block->text);
-  if (!pair || !IsSectionId(pair[0]) || !IsUserId(pair[1])) return 0;
-  RelationRecord* relation = data.FindRelation(pair[0], pair[1], 1);
+  RelationRecord* relation = FindDeletableUser(data, pair);
   if (!relation) return 0;
-  int32_t userId = pair[1];
-  data.SetRelationParent(relation, ORG_DELETED_SECTION);
-  while (const RelationRecord* link = data.FindRelation(0, userId, 8)) data.RemoveRelation(link->parent, userId, kRelationSecondary);
-  while (const RelationRecord* link = data.FindRelation(userId, 0, 6)) data.RemoveRelation(userId, link->child, kRelationSecondary);
+  DetachUser(data, relation, pair[1]);
   block->result = 1;
   return 1;
 }
@@ -238,24 +299,7 @@ int ChangeUser(OrgData& data, OrgCommandBlock* block) {
   auto* info = static_cast<UserInfo*>(block->text);
   if (!info) return 0;
   int32_t oldId = block->list ? *block->list : info->userId;
-  int32_t newId = info->userId;
-  int32_t current = block->id;
-  int32_t newSection = info->sectionId;
-  if (!IsSectionId(current) || !IsSectionId(newSection) || !data.HasRelation(newSection, kRelationPrimary)) return 0;
-  if (!IsUserId(oldId) || !IsUserId(newId) || (newId != oldId && data.FindUser(newId))) return 0;
-  UserRecord* user = data.FindUser(oldId);
-  if (!user || !IsStorableUser(data, *info)) return 0;
-  RelationRecord* relation = nullptr;
-  if (newSection != current) {
-    relation = data.FindRelation(current, oldId, 1);
-    if (!relation) return 0;
-    info->displayOrder = data.NextDisplayOrder(newSection, false);
-  }
-  if (std::strcmp(info->password, "\n") != 0 && oldId == data.GetUserId()) data.SetPassword("");
-  CopyUserFields(*user, *info);
-  user->displayOrder = info->displayOrder;
-  if (newId != oldId) data.RenameUser(user, newId);
-  if (relation) data.SetRelationParent(relation, newSection);
+  if (!ChangeUserLocally(data, block->id, *info, oldId)) return 0;
   block->result = 1;
   return 1;
 }
@@ -275,28 +319,31 @@ int GetSectionInfo(OrgData& data, OrgCommandBlock* block) {
   return 1;
 }
 
+// The password is never handed out: "\n" stands for "not given".
+void CopyUserInfo(UserInfo& info, const UserRecord& user, int32_t sectionId) {
+  info.sectionId = sectionId;
+  info.userId = user.id;
+  std::memcpy(info.name, user.name, sizeof info.name);
+  std::memset(info.password, 0, sizeof info.password);
+  info.password[0] = '\n';
+  info.level = user.level;
+  info.flag = user.flag;
+  info.value = user.value;
+  std::memcpy(info.text1, user.text1, sizeof info.text1);
+  std::memcpy(info.text2, user.text2, sizeof info.text2);
+  std::memcpy(info.text3, user.text3, sizeof info.text3);
+  std::memcpy(info.text4, user.text4, sizeof info.text4);
+  std::memcpy(info.reserved, user.reserved, sizeof info.reserved);
+  std::memcpy(info.text5, user.text5, sizeof info.text5);
+  info.displayOrder = user.displayOrder;
+}
+
 int GetUserInfo(OrgData& data, OrgCommandBlock* block) {
   block->result = 2;
   const UserRecord* user = data.FindUser(block->id);
   if (!user) return 0;
   block->result = 1;
-  if (auto* info = static_cast<UserInfo*>(block->text)) {
-    info->sectionId = -1;
-    info->userId = user->id;
-    std::memcpy(info->name, user->name, sizeof info->name);
-    std::memset(info->password, 0, sizeof info->password);
-    info->password[0] = '\n';
-    info->level = user->level;
-    info->flag = user->flag;
-    info->value = user->value;
-    std::memcpy(info->text1, user->text1, sizeof info->text1);
-    std::memcpy(info->text2, user->text2, sizeof info->text2);
-    std::memcpy(info->text3, user->text3, sizeof info->text3);
-    std::memcpy(info->text4, user->text4, sizeof info->text4);
-    std::memcpy(info->reserved, user->reserved, sizeof info->reserved);
-    std::memcpy(info->text5, user->text5, sizeof info->text5);
-    info->displayOrder = user->displayOrder;
-  }
+  if (auto* info = static_cast<UserInfo*>(block->text)) CopyUserInfo(*info, *user, -1);
   if (data.IsActiveUser(block->id)) block->result = 0;
   return 1;
 }
@@ -304,9 +351,7 @@ int GetUserInfo(OrgData& data, OrgCommandBlock* block) {
 int AddLink(OrgData& data, OrgCommandBlock* block) {
   int32_t parent = block->id;
   int32_t child = block->result;
-  bool endsOk = (IsSectionId(parent) || IsUserId(parent)) && (IsSectionId(child) || IsUserId(child));
-  if (parent == child || !endsOk) return 0;
-  if (!data.HasRelation(parent, kRelationPrimary) || !data.HasRelation(child, kRelationPrimary)) return 0;
+  if (!CanLink(data, parent, child)) return 0;
   data.AddRelation(parent, child, kRelationSecondary);
   return 1;
 }
@@ -391,18 +436,7 @@ int SetOrder(OrgData& data, int32_t id, int32_t parent, uint32_t order) {
   if (!user) return 0;
   auto info = std::make_unique<UserInfo>();
   std::memset(info.get(), 0, sizeof(UserInfo));
-  info->sectionId = parent;
-  info->userId = id;
-  std::memcpy(info->name, user->name, sizeof info->name);
-  info->password[0] = '\n';
-  info->level = user->level;
-  info->flag = user->flag;
-  info->value = user->value;
-  std::memcpy(info->text1, user->text1, sizeof info->text1);
-  std::memcpy(info->text2, user->text2, sizeof info->text2);
-  std::memcpy(info->text3, user->text3, sizeof info->text3);
-  std::memcpy(info->text4, user->text4, sizeof info->text4);
-  std::memcpy(info->text5, user->text5, sizeof info->text5);
+  CopyUserInfo(*info, *user, parent);
   info->displayOrder = order;
   change.text = info.get();
   return DispatchOrgCommand(data, ORG_CHANGE_USER, &change);

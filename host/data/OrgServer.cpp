@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/MessageBoxSeam.h"
+#include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileFormat.h"
 #include "host/data/OrgServerError.h"
@@ -13,10 +14,6 @@
 #include "host/shell/MainWindowMessages.h"
 
 namespace {
-
-bool IsPlainSection(int32_t id) {
-  return id >= ORG_FIRST_SECTION && id <= ORG_LAST_SECTION;
-}
 
 // Shows the hourglass for the lifetime of the scope.
 class WaitCursor {
@@ -31,19 +28,6 @@ private:
 };
 
 const unsigned char kZeroBlock[20] = {};
-
-void CopyUserFields(UserRecord& user, const UserInfo& info) {
-  std::memcpy(user.name, info.name, sizeof user.name);
-  if (std::strcmp(info.password, "\n") != 0) std::memcpy(user.password, info.password, sizeof user.password);
-  user.level = info.level;
-  user.flag = info.flag;
-  user.value = info.value;
-  std::memcpy(user.text1, info.text1, sizeof user.text1);
-  std::memcpy(user.text2, info.text2, sizeof user.text2);
-  std::memcpy(user.text3, info.text3, sizeof user.text3);
-  std::memcpy(user.text4, info.text4, sizeof user.text4);
-  std::memcpy(user.text5, info.text5, sizeof user.text5);
-}
 
 }  // namespace
 
@@ -163,8 +147,7 @@ int OrgServer::RunChange(OrgData&, int code, OrgCommandBlock* block) {
 
 int OrgServer::AddSection(OrgCommandBlock* block) {
   auto* info = static_cast<SectionInfo*>(block->text);
-  if (!info || !IsSectionId(info->parentId) || !data_.HasRelation(info->parentId, kRelationPrimary)) return 0;
-  if (!OrgFileFormat::IsPlainText(info->name, sizeof info->name)) return 0;
+  if (!CanAddSection(data_, info)) return 0;
   if (!client_.AddSection(currentSession_, info->name, info->parentId)) return Failed(1);
   int32_t id = ReplyId();
   if (!IsPlainSection(id) || data_.FindSection(id)) return 0;
@@ -179,8 +162,7 @@ int OrgServer::AddSection(OrgCommandBlock* block) {
 
 int OrgServer::DeleteSection(OrgCommandBlock* block) {
   const auto* pair = static_cast<const int32_t*>(block->text);
-  if (!pair || !IsSectionId(pair[0]) || !IsPlainSection(pair[1])) return 0;
-  if (!data_.FindRelation(pair[0], pair[1], 1) || data_.HasPrimaryChildren(pair[1])) return 0;
+  if (!CanDeleteSection(data_, pair)) return 0;
   if (!client_.DeleteSection(currentSession_, pair[1])) return Failed(1);
   data_.RemoveRelation(pair[0], pair[1], kRelationPrimary);
   data_.RankSections();
@@ -192,32 +174,12 @@ int OrgServer::DeleteSection(OrgCommandBlock* block) {
 // sent) and put back as it was when the server refuses the change.
 int OrgServer::ChangeSection(OrgCommandBlock* block) {
   auto* info = static_cast<SectionInfo*>(block->text);
-  if (!info || !OrgFileFormat::IsPlainText(info->name, sizeof info->name)) return 0;
-  int32_t sectionId = info->sectionId;
-  SectionRecord* section = data_.FindSection(sectionId);
+  RelationRecord* moved = nullptr;
+  SectionRecord* section = PlaceChangedSection(data_, block->id, info, moved);
   if (!section) return 0;
   SectionRecord saved = *section;
-  RelationRecord* moved = nullptr;
-  int32_t newParent = info->parentId;
-  if (sectionId != ORG_ROOT_SECTION) {
-    if (!IsSectionId(block->id) || !IsSectionId(newParent) || !data_.HasRelation(newParent, kRelationPrimary) ||
-        !IsPlainSection(sectionId)) {
-      return 0;
-    }
-    if (newParent != block->id) {
-      moved = data_.FindRelation(block->id, sectionId, 1);
-      if (!moved) return 0;
-      uint32_t order = data_.NextDisplayOrder(newParent, true);
-      data_.SetRelationParent(moved, newParent);
-      if (data_.LiesBelowItself(sectionId)) {
-        data_.SetRelationParent(moved, block->id);
-        return 0;
-      }
-      info->displayOrder = order;
-    }
-  } else {
-    newParent = 0;
-  }
+  int32_t sectionId = info->sectionId;
+  int32_t newParent = sectionId != ORG_ROOT_SECTION ? info->parentId : 0;
   OrgFileFormat::CopyText(section->name, sizeof section->name, info->name, ::strnlen(info->name, sizeof info->name));
   section->displayOrder = info->displayOrder;
   data_.RankSections();
@@ -232,29 +194,14 @@ int OrgServer::ChangeSection(OrgCommandBlock* block) {
   return Failed(1);
 }
 
-bool OrgServer::IsStorableUser(const UserInfo& info) const {
-  bool passwordOk = std::strcmp(info.password, "\n") == 0 || OrgFileFormat::IsPlainText(info.password, sizeof info.password);
-  return info.level >= 1 && info.level <= 5 && (info.flag == 0 || info.flag == 1) && passwordOk &&
-         OrgFileFormat::IsPlainText(info.name, sizeof info.name) &&
-         OrgFileFormat::IsPlainText(info.text1, sizeof info.text1) &&
-         OrgFileFormat::IsPlainText(info.text2, sizeof info.text2) &&
-         OrgFileFormat::IsPlainText(info.text3, sizeof info.text3) &&
-         OrgFileFormat::IsPlainText(info.text4, sizeof info.text4) &&
-         OrgFileFormat::IsPlainText(info.text5, sizeof info.text5);
-}
-
 int OrgServer::AddUser(OrgCommandBlock* block) {
   auto* info = static_cast<UserInfo*>(block->text);
-  if (!info || !IsSectionId(info->sectionId) || !data_.HasRelation(info->sectionId, kRelationPrimary)) return 0;
-  if (!IsStorableUser(*info)) return 0;
+  if (!CanAddUser(data_, info)) return 0;
   std::vector<unsigned char> payload = OrgServerPayload::AddUser(*info);
   if (!client_.AddUser(currentSession_, payload.data(), static_cast<int>(payload.size()))) return Failed(1);
   int32_t id = ReplyId();
   if (!IsUserId(id) || data_.FindUser(id)) return 0;
-  auto user = std::make_unique<UserRecord>();
-  std::memset(user.get(), 0, sizeof(UserRecord));
-  user->id = id;
-  CopyUserFields(*user, *info);
+  std::unique_ptr<UserRecord> user = NewUserRecord(id, *info);
   info->userId = id;
   info->displayOrder = 0;
   data_.AddUser(std::move(user));
@@ -265,14 +212,10 @@ int OrgServer::AddUser(OrgCommandBlock* block) {
 
 int OrgServer::DeleteUser(OrgCommandBlock* block) {
   const auto* pair = static_cast<const int32_t*>(block->text);
-  if (!pair || !IsSectionId(pair[0]) || !IsUserId(pair[1])) return 0;
-  RelationRecord* relation = data_.FindRelation(pair[0], pair[1], 1);
+  RelationRecord* relation = FindDeletableUser(data_, pair);
   if (!relation) return 0;
-  int32_t userId = pair[1];
-  if (!client_.DeleteUser(currentSession_, userId)) return Failed(1);
-  data_.SetRelationParent(relation, ORG_DELETED_SECTION);
-  while (const RelationRecord* link = data_.FindRelation(0, userId, 8)) data_.RemoveRelation(link->parent, userId, kRelationSecondary);
-  while (const RelationRecord* link = data_.FindRelation(userId, 0, 6)) data_.RemoveRelation(userId, link->child, kRelationSecondary);
+  if (!client_.DeleteUser(currentSession_, pair[1])) return Failed(1);
+  DetachUser(data_, relation, pair[1]);
   block->result = 1;
   return 1;
 }
@@ -287,7 +230,7 @@ int OrgServer::ChangeUser(OrgCommandBlock* block) {
   auto saved = std::make_unique<UserRecord>(*user);
   std::string savedPassword = data_.GetPassword();
   int32_t savedSection = data_.PrimaryParent(oldId);
-  if (!ChangeUserLocally(block, *info, oldId)) return 0;
+  if (!ChangeUserLocally(data_, block->id, *info, oldId)) return 0;
   std::vector<unsigned char> payload = OrgServerPayload::ChangeUser(oldId, *info);
   if (client_.ChangeUser(currentSession_, payload.data(), static_cast<int>(payload.size()))) {
     block->result = 1;
@@ -304,36 +247,12 @@ int OrgServer::ChangeUser(OrgCommandBlock* block) {
   return Failed(1);
 }
 
-int OrgServer::ChangeUserLocally(OrgCommandBlock* block, UserInfo& info, int32_t oldId) {
-  int32_t newId = info.userId;
-  int32_t current = block->id;
-  int32_t newSection = info.sectionId;
-  if (!IsSectionId(current) || !IsSectionId(newSection) || !data_.HasRelation(newSection, kRelationPrimary)) return 0;
-  if (!IsUserId(oldId) || !IsUserId(newId) || (newId != oldId && data_.FindUser(newId))) return 0;
-  if (!IsStorableUser(info)) return 0;
-  UserRecord* user = data_.FindUser(oldId);
-  RelationRecord* relation = nullptr;
-  if (newSection != current) {
-    relation = data_.FindRelation(current, oldId, 1);
-    if (!relation) return 0;
-    info.displayOrder = data_.NextDisplayOrder(newSection, false);
-  }
-  if (std::strcmp(info.password, "\n") != 0 && oldId == data_.GetUserId()) data_.SetPassword("");
-  CopyUserFields(*user, info);
-  user->displayOrder = info.displayOrder;
-  if (newId != oldId) data_.RenameUser(user, newId);
-  if (relation) data_.SetRelationParent(relation, newSection);
-  return 1;
-}
-
 // The server takes the other end of the link from the session.
 int OrgServer::Link(OrgCommandBlock* block, bool add) {
   int32_t parent = block->id;
   int32_t child = block->result;
   if (add) {
-    bool endsOk = (IsSectionId(parent) || IsUserId(parent)) && (IsSectionId(child) || IsUserId(child));
-    if (parent == child || !endsOk) return 0;
-    if (!data_.HasRelation(parent, kRelationPrimary) || !data_.HasRelation(child, kRelationPrimary)) return 0;
+    if (!CanLink(data_, parent, child)) return 0;
   } else if (!data_.FindRelation(parent, child, 5)) {
     return 0;
   }

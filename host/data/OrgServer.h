@@ -60,9 +60,7 @@ private:
   int AddUser(OrgCommandBlock* block);
   int DeleteUser(OrgCommandBlock* block);
   int ChangeUser(OrgCommandBlock* block);
-  int ChangeUserLocally(OrgCommandBlock* block, UserInfo& info, int32_t oldId);
   int Link(OrgCommandBlock* block, bool add);
-  bool IsStorableUser(const UserInfo& info) const;
 
   OrgData& data_;
   OrgFileSystem& files_;
