@@ -10,6 +10,11 @@ bash scripts/setup.sh
 out=${FW_BUILD_DIR:-build}
 bash scripts/build.sh win64
 cmake --install "$out/win64" --prefix "$root/demo" >/dev/null
+# The program does not start without an organisation; the demo one is written only once, so
+# that changes made in the program stay.
+if [ ! -f "$root/demo/Data/SECTION10" ]; then
+  python3 scripts/make-demo-org.py demo/Data
+fi
 export FW_WINEPREFIX="$root/$out/win64/wineprefix"
 cd "$root/demo"
 

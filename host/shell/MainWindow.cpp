@@ -374,6 +374,10 @@ LRESULT MainWindow::OnCreate(HWND window) {
     Application& application = *application_;
     organisation_ = &application.Organisation();
     timers_ = &application.Timers();
+    if (dataHandle_->HasService()) {
+        dataFetcher_.reset(new HostTimersDataFetcher(*dataHandle_));
+        application.Timers().SetUpdateFetcher(dataFetcher_.get());
+    }
     DesktopSeam& desktop = application.Desktop();
     dataHandle_->SetMessagesHeld(1);
     application.InitPlugins();
@@ -469,6 +473,7 @@ void MainWindow::ReleaseApplication() {
     organisation_ = nullptr;
     timers_ = nullptr;
     application_.reset();
+    dataFetcher_.reset();
 }
 
 void MainWindow::FireTimers(int flag) {

@@ -3,6 +3,7 @@
 #include "host/data/DataServiceHandle.h"
 #include "host/shell/Application.h"
 #include "host/shell/HostSeams.h"
+#include "host/shell/HostTimersDataFetcher.h"
 #include "host/shell/WindowPlace.h"
 
 #include <windows.h>
@@ -87,6 +88,8 @@ private:
     RECT lastRect_ = {};
     std::unique_ptr<Application> application_;
     std::unique_ptr<DataServiceHandle> dataHandle_;
+    // The host timers' way to the data service; goes with the application.
+    std::unique_ptr<HostTimersDataFetcher> dataFetcher_;
     // The data service, the organisation database and the timer multiplexer stand here
     // once they exist; until then their messages are answered as without them.
     RequestSeam* dataService_ = nullptr;
