@@ -26,6 +26,7 @@ public:
     void SetUpdateFetcher(UpdateFetcher* fetcher);
     void OnHostTimer() { multiplexer_.OnHostTimer(); }
     void FireTimers(int flag) { multiplexer_.FireTimers(flag); }
+    void FetchNow() { multiplexer_.FetchNow(); }
     void SetEnabled(int enabled) { multiplexer_.SetEnabled(enabled); }
 
 private:

@@ -543,6 +543,8 @@ LRESULT MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     } else if (id >= Msg::kCommandFirstPluginCommand && id <= Msg::kCommandLastPluginCommand) {
         if (!fromControl) return 0;
         SendToPlugins(WM_COMMAND, wParam, lParam, DesktopSeam::kCurrent);
+    } else if (id == Msg::kCommandFetchUpdates) {
+        if (application_) application_->Timers().FetchNow();
     } else if (id == Msg::kCommandCalendarRightClick || id == Msg::kCommandUpdateRightClick) {
         if (!fromControl) return 0;
         auto* offer = reinterpret_cast<Msg::RightClickOffer*>(lParam);

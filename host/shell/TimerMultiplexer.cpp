@@ -55,8 +55,19 @@ void TimerMultiplexer::OnHostTimer() {
     // Held or without automatic checks, the timer keeps running and its ticks do nothing.
     if (!autoCheckOff_ && enabled_) host_.StopTimer();
     if (!autoCheckOff_ && enabled_ && fetcher_ && FetchGatePasses()) fetcher_->FetchUpdates(0);
-    // Without a data service every tick counts as bringing new data, as in folder mode.
-    OnTimerTick(fetcher_ ? fetcher_->HasNewData() : 1);
+    OnTimerTick(NewData());
+}
+
+// Without a data service every tick counts as bringing new data, as in folder mode.
+int TimerMultiplexer::NewData() {
+    return fetcher_ ? fetcher_->HasNewData() : 1;
+}
+
+void TimerMultiplexer::FetchNow() {
+    if (fetcher_) fetcher_->FetchUpdates(0);
+    if (!NewData() && !host_.UserFlagSet()) return;
+    FireTimers(0);
+    if (fetcher_) fetcher_->SetNewData(0);
 }
 
 int TimerMultiplexer::FetchGatePasses() {

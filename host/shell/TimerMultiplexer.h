@@ -49,6 +49,9 @@ public:
     void OnHostTimer();
     // Ticks every registered window at once; flag 0 sends the refresh request ahead of each.
     void FireTimers(int flag);
+    // The user's "fetch now": fetches, and when that brought new data (or the user is
+    // flagged) refreshes and ticks every window.
+    void FetchNow();
 
     unsigned Period() const { return period_; }
     int RegistrationCount() const { return static_cast<int>(registrations_.size()); }
@@ -62,6 +65,7 @@ private:
 
     int FindKey(unsigned key) const;
     void RecomputePeriod();
+    int NewData();
     int FetchGatePasses();
     void OnTimerTick(int newData);
 

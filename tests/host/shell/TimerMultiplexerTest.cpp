@@ -42,7 +42,7 @@ public:
 
 struct Step {
     std::string action;    // "reg W", "set K R", "tick", "tick*N", "hold", "resume", "fire F",
-                           // "dead W", "newdata N", "flag N", "slot N"
+                           // "fetchnow", "dead W", "newdata N", "flag N", "slot N"
     std::string expected;  // events, then " | " and the state of host timer 1
 };
 
@@ -70,6 +70,8 @@ void RunAction(TimerMultiplexer& multiplexer, ScriptHost& host, const std::strin
         multiplexer.SetEnabled(verb == "resume");
     } else if (verb == "fire") {
         multiplexer.FireTimers(static_cast<int>(a));
+    } else if (verb == "fetchnow") {
+        multiplexer.FetchNow();
     } else if (verb == "dead") {
         host.dead.insert(a);
     } else if (verb == "newdata") {
@@ -195,6 +197,19 @@ const Script kScripts[] = {
       {"tick*11", "T7.1 | 100"},
       {"slot 0", " | 100"},
       {"tick*11", "T7.1 F | 100"}}},
+    {"FetchNowRefreshesEveryWindowOnlyAfterNewData", 0, true,
+     {{"reg 7", "key 1 | off"},
+      {"reg 8", "key 2 | off"},
+      {"set 1 1", " | 100"},
+      {"newdata 0", " | 100"},
+      {"flag 0", " | 100"},
+      {"fetchnow", "F | 100"},
+      {"flag 1", " | 100"},
+      {"fetchnow", "F R7 T7.1 R8 T8.2 | 100"},
+      {"flag 0", " | 100"},
+      {"newdata 1", " | 100"},
+      {"fetchnow", "F R7 T7.1 R8 T8.2 | 100"},
+      {"fetchnow", "F | 100"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, TimerScript, ::testing::ValuesIn(kScripts),
