@@ -55,10 +55,6 @@ int HostTimers::Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answe
         if (fetcher_) fetcher_->SetNewData(0);
         *answer = 0;
         return 1;
-    case Msg::UM_FETCH_UPDATES:
-        if (fetcher_) fetcher_->FetchUpdates(static_cast<int>(wParam));
-        *answer = 0;
-        return 1;
     default:
         return 0;
     }

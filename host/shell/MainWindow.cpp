@@ -268,6 +268,16 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                                 MB_TASKMODAL | MB_ICONERROR);
         PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
+    case WM_LBUTTONDOWN:
+        // A press in the main window (a splitter drag) holds the plug-ins' ticks until it ends.
+        EnableTimers(0);
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_CAPTURECHANGED:
+        EnableTimers(1);
+        return 0;
     case WM_QUERYNEWPALETTE:
     case WM_PALETTECHANGED:
         return SendToFixed(message, wParam, lParam, DesktopSeam::kAssistant);
@@ -480,6 +490,10 @@ void MainWindow::FireTimers(int flag) {
     if (application_) application_->FireTimers(flag);
 }
 
+void MainWindow::EnableTimers(int enabled) {
+    if (application_) application_->SetTimersEnabled(enabled);
+}
+
 void MainWindow::OnDestroy() {
     ReleaseApplication();
     DestroyDataService();
@@ -572,6 +586,11 @@ LRESULT MainWindow::OnSysCommand(WPARAM wParam, LPARAM lParam) {
         SendToPlugins(PluginMessage::UM_COMPLAINT_MAIL, 0, 0, DesktopSeam::kAll);
         return 0;
     }
+    if (id == Msg::kSysLockDesktop) {
+        // The lock of the desktop's windows comes with the layout; the ticks stop here.
+        EnableTimers(0);
+        return 0;
+    }
     return DefWindowProcA(window_, WM_SYSCOMMAND, wParam, lParam);
 }
 
@@ -582,7 +601,7 @@ LRESULT MainWindow::OnKeyDown(WPARAM wParam, LPARAM lParam) {
         SendToFixed(PluginMessage::UM_ASSISTANT_HELP, 0, 0, DesktopSeam::kAssistant);
         return 0;
     }
-    if (wParam == VK_ESCAPE && application_ && !IsAdminMode()) application_->SetTimersEnabled(1);
+    if (wParam == VK_ESCAPE && !IsAdminMode()) EnableTimers(1);
     SendToPlugins(WM_KEYDOWN, wParam, lParam, DesktopSeam::kCurrent);
     return 0;
 }

@@ -57,6 +57,7 @@ private:
     // Drops the application and the services it owns.
     void ReleaseApplication();
     void FireTimers(int flag);
+    void EnableTimers(int enabled);
     LRESULT OnTimeChange();
     void OnSize(WPARAM wParam);
     void OnMove();

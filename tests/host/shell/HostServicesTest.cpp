@@ -129,28 +129,52 @@ TEST(HostTimers, EachRegisteredWindowIsTickedOncePerPeriodWithItsKey) {
     EXPECT_EQ(0, CountLines("T2 timer 1"));
 }
 
+// Each way of holding the host's timers, with its way of resuming them: a plug-in dialog, a
+// press in the main window, and the desktop lock ended by Escape.
 TEST(HostTimers, HeldTimersTickNobodyUntilResumed) {
+    struct Input {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    const struct {
+        Input hold;
+        Input resume;
+    } cases[] = {
+        {{Msg::UM_TIMERS_ENABLE, 0, 0}, {Msg::UM_TIMERS_ENABLE, 0, 1}},
+        {{WM_LBUTTONDOWN, MK_LBUTTON, 0}, {WM_LBUTTONUP, 0, 0}},
+        {{WM_SYSCOMMAND, Msg::kSysLockDesktop, 0}, {WM_KEYDOWN, VK_ESCAPE, 0}},
+    };
+    const int kCaseSteps = 12;
+    const int count = static_cast<int>(sizeof cases / sizeof cases[0]);
     LayOut({{"fixture_timer", "T1.DLL"}});
-    int held = -1;
-    int heldEnd = -1;
-    int resumedEnd = -1;
-    LRESULT answer = -1;
+    std::vector<int> heldTicks(count, -1);
+    std::vector<int> resumedTicks(count, -1);
+    int mark = 0;
     EXPECT_EQ(0, RunWithSteps([&](HWND window, int step) {
-        if (step == 2) {
-            answer = SendMessageA(window, Msg::UM_TIMERS_ENABLE, 0, 0);
-            held = CountPrefix("T1 timer");
+        const int index = step / kCaseSteps - 1;
+        const int phase = step % kCaseSteps;
+        if (index < 0) return true;
+        if (index >= count) return false;
+        const int ticks = CountPrefix("T1 timer");
+        if (phase == 0) {
+            const Input& hold = cases[index].hold;
+            SendMessageA(window, hold.message, hold.wParam, hold.lParam);
+            mark = CountPrefix("T1 timer");
+        } else if (phase == 6) {
+            heldTicks[index] = ticks - mark;
+            const Input& resume = cases[index].resume;
+            SendMessageA(window, resume.message, resume.wParam, resume.lParam);
+            mark = ticks;
+        } else if (phase == kCaseSteps - 1) {
+            resumedTicks[index] = ticks - mark;
         }
-        if (step == 10) {
-            heldEnd = CountPrefix("T1 timer");
-            SendMessageA(window, Msg::UM_TIMERS_ENABLE, 0, 1);
-        }
-        if (step < 18) return true;
-        resumedEnd = CountPrefix("T1 timer");
-        return false;
+        return true;
     }));
-    EXPECT_EQ(0, answer);
-    EXPECT_EQ(held, heldEnd);
-    EXPECT_GE(resumedEnd - heldEnd, 2);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(0, heldTicks[i]) << i;
+        EXPECT_GE(resumedTicks[i], 2) << i;
+    }
 }
 
 // A plug-in window destroyed without removing its registration is dropped at its next tick,
