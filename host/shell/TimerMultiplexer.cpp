@@ -3,6 +3,7 @@
 #include "host/shell/UpdateFetcher.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 TimerMultiplexer::TimerMultiplexer(Host& host, int intervalSeconds, int autoCheckOff,
@@ -97,7 +98,7 @@ void TimerMultiplexer::OnTimerTick(int newData) {
             continue;
         }
         if (!host_.IsWindowAlive(registration.window)) {
-            registrations_.erase(registrations_.begin() + static_cast<long>(i));
+            registrations_.erase(registrations_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
         registration.remaining = intervalMs_;
