@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -41,6 +42,8 @@ TEST(DataServiceHandle, WithoutServiceEveryMessageAnswersZero)
 
 TEST(DataServiceHandle, FreeTakesBackTheHostsBlocks)
 {
+    // A data folder left by an earlier run would add its record to the query.
+    std::filesystem::remove_all("handle_free");
     CreateDirectoryA("handle_free", nullptr);
     DataServiceHandle handle({10001, 0, "handle_free", 0});
     ASSERT_TRUE(handle.HasService());
