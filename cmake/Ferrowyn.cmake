@@ -5,7 +5,8 @@
 #   Windows i686    (FW_WINDOWS): everything compiled and linked, nothing run;
 #   native Linux    (FW_NATIVE): the platform-free libraries and their tests, with sanitizers.
 # A fourth, the fuzz build (FW_FUZZ, chosen by configuring with clang), builds the
-# platform-free libraries and the libFuzzer targets only.
+# platform-free libraries and the libFuzzer targets only. A fifth, the bench build (FW_BENCH),
+# builds the platform-free libraries optimised and without sanitizers, and the benchmarks.
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set(FW_WINDOWS ON)
@@ -20,10 +21,11 @@ if(NOT FW_WINDOWS AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(FW_FUZZ ON)
   set(FW_NATIVE OFF)
 endif()
+option(FW_BENCH "Optimised native build of the benchmarks, without sanitizers" OFF)
 set(FW_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz target runs as a test")
 
 set(FW_RUN_TESTS OFF)
-if(NOT FW_FUZZ AND (FW_NATIVE OR CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64"))
+if(NOT FW_FUZZ AND NOT FW_BENCH AND (FW_NATIVE OR CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64"))
   set(FW_RUN_TESTS ON)
 endif()
 
@@ -46,6 +48,9 @@ if(FW_WINDOWS)
   # Wine runner for the tests: prefix, locale and display are set up there.
   set(FW_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   set(CMAKE_CROSSCOMPILING_EMULATOR env FW_WINEPREFIX=${FW_WINEPREFIX} ${FW_SOURCE_ROOT}/tools/wine-run.sh)
+elseif(FW_BENCH)
+  add_compile_options(-O2)
+  add_compile_definitions(NDEBUG)
 else()
   set(FW_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${FW_SANITIZE} -g)
@@ -68,7 +73,7 @@ endif()
 #   Tests run where FW_RUN_TESTS is set; their working directory is a folder of their own.
 #   WRAPPER script: the test runs as `script <emulator...> <test program>`, e.g. to start a peer.
 function(fw_test)
-  if(FW_FUZZ)
+  if(FW_FUZZ OR FW_BENCH)
     return()
   endif()
   cmake_parse_arguments(T "NATIVE" "NAME;WRAPPER" "SOURCES;LIBS" ${ARGN})

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds the three builds into build/: win64 (run under Wine), win32 (the
 # users' 32-bit target, compiled only) and native (platform-free code with sanitizers).
-# Usage: scripts/build.sh [win64|win32|native|fuzz ...]   (default: the first three)
+# Usage: scripts/build.sh [win64|win32|native|fuzz|bench ...]   (default: the first three)
+# bench: the benchmarks, optimised, without sanitizers (built, not run).
 # fuzz: clang with libFuzzer and sanitizers, platform-free code and fuzz targets only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,10 +17,13 @@ for b in "${builds[@]}"; do
     win32)  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake") ;;
     native) toolchain=() ;;
     fuzz)   toolchain=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
+    bench)  toolchain=(-DFW_BENCH=ON) ;;
     *) echo "unknown build: $b" >&2; exit 2 ;;
   esac
   if [ ! -f "$out/$b/build.ninja" ]; then
-    cmake -S . -B "$out/$b" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${toolchain[@]}" >/dev/null
+    type=Debug
+    [ "$b" = bench ] && type=Release
+    cmake -S . -B "$out/$b" -G Ninja -DCMAKE_BUILD_TYPE=$type "${toolchain[@]}" >/dev/null
   fi
   echo "== building $b"
   cmake --build "$out/$b"

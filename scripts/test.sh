@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs every test: the native sanitizer tests, the Windows x86_64 tests under Wine, and the
-# i686 build (compiled and linked, not run).
+# i686 build and the benchmarks (compiled and linked, not run).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 out=${FW_BUILD_DIR:-build}
-bash scripts/build.sh native win64 win32 fuzz
+bash scripts/build.sh native win64 win32 fuzz bench
 
 jobs=$(nproc)
 echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"

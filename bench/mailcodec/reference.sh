@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Reference figures beside mailcodec_bench: nkf for the Japanese conversions and coreutils
 # base64, on the same 10 MB Shift_JIS sample. Best of three runs, MB/s of input (decoded
-# bytes for base64). Usage: bench/mailcodec/reference.sh [native build folder]
+# bytes for base64). Usage: bench/mailcodec/reference.sh [bench build folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build/native}
+build=${1:-$root/build/bench}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
