@@ -7,6 +7,7 @@
 #include "host/data/LocalStoreLog.h"
 
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -18,6 +19,9 @@ const int32_t kFileBuffer = 4096;
 const int32_t kFileBufferExtra = 1024;
 // MB_ICONINFORMATION.
 const unsigned kInformationIcon = 0x40;
+// The data server's update table, left in the program folder by a run in server mode; a
+// run on the shared folder has no use for it.
+const char kUpdateTableFile[] = "UpdateInfo";
 
 bool HasOwnerFields(int32_t kind)
 {
@@ -34,7 +38,8 @@ void WriteField(uint8_t* record, int32_t length, int field, int32_t value)
 
 DataService::DataService(int32_t userId, int32_t slotId, const char* dataPath,
                          const LocalTime& started, LocalStoreFiles& files)
-    : store_(dataPath, files),
+    : files_(files),
+      store_(dataPath, files),
       cache_(files),
       slotId_(slotId),
       startDate_((started.year - 1900) * 10000 + (started.month - 1) * 100 + started.day),
@@ -84,6 +89,7 @@ int DataService::FetchFromStore(WatchedItem& item)
     if (result != 1 || bytes == 0) {
         return 1;
     }
+    lastUpdateTime_ = static_cast<int64_t>(std::time(nullptr));
     LocalStoreLog::EntryWalker walker(fetchBuffer_.data(), bytes);
     LocalStoreLog::Entry entry;
     while (walker.Next(&entry) == 1) {
@@ -119,7 +125,7 @@ int DataService::FetchItem(int index)
 
 int DataService::FetchUpdates(int32_t kind, int periodic)
 {
-    if (state_ == kRefused) {
+    if (state_ != kRunning) {
         return 0;
     }
     int result = 1;
@@ -138,6 +144,20 @@ int DataService::FetchUpdates(int32_t kind, int periodic)
         }
     }
     return result;
+}
+
+void DataService::Suspend()
+{
+    if (state_ == kRunning) {
+        state_ = kSuspended;
+    }
+}
+
+void DataService::Resume()
+{
+    if (state_ == kSuspended) {
+        state_ = kRunning;
+    }
 }
 
 void DataService::SetMinimized(bool minimized)
@@ -529,6 +549,7 @@ int DataService::LoadCache()
     if (FetchUpdates(0, 0) == -3) {
         ReleaseAll();
     }
+    files_.RemoveFile(kUpdateTableFile);
     return 1;
 }
 

@@ -54,7 +54,8 @@ public:
     // could not be written (the log is then left empty, so the next start fetches anew).
     int SaveCache();
     // Fetches the changes of every watched item (of the kind, or all for 0). 1 done, 0
-    // refused, -3 when an item was found stale (it was read again from the start).
+    // refused (suspended or refused session), -3 when an item was found stale (it was read
+    // again from the start).
     int FetchUpdates(int32_t kind, int periodic);
 
     // Compacts every record log of the data folder; logs that another PC holds are skipped.
@@ -62,6 +63,11 @@ public:
     int CleanUpData();
 
     void SetState(State state) { state_ = state; }
+    // Administrator work holds queries, stores and fetches; a refused session stays refused.
+    void Suspend();
+    void Resume();
+    // The time (seconds) of the last fetch that brought data, -1 before any.
+    int64_t GetLastUpdateTime() const { return lastUpdateTime_; }
     void SetMessagesHeld(bool held) { messagesHeld_ = held; }
     void SetMinimized(bool minimized);
     void SetUserId(int32_t userId) { userId_ = userId; }
@@ -87,6 +93,7 @@ private:
                           const std::vector<DataCacheImage::Record>& records);
     void DiscardCache();
 
+    LocalStoreFiles& files_;
     LocalStore store_;
     DataCache cache_;
     int32_t slotId_;
@@ -96,6 +103,7 @@ private:
     State state_ = kRunning;
     bool messagesHeld_ = false;
     bool minimized_ = false;
+    int64_t lastUpdateTime_ = -1;
     std::vector<uint8_t> fetchBuffer_;
     PtrArray items_;
 };

@@ -125,16 +125,14 @@ int DataServiceHandle::FetchUpdates(int32_t kind)
     if (!service_) {
         return 0;
     }
-    const HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    const int result = service_->FetchUpdates(kind, 1);
-    SetCursor(previous);
-    return result == 1 ? 1 : 0;
+    WaitCursor wait;
+    return service_->FetchUpdates(kind, 1) == 1 ? 1 : 0;
 }
 
-void DataServiceHandle::SetMinimized(int minimized)
+void DataServiceHandle::SetMinimized(int sizeType)
 {
     if (service_) {
-        service_->SetMinimized(minimized != 0);
+        service_->SetMinimized(sizeType == SIZE_MINIMIZED);
     }
 }
 
@@ -150,4 +148,42 @@ void DataServiceHandle::SetMessagesHeld(int held)
     if (service_) {
         service_->SetMessagesHeld(held != 0);
     }
+}
+
+void DataServiceHandle::Suspend(int32_t)
+{
+    if (service_) {
+        service_->Suspend();
+    }
+}
+
+void DataServiceHandle::Resume(int32_t)
+{
+    if (service_) {
+        service_->Resume();
+    }
+}
+
+int DataServiceHandle::HasNewData()
+{
+    return service_ ? 1 : 0;
+}
+
+// Only the data server keeps a new-data flag; the shared folder has none to clear.
+void DataServiceHandle::SetNewData(int)
+{
+}
+
+int64_t DataServiceHandle::GetLastUpdateTime() const
+{
+    return service_ ? service_->GetLastUpdateTime() : -1;
+}
+
+int DataServiceHandle::CleanUpData()
+{
+    if (!service_) {
+        return 0;
+    }
+    WaitCursor wait;
+    return service_->CleanUpData();
 }

@@ -45,10 +45,38 @@ public:
     int SaveCache();
     // Fetches with the hourglass cursor; 1 only when the fetch was done.
     int FetchUpdates(int32_t kind);
-    void SetMinimized(int minimized);
+    // Takes the WM_SIZE type: only SIZE_MINIMIZED limits the fetches; a maximised window
+    // fetches as a restored one.
+    void SetMinimized(int sizeType);
     void SetUserId(int32_t userId);
+    // While held (from start-up until the window is first shown) message queries answer 0.
     void SetMessagesHeld(int held);
+    // Around administrator work: queries, stores and fetches answer 0 meanwhile. The session
+    // id is the data server's; a shared-folder service has no use for it.
+    void Suspend(int32_t sessionId);
+    void Resume(int32_t sessionId);
+    // Whether the last fetch brought new data: the data server tells; on the shared folder
+    // every fetch counts as new data (1). 0 without a service.
+    int HasNewData();
+    void SetNewData(int flag);
+    // Seconds of the last fetch that brought data; -1 before any, and without a service.
+    int64_t GetLastUpdateTime() const;
+    // Compacts the shared folder's record logs with the hourglass cursor: the number of logs
+    // compacted, -2 when the folder cannot be listed, 0 without a service.
+    int CleanUpData();
 
 private:
+    // The hourglass stays up while the calls in between run.
+    class WaitCursor {
+    public:
+        WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
+        ~WaitCursor() { SetCursor(previous_); }
+        WaitCursor(const WaitCursor&) = delete;
+        WaitCursor& operator=(const WaitCursor&) = delete;
+
+    private:
+        HCURSOR previous_;
+    };
+
     std::unique_ptr<DataService> service_;
 };

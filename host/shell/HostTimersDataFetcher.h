@@ -3,15 +3,14 @@
 #include "host/data/DataServiceHandle.h"
 #include "host/shell/UpdateFetcher.h"
 
-// The host timers' automatic update fetch through the main window's data service. The
-// shared-folder service has no new-data flag of its own: every fetch counts as new data.
+// The host timers' automatic update fetch through the main window's data service.
 class HostTimersDataFetcher : public UpdateFetcher {
 public:
     explicit HostTimersDataFetcher(DataServiceHandle& handle) : handle_(handle) {}
 
     void FetchUpdates(int flag) override { handle_.FetchUpdates(flag); }
-    int HasNewData() override { return 1; }
-    void SetNewData(int) override {}
+    int HasNewData() override { return handle_.HasNewData(); }
+    void SetNewData(int value) override { handle_.SetNewData(value); }
 
 private:
     DataServiceHandle& handle_;

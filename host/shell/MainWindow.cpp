@@ -518,7 +518,9 @@ void MainWindow::KeepWindowRect() {
 void MainWindow::OnSize(WPARAM wParam) {
     KeepWindowRect();
     leftEdgeSizing_ = 0;
+    if (dataHandle_) dataHandle_->SetMinimized(static_cast<int>(wParam));
     FireTimers(1);
+    if (dataHandle_) dataHandle_->SetNewData(0);
     SetFocus(window_);
     if (wParam == SIZE_RESTORED) SendToFixed(WM_MOVE, 0, 0, DesktopSeam::kAssistant);
 }
@@ -633,8 +635,11 @@ LRESULT MainWindow::OnAssistantShown(LPARAM) {
         }
         SetWindowPlacement(window_, &placement);
         firstShowState_ = 2;
+        if (dataHandle_) dataHandle_->SetMessagesHeld(0);
         if (placeState_ != WindowPlace::kNormal) ShowMainWindow();
+        if (dataHandle_) dataHandle_->FetchUpdates(0);
         FireTimers(1);
+        if (dataHandle_) dataHandle_->SetNewData(0);
         SetFocus(window_);
     } else if (firstReportPending_) {
         firstShowState_ = 1;

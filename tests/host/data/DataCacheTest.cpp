@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -167,6 +168,19 @@ TEST_F(DataCacheFixture, NoItemsLeaveBothFilesEmpty)
     }
     EXPECT_EQ(0u, fs::file_size("LocalFile"));
     EXPECT_EQ(0u, fs::file_size("LocalLogFile"));
+}
+
+TEST_F(DataCacheFixture, AStartOnTheSharedFolderDropsTheServersUpdateTable)
+{
+    FirstRun();
+    std::FILE* table = std::fopen("UpdateInfo", "wb");
+    ASSERT_NE(nullptr, table);
+    std::fputs("left by a server-mode run", table);
+    std::fclose(table);
+
+    DataService service(kUser, 1, dataPath_.c_str(), kStarted);
+    ASSERT_EQ(1, service.LoadCache());
+    EXPECT_FALSE(fs::exists("UpdateInfo"));
 }
 
 TEST_F(DataCacheFixture, StaleCachedPositionIsFetchedFromTheStart)

@@ -68,4 +68,76 @@ TEST(DataServiceHandle, FreeTakesBackTheHostsBlocks)
     EXPECT_EQ(0, Send(handle, 1080, &query));
 }
 
+TEST(DataServiceHandle, WithoutServiceTheOperationsAnswerZeroAndTheTimeMinusOne)
+{
+    DataServiceHandle handle({10001, 5, "handle_none", 31000});
+    handle.Suspend(7);
+    handle.Resume(7);
+    handle.SetMinimized(SIZE_MINIMIZED);
+    handle.SetNewData(0);
+    EXPECT_EQ(0, handle.HasNewData());
+    EXPECT_EQ(-1, handle.GetLastUpdateTime());
+    EXPECT_EQ(0, handle.CleanUpData());
+    EXPECT_EQ(0, handle.SaveCache());
+}
+
+// Only SIZE_MINIMIZED limits the fetches to the user's own messages; a maximised window
+// fetches everything, and a suspended service nothing.
+TEST(DataServiceHandle, SizeTypesAndSuspensionDecideWhatAFetchBrings)
+{
+    std::filesystem::remove_all("handle_size");
+    CreateDirectoryA("handle_size", nullptr);
+    DataServiceHandle handle({10002, 0, "handle_size", 0});
+    ASSERT_TRUE(handle.HasService());
+    EXPECT_EQ(1, handle.HasNewData());
+    EXPECT_EQ(-1, handle.GetLastUpdateTime());
+    DataRequest query(1, "Schedule0100", 10001);
+    ASSERT_EQ(1, Send(handle, 1074, &query, 0));
+
+    DataService writer(10001, 0, "handle_size", {2026, 12, 12, 10, 0, 0});
+    FieldRecordWriter record(1);
+    record.SetText(2, "Schedule0100");
+    for (int field = 5; field <= 10; ++field) record.SetInt32(field, field == 5 ? 10001 : 0);
+    const auto storeOne = [&] {
+        const std::vector<uint8_t> bytes = record.Build();
+        DataRequest store(1, "Schedule0100", 10001);
+        store.AddBlock(bytes.data(), static_cast<unsigned>(bytes.size()));
+        return writer.StoreRecords(&store);
+    };
+    const auto changes = [&] {
+        DataRequest request(1, "Schedule0100", 10001);
+        EXPECT_EQ(1, Send(handle, 1074, &request, 2));
+        return request.GetBlockCount();
+    };
+
+    struct Case {
+        int sizeType;
+        bool suspended;
+        int fetched;
+        int changes;
+    } cases[] = {
+        {SIZE_MINIMIZED, false, 1, 0},
+        {SIZE_MAXIMIZED, false, 1, 1},
+        {SIZE_RESTORED, false, 1, 1},
+        {SIZE_RESTORED, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        handle.SetMinimized(c.sizeType);
+        ASSERT_EQ(0, storeOne());
+        if (c.suspended) handle.Suspend(3);
+        EXPECT_EQ(c.fetched, handle.FetchUpdates(0)) << c.sizeType;
+        if (c.suspended) handle.Resume(3);
+        EXPECT_EQ(c.changes, changes()) << c.sizeType << c.suspended;
+        // What was held back arrives with the restore or the next fetch.
+        handle.SetMinimized(SIZE_RESTORED);
+        handle.FetchUpdates(0);
+        changes();
+    }
+    EXPECT_GT(handle.GetLastUpdateTime(), 0);
+    // Only additions: no log has anything to compact.
+    EXPECT_EQ(0, handle.CleanUpData());
+    DataServiceHandle gone({10002, 0, "handle_gone", 0});
+    EXPECT_EQ(-2, gone.CleanUpData());
+}
+
 }  // namespace

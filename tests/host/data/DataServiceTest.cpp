@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 using namespace LocalStoreTest;
@@ -268,3 +269,101 @@ TEST_F(DataServiceFixture, TheCleanUpCompactsTheLogsOfEveryOwnerAndLeavesBlocksA
     DataService vanished(kUser, 3, (dataPath_ + "_gone").c_str(), kStarted);
     EXPECT_EQ(vanished.CleanUpData(), -2);
 }
+
+namespace {
+
+TEST_F(DataServiceFixture, SuspendedServiceServesOnlyNamedBlocksUntilResumed)
+{
+    DataService service(kUser, 3, dataPath_.c_str(), kStarted);
+    DataService other(kUser + 1, 4, dataPath_.c_str(), kStarted);
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "before")), 0);
+    ASSERT_EQ(Query(other, 0).size(), 1u);
+    DataRequest write(0, "Settings", kUser);
+    write.AddBlock("block", 5);
+
+    other.Suspend();
+    int answer = -1;
+    EXPECT_TRUE(Query(other, 0, 0, &answer).empty());
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(Store(other, NewRecord(1, 0, 0, "while")), -5);
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "elsewhere")), 0);
+    EXPECT_EQ(other.FetchUpdates(0, 1), 0);
+    EXPECT_EQ(other.FetchUpdates(0, 0), 0);
+    EXPECT_EQ(other.WriteFile(&write), 1);
+    DataRequest read(0, "Settings", kUser);
+    EXPECT_EQ(other.ReadFile(&read), 1);
+    EXPECT_EQ(read.GetBlockCount(), 1);
+    EXPECT_EQ(other.DeleteFile(&read), 0);
+    // Blocks are not taken back while suspended; the request keeps them.
+    EXPECT_EQ(other.FreeBlocks(&read), 0);
+    EXPECT_EQ(read.GetBlockCount(), 1);
+
+    other.Resume();
+    EXPECT_EQ(other.FetchUpdates(0, 1), 1);
+    EXPECT_EQ(Query(other, 2).size(), 1u);
+    EXPECT_EQ(Store(other, NewRecord(1, 0, 0, "after")), 0);
+    EXPECT_EQ(other.DeleteFile(&read), 1);
+    EXPECT_EQ(other.FreeBlocks(&read), 1);
+}
+
+TEST_F(DataServiceFixture, ARefusedSessionStaysRefusedThroughSuspendAndResume)
+{
+    DataService service(kUser, 3, dataPath_.c_str(), kStarted);
+    service.SetState(DataService::kRefused);
+    service.Suspend();
+    service.Resume();
+    int answer = -1;
+    Query(service, 0, 0, &answer);
+    EXPECT_EQ(answer, 0);
+    DataRequest read(0, "Settings", kUser);
+    EXPECT_EQ(service.ReadFile(&read), 0);
+    EXPECT_EQ(service.FetchUpdates(0, 0), 0);
+}
+
+TEST_F(DataServiceFixture, TheLastUpdateTimeIsSetOnlyByAFetchThatBroughtData)
+{
+    DataService service(kUser, 3, dataPath_.c_str(), kStarted);
+    DataService other(kUser + 1, 4, dataPath_.c_str(), kStarted);
+    EXPECT_EQ(other.GetLastUpdateTime(), -1);
+    Query(other, 0);
+    EXPECT_EQ(other.FetchUpdates(0, 1), 1);
+    EXPECT_EQ(other.GetLastUpdateTime(), -1) << "an empty log brings no data";
+
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "one")), 0);
+    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    EXPECT_EQ(other.FetchUpdates(0, 1), 1);
+    const int64_t after = static_cast<int64_t>(std::time(nullptr));
+    EXPECT_GE(other.GetLastUpdateTime(), before);
+    EXPECT_LE(other.GetLastUpdateTime(), after);
+}
+
+TEST_F(DataServiceFixture, WhileMinimisedOnlyTheUsersOwnMessagesAreFetched)
+{
+    const char* const kMessageTag = "Message0100";
+    DataService writer(kUser, 3, dataPath_.c_str(), kStarted);
+    DataService reader(kUser + 1, 4, dataPath_.c_str(), kStarted);
+    ASSERT_TRUE(Query(reader, 0).empty());
+    DataRequest ownMessages(2, kMessageTag, kUser + 1);
+    ASSERT_EQ(reader.QueryItem(0, &ownMessages), 1);
+
+    reader.SetMinimized(true);
+    ASSERT_EQ(Store(writer, NewRecord(1, 0, 0, "schedule")), 0);
+    std::map<int, int32_t> fields = {{1, 2}, {5, kUser + 1}, {6, 0}, {7, 0}, {8, 0},
+                                     {9, 0}, {10, 0}, {40, kUser}, {42, kUser + 1}};
+    const std::vector<uint8_t> message = BuildRecord(fields, kMessageTag, "hello");
+    DataRequest send(2, kMessageTag, kUser + 1);
+    send.AddBlock(message.data(), static_cast<unsigned>(message.size()));
+    ASSERT_EQ(writer.StoreRecords(&send), 0);
+
+    EXPECT_EQ(reader.FetchUpdates(0, 1), 1);
+    DataRequest messages(2, kMessageTag, kUser + 1);
+    ASSERT_EQ(reader.QueryItem(2, &messages), 1);
+    EXPECT_EQ(messages.GetBlockCount(), 1);
+    EXPECT_TRUE(Query(reader, 2).empty());
+
+    // Restoring the window fetches at once what was held back.
+    reader.SetMinimized(false);
+    EXPECT_EQ(Query(reader, 2).size(), 1u);
+}
+
+}  // namespace
