@@ -2,11 +2,13 @@
 
 #include "foundation/LogWriter.h"
 #include "foundation/RegistryKey.h"
+#include "host/shell/MainWindowMessages.h"
 #include "host/shell/NoLogonSession.h"
 #include "host/shell/PluginProtocol.h"
 #include "host/shell/PluginRoster.h"
 #include "host/shell/SettingsFile.h"
 #include "host/shell/ShellStrings.h"
+#include "host/shell/SingleInstance.h"
 #include "host/shell/SjisText.h"
 
 #include <shellapi.h>
@@ -19,6 +21,14 @@ namespace {
 const char kSettingsFileName[] = "FERROWYN.INI";
 const char kRegistrySubKey[] = "Vantor";
 const char kProductName[] = "FERROWYN";
+// Run while the logon dialog is open: one more plug-in load per tick.
+const UINT kLoadTimerMs = 1000;
+// System-menu texts of the string table.
+const UINT kAdminLogonString = 11;
+const UINT kComplaintMailString = 12;
+const UINT kStartupItemsPosition = 5;
+const UINT kAdminSeparatorPosition = 11;
+const UINT kComplaintSeparatorPosition = 13;
 
 struct FixedLibrary {
     int slot;
@@ -32,6 +42,23 @@ const FixedLibrary kFixedLibraries[Application::kFixedLibraryCount] = {
     {Application::kAssistantSlot, "SYS\\Tobrin.DLL", PluginEntry::kStartAssistant},
     {Application::kCalendarSlot, "SYS\\Fessil.DLL", PluginEntry::kInitChildWindow2},
 };
+
+// The position of the item with that command id, or -1.
+int FindMenuItem(HMENU menu, UINT id) {
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        if (GetMenuItemID(menu, position) == id) return position;
+    }
+    return -1;
+}
+
+// Removes the item with its separator in front.
+void RemoveMenuItem(HMENU menu, int position) {
+    DeleteMenu(menu, position, MF_BYPOSITION);
+    if (position > 0 && (GetMenuState(menu, position - 1, MF_BYPOSITION) & MF_SEPARATOR)) {
+        DeleteMenu(menu, position - 1, MF_BYPOSITION);
+    }
+}
 
 template <typename Proc>
 Proc Bind(HMODULE library, const char* name) {
@@ -55,9 +82,11 @@ int ReadRangedSetting(const char* name, int low, int high, int fallback) {
 
 }  // namespace
 
-Application::Application(HWND mainWindow, HINSTANCE instance)
+Application::Application(HWND mainWindow, HINSTANCE instance,
+                         std::unique_ptr<SessionSeam> session, SplashWindow::Clock splashClock)
     : mainWindow_(mainWindow), instance_(instance), desktop_(new PluginRoster),
-      session_(new NoLogonSession), organisation_(new OrganisationService) {
+      session_(session ? std::move(session) : std::unique_ptr<SessionSeam>(new NoLogonSession)),
+      organisation_(new OrganisationService), splash_(splashClock) {
     ReadSettings();
     ReadUserSettings();
     timers_.reset(new HostTimers(mainWindow_, updateInterval_, autoCheckOff_, *session_,
@@ -152,26 +181,96 @@ std::string Application::GetDatePattern() const {
     return ShellString::Load(instance_, ShellString::kFirstDatePattern + format - 1);
 }
 
+// Every failure after the single-instance check lets "ChkDupHwnd" go with the instance, so
+// that the file names a running instance only.
 int Application::RunStartup() {
-    if (!session_->Logon(mainWindow_)) return 0;
+    if (!SingleInstance::Check(mainWindow_)) return 0;
     loadedCount_ = 0;
     fixedCount_ = 0;
     search_ = FindFirstFileA("*.DLL", &found_);
-    if (search_ != INVALID_HANDLE_VALUE) LoadNextPlugin(0);
-    if (!OpenOrganisation()) return 0;
-    if (search_ != INVALID_HANDLE_VALUE) {
-        while (loadedCount_ < kPluginSlotCount && search_ != INVALID_HANDLE_VALUE) {
-            LoadNextPlugin(1);
-        }
-        if (search_ != INVALID_HANDLE_VALUE) {
-            FindClose(search_);
-            search_ = INVALID_HANDLE_VALUE;
-        }
+    if (search_ == INVALID_HANDLE_VALUE) {
+        LogWriter(1).Write("no plug-in (*.DLL) in the program folder");
+        SingleInstance::Release();
+        return 0;
     }
+    LoadNextPlugin(0);
+    if (!OpenOrganisation()) {
+        EndSearch();
+        SingleInstance::Release();
+        return 0;
+    }
+    SetTimer(mainWindow_, MainWindowMessage::kTimerLoadPlugin, kLoadTimerMs, nullptr);
+    if (!session_->Logon(mainWindow_)) {
+        SingleInstance::Release();
+        EndSearch();
+        return 0;
+    }
+    splash_.Show(mainWindow_, instance_);
+    AddSystemMenuItems();
+    UpdateSystemMenu(organisation_->UserFlagSet(session_->GetUserId()));
+    while (loadedCount_ < kPluginSlotCount && search_ != INVALID_HANDLE_VALUE) LoadNextPlugin(1);
+    EndSearch();
     LoadFixedLibraries(1);
     pluginSlotCount_ = loadedCount_;
     if (pluginSlotCount_ >= 2) SortSlots();
     return 1;
+}
+
+void Application::EndSearch() {
+    KillTimer(mainWindow_, MainWindowMessage::kTimerLoadPlugin);
+    if (search_ == INVALID_HANDLE_VALUE) return;
+    FindClose(search_);
+    search_ = INVALID_HANDLE_VALUE;
+}
+
+void Application::AddSystemMenuItems() {
+    const HMENU menu = GetSystemMenu(mainWindow_, FALSE);
+    if (!menu) return;
+    namespace Msg = MainWindowMessage;
+    const struct {
+        UINT stringId;
+        UINT commandId;
+    } items[] = {{0, 0},
+                 {ShellString::kPanesLeft, Msg::kSysPanesLeft},
+                 {ShellString::kPanesRight, Msg::kSysPanesRight},
+                 {0, 0},
+                 {ShellString::kUpdateCheckSettings, Msg::kSysUpdateCheck},
+                 {ShellString::kDateFormat, Msg::kSysDateFormat}};
+    UINT position = kStartupItemsPosition;
+    for (const auto& item : items) {
+        if (item.commandId == 0) {
+            InsertMenuA(menu, position++, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        const std::string text = ShellString::Load(instance_, item.stringId);
+        InsertMenuA(menu, position++, MF_BYPOSITION | MF_STRING, item.commandId, text.c_str());
+    }
+}
+
+void Application::UpdateSystemMenu(int admin) {
+    const HMENU menu = GetSystemMenu(mainWindow_, FALSE);
+    if (!menu) return;
+    namespace Msg = MainWindowMessage;
+    const int adminItem = FindMenuItem(menu, Msg::kSysAdminLogon);
+    if (admin == 1 && adminItem < 0) {
+        const std::string text = ShellString::Load(instance_, kAdminLogonString);
+        InsertMenuA(menu, kAdminSeparatorPosition, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+        InsertMenuA(menu, kAdminSeparatorPosition + 1, MF_BYPOSITION | MF_STRING,
+                    Msg::kSysAdminLogon, text.c_str());
+    } else if (admin != 1 && adminItem >= 0) {
+        RemoveMenuItem(menu, adminItem);
+    }
+    const int flagged = organisation_->UserFlagSet(session_->GetUserId());
+    const int complaintItem = FindMenuItem(menu, Msg::kSysComplaintMail);
+    if (flagged && complaintItem < 0) {
+        const UINT separator = admin == 1 ? kComplaintSeparatorPosition : kAdminSeparatorPosition;
+        const std::string text = ShellString::Load(instance_, kComplaintMailString);
+        InsertMenuA(menu, separator, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+        InsertMenuA(menu, separator + 1, MF_BYPOSITION | MF_STRING, Msg::kSysComplaintMail,
+                    text.c_str());
+    } else if (!flagged && complaintItem >= 0) {
+        RemoveMenuItem(menu, complaintItem);
+    }
 }
 
 // No data-server implementation is linked yet, so access mode 2 cannot open; it fails
@@ -190,8 +289,7 @@ int Application::OpenOrganisation() {
 void Application::LoadNextPlugin(int next) {
     if (search_ == INVALID_HANDLE_VALUE) return;
     if (next && !FindNextFileA(search_, &found_)) {
-        FindClose(search_);
-        search_ = INVALID_HANDLE_VALUE;
+        EndSearch();
         return;
     }
     // The table has 20 plug-in slots; further files are left alone.
@@ -381,6 +479,7 @@ void Application::CallFinish(const PluginSlot& slot) {
 }
 
 void Application::FinishPlugins() {
+    SingleInstance::Release();
     for (int i = 0; i < pluginSlotCount_; ++i) CallFinish(slots_[i]);
     CallFinish(slots_[kOrganisationSlot]);
     CallFinish(slots_[kCalendarSlot]);

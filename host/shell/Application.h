@@ -4,6 +4,7 @@
 #include "host/shell/HostTimers.h"
 #include "host/shell/OrganisationService.h"
 #include "host/shell/PluginSlot.h"
+#include "host/shell/SplashWindow.h"
 
 #include <memory>
 #include <string>
@@ -20,8 +21,10 @@ public:
     static const int kSlotCount = 23;
     static const int kFixedLibraryCount = 3;
 
-    // Reads "FERROWYN.INI" (current folder) and the registry settings.
-    Application(HWND mainWindow, HINSTANCE instance);
+    // Reads "FERROWYN.INI" (current folder) and the registry settings. session stands in for
+    // the logon when given (tests); splashClock moves the splash window's clock (tests).
+    Application(HWND mainWindow, HINSTANCE instance, std::unique_ptr<SessionSeam> session = nullptr,
+                SplashWindow::Clock splashClock = SplashWindow::SystemClock());
     // Frees every plug-in library, then the organisation library, the calendar, the assistant.
     ~Application();
 
@@ -31,14 +34,24 @@ public:
     // 0 when the settings named no usable data folder.
     int IsOk() const { return ok_; }
 
-    // Logs on (through the session), loads every "*.DLL" of the current folder (at most 20)
-    // and the three "SYS\" libraries, and sorts the plug-in slots by file name. 1 or 0.
+    // Checks for a running instance ("ChkDupHwnd"), loads the first "*.DLL" of the current
+    // folder, opens the organisation, logs on (through the session) while timer 4 loads one
+    // more plug-in per tick, shows the splash window, completes the system menu, loads the
+    // remaining plug-ins (at most 20) and the three "SYS\" libraries, and sorts the plug-in
+    // slots by file name. 1 or 0; without any "*.DLL" start-up fails.
     int RunStartup();
-    // Loads the next "*.DLL" plug-in of the search; next = 1 advances the search first.
+    // Loads the next "*.DLL" plug-in of the search; next = 1 advances the search first. Timer 4
+    // stops when the search is exhausted.
     void LoadNextPlugin(int next);
     // mode 0: the next fixed library in order; mode 1: all that remain.
     void LoadFixedLibraries(int mode);
     void SortSlots();
+    // The system-menu items of the administrator logon (admin 1 adds it, else removes it) and,
+    // by the logged-on user's flag, of the complaint mail.
+    void UpdateSystemMenu(int admin);
+    // At the main window's WM_SIZE: the splash window goes, held until it was seen long enough.
+    void CloseSplash() { splash_.Close(); }
+    HWND GetSplashWindow() const { return splash_.Handle(); }
 
     // Initialises every plug-in slot in order and hands the slots to the desktop.
     void InitPlugins();
@@ -84,6 +97,8 @@ private:
     void ReadUserSettings();
     void RefuseSettings(const char* reason);
     int OpenOrganisation();
+    void EndSearch();
+    void AddSystemMenuItems();
 
     int CallPluginInit(PluginSlot& slot);
     HWND CallFixedInit(int slotIndex);
@@ -118,4 +133,5 @@ private:
     // The timers read the organisation and the session, so they go first.
     std::unique_ptr<OrganisationService> organisation_;
     std::unique_ptr<HostTimers> timers_;
+    SplashWindow splash_;
 };

@@ -516,6 +516,7 @@ void MainWindow::KeepWindowRect() {
 }
 
 void MainWindow::OnSize(WPARAM wParam) {
+    if (application_) application_->CloseSplash();
     KeepWindowRect();
     leftEdgeSizing_ = 0;
     if (dataHandle_) dataHandle_->SetMinimized(static_cast<int>(wParam));
@@ -679,7 +680,8 @@ LRESULT MainWindow::OnTimer(WPARAM timerId) {
         if (application_) application_->Timers().OnHostTimer();
         return 0;
     case Msg::kTimerUserIdle:
-        // The idle detection serves this.
+        // A held button is a drag in progress, not an idle user.
+        if (application_ && !mouseButtonDown_) application_->Desktop().SetUserActive(0);
         return 0;
     case Msg::kTimerLoadPlugin:
         if (application_) application_->LoadNextPlugin(1);

@@ -209,7 +209,7 @@ TEST(VantorEntry, SwitchesPlugInsByKeyAndCommand) {
 
 // The launcher bar's right-click on the calendar and update buttons asks which dialog to offer.
 TEST(VantorEntry, RightClickOffersTheSettingsDialogs) {
-    LayOut({});
+    LayOut({{"fixture_plugin3", "A.DLL"}});
     MainWindowMessage::RightClickOffer calendar = {0, "old"};
     MainWindowMessage::RightClickOffer update = {0, "old"};
     EXPECT_EQ(0, RunWithSteps([&](HWND window) {

@@ -197,6 +197,7 @@ int32_t ReadFace(const ProgramFolder& folder) {
 
 TEST(VantorPlace, RectOutOfRangeFallsBackToTheDefaultPlace) {
     ProgramFolder folder("rect_range");
+    folder.AddFixture("fixture_plugin3", "A.DLL");
     const Place saved = {5000, 5000, 640, 480};
     ASSERT_TRUE(folder.WriteBinary("RECT", &saved, sizeof saved));
     VantorProcess program(folder);
@@ -217,6 +218,7 @@ TEST(VantorPlace, RectOutOfRangeFallsBackToTheDefaultPlace) {
 
 TEST(VantorPlace, CloseWritesTheMovedPlaceBack) {
     ProgramFolder folder("rect_move");
+    folder.AddFixture("fixture_plugin3", "A.DLL");
     const Place saved = {100, 120, 500, 400};
     ASSERT_TRUE(folder.WriteBinary("RECT", &saved, sizeof saved));
     VantorProcess program(folder);

@@ -1,0 +1,410 @@
+// The start-up sequence in the test process: the single-instance check against windows the
+// test creates, the splash window on a moved clock, and the application's start-up with a
+// stand-in logon that keeps the message loop running; then Vantor.exe itself, started twice
+// in one program folder.
+#include "host/shell/Application.h"
+#include "host/shell/MainWindowMessages.h"
+#include "host/shell/SingleInstance.h"
+#include "host/shell/SplashWindow.h"
+#include "DemoOrganisation.h"
+#include "ProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char kMainClass[] = "StartupTestMain";
+const char kOtherClass[] = "StartupTestOther";
+
+Application* g_application = nullptr;
+
+// Stands for the main window: timer 4 reaches the application as in the program.
+LRESULT CALLBACK TestMainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == MainWindowMessage::kTimerLoadPlugin && g_application) {
+        g_application->LoadNextPlugin(1);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RegisterTestClasses() {
+    for (const char* name : {kMainClass, kOtherClass}) {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = TestMainProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = name;
+        RegisterClassA(&windowClass);
+    }
+}
+
+struct OwnedWindow {
+    explicit OwnedWindow(const char* className) {
+        RegisterTestClasses();
+        handle = CreateWindowExA(0, className, className, WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
+    ~OwnedWindow() {
+        if (handle) DestroyWindow(handle);
+    }
+    HWND handle;
+};
+
+void WriteFileBytes(const char* name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary | std::ios::trunc).write(bytes.data(),
+                                                                   static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFileBytes(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string HandleBytes(HWND window) {
+    const uint32_t value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
+    return std::string{static_cast<char>(value), static_cast<char>(value >> 8),
+                       static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+}
+
+void PumpFor(DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= milliseconds) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - elapsed, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+}
+
+TEST(SingleInstance, RefusesOnlyARunningInstanceOfTheSameClass) {
+    OwnedWindow self(kMainClass);
+    OwnedWindow running(kMainClass);
+    OwnedWindow other(kOtherClass);
+    HWND gone;
+    {
+        OwnedWindow closed(kMainClass);
+        gone = closed.handle;
+    }
+    ASSERT_TRUE(self.handle && running.handle && other.handle);
+    const struct {
+        const char* what;
+        bool present;
+        std::string bytes;
+        int answer;
+    } cases[] = {
+        {"no file", false, "", 1},
+        {"empty file", true, "", 1},
+        {"two bytes", true, "\x01\x02", 1},
+        {"a window that no longer exists", true, HandleBytes(gone), 1},
+        {"a window of another class", true, HandleBytes(other.handle), 1},
+        {"this instance itself", true, HandleBytes(self.handle), 1},
+        {"the running instance", true, HandleBytes(running.handle), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA(SingleInstance::kFileName);
+        if (c.present) WriteFileBytes(SingleInstance::kFileName, c.bytes);
+        SetForegroundWindow(other.handle);
+        EXPECT_EQ(c.answer, SingleInstance::Check(self.handle));
+        if (c.answer == 1) {
+            EXPECT_EQ(HandleBytes(self.handle), ReadFileBytes(SingleInstance::kFileName).substr(0, 4));
+        } else {
+            EXPECT_EQ(running.handle, GetForegroundWindow());
+            EXPECT_EQ(c.bytes, ReadFileBytes(SingleInstance::kFileName));
+        }
+    }
+    SingleInstance::Release();
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(SingleInstance::kFileName));
+}
+
+// Another starting instance holds the file open without sharing.
+TEST(SingleInstance, ALockedFileIsRetriedAndThenGivenUpWithoutHanging) {
+    OwnedWindow self(kMainClass);
+    DeleteFileA(SingleInstance::kFileName);
+    HANDLE lock = CreateFileA(SingleInstance::kFileName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(0, SingleInstance::Check(self.handle));
+    const DWORD waited = GetTickCount() - start;
+    EXPECT_GE(waited, 900u);  // two pauses of 500 ms between three attempts
+    EXPECT_LT(waited, 5000u);
+
+    // Let go during the pauses: a later attempt gets the file.
+    std::thread release([lock] {
+        Sleep(600);
+        CloseHandle(lock);
+    });
+    EXPECT_EQ(1, SingleInstance::Check(self.handle));
+    release.join();
+    SingleInstance::Release();
+}
+
+DWORD g_fakeTick = 0;
+std::vector<DWORD> g_sleeps;
+DWORD FakeTick() {
+    return g_fakeTick;
+}
+void FakeSleep(DWORD milliseconds) {
+    g_sleeps.push_back(milliseconds);
+    g_fakeTick += milliseconds;
+}
+
+TEST(SplashWindow, ShowsThePictureCentredAndIsHeldOnlyWhenClosedEarly) {
+    OwnedWindow owner(kMainClass);
+    const struct {
+        DWORD closedAfter;
+        std::vector<DWORD> sleeps;
+    } cases[] = {{300, {2200}}, {1999, {501}}, {2100, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closedAfter);
+        g_sleeps.clear();
+        g_fakeTick = 0xFFFFFF00u;  // across the counter's wrap
+        SplashWindow splash(SplashWindow::Clock{FakeTick, FakeSleep});
+        ASSERT_EQ(1, splash.Show(owner.handle, GetModuleHandleA(nullptr)));
+        const HWND window = splash.Handle();
+        ASSERT_TRUE(IsWindow(window));
+        char className[32] = "";
+        GetClassNameA(window, className, sizeof className);
+        EXPECT_STREQ("FWDesktop", className);
+        EXPECT_TRUE(IsWindowVisible(window));
+        EXPECT_EQ(owner.handle, GetWindow(window, GW_OWNER));
+        RECT rect;
+        GetWindowRect(window, &rect);
+        EXPECT_EQ(402, rect.right - rect.left);  // the 400 by 240 picture and its frame
+        EXPECT_EQ(242, rect.bottom - rect.top);
+        const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+        EXPECT_NEAR((screenWidth - 402) / 2, rect.left, 1);
+        // The picture is drawn: its top band is the icon's violet, not the class's white.
+        const HDC dc = GetDC(window);
+        EXPECT_EQ(RGB(0x7A, 0x3F, 0xA0), GetPixel(dc, 10, 5));
+        ReleaseDC(window, dc);
+
+        g_fakeTick += c.closedAfter;
+        splash.Close();
+        EXPECT_EQ(c.sleeps, g_sleeps);
+        EXPECT_FALSE(IsWindow(window));
+        EXPECT_EQ(nullptr, splash.Handle());
+        splash.Close();  // once gone, closing again does nothing
+        EXPECT_EQ(c.sleeps, g_sleeps);
+    }
+}
+
+// A logon that keeps the dialog's place in time: it runs the message loop as a modal
+// dialog would, for holdMs, and notes its opening and closing in the fixtures' log.
+class StandInLogon : public SessionSeam {
+public:
+    StandInLogon(DWORD holdMs, int result) : holdMs_(holdMs), result_(result) {}
+    int Logon(HWND) override {
+        Note("logon open");
+        PumpFor(holdMs_);
+        Note("logon closed");
+        return result_;
+    }
+    void End() override {}
+    int GetUserId() const override { return 10001; }
+    int GetSectionId() const override { return 100; }
+    const char* GetUserName() const override { return ""; }
+    const char* GetSectionName() const override { return ""; }
+    int IsAdminMode() const override { return 0; }
+
+    static void Note(const char* text) {
+        std::ofstream("fixture.log", std::ios::binary | std::ios::app) << "test " << text << "\n";
+    }
+
+private:
+    DWORD holdMs_;
+    int result_;
+};
+
+std::vector<std::string> ReadLog() {
+    std::ifstream in("fixture.log");
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+void LayOutPlugIns(const std::vector<const char*>& names) {
+    WIN32_FIND_DATAA entry;
+    const HANDLE search = FindFirstFileA("*.DLL", &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do DeleteFileA(entry.cFileName);
+        while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    DeleteFileA("fixture.log");
+    DeleteFileA(SingleInstance::kFileName);
+    std::ofstream("CustomKey.txt", std::ios::binary | std::ios::trunc) << "ShellStartupTest\r\n";
+    std::ofstream("FERROWYN.INI", std::ios::binary | std::ios::trunc)
+        << "DATA_PATH Data\r\nACCESS_MODE 1\r\n";
+    CopyDemoOrganisation("Data");
+    for (const char* name : names) {
+        const std::string source = std::string(FW_FIXTURE_DIR) + "/fixture_plugin3_nofinish.dll";
+        CopyFileA(source.c_str(), name, FALSE);
+    }
+}
+
+struct StartupRun {
+    int result;
+    std::vector<std::string> log;
+    int loadTimerStillSet;
+    std::vector<UINT> menuIds;
+    // After the administrator logon took the item away.
+    std::vector<UINT> menuIdsInAdminMode;
+};
+
+std::vector<UINT> SystemMenuIds(HWND window) {
+    const HMENU menu = GetSystemMenu(window, FALSE);
+    std::vector<UINT> ids;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(GetMenuItemID(menu, i));
+    return ids;
+}
+
+StartupRun RunStartupWith(DWORD logonHoldMs, int logonResult) {
+    OwnedWindow main(kMainClass);
+    StartupRun run = {};
+    Application application(main.handle, GetModuleHandleA(nullptr),
+                            std::unique_ptr<SessionSeam>(new StandInLogon(logonHoldMs, logonResult)),
+                            SplashWindow::Clock{FakeTick, FakeSleep});
+    g_application = &application;
+    run.result = application.RunStartup();
+    g_application = nullptr;
+    // KillTimer fails for a timer that no longer runs.
+    run.loadTimerStillSet = KillTimer(main.handle, MainWindowMessage::kTimerLoadPlugin) ? 1 : 0;
+    run.menuIds = SystemMenuIds(main.handle);
+    application.UpdateSystemMenu(0);
+    run.menuIdsInAdminMode = SystemMenuIds(main.handle);
+    run.log = ReadLog();
+    return run;
+}
+
+bool IsPlugInLoad(const std::string& line) {
+    return line.size() == 6 && line.compare(1, 5, " load") == 0;
+}
+
+TEST(StartupSequence, LoadsOnePlugInPerTickWhileTheLogonIsOpen) {
+    LayOutPlugIns({"A.DLL", "B.DLL", "C.DLL", "D.DLL", "E.DLL"});
+    const StartupRun run = RunStartupWith(2600, 1);
+    ASSERT_EQ(1, run.result);
+    const auto open = std::find(run.log.begin(), run.log.end(), "test logon open");
+    const auto closed = std::find(run.log.begin(), run.log.end(), "test logon closed");
+    ASSERT_TRUE(open != run.log.end() && closed != run.log.end());
+    EXPECT_EQ(1, std::count_if(run.log.begin(), open, IsPlugInLoad));
+    // Two ticks of 1000 ms in 2600 ms (one of them may come late on a busy machine).
+    const auto duringLogon = std::count_if(open, closed, IsPlugInLoad);
+    EXPECT_GE(duringLogon, 1);
+    EXPECT_LE(duringLogon, 2);
+    EXPECT_EQ(5, std::count_if(run.log.begin(), run.log.end(), IsPlugInLoad));
+    EXPECT_EQ(0, run.loadTimerStillSet);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(SingleInstance::kFileName));
+}
+
+TEST(StartupSequence, AQuickLogonStillLoadsEveryPlugInAndCompletesTheSystemMenu) {
+    LayOutPlugIns({"A.DLL", "B.DLL", "C.DLL"});
+    const StartupRun run = RunStartupWith(0, 1);
+    ASSERT_EQ(1, run.result);
+    EXPECT_EQ(3, std::count_if(run.log.begin(), run.log.end(), IsPlugInLoad));
+    EXPECT_EQ(0, run.loadTimerStillSet);
+    namespace Msg = MainWindowMessage;
+    // Restore, move, size, minimise, maximise, then the start-up's items; the demo user
+    // 10001 carries the flag, so the administrator logon and the complaint mail follow, in
+    // front of the system's own separator and Close.
+    const std::vector<UINT> expected = {0, Msg::kSysPanesLeft, Msg::kSysPanesRight, 0,
+                                        Msg::kSysUpdateCheck, Msg::kSysDateFormat,
+                                        0, Msg::kSysAdminLogon, 0, Msg::kSysComplaintMail,
+                                        0, SC_CLOSE};
+    ASSERT_GE(run.menuIds.size(), 17u);  // Wine adds an item of its own after Close
+    EXPECT_EQ(expected, std::vector<UINT>(run.menuIds.begin() + 5, run.menuIds.begin() + 17));
+    std::vector<UINT> adminMode = run.menuIds;
+    adminMode.erase(adminMode.begin() + 11, adminMode.begin() + 13);
+    EXPECT_EQ(adminMode, run.menuIdsInAdminMode);
+}
+
+TEST(StartupSequence, FailsWithoutPlugInsAndWhenTheLogonIsCancelled) {
+    const struct {
+        const char* what;
+        std::vector<const char*> plugIns;
+        int logonResult;
+        bool logonRuns;
+    } cases[] = {
+        {"no *.DLL", {}, 1, false},
+        {"logon cancelled", {"A.DLL", "B.DLL"}, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayOutPlugIns(c.plugIns);
+        const StartupRun run = RunStartupWith(0, c.logonResult);
+        EXPECT_EQ(0, run.result);
+        EXPECT_EQ(c.logonRuns, std::count(run.log.begin(), run.log.end(), "test logon open") == 1);
+        EXPECT_EQ(0, run.loadTimerStillSet);
+        // The failed instance leaves no "ChkDupHwnd" behind.
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(SingleInstance::kFileName));
+    }
+}
+
+BOOL CALLBACK FindVisibleMain(HWND window, LPARAM found) {
+    char className[64] = "";
+    GetClassNameA(window, className, sizeof className);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (lstrcmpA(className, "Ferrowyn_Vantor_Main") == 0 && IsWindowVisible(window)) {
+        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    }
+    return TRUE;
+}
+
+TEST(VantorStartup, ASecondInstanceInTheSameFolderEndsAndRaisesTheFirst) {
+    ProgramFolder folder("second");
+    folder.AddFixture("fixture_plugin3", "A.DLL");
+    VantorProcess first(folder);
+    const HWND window = first.WaitForMainWindow();
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(HandleBytes(window), folder.ReadFile("ChkDupHwnd"));
+
+    OwnedWindow other(kOtherClass);
+    ShowWindow(other.handle, SW_SHOW);
+    SetForegroundWindow(other.handle);
+    ASSERT_NE(window, GetForegroundWindow());
+    VantorProcess second(folder);
+    ASSERT_TRUE(second.Started());
+    // Tests running beside this one share the desktop and may take the foreground again, so
+    // the first instance only has to have come to the front once.
+    bool raised = false;
+    long exitCode = -1;
+    for (int waited = 0; waited < 20000 && !raised; waited += 10) {
+        raised = GetForegroundWindow() == window;
+        if (exitCode < 0) exitCode = second.WaitForExit(0);
+        PumpFor(10);
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(0, second.WaitForExit());
+    EXPECT_EQ(HandleBytes(window), folder.ReadFile("ChkDupHwnd"));
+    EXPECT_TRUE(IsWindow(window));
+
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, first.WaitForExit());
+    EXPECT_FALSE(folder.Exists("ChkDupHwnd"));
+}
+
+TEST(VantorStartup, WithoutAnyPlugInTheProgramEndsWithoutAWindow) {
+    ProgramFolder folder("no_plugin");
+    VantorProcess program(folder);
+    ASSERT_TRUE(program.Started());
+    EXPECT_EQ(0, program.WaitForExit());
+    EXPECT_FALSE(folder.Exists("ChkDupHwnd"));
+    EXPECT_NE(std::string::npos, folder.ReadFile("Log.txt").find("no plug-in"));
+}
+
+}  // namespace
