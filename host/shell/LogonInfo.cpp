@@ -1,0 +1,474 @@
+#include "host/shell/LogonInfo.h"
+
+#include "foundation/MessageBoxSeam.h"
+#include "foundation/RegistryKey.h"
+#include "host/data/OrgCommandBlock.h"
+#include "host/data/OrgData.h"
+#include "host/data/OrgServer.h"
+#include "host/shell/MainWindowMessages.h"
+#include "host/shell/ShellStrings.h"
+#include "host/shell/SjisText.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char kRegistrySubKey[] = "Vantor";
+const char kAbendFile[] = "ABENDINF";
+const char kErrorCodeLine[] = "\nErrCode:Logon/";
+// The server's status for a refused password; its box was shown already.
+const int kStatusWrongPassword = 11;
+// Longer than any password, so that an over-long one is seen as such.
+const int kTypedSize = 64;
+
+struct LogonError {
+    int code;
+    UINT textId;
+    UINT icon;
+    bool withCode;
+};
+
+const LogonError kLogonErrors[] = {
+    {4, ShellString::kAdministratorBusy, MB_ICONINFORMATION, true},
+    {7, ShellString::kWrongPassword, MB_ICONINFORMATION, false},
+    {8, ShellString::kPasswordLength, MB_ICONINFORMATION, false},
+    {9, ShellString::kPasswordCharacters, MB_ICONINFORMATION, true},
+    {10, ShellString::kPasswordNotChanged, MB_ICONERROR, true},
+    {11, ShellString::kChooseUser, MB_ICONINFORMATION, false},
+    {15, ShellString::kForcedByAdministrator, MB_ICONINFORMATION, false},
+    {24, ShellString::kDeletedUser, MB_ICONINFORMATION, true},
+};
+
+void LocalClock(int32_t* today, int32_t* now) {
+    SYSTEMTIME time;
+    GetLocalTime(&time);
+    *today = time.wYear * 10000 + time.wMonth * 100 + time.wDay;
+    *now = time.wHour * 10000 + time.wMinute * 100 + time.wSecond;
+}
+
+void CentreOnDesktop(HWND dialog) {
+    RECT box;
+    RECT desktop;
+    GetWindowRect(dialog, &box);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &desktop, 0);
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    SetWindowPos(dialog, nullptr, desktop.left + (desktop.right - desktop.left - width) / 2,
+                 desktop.top + (desktop.bottom - desktop.top - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ReadTyped(HWND dialog, int control, char* text) {
+    text[0] = '\0';
+    GetDlgItemTextA(dialog, control, text, kTypedSize);
+}
+
+void PreparePasswordEdit(HWND dialog, int control) {
+    SetDlgItemTextA(dialog, control, "");
+    SendDlgItemMessageA(dialog, control, EM_LIMITTEXT, LogonRules::kMaxPasswordLength, 0);
+}
+
+struct NoticeSearch {
+    HWND owner;
+    std::string caption;
+};
+
+BOOL CALLBACK CloseIfNotice(HWND window, LPARAM lParam) {
+    const NoticeSearch& search = *reinterpret_cast<const NoticeSearch*>(lParam);
+    char title[128] = "";
+    GetWindowTextA(window, title, sizeof title);
+    if ((GetWindowLongA(window, GWL_STYLE) & 0x80) && GetParent(window) == search.owner &&
+        search.caption == title) {
+        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+LogonInfo::LogonInfo(HINSTANCE instance, LocalStoreFiles& files)
+    : instance_(instance), slots_(files, LocalClock, [](int milliseconds) { Sleep(milliseconds); }) {}
+
+void LogonInfo::Init(HWND owner, const std::string& dataPath, OrgData* orgData) {
+    owner_ = owner;
+    orgData_ = orgData;
+    slots_.SetPaths((dataPath.empty() ? std::string(".\\DATA") : dataPath) + "\\LOGON", kAbendFile);
+    ReadLastLogon();
+}
+
+int LogonInfo::IsServerMode() const {
+    return orgData_ && orgData_->GetAccessMode() == 2;
+}
+
+void LogonInfo::ReadLastLogon() {
+    RegistryKey registry;
+    DWORD size = sizeof userName_;
+    if (!registry.ReadString(kRegistrySubKey, "User", userName_, &size)) userName_[0] = '\0';
+    userName_[sizeof userName_ - 1] = '\0';
+    size = sizeof sectionName_;
+    if (!registry.ReadString(kRegistrySubKey, "Section", sectionName_, &size)) sectionName_[0] = '\0';
+    sectionName_[sizeof sectionName_ - 1] = '\0';
+    int32_t* ids[2] = {&userId_, &sectionId_};
+    const char* names[2] = {"UserID", "SectionID"};
+    for (int i = 0; i < 2; ++i) {
+        DWORD value = 0;
+        size = sizeof value;
+        const int read = registry.ReadBinary(kRegistrySubKey, names[i], &value, &size);
+        *ids[i] = read && size == sizeof value ? static_cast<int32_t>(value) : -1;
+    }
+}
+
+void LogonInfo::WriteLastLogon() const {
+    RegistryKey registry;
+    registry.WriteString(kRegistrySubKey, "User", userName_);
+    registry.WriteString(kRegistrySubKey, "Section", sectionName_);
+    const DWORD userId = static_cast<DWORD>(userId_);
+    const DWORD sectionId = static_cast<DWORD>(sectionId_);
+    registry.WriteBinary(kRegistrySubKey, "UserID", &userId, sizeof userId);
+    registry.WriteBinary(kRegistrySubKey, "SectionID", &sectionId, sizeof sectionId);
+}
+
+int LogonInfo::Logon(HWND mainWindow) {
+    owner_ = mainWindow;
+    return RunDialog() == 1 && userId_ != -1 ? 1 : 0;
+}
+
+void LogonInfo::End() {
+    if (IsServerMode()) {
+        if (!server_) return;
+        if (adminMode_) {
+            server_->AdminLogoff();
+        } else {
+            server_->Logoff(0);
+        }
+        session_ = 0;
+        return;
+    }
+    ReleaseSlot();
+}
+
+int LogonInfo::RunDialog() {
+    return static_cast<int>(DialogBoxParamA(instance_, MAKEINTRESOURCEA(kLogonDialog), owner_,
+                                            LogonProc, reinterpret_cast<LPARAM>(this))) == 1
+               ? 1
+               : 0;
+}
+
+void LogonInfo::ShowLogonError(int code, HWND owner) const {
+    if (!owner_ || !IsWindow(owner_)) return;
+    if (!owner) owner = owner_;
+    LogonError error = {code, ShellString::kOrganisationInitFailed, MB_ICONERROR, true};
+    for (const LogonError& known : kLogonErrors) {
+        if (known.code == code) error = known;
+    }
+    char codeLine[32] = "";
+    if (error.withCode) std::snprintf(codeLine, sizeof codeLine, "%s%d", kErrorCodeLine, code);
+    ShellString::ShowNotice(instance_, owner, error.textId, error.icon | MB_TASKMODAL, codeLine);
+}
+
+void LogonInfo::CloseNoticeBoxes(HWND owner) const {
+    NoticeSearch search{owner, ShellString::Load(instance_, ShellString::kNoticeCaption)};
+    EnumWindows(CloseIfNotice, reinterpret_cast<LPARAM>(&search));
+}
+
+int LogonInfo::SwitchSlot(int state) {
+    const int result = slots_.Switch(state);
+    if (result == -11 || result == -14 || result == -16) ShowLogonError(-result, nullptr);
+    if (result == 0) adminMode_ = state == LogonSlotFile::kAdministrator ? 1 : 0;
+    return result;
+}
+
+int LogonInfo::CheckSlot(UINT_PTR timerId) {
+    if (IsServerMode()) return 0;
+    if (timerId != 0 && owner_) KillTimer(owner_, timerId);
+    const int result = slots_.Check(adminMode_);
+    if (result == 0) {
+        if (owner_) SetTimer(owner_, kSlotCheckTimer, kSlotCheckMilliseconds, nullptr);
+        return 0;
+    }
+    if (result == 2) return 2;
+    if (result < 0) ShowLogonError(-result, nullptr);
+    return adminMode_ ? 3 : 1;
+}
+
+int LogonInfo::ForceLogoff(int32_t userId) {
+    if (IsServerMode()) return 1;
+    const int result = slots_.ForceLogoff(userId);
+    if (result == 1) return 1;
+    ShowLogonError(-result, nullptr);
+    return 0;
+}
+
+int LogonInfo::OrgCommand(int code, OrgCommandBlock* block) {
+    const bool changing = (code >= 21 && code <= 26) || (code >= 40 && code <= 42);
+    if (!changing || IsServerMode()) return -1;
+    switch (CheckSlot(0)) {
+    case 0:
+        if (code == ORG_DELETE_USER && block && !ForceLogoff(block->id)) return 0;
+        return -1;
+    case 2:
+        ShellString::ShowNotice(instance_, owner_, ShellString::kDemotedByAdministrator,
+                                MB_ICONINFORMATION);
+        PostMessageA(owner_, MainWindowMessage::UM_RELOGON_REQUEST, 0, 0);
+        return 0;
+    default:
+        ShellString::ShowNotice(instance_, owner_, ShellString::kForcedByAdministrator,
+                                MB_ICONINFORMATION);
+        PostMessageA(owner_, WM_CLOSE, 0, 0);
+        return 0;
+    }
+}
+
+void LogonInfo::TakeIdentity(const LogonRules::Identity& identity) {
+    userId_ = identity.userId;
+    sectionId_ = identity.sectionId;
+    SjisText::CopyBounded(userName_, sizeof userName_, identity.userName);
+    SjisText::CopyBounded(sectionName_, sizeof sectionName_, identity.sectionName);
+    if (orgData_) {
+        orgData_->SetUserId(userId_);
+        orgData_->SetSectionId(sectionId_);
+    }
+}
+
+void LogonInfo::ClearIdentity() {
+    userId_ = -1;
+    sectionId_ = -1;
+    userName_[0] = '\0';
+    sectionName_[0] = '\0';
+}
+
+void LogonInfo::ShowIdentity(HWND dialog) const {
+    SetDlgItemTextA(dialog, kSectionNameText, sectionName_);
+    SetDlgItemTextA(dialog, kUserNameText, userName_);
+}
+
+INT_PTR CALLBACK LogonInfo::LogonProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+    LogonInfo* self = reinterpret_cast<LogonInfo*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (!self) return FALSE;
+    switch (message) {
+    case WM_INITDIALOG:
+        return self->OnLogonInit(dialog);
+    case WM_COMMAND:
+        // A dialog that failed to open may still be activated before it goes.
+        if (self->logonEnded_) return TRUE;
+        switch (LOWORD(wParam)) {
+        case IDOK: self->OnLogonOk(dialog); return TRUE;
+        case IDCANCEL: self->CancelLogon(dialog); return TRUE;
+        case kChangePasswordButton: self->OnChangePassword(dialog); return TRUE;
+        default: return FALSE;
+        }
+    case UM_SELECTION_CHANGED:
+        self->OnSelectUser(dialog, static_cast<int32_t>(lParam));
+        return TRUE;
+    case WM_TIMER:
+        if (wParam != kIdleTimer) return FALSE;
+        self->CloseNoticeBoxes(dialog);
+        self->CancelLogon(dialog);
+        return TRUE;
+    case WM_DESTROY:
+        KillTimer(dialog, kIdleTimer);
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL LogonInfo::OnLogonInit(HWND dialog) {
+    logonEnded_ = 0;
+    PreparePasswordEdit(dialog, kPasswordEdit);
+    const HANDLE icon = LoadImageA(instance_, MAKEINTRESOURCEA(kOrganisationIcon), IMAGE_ICON,
+                                   32, 32, LR_SHARED);
+    SendDlgItemMessageA(dialog, kOrganisationButton, BM_SETIMAGE, IMAGE_ICON,
+                        reinterpret_cast<LPARAM>(icon));
+    LogonRules::Identity identity = {-1, -1, "", ""};
+    if (userId_ != -1 && orgData_) LogonRules::LookUpUser(*orgData_, userId_, &identity);
+    TakeIdentity(identity);
+    ShowIdentity(dialog);
+    CentreOnDesktop(dialog);
+    if (!IsServerMode()) {
+        const int taken = TakeSlot();
+        if (taken != 0) {
+            // -7 (every slot held today) has no code of its own: the general one, 5.
+            // Commands that reach the dialog while the box is up find it ended.
+            logonEnded_ = 1;
+            ShowLogonError(taken == -7 ? 5 : -taken, dialog);
+            EndLogon(dialog, 0);
+            return FALSE;
+        }
+    }
+    SetTimer(dialog, kIdleTimer, kIdleMilliseconds, nullptr);
+    // The focus activates the dialog, so it comes once the slot is taken.
+    SetFocus(GetDlgItem(dialog, userId_ != -1 ? kPasswordEdit : kOrganisationButton));
+    return FALSE;
+}
+
+void LogonInfo::OnSelectUser(HWND dialog, int32_t userId) {
+    LogonRules::Identity identity = {-1, -1, "", ""};
+    if (orgData_) LogonRules::LookUpUser(*orgData_, userId, &identity);
+    TakeIdentity(identity);
+    ShowIdentity(dialog);
+    SetFocus(GetDlgItem(dialog, kPasswordEdit));
+}
+
+void LogonInfo::EndLogon(HWND dialog, int result) {
+    if (result != 1) {
+        ClearIdentity();
+        if (!IsServerMode()) ReleaseSlot();
+    }
+    KillTimer(dialog, kIdleTimer);
+    logonEnded_ = 1;
+    EndDialog(dialog, result);
+}
+
+void LogonInfo::CancelLogon(HWND dialog) {
+    EndLogon(dialog, 0);
+}
+
+int LogonInfo::CheckTypedPassword(HWND dialog, int checkActive) {
+    char typed[kTypedSize];
+    ReadTyped(dialog, kPasswordEdit, typed);
+    if (std::strlen(typed) > static_cast<size_t>(LogonRules::kMaxPasswordLength)) {
+        ShowLogonError(8, dialog);
+        return 0;
+    }
+    orgData_->SetPassword(typed);
+    if (IsServerMode()) {
+        session_ = server_ ? server_->Logon(0, dialog) : 0;
+        if (session_ != 0) return 1;
+        if (server_ && server_->GetLastStatus() == kStatusWrongPassword) return 0;
+        EndLogon(dialog, 0);
+        return -1;
+    }
+    if (orgData_->ReloadIfChanged() != 1) {
+        ShowLogonError(0, dialog);
+        EndLogon(dialog, 0);
+        return -1;
+    }
+    if (checkActive && !orgData_->IsActiveUser(userId_)) {
+        ShowLogonError(24, dialog);
+        EndLogon(dialog, 0);
+        return -1;
+    }
+    if (LogonRules::CheckPassword(*orgData_, userId_, typed) != 0) {
+        ShowLogonError(7, dialog);
+        return 0;
+    }
+    return 1;
+}
+
+void LogonInfo::OnLogonOk(HWND dialog) {
+    if (userName_[0] == '\0' || userId_ == -1 || !orgData_) {
+        ShowLogonError(11, dialog);
+        return;
+    }
+    LogonRules::Identity identity = {-1, -1, "", ""};
+    LogonRules::LookUpUser(*orgData_, userId_, &identity);
+    orgData_->SetUserId(userId_);
+    orgData_->SetSectionId(sectionId_);
+    if (identity.userId != -1) {
+        SjisText::CopyBounded(sectionName_, sizeof sectionName_, identity.sectionName);
+    }
+    if (CheckTypedPassword(dialog, 1) != 1) return;
+    userFlag_ = orgData_->GetUserFlag(userId_);
+    if (!IsServerMode()) {
+        const int refreshed = RefreshSlot();
+        if (refreshed != 0) {
+            ShowLogonError(refreshed == -11 ? 15 : -refreshed, dialog);
+            EndLogon(dialog, 0);
+            return;
+        }
+    }
+    WriteLastLogon();
+    char typed[kTypedSize];
+    ReadTyped(dialog, kPasswordEdit, typed);
+    SjisText::CopyBounded(password_, sizeof password_, typed);
+    EndLogon(dialog, 1);
+}
+
+void LogonInfo::OnChangePassword(HWND dialog) {
+    if (userId_ == -1 || !orgData_) return;
+    if (CheckTypedPassword(dialog, 0) != 1) return;
+    char typed[kTypedSize];
+    ReadTyped(dialog, kPasswordEdit, typed);
+    SjisText::CopyBounded(password_, sizeof password_, typed);
+    KillTimer(dialog, kIdleTimer);
+    const INT_PTR changed = DialogBoxParamA(instance_, MAKEINTRESOURCEA(kPasswordDialog), dialog,
+                                            PasswordProc, reinterpret_cast<LPARAM>(this));
+    if (changed == 1) {
+        orgData_->SaveFile(OrgData::kUserFile);
+        SetDlgItemTextA(dialog, kPasswordEdit, password_);
+    }
+    SetTimer(dialog, kIdleTimer, kIdleMilliseconds, nullptr);
+}
+
+INT_PTR CALLBACK LogonInfo::PasswordProc(HWND dialog, UINT message, WPARAM wParam,
+                                         LPARAM lParam) {
+    if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+    LogonInfo* self = reinterpret_cast<LogonInfo*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (!self) return FALSE;
+    switch (message) {
+    case WM_INITDIALOG:
+        return self->OnPasswordInit(dialog);
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            self->OnPasswordOk(dialog);
+            return TRUE;
+        }
+        if (LOWORD(wParam) != IDCANCEL) return FALSE;
+        KillTimer(dialog, kIdleTimer);
+        EndDialog(dialog, 0);
+        return TRUE;
+    case WM_TIMER:
+        if (wParam != kIdleTimer) return FALSE;
+        self->CloseNoticeBoxes(dialog);
+        KillTimer(dialog, kIdleTimer);
+        EndDialog(dialog, 0);
+        return TRUE;
+    case WM_DESTROY:
+        KillTimer(dialog, kIdleTimer);
+        // The check of the current password opened a server session for the change.
+        if (self->IsServerMode() && self->server_) self->server_->Logoff(0);
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL LogonInfo::OnPasswordInit(HWND dialog) {
+    PreparePasswordEdit(dialog, kNewPasswordEdit);
+    PreparePasswordEdit(dialog, kConfirmPasswordEdit);
+    CentreOnDesktop(dialog);
+    SetTimer(dialog, kIdleTimer, kIdleMilliseconds, nullptr);
+    SetFocus(GetDlgItem(dialog, kNewPasswordEdit));
+    return FALSE;
+}
+
+void LogonInfo::OnPasswordOk(HWND dialog) {
+    char text[kTypedSize];
+    char confirmation[kTypedSize];
+    ReadTyped(dialog, kNewPasswordEdit, text);
+    ReadTyped(dialog, kConfirmPasswordEdit, confirmation);
+    int badField = 0;
+    const int checked = LogonRules::CheckNewPassword(text, confirmation, &badField);
+    if (checked != 0) {
+        ShowLogonError(checked, dialog);
+        SetFocus(GetDlgItem(dialog, badField ? kConfirmPasswordEdit : kNewPasswordEdit));
+        return;
+    }
+    if (IsServerMode()) {
+        if (!server_ || !server_->ChangePassword(text)) {
+            EndDialog(dialog, 0);
+            return;
+        }
+    } else if (orgData_->ChangeLocalPassword(userId_, text) != 1) {
+        ShowLogonError(10, dialog);
+        EndDialog(dialog, 0);
+        return;
+    }
+    orgData_->SetPassword(text);
+    SjisText::CopyBounded(password_, sizeof password_, text);
+    KillTimer(dialog, kIdleTimer);
+    EndDialog(dialog, 1);
+}

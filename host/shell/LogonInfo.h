@@ -1,0 +1,123 @@
+#pragma once
+
+#include "host/shell/HostSeams.h"
+#include "host/shell/LogonRules.h"
+#include "host/shell/LogonSlotFile.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+class OrgData;
+class OrgServer;
+struct OrgCommandBlock;
+
+// The session of this program: the logon dialog 132 and the password-change dialog 134, the
+// own slot of the shared slot file "LOGON" (folder mode) or the data server's session id
+// (server mode), and the checks that tell the program it was logged off by an administrator.
+class LogonInfo : public SessionSeam {
+public:
+    // Dialog and control ids of the resources.
+    static const int kLogonDialog = 132;
+    static const int kPasswordDialog = 134;
+    static const int kOrganisationIcon = 164;
+    static const int kPasswordEdit = 1002;
+    static const int kNewPasswordEdit = 1003;
+    static const int kConfirmPasswordEdit = 1007;
+    static const int kSectionNameText = 1012;
+    static const int kChangePasswordButton = 1013;
+    static const int kOrganisationButton = 1014;
+    static const int kUserNameText = 1015;
+    // The dialogs' own five-minute timer.
+    static const UINT_PTR kIdleTimer = 1;
+    static const UINT kIdleMilliseconds = 300000;
+    // The periodic slot check of the main window; an id of its own, as timer 0 is taken.
+    static const UINT_PTR kSlotCheckTimer = 9;
+    static const UINT kSlotCheckMilliseconds = 900000;
+    // Sent by the organisation selector with the chosen user id in lParam.
+    static const UINT UM_SELECTION_CHANGED = 1046;
+
+    LogonInfo(HINSTANCE instance, LocalStoreFiles& files);
+
+    // Keeps them, builds the slot file path (".\DATA" without a data path) and reads the
+    // last logon's "User", "UserID", "Section" and "SectionID".
+    void Init(HWND owner, const std::string& dataPath, OrgData* orgData);
+    // Server mode: the sessions are kept by the data server. Not owned.
+    void SetServer(OrgServer* server) { server_ = server; }
+
+    // SessionSeam: Logon runs the logon dialog; End releases the slot or the session.
+    int Logon(HWND mainWindow) override;
+    void End() override;
+    int GetUserId() const override { return userId_; }
+    int GetSectionId() const override { return sectionId_; }
+    const char* GetUserName() const override { return userName_; }
+    const char* GetSectionName() const override { return sectionName_; }
+    int IsAdminMode() const override { return adminMode_; }
+
+    // 1 logged on, 0 cancelled or failed.
+    int RunDialog();
+
+    int TakeSlot() { return slots_.Take(); }
+    int RefreshSlot() { return slots_.Refresh(userId_); }
+    int ReleaseSlot() { return slots_.Release(); }
+    // 0, or a negative code after the error box.
+    int SwitchSlot(int state);
+    // 0 fine, 1 logged off, 2 demoted from administrator, 3 logged off while administrator.
+    // The given timer of the owner is killed; a fine check arms the periodic check.
+    int CheckSlot(UINT_PTR timerId);
+    // Frees the sessions of the user (0: all); 1/0.
+    int ForceLogoff(int32_t userId);
+    // The guard in front of the organisation commands that change it; -1 when the command
+    // may go on to the organisation database, else the answer.
+    int OrgCommand(int code, OrgCommandBlock* block);
+
+    // The logon error box of code (task-modal, caption string 30).
+    void ShowLogonError(int code, HWND owner) const;
+    // Closes the notice boxes owned by owner.
+    void CloseNoticeBoxes(HWND owner) const;
+
+    int32_t GetSlot() const { return IsServerMode() ? session_ : slots_.GetSlot(); }
+    int GetUserFlag() const { return userFlag_; }
+    const char* GetPassword() const { return password_; }
+    LogonSlotFile& Slots() { return slots_; }
+
+private:
+    static INT_PTR CALLBACK LogonProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    static INT_PTR CALLBACK PasswordProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+    int IsServerMode() const;
+    void ReadLastLogon();
+    void WriteLastLogon() const;
+    void TakeIdentity(const LogonRules::Identity& identity);
+    void ClearIdentity();
+    void ShowIdentity(HWND dialog) const;
+
+    BOOL OnLogonInit(HWND dialog);
+    void OnLogonOk(HWND dialog);
+    void OnChangePassword(HWND dialog);
+    void OnSelectUser(HWND dialog, int32_t userId);
+    void CancelLogon(HWND dialog);
+    // Checks the typed password; 1 accepted, 0 stays in the dialog, -1 ended the dialog.
+    int CheckTypedPassword(HWND dialog, int checkActive);
+    void EndLogon(HWND dialog, int result);
+
+    BOOL OnPasswordInit(HWND dialog);
+    void OnPasswordOk(HWND dialog);
+
+    HINSTANCE instance_;
+    HWND owner_ = nullptr;
+    OrgData* orgData_ = nullptr;
+    OrgServer* server_ = nullptr;
+    LogonSlotFile slots_;
+    int32_t session_ = 0;
+    int32_t savedSession_ = 0;
+    int32_t userId_ = -1;
+    int32_t sectionId_ = -1;
+    int userFlag_ = 0;
+    int adminMode_ = 0;
+    int logonEnded_ = 0;
+    char userName_[LogonRules::kUserNameSize] = "";
+    char sectionName_[LogonRules::kSectionNameSize] = "";
+    char password_[LogonRules::kPasswordSize] = "";
+};

@@ -1,0 +1,297 @@
+#include "host/shell/LogonSlotFile.h"
+
+#include <limits>
+#include <utility>
+
+namespace {
+
+void PutInt32(unsigned char* out, int32_t value) {
+    const uint32_t bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+int32_t GetInt32(const unsigned char* in) {
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(in[i]) << (8 * i);
+    return static_cast<int32_t>(bits);
+}
+
+// Closes the handle on every path out of an operation.
+class OpenFile {
+public:
+    explicit OpenFile(LocalStoreFiles& files) : files_(files) {}
+    ~OpenFile() {
+        if (open_) files_.Close(handle_);
+    }
+    intptr_t* Target() { return &handle_; }
+    void SetOpen() { open_ = true; }
+    intptr_t Get() const { return handle_; }
+
+private:
+    LocalStoreFiles& files_;
+    intptr_t handle_ = 0;
+    bool open_ = false;
+};
+
+}  // namespace
+
+LogonSlotFile::LogonSlotFile(LocalStoreFiles& files, Clock clock, Sleeper sleeper)
+    : files_(files), clock_(std::move(clock)), sleeper_(std::move(sleeper)) {}
+
+void LogonSlotFile::SetPaths(const std::string& slotPath, const std::string& abendPath) {
+    slotPath_ = slotPath;
+    abendPath_ = abendPath;
+}
+
+void LogonSlotFile::EncodeRecord(const Record& record, unsigned char* out) {
+    PutInt32(out, record.number);
+    PutInt32(out + 4, record.state);
+    PutInt32(out + 8, record.date);
+    PutInt32(out + 12, record.time);
+    PutInt32(out + 16, record.userId);
+}
+
+LogonSlotFile::Record LogonSlotFile::DecodeRecord(const unsigned char* in) {
+    return Record{GetInt32(in), GetInt32(in + 4), GetInt32(in + 8), GetInt32(in + 12),
+                  GetInt32(in + 16)};
+}
+
+int LogonSlotFile::OpenWithRetry(const std::string& path, LocalStoreFiles::OpenMode mode,
+                                 intptr_t* handle) {
+    int result = 0;
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        if (attempt > 0) sleeper_(kRetryMilliseconds);
+        result = files_.Open(path, mode, handle);
+        // A missing file does not appear within seconds; busy and failed opens may clear.
+        if (result == 1 || result == 0) return result;
+    }
+    return result;
+}
+
+int LogonSlotFile::OpenAndRead(LocalStoreFiles::OpenMode mode, intptr_t* handle) {
+    if (slotPath_.empty()) return -1;
+    if (OpenWithRetry(slotPath_, mode, handle) != 1) return -1;
+    clock_(&today_, &now_);
+    int64_t size = 0;
+    int result = 1;
+    if (files_.GetSize(*handle, &size) != 1 || size > kMaxFileSize) {
+        result = -3;
+    } else if (size < kRecordSize) {
+        result = -2;
+    } else {
+        // Bytes past the last whole record are no record; they are left as they are.
+        const size_t count = static_cast<size_t>(size / kRecordSize);
+        std::vector<unsigned char> bytes(count * kRecordSize);
+        if (files_.ReadAt(*handle, 0, bytes.data(), static_cast<int32_t>(bytes.size())) != 1) {
+            result = -3;
+        } else {
+            records_.resize(count);
+            for (size_t i = 0; i < count; ++i) records_[i] = DecodeRecord(&bytes[i * kRecordSize]);
+        }
+    }
+    if (result != 1) files_.Close(*handle);
+    return result;
+}
+
+int LogonSlotFile::WriteRecord(intptr_t handle, int index) {
+    unsigned char bytes[kRecordSize];
+    EncodeRecord(records_[index], bytes);
+    return files_.WriteAt(handle, static_cast<int64_t>(index) * kRecordSize, bytes, kRecordSize) == 1
+               ? 1
+               : 0;
+}
+
+int LogonSlotFile::WriteAll(intptr_t handle) {
+    std::vector<unsigned char> bytes(records_.size() * kRecordSize);
+    for (size_t i = 0; i < records_.size(); ++i) EncodeRecord(records_[i], &bytes[i * kRecordSize]);
+    return files_.WriteAt(handle, 0, bytes.data(), static_cast<int32_t>(bytes.size())) == 1 ? 1 : 0;
+}
+
+int LogonSlotFile::FindOwn() const {
+    if (slot_ <= 0) return -1;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        if (records_[i].number == slot_) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int32_t LogonSlotFile::ReadAbendNumber() {
+    intptr_t handle = 0;
+    if (abendPath_.empty()) return 0;
+    if (OpenWithRetry(abendPath_, LocalStoreFiles::kReadShared, &handle) != 1) return 0;
+    int64_t size = 0;
+    unsigned char bytes[4];
+    // Anything but exactly 4 bytes is not a slot number of ours.
+    const bool read = files_.GetSize(handle, &size) == 1 && size == 4 &&
+                      files_.ReadAt(handle, 0, bytes, 4) == 1;
+    files_.Close(handle);
+    return read ? GetInt32(bytes) : 0;
+}
+
+int LogonSlotFile::WriteAbendNumber() {
+    intptr_t handle = 0;
+    if (abendPath_.empty()) return 1;
+    if (OpenWithRetry(abendPath_, LocalStoreFiles::kCreateNew, &handle) != 1) return 0;
+    unsigned char bytes[4];
+    PutInt32(bytes, slot_);
+    const int written = files_.WriteAt(handle, 0, bytes, 4);
+    const int closed = files_.Close(handle);
+    return written == 1 && closed == 1 ? 1 : 0;
+}
+
+// The first free slot dated before today, else the free slot with the smallest number,
+// else the first slot of any state dated before today (its holder is from another day);
+// -1 when every slot is held today.
+int LogonSlotFile::ChooseSlot() const {
+    int best = -1;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        const Record& record = records_[i];
+        if (record.state != kFree) continue;
+        if (record.date < today_) return static_cast<int>(i);
+        if (best < 0 || record.number < records_[best].number) best = static_cast<int>(i);
+    }
+    if (best >= 0) return best;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        if (records_[i].date < today_) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// preferred, or preferred raised by the slot count until no other slot carries it, so that
+// a session whose slot was taken over never finds its own number on someone else's slot.
+int32_t LogonSlotFile::FreshNumber(int index, int32_t preferred) const {
+    const int64_t count = static_cast<int64_t>(records_.size());
+    int64_t number = preferred > 0 ? preferred : index + 1;
+    for (;;) {
+        if (number > std::numeric_limits<int32_t>::max()) number = index + 1;
+        bool taken = false;
+        for (size_t i = 0; i < records_.size() && !taken; ++i) {
+            taken = static_cast<int>(i) != index && records_[i].number == number;
+        }
+        if (!taken) return static_cast<int32_t>(number);
+        number += count;
+    }
+}
+
+int LogonSlotFile::Take() {
+    OpenFile file(files_);
+    const int read = OpenAndRead(LocalStoreFiles::kExclusive, file.Target());
+    if (read != 1) return read;
+    file.SetOpen();
+
+    const int32_t crashed = ReadAbendNumber();
+    for (size_t i = 0; crashed != 0 && i < records_.size(); ++i) {
+        if (records_[i].number != crashed || records_[i].state == kFree) continue;
+        records_[i].state = kFree;
+        if (!WriteRecord(file.Get(), static_cast<int>(i))) return -6;
+    }
+
+    const int index = ChooseSlot();
+    if (index < 0) return -7;
+    Record& chosen = records_[index];
+    const int32_t count = static_cast<int32_t>(records_.size());
+    int32_t preferred = 0;
+    if (chosen.state != kFree) {
+        // Taken over from a holder of another day, who may still run: a new number of its own.
+        preferred = chosen.number > 0 ? chosen.number + count : 0;
+    } else if (chosen.date < today_) {
+        preferred = index + 1;
+    } else {
+        preferred = chosen.number > 0 ? chosen.number + count : 0;
+    }
+    if (preferred < 0) preferred = 0;  // the sum ran past the int32 range
+    chosen.number = FreshNumber(index, preferred);
+    chosen.state = kInUse;
+    chosen.date = today_;
+    chosen.time = now_;
+    chosen.userId = 0;
+    if (!WriteRecord(file.Get(), index)) return -6;
+    slot_ = chosen.number;
+    if (!WriteAbendNumber()) return -6;
+    return 0;
+}
+
+int LogonSlotFile::Refresh(int32_t userId) {
+    if (slot_ <= 0) return -1;
+    OpenFile file(files_);
+    const int read = OpenAndRead(LocalStoreFiles::kExclusive, file.Target());
+    if (read != 1) return read;
+    file.SetOpen();
+    const int own = FindOwn();
+    if (own < 0 || records_[own].state == kFree) return -11;
+    records_[own].date = today_;
+    records_[own].time = now_;
+    records_[own].userId = userId;
+    return WriteRecord(file.Get(), own) ? 0 : -5;
+}
+
+int LogonSlotFile::Release() {
+    int released = 1;
+    if (slot_ > 0) {
+        released = 0;
+        OpenFile file(files_);
+        if (OpenAndRead(LocalStoreFiles::kExclusive, file.Target()) == 1) {
+            file.SetOpen();
+            const int own = FindOwn();
+            if (own >= 0) {
+                records_[own].state = kFree;
+                released = WriteRecord(file.Get(), own);
+            }
+        }
+    }
+    if (released && !abendPath_.empty()) files_.RemoveFile(abendPath_);
+    slot_ = 0;
+    today_ = 0;
+    now_ = 0;
+    return released;
+}
+
+int LogonSlotFile::Switch(int32_t state) {
+    if (slot_ <= 0) return -11;
+    OpenFile file(files_);
+    const int read = OpenAndRead(LocalStoreFiles::kExclusive, file.Target());
+    if (read == -1) return -11;
+    if (read == -2) return -4;
+    if (read != 1) return -14;
+    file.SetOpen();
+    const int own = FindOwn();
+    if (own < 0) return -11;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        Record& record = records_[i];
+        if (static_cast<int>(i) == own) {
+            if (record.state != kFree) record.state = state;
+        } else if (state == kAdministrator && record.state == kAdministrator) {
+            record.state = kInUse;
+        }
+    }
+    return WriteAll(file.Get()) ? 0 : -16;
+}
+
+int LogonSlotFile::Check(int adminMode) {
+    OpenFile file(files_);
+    const int read = OpenAndRead(LocalStoreFiles::kReadShared, file.Target());
+    if (read == -1) return -12;
+    if (read == -2) return -13;
+    if (read != 1) return -14;
+    file.SetOpen();
+    const int own = FindOwn();
+    if (own < 0) return 1;
+    const int32_t state = records_[own].state;
+    if (state == kInUse) return adminMode ? 2 : 0;
+    return state == kAdministrator ? 0 : 1;
+}
+
+int LogonSlotFile::ForceLogoff(int32_t userId) {
+    OpenFile file(files_);
+    const int read = OpenAndRead(LocalStoreFiles::kWriteShared, file.Target());
+    if (read == -1) return -12;
+    if (read == -2) return -13;
+    if (read != 1) return -14;
+    file.SetOpen();
+    for (Record& record : records_) {
+        if (record.state == kAdministrator) continue;
+        if (userId != 0 && (record.userId != userId || record.number == slot_)) continue;
+        record.state = kFree;
+    }
+    return WriteAll(file.Get()) ? 1 : -16;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "host/data/LocalStoreFiles.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The shared slot file "LOGON" of the data folder (one 20-byte record per running session,
+// no header) and the local "ABENDINF" that names the slot of this PC's last session.
+// Record: slot number, state, date (yyyymmdd), time (hhmmss), user id; int32 little-endian.
+// Every open is tried up to three times, one second apart, and reads the whole file.
+class LogonSlotFile {
+public:
+    enum State { kFree = 0, kInUse = 1, kAdministrator = 2 };
+
+    struct Record {
+        int32_t number;
+        int32_t state;
+        int32_t date;
+        int32_t time;
+        int32_t userId;
+    };
+
+    static const int kRecordSize = 20;
+    static const int kOpenAttempts = 3;
+    static const int kRetryMilliseconds = 1000;
+    // Far above any installation's session count; a larger file is not a slot file.
+    static const int64_t kMaxFileSize = kRecordSize * 10000;
+
+    // Answers today as yyyymmdd and now as hhmmss.
+    typedef std::function<void(int32_t* today, int32_t* now)> Clock;
+    typedef std::function<void(int milliseconds)> Sleeper;
+
+    LogonSlotFile(LocalStoreFiles& files, Clock clock, Sleeper sleeper);
+
+    // slotPath empty: no data folder, every operation fails as "no path".
+    void SetPaths(const std::string& slotPath, const std::string& abendPath);
+
+    // Frees the slot a crashed run left (named by "ABENDINF"), takes the best slot and
+    // records it in "ABENDINF". 0, -1 no path or not opened, -2 empty, -3 read failed,
+    // -6 write failed, -7 every slot is held by a session of today.
+    int Take();
+    // Writes the date, time and user id into the own slot. 0, -1, -2, -3, -5 write failed,
+    // -11 the own slot was set free by another program.
+    int Refresh(int32_t userId);
+    // Sets the own slot free; "ABENDINF" goes with it. 1 freed, 0 failed (the slot stays
+    // in use and the next start reclaims it). The own number is forgotten either way.
+    int Release();
+    // state 2 makes this session the only administrator (others drop to 1); state 1 returns
+    // to normal. 0, -11 no slot, path or file, or own slot absent, -4 empty, -14 read failed,
+    // -16 write failed.
+    int Switch(int32_t state);
+    // 0 fine, 1 own slot gone or free, 2 own slot demoted to normal while adminMode;
+    // -12 no path or not opened, -13 empty, -14 read failed.
+    int Check(int adminMode);
+    // Frees every session of the user (0: all sessions) but the own slot and administrators.
+    // 1, or -12 no path or not opened, -13 empty, -14 read failed, -16 write failed.
+    int ForceLogoff(int32_t userId);
+
+    int32_t GetSlot() const { return slot_; }
+    int32_t GetToday() const { return today_; }
+    int32_t GetNow() const { return now_; }
+    int GetSlotCount() const { return static_cast<int>(records_.size()); }
+    const std::vector<Record>& Records() const { return records_; }
+
+    static void EncodeRecord(const Record& record, unsigned char* out);
+    static Record DecodeRecord(const unsigned char* in);
+
+private:
+    // 1 opened, else the open's last result (0 missing, -2 failure, -5 busy).
+    int OpenWithRetry(const std::string& path, LocalStoreFiles::OpenMode mode, intptr_t* handle);
+    // Opens the slot file and reads it: 1, -1 not opened, -2 empty, -3 read failed. The
+    // handle is open only on 1.
+    int OpenAndRead(LocalStoreFiles::OpenMode mode, intptr_t* handle);
+    int WriteRecord(intptr_t handle, int index);
+    int WriteAll(intptr_t handle);
+    int FindOwn() const;
+    int32_t ReadAbendNumber();
+    int WriteAbendNumber();
+    int ChooseSlot() const;
+    int32_t FreshNumber(int index, int32_t preferred) const;
+
+    LocalStoreFiles& files_;
+    Clock clock_;
+    Sleeper sleeper_;
+    std::string slotPath_;
+    std::string abendPath_;
+    std::vector<Record> records_;
+    int32_t slot_ = 0;
+    int32_t today_ = 0;
+    int32_t now_ = 0;
+};

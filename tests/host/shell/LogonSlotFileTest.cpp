@@ -1,0 +1,311 @@
+#include "host/shell/LogonSlotFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+// Files in memory; a path in `busy` refuses every open as held by another process.
+class MemoryFiles : public LocalStoreFiles {
+public:
+    std::map<std::string, std::string> files;
+    std::map<std::string, int> busy;  // path -> opens still refused
+    int failWrites = 0;
+    std::vector<std::string> opened;
+
+    char Separator() const override { return '\\'; }
+    int Open(const std::string& path, OpenMode mode, intptr_t* handle) override {
+        opened.push_back(path);
+        auto held = busy.find(path);
+        if (held != busy.end() && held->second > 0) {
+            --held->second;
+            return -5;
+        }
+        if (mode == kCreateNew) files[path].clear();
+        if (mode == kWriteShared) files[path];
+        if (!files.count(path)) return 0;
+        handles_[++lastHandle_] = path;
+        *handle = lastHandle_;
+        return 1;
+    }
+    int Close(intptr_t handle) override { return handles_.erase(handle) ? 1 : 0; }
+    int GetSize(intptr_t handle, int64_t* size) override {
+        *size = static_cast<int64_t>(files[handles_.at(handle)].size());
+        return 1;
+    }
+    int ReadAt(intptr_t handle, int64_t offset, void* buffer, int32_t count) override {
+        const std::string& bytes = files[handles_.at(handle)];
+        if (offset + count > static_cast<int64_t>(bytes.size())) return -2;
+        std::memcpy(buffer, bytes.data() + offset, count);
+        return 1;
+    }
+    int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) override {
+        if (failWrites) return -2;
+        std::string& bytes = files[handles_.at(handle)];
+        if (bytes.size() < static_cast<size_t>(offset + count)) bytes.resize(offset + count);
+        std::memcpy(&bytes[offset], data, count);
+        return 1;
+    }
+    int Truncate(intptr_t, int64_t) override { return -2; }
+    int Flush(intptr_t) override { return 1; }
+    int RemoveFile(const std::string& path) override { return files.erase(path) ? 1 : 0; }
+    int MakeFolder(const std::string&) override { return 1; }
+    int RemoveFolderIfEmpty(const std::string&) override { return 0; }
+    int ListFolder(const std::string&, std::vector<std::string>*,
+                   std::vector<std::string>*) override {
+        return -2;
+    }
+    uint32_t NewGeneration() override { return 1; }
+    size_t OpenHandles() const { return handles_.size(); }
+
+private:
+    std::map<intptr_t, std::string> handles_;
+    intptr_t lastHandle_ = 0;
+};
+
+using Record = LogonSlotFile::Record;
+
+const int32_t kToday = 20261212;
+const int32_t kYesterday = 20261211;
+const char kSlotPath[] = "Data\\LOGON";
+const char kAbendPath[] = "ABENDINF";
+
+std::string Encode(const std::vector<Record>& records) {
+    std::string bytes(records.size() * LogonSlotFile::kRecordSize, '\0');
+    for (size_t i = 0; i < records.size(); ++i) {
+        LogonSlotFile::EncodeRecord(records[i],
+                                    reinterpret_cast<unsigned char*>(&bytes[i * 20]));
+    }
+    return bytes;
+}
+
+std::vector<Record> Decode(const std::string& bytes) {
+    std::vector<Record> records;
+    for (size_t at = 0; at + 20 <= bytes.size(); at += 20) {
+        records.push_back(
+            LogonSlotFile::DecodeRecord(reinterpret_cast<const unsigned char*>(&bytes[at])));
+    }
+    return records;
+}
+
+std::string Number(int32_t value) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+    return bytes;
+}
+
+class LogonSlotFileTest : public ::testing::Test {
+protected:
+    LogonSlotFileTest()
+        : slots_(files_, [](int32_t* today, int32_t* now) { *today = kToday, *now = 93000; },
+                 [this](int milliseconds) { sleeps_.push_back(milliseconds); }) {
+        slots_.SetPaths(kSlotPath, kAbendPath);
+    }
+    void Lay(const std::vector<Record>& records) { files_.files[kSlotPath] = Encode(records); }
+    std::vector<Record> Stored() { return Decode(files_.files[kSlotPath]); }
+
+    MemoryFiles files_;
+    std::vector<int> sleeps_;
+    LogonSlotFile slots_;
+};
+
+TEST(LogonSlotRecord, WrittenFieldByFieldLittleEndian) {
+    unsigned char bytes[20];
+    LogonSlotFile::EncodeRecord({0x01020304, 2, kToday, 235959, -1}, bytes);
+    const unsigned char expected[20] = {4, 3, 2, 1, 2, 0, 0, 0, 0x5C, 0x29, 0x35, 0x01,
+                                        0xB7, 0x99, 0x03, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(0, std::memcmp(expected, bytes, 20));
+    const Record back = LogonSlotFile::DecodeRecord(bytes);
+    EXPECT_EQ(0x01020304, back.number);
+    EXPECT_EQ(-1, back.userId);
+}
+
+TEST_F(LogonSlotFileTest, ChoosesFreeSlotOfAnEarlierDayFirst) {
+    Lay({{1, 0, kToday, 80000, 0}, {2, 1, kToday, 80000, 5}, {23, 0, kYesterday, 0, 0}});
+    ASSERT_EQ(0, slots_.Take());
+    EXPECT_EQ(3, slots_.GetSlot());
+    const std::vector<Record> stored = Stored();
+    EXPECT_EQ(3, stored[2].number);
+    EXPECT_EQ(1, stored[2].state);
+    EXPECT_EQ(kToday, stored[2].date);
+    EXPECT_EQ(93000, stored[2].time);
+    EXPECT_EQ(Number(3), files_.files[kAbendPath]);
+    EXPECT_EQ(0u, files_.OpenHandles());
+}
+
+TEST_F(LogonSlotFileTest, OtherwiseTheFreeSlotWithTheSmallestNumberGetsANewNumber) {
+    Lay({{4, 0, kToday, 0, 0}, {2, 0, kToday, 0, 0}, {3, 1, kToday, 0, 7}});
+    ASSERT_EQ(0, slots_.Take());
+    EXPECT_EQ(5, slots_.GetSlot());  // 2 + slot count 3
+    EXPECT_EQ(5, Stored()[1].number);
+}
+
+TEST_F(LogonSlotFileTest, CrashedRunFromAbendInfIsFreedFirst) {
+    Lay({{1, 1, kToday, 0, 9}, {2, 1, kToday, 0, 8}});
+    files_.files[kAbendPath] = Number(2);
+    ASSERT_EQ(0, slots_.Take());
+    EXPECT_EQ(4, slots_.GetSlot());
+    EXPECT_EQ(1, Stored()[0].state);
+    EXPECT_EQ(4, Stored()[1].number);
+}
+
+TEST_F(LogonSlotFileTest, GarbageOrStaleAbendInfChangesNothing) {
+    for (const std::string& abend : {std::string("xy"), Number(77) + "z", Number(77),
+                                     Number(0)}) {
+        Lay({{1, 1, kToday, 0, 9}, {2, 0, kToday, 0, 0}});
+        files_.files[kAbendPath] = abend;
+        LogonSlotFile slots(files_, [](int32_t* d, int32_t* t) { *d = kToday, *t = 1; },
+                            [](int) {});
+        slots.SetPaths(kSlotPath, kAbendPath);
+        ASSERT_EQ(0, slots.Take());
+        EXPECT_EQ(1, Stored()[0].state);
+        EXPECT_EQ(4, slots.GetSlot());
+    }
+}
+
+// A slot seized from a holder of another day must not get a number that holder (or any
+// other session) still owns, or two programs would share the slot.
+TEST_F(LogonSlotFileTest, SeizedSlotGetsANumberNoLiveSlotHas) {
+    Lay({{1, 1, kYesterday, 0, 9}, {2, 2, kToday, 0, 8}});
+    ASSERT_EQ(0, slots_.Take());
+    EXPECT_EQ(3, slots_.GetSlot());  // not 1, which the earlier holder still believes its own
+    EXPECT_EQ(3, Stored()[0].number);
+    EXPECT_EQ(1, Stored()[0].state);
+}
+
+TEST_F(LogonSlotFileTest, NewNumberSkipsNumbersOtherSlotsCarry) {
+    // Numbers not laid out by this program: 1 + count would be the second slot's.
+    Lay({{1, 1, kYesterday, 0, 9}, {3, 1, kToday, 0, 8}});
+    ASSERT_EQ(0, slots_.Take());
+    EXPECT_EQ(5, slots_.GetSlot());
+}
+
+TEST_F(LogonSlotFileTest, FullFileOfTodayRefusesTheLogon) {
+    Lay({{1, 1, kToday, 0, 9}, {2, 2, kToday, 0, 8}});
+    EXPECT_EQ(-7, slots_.Take());
+    EXPECT_EQ(0, slots_.GetSlot());
+}
+
+TEST_F(LogonSlotFileTest, UnusableSlotFiles) {
+    struct Case {
+        const char* name;
+        const char* bytes;  // null: no file
+        int busyOpens;
+        int result;
+        size_t sleeps;
+    } cases[] = {
+        {"missing", nullptr, 0, -1, 0},
+        {"empty", "", 0, -2, 0},
+        {"shorter than a record", "12345", 0, -2, 0},
+        {"held open by another process", "", 3, -1, 2},
+    };
+    for (const Case& c : cases) {
+        files_.files.erase(kSlotPath);
+        if (c.bytes) files_.files[kSlotPath] = c.bytes;
+        files_.busy[kSlotPath] = c.busyOpens;
+        sleeps_.clear();
+        EXPECT_EQ(c.result, slots_.Take()) << c.name;
+        EXPECT_EQ(c.sleeps, sleeps_.size()) << c.name;
+        EXPECT_EQ(0u, files_.OpenHandles()) << c.name;
+    }
+}
+
+TEST_F(LogonSlotFileTest, BusyFileIsRetriedOneSecondApart) {
+    Lay({{1, 0, kToday, 0, 0}});
+    files_.busy[kSlotPath] = 2;
+    EXPECT_EQ(0, slots_.Take());
+    EXPECT_EQ((std::vector<int>{1000, 1000}), sleeps_);
+}
+
+TEST_F(LogonSlotFileTest, BytesPastTheLastRecordAreKept) {
+    files_.files[kSlotPath] = Encode({{1, 0, kToday, 0, 0}, {2, 0, kToday, 0, 0}}) + "tail";
+    ASSERT_EQ(0, slots_.Take());
+    EXPECT_EQ(2, slots_.GetSlotCount());
+    EXPECT_EQ(44u, files_.files[kSlotPath].size());
+    EXPECT_EQ("tail", files_.files[kSlotPath].substr(40));
+}
+
+TEST_F(LogonSlotFileTest, WriteFailureIsReported) {
+    Lay({{1, 0, kToday, 0, 0}});
+    files_.failWrites = 1;
+    EXPECT_EQ(-6, slots_.Take());
+    EXPECT_EQ(0u, files_.OpenHandles());
+}
+
+TEST_F(LogonSlotFileTest, RefreshWritesUserAndSeesForcedEnd) {
+    Lay({{1, 0, kToday, 0, 0}, {2, 0, kToday, 0, 0}});
+    ASSERT_EQ(0, slots_.Take());
+    ASSERT_EQ(0, slots_.Refresh(10002));
+    EXPECT_EQ(10002, Stored()[0].userId);
+    std::vector<Record> records = Stored();
+    records[0].state = 0;
+    Lay(records);
+    EXPECT_EQ(-11, slots_.Refresh(10002));
+}
+
+TEST_F(LogonSlotFileTest, ReleaseFreesTheSlotAndRemovesAbendInf) {
+    Lay({{1, 0, kToday, 0, 0}});
+    ASSERT_EQ(0, slots_.Take());
+    ASSERT_TRUE(files_.files.count(kAbendPath));
+    EXPECT_EQ(1, slots_.Release());
+    EXPECT_EQ(0, Stored()[0].state);
+    EXPECT_EQ(0, slots_.GetSlot());
+    EXPECT_FALSE(files_.files.count(kAbendPath));
+}
+
+TEST_F(LogonSlotFileTest, FailedReleaseKeepsAbendInfForTheNextStart) {
+    Lay({{1, 0, kToday, 0, 0}});
+    ASSERT_EQ(0, slots_.Take());
+    files_.busy[kSlotPath] = 3;
+    EXPECT_EQ(0, slots_.Release());
+    EXPECT_EQ(0, slots_.GetSlot());
+    EXPECT_EQ(Number(2), files_.files[kAbendPath]);  // 1 + count 1
+}
+
+TEST_F(LogonSlotFileTest, SecondAdministratorDemotesTheFirst) {
+    Lay({{1, 0, kToday, 0, 0}, {2, 0, kToday, 0, 0}});
+    LogonSlotFile first(files_, [](int32_t* d, int32_t* t) { *d = kToday, *t = 1; }, [](int) {});
+    first.SetPaths(kSlotPath, "");
+    ASSERT_EQ(0, first.Take());
+    ASSERT_EQ(0, slots_.Take());
+    ASSERT_EQ(0, first.Switch(2));
+    EXPECT_EQ(0, first.Check(1));
+    ASSERT_EQ(0, slots_.Switch(2));
+    EXPECT_EQ(2, first.Check(1));
+    EXPECT_EQ(0, slots_.Check(1));
+    ASSERT_EQ(0, slots_.Switch(1));
+    EXPECT_EQ(0, slots_.Check(0));
+}
+
+TEST_F(LogonSlotFileTest, ForceLogoffSparesOwnSlotAndAdministrators) {
+    Lay({{1, 0, kToday, 0, 0}, {2, 1, kToday, 0, 10005}, {3, 2, kToday, 0, 10005},
+         {4, 1, kToday, 0, 10006}});
+    ASSERT_EQ(0, slots_.Take());
+    ASSERT_EQ(0, slots_.Refresh(10005));
+    ASSERT_EQ(1, slots_.ForceLogoff(10005));
+    std::vector<Record> stored = Stored();
+    EXPECT_EQ(1, stored[0].state);
+    EXPECT_EQ(0, stored[1].state);
+    EXPECT_EQ(2, stored[2].state);
+    EXPECT_EQ(1, stored[3].state);
+    ASSERT_EQ(1, slots_.ForceLogoff(0));
+    stored = Stored();
+    EXPECT_EQ(0, stored[0].state);
+    EXPECT_EQ(2, stored[2].state);
+    EXPECT_EQ(0, stored[3].state);
+    EXPECT_EQ(1, slots_.Check(0));
+}
+
+TEST_F(LogonSlotFileTest, ErrorCodesWithoutSlotOrFile) {
+    EXPECT_EQ(-1, slots_.Refresh(1));
+    EXPECT_EQ(-11, slots_.Switch(2));
+    EXPECT_EQ(-12, slots_.Check(0));
+    EXPECT_EQ(-12, LogonSlotFile(files_, [](int32_t*, int32_t*) {}, [](int) {}).ForceLogoff(1));
+    files_.files[kSlotPath] = "";
+    EXPECT_EQ(-13, slots_.Check(0));
+    EXPECT_EQ(-13, slots_.ForceLogoff(1));
+}
+
+}  // namespace

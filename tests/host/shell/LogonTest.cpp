@@ -1,0 +1,290 @@
+// The logon dialog and the password-change dialog driven for real: a CBT hook fills the
+// dialog when it appears and presses OK; when the dialog comes back (after an error box,
+// which MessageBoxDriver answers) it is cancelled.
+#include "foundation/RegistryKey.h"
+#include "host/data/LocalStoreFiles.h"
+#include "host/data/OrgCommandBlock.h"
+#include "host/data/OrgData.h"
+#include "host/data/OrgFileWin.h"
+#include "host/shell/LogonInfo.h"
+#include "host/shell/ShellStrings.h"
+#include "support/MessageBoxDriver.h"
+#include "DemoOrganisation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int32_t kUser = 10002;  // 佐々木美咲, 人事課, password "user02"
+
+std::string ReadFileBytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const char* path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string FreeSlots(int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) {
+        unsigned char record[LogonSlotFile::kRecordSize];
+        LogonSlotFile::EncodeRecord({i + 1, 0, 20000101, 0, 0}, record);
+        bytes.append(reinterpret_cast<char*>(record), sizeof record);
+    }
+    return bytes;
+}
+
+std::vector<LogonSlotFile::Record> StoredSlots() {
+    const std::string bytes = ReadFileBytes("Data\\LOGON");
+    std::vector<LogonSlotFile::Record> records;
+    for (size_t at = 0; at + 20 <= bytes.size(); at += 20) {
+        records.push_back(LogonSlotFile::DecodeRecord(
+            reinterpret_cast<const unsigned char*>(bytes.data() + at)));
+    }
+    return records;
+}
+
+// Answers a dialog of the logon (told by one of its controls) on its first activation with
+// `fill` and the button fill answers (0: none), on later activations with Cancel. After a
+// message box the dialog is activated again.
+class DialogDriver {
+public:
+    typedef std::function<int(HWND dialog)> Fill;
+
+    DialogDriver(int dialogControl, Fill fill) : control_(dialogControl), fill_(std::move(fill)) {
+        drivers_.push_back(this);
+        hook_ = SetWindowsHookExA(WH_CBT, Proc, nullptr, GetCurrentThreadId());
+    }
+    ~DialogDriver() {
+        UnhookWindowsHookEx(hook_);
+        drivers_.erase(std::find(drivers_.begin(), drivers_.end(), this));
+    }
+
+private:
+    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_ACTIVATE) {
+            for (DialogDriver* driver : drivers_) driver->OnActivate(reinterpret_cast<HWND>(wParam));
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    void OnActivate(HWND window) {
+        if (!GetDlgItem(window, control_)) return;
+        // Each hook of the thread sees the activation; only the first one counts.
+        if (window == last_ && GetTickCount() - lastTick_ < 50) return;
+        last_ = window;
+        lastTick_ = GetTickCount();
+        int button = IDCANCEL;
+        if (activations_++ == 0) button = fill_(window);
+        if (button) PostMessageA(window, WM_COMMAND, button, 0);
+    }
+    static std::vector<DialogDriver*> drivers_;
+    HHOOK hook_ = nullptr;
+    int control_;
+    Fill fill_;
+    int activations_ = 0;
+    HWND last_ = nullptr;
+    DWORD lastTick_ = 0;
+};
+std::vector<DialogDriver*> DialogDriver::drivers_;
+
+class LogonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFileBytes("CustomKey.txt", "LogonTest\r\n");
+        RegistryKey registry;
+        for (const char* name : {"User", "UserID", "Section", "SectionID"}) {
+            registry.Open("Software\\Marrowick\\FERROWYN\\1.11\\LogonTest\\Vantor");
+            registry.DeleteValue(name);
+            registry.Close();
+        }
+        DeleteFileA("ABENDINF");
+        ASSERT_TRUE(CopyDemoOrganisation("Data"));
+        WriteFileBytes("Data\\LOGON", FreeSlots(4));
+        owner_ = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_EQ(1, data_.Init("Data", 1));
+        logon_.Init(owner_, "Data", &data_);
+    }
+    void TearDown() override { DestroyWindow(owner_); }
+
+    // Runs the logon dialog choosing user (none when -1) with password; then lets the
+    // step run (in the dialog) before OK.
+    int RunLogon(int32_t user, const char* password,
+                 std::function<int(HWND)> before = nullptr) {
+        DialogDriver driver(LogonInfo::kPasswordEdit, [&](HWND dialog) {
+            if (user != -1) SendMessageA(dialog, LogonInfo::UM_SELECTION_CHANGED, 0, user);
+            SetDlgItemTextA(dialog, LogonInfo::kPasswordEdit, password);
+            return before ? before(dialog) : IDOK;
+        });
+        return logon_.Logon(owner_);
+    }
+    std::string Text(UINT id, const char* suffix = "") {
+        return ShellString::Load(GetModuleHandleA(nullptr), id) + suffix;
+    }
+
+    HWND owner_ = nullptr;
+    OrgFileWin files_;
+    OrgData data_{files_};
+    LogonInfo logon_{GetModuleHandleA(nullptr), SystemStoreFiles()};
+};
+
+TEST_F(LogonTest, DemoUserWithTheRightPasswordLogsOnAndIsRemembered) {
+    MessageBoxDriver boxes(IDOK);
+    ASSERT_EQ(1, RunLogon(kUser, "user02"));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(kUser, logon_.GetUserId());
+    EXPECT_EQ(110, logon_.GetSectionId());
+    EXPECT_STREQ("佐々木美咲", logon_.GetUserName());
+    EXPECT_STREQ("人事課", logon_.GetSectionName());
+    EXPECT_STREQ("user02", logon_.GetPassword());
+    const std::vector<LogonSlotFile::Record> slots = StoredSlots();
+    const int own = logon_.GetSlot() - 1;  // a slot of an earlier day keeps index + 1
+    ASSERT_GE(own, 0);
+    EXPECT_EQ(1, slots[own].state);
+    EXPECT_EQ(kUser, slots[own].userId);
+    EXPECT_EQ(4u, ReadFileBytes("ABENDINF").size());
+
+    // The next start offers the same user; the session's end frees the slot.
+    logon_.End();
+    EXPECT_EQ(0, StoredSlots()[own].state);
+    EXPECT_EQ(0xFFFFFFFFu, GetFileAttributesA("ABENDINF"));
+    LogonInfo next(GetModuleHandleA(nullptr), SystemStoreFiles());
+    next.Init(owner_, "Data", &data_);
+    DialogDriver driver(LogonInfo::kPasswordEdit,
+                        [](HWND dialog) {
+                            SetDlgItemTextA(dialog, LogonInfo::kPasswordEdit, "user02");
+                            return IDOK;
+                        });
+    ASSERT_EQ(1, next.Logon(owner_));
+    EXPECT_EQ(kUser, next.GetUserId());
+    next.End();
+}
+
+TEST_F(LogonTest, RefusedLogonsShowTheirBox) {
+    struct Case {
+        const char* name;
+        int32_t user;
+        const char* password;
+        UINT textId;
+        const char* codeLine;
+    } cases[] = {
+        {"no user", -1, "user02", ShellString::kChooseUser, ""},
+        {"too long", kUser, "user02345", ShellString::kPasswordLength, ""},
+        {"wrong", kUser, "user03", ShellString::kWrongPassword, ""},
+    };
+    for (const Case& c : cases) {
+        MessageBoxDriver boxes(IDOK);
+        EXPECT_EQ(0, RunLogon(c.user, c.password)) << c.name;
+        ASSERT_EQ(1u, boxes.Boxes().size()) << c.name;
+        EXPECT_EQ(Text(ShellString::kNoticeCaption), boxes.Boxes()[0].caption);
+        EXPECT_EQ(Text(c.textId, c.codeLine), boxes.Boxes()[0].text) << c.name;
+        EXPECT_EQ(-1, logon_.GetUserId());
+        for (const LogonSlotFile::Record& slot : StoredSlots()) EXPECT_EQ(0, slot.state) << c.name;
+    }
+}
+
+TEST_F(LogonTest, UserWhoLostHisSectionIsRefused) {
+    MessageBoxDriver boxes(IDOK);
+    // The user's primary section becomes that of deleted users while the dialog is open.
+    EXPECT_EQ(0, RunLogon(kUser, "user02", [this](HWND) {
+        data_.SetRelationParent(data_.FindRelation(110, kUser, 1), ORG_DELETED_SECTION);
+        return IDOK;
+    }));
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(Text(ShellString::kDeletedUser, "\nErrCode:Logon/24"), boxes.Boxes()[0].text);
+    for (const LogonSlotFile::Record& slot : StoredSlots()) EXPECT_EQ(0, slot.state);
+}
+
+TEST_F(LogonTest, UnusableSlotFileEndsTheLogon) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<int(HWND)> before;
+        UINT textId;
+        const char* codeLine;
+    } cases[] = {
+        {"missing", [] { DeleteFileA("Data\\LOGON"); }, nullptr, ShellString::kOrganisationInitFailed,
+         "\nErrCode:Logon/1"},
+        {"empty", [] { WriteFileBytes("Data\\LOGON", ""); }, nullptr,
+         ShellString::kOrganisationInitFailed, "\nErrCode:Logon/2"},
+        {"not a slot file", [] { WriteFileBytes("Data\\LOGON", std::string(300000, 'x')); },
+         nullptr, ShellString::kOrganisationInitFailed, "\nErrCode:Logon/3"},
+        {"full", [] {
+             std::string bytes;
+             unsigned char record[20];
+             SYSTEMTIME now;
+             GetLocalTime(&now);
+             LogonSlotFile::EncodeRecord({1, 1, now.wYear * 10000 + now.wMonth * 100 + now.wDay, 0, 5},
+                                         record);
+             WriteFileBytes("Data\\LOGON", std::string(reinterpret_cast<char*>(record), 20));
+         }, nullptr, ShellString::kOrganisationInitFailed, "\nErrCode:Logon/5"},
+        // Another program's administrator ended every session while the dialog was open.
+        {"slot freed", [] {}, [](HWND) {
+             WriteFileBytes("Data\\LOGON", FreeSlots(4));
+             return IDOK;
+         },
+         ShellString::kForcedByAdministrator, ""},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes("Data\\LOGON", FreeSlots(4));
+        c.prepare();
+        MessageBoxDriver boxes(IDOK);
+        EXPECT_EQ(0, RunLogon(kUser, "user02", c.before)) << c.name;
+        ASSERT_LE(1u, boxes.Boxes().size()) << c.name;
+        EXPECT_EQ(Text(c.textId, c.codeLine), boxes.Boxes()[0].text) << c.name;
+        EXPECT_EQ(1u, boxes.Boxes().size()) << c.name;
+    }
+}
+
+TEST_F(LogonTest, SlotFileHeldOpenByAnotherProcessIsTriedThreeTimes) {
+    const HANDLE held = CreateFileA("Data\\LOGON", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    MessageBoxDriver boxes(IDOK);
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(0, RunLogon(kUser, "user02"));
+    EXPECT_GE(GetTickCount() - start, 1900u);
+    CloseHandle(held);
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(Text(ShellString::kOrganisationInitFailed, "\nErrCode:Logon/1"), boxes.Boxes()[0].text);
+}
+
+TEST_F(LogonTest, CrashedSessionOfThisPcIsReclaimed) {
+    std::string bytes = FreeSlots(2);
+    unsigned char record[20];
+    LogonSlotFile::EncodeRecord({2, 1, 20000101, 0, kUser}, record);
+    bytes.replace(20, 20, reinterpret_cast<char*>(record), 20);
+    WriteFileBytes("Data\\LOGON", bytes);
+    WriteFileBytes("ABENDINF", std::string("\x02\0\0\0", 4));
+    MessageBoxDriver boxes(IDOK);
+    ASSERT_EQ(1, RunLogon(kUser, "user02"));
+    EXPECT_EQ(1, logon_.GetSlot());  // the first free slot of an earlier day
+    EXPECT_EQ(0, StoredSlots()[1].state);
+    logon_.End();
+}
+
+TEST_F(LogonTest, NewPasswordWithAHyphenIsRefusedWithItsCode) {
+    MessageBoxDriver boxes(IDOK);
+    DialogDriver change(LogonInfo::kNewPasswordEdit, [](HWND dialog) {
+        SetDlgItemTextA(dialog, LogonInfo::kNewPasswordEdit, "ab-cd");
+        SetDlgItemTextA(dialog, LogonInfo::kConfirmPasswordEdit, "ab-cd");
+        return IDOK;
+    });
+    // The logon dialog opens the change dialog instead of pressing OK.
+    EXPECT_EQ(0, RunLogon(kUser, "user02", [](HWND dialog) {
+        PostMessageA(dialog, WM_COMMAND, LogonInfo::kChangePasswordButton, 0);
+        return 0;
+    }));
+    ASSERT_LE(1u, boxes.Boxes().size());
+    EXPECT_EQ(Text(ShellString::kPasswordCharacters, "\nErrCode:Logon/9"), boxes.Boxes()[0].text);
+}
+
+}  // namespace
