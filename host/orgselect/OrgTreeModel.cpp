@@ -1,0 +1,224 @@
+#include "host/orgselect/OrgTreeModel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// Every organisation id lies below 100000: a larger count cannot be real.
+constexpr int kMaxListCount = ORG_LAST_USER + 1;
+
+bool Contains(const std::vector<int32_t>& ids, int32_t id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
+// Walks up from the section to the root. A parent that is unknown, or one already walked
+// (a damaged organisation can hold a cycle), ends the walk: the path then starts below the
+// root.
+void OrgTreeModel::BuildPath(int32_t section)
+{
+    std::vector<int32_t> upward;
+    int32_t current = section;
+    while (current != ORG_ROOT_SECTION && !Contains(upward, current)) {
+        int32_t parent = -1;
+        if (query_.GetParent(current, &parent) == 0 || parent == -1) {
+            break;
+        }
+        upward.push_back(current);
+        current = parent;
+    }
+    if (!Contains(upward, current)) {
+        upward.push_back(current);
+    }
+    path_.assign(upward.rbegin(), upward.rend());
+}
+
+void OrgTreeModel::LoadEntries(int32_t section)
+{
+    entries_.clear();
+    int count = 0;
+    if (query_.GetSectionUserCount(section, &count) == 1 && count <= kMaxListCount) {
+        std::vector<int32_t> users(count, -1);
+        if (query_.GetSectionUsers(section, users.data()) != 0) {
+            AppendSorted(users, false);
+        }
+    }
+    if (query_.GetChildSectionCount(section, &count) == 1 && count <= kMaxListCount) {
+        std::vector<int32_t> sections(count, -1);
+        if (query_.GetChildSections(section, sections.data()) != 0) {
+            AppendSorted(sections, true);
+        }
+    }
+}
+
+// Stable, so entries of equal order keep the host's order. An entry without a record goes
+// after the others of its kind.
+void OrgTreeModel::AppendSorted(std::vector<int32_t>& ids, bool sections)
+{
+    std::vector<std::pair<uint32_t, int32_t>> keyed;
+    keyed.reserve(ids.size());
+    for (int32_t id : ids) {
+        keyed.emplace_back(DisplayOrder(id, sections), id);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : keyed) {
+        entries_.push_back(entry.second);
+    }
+}
+
+uint32_t OrgTreeModel::DisplayOrder(int32_t id, bool section)
+{
+    const uint32_t unknown = std::numeric_limits<uint32_t>::max();
+    if (section) {
+        SectionInfo info{};
+        info.sectionId = id;
+        return query_.GetSectionInfo(&info) == 1 ? info.displayOrder : unknown;
+    }
+    // UserInfo is over 4 KB: kept off the stack of the window procedure.
+    std::unique_ptr<UserInfo> info(new UserInfo{});
+    info->userId = id;
+    return query_.GetUserInfo(info.get()) == 1 ? info->displayOrder : unknown;
+}
+
+void OrgTreeModel::SetSelection(int count, const int32_t* ids)
+{
+    selection_.clear();
+    if (ids == nullptr || count <= 0) {
+        return;
+    }
+    selection_.assign(ids, ids + count);
+}
+
+void OrgTreeModel::AddSelection(int32_t id)
+{
+    selection_.push_back(id);
+}
+
+int OrgTreeModel::IsSelected(int32_t id, int* index) const
+{
+    auto found = std::find(selection_.begin(), selection_.end(), id);
+    if (found == selection_.end()) {
+        return 0;
+    }
+    if (index != nullptr) {
+        *index = static_cast<int>(found - selection_.begin());
+    }
+    return 1;
+}
+
+int OrgTreeModel::UserPaneHeight(int top, int clientBottom) const
+{
+    int height = kRowHeight * static_cast<int>(entries_.size());
+    if (top + height >= clientBottom) {
+        height = kRowHeight * (std::max(clientBottom - top, 0) / kRowHeight);
+    }
+    return height;
+}
+
+ScrollState OrgTreeModel::ResetScroll(int position, int clientHeight, int sectionPaneHeight) const
+{
+    ScrollState state;
+    state.maximum = static_cast<int>(entries_.size()) - 1;
+    state.page = std::max(clientHeight - sectionPaneHeight, 0) / kRowHeight;
+    state.position = position;
+    return state;
+}
+
+ScrollState OrgTreeModel::ClampScroll(const ScrollState& current, int userPaneHeight) const
+{
+    const int entries = static_cast<int>(entries_.size());
+    ScrollState state = current;
+    state.maximum = entries - 1;
+    state.page = std::max(userPaneHeight, 0) / kRowHeight;
+    if (state.position + state.page > entries) {
+        state.position = std::max(entries - state.page, 0);
+    }
+    return state;
+}
+
+std::vector<RowPlacement> OrgTreeModel::LayoutSectionRows(int width)
+{
+    std::vector<RowPlacement> rows;
+    const size_t last = path_.size() - 1;
+    for (size_t i = 0; i < path_.size(); ++i) {
+        RowPlacement row;
+        row.id = path_[i];
+        row.name = query_.GetName(row.id, 1);
+        row.section = 1;
+        row.current = i == last ? 1 : 0;
+        row.y = kRowHeight * static_cast<int>(i);
+        row.buttonWidth = row.current ? width : width - kButtonWidth;
+        row.arrowShown = row.current ? 0 : 1;
+        row.arrowX = width - kButtonWidth;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+UserPanePlacement OrgTreeModel::LayoutUserRows(const ScrollState& scroll, int clientWidth,
+                                               int clientHeight, int sectionPaneHeight)
+{
+    UserPanePlacement pane;
+    const int entries = static_cast<int>(entries_.size());
+    if (sectionPaneHeight >= clientHeight || entries == 0) {
+        return pane;
+    }
+    pane.shown = 1;
+    const int rowsFit = (clientHeight - sectionPaneHeight) / kRowHeight;
+    const int visible = std::min(scroll.page, scroll.maximum + 1 - scroll.position);
+    pane.scrollShown = rowsFit < scroll.maximum + 1 ? 1 : 0;
+    const int inset = pane.scrollShown ? kButtonWidth : 0;
+    for (int r = 0; r < visible && r < rowsFit; ++r) {
+        const int index = scroll.position + r;
+        if (index < 0 || index >= entries) {
+            break;
+        }
+        RowPlacement row;
+        row.id = entries_[index];
+        row.section = query_.IsSection(row.id);
+        row.name = query_.GetName(row.id, row.section);
+        row.y = kRowHeight * r;
+        row.arrowShown = row.section;
+        row.arrowX = clientWidth - kButtonWidth - inset;
+        row.buttonWidth = row.section ? row.arrowX : clientWidth - inset;
+        pane.rows.push_back(row);
+    }
+    pane.scrollX = clientWidth - kButtonWidth;
+    pane.scrollHeight = kRowHeight * rowsFit;
+    return pane;
+}
+
+// A selected section on the path presses its own row, every deeper path row and the whole
+// user pane; otherwise only the rows of selected entries placed directly in the shown section.
+RowMarks OrgTreeModel::ComputeMarks(const std::vector<int32_t>& userRowIds)
+{
+    RowMarks marks;
+    marks.sectionRows.assign(path_.size(), 0);
+    const size_t userRows = std::min(userRowIds.size(), entries_.size());
+    marks.userRows.assign(userRows, 0);
+    for (size_t i = 0; i < path_.size(); ++i) {
+        if (IsSelected(path_[i], nullptr) == 1) {
+            std::fill(marks.sectionRows.begin() + i, marks.sectionRows.end(), 1);
+            std::fill(marks.userRows.begin(), marks.userRows.end(), 1);
+            return marks;
+        }
+    }
+    for (int32_t id : selection_) {
+        int32_t parent = -1;
+        if (query_.GetParent(id, &parent) == 0 || parent != ShownSection()) {
+            continue;
+        }
+        for (size_t r = 0; r < userRows; ++r) {
+            if (userRowIds[r] == id) {
+                marks.userRows[r] = 1;
+            }
+        }
+    }
+    return marks;
+}

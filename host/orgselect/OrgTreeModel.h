@@ -1,0 +1,88 @@
+#pragma once
+// The logic behind the organisation selector: the path from the root to the shown section,
+// that section's entries (its users, then its child sections, each by display order), the
+// selection, and where each row of the two panes goes. Every fact comes from the
+// organisation through the query proxy; the windows only apply what this computes.
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/RefString.h"
+#include "host/orgselect/OrgQueryProxy.h"
+#include "host/orgselect/SelectorScroll.h"
+
+class OrgCommandSender;
+
+// One shown row of a pane: its row button spans x 0 to buttonWidth at y; its arrow button,
+// when shown, sits at arrowX, 16 wide.
+struct RowPlacement {
+    int32_t id = -1;
+    RefString name;
+    int section = 0;
+    int current = 0;
+    int y = 0;
+    int buttonWidth = 0;
+    int arrowShown = 0;
+    int arrowX = 0;
+};
+
+struct UserPanePlacement {
+    int shown = 0;
+    std::vector<RowPlacement> rows;
+    int scrollShown = 0;
+    int scrollX = 0;
+    int scrollHeight = 0;
+};
+
+struct RowMarks {
+    std::vector<char> sectionRows;  // one per path row
+    std::vector<char> userRows;     // the first min(user rows, entries) rows
+};
+
+class OrgTreeModel {
+public:
+    static const int kRowHeight = 20;
+    static const int kButtonWidth = 16;
+
+    explicit OrgTreeModel(OrgCommandSender& sender) : query_(sender) {}
+
+    OrgQueryProxy& Query() { return query_; }
+
+    void BuildPath(int32_t section);
+    void LoadEntries(int32_t section);
+
+    // count 0 or a null array empties the selection.
+    void SetSelection(int count, const int32_t* ids);
+    void AddSelection(int32_t id);
+    // 1 and the index when the id is selected, else 0.
+    int IsSelected(int32_t id, int* index) const;
+    int IsSection(int32_t id) { return query_.IsSection(id); }
+
+    const std::vector<int32_t>& Path() const { return path_; }
+    const std::vector<int32_t>& Entries() const { return entries_; }
+    const std::vector<int32_t>& Selection() const { return selection_; }
+    int32_t ShownSection() const { return path_.empty() ? ORG_ROOT_SECTION : path_.back(); }
+
+    int SectionPaneHeight() const { return kRowHeight * static_cast<int>(path_.size()); }
+    // The user pane's height below top in a client area whose bottom is clientBottom.
+    int UserPaneHeight(int top, int clientBottom) const;
+
+    ScrollState ResetScroll(int position, int clientHeight, int sectionPaneHeight) const;
+    ScrollState ClampScroll(const ScrollState& current, int userPaneHeight) const;
+
+    // The path rows for a section pane of the given width.
+    std::vector<RowPlacement> LayoutSectionRows(int width);
+    UserPanePlacement LayoutUserRows(const ScrollState& scroll, int clientWidth, int clientHeight,
+                                     int sectionPaneHeight);
+    // Pressed flags from the selection; userRowIds are the ids bound to the user pane's rows.
+    RowMarks ComputeMarks(const std::vector<int32_t>& userRowIds);
+
+private:
+    void AppendSorted(std::vector<int32_t>& ids, bool sections);
+    uint32_t DisplayOrder(int32_t id, bool section);
+
+    OrgQueryProxy query_;
+    std::vector<int32_t> path_;
+    std::vector<int32_t> entries_;
+    std::vector<int32_t> selection_;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Sends the organisation queries to the window that owns the organisation (the main window).
+
+#include <windows.h>
+
+#include "host/orgselect/OrgCommandSender.h"
+
+class OrgWindowSender : public OrgCommandSender {
+public:
+    explicit OrgWindowSender(HWND target) : target_(target) {}
+    intptr_t Send(int code, OrgCommandBlock* block) override
+    {
+        return SendMessageA(target_, UM_ORG_COMMAND, static_cast<WPARAM>(code),
+                            reinterpret_cast<LPARAM>(block));
+    }
+
+private:
+    HWND target_;
+};

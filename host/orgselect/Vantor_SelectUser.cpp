@@ -1,0 +1,436 @@
+#include "host/orgselect/Vantor_SelectUser.h"
+
+#include <algorithm>
+
+#include "foundation/PaintScope.h"
+#include "host/orgselect/OrgTreeModel.h"
+#include "host/orgselect/OrgWindowSender.h"
+#include "host/orgselect/SelectorPane.h"
+
+namespace {
+
+Vantor_SelectUser* g_current = nullptr;
+// Set by the first UM_SELECT_ENTRIES of the process; never cleared.
+bool g_selectionReceived = false;
+
+const UINT kTitleString = 300;
+const int kIconResource = 164;
+const DWORD kBesideAnchorStyle = 0x10CC0000;  // visible, caption, system menu, sizing frame
+const DWORD kPopupStyle = 0x90C40000;         // popup, visible, caption, sizing frame
+const COLORREF kBackground = RGB(255, 191, 225);
+const int kMaxSelectionCount = 100000;
+
+RECT ClientRect(HWND window)
+{
+    RECT client = {};
+    GetClientRect(window, &client);
+    return client;
+}
+
+int Width(const RECT& rect) { return rect.right - rect.left; }
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
+
+}  // namespace
+
+Vantor_SelectUser::Vantor_SelectUser()
+{
+    if (g_current == nullptr) {
+        g_current = this;
+    }
+}
+
+// The panes go while the window still exists; the base destroys the window.
+Vantor_SelectUser::~Vantor_SelectUser()
+{
+    if (g_current == this) {
+        g_current = nullptr;
+    }
+    delete userPane_;
+    userPane_ = nullptr;
+    delete sectionPane_;
+    sectionPane_ = nullptr;
+    model_.reset();
+    if (background_ != nullptr) {
+        DeleteObject(background_);
+        background_ = nullptr;
+    }
+}
+
+Vantor_SelectUser* Vantor_SelectUser::Current()
+{
+    return g_current;
+}
+
+int Vantor_SelectUser::Create(HWND parent, HWND anchor, HINSTANCE instance, int showOnly,
+                              int placement)
+{
+    if (GetHwnd() != nullptr) {
+        if (showOnly == 1) {
+            ShowWindow(GetHwnd(), SW_SHOW);
+        }
+        return 1;
+    }
+    parent_ = parent;
+    anchor_ = anchor;
+    instance_ = instance;
+    placement_ = placement;
+    sender_ = std::make_unique<OrgWindowSender>(parent);
+    if (background_ == nullptr) {
+        background_ = CreateSolidBrush(kBackground);
+    }
+
+    char title[31] = {};
+    if (LoadStringA(instance, kTitleString, title, sizeof(title)) <= 0) {
+        lstrcpynA(title, "組織図", sizeof(title));
+    }
+    // The class has no brush of its own: a class outlives this object, and WM_PAINT fills
+    // the client area with the object's brush.
+    WNDCLASSA cls = {};
+    cls.hInstance = instance;
+    cls.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kIconResource));
+    cls.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+    cls.lpszClassName = title;
+
+    const RECT anchorRect = AnchorRect();
+    const DWORD style = placement == kPlaceBesideAnchor ? kBesideAnchorStyle : kPopupStyle;
+    return WindowObject::Create(title, title, style, anchorRect.right, anchorRect.top,
+                                Width(anchorRect), Height(anchorRect), parent, nullptr, instance,
+                                nullptr, &cls, 1);
+}
+
+RECT Vantor_SelectUser::AnchorRect() const
+{
+    RECT rect;
+    if (anchor_ == nullptr || !GetWindowRect(anchor_, &rect)) {
+        rect = RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT + 107, CW_USEDEFAULT + 89};
+    }
+    return rect;
+}
+
+LRESULT Vantor_SelectUser::OnCreate(HWND hwnd, UINT, WPARAM, LPARAM)
+{
+    const RECT client = ClientRect(hwnd);
+    sectionPane_ = new SectionWnd(instance_, *sender_);
+    userPane_ = new UserWnd(instance_, *sender_, [this] { OnScrolled(); });
+    const RECT sectionPlace = {0, 0, client.right, 50};
+    const RECT userPlace = {0, 101, client.right, std::max(client.bottom, 101L)};
+    if (sectionPane_->Create(hwnd, sectionPlace) == 0 || userPane_->Create(hwnd, userPlace) == 0) {
+        return -1;
+    }
+    model_ = std::make_unique<OrgTreeModel>(*sender_);
+    ShowSection(ORG_ROOT_SECTION, 1);
+    return 0;
+}
+
+void Vantor_SelectUser::ShowSection(int section, int marks)
+{
+    if (!model_) {
+        return;
+    }
+    model_->BuildPath(section);
+    SizeSectionPane();
+    LayoutSectionPane();
+    model_->LoadEntries(section);
+    SizeUserPane();
+    const RECT client = ClientRect(GetHwnd());
+    userPane_->Scroll().Set(
+        model_->ResetScroll(0, client.bottom, ClientRect(sectionPane_->GetHwnd()).bottom));
+    LayoutUserPane();
+    if (marks) {
+        RefreshMarks();
+    }
+    InvalidateRows();
+}
+
+void Vantor_SelectUser::Relayout()
+{
+    if (!model_) {
+        return;
+    }
+    SizeSectionPane();
+    LayoutSectionPane();
+    SizeUserPane();
+    userPane_->Scroll().Set(
+        model_->ClampScroll(userPane_->Scroll().State(), ClientRect(userPane_->GetHwnd()).bottom));
+    LayoutUserPane();
+    RefreshMarks();
+}
+
+void Vantor_SelectUser::OnScrolled()
+{
+    LayoutUserPane();
+    RefreshMarks();
+}
+
+void Vantor_SelectUser::SizeSectionPane()
+{
+    const RECT client = ClientRect(GetHwnd());
+    const int rows = static_cast<int>(model_->Path().size());
+    MoveWindow(sectionPane_->GetHwnd(), 0, 0, client.right, model_->SectionPaneHeight(), FALSE);
+    while (sectionPane_->RowCount() < rows && sectionPane_->AddRow() == 1) {
+    }
+}
+
+namespace {
+
+void PlaceRow(SelectorPane& pane, int index, const RowPlacement& row)
+{
+    WndButton& button = pane.RowButton(index);
+    ArrowButton& arrow = pane.RowArrow(index);
+    button.Item().id = row.id;
+    button.Item().name = row.name;
+    button.Item().current = row.current;
+    arrow.Item().id = row.id;
+    arrow.Item().name = row.name;
+    SetWindowPos(button.GetHwnd(), nullptr, 0, row.y, row.buttonWidth, OrgTreeModel::kRowHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (row.arrowShown) {
+        SetWindowPos(arrow.GetHwnd(), nullptr, row.arrowX, row.y, OrgTreeModel::kButtonWidth,
+                     OrgTreeModel::kRowHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    } else {
+        ShowWindow(arrow.GetHwnd(), SW_HIDE);
+    }
+}
+
+void HideRowsFrom(SelectorPane& pane, int first)
+{
+    for (int i = first; i < pane.RowCount(); ++i) {
+        ShowWindow(pane.RowButton(i).GetHwnd(), SW_HIDE);
+        ShowWindow(pane.RowArrow(i).GetHwnd(), SW_HIDE);
+    }
+}
+
+}  // namespace
+
+void Vantor_SelectUser::LayoutSectionPane()
+{
+    const std::vector<RowPlacement> rows =
+        model_->LayoutSectionRows(ClientRect(sectionPane_->GetHwnd()).right);
+    const int placed = std::min(static_cast<int>(rows.size()), sectionPane_->RowCount());
+    for (int i = 0; i < placed; ++i) {
+        PlaceRow(*sectionPane_, i, rows[i]);
+    }
+    HideRowsFrom(*sectionPane_, placed);
+}
+
+void Vantor_SelectUser::SizeUserPane()
+{
+    const RECT client = ClientRect(GetHwnd());
+    const int top = model_->SectionPaneHeight();
+    const int height = model_->UserPaneHeight(top, client.bottom);
+    MoveWindow(userPane_->GetHwnd(), 0, top, client.right, height, FALSE);
+    const int rows = ClientRect(userPane_->GetHwnd()).bottom / OrgTreeModel::kRowHeight;
+    while (userPane_->RowCount() < rows && userPane_->AddRow() == 1) {
+    }
+}
+
+void Vantor_SelectUser::LayoutUserPane()
+{
+    const RECT client = ClientRect(GetHwnd());
+    RECT sectionRect;
+    GetWindowRect(sectionPane_->GetHwnd(), &sectionRect);
+    const UserPanePlacement pane = model_->LayoutUserRows(userPane_->Scroll().State(), client.right,
+                                                          client.bottom, Height(sectionRect));
+    if (!pane.shown) {
+        ShowWindow(userPane_->GetHwnd(), SW_HIDE);
+        return;
+    }
+    ShowWindow(userPane_->GetHwnd(), SW_SHOW);
+    const int placed = std::min(static_cast<int>(pane.rows.size()), userPane_->RowCount());
+    for (int i = 0; i < placed; ++i) {
+        PlaceRow(*userPane_, i, pane.rows[i]);
+    }
+    HideRowsFrom(*userPane_, placed);
+    HWND scroll = userPane_->Scroll().GetHwnd();
+    MoveWindow(scroll, pane.scrollX, 0, OrgTreeModel::kButtonWidth, pane.scrollHeight, TRUE);
+    ShowWindow(scroll, pane.scrollShown ? SW_SHOW : SW_HIDE);
+}
+
+void Vantor_SelectUser::RefreshMarks()
+{
+    if (!model_) {
+        return;
+    }
+    const int userRows = std::min(userPane_->RowCount(), static_cast<int>(model_->Entries().size()));
+    std::vector<int32_t> rowIds;
+    for (int i = 0; i < userRows; ++i) {
+        rowIds.push_back(userPane_->RowButton(i).Item().id);
+    }
+    const RowMarks marks = model_->ComputeMarks(rowIds);
+    for (int i = 0; i < sectionPane_->RowCount(); ++i) {
+        const bool onPath = i < static_cast<int>(marks.sectionRows.size());
+        sectionPane_->RowButton(i).Item().pressed = onPath ? marks.sectionRows[i] : 0;
+    }
+    for (size_t i = 0; i < marks.userRows.size(); ++i) {
+        userPane_->RowButton(static_cast<int>(i)).Item().pressed = marks.userRows[i];
+    }
+}
+
+void Vantor_SelectUser::InvalidateRows()
+{
+    if (sectionPane_ != nullptr) {
+        sectionPane_->InvalidateRows();
+    }
+    if (userPane_ != nullptr) {
+        userPane_->InvalidateRows();
+    }
+}
+
+// Arrows open a section without touching the marks. A user row picks the user: the anchor
+// hears of it with the selection still set, which is emptied afterwards.
+LRESULT Vantor_SelectUser::OnCommand(HWND, UINT, WPARAM wParam, LPARAM lParam)
+{
+    const CommandItem* item = reinterpret_cast<const CommandItem*>(lParam);
+    if (item == nullptr || !model_) {
+        return 0;
+    }
+    const int32_t id = item->id;
+    switch (LOWORD(wParam)) {
+    case kSectionArrowCommand:
+    case kUserArrowCommand:
+        ShowSection(id, 0);
+        return 0;
+    case kSectionRowCommand:
+    case kUserRowCommand:
+        break;
+    default:
+        return 0;
+    }
+    if (selectionMode_ == 1) {
+        model_->SetSelection(1, &id);
+    } else if (selectionMode_ == 2) {
+        model_->AddSelection(id);
+    }
+    if (selectionMode_ == 1 || selectionMode_ == 2) {
+        RefreshMarks();
+        InvalidateRows();
+    }
+    SendMessageA(anchor_, SelectorMessage::UM_SELECTION_CHANGED, 1, static_cast<LPARAM>(id));
+    // The anchor may have deleted this selector while it handled the pick.
+    if (g_current != this || !model_) {
+        return 0;
+    }
+    model_->SetSelection(0, nullptr);
+    return 0;
+}
+
+LRESULT Vantor_SelectUser::OnSelectEntries(HWND hwnd, UINT, WPARAM, LPARAM lParam)
+{
+    const int32_t* block = reinterpret_cast<const int32_t*>(lParam);
+    selectionMode_ = block != nullptr ? block[0] : -1;
+    if (!IsWindowVisible(hwnd) && g_selectionReceived) {
+        return 1;
+    }
+    g_selectionReceived = true;
+    if (!model_) {
+        return 1;
+    }
+    const int count = block != nullptr ? std::min(std::max(block[1], 0), kMaxSelectionCount) : 0;
+    model_->SetSelection(count, block != nullptr ? block + 2 : nullptr);
+    RefreshMarks();
+    InvalidateRows();
+    return 1;
+}
+
+LRESULT Vantor_SelectUser::OnGetSelectionCount(HWND, UINT, WPARAM, LPARAM)
+{
+    return model_ ? static_cast<LRESULT>(model_->Selection().size()) : 0;
+}
+
+LRESULT Vantor_SelectUser::OnCopySelection(HWND, UINT, WPARAM, LPARAM lParam)
+{
+    int32_t* out = reinterpret_cast<int32_t*>(lParam);
+    if (out == nullptr || !model_) {
+        return 0;
+    }
+    std::copy(model_->Selection().begin(), model_->Selection().end(), out);
+    return 1;
+}
+
+LRESULT Vantor_SelectUser::OnSize(HWND hwnd, UINT, WPARAM wParam, LPARAM)
+{
+    if (wParam == SIZE_MINIMIZED) {
+        return 0;
+    }
+    Relayout();
+    InvalidateRows();
+    RECT window;
+    GetWindowRect(hwnd, &window);
+    width_ = Width(window);
+    height_ = Height(window);
+    RECT anchor;
+    if (anchor_ == nullptr || !GetWindowRect(anchor_, &anchor)) {
+        return 0;
+    }
+    // Never smaller than the anchor; the move's own WM_SIZE corrects the other side.
+    if (Width(anchor) > width_) {
+        SetWindowPos(hwnd, nullptr, 0, 0, Width(anchor), height_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (Height(anchor) > height_) {
+        SetWindowPos(hwnd, nullptr, 0, 0, width_, Height(anchor), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return 0;
+}
+
+LRESULT Vantor_SelectUser::OnGetMinMaxInfo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    RECT anchor;
+    if (info == nullptr || anchor_ == nullptr || !GetWindowRect(anchor_, &anchor)) {
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    info->ptMinTrackSize.x = Width(anchor);
+    info->ptMinTrackSize.y = Height(anchor);
+    return 0;
+}
+
+LRESULT Vantor_SelectUser::OnPaint(HWND hwnd, UINT, WPARAM, LPARAM)
+{
+    {
+        PaintScope scope(hwnd, FALSE);
+        const RECT client = ClientRect(hwnd);
+        FillRect(scope.GetDC(), &client, background_);
+    }
+    InvalidateRows();
+    return 0;
+}
+
+LRESULT Vantor_SelectUser::OnKeyDown(HWND hwnd, UINT, WPARAM wParam, LPARAM)
+{
+    if (wParam == VK_ESCAPE) {
+        ShowWindow(hwnd, SW_HIDE);
+    }
+    return 0;
+}
+
+// Every opening starts at the root, sized after the anchor (or a third of the parent) and
+// placed on the anchor's right, or on its left when the desktop ends first.
+LRESULT Vantor_SelectUser::OnShowWindow(HWND hwnd, UINT, WPARAM wParam, LPARAM)
+{
+    if (wParam != TRUE) {
+        return 0;
+    }
+    ShowSection(ORG_ROOT_SECTION, 1);
+    const RECT anchor = AnchorRect();
+    if (placement_ == kPlaceBesideAnchor) {
+        width_ = Width(anchor);
+        height_ = Height(anchor);
+    } else {
+        const RECT parentClient = ClientRect(parent_);
+        width_ = parentClient.right / 3;
+        height_ = parentClient.bottom / 3;
+    }
+    RECT desktop;
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    int x = anchor.right;
+    if (anchor.right + width_ > desktop.right) {
+        x = anchor.left - width_;
+    }
+    SetWindowPos(hwnd, nullptr, x, anchor.top, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
+LRESULT Vantor_SelectUser::OnClose(HWND hwnd, UINT, WPARAM, LPARAM)
+{
+    ShowWindow(hwnd, SW_HIDE);
+    return 0;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The organisation chart from which the user picks a person: the path from the root to the
+// shown section on top, that section's users and child sections below. A click on a user is
+// reported to the anchor dialog with UM_SELECTION_CHANGED (wParam 1, lParam the user id).
+// Closing only hides the window; the owner that created the object deletes it.
+
+#include <windows.h>
+
+#include <memory>
+
+#include "foundation/WindowObject.h"
+
+class OrgCommandSender;
+class OrgTreeModel;
+class SectionWnd;
+class UserWnd;
+
+namespace SelectorMessage {
+// To the anchor dialog: a user was picked.
+const UINT UM_SELECTION_CHANGED = 1046;
+}  // namespace SelectorMessage
+
+class Vantor_SelectUser : public WindowObject {
+public:
+    // Placements: beside the anchor at the anchor's size (owned, with a system menu), or a
+    // popup sized to a third of the parent's client area.
+    static const int kPlaceBesideAnchor = 1;
+    static const int kPlaceThirdOfParent = 2;
+
+    Vantor_SelectUser();
+    ~Vantor_SelectUser() override;
+
+    // parent: the main window, which answers the organisation queries. showOnly 1 only shows
+    // the existing window. 1 when the window exists afterwards, else 0.
+    int Create(HWND parent, HWND anchor, HINSTANCE instance, int showOnly, int placement);
+
+    // The one selector of the process, or null. Set by the constructor, cleared by the
+    // destructor.
+    static Vantor_SelectUser* Current();
+
+    OrgTreeModel* Model() const { return model_.get(); }
+    SectionWnd* SectionPane() const { return sectionPane_; }
+    UserWnd* UserPane() const { return userPane_; }
+
+    // Runs the fixed sequence that shows a section; marks is 0 when an arrow opened it.
+    void ShowSection(int section, int marks);
+    // Sets the pressed flags of the rows from the selection and repaints the rows.
+    void RefreshMarks();
+    // Lays both panes out again for the current client size.
+    void Relayout();
+    // The user pane's scroll position changed.
+    void OnScrolled();
+
+protected:
+    LRESULT OnCommand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnSize(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnGetMinMaxInfo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnSelectEntries(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnGetSelectionCount(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnCopySelection(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnCreate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnPaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnKeyDown(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnShowWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnClose(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void SizeSectionPane();
+    void LayoutSectionPane();
+    void SizeUserPane();
+    void LayoutUserPane();
+    void InvalidateRows();
+    RECT AnchorRect() const;
+
+    HWND parent_ = nullptr;
+    HWND anchor_ = nullptr;
+    HINSTANCE instance_ = nullptr;
+    int selectionMode_ = 1;
+    int placement_ = kPlaceBesideAnchor;
+    int width_ = 0;
+    int height_ = 0;
+    HBRUSH background_ = nullptr;
+    std::unique_ptr<OrgCommandSender> sender_;
+    std::unique_ptr<OrgTreeModel> model_;
+    SectionWnd* sectionPane_ = nullptr;
+    UserWnd* userPane_ = nullptr;
+};

@@ -1,0 +1,253 @@
+#include "FakeOrganisation.h"
+#include "host/data/OrgFixture.h"
+#include "host/orgselect/OrgQueryProxy.h"
+#include "host/orgselect/OrgTreeModel.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Ids = std::vector<int32_t>;
+
+class DispatchedOrganisation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PutOrganisation(files_);
+        ASSERT_EQ(1, data_.Init("data", 1));
+    }
+    OrgMemoryFiles files_;
+    OrgData data_{files_};
+    DispatchingSender sender_{data_};
+};
+
+// The host always writes a full 32-byte name field: a shorter buffer would overflow.
+TEST_F(DispatchedOrganisation, ProxyAnswersFromTheDispatcher)
+{
+    OrgQueryProxy proxy(sender_);
+    EXPECT_STREQ("開発部", proxy.GetName(101, 1));
+    EXPECT_STREQ("佐藤花子", proxy.GetName(10001, 0));
+    EXPECT_STREQ("", proxy.GetName(ORG_DELETED_SECTION, 1));
+    EXPECT_STREQ("", proxy.GetName(4242, 1));
+    EXPECT_STREQ("", proxy.GetName(54321, 0));
+
+    int count = -1;
+    EXPECT_EQ(1, proxy.GetSectionUserCount(100, &count));
+    EXPECT_EQ(3, count);
+    Ids users(3);
+    EXPECT_EQ(1, proxy.GetSectionUsers(100, users.data()));
+    EXPECT_EQ(Ids({10000, 10001, 10002}), users);
+    EXPECT_EQ(0, proxy.GetSectionUsers(100, nullptr));
+    EXPECT_EQ(0, proxy.GetSectionUserCount(101, &count));
+    EXPECT_EQ(0, count);
+    EXPECT_EQ(1, proxy.GetSubtreeUserCount(101, &count));
+    EXPECT_EQ(2, count);
+
+    int32_t parent = 0;
+    EXPECT_EQ(1, proxy.GetParent(103, &parent));
+    EXPECT_EQ(101, parent);
+    EXPECT_EQ(0, proxy.GetParent(777, &parent));
+    EXPECT_EQ(-1, parent);
+    EXPECT_EQ(1, proxy.IsSection(ORG_ROOT_SECTION));
+    EXPECT_EQ(0, proxy.IsSection(10003));
+
+    SectionInfo section{};
+    section.sectionId = 101;
+    EXPECT_EQ(1, proxy.GetSectionInfo(&section));
+    EXPECT_EQ(11u, section.displayOrder);
+    section.sectionId = 4242;
+    EXPECT_EQ(0, proxy.GetSectionInfo(&section));
+    UserInfo user{};
+    user.userId = 10002;
+    EXPECT_EQ(1, proxy.GetUserInfo(&user));
+    EXPECT_EQ(12u, user.displayOrder);
+    user.userId = 54321;
+    EXPECT_EQ(0, proxy.GetUserInfo(&user));
+}
+
+TEST_F(DispatchedOrganisation, ModelWalksAndListsTheTree)
+{
+    OrgTreeModel model(sender_);
+    model.BuildPath(ORG_ROOT_SECTION);
+    EXPECT_EQ(Ids({10}), model.Path());
+    model.BuildPath(103);
+    EXPECT_EQ(Ids({10, 101, 103}), model.Path());
+
+    model.LoadEntries(100);
+    EXPECT_EQ(Ids({10000, 10001, 10002}), model.Entries());
+    model.LoadEntries(ORG_ROOT_SECTION);
+    EXPECT_EQ(Ids({100, 101}), model.Entries());
+    model.LoadEntries(103);
+    EXPECT_EQ(Ids({10004}), model.Entries());
+}
+
+// A damaged organisation can chain parents into a cycle; the walk must still end.
+TEST(OrgTreeModel, PathWalkStopsAtUnknownParentsAndCycles)
+{
+    TableSender org;
+    org.parents = {{300, 200}, {200, 10}, {500, 501}, {501, 500}, {600, 600}, {710, 700}};
+    OrgTreeModel model(org);
+    const struct {
+        int32_t section;
+        Ids path;
+    } cases[] = {
+        {300, {10, 200, 300}},
+        {710, {700, 710}},   // 700 has no parent: the path starts there
+        {800, {800}},
+        {500, {501, 500}},
+        {600, {600}},
+    };
+    for (const auto& c : cases) {
+        model.BuildPath(c.section);
+        EXPECT_EQ(c.path, model.Path()) << c.section;
+    }
+}
+
+TEST(OrgTreeModel, EntriesAreUsersThenSectionsEachByOrderKeepingTiesInHostOrder)
+{
+    TableSender org;
+    org.users[200] = {10005, 10001, 10002, 10003, 10004};
+    org.sections[200] = {230, 210, 220};
+    org.orders = {{10001, 5}, {10002, 3}, {10003, 5}, {10004, 1}, {210, 2}, {220, 2}, {230, 9}};
+    OrgTreeModel model(org);
+    model.LoadEntries(200);
+    // 10005 has no record: it goes after the users that have one.
+    EXPECT_EQ(Ids({10004, 10002, 10001, 10003, 10005, 210, 220, 230}), model.Entries());
+    model.LoadEntries(999);
+    EXPECT_TRUE(model.Entries().empty());
+}
+
+TEST(OrgTreeModel, SelectionKeepsOrderAndIndex)
+{
+    TableSender org;
+    OrgTreeModel model(org);
+    const int32_t ids[] = {10003, 200, 10001};
+    model.SetSelection(3, ids);
+    model.AddSelection(10009);
+    int index = -1;
+    EXPECT_EQ(1, model.IsSelected(10001, &index));
+    EXPECT_EQ(2, index);
+    EXPECT_EQ(0, model.IsSelected(10002, &index));
+    EXPECT_EQ(Ids({10003, 200, 10001, 10009}), model.Selection());
+    model.SetSelection(2, nullptr);
+    EXPECT_TRUE(model.Selection().empty());
+}
+
+class ModelLayout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        org_.parents = {{200, 10}, {210, 200}, {10001, 200}, {10002, 200}, {10003, 200}};
+        org_.users[200] = {10001, 10002, 10003};
+        org_.sections[200] = {210, 220};
+        model_.BuildPath(200);
+        model_.LoadEntries(200);
+    }
+    TableSender org_;
+    OrgTreeModel model_{org_};
+};
+
+TEST_F(ModelLayout, SectionRowsCarryArrowsExceptTheShownOne)
+{
+    const std::vector<RowPlacement> rows = model_.LayoutSectionRows(200);
+    ASSERT_EQ(2u, rows.size());
+    EXPECT_EQ(10, rows[0].id);
+    EXPECT_EQ(0, rows[0].current);
+    EXPECT_EQ(184, rows[0].buttonWidth);
+    EXPECT_EQ(1, rows[0].arrowShown);
+    EXPECT_EQ(184, rows[0].arrowX);
+    EXPECT_EQ(200, rows[1].id);
+    EXPECT_EQ(1, rows[1].current);
+    EXPECT_EQ(20, rows[1].y);
+    EXPECT_EQ(200, rows[1].buttonWidth);
+    EXPECT_EQ(0, rows[1].arrowShown);
+}
+
+TEST_F(ModelLayout, UserRowsNarrowForTheScrollBarWhenEntriesDoNotFit)
+{
+    // Client 200 x 100 under a 40-pixel path: three rows fit, five entries.
+    const ScrollState scroll = model_.ResetScroll(0, 100, 40);
+    EXPECT_EQ(4, scroll.maximum);
+    EXPECT_EQ(3, scroll.page);
+    EXPECT_EQ(60, model_.UserPaneHeight(40, 100));
+    UserPanePlacement pane = model_.LayoutUserRows(scroll, 200, 100, 40);
+    ASSERT_EQ(1, pane.shown);
+    ASSERT_EQ(3u, pane.rows.size());
+    EXPECT_EQ(1, pane.scrollShown);
+    EXPECT_EQ(184, pane.scrollX);
+    EXPECT_EQ(60, pane.scrollHeight);
+    EXPECT_EQ(184, pane.rows[0].buttonWidth);   // a user row
+    EXPECT_EQ(0, pane.rows[0].arrowShown);
+
+    ScrollState bottom = scroll;
+    bottom.position = 2;
+    pane = model_.LayoutUserRows(bottom, 200, 100, 40);
+    ASSERT_EQ(3u, pane.rows.size());
+    EXPECT_EQ(10003, pane.rows[0].id);
+    EXPECT_EQ(210, pane.rows[1].id);
+    EXPECT_EQ(168, pane.rows[1].buttonWidth);   // a section row with its arrow
+    EXPECT_EQ(1, pane.rows[1].arrowShown);
+    EXPECT_EQ(168, pane.rows[1].arrowX);
+
+    // All fit: full width, no scroll bar.
+    pane = model_.LayoutUserRows(model_.ResetScroll(0, 400, 40), 200, 400, 40);
+    EXPECT_EQ(0, pane.scrollShown);
+    EXPECT_EQ(5u, pane.rows.size());
+    EXPECT_EQ(200, pane.rows[0].buttonWidth);
+    EXPECT_EQ(184, pane.rows[3].buttonWidth);
+    // The path fills the window: the user pane is hidden.
+    EXPECT_EQ(0, model_.LayoutUserRows(scroll, 200, 40, 40).shown);
+}
+
+TEST_F(ModelLayout, ClampKeepsTheLastEntryAtTheBottom)
+{
+    ScrollState scroll = model_.ResetScroll(3, 100, 40);
+    scroll = model_.ClampScroll(scroll, 60);
+    EXPECT_EQ(2, scroll.position);
+    scroll = model_.ClampScroll(scroll, 200);
+    EXPECT_EQ(0, scroll.position);
+}
+
+TEST(SelectorScroll, RequestsMoveWithinTheList)
+{
+    const ScrollState state{0, 9, 4, 3};
+    const struct {
+        int request;
+        int position;
+        int expected;
+    } cases[] = {
+        {kScrollLineUp, 3, 2},   {kScrollLineUp, 0, 0},    {kScrollLineDown, 3, 4},
+        {kScrollLineDown, 6, 6}, {kScrollPageUp, 3, 0},    {kScrollPageDown, 3, 6},
+        {kScrollPageDown, 0, 4}, {kScrollThumbTrack, 3, 5}, {8, 3, 3},
+    };
+    for (const auto& c : cases) {
+        ScrollState at = state;
+        at.position = c.position;
+        EXPECT_EQ(c.expected, ScrollTarget(at, c.request, 5)) << c.request << " at " << c.position;
+    }
+    // Fewer entries than a page: never above the top.
+    EXPECT_EQ(0, ScrollTarget(ScrollState{0, 1, 4, 0}, kScrollPageDown, 0));
+}
+
+TEST_F(ModelLayout, MarksFollowTheSelection)
+{
+    const Ids rows = {10001, 10002, 10003, 210, 220};
+    const int32_t users[] = {10003, 10001, 10099};
+    model_.SetSelection(3, users);
+    RowMarks marks = model_.ComputeMarks(rows);
+    EXPECT_EQ(std::vector<char>({0, 0}), marks.sectionRows);
+    EXPECT_EQ(std::vector<char>({1, 0, 1, 0, 0}), marks.userRows);
+
+    const int32_t shown[] = {10002, 200};
+    model_.SetSelection(2, shown);
+    marks = model_.ComputeMarks(rows);
+    EXPECT_EQ(std::vector<char>({0, 1}), marks.sectionRows);
+    EXPECT_EQ(std::vector<char>({1, 1, 1, 1, 1}), marks.userRows);
+
+    // Only as many user rows as there are entries.
+    EXPECT_EQ(5u, model_.ComputeMarks(Ids(8, 10001)).userRows.size());
+}
+
+}  // namespace
