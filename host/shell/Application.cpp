@@ -418,7 +418,8 @@ int Application::InitAssistant() {
     char name[PluginEntry::kAssistantNameSize] = {};
     if (pluginSlotCount_ > 0) SjisText::CopyUntil(name, sizeof name, slots_[0].fileName, '.');
     slot.handle = start(mainWindow_, name, desktop_->GetSide(),
-                        desktop_->IsAssistantShown() ? 1 : 0, session_->GetUserId(), nullptr);
+                        desktop_->IsAssistantShown() ? 1 : 0, session_->GetUserId(),
+                        splash_.Handle());
     slot.initialised = slot.handle ? 1 : 0;
     return slot.initialised;
 }

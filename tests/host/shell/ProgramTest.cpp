@@ -67,7 +67,7 @@ TEST(VantorProgram, StartsAndClosesThePlugInsInOrder) {
         "B InitChildWindow3 user=-1 section=-1",
         "C InitChildWindow3 user=-1 section=-1",
         "Lunnet InitChildWindow2 user=-1 section=-1",
-        "Tobrin StartAssistant name=\"A\" side=1 mode=1 user=-1 splash=0",
+        "Tobrin StartAssistant name=\"A\" side=1 mode=1 user=-1 splash=1",
         "Fessil InitChildWindow2 user=-1 section=-1",
         "Tobrin msg 1066 0 \"A\"",    // UM_ACTIVE_PLUGIN
         "Fessil msg 1072 0 window=1", // UM_CALENDAR_ATTACH with the plug-in's window
