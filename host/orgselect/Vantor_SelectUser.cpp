@@ -88,7 +88,7 @@ int Vantor_SelectUser::Create(HWND parent, HWND anchor, HINSTANCE instance, int 
     WNDCLASSA cls = {};
     cls.hInstance = instance;
     cls.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kIconResource));
-    cls.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+    cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
     cls.lpszClassName = title;
 
     const RECT anchorRect = AnchorRect();

@@ -67,6 +67,35 @@ TEST_F(DispatchedOrganisation, ProxyAnswersFromTheDispatcher)
     EXPECT_EQ(0, proxy.GetUserInfo(&user));
 }
 
+// A window that does not answer writes nothing into the block.
+class SilentSender : public OrgCommandSender {
+public:
+    intptr_t Send(int, OrgCommandBlock*) override { return 0; }
+};
+
+TEST(OrgQueryProxy, UnansweredQueriesReadAsNothing)
+{
+    SilentSender silent;
+    OrgQueryProxy proxy(silent);
+    EXPECT_STREQ("", proxy.GetName(101, 1));
+    int count = 7;
+    EXPECT_EQ(0, proxy.GetChildSectionCount(101, &count));
+    EXPECT_EQ(0, count);
+    int32_t parent = 7;
+    EXPECT_EQ(0, proxy.GetParent(103, &parent));
+    EXPECT_EQ(-1, parent);
+    SectionInfo section{};
+    EXPECT_EQ(0, proxy.GetSectionInfo(&section));
+    UserInfo user{};
+    EXPECT_EQ(0, proxy.GetUserInfo(&user));
+
+    OrgTreeModel model(silent);
+    model.BuildPath(103);
+    EXPECT_EQ(Ids({103}), model.Path());
+    model.LoadEntries(103);
+    EXPECT_TRUE(model.Entries().empty());
+}
+
 TEST_F(DispatchedOrganisation, ModelWalksAndListsTheTree)
 {
     OrgTreeModel model(sender_);

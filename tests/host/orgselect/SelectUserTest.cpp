@@ -207,6 +207,50 @@ TEST_F(SelectUserTest, SelectionMessagesAndClosingOnlyHides)
     EXPECT_TRUE(IsWindow(selector_->GetHwnd()));
 }
 
+TEST_F(SelectUserTest, OpensLeftOfAnAnchorAtTheScreenEdgeAndKeepsTheAnchorSize)
+{
+    SendMessageA(selector_->GetHwnd(), WM_CLOSE, 0, 0);
+    RECT desktop;
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    MoveWindow(anchor_, desktop.right - 350, 50, 300, 400, TRUE);
+    ASSERT_EQ(1, selector_->Create(owner_, anchor_, GetModuleHandleA(nullptr), 1,
+                                   Vantor_SelectUser::kPlaceBesideAnchor));
+    RECT window;
+    GetWindowRect(selector_->GetHwnd(), &window);
+    EXPECT_EQ(desktop.right - 650, window.left);
+    EXPECT_EQ(50, window.top);
+
+    MoveWindow(selector_->GetHwnd(), window.left, window.top, 200, 150, TRUE);
+    GetWindowRect(selector_->GetHwnd(), &window);
+    EXPECT_EQ(300, window.right - window.left);
+    EXPECT_EQ(400, window.bottom - window.top);
+}
+
+TEST_F(SelectUserTest, ButtonsWithoutEntryOrModeSendNothingOrPressNothing)
+{
+    // The right and bottom edge pixels of an arrow still open its section.
+    ArrowButton& arrow = selector_->UserPane()->RowArrow(UserRowOf(300));
+    RECT client;
+    GetClientRect(arrow.GetHwnd(), &client);
+    Click(arrow.GetHwnd(), client.right, client.bottom);
+    EXPECT_EQ(std::vector<int32_t>({10, 300}), PathRows());
+
+    // An unbound button: the path pane's spare row after going back up.
+    Click(selector_->SectionPane()->RowArrow(0).GetHwnd());
+    ArrowButton& spare = selector_->SectionPane()->RowArrow(1);
+    spare.Item().id = -1;
+    Click(spare.GetHwnd());
+    EXPECT_EQ(std::vector<int32_t>({10}), PathRows());
+
+    // Without a block the mode is -1: the pick is reported, no row stays pressed.
+    SendMessageA(selector_->GetHwnd(), UM_SELECT_ENTRIES, 0, 0);
+    Click(selector_->UserPane()->RowArrow(UserRowOf(200)).GetHwnd());
+    WndButton& user = selector_->UserPane()->RowButton(UserRowOf(10003));
+    Click(user.GetHwnd());
+    EXPECT_EQ(std::vector<LPARAM>({10003}), g_picked);
+    EXPECT_EQ(0, user.Item().pressed);
+}
+
 // A short window: the root's three sections do not all fit, a scroll bar takes the right
 // edge and line-down stops with the last entry at the bottom.
 TEST_F(SelectUserTest, ShortWindowScrollsTheEntries)
