@@ -5,7 +5,7 @@
 #include "host/shell/MainWindowMessages.h"
 #include "host/shell/NoLogonSession.h"
 #include "host/shell/PluginProtocol.h"
-#include "host/shell/PluginRoster.h"
+#include "host/shell/DesktopLayout.h"
 #include "host/shell/SettingsFile.h"
 #include "host/shell/ShellStrings.h"
 #include "host/shell/SingleInstance.h"
@@ -84,7 +84,7 @@ int ReadRangedSetting(const char* name, int low, int high, int fallback) {
 
 Application::Application(HWND mainWindow, HINSTANCE instance,
                          std::unique_ptr<SessionSeam> session, SplashWindow::Clock splashClock)
-    : mainWindow_(mainWindow), instance_(instance), desktop_(new PluginRoster),
+    : mainWindow_(mainWindow), instance_(instance), desktop_(new DesktopLayout(instance)),
       session_(session ? std::move(session) : std::unique_ptr<SessionSeam>(new NoLogonSession)),
       organisation_(new OrganisationService), splash_(splashClock) {
     ReadSettings();
@@ -434,6 +434,7 @@ void Application::HandFixedToDesktop() {
         const PluginSlot& slot = slots_[target[0]];
         desktop_->SetFixed(target[1], slot.handle, slot.largeIcon, slot.smallIcon);
     }
+    desktop_->CreateToolButtons();
 }
 
 int Application::ActivateCurrent(int) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/shell/DesktopLayout.h"
 #include "host/shell/HostSeams.h"
 #include "host/shell/HostTimers.h"
 #include "host/shell/OrganisationService.h"
@@ -71,6 +72,7 @@ public:
     int GetPluginSlotCount() const { return pluginSlotCount_; }
     const PluginSlot& GetSlot(int index) const { return slots_[index]; }
     DesktopSeam& Desktop() { return *desktop_; }
+    DesktopLayout& Layout() { return *desktop_; }
     SessionSeam& Session() { return *session_; }
     OrganisationService& Organisation() { return *organisation_; }
     HostTimers& Timers() { return *timers_; }
@@ -128,7 +130,7 @@ private:
     int timeoutSeconds_ = 60;
     int port_ = 31000;
 
-    std::unique_ptr<DesktopSeam> desktop_;
+    std::unique_ptr<DesktopLayout> desktop_;
     std::unique_ptr<SessionSeam> session_;
     // The timers read the organisation and the session, so they go first.
     std::unique_ptr<OrganisationService> organisation_;

@@ -237,10 +237,18 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_PAINT: {
         PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
+        const HDC dc = BeginPaint(window, &paint);
+        if (application_) application_->Layout().OnPaint(dc);
         EndPaint(window, &paint);
         return 0;
     }
+    case WM_DRAWITEM:
+    case WM_INITMENUPOPUP:
+    case WM_SETFOCUS:
+    case WM_NOTIFY:
+    case WM_MOUSEMOVE:
+        OnLayoutMessage(message, wParam, lParam);
+        return 0;
     case WM_COMMAND:
         return OnCommand(wParam, lParam);
     case WM_SYSCOMMAND:
@@ -271,12 +279,14 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONDOWN:
         // A press in the main window (a splitter drag) holds the plug-ins' ticks until it ends.
         EnableTimers(0);
+        OnLayoutMessage(message, wParam, lParam);
         return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_CAPTURECHANGED:
         EnableTimers(1);
+        OnLayoutMessage(message, wParam, lParam);
         return 0;
     case WM_QUERYNEWPALETTE:
     case WM_PALETTECHANGED:
@@ -469,6 +479,7 @@ void MainWindow::CloseOnce() {
     if (closing_) return;
     closing_ = 1;
     SavePlace();
+    if (application_) application_->Layout().CloseDialogs();
     SendToPlugins(PluginMessage::UM_HOST_CLOSING, 0, 0, DesktopSeam::kAll);
     SendToFixed(PluginMessage::UM_HOST_CLOSING, 0, 0, DesktopSeam::kAssistant);
     ShowWindow(window_, SW_HIDE);
@@ -518,6 +529,10 @@ void MainWindow::KeepWindowRect() {
 void MainWindow::OnSize(WPARAM wParam) {
     if (application_) application_->CloseSplash();
     KeepWindowRect();
+    if (application_) {
+        application_->Layout().OnSize();
+        application_->Layout().UpdateTitleTip();
+    }
     leftEdgeSizing_ = 0;
     if (dataHandle_) dataHandle_->SetMinimized(static_cast<int>(wParam));
     FireTimers(1);
@@ -570,19 +585,81 @@ LRESULT MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
         const std::string text = ShellString::Load(
             instance_, calendar ? ShellString::kDateFormat : ShellString::kUpdateCheckSettings);
         lstrcpynA(offer->text, text.c_str(), sizeof offer->text);
-    } else {
-        // The layout's buttons, the update fetch and the settings dialogs come with the
-        // desktop, the data service and the dialogs.
+    } else if (!OnLayoutCommand(id, fromControl)) {
+        // The settings dialogs come with the dialogs.
         return 0;
     }
     SetFocus(window_);
     return 0;
 }
 
+// The layout's tool buttons; 0 for another id or one that did not come from a control.
+int MainWindow::OnLayoutCommand(UINT id, bool fromControl) {
+    if (!application_ || !fromControl) return 0;
+    DesktopLayout& layout = application_->Layout();
+    if (id >= Msg::kCommandOrganisationPane && id <= Msg::kCommandAssistantPane) {
+        layout.SetPaneState(static_cast<int>(id - Msg::kCommandOrganisationPane), 0);
+        if (id == Msg::kCommandOrganisationPane) {
+            SendToPlugins(PluginMessage::UM_ACTIVATED, 0, 0, DesktopSeam::kCurrent);
+        }
+    } else if (id == Msg::kCommandFontSize) {
+        layout.NextFontSize();
+    } else if (id == Msg::kCommandButtonSize) {
+        layout.ToggleButtonSize();
+    } else if (id == Msg::kCommandSplitMode) {
+        layout.NextSplitMode();
+    } else if (id == Msg::kCommandScrollUp || id == Msg::kCommandScrollDown) {
+        layout.ScrollToolBarFrame(static_cast<int>(id));
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+void MainWindow::OnLayoutMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!application_) return;
+    DesktopLayout& layout = application_->Layout();
+    const int x = static_cast<short>(LOWORD(lParam));
+    const int y = static_cast<short>(HIWORD(lParam));
+    switch (message) {
+    case WM_DRAWITEM:
+        layout.DrawFrameButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        break;
+    case WM_INITMENUPOPUP:
+        layout.OnInitMenuPopup(reinterpret_cast<HMENU>(wParam), lParam);
+        break;
+    case WM_SETFOCUS:
+        layout.FocusDialog();
+        break;
+    case WM_NOTIFY: {
+        const std::time_t lastUpdate =
+            dataHandle_ ? static_cast<std::time_t>(dataHandle_->GetLastUpdateTime()) : 0;
+        layout.OnTitleTipNotify(reinterpret_cast<NMHDR*>(lParam), lastUpdate);
+        break;
+    }
+    case WM_MOUSEMOVE:
+        layout.OnMouseMove(x, y);
+        break;
+    case WM_LBUTTONDOWN:
+        layout.OnButton(x, y, 1);
+        break;
+    case WM_LBUTTONUP:
+        layout.OnButton(x, y, 0);
+        break;
+    default:
+        layout.OnButton(-1, -1, 0);
+        break;
+    }
+}
+
 LRESULT MainWindow::OnSysCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = static_cast<UINT>(wParam);
     if (id >= Msg::kSysFirstPlugin && id <= Msg::kSysLastPlugin) {
         SelectPlugin(static_cast<int>(id - Msg::kSysFirstPlugin));
+        return 0;
+    }
+    if ((id == Msg::kSysPanesLeft || id == Msg::kSysPanesRight) && application_) {
+        application_->Layout().SetSide(id == Msg::kSysPanesRight ? 1 : 0);
         return 0;
     }
     if (id == Msg::kSysComplaintMail) {

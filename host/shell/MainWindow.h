@@ -62,6 +62,8 @@ private:
     void OnSize(WPARAM wParam);
     void OnMove();
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+    int OnLayoutCommand(UINT id, bool fromControl);
+    void OnLayoutMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam);
     void OnSysKeyDown(WPARAM wParam);

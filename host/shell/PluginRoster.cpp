@@ -75,3 +75,11 @@ void PluginRoster::Previous() {
 HWND PluginRoster::GetCurrentWindow() const {
     return count_ > 0 ? plugins_[current_] : nullptr;
 }
+
+HWND PluginRoster::GetPlugin(int index) const {
+    return index >= 0 && index < count_ ? plugins_[index] : nullptr;
+}
+
+HWND PluginRoster::GetFixed(int target) const {
+    return target >= kOrganisation && target <= kAssistant ? fixed_[target] : nullptr;
+}

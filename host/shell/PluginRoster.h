@@ -22,6 +22,10 @@ public:
     void Next() override;
     void Previous() override;
     HWND GetCurrentWindow() const override;
+    int GetCount() const { return count_; }
+    // Null for an index out of range.
+    HWND GetPlugin(int index) const;
+    HWND GetFixed(int target) const;
 
     // One plug-in window, no panes; activity is not tracked.
     int FocusPaneAt(POINT) override { return 0; }

@@ -1,0 +1,799 @@
+#include "host/shell/DesktopLayout.h"
+
+#include "foundation/RegistryKey.h"
+#include "host/shell/MainWindowMessages.h"
+#include "host/shell/PluginProtocol.h"
+#include "host/shell/ShellStrings.h"
+#include "host/shell/ToolFrame.h"
+
+#include <commctrl.h>
+
+namespace Msg = MainWindowMessage;
+
+namespace {
+
+const char kRegistrySubKey[] = "Vantor";
+const char kRatioValue[] = "RATIO";
+const char kFontSizeValue[] = "FontSize";
+const char kButtonSizeValue[] = "ToolBtnSize";
+
+const UINT kSplitTip = 21;
+const UINT kPaneTips[3] = {22, 23, 24};
+const UINT kFontTip = 25;
+const UINT kUpdateTip = 26;
+const UINT kButtonSizeTip = 27;
+const UINT kTitleTipFormat = 90;
+
+const int kDefaultIcon = 122;
+const int kScrollUpIcon = 146;
+const int kScrollDownIcon = 147;
+const int kScrollUpDisabledIcon = 148;
+const int kScrollDownDisabledIcon = 149;
+const int kUpdateIcon = 170;
+const int kButtonSizeIcon = 171;
+const int kFontIcon = 173;
+// The split button's pictures.
+const int kSplitIconThreeWay = 174;
+const int kSplitIconSingle = 175;
+const int kSplitIconSideBySide = 176;
+const int kSplitIconStacked = 177;
+
+const int kSplitterCursor = 135;
+const int kSplitterDragCursor = 136;
+const int kDividerCursor = 137;
+const int kDividerDragCursor = 138;
+
+const int kBarHeight = 333;
+const int kToolBarGap = 5;
+const COLORREF kFrameGrey = RGB(128, 128, 128);
+const COLORREF kFocusGreen = RGB(0, 255, 0);
+const COLORREF kDragLineColour = RGB(77, 77, 77);
+const UINT_PTR kIdleTimerPeriod = 10000;
+
+const UINT kMenuItemsAlways[] = {128, 129, 131, 132, 133, 134, 135};
+const UINT kMenuItemsPanes[] = {Msg::kSysPanesLeft, Msg::kSysPanesRight};
+
+const int kPaneBits[3] = {LayoutGeometry::kOrganisationBit, LayoutGeometry::kCalendarBit,
+                          LayoutGeometry::kAssistantBit};
+
+HICON LoadIconSized(HINSTANCE instance, int id, int size) {
+    return static_cast<HICON>(
+        LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_SHARED));
+}
+
+// The cursor resource, or the system's sizing cursor when the program has none.
+HCURSOR LoadLayoutCursor(HINSTANCE instance, int id, LPCSTR fallback) {
+    const HCURSOR cursor = LoadCursorA(instance, MAKEINTRESOURCEA(id));
+    return cursor ? cursor : LoadCursorA(nullptr, fallback);
+}
+
+RECT ToRect(const LayoutRect& rect) {
+    return RECT{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+bool IsEmpty(const LayoutRect& rect) {
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+void DeferPlace(HDWP* batch, HWND window, const LayoutRect& rect) {
+    if (!*batch || !window) return;
+    *batch = DeferWindowPos(*batch, window, nullptr, rect.left, rect.top, rect.Width(),
+                            rect.Height(), SWP_SHOWWINDOW | SWP_NOZORDER);
+}
+
+void FrameRect2(HDC dc, const LayoutRect& pane, COLORREF colour) {
+    const HBRUSH brush = CreateSolidBrush(colour);
+    if (!brush) return;
+    const RECT outer = {pane.left - 3, pane.top - 3, pane.right + 3, pane.bottom + 3};
+    const RECT inner = {pane.left - 1, pane.top - 1, pane.right + 1, pane.bottom + 1};
+    const RECT strips[4] = {{outer.left, outer.top, outer.right, inner.top},
+                            {outer.left, inner.bottom, outer.right, outer.bottom},
+                            {outer.left, inner.top, inner.left, inner.bottom},
+                            {inner.right, inner.top, outer.right, inner.bottom}};
+    for (const RECT& strip : strips) FillRect(dc, &strip, brush);
+    DeleteObject(brush);
+}
+
+struct DialogSearch {
+    HWND owner;
+    int close;
+    HWND found;
+};
+
+BOOL CALLBACK VisitDialog(HWND window, LPARAM lParam) {
+    DialogSearch* search = reinterpret_cast<DialogSearch*>(lParam);
+    if (GetWindow(window, GW_OWNER) != search->owner) return TRUE;
+    if (!(GetWindowLongPtrA(window, GWL_STYLE) & DS_MODALFRAME)) return TRUE;
+    if (search->close) {
+        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return TRUE;
+    }
+    if (!IsWindowVisible(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+DesktopLayout::DesktopLayout(HINSTANCE instance) : instance_(instance) {}
+
+DesktopLayout::~DesktopLayout() {
+    if (initialised_) SaveSettings();
+    toolBar_.reset();
+    pluginBar_.reset();
+    const HWND windows[] = {titleTip_, scrollUp_, scrollDown_, toolFrame_, helpBack_};
+    for (HWND window : windows) {
+        if (window && IsWindow(window)) DestroyWindow(window);
+    }
+}
+
+void DesktopLayout::SetPlugins(HWND mainWindow, int count) {
+    roster_.SetPlugins(mainWindow, count);
+    Init(mainWindow, roster_.GetCount());
+}
+
+void DesktopLayout::SetPlugin(int index, HWND window, HICON largeIcon, HICON smallIcon,
+                              const char* displayName) {
+    roster_.SetPlugin(index, window, largeIcon, smallIcon, displayName);
+    if (index < 0 || index >= roster_.GetCount()) return;
+    names_[index] = displayName ? displayName : "";
+    pluginIcons_[index][0] = largeIcon;
+    pluginIcons_[index][1] = smallIcon;
+}
+
+void DesktopLayout::SetFixed(int target, HWND window, HICON largeIcon, HICON smallIcon) {
+    roster_.SetFixed(target, window, largeIcon, smallIcon);
+    if (target < kOrganisationPane || target > kAssistantPane) return;
+    fixedIcons_[target][0] = largeIcon;
+    fixedIcons_[target][1] = smallIcon;
+    const int bit = kPaneBits[target];
+    geometry_.loadedBits = window ? (geometry_.loadedBits | bit) : (geometry_.loadedBits & ~bit);
+}
+
+LRESULT DesktopLayout::SendToPlugins(UINT message, WPARAM wParam, LPARAM lParam, int mode) {
+    if (mode == kCurrent && adminMode_) {
+        return adminWindow_ ? SendMessageA(adminWindow_, message, wParam, lParam) : 0;
+    }
+    return roster_.SendToPlugins(message, wParam, lParam, mode);
+}
+
+LRESULT DesktopLayout::SendToFixed(UINT message, WPARAM wParam, LPARAM lParam, int target) {
+    return roster_.SendToFixed(message, wParam, lParam, target);
+}
+
+void DesktopLayout::SetCurrent(int index) {
+    roster_.SetCurrent(index);
+    if (initialised_) PlaceWindows(false);
+}
+
+void DesktopLayout::Next() {
+    roster_.Next();
+    if (initialised_) PlaceWindows(false);
+}
+
+void DesktopLayout::Previous() {
+    roster_.Previous();
+    if (initialised_) PlaceWindows(false);
+}
+
+int DesktopLayout::IsAssistantShown() const {
+    return (geometry_.arrangement.paneBits & LayoutGeometry::kAssistantBit) ? 1 : 0;
+}
+
+void DesktopLayout::Init(HWND mainWindow, int pluginCount) {
+    main_ = mainWindow;
+    geometry_.pluginCount = pluginCount;
+    RECT client = {};
+    GetClientRect(main_, &client);
+    geometry_.client = {client.left, client.top, client.right, client.bottom};
+    geometry_.minPaneWidth = GetSystemMetrics(SM_CXMINTRACK);
+    pluginBar_.reset(new LauncherBar);
+    toolBar_.reset(new LauncherBar);
+    helpBack_ = ToolFrame::CreateHelpBack(main_, instance_);
+    toolFrame_ = ToolFrame::CreateToolBarFrame(main_, instance_, this);
+    const DWORD buttonStyle = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
+    scrollUp_ = CreateWindowExA(0, "BUTTON", "UP", buttonStyle, 0, 0, 50, 50, main_,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(Msg::kCommandScrollUp)),
+                                instance_, nullptr);
+    scrollDown_ = CreateWindowExA(
+        0, "BUTTON", "DOWN", buttonStyle, 0, 0, 50, 50, main_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(Msg::kCommandScrollDown)), instance_,
+        nullptr);
+    if (scrollUp_) ShowWindow(scrollUp_, SW_HIDE);
+    if (scrollDown_) ShowWindow(scrollDown_, SW_HIDE);
+    tipFormat_ = ShellString::Load(instance_, kTitleTipFormat);
+    ReadSettings();
+    initialised_ = 1;
+}
+
+void DesktopLayout::ReadSettings() {
+    RegistryKey registry;
+    unsigned char record[LayoutArrangement::kRecordSize];
+    DWORD size = sizeof record;
+    const int clientWidth = geometry_.client.Width();
+    if (registry.ReadBinary(kRegistrySubKey, kRatioValue, record, &size)) {
+        geometry_.Adopt(LayoutArrangement::Decode(record, size, clientWidth));
+    } else {
+        geometry_.Adopt(LayoutArrangement::Defaults(clientWidth));
+    }
+    unsigned char value[4];
+    size = sizeof value;
+    fontSize_ = registry.ReadBinary(kRegistrySubKey, kFontSizeValue, value, &size)
+                    ? LayoutSetting::DecodeFontSize(value, size)
+                    : LayoutSetting::kDefaultFontSize;
+    size = sizeof value;
+    buttonSize_ = registry.ReadBinary(kRegistrySubKey, kButtonSizeValue, value, &size)
+                      ? LayoutSetting::DecodeButtonSize(value, size)
+                      : LayoutSetting::kLargeButtonSize;
+    geometry_.buttonWidth = LayoutSetting::ButtonWidthFor(buttonSize_);
+}
+
+void DesktopLayout::SaveSettings() {
+    LayoutArrangement arrangement = geometry_.arrangement;
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (main_ && IsWindow(main_) && GetWindowPlacement(main_, &placement)) {
+        const RECT& normal = placement.rcNormalPosition;
+        const int width = normal.right - normal.left - 2 * GetSystemMetrics(SM_CXFRAME);
+        arrangement.splitterX = geometry_.SplitterForWidth(width);
+    }
+    if (adminMode_) {
+        arrangement.paneBits = savedPaneBits_;
+        arrangement.splitMode = savedSplitMode_;
+    }
+    RegistryKey registry;
+    unsigned char record[LayoutArrangement::kRecordSize];
+    arrangement.Encode(record);
+    registry.WriteBinary(kRegistrySubKey, kRatioValue, record, sizeof record);
+    unsigned char value[4];
+    LayoutSetting::EncodeInt(fontSize_, value);
+    registry.WriteBinary(kRegistrySubKey, kFontSizeValue, value, sizeof value);
+    LayoutSetting::EncodeInt(buttonSize_, value);
+    registry.WriteBinary(kRegistrySubKey, kButtonSizeValue, value, sizeof value);
+}
+
+void DesktopLayout::CreateTitleTip() {
+    titleTip_ = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, main_, nullptr,
+                                instance_, nullptr);
+    if (!titleTip_) return;
+    TOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = main_;
+    tool.uId = 0;
+    tool.lpszText = LPSTR_TEXTCALLBACKA;
+    // Above the client area until the first size change, so that it catches no pointer.
+    tool.rect = {0, -100, 10, 0};
+    SendMessageA(titleTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void DesktopLayout::UpdateTitleTip() {
+    if (!titleTip_) return;
+    TOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    if (!SendMessageA(titleTip_, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool))) return;
+    RECT client;
+    GetClientRect(main_, &client);
+    const int icon = GetSystemMetrics(SM_CXICON);
+    tool.rect = {client.left + icon, -GetSystemMetrics(SM_CYCAPTION), client.right - icon, -1};
+    SendMessageA(titleTip_, TTM_SETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void DesktopLayout::OnTitleTipNotify(NMHDR* header, std::time_t lastUpdate) {
+    if (!header || header->hwndFrom != titleTip_ || header->code != TTN_GETDISPINFOA) return;
+    NMTTDISPINFOA* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+    const std::tm* local = std::localtime(&lastUpdate);
+    if (!local || !std::strftime(tipText_, sizeof tipText_, tipFormat_.c_str(), local)) {
+        lstrcpynA(tipText_, "?", sizeof tipText_);
+    }
+    info->lpszText = tipText_;
+}
+
+int DesktopLayout::ToolButtonCount() const {
+    return (pluginBar_ ? pluginBar_->GetCount() : 0) + (toolBar_ ? toolBar_->GetCount() : 0);
+}
+
+void DesktopLayout::CreateToolButtons() {
+    if (!initialised_ || !toolFrame_) return;
+    const int width = geometry_.buttonWidth;
+    const RECT rect = {0, 0, width, kBarHeight};
+    auto icon = [this](int id) { return LoadIconSized(instance_, id, 32); };
+    auto small = [this](int id) { return LoadIconSized(instance_, id, 16); };
+    const HICON scroll[4] = {icon(kScrollUpIcon), icon(kScrollDownIcon),
+                             icon(kScrollUpDisabledIcon), icon(kScrollDownDisabledIcon)};
+    if (!pluginBar_->Create(toolFrame_, &rect, icon(kDefaultIcon), scroll[0], scroll[1],
+                            scroll[2], scroll[3]) ||
+        !toolBar_->Create(toolFrame_, &rect, icon(kDefaultIcon), scroll[0], scroll[1], scroll[2],
+                          scroll[3])) {
+        return;
+    }
+    for (int i = 0; i < roster_.GetCount(); ++i) {
+        const int index = pluginBar_->AddItem(pluginIcons_[i][0], pluginIcons_[i][1],
+                                              static_cast<int>(Msg::kCommandFirstPlugin) + i);
+        pluginBar_->SetTip(index, names_[i].c_str());
+    }
+    auto addTool = [&](int iconId, HICON large, HICON smallIcon, int command, UINT tip) {
+        if (!large) large = icon(iconId);
+        if (!smallIcon) smallIcon = small(iconId);
+        const int index = toolBar_->AddItem(large, smallIcon, command);
+        toolBar_->SetTip(index, ShellString::Load(instance_, tip).c_str());
+        return index;
+    };
+    if (roster_.GetCount() > 1) {
+        splitButton_ = addTool(kSplitIconSingle, nullptr, nullptr, Msg::kCommandSplitMode,
+                               kSplitTip);
+        UpdateSplitPicture();
+    }
+    for (int pane = kOrganisationPane; pane <= kAssistantPane; ++pane) {
+        if (!FixedWindow(pane)) continue;
+        paneButtons_[pane] =
+            addTool(kDefaultIcon, fixedIcons_[pane][0], fixedIcons_[pane][1],
+                    static_cast<int>(Msg::kCommandOrganisationPane) + pane, kPaneTips[pane]);
+        toolBar_->SetToggle(paneButtons_[pane], 1);
+        toolBar_->SetPressed(paneButtons_[pane],
+                             (geometry_.ShownBits() & kPaneBits[pane]) ? 1 : 0);
+    }
+    fontButton_ = addTool(kFontIcon, nullptr, nullptr, Msg::kCommandFontSize, kFontTip);
+    updateButton_ = addTool(kUpdateIcon, nullptr, nullptr, Msg::kCommandFetchUpdates, kUpdateTip);
+    sizeButton_ =
+        addTool(kButtonSizeIcon, nullptr, nullptr, Msg::kCommandButtonSize, kButtonSizeTip);
+    Layout(true, true);
+}
+
+void DesktopLayout::UpdateSplitPicture() {
+    if (!toolBar_ || splitButton_ < 0) return;
+    int id = kSplitIconThreeWay;
+    switch (geometry_.arrangement.splitMode) {
+    case LayoutGeometry::kSingle:
+        id = kSplitIconSingle;
+        break;
+    case LayoutGeometry::kSideBySide:
+        id = kSplitIconSideBySide;
+        break;
+    case LayoutGeometry::kStacked:
+        id = roster_.GetCount() > 2 ? kSplitIconStacked : kSplitIconThreeWay;
+        break;
+    default:
+        break;
+    }
+    toolBar_->SetIcons(splitButton_, LoadIconSized(instance_, id, 32),
+                       LoadIconSized(instance_, id, 16));
+}
+
+void DesktopLayout::Layout(bool checkHeights, bool everything) {
+    if (!initialised_) return;
+    geometry_.Compute(ToolButtonCount(), checkHeights, IsIconic(main_) != 0);
+    if (!geometry_.computed) return;
+    PlaceWindows(everything);
+}
+
+void DesktopLayout::ShowSidePane(HDWP* batch, HWND window, const LayoutRect& rect) {
+    if (!window) return;
+    if (IsEmpty(rect)) {
+        ShowWindow(window, SW_HIDE);
+        return;
+    }
+    DeferPlace(batch, window, rect);
+}
+
+void DesktopLayout::PlaceWindows(bool everything) {
+    if (!geometry_.computed) return;
+    const int count = roster_.GetCount();
+    bool shown[PluginRoster::kMaxPlugins] = {};
+    HDWP batch = BeginDeferWindowPos(count + 8);
+    if (adminMode_) {
+        DeferPlace(&batch, adminWindow_, geometry_.panes[0]);
+    } else {
+        for (int pane = 0; pane < geometry_.paneCount; ++pane) {
+            const int plugin = geometry_.PluginInPane(pane, roster_.GetCurrent());
+            if (plugin < 0 || !roster_.GetPlugin(plugin)) continue;
+            DeferPlace(&batch, roster_.GetPlugin(plugin), geometry_.panes[pane]);
+            shown[plugin] = true;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!shown[i] && roster_.GetPlugin(i)) ShowWindow(roster_.GetPlugin(i), SW_HIDE);
+    }
+    ShowSidePane(&batch, FixedWindow(kOrganisationPane), geometry_.organisation);
+    ShowSidePane(&batch, FixedWindow(kCalendarPane), geometry_.calendar);
+    ShowSidePane(&batch, FixedWindow(kAssistantPane), geometry_.assistant);
+    ShowSidePane(&batch, helpBack_, geometry_.helpBack);
+    if (everything) {
+        DeferPlace(&batch, toolFrame_, geometry_.toolBarArea);
+        ShowSidePane(&batch, scrollUp_, geometry_.scrollUp);
+        ShowSidePane(&batch, scrollDown_, geometry_.scrollDown);
+    }
+    if (batch) EndDeferWindowPos(batch);
+    InvalidateRect(main_, nullptr, TRUE);
+    UpdateWindow(main_);
+}
+
+void DesktopLayout::OnPaint(HDC dc) {
+    if (!initialised_ || !geometry_.computed) return;
+    if (geometry_.arrangement.splitMode == LayoutGeometry::kSingle || adminMode_) return;
+    for (int pane = 0; pane < geometry_.paneCount; ++pane) {
+        FrameRect2(dc, geometry_.panes[pane], kFrameGrey);
+    }
+    const int focused = geometry_.focusedPane;
+    if (focused >= 0 && focused < geometry_.paneCount) {
+        focusFrame_ = geometry_.panes[focused];
+        FrameRect2(dc, focusFrame_, kFocusGreen);
+    }
+}
+
+void DesktopLayout::OnSize() {
+    if (!initialised_) return;
+    RECT client;
+    GetClientRect(main_, &client);
+    if (!IsIconic(main_)) geometry_.Resize({client.left, client.top, client.right, client.bottom});
+    Layout(true, true);
+}
+
+void DesktopLayout::LayoutToolBarFrame() {
+    if (!pluginBar_ || !toolBar_ || !toolFrame_) return;
+    RECT frame;
+    GetClientRect(toolFrame_, &frame);
+    const int width = geometry_.buttonWidth;
+    const int visible = frame.bottom - frame.top;
+    const int total = ToolFrameScroll::Total(ToolButtonCount(), width);
+    int& offset = geometry_.toolScrollOffset;
+    offset = ToolFrameScroll::Clamp(offset, total, visible);
+    scrollUpIcon_ = LoadIconSized(instance_, offset == 0 ? kScrollUpDisabledIcon : kScrollUpIcon, 32);
+    scrollDownIcon_ = LoadIconSized(
+        instance_, offset + visible < total ? kScrollDownIcon : kScrollDownDisabledIcon, 32);
+    const int pluginHeight = pluginBar_->GetCount() * width;
+    const int toolHeight = toolBar_->GetCount() * width;
+    HDWP batch = BeginDeferWindowPos(2);
+    if (batch && pluginBar_->GetWindow()) {
+        batch = DeferWindowPos(batch, pluginBar_->GetWindow(), nullptr, 0, -offset, width,
+                               pluginHeight, SWP_NOZORDER);
+    }
+    if (batch && toolBar_->GetWindow()) {
+        batch = DeferWindowPos(batch, toolBar_->GetWindow(), nullptr, 0,
+                               pluginHeight + kToolBarGap - offset, width, toolHeight,
+                               SWP_NOZORDER);
+    }
+    if (batch) EndDeferWindowPos(batch);
+    if (scrollUp_) InvalidateRect(scrollUp_, nullptr, FALSE);
+    if (scrollDown_) InvalidateRect(scrollDown_, nullptr, FALSE);
+}
+
+void DesktopLayout::ScrollToolBarFrame(int direction) {
+    if (!toolFrame_) return;
+    RECT frame;
+    GetClientRect(toolFrame_, &frame);
+    const int total = ToolFrameScroll::Total(ToolButtonCount(), geometry_.buttonWidth);
+    geometry_.toolScrollOffset =
+        ToolFrameScroll::Scroll(geometry_.toolScrollOffset, direction, geometry_.buttonWidth,
+                                total, frame.bottom - frame.top);
+    LayoutToolBarFrame();
+}
+
+int DesktopLayout::DrawFrameButton(const DRAWITEMSTRUCT* draw) {
+    if (!draw || (draw->hwndItem != scrollUp_ && draw->hwndItem != scrollDown_)) return 0;
+    const bool up = draw->hwndItem == scrollUp_;
+    const HICON icon = up ? scrollUpIcon_ : scrollDownIcon_;
+    const HICON disabled =
+        LoadIconSized(instance_, up ? kScrollUpDisabledIcon : kScrollDownDisabledIcon, 32);
+    const bool pressed = (draw->itemState & ODS_SELECTED) && icon != disabled;
+    RECT rect = draw->rcItem;
+    DrawFrameControl(draw->hDC, &rect, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    if (icon) {
+        DrawIconEx(draw->hDC, rect.left + 6, rect.top + 3, icon, rect.right - rect.left - 12,
+                   rect.bottom - rect.top - 6, 0, nullptr, DI_NORMAL);
+    }
+    return 1;
+}
+
+void DesktopLayout::OnInitMenuPopup(HMENU menu, LPARAM lParam) {
+    if (!HIWORD(lParam) || !menu) return;
+    const bool minimised = IsIconic(main_) != 0;
+    const UINT state = minimised ? MF_GRAYED : MF_ENABLED;
+    for (UINT item : kMenuItemsAlways) EnableMenuItem(menu, item, MF_BYCOMMAND | state);
+    const bool panes = geometry_.ShownBits() != 0;
+    for (UINT item : kMenuItemsPanes) {
+        EnableMenuItem(menu, item, MF_BYCOMMAND | (!minimised && panes ? MF_ENABLED : MF_GRAYED));
+    }
+}
+
+int DesktopLayout::FocusPaneAt(POINT screenPoint) {
+    if (!initialised_ || GetActiveWindow() != main_) return 0;
+    if (geometry_.arrangement.splitMode == LayoutGeometry::kSingle) return 0;
+    POINT point = screenPoint;
+    ScreenToClient(main_, &point);
+    const int pane = geometry_.PaneAt(point.x, point.y);
+    if (pane < 0) return 0;
+    const int steps = pane - geometry_.focusedPane;
+    geometry_.focusedPane = pane;
+    roster_.SetCurrent(roster_.GetCurrent() + steps);
+    PlaceWindows(false);
+    return 1;
+}
+
+// The tips come with the first input (see LauncherBar::CreateTips).
+void DesktopLayout::CreateTips() {
+    if (tipsCreated_ || !initialised_) return;
+    tipsCreated_ = 1;
+    CreateTitleTip();
+    UpdateTitleTip();
+    if (pluginBar_) pluginBar_->CreateTips();
+    if (toolBar_) toolBar_->CreateTips();
+}
+
+void DesktopLayout::SetUserActive(int active) {
+    if (active) CreateTips();
+    if (dragging_ && !active) return;
+    if (active == userActive_) return;
+    userActive_ = active;
+    SendToFixed(PluginMessage::UM_USER_ACTIVE, 0, active, kAssistant);
+    if (!main_) return;
+    if (active) {
+        SetTimer(main_, Msg::kTimerUserIdle, kIdleTimerPeriod, nullptr);
+    } else {
+        KillTimer(main_, Msg::kTimerUserIdle);
+    }
+}
+
+void DesktopLayout::SetPaneBit(int pane, int shown) {
+    int& bits = geometry_.arrangement.paneBits;
+    bits = shown ? (bits | kPaneBits[pane]) : (bits & ~kPaneBits[pane]);
+}
+
+void DesktopLayout::SetPaneButton(int pane, int pressed) {
+    if (toolBar_ && paneButtons_[pane] >= 0) toolBar_->SetPressed(paneButtons_[pane], pressed);
+}
+
+void DesktopLayout::ShowPane(int pane, int shown) {
+    SetPaneBit(pane, shown);
+    SetPaneButton(pane, shown);
+}
+
+void DesktopLayout::SetPaneState(int pane, int action) {
+    if (pane < kOrganisationPane || pane > kAssistantPane || !FixedWindow(pane)) return;
+    const bool isShown = (geometry_.arrangement.paneBits & kPaneBits[pane]) != 0;
+    bool pass = true;
+    bool checkHeights = false;
+    if (pane == kAssistantPane) {
+        switch (action) {
+        case 0:
+            SendToFixed(isShown ? PluginMessage::UM_ASSISTANT_HIDE
+                                : PluginMessage::UM_ASSISTANT_SHOW,
+                        0, 0, kAssistant);
+            ShowPane(pane, !isShown);
+            break;
+        case 1:
+            ShowPane(pane, 1);
+            pass = false;
+            break;
+        case 2:
+            ShowPane(pane, 0);
+            pass = false;
+            break;
+        case 3:
+            SetPaneBit(pane, 1);
+            pass = false;
+            break;
+        case 4:
+            SetPaneBit(pane, 0);
+            pass = false;
+            break;
+        case 5:
+            ShowPane(pane, 1);
+            pass = false;
+            break;
+        case 6:
+            SendToFixed(PluginMessage::UM_ASSISTANT_HIDE, 0, 0, kAssistant);
+            ShowPane(pane, 0);
+            pass = false;
+            break;
+        default:
+            return;
+        }
+    } else {
+        const bool calendar = pane == kCalendarPane;
+        switch (action) {
+        case 0:
+            ShowPane(pane, !isShown);
+            if (calendar && !isShown) {
+                geometry_.calendarJustShown = 1;
+                checkHeights = true;
+            }
+            break;
+        case 1:
+            ShowPane(pane, 0);
+            break;
+        case 2:
+            ShowPane(pane, 1);
+            break;
+        case 3:
+            ShowPane(pane, 0);
+            pass = false;
+            break;
+        case 4:
+            ShowPane(pane, 1);
+            if (calendar) {
+                geometry_.calendarJustShown = 1;
+                checkHeights = true;
+            } else {
+                pass = false;
+            }
+            break;
+        case 5:
+        case 6:
+            break;
+        default:
+            return;
+        }
+    }
+    if (pass) Layout(checkHeights, false);
+}
+
+void DesktopLayout::SetSide(int side) {
+    if (!geometry_.SetSide(side ? 1 : 0)) return;
+    SendToFixed(PluginMessage::UM_PANE_SIDE, 0, geometry_.arrangement.side, kAssistant);
+    Layout(false, false);
+}
+
+void DesktopLayout::NextSplitMode() {
+    const int before = geometry_.arrangement.splitMode;
+    if (!geometry_.NextSplitMode()) return;
+    UpdateSplitPicture();
+    if (before == LayoutGeometry::kThreeWay && !IsEmpty(focusFrame_)) {
+        const HDC dc = GetDC(main_);
+        if (dc) {
+            FrameRect2(dc, focusFrame_, kFrameGrey);
+            ReleaseDC(main_, dc);
+        }
+    }
+    Layout(false, false);
+}
+
+int DesktopLayout::NextFontSize() {
+    fontSize_ = LayoutSetting::NextFontSize(fontSize_);
+    SendToPlugins(PluginMessage::UM_FONT_SIZE, 2, fontSize_, kAll);
+    SendToFixed(PluginMessage::UM_FONT_SIZE, 2, fontSize_, kCalendar);
+    return fontSize_;
+}
+
+void DesktopLayout::ToggleButtonSize() {
+    geometry_.ToggleButtonSize(&buttonSize_);
+    OnSize();
+}
+
+void DesktopLayout::CloseDialogs() {
+    DialogSearch search = {main_, 1, nullptr};
+    EnumWindows(VisitDialog, reinterpret_cast<LPARAM>(&search));
+}
+
+void DesktopLayout::FocusDialog() {
+    DialogSearch search = {main_, 0, nullptr};
+    EnumWindows(VisitDialog, reinterpret_cast<LPARAM>(&search));
+    if (search.found) SetFocus(search.found);
+}
+
+void DesktopLayout::EnableWork(int enabled) {
+    if (pluginBar_) {
+        for (int i = 0; i < pluginBar_->GetCount(); ++i) pluginBar_->SetEnabled(i, enabled);
+    }
+    if (toolBar_) {
+        const int buttons[] = {splitButton_, updateButton_, sizeButton_};
+        for (int button : buttons) toolBar_->SetEnabled(button, enabled);
+    }
+    for (int i = 0; i < roster_.GetCount(); ++i) {
+        if (roster_.GetPlugin(i)) EnableWindow(roster_.GetPlugin(i), enabled);
+    }
+}
+
+int DesktopLayout::EnterAdminMode(int create, const char* subtitle) {
+    if (adminMode_) return 1;
+    if (!create) CloseDialogs();
+    savedPaneBits_ = geometry_.arrangement.paneBits;
+    EnableWork(0);
+    adminMode_ = 1;
+    savedSplitMode_ = geometry_.arrangement.splitMode;
+    geometry_.arrangement.splitMode = LayoutGeometry::kSingle;
+    geometry_.Compute(ToolButtonCount(), false, IsIconic(main_) != 0);
+    if (create && adminPanel_) {
+        adminWindow_ = adminPanel_->Create(main_, FixedWindow(kOrganisationPane), instance_,
+                                           ToRect(geometry_.panes[0]), subtitle);
+    }
+    Layout(false, true);
+    return !create || adminWindow_ ? 1 : 0;
+}
+
+void DesktopLayout::LeaveAdminMode() {
+    if (!adminMode_) return;
+    EnableWork(1);
+    if (toolBar_) toolBar_->SetEnabled(fontButton_, 1);
+    adminMode_ = 0;
+    if (adminWindow_ && IsWindow(adminWindow_)) DestroyWindow(adminWindow_);
+    adminWindow_ = nullptr;
+    geometry_.arrangement.splitMode = savedSplitMode_;
+    Layout(false, true);
+}
+
+void DesktopLayout::OnMouseMove(int x, int y) {
+    if (!initialised_) return;
+    if (dragging_) {
+        DrawDragLine(dragLine_.x, dragLine_.y);
+        dragLine_ = {x, y};
+        DrawDragLine(x, y);
+        return;
+    }
+    dragKind_ = geometry_.HitTest(x, y);
+    switch (dragKind_) {
+    case LayoutGeometry::kDragSplitter:
+    case LayoutGeometry::kDragSideBySide:
+    case LayoutGeometry::kDragThreeWay:
+        SetCursor(LoadLayoutCursor(instance_, kSplitterCursor, IDC_SIZEWE));
+        break;
+    case LayoutGeometry::kDragStacked:
+    case LayoutGeometry::kDragOrgCalendar:
+        SetCursor(LoadLayoutCursor(instance_, kDividerCursor, IDC_SIZENS));
+        break;
+    default:
+        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        break;
+    }
+}
+
+void DesktopLayout::OnButton(int x, int y, int down) {
+    if (!initialised_) return;
+    if (!down) {
+        if (dragging_) EndDrag(x, y, x >= 0);
+        return;
+    }
+    if (dragKind_ == LayoutGeometry::kDragNone || dragging_) return;
+    const bool vertical = dragKind_ == LayoutGeometry::kDragStacked ||
+                          dragKind_ == LayoutGeometry::kDragOrgCalendar;
+    dragOldCursor_ = SetCursor(vertical
+                                   ? LoadLayoutCursor(instance_, kDividerDragCursor, IDC_SIZENS)
+                                   : LoadLayoutCursor(instance_, kSplitterDragCursor, IDC_SIZEWE));
+    dragStart_ = {x, y};
+    dragLine_ = {x, y};
+    dragging_ = 1;
+    SetCapture(main_);
+    DrawDragLine(x, y);
+}
+
+void DesktopLayout::EndDrag(int x, int y, bool apply) {
+    const int kind = dragKind_;
+    if (dragOldCursor_) SetCursor(dragOldCursor_);
+    ClipCursor(nullptr);
+    DrawDragLine(dragLine_.x, dragLine_.y);
+    dragging_ = 0;
+    dragKind_ = LayoutGeometry::kDragNone;
+    if (GetCapture() == main_) ReleaseCapture();
+    if (!apply) return;
+    const bool vertical =
+        kind == LayoutGeometry::kDragStacked || kind == LayoutGeometry::kDragOrgCalendar;
+    const bool moved = vertical ? y != dragStart_.y : x != dragStart_.x;
+    const LayoutRect& client = geometry_.client;
+    if (!moved || !client.Contains(x, y)) return;
+    if (geometry_.ApplyDrag(kind, x, y)) Layout(false, false);
+}
+
+// The line follows the divider being dragged; XOR drawing twice at one place erases it.
+void DesktopLayout::DrawDragLine(int x, int y) {
+    const HDC dc = GetDC(main_);
+    if (!dc) return;
+    const HPEN pen = CreatePen(PS_SOLID, 3, kDragLineColour);
+    const HGDIOBJ oldPen = pen ? SelectObject(dc, pen) : nullptr;
+    const int oldMix = SetROP2(dc, R2_XORPEN);
+    const bool vertical = dragKind_ == LayoutGeometry::kDragStacked ||
+                          dragKind_ == LayoutGeometry::kDragOrgCalendar;
+    const LayoutRect& area =
+        dragKind_ == LayoutGeometry::kDragOrgCalendar ? geometry_.sideArea : geometry_.pluginArea;
+    if (vertical) {
+        MoveToEx(dc, area.left, y, nullptr);
+        LineTo(dc, area.right, y);
+    } else {
+        MoveToEx(dc, x, geometry_.client.top, nullptr);
+        LineTo(dc, x, geometry_.client.bottom);
+    }
+    SetROP2(dc, oldMix);
+    if (oldPen) SelectObject(dc, oldPen);
+    if (pen) DeleteObject(pen);
+    ReleaseDC(main_, dc);
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "host/shell/HostSeams.h"
+#include "host/shell/LauncherBar.h"
+#include "host/shell/LayoutGeometry.h"
+#include "host/shell/PluginRoster.h"
+
+#include <windows.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+// The administrator display's panel, built later; the layout only places its window and
+// sends it the messages meant for the current plug-in while it is open.
+class AdminPanelSeam {
+public:
+    virtual ~AdminPanelSeam() = default;
+    // The panel's window over rect; null when it cannot be made.
+    virtual HWND Create(HWND mainWindow, HWND organisationWindow, HINSTANCE instance,
+                        const RECT& rect, const char* subtitle) = 0;
+};
+
+// The main window's client area: the tool column with its two launcher bars, the plug-in
+// area with its split panes, the side area with the three fixed libraries' panes, and the
+// dividers the user drags. It is also the host's channel to the plug-ins (through its
+// PluginRoster). The arrangement is kept in "RATIO", "FontSize" and "ToolBtnSize".
+class DesktopLayout : public DesktopSeam {
+public:
+    enum Pane { kOrganisationPane = 0, kCalendarPane = 1, kAssistantPane = 2 };
+
+    explicit DesktopLayout(HINSTANCE instance);
+    // Saves the arrangement and destroys the layout's windows.
+    ~DesktopLayout() override;
+    DesktopLayout(const DesktopLayout&) = delete;
+    DesktopLayout& operator=(const DesktopLayout&) = delete;
+
+    // DesktopSeam. SetPlugins runs Init.
+    void SetPlugins(HWND mainWindow, int count) override;
+    void SetPlugin(int index, HWND window, HICON largeIcon, HICON smallIcon,
+                   const char* displayName) override;
+    void SetFixed(int target, HWND window, HICON largeIcon, HICON smallIcon) override;
+    LRESULT SendToPlugins(UINT message, WPARAM wParam, LPARAM lParam, int mode) override;
+    LRESULT SendToFixed(UINT message, WPARAM wParam, LPARAM lParam, int target) override;
+    int GetCurrent() const override { return roster_.GetCurrent(); }
+    void SetCurrent(int index) override;
+    void Next() override;
+    void Previous() override;
+    HWND GetCurrentWindow() const override { return roster_.GetCurrentWindow(); }
+    int FocusPaneAt(POINT screenPoint) override;
+    void SetUserActive(int active) override;
+    int GetSide() const override { return geometry_.arrangement.side; }
+    int IsAssistantShown() const override;
+    int GetFontSize() const override { return fontSize_; }
+
+    void Init(HWND mainWindow, int pluginCount);
+    // The launcher buttons, once the plug-ins and the fixed libraries are handed over.
+    void CreateToolButtons();
+
+    void SetPaneState(int pane, int action);
+    void SetSide(int side);
+    void NextSplitMode();
+    int NextFontSize();
+    void ToggleButtonSize();
+    void CloseDialogs();
+    void FocusDialog();
+    void SetAdminPanel(AdminPanelSeam* panel) { adminPanel_ = panel; }
+    // 1 when the display began; 0 without a panel seam or when the panel cannot be made.
+    int EnterAdminMode(int create, const char* subtitle);
+    void LeaveAdminMode();
+
+    void OnSize();
+    void OnPaint(HDC dc);
+    void OnInitMenuPopup(HMENU menu, LPARAM lParam);
+    void OnMouseMove(int x, int y);
+    // down 1 starts a drag where the pointer hovers a divider; 0 ends one (x -1 cancels).
+    void OnButton(int x, int y, int down);
+    int IsDragging() const { return dragging_; }
+    void LayoutToolBarFrame();
+    void ScrollToolBarFrame(int direction);
+    // 1 when the item was one of the tool column's scroll buttons.
+    int DrawFrameButton(const DRAWITEMSTRUCT* draw);
+    void UpdateTitleTip();
+    void OnTitleTipNotify(NMHDR* header, std::time_t lastUpdate);
+
+    const LayoutGeometry& Geometry() const { return geometry_; }
+
+private:
+    void ReadSettings();
+    void SaveSettings();
+    void CreateTitleTip();
+    void CreateTips();
+    void Layout(bool checkHeights, bool everything);
+    void PlaceWindows(bool everything);
+    void ShowSidePane(HDWP* batch, HWND window, const LayoutRect& rect);
+    void DrawDragLine(int x, int y);
+    void EndDrag(int x, int y, bool apply);
+    void SetPaneBit(int pane, int shown);
+    void SetPaneButton(int pane, int pressed);
+    void ShowPane(int pane, int shown);
+    void UpdateSplitPicture();
+    void EnableWork(int enabled);
+    int ToolButtonCount() const;
+    HWND FixedWindow(int pane) const { return roster_.GetFixed(pane); }
+
+    HINSTANCE instance_;
+    HWND main_ = nullptr;
+    PluginRoster roster_;
+    LayoutGeometry geometry_;
+    std::string names_[PluginRoster::kMaxPlugins];
+    HICON pluginIcons_[PluginRoster::kMaxPlugins][2] = {};
+    HICON fixedIcons_[3][2] = {};
+    int initialised_ = 0;
+    int fontSize_ = LayoutSetting::kDefaultFontSize;
+    int buttonSize_ = LayoutSetting::kLargeButtonSize;
+    int savedPaneBits_ = 0;
+    int savedSplitMode_ = 0;
+    int userActive_ = 0;
+    int dragKind_ = LayoutGeometry::kDragNone;
+    int dragging_ = 0;
+    POINT dragStart_ = {};
+    POINT dragLine_ = {};
+    HCURSOR dragOldCursor_ = nullptr;
+    LayoutRect focusFrame_ = {};
+
+    int adminMode_ = 0;
+    AdminPanelSeam* adminPanel_ = nullptr;
+    HWND adminWindow_ = nullptr;
+
+    HWND helpBack_ = nullptr;
+    HWND toolFrame_ = nullptr;
+    HWND scrollUp_ = nullptr;
+    HWND scrollDown_ = nullptr;
+    HICON scrollUpIcon_ = nullptr;
+    HICON scrollDownIcon_ = nullptr;
+    HWND titleTip_ = nullptr;
+    int tipsCreated_ = 0;
+    std::string tipFormat_;
+    char tipText_[81] = "";
+
+    std::unique_ptr<LauncherBar> pluginBar_;
+    std::unique_ptr<LauncherBar> toolBar_;
+    int splitButton_ = -1;
+    int paneButtons_[3] = {-1, -1, -1};
+    int fontButton_ = -1;
+    int updateButton_ = -1;
+    int sizeButton_ = -1;
+};
