@@ -666,6 +666,13 @@ void DesktopLayout::CloseDialogs() {
     EnumWindows(VisitDialog, reinterpret_cast<LPARAM>(&search));
 }
 
+void DesktopLayout::LockDesktop() {
+    CloseDialogs();
+    EnableWork(0);
+    if (!toolBar_) return;
+    for (int i = 0; i < toolBar_->GetCount(); ++i) toolBar_->SetEnabled(i, 0);
+}
+
 void DesktopLayout::FocusDialog() {
     DialogSearch search = {main_, 0, nullptr};
     EnumWindows(VisitDialog, reinterpret_cast<LPARAM>(&search));

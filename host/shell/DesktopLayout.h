@@ -63,6 +63,8 @@ public:
     int NextFontSize();
     void ToggleButtonSize();
     void CloseDialogs();
+    // Closes the main window's dialogs and disables every plug-in window and launcher button.
+    void LockDesktop();
     void FocusDialog();
     void SetAdminPanel(AdminPanelSeam* panel) { adminPanel_ = panel; }
     // 1 when the display began; 0 without a panel seam or when the panel cannot be made.

@@ -667,8 +667,8 @@ LRESULT MainWindow::OnSysCommand(WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (id == Msg::kSysLockDesktop) {
-        // The lock of the desktop's windows comes with the layout; the ticks stop here.
         EnableTimers(0);
+        if (application_) application_->Layout().LockDesktop();
         return 0;
     }
     return DefWindowProcA(window_, WM_SYSCOMMAND, wParam, lParam);
@@ -682,12 +682,17 @@ LRESULT MainWindow::OnKeyDown(WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (wParam == VK_ESCAPE && !IsAdminMode()) EnableTimers(1);
+    // A key ends a splitter drag without applying it; only Escape still reaches the plug-in.
+    const bool dragging = application_ && application_->Layout().IsDragging();
+    if (dragging) application_->Layout().OnButton(-1, -1, 0);
+    if (dragging && wParam != VK_ESCAPE) return 0;
     SendToPlugins(WM_KEYDOWN, wParam, lParam, DesktopSeam::kCurrent);
     return 0;
 }
 
 void MainWindow::OnSysKeyDown(WPARAM wParam) {
     if (!application_ || IsAdminMode()) return;
+    application_->Layout().OnButton(-1, -1, 0);
     if (wParam == VK_RIGHT) {
         application_->Desktop().Next();
         ActivateAndNotify();

@@ -141,6 +141,11 @@ TEST(VantorDesktop, BroadcastsAndCloseKeepsTheArrangement) {
     SendMessageA(window, WM_SYSCOMMAND, Msg::kSysPanesLeft, 0);
     SendMessageA(window, WM_SYSCOMMAND, Msg::kSysPanesLeft, 0);
     SendMessageA(window, WM_SYSCOMMAND, Msg::kSysPanesRight, 0);
+    // The desktop lock disables the plug-in windows and the launcher buttons.
+    SendMessageA(window, WM_SYSCOMMAND, Msg::kSysLockDesktop, 0);
+    const HWND plugIn = FindWindowExA(window, nullptr, "FixturePlugin_A", nullptr);
+    ASSERT_NE(nullptr, plugIn);
+    EXPECT_FALSE(IsWindowEnabled(plugIn));
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.WaitForExit());
 
@@ -192,6 +197,13 @@ TEST(VantorDesktop, StoredArrangementOutOfRangeFallsBackAndSplitterDragsClamp) {
     EXPECT_TRUE(Drag(window, splitter - 100, 40, least + 1)) << PaneOf(window, "Lunnet").left;
     // Dropped within 97 pixels of the right edge: the side area is 98 wide.
     EXPECT_TRUE(Drag(window, least, client.right - 10, splitter + 1));
+    // Escape ends a drag without applying it.
+    PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(splitter, 50));
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(splitter, 50));
+    PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(splitter - 100, 50));
+    EXPECT_FALSE(WaitForPaneLeft(window, splitter - 99, 20));
+    EXPECT_EQ(splitter + 1, PaneOf(window, "Lunnet").left);
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.WaitForExit());
 
