@@ -317,6 +317,12 @@ LRESULT MainWindow::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam,
         SendToPlugins(PluginMessage::UM_SELECTION_CHANGED, wParam, lParam, DesktopSeam::kCurrent);
         return 1;
     case Msg::UM_PANE_CLOSED:
+        // The organisation library's close toggles its pane; the calendar's hides its own.
+        if (application_) {
+            application_->Layout().SetPaneState(lParam == 0 ? DesktopLayout::kOrganisationPane
+                                                            : DesktopLayout::kCalendarPane,
+                                                lParam == 0 ? 0 : 1);
+        }
         return 1;
     case Msg::UM_ORG_COMMAND:
         return OnOrgCommand(wParam, lParam);

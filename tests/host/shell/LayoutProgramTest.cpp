@@ -138,6 +138,10 @@ TEST(VantorDesktop, BroadcastsAndCloseKeepsTheArrangement) {
     Command(window, Msg::kCommandSplitMode);
     Command(window, Msg::kCommandCalendarPane);
     Command(window, Msg::kCommandAssistantPane);
+    // The calendar's own close hides its pane (hidden already); the organisation's toggles.
+    EXPECT_EQ(1, SendMessageA(window, Msg::UM_PANE_CLOSED, 0, 1));
+    EXPECT_EQ(1, SendMessageA(window, Msg::UM_PANE_CLOSED, 0, 0));
+    EXPECT_EQ(1, SendMessageA(window, Msg::UM_PANE_CLOSED, 0, 0));
     SendMessageA(window, WM_SYSCOMMAND, Msg::kSysPanesLeft, 0);
     SendMessageA(window, WM_SYSCOMMAND, Msg::kSysPanesLeft, 0);
     SendMessageA(window, WM_SYSCOMMAND, Msg::kSysPanesRight, 0);
