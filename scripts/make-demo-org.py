@@ -4,13 +4,14 @@
 Usage: make-demo-org.py DATA_FOLDER
 
 Creates (or replaces) SECTION10, USER10, RELATION10 and AUTHOR10 in DATA_FOLDER, byte for
-byte as the program saves them: code page 932 text, CR LF line ends, ids in ascending order,
+byte as the program saves them, and the logon slot file LOGON with 20 free slots: code page 932 text, CR LF line ends, ids in ascending order,
 passwords and text 5 escaped (every byte preceded by 0x81), relations in the order of the
 depth-first walk from the root. The users and passwords are listed in
 docs/demo-organisation.md.
 """
 
 import os
+import struct
 import sys
 
 ROOT = 10
@@ -112,6 +113,16 @@ def user_file():
     return b"".join(lines)
 
 
+# The logon slots of the installation: the program takes and frees them but never adds any.
+LOGON_SLOTS = 20
+
+
+def logon_file():
+    # Records of five little-endian int32: number, state (0 free), date, time, user id.
+    return b"".join(struct.pack("<5i", number, 0, 20000101, 0, 0)
+                    for number in range(1, LOGON_SLOTS + 1))
+
+
 def main(argv):
     if len(argv) != 2:
         print("usage: make-demo-org.py DATA_FOLDER", file=sys.stderr)
@@ -123,11 +134,13 @@ def main(argv):
         "USER10": user_file(),
         "RELATION10": relation_file(relations()),
         "AUTHOR10": AUTHORITIES,
+        "LOGON": logon_file(),
     }
     for name, content in files.items():
         with open(os.path.join(folder, name), "wb") as out:
             out.write(content)
-    print("demo organisation written to %s: %d sections, %d users" % (folder, len(SECTIONS), len(USERS)))
+    print("demo organisation written to %s: %d sections, %d users, %d logon slots"
+          % (folder, len(SECTIONS), len(USERS), LOGON_SLOTS))
     return 0
 
 

@@ -1,9 +1,10 @@
 #include "host/shell/Application.h"
 
 #include "foundation/LogWriter.h"
+#include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
 #include "host/shell/MainWindowMessages.h"
-#include "host/shell/NoLogonSession.h"
+#include "host/data/LocalStoreFiles.h"
 #include "host/shell/PluginProtocol.h"
 #include "host/shell/DesktopLayout.h"
 #include "host/shell/SettingsFile.h"
@@ -26,6 +27,7 @@ const UINT kLoadTimerMs = 1000;
 // System-menu texts of the string table.
 const UINT kAdminLogonString = 11;
 const UINT kComplaintMailString = 12;
+const UINT kAdminLogonConfirmString = 82;
 const UINT kStartupItemsPosition = 5;
 const UINT kAdminSeparatorPosition = 11;
 const UINT kComplaintSeparatorPosition = 13;
@@ -85,8 +87,11 @@ int ReadRangedSetting(const char* name, int low, int high, int fallback) {
 Application::Application(HWND mainWindow, HINSTANCE instance,
                          std::unique_ptr<SessionSeam> session, SplashWindow::Clock splashClock)
     : mainWindow_(mainWindow), instance_(instance), desktop_(new DesktopLayout(instance)),
-      session_(session ? std::move(session) : std::unique_ptr<SessionSeam>(new NoLogonSession)),
-      organisation_(new OrganisationService), splash_(splashClock) {
+      session_(std::move(session)), organisation_(new OrganisationService), splash_(splashClock) {
+    if (!session_) {
+        logon_ = new LogonInfo(instance, SystemStoreFiles());
+        session_.reset(logon_);
+    }
     ReadSettings();
     ReadUserSettings();
     timers_.reset(new HostTimers(mainWindow_, updateInterval_, autoCheckOff_, *session_,
@@ -199,12 +204,14 @@ int Application::RunStartup() {
         SingleInstance::Release();
         return 0;
     }
+    if (logon_) logon_->Init(mainWindow_, dataPath_, &organisation_->Data());
     SetTimer(mainWindow_, MainWindowMessage::kTimerLoadPlugin, kLoadTimerMs, nullptr);
     if (!session_->Logon(mainWindow_)) {
         SingleInstance::Release();
         EndSearch();
         return 0;
     }
+    if (logon_) logon_->ArmSlotCheck();
     splash_.Show(mainWindow_, instance_);
     AddSystemMenuItems();
     UpdateSystemMenu(organisation_->UserFlagSet(session_->GetUserId()));
@@ -273,10 +280,14 @@ void Application::UpdateSystemMenu(int admin) {
     }
 }
 
-// No data-server implementation is linked yet, so access mode 2 cannot open; it fails
-// silently, as the server operations report their own errors.
+// In access mode 2 a failure was reported by the server operations' own box.
 int Application::OpenOrganisation() {
-    if (organisation_->Open(mainWindow_, dataPath_, accessMode_, nullptr)) return 1;
+    OrgServer* server = nullptr;
+    if (accessMode_ == 2) {
+        server = organisation_->CreateServer(serverAddress_, port_, timeoutSeconds_);
+        if (logon_) logon_->SetServer(server);
+    }
+    if (organisation_->Open(mainWindow_, dataPath_, accessMode_, server)) return 1;
     LogWriter(1).Write("organisation not opened (mode %d, problems %d)", accessMode_,
                        organisation_->Data().GetLoadProblems());
     if (accessMode_ != 2) {
@@ -487,4 +498,65 @@ void Application::FinishPlugins() {
     CallFinish(slots_[kCalendarSlot]);
     CallFinish(slots_[kAssistantSlot]);
     session_->End();
+}
+
+int Application::CheckLogonSlot(UINT_PTR timerId) {
+    if (!logon_) return 1;
+    namespace Msg = MainWindowMessage;
+    switch (logon_->CheckSlot(timerId)) {
+    case 0:
+        return 1;
+    case 2:
+        SendMessageA(mainWindow_, Msg::UM_RELOGON_REQUEST, 0, 0);
+        return 0;
+    case 3:
+        SendMessageA(mainWindow_, Msg::UM_FORCED_END, 100, 0);
+        return 0;
+    default:
+        SendMessageA(mainWindow_, Msg::UM_FORCED_END, 1, 0);
+        return 0;
+    }
+}
+
+int Application::GuardOrgCommand(int code, OrgCommandBlock* block) {
+    return logon_ ? logon_->OrgCommand(code, block) : -1;
+}
+
+int Application::AdminLogon() {
+    if (!logon_) return 0;
+    const bool serverMode = accessMode_ == 2;
+    if (serverMode && logon_->IsAdminMode()) return 1;
+    timers_->SetEnabled(0);
+    // An administrator display already open stays as it is.
+    const bool displayOpen = !serverMode && desktop_->IsAdminDisplay();
+    const int switched =
+        (displayOpen || ConfirmAdminLogon()) &&
+        (serverMode ? logon_->EnterServerAdminMode()
+                    : logon_->SwitchSlot(LogonSlotFile::kAdministrator) == 0);
+    if (!switched) {
+        timers_->SetEnabled(1);
+        return 0;
+    }
+    if (!displayOpen) desktop_->EnterAdminMode(1, session_->GetUserName());
+    UpdateSystemMenu(0);
+    return 1;
+}
+
+int Application::ConfirmAdminLogon() const {
+    const std::string text = ShellString::Load(instance_, kAdminLogonConfirmString);
+    const std::string caption = ShellString::Load(instance_, ShellString::kConfirmCaption);
+    return ShowMessageBox(mainWindow_, text.c_str(), caption.c_str(),
+                          MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+}
+
+int Application::Relogon() {
+    if (!logon_) return 0;
+    const int back = accessMode_ == 2 ? logon_->LeaveServerAdminMode()
+                                      : logon_->SwitchSlot(LogonSlotFile::kInUse) == 0;
+    if (!back) return 0;
+    desktop_->LeaveAdminMode();
+    ActivateCurrent(0);
+    timers_->SetEnabled(1);
+    UpdateSystemMenu(1);
+    return 1;
 }

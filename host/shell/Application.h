@@ -3,6 +3,7 @@
 #include "host/shell/DesktopLayout.h"
 #include "host/shell/HostSeams.h"
 #include "host/shell/HostTimers.h"
+#include "host/shell/LogonInfo.h"
 #include "host/shell/OrganisationService.h"
 #include "host/shell/PluginSlot.h"
 #include "host/shell/SplashWindow.h"
@@ -23,7 +24,8 @@ public:
     static const int kFixedLibraryCount = 3;
 
     // Reads "FERROWYN.INI" (current folder) and the registry settings. session stands in for
-    // the logon when given (tests); splashClock moves the splash window's clock (tests).
+    // the logon (LogonInfo) when given (tests); splashClock moves the splash window's clock
+    // (tests).
     Application(HWND mainWindow, HINSTANCE instance, std::unique_ptr<SessionSeam> session = nullptr,
                 SplashWindow::Clock splashClock = SplashWindow::SystemClock());
     // Frees every plug-in library, then the organisation library, the calendar, the assistant.
@@ -69,6 +71,16 @@ public:
     // the assistant, and ends the session.
     void FinishPlugins();
 
+    // The slot check in front of data requests (and of the periodic check on timerId): 1 the
+    // session stands; 0 it was ended or demoted, and the main window was told so.
+    int CheckLogonSlot(UINT_PTR timerId = 0);
+    // The guard in front of the organisation commands; -1 when the command may go on, else
+    // its answer.
+    int GuardOrgCommand(int code, OrgCommandBlock* block);
+    // The administrator logon of the system menu and the return to normal user; 1 or 0.
+    int AdminLogon();
+    int Relogon();
+
     int GetPluginSlotCount() const { return pluginSlotCount_; }
     const PluginSlot& GetSlot(int index) const { return slots_[index]; }
     DesktopSeam& Desktop() { return *desktop_; }
@@ -101,6 +113,7 @@ private:
     int OpenOrganisation();
     void EndSearch();
     void AddSystemMenuItems();
+    int ConfirmAdminLogon() const;
 
     int CallPluginInit(PluginSlot& slot);
     HWND CallFixedInit(int slotIndex);
@@ -132,6 +145,8 @@ private:
 
     std::unique_ptr<DesktopLayout> desktop_;
     std::unique_ptr<SessionSeam> session_;
+    // The session when it is the program's own logon; null with a stand-in.
+    LogonInfo* logon_ = nullptr;
     // The timers read the organisation and the session, so they go first.
     std::unique_ptr<OrganisationService> organisation_;
     std::unique_ptr<HostTimers> timers_;

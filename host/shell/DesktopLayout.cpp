@@ -629,6 +629,12 @@ void DesktopLayout::SetPaneState(int pane, int action) {
     if (pass) Layout(checkHeights, false);
 }
 
+void DesktopLayout::ShowAssistantPane() {
+    if (!FixedWindow(kAssistantPane)) return;
+    ShowPane(kAssistantPane, 1);
+    Layout(false, false);
+}
+
 void DesktopLayout::SetSide(int side) {
     if (!geometry_.SetSide(side ? 1 : 0)) return;
     SendToFixed(PluginMessage::UM_PANE_SIDE, 0, geometry_.arrangement.side, kAssistant);
@@ -767,7 +773,8 @@ void DesktopLayout::OnButton(int x, int y, int down) {
 void DesktopLayout::EndDrag(int x, int y, bool apply) {
     const int kind = dragKind_;
     if (dragOldCursor_) SetCursor(dragOldCursor_);
-    ClipCursor(nullptr);
+    // The drag never confines the cursor, so there is no clip to lift; lifting another's
+    // clip (ClipCursor(nullptr)) is not ours to do.
     DrawDragLine(dragLine_.x, dragLine_.y);
     dragging_ = 0;
     dragKind_ = LayoutGeometry::kDragNone;

@@ -58,6 +58,8 @@ public:
     void CreateToolButtons();
 
     void SetPaneState(int pane, int action);
+    // F1 and the assistant's own request: the assistant pane shown, laid out at once.
+    void ShowAssistantPane();
     void SetSide(int side);
     void NextSplitMode();
     int NextFontSize();
@@ -70,6 +72,7 @@ public:
     // 1 when the display began; 0 without a panel seam or when the panel cannot be made.
     int EnterAdminMode(int create, const char* subtitle);
     void LeaveAdminMode();
+    int IsAdminDisplay() const { return adminMode_; }
 
     void OnSize();
     void OnPaint(HDC dc);

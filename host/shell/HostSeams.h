@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 // Where the host's later services plug in. Each is an interface that the main window and the
 // application talk to; what stands behind it now is the minimal form named with it.
 
-// The desktop's channel to the plug-ins (the desktop layout serves it; now PluginRoster).
+// The desktop's channel to the plug-ins (the desktop layout serves it).
 class DesktopSeam {
 public:
     enum SendMode { kCurrent = 0, kAll = 1, kEach = 2 };
@@ -40,7 +42,7 @@ public:
     virtual int GetFontSize() const = 0;
 };
 
-// The logged-on session (logon and the logon slot file serve it; now NoLogonSession).
+// The logged-on session (LogonInfo: the logon dialog and the logon slot file).
 class SessionSeam {
 public:
     virtual ~SessionSeam() = default;
@@ -55,6 +57,8 @@ public:
     virtual const char* GetUserName() const = 0;
     virtual const char* GetSectionName() const = 0;
     virtual int IsAdminMode() const = 0;
+    // The own logon slot (folder mode) or the server session id; 0 none.
+    virtual int32_t GetSlot() const = 0;
 };
 
 // A service that answers some of the main window's private messages: the data service,

@@ -5,6 +5,7 @@
 #include "host/data/OrgCommandBlock.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgServer.h"
+#include "host/orgselect/Vantor_SelectUser.h"
 #include "host/shell/MainWindowMessages.h"
 #include "host/shell/ShellStrings.h"
 #include "host/shell/SjisText.h"
@@ -89,6 +90,8 @@ BOOL CALLBACK CloseIfNotice(HWND window, LPARAM lParam) {
 
 LogonInfo::LogonInfo(HINSTANCE instance, LocalStoreFiles& files)
     : instance_(instance), slots_(files, LocalClock, [](int milliseconds) { Sleep(milliseconds); }) {}
+
+LogonInfo::~LogonInfo() = default;
 
 void LogonInfo::Init(HWND owner, const std::string& dataPath, OrgData* orgData) {
     owner_ = owner;
@@ -179,17 +182,42 @@ int LogonInfo::SwitchSlot(int state) {
     return result;
 }
 
+int LogonInfo::EnterServerAdminMode() {
+    if (!server_) return 0;
+    const int32_t adminSession = server_->AdminLogon();
+    if (adminSession == 0) return 0;
+    server_->Logoff(0);
+    savedSession_ = session_;
+    session_ = adminSession;
+    adminMode_ = 1;
+    return 1;
+}
+
+int LogonInfo::LeaveServerAdminMode() {
+    if (!server_ || !server_->AdminLogoff()) return 0;
+    session_ = savedSession_;
+    adminMode_ = 0;
+    session_ = server_->Logon(0, owner_);
+    if (session_ != 0) return 1;
+    PostMessageA(owner_, WM_CLOSE, 0, 0);
+    return 0;
+}
+
 int LogonInfo::CheckSlot(UINT_PTR timerId) {
     if (IsServerMode()) return 0;
     if (timerId != 0 && owner_) KillTimer(owner_, timerId);
     const int result = slots_.Check(adminMode_);
     if (result == 0) {
-        if (owner_) SetTimer(owner_, kSlotCheckTimer, kSlotCheckMilliseconds, nullptr);
+        ArmSlotCheck();
         return 0;
     }
     if (result == 2) return 2;
     if (result < 0) ShowLogonError(-result, nullptr);
     return adminMode_ ? 3 : 1;
+}
+
+void LogonInfo::ArmSlotCheck() {
+    if (owner_ && !IsServerMode()) SetTimer(owner_, kSlotCheckTimer, kSlotCheckMilliseconds, nullptr);
 }
 
 int LogonInfo::ForceLogoff(int32_t userId) {
@@ -257,6 +285,7 @@ INT_PTR CALLBACK LogonInfo::LogonProc(HWND dialog, UINT message, WPARAM wParam, 
         case IDOK: self->OnLogonOk(dialog); return TRUE;
         case IDCANCEL: self->CancelLogon(dialog); return TRUE;
         case kChangePasswordButton: self->OnChangePassword(dialog); return TRUE;
+        case kOrganisationButton: self->ToggleSelector(dialog); return TRUE;
         default: return FALSE;
         }
     case UM_SELECTION_CHANGED:
@@ -269,6 +298,7 @@ INT_PTR CALLBACK LogonInfo::LogonProc(HWND dialog, UINT message, WPARAM wParam, 
         return TRUE;
     case WM_DESTROY:
         KillTimer(dialog, kIdleTimer);
+        self->selector_.reset();
         return FALSE;
     default:
         return FALSE;
@@ -309,7 +339,25 @@ void LogonInfo::OnSelectUser(HWND dialog, int32_t userId) {
     if (orgData_) LogonRules::LookUpUser(*orgData_, userId, &identity);
     TakeIdentity(identity);
     ShowIdentity(dialog);
+    HideSelector();
     SetFocus(GetDlgItem(dialog, kPasswordEdit));
+}
+
+// The selector asks the main window for the organisation.
+void LogonInfo::ToggleSelector(HWND dialog) {
+    if (selector_ && selector_->GetHwnd() && IsWindowVisible(selector_->GetHwnd())) {
+        HideSelector();
+        return;
+    }
+    const int exists = selector_ && selector_->GetHwnd() ? 1 : 0;
+    if (!selector_) selector_.reset(new Vantor_SelectUser);
+    if (!selector_->Create(owner_, dialog, instance_, exists, Vantor_SelectUser::kPlaceBesideAnchor)) {
+        selector_.reset();
+    }
+}
+
+void LogonInfo::HideSelector() {
+    if (selector_ && selector_->GetHwnd()) ShowWindow(selector_->GetHwnd(), SW_HIDE);
 }
 
 void LogonInfo::EndLogon(HWND dialog, int result) {
@@ -390,6 +438,7 @@ void LogonInfo::OnLogonOk(HWND dialog) {
 void LogonInfo::OnChangePassword(HWND dialog) {
     if (userId_ == -1 || !orgData_) return;
     if (CheckTypedPassword(dialog, 0) != 1) return;
+    HideSelector();
     char typed[kTypedSize];
     ReadTyped(dialog, kPasswordEdit, typed);
     SjisText::CopyBounded(password_, sizeof password_, typed);

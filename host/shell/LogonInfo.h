@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/orgselect/Vantor_SelectUser.h"
 #include "host/shell/HostSeams.h"
 #include "host/shell/LogonRules.h"
 #include "host/shell/LogonSlotFile.h"
@@ -7,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class OrgData;
@@ -36,9 +38,10 @@ public:
     static const UINT_PTR kSlotCheckTimer = 9;
     static const UINT kSlotCheckMilliseconds = 900000;
     // Sent by the organisation selector with the chosen user id in lParam.
-    static const UINT UM_SELECTION_CHANGED = 1046;
+    static const UINT UM_SELECTION_CHANGED = SelectorMessage::UM_SELECTION_CHANGED;
 
     LogonInfo(HINSTANCE instance, LocalStoreFiles& files);
+    ~LogonInfo() override;
 
     // Keeps them, builds the slot file path (".\DATA" without a data path) and reads the
     // last logon's "User", "UserID", "Section" and "SectionID".
@@ -63,9 +66,15 @@ public:
     int ReleaseSlot() { return slots_.Release(); }
     // 0, or a negative code after the error box.
     int SwitchSlot(int state);
+    // Server mode: the administrator session replaces the normal one, and back (a failed
+    // new normal logon closes the program). 1 or 0.
+    int EnterServerAdminMode();
+    int LeaveServerAdminMode();
     // 0 fine, 1 logged off, 2 demoted from administrator, 3 logged off while administrator.
     // The given timer of the owner is killed; a fine check arms the periodic check.
     int CheckSlot(UINT_PTR timerId);
+    // Starts the periodic slot check (folder mode).
+    void ArmSlotCheck();
     // Frees the sessions of the user (0: all); 1/0.
     int ForceLogoff(int32_t userId);
     // The guard in front of the organisation commands that change it; -1 when the command
@@ -77,7 +86,7 @@ public:
     // Closes the notice boxes owned by owner.
     void CloseNoticeBoxes(HWND owner) const;
 
-    int32_t GetSlot() const { return IsServerMode() ? session_ : slots_.GetSlot(); }
+    int32_t GetSlot() const override { return IsServerMode() ? session_ : slots_.GetSlot(); }
     int GetUserFlag() const { return userFlag_; }
     const char* GetPassword() const { return password_; }
     LogonSlotFile& Slots() { return slots_; }
@@ -97,6 +106,9 @@ private:
     void OnLogonOk(HWND dialog);
     void OnChangePassword(HWND dialog);
     void OnSelectUser(HWND dialog, int32_t userId);
+    // The organisation selector beside the dialog: created on first use, hidden when shown.
+    void ToggleSelector(HWND dialog);
+    void HideSelector();
     void CancelLogon(HWND dialog);
     // Checks the typed password; 1 accepted, 0 stays in the dialog, -1 ended the dialog.
     int CheckTypedPassword(HWND dialog, int checkActive);
@@ -120,4 +132,5 @@ private:
     char userName_[LogonRules::kUserNameSize] = "";
     char sectionName_[LogonRules::kSectionNameSize] = "";
     char password_[LogonRules::kPasswordSize] = "";
+    std::unique_ptr<Vantor_SelectUser> selector_;
 };

@@ -2,7 +2,9 @@
 
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
+#include "host/data/OrgCommandBlock.h"
 #include "host/shell/EntryChecks.h"
+#include "host/shell/LogonInfo.h"
 #include "host/shell/MainWindowMessages.h"
 #include "host/shell/PluginProtocol.h"
 #include "host/shell/ShellStrings.h"
@@ -327,9 +329,15 @@ LRESULT MainWindow::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam,
     case Msg::UM_ORG_COMMAND:
         return OnOrgCommand(wParam, lParam);
     case Msg::UM_ASSISTANT_SHOWN:
+        if (application_) {
+            application_->Layout().SetPaneState(DesktopLayout::kAssistantPane, lParam ? 1 : 2);
+        }
         return OnAssistantShown(lParam);
     case Msg::UM_ASSISTANT_TOGGLE:
+        if (application_) application_->Layout().SetPaneState(DesktopLayout::kAssistantPane, 0);
+        return 0;
     case Msg::UM_ASSISTANT_PANE_SHOW:
+        if (application_) application_->Layout().ShowAssistantPane();
         return 0;
     case Msg::UM_DATA_QUERY:
     case Msg::UM_DATA_STORE:
@@ -351,8 +359,7 @@ LRESULT MainWindow::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam,
     case Msg::UM_ORG_COMPARE_ORDER:
         return ServeData(message, wParam, lParam, false);
     case Msg::UM_RELOGON_REQUEST:
-        // The re-logon comes with the logon; without one there is nothing to return to.
-        return 0;
+        return OnRelogonRequest();
     default:
         *handled = false;
         return 0;
@@ -362,7 +369,7 @@ LRESULT MainWindow::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam,
 // Data, organisation and timer requests go to the service that stands for them; without
 // one (or after a forced end, for the guarded ones) the answer is 0.
 LRESULT MainWindow::ServeData(UINT message, WPARAM wParam, LPARAM lParam, bool guarded) {
-    if (guarded && forcedEnd_) return 0;
+    if (guarded && (forcedEnd_ || !application_ || !application_->CheckLogonSlot())) return 0;
     RequestSeam* services[] = {dataService_, organisation_, timers_};
     for (RequestSeam* service : services) {
         LRESULT answer = 0;
@@ -372,11 +379,12 @@ LRESULT MainWindow::ServeData(UINT message, WPARAM wParam, LPARAM lParam, bool g
 }
 
 LRESULT MainWindow::OnOrgCommand(WPARAM wParam, LPARAM lParam) {
+    if (!application_ || !organisation_ || wParam > 0xFFFF) return 0;
+    const int guarded = application_->GuardOrgCommand(static_cast<int>(wParam),
+                                                      reinterpret_cast<OrgCommandBlock*>(lParam));
+    if (guarded != -1) return guarded;
     LRESULT answer = 0;
-    if (!application_ || !organisation_ ||
-        !organisation_->Serve(Msg::UM_ORG_COMMAND, wParam, lParam, &answer)) {
-        return 0;
-    }
+    if (!organisation_->Serve(Msg::UM_ORG_COMMAND, wParam, lParam, &answer)) return 0;
     if ((wParam == 48 || wParam == 49) && answer == 1) {
         SendToPlugins(PluginMessage::UM_ORG_LINKS_CHANGED, 0, 0, DesktopSeam::kAll);
     }
@@ -387,6 +395,8 @@ LRESULT MainWindow::OnCreate(HWND window) {
     window_ = window;
     InitCommonControls();
     application_.reset(new Application(window, instance_));
+    // The logon dialog's organisation selector asks this window for the organisation.
+    organisation_ = &application_->Organisation();
     // A failed start-up fails the creation; the application goes here, once.
     if (!application_->IsOk() || !application_->RunStartup()) {
         ReleaseApplication();
@@ -398,7 +408,6 @@ LRESULT MainWindow::OnCreate(HWND window) {
         return -1;
     }
     Application& application = *application_;
-    organisation_ = &application.Organisation();
     timers_ = &application.Timers();
     if (dataHandle_->HasService()) {
         dataFetcher_.reset(new HostTimersDataFetcher(*dataHandle_));
@@ -440,8 +449,7 @@ int MainWindow::CreateDataService() {
     Application& application = *application_;
     DataServiceHandle::Settings settings = {};
     settings.userId = application.Session().GetUserId();
-    // The session keeps no logon slot yet; keys are told apart by start date and counter.
-    settings.slotId = 0;
+    settings.slotId = application.Session().GetSlot();
     settings.dataPath = application.GetDataPath().c_str();
     settings.port = application.GetAccessMode() == 2 ? application.GetPort() : 0;
     dataHandle_.reset(new DataServiceHandle(settings));
@@ -672,6 +680,7 @@ LRESULT MainWindow::OnSysCommand(WPARAM wParam, LPARAM lParam) {
         SendToPlugins(PluginMessage::UM_COMPLAINT_MAIL, 0, 0, DesktopSeam::kAll);
         return 0;
     }
+    if (id == Msg::kSysAdminLogon) return OnAdminLogon();
     if (id == Msg::kSysLockDesktop) {
         EnableTimers(0);
         if (application_) application_->Layout().LockDesktop();
@@ -685,6 +694,7 @@ LRESULT MainWindow::OnKeyDown(WPARAM wParam, LPARAM lParam) {
         if (IsAdminMode()) return 0;
         SendToFixed(PluginMessage::UM_ASSISTANT_SHOW, 0, 0, DesktopSeam::kAssistant);
         SendToFixed(PluginMessage::UM_ASSISTANT_HELP, 0, 0, DesktopSeam::kAssistant);
+        if (application_) application_->Layout().ShowAssistantPane();
         return 0;
     }
     if (wParam == VK_ESCAPE && !IsAdminMode()) EnableTimers(1);
@@ -737,6 +747,34 @@ LRESULT MainWindow::OnAssistantShown(LPARAM) {
     return 0;
 }
 
+LRESULT MainWindow::OnAdminLogon() {
+    Application& application = *application_;
+    const int result = application.AdminLogon();
+    if (result) {
+        SendToPlugins(PluginMessage::UM_ADMIN_MODE, 0, 0, DesktopSeam::kAll);
+        application.Organisation().Data().ReloadOrganisation();
+        SendToFixed(PluginMessage::UM_ADMIN_MODE, 0, 0, DesktopSeam::kOrganisation);
+        SendToFixed(PluginMessage::UM_ADMIN_MODE, 0, 0, DesktopSeam::kCalendar);
+        if (dataHandle_) dataHandle_->Suspend(application.Session().GetSlot());
+        application.Layout().SetPaneState(DesktopLayout::kOrganisationPane, 2);
+        application.Layout().SetPaneState(DesktopLayout::kCalendarPane, 4);
+    }
+    SetFocus(window_);
+    return result;
+}
+
+LRESULT MainWindow::OnRelogonRequest() {
+    if (!application_) return 0;
+    Application& application = *application_;
+    const int result = application.Relogon();
+    if (!result) return 0;
+    if (dataHandle_) dataHandle_->Resume(application.Session().GetSlot());
+    SendToFixed(PluginMessage::UM_RELOGON, 0, 0, DesktopSeam::kOrganisation);
+    SendToFixed(PluginMessage::UM_RELOGON, 0, 0, DesktopSeam::kCalendar);
+    SendToPlugins(PluginMessage::UM_RELOGON, 0, 0, DesktopSeam::kEach);
+    return result;
+}
+
 LRESULT MainWindow::OnForcedEnd(WPARAM wParam, LPARAM lParam) {
     if (IsAdminMode() && lParam == 12) {
         SendMessageA(window_, Msg::UM_RELOGON_REQUEST, 0, 0);
@@ -773,6 +811,9 @@ LRESULT MainWindow::OnTimer(WPARAM timerId) {
         return 0;
     case Msg::kTimerLoadPlugin:
         if (application_) application_->LoadNextPlugin(1);
+        return 0;
+    case LogonInfo::kSlotCheckTimer:
+        if (application_) application_->CheckLogonSlot(LogonInfo::kSlotCheckTimer);
         return 0;
     default:
         if (application_) application_->InitNextPlugin(Msg::kTimerInitRetry);

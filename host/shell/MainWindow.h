@@ -69,6 +69,8 @@ private:
     void OnSysKeyDown(WPARAM wParam);
     LRESULT OnAssistantShown(LPARAM lParam);
     LRESULT OnForcedEnd(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAdminLogon();
+    LRESULT OnRelogonRequest();
     LRESULT OnOrgCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM timerId);
     LRESULT ServeData(UINT message, WPARAM wParam, LPARAM lParam, bool guarded);

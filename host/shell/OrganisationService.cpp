@@ -12,6 +12,13 @@ int OrganisationService::Open(HWND mainWindow, const std::string& dataPath, int 
     return data_.Init(dataPath, accessMode) == 1 ? 1 : 0;
 }
 
+OrgServer* OrganisationService::CreateServer(const std::string& address, int port,
+                                             int timeoutSeconds) {
+    server_.reset(new OrgServer(data_, files_));
+    server_->SetServer(address.c_str(), port, timeoutSeconds);
+    return server_.get();
+}
+
 int OrganisationService::Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
     if (message == UM_ORG_COMMAND) {
         // Codes lie far below 16 bits; anything larger is no command at all.

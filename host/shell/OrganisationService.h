@@ -2,13 +2,13 @@
 
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileWin.h"
+#include "host/data/OrgServer.h"
 #include "host/shell/HostSeams.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
-
-class OrgDataServer;
 
 // The host's organisation database, opened at start-up from the data folder (access mode 1)
 // or through the data server (mode 2), answering the plug-ins' organisation commands and
@@ -22,6 +22,8 @@ public:
 
     // server serves access mode 2; without one that mode cannot open. 1 opened, 0 not.
     int Open(HWND mainWindow, const std::string& dataPath, int accessMode, OrgDataServer* server);
+    // The data server of access mode 2, kept for the life of the service.
+    OrgServer* CreateServer(const std::string& address, int port, int timeoutSeconds);
 
     // UM_ORG_COMMAND and UM_ORG_COMPARE_ORDER.
     int Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) override;
@@ -34,4 +36,5 @@ public:
 private:
     OrgFileWin files_;
     OrgData data_;
+    std::unique_ptr<OrgServer> server_;
 };

@@ -15,6 +15,8 @@ namespace {
 std::vector<std::string> RunOnce(const ProgramFolder& folder, const char* expectedBox = nullptr) {
     VantorProcess program(folder);
     EXPECT_TRUE(program.Started());
+    EXPECT_TRUE(program.LogOn());
+    // The cache is read once the user is known.
     if (expectedBox) {
         VantorProcess::Box box;
         EXPECT_TRUE(program.AnswerBox(&box));
@@ -84,6 +86,7 @@ TEST(VantorData, ForcedEndRefusesQueriesButTakesBlocksBack) {
     folder.WriteFile("forced_end.txt", "");
     VantorProcess program(folder);
     ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.LogOn());
     // The forced end closes the program by itself.
     EXPECT_EQ(0, program.WaitForExit());
     const std::vector<std::string> log = folder.FixtureLog();

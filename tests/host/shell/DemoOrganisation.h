@@ -12,7 +12,7 @@
 // data folder, creating the folder; the program does not start without an organisation.
 inline bool CopyDemoOrganisation(const std::string& dataFolder) {
     CreateDirectoryA(dataFolder.c_str(), nullptr);
-    for (const char* name : {"SECTION10", "USER10", "RELATION10", "AUTHOR10"}) {
+    for (const char* name : {"SECTION10", "USER10", "RELATION10", "AUTHOR10", "LOGON"}) {
         const std::string source = std::string(FW_FIXTURE_DIR) + "/demo-org/" + name;
         if (!CopyFileA(source.c_str(), (dataFolder + "\\" + name).c_str(), FALSE)) return false;
     }

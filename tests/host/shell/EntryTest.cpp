@@ -4,8 +4,10 @@
 #include "host/shell/MainWindow.h"
 #include "host/shell/MainWindowMessages.h"
 #include "foundation/MessageBoxSeam.h"
+#include "foundation/RegistryKey.h"
 #include "host/shell/ProgramVersion.h"
 #include "DemoOrganisation.h"
+#include "DialogDriver.h"
 #include "OwnMainWindow.h"
 #include "support/MessageBoxDriver.h"
 
@@ -51,6 +53,8 @@ void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns) {
     DeleteFileA("fixture.log");
     DeleteFileA("FERROWYN.INI");
     std::ofstream("CustomKey.txt", std::ios::binary | std::ios::trunc) << "ShellEntryTest\r\n";
+    const DWORD userId = DemoLogon::kUserId;
+    RegistryKey().WriteBinary("Vantor", "UserID", &userId, sizeof userId);
     CopyDemoOrganisation("Data");
     for (const auto& plugIn : plugIns) {
         const std::string source = std::string(FW_FIXTURE_DIR) + "/" + plugIn.first + ".dll";
@@ -62,12 +66,13 @@ void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns) {
 // 100 ms until it returns false.
 std::function<bool(HWND)> g_step;
 void CALLBACK StepTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    const HWND window = OwnMainWindow();
+    const HWND window = OwnLoggedOnMainWindow();
     if (window && !g_step(window)) KillTimer(nullptr, timer);
 }
 
 int RunWithSteps(std::function<bool(HWND)> step) {
     g_step = std::move(step);
+    DialogDriver logon(DemoLogon::kPasswordEdit, DemoLogon::TypePassword);
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, StepTimer);
     const int code = RunVantor(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, FakeYear);
     KillTimer(nullptr, timer);
@@ -156,13 +161,13 @@ TEST(VantorEntry, FailedInitIsRetriedByTheStartUpTimer) {
     LayOut({{"fixture_plugin3_flaky", "F.DLL"}});
     int steps = 0;
     EXPECT_EQ(0, RunWithSteps([&](HWND window) {
-        const size_t inits = CountLines(ReadLog(), "F InitChildWindow3 user=-1 section=-1");
+        const size_t inits = CountLines(ReadLog(), "F InitChildWindow3 user=10002 section=110");
         if (inits < 2 && ++steps < 100) return true;
         PostMessageA(window, WM_CLOSE, 0, 0);
         return false;
     }));
     const std::vector<std::string> log = ReadLog();
-    EXPECT_EQ(2u, CountLines(log, "F InitChildWindow3 user=-1 section=-1"));
+    EXPECT_EQ(2u, CountLines(log, "F InitChildWindow3 user=10002 section=110"));
     EXPECT_EQ(1u, CountLines(log, "F FinishChildWindow 1"));
 }
 
@@ -196,9 +201,11 @@ TEST(VantorEntry, SwitchesPlugInsByKeyAndCommand) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         return false;
     }));
-    const std::vector<std::string> expectedTitles = {
-        "FERROWYN - B view", "FERROWYN - C view", "FERROWYN - A view", "FERROWYN - C view",
-        "FERROWYN - C view", "FERROWYN - B view", "FERROWYN - A view"};
+    // The title ends with the logged-on user's name.
+    std::vector<std::string> expectedTitles;
+    for (const char* plugIn : {"B", "C", "A", "C", "C", "B", "A"}) {
+        expectedTitles.push_back(std::string("FERROWYN - ") + plugIn + " view - 佐々木美咲");
+    }
     EXPECT_EQ(expectedTitles, titles);
     std::vector<std::string> activations;
     for (const std::string& line : ReadLog()) {

@@ -8,6 +8,7 @@
 #include "host/shell/MainWindowMessages.h"
 #include "support/MessageBoxDriver.h"
 #include "DemoOrganisation.h"
+#include "DialogDriver.h"
 #include "OwnMainWindow.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,8 @@ void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns,
     }
     DeleteFileA("fixture.log");
     std::ofstream("CustomKey.txt", std::ios::binary | std::ios::trunc) << "HostServicesTest\r\n";
+    const DWORD userId = DemoLogon::kUserId;
+    RegistryKey().WriteBinary("Vantor", "UserID", &userId, sizeof userId);
     std::ofstream("FERROWYN.INI", std::ios::binary | std::ios::trunc) << ini;
     CreateDirectoryA("Data", nullptr);
     if (withOrganisation) ASSERT_TRUE(CopyDemoOrganisation("Data"));
@@ -80,7 +83,7 @@ std::function<bool(HWND, int)> g_step;
 int g_stepNumber = 0;
 
 void CALLBACK StepTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    const HWND window = OwnMainWindow();
+    const HWND window = OwnLoggedOnMainWindow();
     if (!window) return;
     if (!g_step(window, g_stepNumber++)) {
         KillTimer(nullptr, timer);
@@ -92,6 +95,7 @@ int RunWithSteps(std::function<bool(HWND, int)> step) {
     HostTimers::SetSecondLength(kSecondMs);
     g_step = std::move(step);
     g_stepNumber = 0;
+    DialogDriver logon(DemoLogon::kPasswordEdit, DemoLogon::TypePassword);
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, StepTimer);
     const int code = RunVantor(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL, TestYear);
     KillTimer(nullptr, timer);
@@ -255,12 +259,17 @@ TEST(OrganisationService, MissingOrganisationFailsStartUpWithStringThirtyOne) {
 }
 
 // Server mode skips the data-folder check; with no data server to fetch the organisation
-// from, start-up ends without a box of its own.
-TEST(OrganisationService, ServerModeWithoutServerEndsSilently) {
-    LayOut({{"fixture_plugin3", "A.DLL"}}, "DATA_PATH Nowhere\r\nACCESS_MODE 2\r\n", false);
+// from, the connection error is shown and start-up ends before the logon.
+TEST(OrganisationService, ServerModeWithoutServerShowsTheConnectionError) {
+    LayOut({{"fixture_plugin3", "A.DLL"}},
+           "DATA_PATH Nowhere\r\nACCESS_MODE 2\r\nSV_ADDR 127.0.0.1\r\nSV_PORTNO 1\r\n", false);
     MessageBoxDriver driver(IDOK);
     EXPECT_EQ(0, RunWithSteps([](HWND, int) { return false; }));
-    EXPECT_TRUE(driver.Boxes().empty());
+    ASSERT_EQ(1u, driver.Boxes().size());
+    EXPECT_EQ("FERROWYN 通知", driver.Boxes()[0].caption);
+    const std::string& text = driver.Boxes()[0].text;
+    EXPECT_EQ(0u, text.find("接続時にエラーが生じました。"));
+    EXPECT_NE(std::string::npos, text.find("\nErrCode:Msysd/33"));
     EXPECT_EQ(0, CountPrefix("A InitChildWindow3"));
 }
 

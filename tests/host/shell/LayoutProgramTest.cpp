@@ -109,7 +109,7 @@ TEST(VantorDesktop, ToolButtonsAndAltArrowsSwitchPlugInsInOrder) {
     ProgramFolder folder("desktop_switch");
     LayOutDesktop(folder);
     VantorProcess program(folder);
-    const HWND window = program.WaitForMainWindow();
+    const HWND window = program.LogOnAndWait();
     ASSERT_NE(nullptr, window);
     // A real click on the launcher buttons of C and B, then Alt+Right twice and Alt+Left.
     for (int id : {202, 201}) {
@@ -131,7 +131,7 @@ TEST(VantorDesktop, BroadcastsAndCloseKeepsTheArrangement) {
     ProgramFolder folder("desktop_broadcast");
     LayOutDesktop(folder);
     VantorProcess program(folder);
-    const HWND window = program.WaitForMainWindow();
+    const HWND window = program.LogOnAndWait();
     ASSERT_NE(nullptr, window);
     Command(window, Msg::kCommandFontSize);
     Command(window, Msg::kCommandSplitMode);
@@ -181,7 +181,7 @@ TEST(VantorDesktop, StoredArrangementOutOfRangeFallsBackAndSplitterDragsClamp) {
     ASSERT_TRUE(folder.WriteBinary("FontSize", &fontSize, sizeof fontSize));
     ASSERT_TRUE(folder.WriteBinary("ToolBtnSize", &buttonSize, sizeof buttonSize));
     VantorProcess program(folder);
-    const HWND window = program.WaitForMainWindow();
+    const HWND window = program.LogOnAndWait();
     ASSERT_NE(nullptr, window);
     const HWND fontButton = FindButton(window, Msg::kCommandFontSize);
     ASSERT_NE(nullptr, fontButton);

@@ -1,5 +1,5 @@
-// The logon dialog and the password-change dialog driven for real: a CBT hook fills the
-// dialog when it appears and presses OK; when the dialog comes back (after an error box,
+// The logon dialog and the password-change dialog driven for real: DialogDriver fills the
+// dialog when it is first idle and presses OK; when the dialog stays (after an error box,
 // which MessageBoxDriver answers) it is cancelled.
 #include "foundation/RegistryKey.h"
 #include "host/data/LocalStoreFiles.h"
@@ -10,6 +10,7 @@
 #include "host/shell/ShellStrings.h"
 #include "support/MessageBoxDriver.h"
 #include "DemoOrganisation.h"
+#include "DialogDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -51,49 +52,6 @@ std::vector<LogonSlotFile::Record> StoredSlots() {
     }
     return records;
 }
-
-// Answers a dialog of the logon (told by one of its controls) on its first activation with
-// `fill` and the button fill answers (0: none), on later activations with Cancel. After a
-// message box the dialog is activated again.
-class DialogDriver {
-public:
-    typedef std::function<int(HWND dialog)> Fill;
-
-    DialogDriver(int dialogControl, Fill fill) : control_(dialogControl), fill_(std::move(fill)) {
-        drivers_.push_back(this);
-        hook_ = SetWindowsHookExA(WH_CBT, Proc, nullptr, GetCurrentThreadId());
-    }
-    ~DialogDriver() {
-        UnhookWindowsHookEx(hook_);
-        drivers_.erase(std::find(drivers_.begin(), drivers_.end(), this));
-    }
-
-private:
-    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_ACTIVATE) {
-            for (DialogDriver* driver : drivers_) driver->OnActivate(reinterpret_cast<HWND>(wParam));
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    void OnActivate(HWND window) {
-        if (!GetDlgItem(window, control_)) return;
-        // Each hook of the thread sees the activation; only the first one counts.
-        if (window == last_ && GetTickCount() - lastTick_ < 50) return;
-        last_ = window;
-        lastTick_ = GetTickCount();
-        int button = IDCANCEL;
-        if (activations_++ == 0) button = fill_(window);
-        if (button) PostMessageA(window, WM_COMMAND, button, 0);
-    }
-    static std::vector<DialogDriver*> drivers_;
-    HHOOK hook_ = nullptr;
-    int control_;
-    Fill fill_;
-    int activations_ = 0;
-    HWND last_ = nullptr;
-    DWORD lastTick_ = 0;
-};
-std::vector<DialogDriver*> DialogDriver::drivers_;
 
 class LogonTest : public ::testing::Test {
 protected:

@@ -19,3 +19,9 @@ inline HWND OwnMainWindow() {
     EnumThreadWindows(GetCurrentThreadId(), MatchOwnMainWindow, reinterpret_cast<LPARAM>(&found));
     return found;
 }
+
+// The own main window once the logon is over: the modal logon dialog disables it until then.
+inline HWND OwnLoggedOnMainWindow() {
+    const HWND window = OwnMainWindow();
+    return window && IsWindowEnabled(window) ? window : nullptr;
+}

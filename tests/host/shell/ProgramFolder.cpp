@@ -98,6 +98,8 @@ ProgramFolder::ProgramFolder(const std::string& name) : path_(CurrentDirectory()
             key.DeleteValue(value);
         }
     }
+    const DWORD userId = DemoLogon::kUserId;
+    RegistryKey().WriteBinary("Vantor", "UserID", &userId, sizeof userId);
 }
 
 void ProgramFolder::AddFixture(const char* fixtureName, const std::string& relativeName) const {
@@ -173,6 +175,28 @@ HWND VantorProcess::WaitForMainWindow(DWORD timeoutMs) {
         if (WaitForSingleObject(process_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
     }
     return nullptr;
+}
+
+HWND VantorProcess::WaitForLogonDialog(DWORD timeoutMs) {
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        const HWND window = FindWindowOfClass("#32770", true);
+        if (window && GetDlgItem(window, DemoLogon::kPasswordEdit)) return window;
+        if (WaitForSingleObject(process_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
+    }
+    return nullptr;
+}
+
+bool VantorProcess::LogOn(const char* password, DWORD timeoutMs) {
+    const HWND dialog = WaitForLogonDialog(timeoutMs);
+    if (!dialog) return false;
+    SetDlgItemTextA(dialog, DemoLogon::kPasswordEdit, password);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    return true;
+}
+
+HWND VantorProcess::LogOnAndWait(DWORD timeoutMs) {
+    return LogOn(DemoLogon::kPassword, timeoutMs) ? WaitForMainWindow(timeoutMs) : nullptr;
 }
 
 bool VantorProcess::AnswerBox(Box* box, DWORD timeoutMs) {

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "DialogDriver.h"
+
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
 // A program folder laid out in the test's working directory: Vantor.exe, the fixture
-// plug-ins under the names a test gives them, "Data\", "SYS\", "FERROWYN.INI" and a
-// "CustomKey.txt" of its own so that its registry values are apart from other tests'.
+// plug-ins under the names a test gives them, "Data\" with the demo organisation, "SYS\",
+// "FERROWYN.INI" and a "CustomKey.txt" of its own so that its registry values are apart from
+// other tests'. The last logon is the demo user of DemoLogon, whom the logon dialog offers.
 class ProgramFolder {
 public:
     explicit ProgramFolder(const std::string& name);
@@ -43,6 +46,13 @@ public:
     bool Started() const { return process_.hProcess != nullptr; }
     // The visible main window, or null when none appeared within timeoutMs.
     HWND WaitForMainWindow(DWORD timeoutMs = 20000);
+    // The logon dialog, or null when none appeared within timeoutMs.
+    HWND WaitForLogonDialog(DWORD timeoutMs = 20000);
+    // Types the password into the logon dialog and presses OK, as a user would; false when
+    // no logon dialog came.
+    bool LogOn(const char* password = DemoLogon::kPassword, DWORD timeoutMs = 20000);
+    // Logs the offered user on and waits for the main window.
+    HWND LogOnAndWait(DWORD timeoutMs = 20000);
     // Waits for the first message box, reads it and presses OK; false when none came.
     bool AnswerBox(Box* box, DWORD timeoutMs = 20000);
     // The exit code, or -1 when the process did not end within timeoutMs.

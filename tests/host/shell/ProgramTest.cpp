@@ -47,11 +47,11 @@ TEST(VantorProgram, StartsAndClosesThePlugInsInOrder) {
 
     VantorProcess program(folder);
     ASSERT_TRUE(program.Started());
-    const HWND window = program.WaitForMainWindow();
+    const HWND window = program.LogOnAndWait();
     ASSERT_NE(nullptr, window);
     char title[128] = "";
     GetWindowTextA(window, title, sizeof title);
-    EXPECT_STREQ("FERROWYN - A view", title);
+    EXPECT_STREQ("FERROWYN - A view - 佐々木美咲", title);
     CloseAndExpectExit(program, window);
 
     std::vector<std::string> loading, rest;
@@ -63,12 +63,12 @@ TEST(VantorProgram, StartsAndClosesThePlugInsInOrder) {
     EXPECT_EQ(expectedLoading, loading);
     const std::vector<std::string> expected = {
         // Slots sorted by file name; A exports InitChildWindow, which goes first.
-        "A InitChildWindow user=\"\" section=\"\"",
-        "B InitChildWindow3 user=-1 section=-1",
-        "C InitChildWindow3 user=-1 section=-1",
-        "Lunnet InitChildWindow2 user=-1 section=-1",
-        "Tobrin StartAssistant name=\"A\" side=1 mode=1 user=-1 splash=1",
-        "Fessil InitChildWindow2 user=-1 section=-1",
+        "A InitChildWindow user=\"佐々木美咲\" section=\"人事課\"",
+        "B InitChildWindow3 user=10002 section=110",
+        "C InitChildWindow3 user=10002 section=110",
+        "Lunnet InitChildWindow2 user=10002 section=110",
+        "Tobrin StartAssistant name=\"A\" side=1 mode=1 user=10002 splash=1",
+        "Fessil InitChildWindow2 user=10002 section=110",
         "Tobrin msg 1066 0 \"A\"",    // UM_ACTIVE_PLUGIN
         "Fessil msg 1072 0 window=1", // UM_CALENDAR_ATTACH with the plug-in's window
         "A msg 1048 0 0",             // UM_ACTIVATED
@@ -107,7 +107,7 @@ TEST(VantorProgram, LoadsAtMostTwentyPlugIns) {
         folder.AddFixture("fixture_plugin3_nofinish", name);
     }
     VantorProcess program(folder);
-    const HWND window = program.WaitForMainWindow();
+    const HWND window = program.LogOnAndWait();
     ASSERT_NE(nullptr, window);
     CloseAndExpectExit(program, window);
 
@@ -145,7 +145,7 @@ TEST_P(VantorSettings, StartsOrRefusesClearly) {
     folder.WriteFile("FERROWYN.INI", c.ini);
     VantorProcess program(folder);
     if (c.starts) {
-        const HWND window = program.WaitForMainWindow();
+        const HWND window = program.LogOnAndWait();
         ASSERT_NE(nullptr, window);
         CloseAndExpectExit(program, window);
         EXPECT_FALSE(folder.FixtureLog().empty());
@@ -201,7 +201,7 @@ TEST(VantorPlace, RectOutOfRangeFallsBackToTheDefaultPlace) {
     const Place saved = {5000, 5000, 640, 480};
     ASSERT_TRUE(folder.WriteBinary("RECT", &saved, sizeof saved));
     VantorProcess program(folder);
-    const HWND window = program.WaitForMainWindow();
+    const HWND window = program.LogOnAndWait();
     ASSERT_NE(nullptr, window);
     RECT rect;
     GetWindowRect(window, &rect);
@@ -222,7 +222,7 @@ TEST(VantorPlace, CloseWritesTheMovedPlaceBack) {
     const Place saved = {100, 120, 500, 400};
     ASSERT_TRUE(folder.WriteBinary("RECT", &saved, sizeof saved));
     VantorProcess program(folder);
-    const HWND window = program.WaitForMainWindow();
+    const HWND window = program.LogOnAndWait();
     ASSERT_NE(nullptr, window);
     RECT rect;
     GetWindowRect(window, &rect);
@@ -249,7 +249,7 @@ TEST(VantorPlace, FaceRestoresTheMaximisedState) {
     ASSERT_TRUE(folder.WriteBinary("RECT", &saved, sizeof saved));
     ASSERT_TRUE(folder.WriteBinary("FACE", &maximised, sizeof maximised));
     VantorProcess program(folder);
-    const HWND window = program.WaitForMainWindow();
+    const HWND window = program.LogOnAndWait();
     ASSERT_NE(nullptr, window);
     for (int i = 0; i < 100 && !IsZoomed(window); ++i) Sleep(50);
     EXPECT_TRUE(IsZoomed(window));
@@ -266,7 +266,7 @@ TEST(VantorProgram, QueryEndSessionAgreesAndCloses) {
     ProgramFolder folder("endsession");
     folder.AddFixture("fixture_plugin3", "A.DLL");
     VantorProcess program(folder);
-    const HWND window = program.WaitForMainWindow();
+    const HWND window = program.LogOnAndWait();
     ASSERT_NE(nullptr, window);
     DWORD_PTR answer = 0;
     ASSERT_NE(0, SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 10000,

@@ -87,6 +87,13 @@ void PumpFor(DWORD milliseconds) {
     }
 }
 
+HWND g_activated = nullptr;
+
+LRESULT CALLBACK NoteActivation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) g_activated = reinterpret_cast<HWND>(wParam);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 TEST(SingleInstance, RefusesOnlyARunningInstanceOfTheSameClass) {
     OwnedWindow self(kMainClass);
     OwnedWindow running(kMainClass);
@@ -111,19 +118,24 @@ TEST(SingleInstance, RefusesOnlyARunningInstanceOfTheSameClass) {
         {"this instance itself", true, HandleBytes(self.handle), 1},
         {"the running instance", true, HandleBytes(running.handle), 0},
     };
+    // Programs of other tests may take the foreground at any time, so the raising is seen
+    // as the activation it causes.
+    const HHOOK hook = SetWindowsHookExA(WH_CBT, NoteActivation, nullptr, GetCurrentThreadId());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DeleteFileA(SingleInstance::kFileName);
         if (c.present) WriteFileBytes(SingleInstance::kFileName, c.bytes);
         SetForegroundWindow(other.handle);
+        g_activated = nullptr;
         EXPECT_EQ(c.answer, SingleInstance::Check(self.handle));
         if (c.answer == 1) {
             EXPECT_EQ(HandleBytes(self.handle), ReadFileBytes(SingleInstance::kFileName).substr(0, 4));
         } else {
-            EXPECT_EQ(running.handle, GetForegroundWindow());
+            EXPECT_EQ(running.handle, g_activated);
             EXPECT_EQ(c.bytes, ReadFileBytes(SingleInstance::kFileName));
         }
     }
+    UnhookWindowsHookEx(hook);
     SingleInstance::Release();
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(SingleInstance::kFileName));
 }
@@ -218,6 +230,7 @@ public:
     const char* GetUserName() const override { return ""; }
     const char* GetSectionName() const override { return ""; }
     int IsAdminMode() const override { return 0; }
+    int32_t GetSlot() const override { return 0; }
 
     static void Note(const char* text) {
         std::ofstream("fixture.log", std::ios::binary | std::ios::app) << "test " << text << "\n";
@@ -369,7 +382,7 @@ TEST(VantorStartup, ASecondInstanceInTheSameFolderEndsAndRaisesTheFirst) {
     ProgramFolder folder("second");
     folder.AddFixture("fixture_plugin3", "A.DLL");
     VantorProcess first(folder);
-    const HWND window = first.WaitForMainWindow();
+    const HWND window = first.LogOnAndWait();
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(HandleBytes(window), folder.ReadFile("ChkDupHwnd"));
 

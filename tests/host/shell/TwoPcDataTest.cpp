@@ -25,7 +25,7 @@ BOOL CALLBACK MatchProbe(HWND window, LPARAM lParam) {
 struct Pc {
     Pc(const std::string& name, const std::string& dataPath)
         : folder(name), program(Prepared(folder, dataPath)) {
-        mainWindow = program.WaitForMainWindow();
+        mainWindow = program.LogOnAndWait();
         if (mainWindow) {
             EnumChildWindows(mainWindow, MatchProbe, reinterpret_cast<LPARAM>(&probe));
         }
