@@ -4,8 +4,11 @@
 #include "foundation/RegistryKey.h"
 #include "host/data/LocalStoreFiles.h"
 #include "host/data/OrgCommandBlock.h"
+#include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileWin.h"
+#include "host/orgselect/SelectorPane.h"
+#include "host/orgselect/Vantor_SelectUser.h"
 #include "host/shell/LogonInfo.h"
 #include "host/shell/ShellStrings.h"
 #include "support/MessageBoxDriver.h"
@@ -124,6 +127,75 @@ TEST_F(LogonTest, DemoUserWithTheRightPasswordLogsOnAndIsRemembered) {
     ASSERT_EQ(1, next.Logon(owner_));
     EXPECT_EQ(kUser, next.GetUserId());
     next.End();
+}
+
+// Stands for the main window, which answers the selector's organisation queries.
+OrgData* g_org = nullptr;
+LRESULT CALLBACK OrgOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == UM_ORG_COMMAND) {
+        return DispatchOrgCommand(*g_org, static_cast<int>(wParam),
+                                  reinterpret_cast<OrgCommandBlock*>(lParam));
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void Click(HWND button) {
+    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+// The shown row of the pane bound to id, or null.
+HWND RowOf(SelectorPane& pane, int32_t id, bool arrow) {
+    for (int i = 0; i < pane.RowCount(); ++i) {
+        WndButton& button = pane.RowButton(i);
+        if (IsWindowVisible(button.GetHwnd()) && button.Item().id == id) {
+            return arrow ? pane.RowArrow(i).GetHwnd() : button.GetHwnd();
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(LogonTest, OrganisationButtonOpensTheSelectorWhoseUserLogsOn) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = OrgOwnerProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "LogonTestOrgOwner";
+    RegisterClassA(&windowClass);
+    const HWND mainWindow = CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 10,
+                                            10, nullptr, nullptr, windowClass.hInstance, nullptr);
+    g_org = &data_;
+    logon_.Init(mainWindow, "Data", &data_);
+    char shownName[64] = "";
+    bool besideDialog = false;
+    bool hiddenAfterPick = false;
+    DialogDriver driver(LogonInfo::kPasswordEdit, [&](HWND dialog) {
+        SendMessageA(dialog, WM_COMMAND, LogonInfo::kOrganisationButton, 0);
+        Vantor_SelectUser* selector = Vantor_SelectUser::Current();
+        if (!selector || !IsWindowVisible(selector->GetHwnd())) return IDCANCEL;
+        RECT dialogRect, selectorRect;
+        GetWindowRect(dialog, &dialogRect);
+        GetWindowRect(selector->GetHwnd(), &selectorRect);
+        besideDialog = selectorRect.top == dialogRect.top &&
+                       (selectorRect.left == dialogRect.right || selectorRect.right == dialogRect.left);
+        // Into 営業部 (200), then its user 高橋大輔 (10003).
+        Click(RowOf(*selector->UserPane(), 200, true));
+        Click(RowOf(*selector->UserPane(), 10003, false));
+        hiddenAfterPick = !IsWindowVisible(selector->GetHwnd());
+        GetDlgItemTextA(dialog, LogonInfo::kUserNameText, shownName, sizeof shownName);
+        SetDlgItemTextA(dialog, LogonInfo::kPasswordEdit, "user03");
+        return IDOK;
+    });
+    EXPECT_EQ(1, logon_.Logon(mainWindow));
+    EXPECT_TRUE(besideDialog);
+    EXPECT_TRUE(hiddenAfterPick);
+    EXPECT_STREQ("高橋大輔", shownName);
+    EXPECT_EQ(10003, logon_.GetUserId());
+    EXPECT_EQ(200, logon_.GetSectionId());
+    // The dialog's end takes the selector with it.
+    EXPECT_EQ(nullptr, Vantor_SelectUser::Current());
+    logon_.End();
+    DestroyWindow(mainWindow);
+    g_org = nullptr;
 }
 
 TEST_F(LogonTest, RefusedLogonsShowTheirBox) {
