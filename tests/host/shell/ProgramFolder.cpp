@@ -89,17 +89,9 @@ ProgramFolder::ProgramFolder(const std::string& name) : path_(CurrentDirectory()
     WriteFile("CustomKey.txt", "ShellTest_" + name + "\r\n");
     WriteFile("FERROWYN.INI", "DATA_PATH Data\r\nACCESS_MODE 1\r\n");
     // Values left by an earlier run of the test would change what the program restores.
-    InFolder inFolder(path_);
-    for (const char* value : {"RECT", "FACE"}) {
-        std::string subKey = "Vantor";
-        RegistryKey::ApplyCustomPrefix(subKey);
-        RegistryKey key;
-        if (key.Create(("Software\\Marrowick\\FERROWYN\\1.11\\" + subKey).c_str())) {
-            key.DeleteValue(value);
-        }
-    }
+    for (const char* value : {"RECT", "FACE"}) DeleteValue(value);
     const DWORD userId = DemoLogon::kUserId;
-    RegistryKey().WriteBinary("Vantor", "UserID", &userId, sizeof userId);
+    WriteBinary("UserID", &userId, sizeof userId);
 }
 
 void ProgramFolder::AddFixture(const char* fixtureName, const std::string& relativeName) const {
@@ -140,6 +132,23 @@ bool ProgramFolder::ReadBinary(const char* name, void* data, DWORD size) const {
     InFolder inFolder(path_);
     DWORD got = size;
     return RegistryKey().ReadBinary("Vantor", name, data, &got) == 1 && got == size;
+}
+
+std::string ProgramFolder::ReadString(const char* name) const {
+    InFolder inFolder(path_);
+    char text[256] = "";
+    DWORD size = sizeof text;
+    if (RegistryKey().ReadString("Vantor", name, text, &size) != 1) return "<missing>";
+    return text;
+}
+
+bool ProgramFolder::DeleteValue(const char* name) const {
+    InFolder inFolder(path_);
+    std::string subKey = "Vantor";
+    RegistryKey::ApplyCustomPrefix(subKey);
+    RegistryKey key;
+    return key.Open(("Software\\Marrowick\\FERROWYN\\1.11\\" + subKey).c_str()) == 1 &&
+           key.DeleteValue(name) == 1;
 }
 
 VantorProcess::VantorProcess(const ProgramFolder& folder, const std::string& arguments) {
@@ -208,6 +217,8 @@ bool VantorProcess::AnswerBox(Box* box, DWORD timeoutMs) {
             box->text = TextOf(text);
             PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
+            // The next box looked for must not be this one again.
+            for (; IsWindow(window) && waited < timeoutMs; waited += 50) Sleep(50);
             return true;
         }
         if (WaitForSingleObject(process_.hProcess, 50) == WAIT_OBJECT_0) return false;

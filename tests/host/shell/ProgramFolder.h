@@ -27,6 +27,9 @@ public:
     // Registry values of the program ("Vantor" sub-key), through the folder's CustomKey.txt.
     bool WriteBinary(const char* name, const void* data, DWORD size) const;
     bool ReadBinary(const char* name, void* data, DWORD size) const;
+    // The text value, or "<missing>" when it cannot be read.
+    std::string ReadString(const char* name) const;
+    bool DeleteValue(const char* name) const;
 
 private:
     std::string path_;

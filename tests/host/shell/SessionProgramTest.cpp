@@ -1,0 +1,261 @@
+// Vantor.exe's session in folder mode, seen from outside the way another PC sees it: the slot
+// file "LOGON" of the data folder, "ABENDINF" of the program folder and the registry values
+// of the last logon, over start, close, crash and restart, two PCs on one data folder, the
+// administrator logon and a logoff forced by another PC.
+#include "ProgramFolder.h"
+
+#include "host/shell/LogonSlotFile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+typedef LogonSlotFile::Record Slot;
+
+const UINT kSysAdminLogon = 135;
+const UINT UM_ORG_COMMAND = 1054;
+// Saves the section file; a command the host guards with the slot check.
+const WPARAM kOrgSaveSectionFile = 40;
+const UINT_PTR kSlotCheckTimer = 9;
+// The data fixture's probe: fetch the updates (a guarded request), then query.
+const UINT kFetchQueryProbe = WM_USER + 502;
+const DWORD kTimeoutMs = 20000;
+const int kSectionId = 110;
+
+const char kNoticeCaption[] = "FERROWYN 通知";
+const char kConfirmCaption[] = "FERROWYN 確認";
+const char kDemotedText[] = "他の管理者ログオンにより管理者機能から強制ログオフします。";
+const char kForcedEndText[] =
+    "管理者から強制終了の通知が来ました。\nFERROWYNを終了します。しばらく待って使用してください。";
+
+int32_t Today() {
+    SYSTEMTIME time;
+    GetLocalTime(&time);
+    return time.wYear * 10000 + time.wMonth * 100 + time.wDay;
+}
+
+std::vector<Slot> ReadSlots(const ProgramFolder& dataOwner) {
+    const std::string bytes = dataOwner.ReadFile("Data\\LOGON");
+    std::vector<Slot> slots;
+    for (size_t at = 0; at + LogonSlotFile::kRecordSize <= bytes.size();
+         at += LogonSlotFile::kRecordSize) {
+        slots.push_back(LogonSlotFile::DecodeRecord(
+            reinterpret_cast<const unsigned char*>(bytes.data() + at)));
+    }
+    return slots;
+}
+
+std::vector<Slot> SlotsInUse(const ProgramFolder& dataOwner) {
+    std::vector<Slot> inUse;
+    for (const Slot& slot : ReadSlots(dataOwner)) {
+        if (slot.state != LogonSlotFile::kFree) inUse.push_back(slot);
+    }
+    return inUse;
+}
+
+// The slot of that number; number 0 when there is none.
+Slot FindSlot(const ProgramFolder& dataOwner, int32_t number) {
+    for (const Slot& slot : ReadSlots(dataOwner)) {
+        if (slot.number == number) return slot;
+    }
+    return Slot{0, -1, 0, 0, 0};
+}
+
+// Another PC's write: the slot of that number gets the state.
+void SetSlotState(const ProgramFolder& dataOwner, int32_t number, int32_t state) {
+    std::string bytes = dataOwner.ReadFile("Data\\LOGON");
+    for (size_t at = 0; at + LogonSlotFile::kRecordSize <= bytes.size();
+         at += LogonSlotFile::kRecordSize) {
+        auto* record = reinterpret_cast<unsigned char*>(&bytes[at]);
+        Slot slot = LogonSlotFile::DecodeRecord(record);
+        if (slot.number != number) continue;
+        slot.state = state;
+        LogonSlotFile::EncodeRecord(slot, record);
+    }
+    dataOwner.WriteFile("Data\\LOGON", bytes);
+}
+
+// The slot number in the folder's "ABENDINF", or -1 when the file is missing or malformed.
+int32_t AbendNumber(const ProgramFolder& folder) {
+    if (!folder.Exists("ABENDINF")) return -1;
+    const std::string bytes = folder.ReadFile("ABENDINF");
+    if (bytes.size() != 4) return -1;
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    return static_cast<int32_t>(in[0] | in[1] << 8 | in[2] << 16 | static_cast<uint32_t>(in[3]) << 24);
+}
+
+// Polls the slot file until the slot has the state; false when it did not come in time.
+bool WaitForSlotState(const ProgramFolder& dataOwner, int32_t number, int32_t state) {
+    for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
+        if (FindSlot(dataOwner, number).state == state) return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+BOOL CALLBACK MatchProbe(HWND window, LPARAM lParam) {
+    char className[64] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpA(className, "DataFixtureProbe") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = window;
+    return FALSE;
+}
+
+// One PC: its folder, optionally pointed at another PC's data folder, and its logged-on
+// program.
+struct Pc {
+    explicit Pc(const std::string& name, const ProgramFolder* dataOwner = nullptr)
+        : folder(name), program(Prepared(folder, dataOwner)) {
+        mainWindow = program.LogOnAndWait();
+    }
+
+    static const ProgramFolder& Prepared(const ProgramFolder& folder, const ProgramFolder* dataOwner) {
+        folder.AddFixture("data_fixture", "D.DLL");
+        if (dataOwner) {
+            folder.WriteFile("FERROWYN.INI",
+                             "DATA_PATH " + dataOwner->Path() + "\\Data\r\nACCESS_MODE 1\r\n");
+        }
+        return folder;
+    }
+
+    int32_t SlotNumber() const { return AbendNumber(folder); }
+
+    // Asks for the administrator logon and confirms it; the box's caption, or "" when no
+    // confirmation came.
+    std::string AdminLogon() {
+        PostMessageA(mainWindow, WM_SYSCOMMAND, kSysAdminLogon, 0);
+        VantorProcess::Box box;
+        return program.AnswerBox(&box) ? box.caption : "";
+    }
+
+    ProgramFolder folder;
+    VantorProcess program;
+    HWND mainWindow = nullptr;
+};
+
+TEST(VantorSession, SlotLivesFromLogonToCloseAndACrashedRunsSlotIsTakenBack) {
+    ProgramFolder folder("session");
+    folder.AddFixture("data_fixture", "D.DLL");
+    // The logon has to write them; only the user id of the last logon is there.
+    for (const char* name : {"User", "Section", "SectionID"}) folder.DeleteValue(name);
+    {
+        VantorProcess program(folder);
+        ASSERT_TRUE(program.LogOnAndWait());
+        const std::vector<Slot> inUse = SlotsInUse(folder);
+        ASSERT_EQ(1u, inUse.size());
+        EXPECT_EQ(LogonSlotFile::kInUse, inUse[0].state);
+        EXPECT_EQ(DemoLogon::kUserId, inUse[0].userId);
+        EXPECT_EQ(Today(), inUse[0].date);
+        EXPECT_EQ(inUse[0].number, AbendNumber(folder));
+        DWORD userId = 0;
+        DWORD sectionId = 0;
+        EXPECT_TRUE(folder.ReadBinary("UserID", &userId, sizeof userId));
+        EXPECT_TRUE(folder.ReadBinary("SectionID", &sectionId, sizeof sectionId));
+        EXPECT_EQ(static_cast<DWORD>(DemoLogon::kUserId), userId);
+        EXPECT_EQ(static_cast<DWORD>(kSectionId), sectionId);
+        EXPECT_EQ("佐々木美咲", folder.ReadString("User"));
+        EXPECT_EQ("人事課", folder.ReadString("Section"));
+
+        PostMessageA(program.WaitForMainWindow(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, program.WaitForExit());
+        EXPECT_TRUE(SlotsInUse(folder).empty());
+        EXPECT_FALSE(folder.Exists("ABENDINF"));
+    }
+
+    int32_t crashed = 0;
+    {
+        VantorProcess program(folder);
+        ASSERT_TRUE(program.LogOnAndWait());
+        crashed = AbendNumber(folder);
+        // Leaving the scope ends the program with TerminateProcess, as a crash would.
+    }
+    ASSERT_GT(crashed, 0);
+    EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(folder, crashed).state);
+    ASSERT_EQ(1u, SlotsInUse(folder).size());
+
+    VantorProcess program(folder);
+    ASSERT_TRUE(program.LogOnAndWait());
+    const std::vector<Slot> inUse = SlotsInUse(folder);
+    ASSERT_EQ(1u, inUse.size());
+    EXPECT_NE(crashed, inUse[0].number);
+    EXPECT_EQ(inUse[0].number, AbendNumber(folder));
+    EXPECT_EQ(LogonSlotFile::kFree, FindSlot(folder, crashed).state);
+    PostMessageA(program.WaitForMainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.WaitForExit());
+    EXPECT_TRUE(SlotsInUse(folder).empty());
+}
+
+TEST(VantorSession, TwoPcsTakeTwoSlotsAndTheSecondAdministratorDemotesTheFirst) {
+    Pc a("session_a");
+    ASSERT_TRUE(a.mainWindow);
+    Pc b("session_b", &a.folder);
+    ASSERT_TRUE(b.mainWindow);
+    const std::vector<Slot> inUse = SlotsInUse(a.folder);
+    ASSERT_EQ(2u, inUse.size());
+    EXPECT_NE(inUse[0].number, inUse[1].number);
+    const int32_t slotA = a.SlotNumber();
+    const int32_t slotB = b.SlotNumber();
+    EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotA).state);
+    EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotB).state);
+
+    EXPECT_EQ(kConfirmCaption, a.AdminLogon());
+    EXPECT_TRUE(WaitForSlotState(a.folder, slotA, LogonSlotFile::kAdministrator));
+    EXPECT_EQ(kConfirmCaption, b.AdminLogon());
+    EXPECT_TRUE(WaitForSlotState(a.folder, slotB, LogonSlotFile::kAdministrator));
+    EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotA).state);
+
+    // A's next administrator command finds it demoted, tells so and returns to normal user.
+    PostMessageA(a.mainWindow, UM_ORG_COMMAND, kOrgSaveSectionFile, 0);
+    VantorProcess::Box box;
+    ASSERT_TRUE(a.program.AnswerBox(&box));
+    EXPECT_EQ(kNoticeCaption, box.caption);
+    EXPECT_EQ(kDemotedText, box.text);
+    // A normal user is asked again, and takes the administrator's part back.
+    EXPECT_EQ(kConfirmCaption, a.AdminLogon());
+    EXPECT_TRUE(WaitForSlotState(a.folder, slotA, LogonSlotFile::kAdministrator));
+    EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotB).state);
+
+    for (Pc* pc : {&a, &b}) PostMessageA(pc->mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, a.program.WaitForExit());
+    EXPECT_EQ(0, b.program.WaitForExit());
+    EXPECT_TRUE(SlotsInUse(a.folder).empty());
+}
+
+// Another PC frees the slot; the program's next slot check ends it.
+TEST(VantorSession, ASlotFreedElsewhereEndsTheProgramAtItsNextCheck) {
+    struct Case {
+        const char* trigger;
+        std::function<void(const Pc&)> check;
+    };
+    const Case cases[] = {
+        {"guarded data request",
+         [](const Pc& pc) {
+             HWND probe = nullptr;
+             EnumChildWindows(pc.mainWindow, MatchProbe, reinterpret_cast<LPARAM>(&probe));
+             ASSERT_TRUE(probe);
+             PostMessageA(probe, kFetchQueryProbe, 0, 0);
+         }},
+        {"periodic check",
+         [](const Pc& pc) { PostMessageA(pc.mainWindow, WM_TIMER, kSlotCheckTimer, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        Pc pc("session_forced");
+        ASSERT_TRUE(pc.mainWindow);
+        const int32_t slot = pc.SlotNumber();
+        ASSERT_GT(slot, 0);
+        SetSlotState(pc.folder, slot, LogonSlotFile::kFree);
+        c.check(pc);
+        VantorProcess::Box box;
+        ASSERT_TRUE(pc.program.AnswerBox(&box));
+        EXPECT_EQ(kNoticeCaption, box.caption);
+        EXPECT_EQ(kForcedEndText, box.text);
+        EXPECT_EQ(0, pc.program.WaitForExit());
+        EXPECT_FALSE(pc.folder.Exists("ABENDINF"));
+        EXPECT_TRUE(SlotsInUse(pc.folder).empty());
+    }
+}
+
+}  // namespace
