@@ -36,10 +36,26 @@ cmake --install "$out/win64" --prefix "$root/demo" >/dev/null
 if [ ! -f "$root/demo/Data/SECTION10" ]; then
   python3 scripts/make-demo-org.py demo/Data
 fi
-# Nor without a plug-in: until the plug-ins are built, the tests' stand-in plug-in shows an
-# empty pane in their place.
+# A demo folder from before the logon slots gets its slot file alone.
+if [ ! -f "$root/demo/Data/LOGON" ]; then
+  python3 - "$root/scripts/make-demo-org.py" "$root/demo/Data/LOGON" <<'EOF'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("demo_org", sys.argv[1])
+demo_org = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(demo_org)
+with open(sys.argv[2], "wb") as out:
+    out.write(demo_org.logon_file())
+EOF
+fi
+# Nor without a plug-in: until the plug-ins are built, two copies of the tests' stand-in
+# plug-in show empty panes in their place, and another stands in for the organisation pane.
 if ! ls "$root"/demo/*.DLL >/dev/null 2>&1; then
-  cp "$out/win64/tests/fixtures/fixture_plugin3.dll" "$root/demo/Sample.DLL"
+  cp "$out/win64/tests/fixtures/fixture_plugin3.dll" "$root/demo/Sample1.DLL"
+  cp "$out/win64/tests/fixtures/fixture_plugin3.dll" "$root/demo/Sample2.DLL"
+fi
+if [ ! -f "$root/demo/SYS/Lunnet.DLL" ]; then
+  mkdir -p "$root/demo/SYS"
+  cp "$out/win64/tests/fixtures/fixture_fixed2.dll" "$root/demo/SYS/Lunnet.DLL"
 fi
 export FW_WINEPREFIX="$root/$out/win64/wineprefix"
 cd "$root/demo"
@@ -61,43 +77,14 @@ fi
 
 "$root/tools/wine-run.sh" Vantor.exe >/dev/null 2>&1 &
 program=$!
+source "$root/scripts/windows.sh"
+# Kills the program; its logon slot stays taken until the next start takes it back.
 stop_program() {
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
 }
 
-# The id of a viewable window whose name matches the awk pattern, or nothing. The main
-# window's title starts with "FERROWYN - "; the splash window's is "FERROWYN".
-find_window() {
-  local id
-  for id in $(xwininfo -root -tree 2>/dev/null | awk "/$1/{print \$1}"); do
-    if xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable'; then echo "$id"; return; fi
-  done
-}
-
-# Waits up to 30 s for the logon dialog or the main window; prints "logon ID" or "main ID".
-wait_for_first_window() {
-  local id
-  for _ in $(seq 300); do
-    id=$(find_window '"ログオン"'); [ -n "$id" ] && { echo "logon $id"; return; }
-    id=$(find_window '"FERROWYN - '); [ -n "$id" ] && { echo "main $id"; return; }
-    kill -0 "$program" 2>/dev/null || return
-    sleep 0.1
-  done
-}
-
-# Waits up to 30 s for the main window with the splash window gone; prints its id.
-wait_for_desktop() {
-  local main
-  for _ in $(seq 300); do
-    main=$(find_window '"FERROWYN - ')
-    if [ -n "$main" ] && [ -z "$(find_window '"FERROWYN":')" ]; then echo "$main"; return; fi
-    kill -0 "$program" 2>/dev/null || return
-    sleep 0.1
-  done
-}
-
-first=$(wait_for_first_window)
+first=$(fw_wait_for_first_window)
 if [ -z "$first" ]; then
   echo "run: neither the logon dialog nor the main window appeared" >&2
   stop_program
@@ -105,10 +92,16 @@ if [ -z "$first" ]; then
 fi
 
 if [ -z "$logon_user" ]; then
-  [ "${first%% *}" = main ] && wait_for_desktop >/dev/null
+  if [ "${first%% *}" = main ]; then
+    window=$(fw_wait_for_desktop)
+    key=alt+F4
+  else
+    window=${first#* }
+    key=Escape
+  fi
   sleep 1
   import -display "$DISPLAY" -window root "$screenshot"
-  stop_program
+  fw_close_program "$window" "$key"
   echo "screenshot: $screenshot"
   exit 0
 fi
@@ -122,16 +115,18 @@ if [ "${first%% *}" = logon ]; then
 else
   echo "run: the program started without a logon dialog" >&2
 fi
-if [ -z "$(wait_for_desktop)" ]; then
-  echo "run: the desktop did not appear after the logon" >&2
+main=$(fw_wait_for_desktop)
+if [ -z "$main" ]; then
+  echo "run: the desktop did not appear after the logon (a wrong password leaves a message box up)" >&2
   stop_program
   exit 1
 fi
 sleep 1
 import -display "$DISPLAY" -window root "$screenshot"
+echo "desktop: $(xdotool getwindowname "$main")"
 echo "screenshot: $screenshot"
 if [ -n "$had_display" ]; then
   wait "$program" || true
 else
-  stop_program
+  fw_close_program "$main" alt+F4
 fi

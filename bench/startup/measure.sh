@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Start-up time of Vantor.exe under a warm Wine: starts the program N times (default 10) in a
-# program folder of its own and reports the time from the start to the main window being
-# shown on the display, and to the splash window gone, which frees the main window (both
-# polled with xwininfo every 10 ms). Not a test; run by hand:
+# Start-up time of Vantor.exe under a warm Wine, on the demo organisation in a program folder
+# of its own. Each run starts the program, waits for the logon dialog, types the demo user's
+# password and presses Enter, waits for the desktop, and closes the program with Alt+F4 so
+# that its logon slot is free for the next run. Reports, over N runs (default 10):
+#   logon dialog   from the process start to the logon dialog shown;
+#   desktop        from Enter in the dialog to the main window shown with the splash gone.
+# Windows are found with xwininfo every 10 ms. The splash stays up at least 2000 ms (held to
+# 2500 ms), so the second figure is about that much more than the program's own work.
+# Not a test; run by hand:
 #   bash bench/startup/measure.sh [N]
-# The splash window stays up at least 2000 ms (held to 2500 ms), so the second figure is
-# about 2.5 s more than the program's own work.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-10}
@@ -18,64 +21,73 @@ python3 scripts/make-demo-org.py "$folder/Data" >/dev/null
 # The program does not start without a plug-in; until the plug-ins are built, the tests'
 # stand-in plug-in takes their place.
 if ! ls "$folder"/*.DLL >/dev/null 2>&1; then
-  cp "$out/win64/tests/fixtures/fixture_plugin3.dll" "$folder/Sample.DLL"
+  cp "$out/win64/tests/fixtures/fixture_plugin3.dll" "$folder/Sample1.DLL"
+  cp "$out/win64/tests/fixtures/fixture_plugin3.dll" "$folder/Sample2.DLL"
 fi
-echo "Bench_$$" > "$folder/CustomKey.txt"
-export FW_WINEPREFIX="$root/$out/win64/wineprefix"
+printf 'Bench_%s\r\n' "$$" > "$folder/CustomKey.txt"
+# A prefix of its own: on a display without a window manager Wine waits up to 2 s for one
+# whenever a managed window is hidden (the logon dialog, the splash), which is no part of the
+# program's start-up; unmanaged windows are hidden at once.
+export FW_WINEPREFIX="$root/$out/win64/bench-wineprefix"
+"$root/tools/wine-run.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N \
+  /f >/dev/null 2>&1
 source "$root/scripts/display.sh"
+source "$root/scripts/windows.sh"
+program=""
 cleanup() {
-  [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
+  [ -n "$program" ] && kill "$program" 2>/dev/null || true
+  "$root/tools/wine-run.sh" reg delete "HKCU\\Software\\Marrowick\\FERROWYN\\1.11\\Bench_$$" \
+    /f >/dev/null 2>&1 || true
   fw_cleanup
   rm -rf "$folder"
 }
 trap cleanup EXIT
 cd "$folder"
+# The demo user 10002 ("user02") is offered by the dialog as the last one to log on.
+"$root/tools/wine-run.sh" reg add "HKCU\\Software\\Marrowick\\FERROWYN\\1.11\\Bench_$$\\Vantor" \
+  /v UserID /t REG_BINARY /d 12270000 /f >/dev/null 2>&1
 
-# A viewable window whose title matches the awk pattern: the main window's title starts with
-# "FERROWYN - ", the splash window's is "FERROWYN".
-shown_window() {
-  local id
-  for id in $(xwininfo -root -tree 2>/dev/null | awk "/$1/{print \$1}"); do
-    xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' && return 0
-  done
-  return 1
-}
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
-# One start to bring up the wineserver and fill the caches; it stays up between runs.
-WINEPREFIX="$FW_WINEPREFIX" wineserver -p >/dev/null 2>&1 || true
-times=()
-ready_times=()
+# The first run brings up the wineserver and fills the caches; it is not counted.
+dialog_times=()
+desktop_times=()
 for i in $(seq 0 "$runs"); do
-  start=$(date +%s%N)
+  start=$(now_ms)
   "$root/tools/wine-run.sh" Vantor.exe >/dev/null 2>&1 &
   program=$!
-  shown=""
-  ready=""
-  for _ in $(seq 3000); do
-    if [ -z "$shown" ] && shown_window '"FERROWYN - '; then shown=$(date +%s%N); fi
-    if [ -n "$shown" ] && ! shown_window '"FERROWYN":'; then ready=$(date +%s%N); break; fi
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.01
-  done
-  kill "$program" 2>/dev/null || true
-  wait "$program" 2>/dev/null || true
-  program=""
-  if [ -z "$ready" ]; then
-    echo "run $i: the main window did not appear" >&2
+  first=$(fw_wait_for_first_window)
+  if [ "${first%% *}" != logon ]; then
+    echo "run $i: the logon dialog did not appear" >&2
     exit 1
   fi
-  ms=$(( (shown - start) / 1000000 ))
-  ready_ms=$(( (ready - start) / 1000000 ))
-  if [ "$i" -eq 0 ]; then echo "warm-up: shown $ms ms, splash gone $ready_ms ms"; continue; fi
-  times+=("$ms")
-  ready_times+=("$ready_ms")
-  echo "run $i: shown $ms ms, splash gone $ready_ms ms"
+  shown=$(now_ms)
+  dialog=${first#* }
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 20 user02
+  ok=$(now_ms)
+  xdotool key Return
+  main=$(fw_wait_for_desktop)
+  if [ -z "$main" ]; then
+    echo "run $i: the desktop did not appear" >&2
+    exit 1
+  fi
+  ready=$(now_ms)
+  fw_close_program "$main" alt+F4
+  program=""
+  if [ "$i" -eq 0 ]; then
+    echo "warm-up: logon dialog $((shown - start)) ms, desktop $((ready - ok)) ms"
+    continue
+  fi
+  dialog_times+=($((shown - start)))
+  desktop_times+=($((ready - ok)))
+  echo "run $i: logon dialog $((shown - start)) ms, desktop $((ready - ok)) ms"
 done
 summary() {
   sort -n | awk -v what="$1" '
     { v[NR] = $1; sum += $1 }
-    END { printf "%-18s runs %d  min %d ms  median %d ms  mean %.0f ms  max %d ms\n",
+    END { printf "%-14s runs %d  min %d ms  median %d ms  mean %.0f ms  max %d ms\n",
           what, NR, v[1], v[int((NR + 1) / 2)], sum / NR, v[NR] }'
 }
-printf '%s\n' "${times[@]}" | summary "main window shown"
-printf '%s\n' "${ready_times[@]}" | summary "splash gone"
+printf '%s\n' "${dialog_times[@]}" | summary "logon dialog"
+printf '%s\n' "${desktop_times[@]}" | summary "desktop"
