@@ -25,7 +25,9 @@ const DWORD kTimeoutMs = 20000;
 const int kSectionId = 110;
 
 const char kNoticeCaption[] = "FERROWYN 通知";
-const char kConfirmCaption[] = "FERROWYN 確認";
+const std::string kConfirmBox =
+    "FERROWYN 確認\n"
+    "他に管理者ログオンされている場合は、強制ログオフを該当ユーザーに対しておこないますが、よろしいですか?";
 const char kDemotedText[] = "他の管理者ログオンにより管理者機能から強制ログオフします。";
 const char kForcedEndText[] =
     "管理者から強制終了の通知が来ました。\nFERROWYNを終了します。しばらく待って使用してください。";
@@ -122,12 +124,12 @@ struct Pc {
 
     int32_t SlotNumber() const { return AbendNumber(folder); }
 
-    // Asks for the administrator logon and confirms it; the box's caption, or "" when no
-    // confirmation came.
+    // Asks for the administrator logon and confirms it; the box's caption and text, or ""
+    // when no confirmation came.
     std::string AdminLogon() {
         PostMessageA(mainWindow, WM_SYSCOMMAND, kSysAdminLogon, 0);
         VantorProcess::Box box;
-        return program.AnswerBox(&box) ? box.caption : "";
+        return program.AnswerBox(&box) ? box.caption + "\n" + box.text : "";
     }
 
     ProgramFolder folder;
@@ -200,9 +202,9 @@ TEST(VantorSession, TwoPcsTakeTwoSlotsAndTheSecondAdministratorDemotesTheFirst) 
     EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotA).state);
     EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotB).state);
 
-    EXPECT_EQ(kConfirmCaption, a.AdminLogon());
+    EXPECT_EQ(kConfirmBox, a.AdminLogon());
     EXPECT_TRUE(WaitForSlotState(a.folder, slotA, LogonSlotFile::kAdministrator));
-    EXPECT_EQ(kConfirmCaption, b.AdminLogon());
+    EXPECT_EQ(kConfirmBox, b.AdminLogon());
     EXPECT_TRUE(WaitForSlotState(a.folder, slotB, LogonSlotFile::kAdministrator));
     EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotA).state);
 
@@ -213,7 +215,7 @@ TEST(VantorSession, TwoPcsTakeTwoSlotsAndTheSecondAdministratorDemotesTheFirst) 
     EXPECT_EQ(kNoticeCaption, box.caption);
     EXPECT_EQ(kDemotedText, box.text);
     // A normal user is asked again, and takes the administrator's part back.
-    EXPECT_EQ(kConfirmCaption, a.AdminLogon());
+    EXPECT_EQ(kConfirmBox, a.AdminLogon());
     EXPECT_TRUE(WaitForSlotState(a.folder, slotA, LogonSlotFile::kAdministrator));
     EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotB).state);
 
