@@ -9,6 +9,7 @@
 #include "DemoOrganisation.h"
 #include "DialogDriver.h"
 #include "OwnMainWindow.h"
+#include "WorkingFolder.h"
 #include "support/MessageBoxDriver.h"
 
 #include <gtest/gtest.h>
@@ -29,27 +30,13 @@ int FakeYear() {
     return g_fakeYear;
 }
 
-std::vector<std::string> ReadLog() {
-    std::ifstream in("fixture.log");
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
 size_t CountLines(const std::vector<std::string>& log, const std::string& text) {
     return static_cast<size_t>(std::count(log.begin(), log.end(), text));
 }
 
 // A clean program folder in the working directory with the given fixture plug-ins.
 void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns) {
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA("*.DLL", &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do DeleteFileA(entry.cFileName);
-        while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
+    DeleteMatching("*.DLL");
     DeleteFileA("fixture.log");
     DeleteFileA("FERROWYN.INI");
     std::ofstream("CustomKey.txt", std::ios::binary | std::ios::trunc) << "ShellEntryTest\r\n";
@@ -95,7 +82,7 @@ TEST(VantorEntry, YearOutsideTheSupportedRangeShowsStringFiftyEightAndEnds) {
                   "現在のシステム時刻では使用できません。",
                   driver.Boxes()[0].text);
     }
-    EXPECT_TRUE(ReadLog().empty());
+    EXPECT_TRUE(ReadFixtureLog().empty());
     g_fakeYear = 2026;
 }
 
@@ -104,7 +91,7 @@ TEST(VantorEntry, CommandLineEndsSilently) {
     MessageBoxDriver driver(IDOK);
     EXPECT_EQ(0, RunVantor(GetModuleHandleA(nullptr), "x", SW_SHOWNORMAL, FakeYear));
     EXPECT_TRUE(driver.Boxes().empty());
-    EXPECT_TRUE(ReadLog().empty());
+    EXPECT_TRUE(ReadFixtureLog().empty());
 }
 
 // A second end-of-session query, after the program has closed, must not veto the
@@ -119,7 +106,7 @@ TEST(VantorEntry, QueryEndSessionAgreesBeforeAndAfterClosing) {
         return false;
     }));
     EXPECT_EQ((std::vector<LRESULT>{TRUE, TRUE, 0}), answers);
-    const std::vector<std::string> log = ReadLog();
+    const std::vector<std::string> log = ReadFixtureLog();
     EXPECT_EQ(1u, CountLines(log, "A msg 1065 0 0"));
     EXPECT_EQ(1u, CountLines(log, "A FinishChildWindow 1"));
     EXPECT_EQ(1u, CountLines(log, "A unload"));
@@ -153,7 +140,7 @@ TEST(VantorEntry, ForcedEndShowsItsReasonAndCloses) {
     EXPECT_EQ(kNoticeCaption, g_boxes[0].caption);
     EXPECT_EQ("強制終了します。起動し直してください。", g_boxes[0].text);
     EXPECT_EQ(static_cast<unsigned>(MB_TASKMODAL | MB_ICONINFORMATION), g_boxes[0].flags);
-    EXPECT_EQ(1u, CountLines(ReadLog(), "A FinishChildWindow 1"));
+    EXPECT_EQ(1u, CountLines(ReadFixtureLog(), "A FinishChildWindow 1"));
 }
 
 // A plug-in whose first Init call fails is initialised again by timer 2 (3 s after start).
@@ -161,12 +148,12 @@ TEST(VantorEntry, FailedInitIsRetriedByTheStartUpTimer) {
     LayOut({{"fixture_plugin3_flaky", "F.DLL"}});
     int steps = 0;
     EXPECT_EQ(0, RunWithSteps([&](HWND window) {
-        const size_t inits = CountLines(ReadLog(), "F InitChildWindow3 user=10002 section=110");
+        const size_t inits = CountLines(ReadFixtureLog(), "F InitChildWindow3 user=10002 section=110");
         if (inits < 2 && ++steps < 100) return true;
         PostMessageA(window, WM_CLOSE, 0, 0);
         return false;
     }));
-    const std::vector<std::string> log = ReadLog();
+    const std::vector<std::string> log = ReadFixtureLog();
     EXPECT_EQ(2u, CountLines(log, "F InitChildWindow3 user=10002 section=110"));
     EXPECT_EQ(1u, CountLines(log, "F FinishChildWindow 1"));
 }
@@ -208,7 +195,7 @@ TEST(VantorEntry, SwitchesPlugInsByKeyAndCommand) {
     }
     EXPECT_EQ(expectedTitles, titles);
     std::vector<std::string> activations;
-    for (const std::string& line : ReadLog()) {
+    for (const std::string& line : ReadFixtureLog()) {
         if (line.find(" msg 1048 ") != std::string::npos) activations.push_back(line.substr(0, 1));
     }
     EXPECT_EQ((std::vector<std::string>{"A", "B", "C", "A", "C", "B", "A"}), activations);

@@ -10,6 +10,7 @@
 #include "DemoOrganisation.h"
 #include "DialogDriver.h"
 #include "OwnMainWindow.h"
+#include "WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,22 +31,14 @@ int TestYear() {
     return 2026;
 }
 
-std::vector<std::string> ReadLog() {
-    std::ifstream in("fixture.log");
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
 int CountLines(const std::string& text) {
-    const std::vector<std::string> log = ReadLog();
+    const std::vector<std::string> log = ReadFixtureLog();
     return static_cast<int>(std::count(log.begin(), log.end(), text));
 }
 
 int CountPrefix(const std::string& prefix) {
     int count = 0;
-    for (const std::string& line : ReadLog()) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    for (const std::string& line : ReadFixtureLog()) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
     return count;
 }
 
@@ -53,22 +46,17 @@ int CountPrefix(const std::string& prefix) {
 // folder with the demo organisation (unless withOrganisation is false) and "TimerValue".
 void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns,
             const char* ini = "", bool withOrganisation = true) {
-    WIN32_FIND_DATAA entry;
-    for (const char* pattern : {"*.DLL", "Data\\*"}) {
-        const std::string folder = pattern[0] == 'D' ? "Data\\" : "";
-        const HANDLE search = FindFirstFileA(pattern, &entry);
-        if (search == INVALID_HANDLE_VALUE) continue;
-        do DeleteFileA((folder + entry.cFileName).c_str());
-        while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
+    DeleteMatching("*.DLL");
+    DeleteMatching("Data\\*");
     DeleteFileA("fixture.log");
     std::ofstream("CustomKey.txt", std::ios::binary | std::ios::trunc) << "HostServicesTest\r\n";
     const DWORD userId = DemoLogon::kUserId;
     RegistryKey().WriteBinary("Vantor", "UserID", &userId, sizeof userId);
     std::ofstream("FERROWYN.INI", std::ios::binary | std::ios::trunc) << ini;
     CreateDirectoryA("Data", nullptr);
-    if (withOrganisation) ASSERT_TRUE(CopyDemoOrganisation("Data"));
+    if (withOrganisation) {
+        ASSERT_TRUE(CopyDemoOrganisation("Data"));
+    }
     ASSERT_EQ(1, RegistryKey().WriteBinary("Vantor", "TimerValue", &kTimerValue,
                                             sizeof kTimerValue));
     for (const auto& plugIn : plugIns) {
@@ -236,7 +224,7 @@ TEST(OrganisationService, AnswersCountThenListFromTheDemoOrganisation) {
         "O org 1 id=10004 answer=1 name=伊藤直子",
     };
     std::vector<std::string> answers;
-    for (const std::string& line : ReadLog()) {
+    for (const std::string& line : ReadFixtureLog()) {
         if (line.rfind("O org", 0) == 0) answers.push_back(line);
     }
     EXPECT_EQ(expected, answers);

@@ -8,6 +8,7 @@
 #include "host/shell/SplashWindow.h"
 #include "DemoOrganisation.h"
 #include "ProgramFolder.h"
+#include "WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -241,22 +242,8 @@ private:
     int result_;
 };
 
-std::vector<std::string> ReadLog() {
-    std::ifstream in("fixture.log");
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
 void LayOutPlugIns(const std::vector<const char*>& names) {
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA("*.DLL", &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do DeleteFileA(entry.cFileName);
-        while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
+    DeleteMatching("*.DLL");
     DeleteFileA("fixture.log");
     DeleteFileA(SingleInstance::kFileName);
     std::ofstream("CustomKey.txt", std::ios::binary | std::ios::trunc) << "ShellStartupTest\r\n";
@@ -299,7 +286,7 @@ StartupRun RunStartupWith(DWORD logonHoldMs, int logonResult) {
     run.menuIds = SystemMenuIds(main.handle);
     application.UpdateSystemMenu(0);
     run.menuIdsInAdminMode = SystemMenuIds(main.handle);
-    run.log = ReadLog();
+    run.log = ReadFixtureLog();
     return run;
 }
 
@@ -365,17 +352,6 @@ TEST(StartupSequence, FailsWithoutPlugInsAndWhenTheLogonIsCancelled) {
         // The failed instance leaves no "ChkDupHwnd" behind.
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(SingleInstance::kFileName));
     }
-}
-
-BOOL CALLBACK FindVisibleMain(HWND window, LPARAM found) {
-    char className[64] = "";
-    GetClassNameA(window, className, sizeof className);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (lstrcmpA(className, "Ferrowyn_Vantor_Main") == 0 && IsWindowVisible(window)) {
-        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-    }
-    return TRUE;
 }
 
 TEST(VantorStartup, ASecondInstanceInTheSameFolderEndsAndRaisesTheFirst) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+// For the tests that run the program's entry inside the test process, with the working
+// directory as its program folder.
+
+// The lines the fixture plug-ins wrote to "fixture.log" (none when there is no file).
+inline std::vector<std::string> ReadFixtureLog() {
+    std::ifstream in("fixture.log");
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+// Deletes the files that match the pattern, such as "*.DLL" or "Data\\*".
+inline void DeleteMatching(const std::string& pattern) {
+    const size_t slash = pattern.find_last_of('\\');
+    const std::string folder = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
+    WIN32_FIND_DATAA entry;
+    const HANDLE search = FindFirstFileA(pattern.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do DeleteFileA((folder + entry.cFileName).c_str());
+    while (FindNextFileA(search, &entry));
+    FindClose(search);
+}
