@@ -232,3 +232,10 @@ long VantorProcess::WaitForExit(DWORD timeoutMs) {
     GetExitCodeProcess(process_.hProcess, &code);
     return static_cast<long>(code);
 }
+
+HWND FindDataProbe(HWND mainWindow) {
+    FindContext context = {0, "DataFixtureProbe", false, nullptr};
+    GetWindowThreadProcessId(mainWindow, &context.processId);
+    EnumChildWindows(mainWindow, MatchWindow, reinterpret_cast<LPARAM>(&context));
+    return context.found;
+}

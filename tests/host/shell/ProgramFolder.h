@@ -66,3 +66,7 @@ private:
 
     PROCESS_INFORMATION process_ = {};
 };
+
+// The window of the data fixture plug-in ("D.DLL" from data_fixture) that takes the tests'
+// probe messages, among the main window's children; null when there is none.
+HWND FindDataProbe(HWND mainWindow);

@@ -97,14 +97,6 @@ bool WaitForSlotState(const ProgramFolder& dataOwner, int32_t number, int32_t st
     return false;
 }
 
-BOOL CALLBACK MatchProbe(HWND window, LPARAM lParam) {
-    char className[64] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (lstrcmpA(className, "DataFixtureProbe") != 0) return TRUE;
-    *reinterpret_cast<HWND*>(lParam) = window;
-    return FALSE;
-}
-
 // One PC: its folder, optionally pointed at another PC's data folder, and its logged-on
 // program.
 struct Pc {
@@ -234,8 +226,7 @@ TEST(VantorSession, ASlotFreedElsewhereEndsTheProgramAtItsNextCheck) {
     const Case cases[] = {
         {"guarded data request",
          [](const Pc& pc) {
-             HWND probe = nullptr;
-             EnumChildWindows(pc.mainWindow, MatchProbe, reinterpret_cast<LPARAM>(&probe));
+             const HWND probe = FindDataProbe(pc.mainWindow);
              ASSERT_TRUE(probe);
              PostMessageA(probe, kFetchQueryProbe, 0, 0);
          }},

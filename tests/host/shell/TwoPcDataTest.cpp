@@ -13,22 +13,12 @@ const UINT kStoreBatchProbe = WM_USER + 501;
 const UINT kFetchQueryProbe = WM_USER + 502;
 const DWORD kTimeoutMs = 30000;
 
-BOOL CALLBACK MatchProbe(HWND window, LPARAM lParam) {
-    char className[64] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (lstrcmpA(className, "DataFixtureProbe") != 0) return TRUE;
-    *reinterpret_cast<HWND*>(lParam) = window;
-    return FALSE;
-}
-
 // One PC: its folder, the running program and the fixture's probe window in it.
 struct Pc {
     Pc(const std::string& name, const std::string& dataPath)
         : folder(name), program(Prepared(folder, dataPath)) {
         mainWindow = program.LogOnAndWait();
-        if (mainWindow) {
-            EnumChildWindows(mainWindow, MatchProbe, reinterpret_cast<LPARAM>(&probe));
-        }
+        if (mainWindow) probe = FindDataProbe(mainWindow);
     }
 
     // The folder with the fixture and a settings file naming the data folder.
