@@ -68,16 +68,11 @@ fi
 had_display=${DISPLAY:-}
 source "$root/scripts/display.sh"
 
-if [ -n "$logon_user" ]; then
-  # The value as the program writes it: 4 bytes, little-endian.
-  hex=$(printf '%08x' "$logon_user" | sed 's/\(..\)\(..\)\(..\)\(..\)/\4\3\2\1/')
-  "$root/tools/wine-run.sh" reg add 'HKCU\Software\Marrowick\FERROWYN\1.11\Vantor' \
-    /v UserID /t REG_BINARY /d "$hex" /f >/dev/null 2>&1
-fi
+source "$root/scripts/windows.sh"
+if [ -n "$logon_user" ]; then fw_offer_user "" "$logon_user"; fi
 
 "$root/tools/wine-run.sh" Vantor.exe >/dev/null 2>&1 &
 program=$!
-source "$root/scripts/windows.sh"
 # Kills the program; its logon slot stays taken until the next start takes it back.
 stop_program() {
   kill "$program" 2>/dev/null || true

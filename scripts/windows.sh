@@ -1,5 +1,6 @@
 # Sourced by the scripts that drive Vantor.exe on a display: they find its windows by title
-# with xwininfo. $program is the pid of the started program; the waits give up when it ends.
+# with xwininfo. $root is the project folder, $program the pid of the started program; the
+# waits give up when it ends.
 # The logon dialog's title is "ログオン", the main window's starts with "FERROWYN - " and
 # the splash window's is "FERROWYN".
 
@@ -47,4 +48,16 @@ fw_close_program() {
   echo "the program did not close; stopped it" >&2
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
+}
+
+# Makes the logon dialog offer the user: the registry value "UserID" that the program keeps
+# after every logon (4 bytes, little-endian), in the program's settings key; $1 is the key's
+# prefix from the folder's CustomKey.txt, or "" for none.
+fw_offer_user() {
+  local key='HKCU\Software\Marrowick\FERROWYN\1.11\'
+  [ -n "$1" ] && key="$key$1\\"
+  local hex
+  hex=$(printf '%08x' "$2" | sed 's/\(..\)\(..\)\(..\)\(..\)/\4\3\2\1/')
+  "$root/tools/wine-run.sh" reg add "${key}Vantor" /v UserID /t REG_BINARY /d "$hex" /f \
+    >/dev/null 2>&1
 }

@@ -43,9 +43,8 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$folder"
-# The demo user 10002 ("user02") is offered by the dialog as the last one to log on.
-"$root/tools/wine-run.sh" reg add "HKCU\\Software\\Marrowick\\FERROWYN\\1.11\\Bench_$$\\Vantor" \
-  /v UserID /t REG_BINARY /d 12270000 /f >/dev/null 2>&1
+# The dialog offers the demo user 10002, whose password is "user02".
+fw_offer_user "Bench_$$" 10002
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
