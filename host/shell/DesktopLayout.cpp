@@ -115,7 +115,12 @@ BOOL CALLBACK VisitDialog(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-DesktopLayout::DesktopLayout(HINSTANCE instance) : instance_(instance) {}
+DesktopLayout::DesktopLayout(HINSTANCE instance)
+    : instance_(instance),
+      splitterCursor_(LoadLayoutCursor(instance, kSplitterCursor, IDC_SIZEWE)),
+      splitterDragCursor_(LoadLayoutCursor(instance, kSplitterDragCursor, IDC_SIZEWE)),
+      dividerCursor_(LoadLayoutCursor(instance, kDividerCursor, IDC_SIZENS)),
+      dividerDragCursor_(LoadLayoutCursor(instance, kDividerDragCursor, IDC_SIZENS)) {}
 
 DesktopLayout::~DesktopLayout() {
     if (initialised_) SaveSettings();
@@ -739,11 +744,11 @@ void DesktopLayout::OnMouseMove(int x, int y) {
     case LayoutGeometry::kDragSplitter:
     case LayoutGeometry::kDragSideBySide:
     case LayoutGeometry::kDragThreeWay:
-        SetCursor(LoadLayoutCursor(instance_, kSplitterCursor, IDC_SIZEWE));
+        SetCursor(splitterCursor_);
         break;
     case LayoutGeometry::kDragStacked:
     case LayoutGeometry::kDragOrgCalendar:
-        SetCursor(LoadLayoutCursor(instance_, kDividerCursor, IDC_SIZENS));
+        SetCursor(dividerCursor_);
         break;
     default:
         SetCursor(LoadCursorA(nullptr, IDC_ARROW));
@@ -760,9 +765,7 @@ void DesktopLayout::OnButton(int x, int y, int down) {
     if (dragKind_ == LayoutGeometry::kDragNone || dragging_) return;
     const bool vertical = dragKind_ == LayoutGeometry::kDragStacked ||
                           dragKind_ == LayoutGeometry::kDragOrgCalendar;
-    dragOldCursor_ = SetCursor(vertical
-                                   ? LoadLayoutCursor(instance_, kDividerDragCursor, IDC_SIZENS)
-                                   : LoadLayoutCursor(instance_, kSplitterDragCursor, IDC_SIZEWE));
+    dragOldCursor_ = SetCursor(vertical ? dividerDragCursor_ : splitterDragCursor_);
     dragStart_ = {x, y};
     dragLine_ = {x, y};
     dragging_ = 1;

@@ -126,6 +126,11 @@ private:
     POINT dragStart_ = {};
     POINT dragLine_ = {};
     HCURSOR dragOldCursor_ = nullptr;
+    // Loaded once; every mouse move over the desktop sets one of them.
+    HCURSOR splitterCursor_;
+    HCURSOR splitterDragCursor_;
+    HCURSOR dividerCursor_;
+    HCURSOR dividerDragCursor_;
     LayoutRect focusFrame_ = {};
 
     int adminMode_ = 0;
