@@ -187,7 +187,6 @@ int LogonInfo::EnterServerAdminMode() {
     const int32_t adminSession = server_->AdminLogon();
     if (adminSession == 0) return 0;
     server_->Logoff(0);
-    savedSession_ = session_;
     session_ = adminSession;
     adminMode_ = 1;
     return 1;
@@ -195,7 +194,6 @@ int LogonInfo::EnterServerAdminMode() {
 
 int LogonInfo::LeaveServerAdminMode() {
     if (!server_ || !server_->AdminLogoff()) return 0;
-    session_ = savedSession_;
     adminMode_ = 0;
     session_ = server_->Logon(0, owner_);
     if (session_ != 0) return 1;

@@ -123,7 +123,6 @@ private:
     OrgServer* server_ = nullptr;
     LogonSlotFile slots_;
     int32_t session_ = 0;
-    int32_t savedSession_ = 0;
     int32_t userId_ = -1;
     int32_t sectionId_ = -1;
     int userFlag_ = 0;
