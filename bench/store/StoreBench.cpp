@@ -1,3 +1,4 @@
+#include "host/data/DataItemName.h"
 #include "host/data/FieldRecord.h"
 #include "host/data/LocalStore.h"
 
@@ -10,7 +11,9 @@
 
 namespace {
 
-const char* const kTag = "Schedule0100";
+// The schedule item as the program names it.
+const std::string kTagName = DataItemName::Build("Schedule");
+const char* const kTag = kTagName.c_str();
 const int32_t kOwner = 10001;
 
 std::vector<uint8_t> Record(int32_t serial)

@@ -1,8 +1,10 @@
 #include "host/data/DataCacheImage.h"
 
+#include "host/data/DataItemName.h"
 #include "host/data/FieldRecord.h"
 
 #include <cstring>
+#include <string>
 
 namespace DataCacheImage {
 
@@ -13,14 +15,14 @@ const int kRequiredFields[] = {1, 2, 5, 6, 7, 8, 10};
 struct VersionedKind {
     int32_t kind;
     uint32_t bitmap[2];
-    const char* tag;
+    const char* baseName;
 };
 
-// The records of the schedule and activity plug-ins of version 1.00; others' records are
-// not taken from the cache.
+// The records of the schedule and activity plug-ins of this program's version, tagged with
+// the item names they build from it; others' records are not taken from the cache.
 const VersionedKind kVersionedKinds[] = {
-    {1, {0x7FEBC080u, 0x0080C000u}, "Schedule0100"},
-    {3, {0x7FEA0000u, 0xC0A8F0F0u}, "activity0100"},
+    {1, {0x7FEBC080u, 0x0080C000u}, "Schedule"},
+    {3, {0x7FEA0000u, 0xC0A8F0F0u}, "activity"},
 };
 
 void PutInt32(uint8_t* out, uint32_t value)
@@ -80,10 +82,11 @@ int CheckVersionedKind(const uint8_t* record, int32_t length, const VersionedKin
         BigEndianWord(record + 4) != expected.bitmap[1]) {
         return 0;
     }
+    const std::string tag = DataItemName::Build(expected.baseName);
     for (int field = 1; field < 64; ++field) {
         const uint32_t word = expected.bitmap[field / 32];
         const bool present = (word >> (31 - field % 32)) & 1u;
-        if (present && CheckVersionedField(record, length, field, expected.tag) != 1) {
+        if (present && CheckVersionedField(record, length, field, tag.c_str()) != 1) {
             return 0;
         }
     }

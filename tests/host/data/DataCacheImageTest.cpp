@@ -1,5 +1,6 @@
 #include "host/data/DataCacheImage.h"
 
+#include "host/data/DataItemName.h"
 #include "host/data/FieldRecord.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,12 @@ namespace {
 
 using DataCacheImage::Record;
 
-std::vector<uint8_t> ScheduleRecord(int32_t owner, int32_t counter, const char* tag = "Schedule0100")
+// The item names that the program's plug-ins build from its version.
+const std::string kScheduleTag = DataItemName::Build("Schedule");
+const std::string kActivityTag = DataItemName::Build("activity");
+
+std::vector<uint8_t> ScheduleRecord(int32_t owner, int32_t counter,
+                                    const char* tag = kScheduleTag.c_str())
 {
     FieldRecordWriter writer(1);
     for (int field = 3; field <= 10; ++field) {
@@ -32,7 +38,7 @@ std::vector<uint8_t> ScheduleRecord(int32_t owner, int32_t counter, const char* 
 std::vector<uint8_t> ActivityRecord(int32_t owner, int32_t counter)
 {
     FieldRecordWriter writer(3);
-    writer.SetText(2, "activity0100");
+    writer.SetText(2, kActivityTag.c_str());
     for (int field = 3; field <= 10; ++field) {
         writer.SetInt32(field, field == 5 ? owner : field == 8 ? counter : 1);
     }

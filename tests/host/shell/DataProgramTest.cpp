@@ -2,6 +2,7 @@
 // one program folder, so that the data-service cache carries records from run to run.
 #include "ProgramFolder.h"
 
+#include "host/data/DataItemName.h"
 #include "host/data/FieldRecord.h"
 #include "host/data/LocalStore.h"
 
@@ -40,8 +41,9 @@ std::vector<std::string> RunOnce(const ProgramFolder& folder, const char* expect
 
 // Another PC appends schedule record number 2 to the shared folder.
 void AppendElsewhere(const ProgramFolder& folder) {
+    const std::string tag = DataItemName::Build("Schedule");
     FieldRecordWriter writer(1);
-    writer.SetText(2, "Schedule0100");
+    writer.SetText(2, tag.c_str());
     for (int field = 3; field <= 10; ++field) {
         writer.SetInt32(field, field == 5 ? 10001 : field == 6 ? 1261212 : field == 7 ? 9
                                                   : field == 8 ? 77 : field == 10 ? 2 : 0);
@@ -50,7 +52,7 @@ void AppendElsewhere(const ProgramFolder& folder) {
     writer.SetBytes(49, "memo", 4);
     const std::vector<uint8_t> record = writer.Build();
     LocalStore store((folder.Path() + "\\Data").c_str());
-    ASSERT_EQ(1, store.StoreRecord(1, "Schedule0100", 10001, -1, record.data(),
+    ASSERT_EQ(1, store.StoreRecord(1, tag.c_str(), 10001, -1, record.data(),
                                    static_cast<int32_t>(record.size()), nullptr));
 }
 
@@ -58,14 +60,17 @@ TEST(VantorData, CacheCarriesRecordsAcrossStartsAndABadOneIsFetchedAgain) {
     ProgramFolder folder("data");
     folder.AddFixture("data_fixture", "D.DLL");
 
-    // First start: nothing cached, nothing stored; the host assigns the record's key.
+    // First start: nothing cached, nothing stored; the host assigns the record's key. The
+    // fixture names its item from the program's version resource, as the plug-ins do.
     const std::vector<std::string> first = {
         "changes 1:", "all 1:", "store 0 keyed=1", "number1 1: 1", "all 1: 1", "free null 0"};
     EXPECT_EQ(first, RunOnce(folder));
+    EXPECT_TRUE(folder.Exists("Data\\10001\\" + DataItemName::Build("Schedule")));
     EXPECT_EQ(52u, folder.ReadFile("LocalLogFile").size());
     EXPECT_FALSE(folder.ReadFile("LocalFile").empty());
 
-    // Second start: record 1 comes from the cache; only record 2, appended since, is fetched.
+    // Second start: record 1 comes from the cache (no box, nothing fetched from the start);
+    // only record 2, appended since, is fetched.
     AppendElsewhere(folder);
     const std::vector<std::string> second = {
         "changes 1: 2", "all 1: 1 2", "number1 1: 1", "all 1: 1 2", "free null 0"};

@@ -4,8 +4,9 @@
 #include "host/shell/MainWindow.h"
 #include "host/shell/MainWindowMessages.h"
 #include "foundation/MessageBoxSeam.h"
+#include "foundation/ProgramVersion.h"
 #include "foundation/RegistryKey.h"
-#include "host/shell/ProgramVersion.h"
+#include "host/data/DataItemName.h"
 #include "DemoOrganisation.h"
 #include "DialogDriver.h"
 #include "OwnMainWindow.h"
@@ -220,13 +221,14 @@ TEST(VantorEntry, RightClickOffersTheSettingsDialogs) {
     EXPECT_STREQ("最新情報取得設定", update.text);
 }
 
-TEST(ProgramVersion, ReadsTheTwoDigitVersionOfTheResource) {
+// The names that plug-ins build from the version resource are the ones the cache expects.
+TEST(ProgramVersion, ReadsTheProductVersionThatNamesTheDataItems) {
     int major = 0;
     int minor = 0;
     ASSERT_EQ(1, ProgramVersion::Read(GetModuleHandleA(nullptr), &major, &minor));
-    EXPECT_EQ(1, major);
-    EXPECT_EQ(11, minor);
-    EXPECT_EQ("Schedule0111", ProgramVersion::ItemName("Schedule", major, minor));
+    EXPECT_EQ(DataItemName::kMajor, major);
+    EXPECT_EQ(DataItemName::kMinor, minor);
+    EXPECT_EQ("Schedule0100", DataItemName::Build("Schedule", major, minor));
     EXPECT_EQ(0, ProgramVersion::Read(GetModuleHandleA(nullptr), nullptr, &minor));
 }
 
