@@ -459,17 +459,28 @@ int DataService::SaveCache()
     std::vector<CacheLogEntry> entries;
     for (int i = 0; i < items_.GetSize(); ++i) {
         const WatchedItem& item = *ItemAt(i);
-        for (int r = 0; r < item.RecordCount(); ++r) {
+        const size_t itemStart = image.size();
+        bool cacheable = true;
+        for (int r = 0; r < item.RecordCount() && cacheable; ++r) {
             const StoredRecord* record = item.RecordAt(r);
-            DataCacheImage::AppendRecord(&image, record->bytes.data(), record->Length());
+            cacheable = item.IsCacheable(*record) == 1;
+            if (cacheable) {
+                DataCacheImage::AppendRecord(&image, record->bytes.data(), record->Length());
+            }
         }
         CacheLogEntry entry = {};
         entry.kind = item.kind;
         std::memcpy(entry.tag, item.tag, sizeof entry.tag);
         entry.owner = item.owner;
-        entry.position = item.position;
-        entry.stamps[0] = item.stamps[0];
-        entry.stamps[1] = item.stamps[1];
+        // A record that the next start would refuse would cost the whole cache: such an
+        // item is left out and fetched from the start instead.
+        if (!cacheable) {
+            image.resize(itemStart);
+        } else {
+            entry.position = item.position;
+            entry.stamps[0] = item.stamps[0];
+            entry.stamps[1] = item.stamps[1];
+        }
         entries.push_back(entry);
     }
     return cache_.Write(image, entries);

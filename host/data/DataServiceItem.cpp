@@ -1,9 +1,14 @@
 #include "host/data/DataServiceItem.h"
 
+#include "host/data/DataCacheImage.h"
+
 #include <cstring>
 
 namespace {
 
+const int kFieldKind = 1;
+const int kFieldTag = 2;
+const int kFieldOwner = 5;
 const int kFieldOperation = 9;
 const int kFieldNumber = 10;
 
@@ -117,6 +122,22 @@ int WatchedItem::Take(const uint8_t* record, int32_t length)
         changes.Add(CopyRecord(record, length, key));
     }
     return 1;
+}
+
+int WatchedItem::IsCacheable(const StoredRecord& record) const
+{
+    const uint8_t* data = record.bytes.data();
+    const int32_t length = record.Length();
+    int32_t recordKind = 0;
+    int32_t recordOwner = 0;
+    char recordTag[sizeof tag] = {};
+    if (DataCacheImage::ValidateRecord(data, length) != 1 ||
+        ReadRecordInt32(data, length, kFieldKind, &recordKind) != 1 ||
+        ReadRecordInt32(data, length, kFieldOwner, &recordOwner) != 1 ||
+        ReadRecordText(data, length, kFieldTag, recordTag, sizeof recordTag) != 1) {
+        return 0;
+    }
+    return Matches(recordKind, recordTag, recordOwner) ? 1 : 0;
 }
 
 void WatchedItem::RebuildByNumber()

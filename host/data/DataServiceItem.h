@@ -41,6 +41,9 @@ public:
     // order: 1, or 0 for a record without key or one not above the last (nothing taken).
     // Messages are listed in changes too, so that the next query for changes shows them.
     int Take(const uint8_t* record, int32_t length);
+    // 1 when the cache can give the record back to this item at the next start: it passes
+    // the cache's check, and its own kind, tag and owner (fields 1, 2 and 5) are this item's.
+    int IsCacheable(const StoredRecord& record) const;
     void RebuildByNumber();
     void ClearChanges();
     // Frees everything and forgets the read position.

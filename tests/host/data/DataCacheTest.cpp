@@ -2,6 +2,7 @@
 
 #include "foundation/DataRequest.h"
 #include "foundation/MessageBoxSeam.h"
+#include "host/data/DataItemName.h"
 #include "host/data/FieldRecord.h"
 #include "host/data/LocalStore.h"
 
@@ -18,7 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kTag = "Schedule0100";
+// The schedule item as the program names it.
+const std::string kTagName = DataItemName::Build("Schedule");
+const char* const kTag = kTagName.c_str();
 const int32_t kUser = 10001;
 const DataService::LocalTime kStarted = {2026, 12, 12, 9, 30, 15};
 
@@ -30,13 +33,14 @@ int RecordBox(void*, const char* text, const char*, unsigned)
     return 1;
 }
 
-// A schedule record with exactly the fields of version 1.00, key still to be assigned.
-std::vector<uint8_t> NewSchedule(int32_t number)
+// A schedule record with exactly the fields of the program's version, key still to be
+// assigned; tag and owner are the record's own fields 2 and 5.
+std::vector<uint8_t> NewSchedule(int32_t number, const char* tag = kTag, int32_t owner = kUser)
 {
     FieldRecordWriter writer(1);
-    writer.SetText(2, kTag);
+    writer.SetText(2, tag);
     for (int field = 3; field <= 10; ++field) {
-        writer.SetInt32(field, field == 5 ? kUser : field == 10 ? number : 0);
+        writer.SetInt32(field, field == 5 ? owner : field == 10 ? number : 0);
     }
     for (int field : {12, 14, 15, 16, 17, 24, 40}) {
         writer.SetInt32(field, 1);
@@ -60,18 +64,22 @@ protected:
     }
     void TearDown() override { SetMessageBoxHandler(previous_); }
 
-    int Store(DataService& service, int32_t number)
+    // Stores into the item (kind 1, tag, owner) a record that names that item itself unless
+    // record says otherwise.
+    int Store(DataService& service, int32_t number, const char* tag = kTag,
+              int32_t owner = kUser, const std::vector<uint8_t>& record = {})
     {
-        const std::vector<uint8_t> record = NewSchedule(number);
-        DataRequest request(1, kTag, kUser);
-        request.AddBlock(record.data(), static_cast<unsigned>(record.size()));
+        const std::vector<uint8_t> block = record.empty() ? NewSchedule(number, tag, owner) : record;
+        DataRequest request(1, tag, owner);
+        request.AddBlock(block.data(), static_cast<unsigned>(block.size()));
         return service.StoreRecords(&request);
     }
 
     // The record numbers (field 10) of the query's blocks.
-    std::vector<int32_t> Query(DataService& service, int mode)
+    std::vector<int32_t> Query(DataService& service, int mode, const char* tag = kTag,
+                               int32_t owner = kUser)
     {
-        DataRequest request(1, kTag, kUser);
+        DataRequest request(1, tag, owner);
         EXPECT_EQ(1, service.QueryItem(mode, &request));
         std::vector<int32_t> numbers;
         for (int i = 0; i < request.GetBlockCount(); ++i) {
@@ -157,6 +165,49 @@ TEST_F(DataCacheFixture, DamagedOrMismatchedCacheIsDiscardedAndFetchedAgain)
         EXPECT_EQ(0u, fs::file_size("LocalFile")) << test.name;
         // Fetched from the start: every record arrives as a change.
         EXPECT_EQ(std::vector<int32_t>({1, 2}), Query(service, 2)) << test.name;
+    }
+}
+
+// A record that the next start would refuse never reaches "LocalFile": its item alone is
+// fetched from the start again, and the rest of the cache is kept, without a box.
+TEST_F(DataCacheFixture, RecordsTheNextStartWouldRefuseAreLeftOutOfTheCache)
+{
+    const std::string otherVersion =
+        DataItemName::Build("Schedule", DataItemName::kMajor, DataItemName::kMinor + 1);
+    struct Case {
+        const char* name;
+        const char* itemTag;
+        int32_t itemOwner;
+        std::vector<uint8_t> record;
+    };
+    const Case cases[] = {
+        {"another version's schedule", otherVersion.c_str(), kUser,
+         NewSchedule(9, otherVersion.c_str())},
+        {"a record naming another owner", kTag, kUser + 1, NewSchedule(9, kTag, kUser)},
+    };
+    for (const Case& test : cases) {
+        fs::remove_all(dataPath_);
+        fs::create_directory(dataPath_);
+        fs::remove("LocalFile");
+        fs::remove("LocalLogFile");
+        g_boxes.clear();
+        {
+            DataService service(kUser, 1, dataPath_.c_str(), kStarted);
+            ASSERT_EQ(1, service.LoadCache()) << test.name;
+            ASSERT_TRUE(Query(service, 0).empty()) << test.name;
+            ASSERT_TRUE(Query(service, 0, test.itemTag, test.itemOwner).empty()) << test.name;
+            ASSERT_EQ(0, Store(service, 1)) << test.name;
+            ASSERT_EQ(0, Store(service, 9, test.itemTag, test.itemOwner, test.record)) << test.name;
+        }
+
+        DataService service(kUser, 1, dataPath_.c_str(), kStarted);
+        ASSERT_EQ(1, service.LoadCache()) << test.name;
+        EXPECT_TRUE(g_boxes.empty()) << test.name;
+        EXPECT_EQ(2, service.GetItemCount()) << test.name;
+        EXPECT_TRUE(Query(service, 2).empty()) << test.name;
+        EXPECT_EQ(std::vector<int32_t>({1}), Query(service, 0)) << test.name;
+        EXPECT_EQ(std::vector<int32_t>({9}), Query(service, 2, test.itemTag, test.itemOwner))
+            << test.name;
     }
 }
 
