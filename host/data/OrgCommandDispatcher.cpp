@@ -210,7 +210,7 @@ int ChangeUserLocally(OrgData& data, int32_t current, UserInfo& info, int32_t ol
   int32_t newId = info.userId;
   int32_t newSection = info.sectionId;
   if (!IsSectionId(current) || !IsSectionId(newSection) || !data.HasRelation(newSection, kRelationPrimary)) return 0;
-  if (!IsUserId(oldId) || !IsUserId(newId) || (newId != oldId && data.FindUser(newId))) return 0;
+  if (!IsUserId(oldId) || !IsUserId(newId) || (newId != oldId && data.IsUserIdTaken(newId))) return 0;
   UserRecord* user = data.FindUser(oldId);
   if (!user || !IsStorableUser(data, info)) return 0;
   RelationRecord* relation = nullptr;

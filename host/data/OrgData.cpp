@@ -97,8 +97,9 @@ int RemoveFromIndex(PtrArray& index, const void* record) {
 }
 
 // Keeps the first record of each id in file order; ids that fail `valid` are dropped too.
+// Returns which of the parsed records were kept.
 template <typename T, typename Valid>
-void AppendUnique(std::vector<std::unique_ptr<T>>& parsed, LinkedList& list, Valid valid, int& problems) {
+std::vector<bool> AppendUnique(std::vector<std::unique_ptr<T>>& parsed, LinkedList& list, Valid valid, int& problems) {
   std::vector<size_t> byId;
   for (size_t i = 0; i < parsed.size(); ++i) {
     if (valid(parsed[i]->id)) {
@@ -117,9 +118,12 @@ void AppendUnique(std::vector<std::unique_ptr<T>>& parsed, LinkedList& list, Val
     parsed[byId[i]].reset();
     problems |= OrgData::kProblemDuplicateId;
   }
-  for (auto& record : parsed) {
-    if (record) list.AddTail(record.release());
+  std::vector<bool> kept(parsed.size(), false);
+  for (size_t i = 0; i < parsed.size(); ++i) {
+    kept[i] = parsed[i] != nullptr;
+    if (kept[i]) list.AddTail(parsed[i].release());
   }
+  return kept;
 }
 
 bool IsRelationEnd(int32_t id) {
@@ -207,9 +211,10 @@ int OrgData::LoadSections() {
   std::string bytes;
   if (!ReadFile(kSectionFile, bytes, false)) return 0;
   std::vector<std::unique_ptr<SectionRecord>> parsed;
-  OrgFileFormat::ParseSections(bytes, parsed, loadProblems_);
+  OrgFileFormat::SourceLines source;
+  OrgFileFormat::ParseSections(bytes, parsed, loadProblems_, &source);
   FreeSections();
-  AppendUnique(parsed, sections_, IsSectionId, loadProblems_);
+  KeepSkippedLines(kSectionFile, source, AppendUnique(parsed, sections_, IsSectionId, loadProblems_));
   RebuildSectionIndex();
   files_.ModifiedTime(FilePath(kSectionFile), fileStamps_[1]);
   return 1;
@@ -219,9 +224,10 @@ int OrgData::LoadUsers() {
   std::string bytes;
   if (!ReadFile(kUserFile, bytes, false)) return 0;
   std::vector<std::unique_ptr<UserRecord>> parsed;
-  OrgFileFormat::ParseUsers(bytes, accessMode_ != 2, parsed, loadProblems_);
+  OrgFileFormat::SourceLines source;
+  OrgFileFormat::ParseUsers(bytes, accessMode_ != 2, parsed, loadProblems_, &source);
   FreeUsers();
-  AppendUnique(parsed, users_, IsUserId, loadProblems_);
+  KeepSkippedLines(kUserFile, source, AppendUnique(parsed, users_, IsUserId, loadProblems_));
   RebuildUserIndex();
   files_.ModifiedTime(FilePath(kUserFile), fileStamps_[0]);
   return 1;
@@ -231,10 +237,13 @@ int OrgData::LoadRelations() {
   std::string bytes;
   if (!ReadFile(kRelationFile, bytes, false)) return 0;
   std::vector<RelationRecord> parsed;
-  OrgFileFormat::ParseRelations(bytes, parsed, loadProblems_);
+  OrgFileFormat::SourceLines source;
+  OrgFileFormat::ParseRelations(bytes, parsed, loadProblems_, &source);
   FreeRelations();
   std::vector<bool> hasPrimaryParent(ORG_LAST_USER + 1, false);
-  for (const RelationRecord& relation : parsed) {
+  std::vector<bool> loaded(parsed.size(), false);
+  for (size_t i = 0; i < parsed.size(); ++i) {
+    const RelationRecord& relation = parsed[i];
     if (!IsValidRelation(relation)) {
       loadProblems_ |= kProblemIdOutOfRange;
       continue;
@@ -247,7 +256,9 @@ int OrgData::LoadRelations() {
       hasPrimaryParent[static_cast<size_t>(relation.child)] = true;
     }
     relations_.AddTail(new RelationRecord(relation));
+    loaded[i] = true;
   }
+  KeepSkippedLines(kRelationFile, source, loaded);
   RebuildRelationIndexes();
   CheckCycles();
   files_.ModifiedTime(FilePath(kRelationFile), fileStamps_[2]);
@@ -299,6 +310,36 @@ void OrgData::CheckCycles() {
     for (int32_t visited : walk) state[static_cast<size_t>(visited)] = loop ? kInLoop : kSettled;
     if (loop) loadProblems_ |= kProblemCycle;
   }
+}
+
+// `loaded` tells, per parsed record, whether it was taken; every other line is kept.
+void OrgData::KeepSkippedLines(int kind, OrgFileFormat::SourceLines& source, const std::vector<bool>& loaded) {
+  std::vector<bool> used(source.lines.size(), false);
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    if (loaded[i]) used[source.recordLines[i]] = true;
+  }
+  std::vector<std::string>& kept = skippedLines_[kind - 1];
+  std::vector<int32_t>& ids = skippedIds_[kind - 1];
+  kept.clear();
+  ids.clear();
+  for (size_t i = 0; i < source.lines.size(); ++i) {
+    if (used[i]) continue;
+    ids.push_back(OrgFileFormat::LineId(source.lines[i]));
+    kept.push_back(std::move(source.lines[i]));
+  }
+  std::sort(ids.begin(), ids.end());
+}
+
+// After the records, so that a record held wins over a kept line of the same id at the next load.
+void OrgData::AppendSkippedLines(int kind, std::string& bytes) const {
+  for (const std::string& line : skippedLines_[kind - 1]) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+}
+
+bool OrgData::IsIdOfSkippedLine(int kind, int32_t id) const {
+  return std::binary_search(skippedIds_[kind - 1].begin(), skippedIds_[kind - 1].end(), id);
 }
 
 void OrgData::RebuildSectionIndex() {
@@ -383,12 +424,14 @@ int OrgData::SaveFile(int kind) {
 std::string OrgData::BuildSectionFile() const {
   std::string bytes;
   for (int i = 0; i < SectionCount(); ++i) OrgFileFormat::AppendSection(bytes, *SectionAt(i));
+  AppendSkippedLines(kSectionFile, bytes);
   return bytes;
 }
 
 std::string OrgData::BuildUserFile() const {
   std::string bytes;
   for (int i = 0; i < UserCount(); ++i) OrgFileFormat::AppendUser(bytes, *UserAt(i), true);
+  AppendSkippedLines(kUserFile, bytes);
   return bytes;
 }
 
@@ -413,6 +456,7 @@ std::string OrgData::BuildRelationFile() {
     pending.insert(pending.end(), below.rbegin(), below.rend());
   }
   for (RelationRecord* relation : ListValues<RelationRecord>(relations_)) relation->written = 0;
+  AppendSkippedLines(kRelationFile, bytes);
   return bytes;
 }
 
@@ -597,25 +641,23 @@ void OrgData::RenameUser(UserRecord* user, int32_t newId) {
   RebuildRelationIndexes();
 }
 
+bool OrgData::IsSectionIdTaken(int32_t id) const {
+  return FindSection(id) != nullptr || IsIdOfSkippedLine(kSectionFile, id);
+}
+
+bool OrgData::IsUserIdTaken(int32_t id) const {
+  return FindUser(id) != nullptr || IsIdOfSkippedLine(kUserFile, id);
+}
+
 int32_t OrgData::UnusedSectionId() const {
   int32_t candidate = ORG_FIRST_SECTION;
-  for (int i = 0; i < SectionCount(); ++i) {
-    int32_t id = SectionAt(i)->id;
-    if (id < candidate) continue;
-    if (id > candidate) break;
-    ++candidate;
-  }
+  while (candidate <= ORG_LAST_SECTION && IsSectionIdTaken(candidate)) ++candidate;
   return candidate <= ORG_LAST_SECTION ? candidate : 0;
 }
 
 int32_t OrgData::UnusedUserId() const {
   int32_t candidate = ORG_FIRST_USER;
-  for (int i = 0; i < UserCount(); ++i) {
-    int32_t id = UserAt(i)->id;
-    if (id < candidate) continue;
-    if (id > candidate) break;
-    ++candidate;
-  }
+  while (candidate <= ORG_LAST_USER && IsUserIdTaken(candidate)) ++candidate;
   return candidate <= ORG_LAST_USER ? candidate : 0;
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/LinkedList.h"
 #include "foundation/PtrArray.h"
 #include "host/data/OrgDataRecords.h"
+#include "host/data/OrgFileFormat.h"
 
 class OrgFileSystem;
 class OrgDataServer;
@@ -36,7 +37,8 @@ public:
 
   // Problems met by the last load, or'ed together (GetLoadProblems). Lines and records with a
   // problem are skipped; only a missing or unreadable file, or a short authority file, fails
-  // the load.
+  // the load. A skipped line is kept as it was and written back at the end of its file by
+  // the next save, so that what this program cannot read is not lost.
   enum LoadProblem {
     kProblemLineTooLong = 1,
     kProblemLineMalformed = 2,
@@ -91,6 +93,10 @@ public:
 
   SectionRecord* FindSection(int32_t id) const;
   UserRecord* FindUser(int32_t id) const;
+  // Ids that no new or renamed record may take: those of the records held, and those of the
+  // lines kept without loading (their relations still name them).
+  bool IsSectionIdTaken(int32_t id) const;
+  bool IsUserIdTaken(int32_t id) const;
   RelationRecord* FindRelation(int32_t parent, int32_t child, int mode) const;
 
   // Relations of one parent in child id order, and of one child in parent id order.
@@ -144,6 +150,9 @@ private:
   void FreeUsers();
   void FreeRelations();
   void CheckCycles();
+  void KeepSkippedLines(int kind, OrgFileFormat::SourceLines& source, const std::vector<bool>& loaded);
+  void AppendSkippedLines(int kind, std::string& bytes) const;
+  bool IsIdOfSkippedLine(int kind, int32_t id) const;
   int WriteTextFile(int kind, const std::string& bytes);
   int SaveAuthorities();
   std::string BuildSectionFile() const;
@@ -169,6 +178,9 @@ private:
   std::string dataPath_;
   std::string paths_[4];
   std::string backups_[4];
+  // Per section, user and relation file: the lines kept without loading, and their ids sorted.
+  std::vector<std::string> skippedLines_[3];
+  std::vector<int32_t> skippedIds_[3];
   void* mainWindow_ = nullptr;
   int loadProblems_ = 0;
   std::map<std::pair<int, int32_t>, int32_t> listCounts_;

@@ -130,23 +130,30 @@ void CopyField(char* destination, size_t capacity, const Field* field) {
   OrgFileFormat::CopyText(destination, capacity, field->text.c_str(), length);
 }
 
-// Walks the lines of `bytes`; `parse` gets the fields of every line worth reading.
+// Walks the lines of `bytes`; `parse` gets the fields of every line worth reading. Each such
+// line goes to `source` when given, with the record's line when `parse` made one.
 template <typename Parse>
 void ForEachLine(const std::string& bytes, size_t limit, const std::vector<int>& escapedFields,
-                 int& problems, Parse parse) {
+                 int& problems, OrgFileFormat::SourceLines* source, Parse parse) {
   std::vector<Field> fields;
   size_t pos = 0;
   while (pos < bytes.size()) {
     LineReader reader(bytes, pos);
     size_t count = 0;
     size_t length = reader.ReadFields(fields, count, escapedFields);
+    size_t start = pos;
     pos = reader.Position();
     if (length <= 1) continue;
+    if (source) source->lines.push_back(bytes.substr(start, length));
     if (length > limit) {
       problems |= OrgFileFormat::kLineTooLong;
       continue;
     }
-    if (!parse(LineFields{fields, count})) problems |= OrgFileFormat::kLineMalformed;
+    if (!parse(LineFields{fields, count})) {
+      problems |= OrgFileFormat::kLineMalformed;
+    } else if (source) {
+      source->recordLines.push_back(source->lines.size() - 1);
+    }
   }
 }
 
@@ -201,8 +208,9 @@ bool OrgFileFormat::IsEscapableText(const char* text, size_t capacity) {
 }
 
 void OrgFileFormat::ParseSections(const std::string& bytes,
-                                  std::vector<std::unique_ptr<SectionRecord>>& out, int& problems) {
-  ForEachLine(bytes, kShortLineLimit, {}, problems, [&](const LineFields& fields) {
+                                  std::vector<std::unique_ptr<SectionRecord>>& out, int& problems,
+                                  SourceLines* source) {
+  ForEachLine(bytes, kShortLineLimit, {}, problems, source, [&](const LineFields& fields) {
     if (fields.size() < 2 || fields.size() > 3) return false;
     auto section = std::make_unique<SectionRecord>();
     section->id = ToInt32(ParseNumber(fields[0].text));
@@ -215,10 +223,11 @@ void OrgFileFormat::ParseSections(const std::string& bytes,
 }
 
 void OrgFileFormat::ParseUsers(const std::string& bytes, bool escaped,
-                               std::vector<std::unique_ptr<UserRecord>>& out, int& problems) {
+                               std::vector<std::unique_ptr<UserRecord>>& out, int& problems,
+                               SourceLines* source) {
   std::vector<int> escapedFields;
   if (escaped) escapedFields = {2, 10};
-  ForEachLine(bytes, kUserLineLimit, escapedFields, problems, [&](const LineFields& fields) {
+  ForEachLine(bytes, kUserLineLimit, escapedFields, problems, source, [&](const LineFields& fields) {
     if (fields.size() < 11 || fields.size() > 12) return false;
     auto user = std::make_unique<UserRecord>();   // zeroed
     user->id = ToInt32(ParseNumber(fields[0].text));
@@ -241,8 +250,8 @@ void OrgFileFormat::ParseUsers(const std::string& bytes, bool escaped,
 }
 
 void OrgFileFormat::ParseRelations(const std::string& bytes, std::vector<RelationRecord>& out,
-                                   int& problems) {
-  ForEachLine(bytes, kShortLineLimit, {}, problems, [&](const LineFields& fields) {
+                                   int& problems, SourceLines* source) {
+  ForEachLine(bytes, kShortLineLimit, {}, problems, source, [&](const LineFields& fields) {
     if (fields.size() != 3) return false;
     int64_t kind = ParseNumber(fields[2].text);
     if (kind != kRelationPrimary && kind != kRelationSecondary) return false;
@@ -250,6 +259,10 @@ void OrgFileFormat::ParseRelations(const std::string& bytes, std::vector<Relatio
                                  ToInt32(ParseNumber(fields[1].text)), static_cast<int32_t>(kind), 0});
     return true;
   });
+}
+
+int32_t OrgFileFormat::LineId(const std::string& line) {
+  return ToInt32(ParseNumber(line));
 }
 
 // Lines end with CR LF, as the text files of the Windows program always have.

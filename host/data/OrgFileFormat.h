@@ -25,11 +25,23 @@ public:
   // The escaped form is built in 256 bytes: at most 127 characters per escaped field.
   static constexpr size_t kEscapedTextLimit = 127;
 
+  // The lines of a file as read, so that those that load no record can be written back as
+  // they were: every line worth reading (longer than one byte), in file order and without its
+  // line end, and for each record parsed the index of its line.
+  struct SourceLines {
+    std::vector<std::string> lines;
+    std::vector<size_t> recordLines;
+  };
+
   static void ParseSections(const std::string& bytes, std::vector<std::unique_ptr<SectionRecord>>& out,
-                            int& problems);
+                            int& problems, SourceLines* source = nullptr);
   static void ParseUsers(const std::string& bytes, bool escaped,
-                         std::vector<std::unique_ptr<UserRecord>>& out, int& problems);
-  static void ParseRelations(const std::string& bytes, std::vector<RelationRecord>& out, int& problems);
+                         std::vector<std::unique_ptr<UserRecord>>& out, int& problems,
+                         SourceLines* source = nullptr);
+  static void ParseRelations(const std::string& bytes, std::vector<RelationRecord>& out, int& problems,
+                             SourceLines* source = nullptr);
+  // The number that a line starts with: the id of the record it holds, or 0.
+  static int32_t LineId(const std::string& line);
 
   static void AppendSection(std::string& out, const SectionRecord& section);
   static void AppendUser(std::string& out, const UserRecord& user, bool escaped);

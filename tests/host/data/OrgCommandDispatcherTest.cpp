@@ -287,6 +287,37 @@ TEST_F(OrgCommandTest, DisplayOrderMoves) {
   EXPECT_EQ(data.CompareUsers(10001, 10002), -1);
 }
 
+// A user whose line could not be loaded (a comma inside a text) is still in the files and in
+// the relations: the next change neither drops its line nor gives its id to another user, and
+// a section line likewise keeps its id.
+TEST_F(OrgCommandTest, LinesThatDidNotLoadKeepTheirIdsAndTheirData) {
+  const std::string unreadUser = "10005,伊藤,,1,0,0,東京,大阪,,,,,13";
+  const std::string unreadSection = "104,総務,人事,12";
+  PutOrganisation(files, (kOrgSections + unreadSection + "\r\n").c_str(),
+                  (kOrgUsers + unreadUser + "\r\n").c_str(), (kOrgRelations + std::string("102,10005,0\r\n")).c_str());
+  ASSERT_EQ(data.Init("data", 1), 1);
+
+  auto added = NewUser(102, "渡辺");
+  ASSERT_EQ(Run(ORG_ADD_USER, 0, 0, added.get()), 1);
+  EXPECT_EQ(added->userId, 10006);
+  SectionInfo section{102, 0, "一班", 0};
+  ASSERT_EQ(Run(ORG_ADD_SECTION, 0, 0, &section), 1);
+  EXPECT_EQ(List(5, 6, 102), (Ids{105}));
+  auto renamed = std::make_unique<UserInfo>();
+  ASSERT_EQ(Run(ORG_GET_USER_INFO, 10001, 0, renamed.get()), 1);
+  renamed->userId = 10005;
+  int32_t oldId = 10001;
+  EXPECT_EQ(Run(ORG_CHANGE_USER, 100, 0, renamed.get(), &oldId), 0);
+
+  ASSERT_EQ(Run(ORG_SAVE_SECTION_FILE, 0), 1);
+  ASSERT_EQ(Run(ORG_SAVE_USER_FILE, 0), 1);
+  ASSERT_EQ(Run(ORG_SAVE_RELATION_FILE, 0), 1);
+  EXPECT_NE(files.files[OrgPath("USER10")].find("\n" + unreadUser + "\r\n"), std::string::npos);
+  EXPECT_NE(files.files[OrgPath("SECTION10")].find("\n" + unreadSection + "\r\n"), std::string::npos);
+  EXPECT_NE(files.files[OrgPath("RELATION10")].find("\n102,10005,0\r\n"), std::string::npos);
+  EXPECT_NE(files.files[OrgPath("USER10")].find("\n10006,渡辺,"), std::string::npos);
+}
+
 TEST_F(OrgCommandTest, SavesAndAuthorities) {
   EXPECT_EQ(Run(ORG_SAVE_SECTION_FILE, 0), 1);
   EXPECT_EQ(Run(ORG_SAVE_USER_FILE, 0), 1);

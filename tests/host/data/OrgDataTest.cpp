@@ -138,6 +138,53 @@ TEST_F(OrgDataTest, SaveWritesWhatLoads) {
   EXPECT_EQ(reloaded.FindRelation(10000, 10001, 5) != nullptr, true);
 }
 
+// A line that loads no record is written back as it was, after the records, by the next save
+// of its file, and loads (or not) the same way again.
+TEST_F(OrgDataTest, LinesThatDidNotLoadSurviveASave) {
+  struct Case {
+    const char* what;
+    int kind;
+    const char* file;
+    std::string line;
+    int problem;
+  };
+  const Case cases[] = {
+      {"user with a comma in a text", OrgData::kUserFile, "USER10", "10005,伊藤,,1,0,0,東京,大阪,,,,,13",
+       OrgData::kProblemLineMalformed},
+      {"user line too long", OrgData::kUserFile, "USER10", "10006," + std::string(5000, 'z') + ",,1,0,0,,,,,,1",
+       OrgData::kProblemLineTooLong},
+      {"second record of a user id", OrgData::kUserFile, "USER10", "10004,二重,,1,0,0,,,,,,1",
+       OrgData::kProblemDuplicateId},
+      {"section with a comma in its name", OrgData::kSectionFile, "SECTION10", "104,総務,人事,12",
+       OrgData::kProblemLineMalformed},
+      {"relation of an unknown kind", OrgData::kRelationFile, "RELATION10", "100,10002,2",
+       OrgData::kProblemLineMalformed},
+      {"relation to an id out of range", OrgData::kRelationFile, "RELATION10", "10,5,0",
+       OrgData::kProblemIdOutOfRange},
+  };
+  for (const Case& c : cases) {
+    OrgMemoryFiles caseFiles;
+    PutOrganisation(caseFiles);
+    caseFiles.Put(OrgPath(c.file), caseFiles.files[OrgPath(c.file)] + c.line + "\r\n");
+    caseFiles.Put(OrgPath("AUTHOR10"), std::string(25, '\3'));
+    OrgData caseData(caseFiles);
+    ASSERT_EQ(caseData.Init("data", 1), 1) << c.what;
+    const int problems = caseData.GetLoadProblems();
+    EXPECT_EQ(problems, c.problem) << c.what;
+    ASSERT_EQ(caseData.SaveFile(c.kind), 1) << c.what;
+    const std::string& saved = caseFiles.files[OrgPath(c.file)];
+    ASSERT_GE(saved.size(), c.line.size() + 2) << c.what;
+    EXPECT_EQ(saved.substr(saved.size() - c.line.size() - 2), c.line + "\r\n") << c.what;
+
+    OrgData reloaded(caseFiles);
+    ASSERT_EQ(reloaded.Init("data", 1), 1) << c.what;
+    EXPECT_EQ(reloaded.GetLoadProblems(), problems) << c.what;
+    EXPECT_EQ(reloaded.UserCount(), caseData.UserCount()) << c.what;
+    EXPECT_EQ(reloaded.SectionCount(), caseData.SectionCount()) << c.what;
+    EXPECT_EQ(reloaded.RelationCount(), caseData.RelationCount()) << c.what;
+  }
+}
+
 // A write that stops half-way must not leave a truncated file behind as if it had worked.
 TEST_F(OrgDataTest, ShortWriteRestoresThePreviousFile) {
   PutOrganisation(files);
