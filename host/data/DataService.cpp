@@ -256,8 +256,10 @@ int DataService::AssignKey(int32_t kind, uint8_t* record, int32_t length)
                   : (key.date != 0 || key.slot != 0 || key.counter != 0)) {
         return 1;
     }
-    const int32_t date = kind == 2 ? static_cast<int32_t>(key.date) + startDate_ : startDate_;
-    WriteField(record, length, kFieldKeyDate, date);
+    // Key parts are unsigned 32-bit numbers: a plug-in's date part near the top wraps.
+    const uint32_t date = kind == 2 ? key.date + static_cast<uint32_t>(startDate_)
+                                    : static_cast<uint32_t>(startDate_);
+    WriteField(record, length, kFieldKeyDate, static_cast<int32_t>(date));
     WriteField(record, length, kFieldKeySlot, slotId_);
     WriteField(record, length, kFieldKeyCounter, counter_++);
     return 1;

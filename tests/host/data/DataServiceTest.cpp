@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ctime>
 #include <filesystem>
 
@@ -367,3 +368,17 @@ TEST_F(DataServiceFixture, WhileMinimisedOnlyTheUsersOwnMessagesAreFetched)
 }
 
 }  // namespace
+
+TEST_F(DataServiceFixture, AMessageDateNearTheTopOfTheRangeWraps)
+{
+    DataService service(kUser, 3, dataPath_.c_str(), kStarted);
+    for (int32_t date : {INT32_MAX, INT32_MAX - kStartDate + 1, -1}) {
+        std::map<int, int32_t> fields = {{1, 2}, {5, kUser}, {6, date}, {7, 0}, {8, 0},
+                                         {9, 0}, {10, 0}, {40, kUser}, {42, kUser}};
+        std::vector<uint8_t> stored;
+        ASSERT_EQ(Store(service, BuildRecord(fields, kTag, "msg"), &stored, 2), 0) << date;
+        EXPECT_EQ(static_cast<uint32_t>(RecordInt(stored, 6)),
+                  static_cast<uint32_t>(date) + static_cast<uint32_t>(kStartDate))
+            << date;
+    }
+}
