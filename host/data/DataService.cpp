@@ -28,6 +28,14 @@ bool HasOwnerFields(int32_t kind)
     return kind == 2 || kind == 3;
 }
 
+// A request is built by a plug-in's own code: its tag is taken only when it ends within its
+// 32 bytes.
+bool TakeTag(const DataRequest* request, char* tag)
+{
+    request->GetTag(tag);
+    return std::memchr(tag, '\0', DataRequest::kTagSize) != nullptr;
+}
+
 void WriteField(uint8_t* record, int32_t length, int field, int32_t value)
 {
     LocalStoreLog::WriteInt32(const_cast<uint8_t*>(FindRecordField(record, length, field)),
@@ -229,7 +237,9 @@ int DataService::QueryItem(int mode, DataRequest* request)
         return 0;
     }
     char tag[DataRequest::kTagSize];
-    request->GetTag(tag);
+    if (!TakeTag(request, tag)) {
+        return 0;
+    }
     const int32_t kind = request->GetKind();
     const int32_t owner = request->GetKey0();
     int index = FindItem(kind, tag, owner);
@@ -342,7 +352,9 @@ int DataService::StoreRecords(DataRequest* request)
         return -1;
     }
     char tag[DataRequest::kTagSize];
-    request->GetTag(tag);
+    if (!TakeTag(request, tag)) {
+        return -1;
+    }
     const int32_t kind = request->GetKind();
     const int32_t owner = request->GetKey0();
     const int index = FindItem(kind, tag, owner);
@@ -365,7 +377,9 @@ int DataService::ReadFile(DataRequest* request)
         return 0;
     }
     char name[DataRequest::kTagSize];
-    request->GetTag(name);
+    if (!TakeTag(request, name)) {
+        return 0;
+    }
     int key0 = 0, key1 = 0, key2 = 0, key3 = 0;
     request->GetKeys(&key0, &key1, &key2, &key3);
     std::vector<uint8_t> buffer(kFileBuffer);
@@ -389,7 +403,9 @@ int DataService::WriteFile(DataRequest* request)
         return 0;
     }
     char name[DataRequest::kTagSize];
-    request->GetTag(name);
+    if (!TakeTag(request, name)) {
+        return 0;
+    }
     int key0 = 0, key1 = 0, key2 = 0, key3 = 0;
     request->GetKeys(&key0, &key1, &key2, &key3);
     for (int i = 0; i < request->GetBlockCount(); ++i) {
@@ -408,7 +424,9 @@ int DataService::DeleteFile(DataRequest* request)
         return 0;
     }
     char name[DataRequest::kTagSize];
-    request->GetTag(name);
+    if (!TakeTag(request, name)) {
+        return 0;
+    }
     int key0 = 0, key1 = 0, key2 = 0, key3 = 0;
     request->GetKeys(&key0, &key1, &key2, &key3);
     return store_.DeleteFile(name, key0, key1, key2, key3) == 1 ? 1 : 0;
@@ -428,7 +446,9 @@ int DataService::ReleaseItem(DataRequest* request)
         return 0;
     }
     char tag[DataRequest::kTagSize];
-    request->GetTag(tag);
+    if (!TakeTag(request, tag)) {
+        return 0;
+    }
     const int index = FindItem(request->GetKind(), tag, request->GetKey0());
     if (index < 0) {
         return 0;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -381,4 +383,34 @@ TEST_F(DataServiceFixture, AMessageDateNearTheTopOfTheRangeWraps)
                   static_cast<uint32_t>(date) + static_cast<uint32_t>(kStartDate))
             << date;
     }
+}
+
+TEST_F(DataServiceFixture, ATagWithoutItsEndIsRefusedByEveryRequest)
+{
+    DataService service(kUser, 3, dataPath_.c_str(), kStarted);
+    const std::vector<uint8_t> record = NewRecord(1, 0, 0, "text");
+    const char kMark[] = "TagOfThisTest";
+    // A plug-in's own code may leave all 32 bytes of the tag without a NUL.
+    auto unended = [&](DataRequest& request) {
+        char* bytes = reinterpret_cast<char*>(&request);
+        char* tag = std::search(bytes, bytes + sizeof request, kMark, kMark + sizeof kMark);
+        ASSERT_NE(tag, bytes + sizeof request);
+        std::memset(tag, 'S', DataRequest::kTagSize);
+    };
+    for (int mode : {0, 1, 2}) {
+        DataRequest query(1, kMark, kUser);
+        unended(query);
+        EXPECT_EQ(service.QueryItem(mode, &query), 0) << mode;
+        EXPECT_EQ(query.GetBlockCount(), 0) << mode;
+    }
+    DataRequest store(1, kMark, kUser);
+    unended(store);
+    store.AddBlock(record.data(), static_cast<unsigned>(record.size()));
+    EXPECT_EQ(service.StoreRecords(&store), -1);
+    EXPECT_EQ(service.WriteFile(&store), 0);
+    EXPECT_EQ(service.ReadFile(&store), 0);
+    EXPECT_EQ(service.DeleteFile(&store), 0);
+    EXPECT_EQ(service.ReleaseItem(&store), 0);
+    EXPECT_EQ(service.GetItemCount(), 0);
+    EXPECT_TRUE(fs::is_empty(dataPath_));
 }
