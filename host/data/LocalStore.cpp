@@ -17,6 +17,9 @@ const int kFieldFirstOwner = 40;
 const int kFieldSecondOwner = 42;
 // Copy of a log taken before compaction rewrites it, in the program folder.
 const char kBackupName[] = "FERROWYN.bak";
+// A block being written lies beside its place under its name and this suffix; no block name
+// holds "..", so it never meets another block.
+const char kNewBlockSuffix[] = "..new";
 
 bool HasOwnerFields(int32_t kind)
 {
@@ -242,6 +245,8 @@ int LocalStore::ReadFile(const char* name, int32_t key0, int32_t key1, int32_t k
     return result;
 }
 
+// Creates the file anew and writes it whole; a file that it created but could not write
+// whole is removed again.
 int LocalStore::WriteWhole(const std::string& path, const uint8_t* data, int64_t length)
 {
     intptr_t handle = 0;
@@ -258,7 +263,11 @@ int LocalStore::WriteWhole(const std::string& path, const uint8_t* data, int64_t
     if (CloseFile(handle) != 1) {
         result = -2;
     }
-    return result == 1 ? 1 : -2;
+    if (result != 1) {
+        files_.RemoveFile(path);
+        return -2;
+    }
+    return 1;
 }
 
 int LocalStore::WriteFile(const char* name, int32_t key0, int32_t key1, int32_t key2,
@@ -274,9 +283,19 @@ int LocalStore::WriteFile(const char* name, int32_t key0, int32_t key1, int32_t 
     if (!folder.empty() && files_.MakeFolder(folder) != 1) {
         return -2;
     }
-    return WriteWhole(LocalStoreNames::BlockPath(dataPath_, separator, name, key0, key1, key2,
-                                                 key3),
-                      data, length);
+    // The new block is written whole beside the old one and then put in its place, so that
+    // the old block stays whole until then and no PC ever reads half a block.
+    const std::string path =
+        LocalStoreNames::BlockPath(dataPath_, separator, name, key0, key1, key2, key3);
+    const std::string written = path + kNewBlockSuffix;
+    if (WriteWhole(written, data, length) != 1) {
+        return -2;
+    }
+    if (files_.Replace(written, path) != 1) {
+        files_.RemoveFile(written);
+        return -2;
+    }
+    return 1;
 }
 
 int LocalStore::DeleteFile(const char* name, int32_t key0, int32_t key1, int32_t key2,
@@ -334,7 +353,6 @@ int LocalStore::CompactLocked(intptr_t handle, const char* name)
         return built;
     }
     if (WriteWhole(kBackupName, fileBuffer_.data(), size) != 1) {
-        files_.RemoveFile(kBackupName);
         return -2;
     }
     if (RewriteLocked(handle, compacted) == 1) {

@@ -364,6 +364,47 @@ TEST_F(LocalStoreFixture, NamedBlocksLieUnderTheirKeysAndTheirFoldersGoWhenEmpty
     EXPECT_EQ(store.ReadFile("Settings", 1234, 5, 6, 7, 5000, buffer.data(), &bytes), -2);
 }
 
+TEST_F(LocalStoreFixture, ABlockIsReplacedWholeOrNotAtAll)
+{
+    const std::vector<uint8_t> old(5000, 0x11);
+    const std::vector<uint8_t> renewed(7000, 0x22);
+    const std::string path = Path("1234/Settings");
+    int failures = 0;
+    for (int failAt = 1; failAt < 20; ++failAt) {
+        LocalStore writer(dataPath_.c_str());
+        ASSERT_EQ(writer.WriteFile("Settings", 1234, 0, 0, 0, 5000, old.data()), 1);
+        FaultyFiles files;
+        files.failAt = failAt;
+        LocalStore store(dataPath_.c_str(), files);
+        const int result = store.WriteFile("Settings", 1234, 0, 0, 0, 7000, renewed.data());
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Path("1234"))) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"Settings"}) << failAt;
+        if (result == 1) {
+            EXPECT_EQ(ReadBytes(path), renewed);
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(result, -2) << failAt;
+        EXPECT_EQ(ReadBytes(path), old) << failAt;
+    }
+    EXPECT_GE(failures, 3);
+
+    // A PC reading the block meanwhile reads one whole block, and so does the next reader.
+    LocalStore store(dataPath_.c_str());
+    ASSERT_EQ(store.WriteFile("Settings", 1234, 0, 0, 0, 5000, old.data()), 1);
+    intptr_t reader = 0;
+    ASSERT_EQ(SystemStoreFiles().Open(path, LocalStoreFiles::kReadShared, &reader), 1);
+    const int result = store.WriteFile("Settings", 1234, 0, 0, 0, 7000, renewed.data());
+    std::vector<uint8_t> seen(5000);
+    EXPECT_EQ(SystemStoreFiles().ReadAt(reader, 0, seen.data(), 5000), 1);
+    SystemStoreFiles().Close(reader);
+    EXPECT_EQ(seen, old);
+    EXPECT_EQ(ReadBytes(path), result == 1 ? renewed : old);
+}
+
 TEST_F(LocalStoreFixture, NamesThatCouldLeaveTheDataFolderAreRefused)
 {
     LocalStore store(dataPath_.c_str());

@@ -32,8 +32,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Delegates to the system's files and fails on request: the failAt-th changing call (open
-// for writing, write, truncate, flush, folder creation) fails once, or every one fails when
-// readOnly is set, as they do in a read-only folder.
+// for writing, write, truncate, flush, replace, folder creation) fails once, or every one
+// fails when readOnly is set, as they do in a read-only folder.
 class FaultyFiles : public LocalStoreFiles {
 public:
     int failAt = 0;
@@ -58,6 +58,7 @@ public:
     {
         return SystemStoreFiles().RemoveFile(path);
     }
+    int Replace(const std::string& from, const std::string& to) override;
     int MakeFolder(const std::string& path) override;
     int RemoveFolderIfEmpty(const std::string& path) override
     {
