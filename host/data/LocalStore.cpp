@@ -114,12 +114,13 @@ int LocalStore::ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_
 
 int LocalStore::WriteEntry(intptr_t handle, int32_t position, const uint32_t* stamps,
                            int32_t kind, const char* tag, int32_t owner, const uint8_t* record,
-                           int32_t length)
+                           int32_t length, int64_t* oldSize)
 {
     int64_t size = 0;
     if (files_.GetSize(handle, &size) != 1) {
         return 0;
     }
+    *oldSize = size;
     int64_t offset = size;
     size_t at = 0;
     entryBuffer_.clear();
@@ -145,10 +146,14 @@ int LocalStore::WriteEntry(intptr_t handle, int32_t position, const uint32_t* st
     LocalStoreLog::WriteInt32(entryBuffer_.data() + at, length);
     std::memcpy(entryBuffer_.data() + at + LocalStoreLog::kEntryHeader, record, length);
     XorTransform(entryBuffer_.data() + at + LocalStoreLog::kEntryHeader, length);
-    return files_.WriteAt(handle, offset, entryBuffer_.data(),
-                          static_cast<int32_t>(entryBuffer_.size())) == 1
-               ? 1
-               : 0;
+    if (files_.WriteAt(handle, offset, entryBuffer_.data(),
+                       static_cast<int32_t>(entryBuffer_.size())) == 1) {
+        return 1;
+    }
+    // A write that failed may have put part of the entry down; every record appended after it
+    // would sit behind that part.
+    files_.Truncate(handle, size);
+    return 0;
 }
 
 int LocalStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, int32_t position,
@@ -172,7 +177,9 @@ int LocalStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, int32_
     if (files_.Open(path, LocalStoreFiles::kWriteShared, &handle) != 1) {
         return 0;
     }
-    const int result = WriteEntry(handle, position, stamps, kind, tag, owner, record, length);
+    int64_t oldSize = 0;
+    const int result =
+        WriteEntry(handle, position, stamps, kind, tag, owner, record, length, &oldSize);
     CloseFile(handle);
     return result;
 }
@@ -204,11 +211,17 @@ int LocalStore::StoreToOwners(int32_t kind, const char* tag, const uint8_t* reco
     std::vector<uint8_t> copy(record, record + length);
     uint8_t* ownerField = copy.data() + (LocalStoreLog::RecordField(record, length, kFieldOwner,
                                                                     4) - record);
+    int64_t oldSizes[2] = {0, 0};
+    int written = 0;
+    for (; result == 1 && written < opened; ++written) {
+        LocalStoreLog::WriteInt32(ownerField, owners[written]);
+        result = WriteEntry(handles[written], -1, nullptr, kind, tag, owners[written],
+                            copy.data(), length, &oldSizes[written]);
+    }
+    // The record is stored for both owners or for neither.
     for (int i = 0; i < opened; ++i) {
-        if (result == 1) {
-            LocalStoreLog::WriteInt32(ownerField, owners[i]);
-            result = WriteEntry(handles[i], -1, nullptr, kind, tag, owners[i], copy.data(),
-                                length);
+        if (result != 1 && i < written - 1) {
+            files_.Truncate(handles[i], oldSizes[i]);
         }
         CloseFile(handles[i]);
     }

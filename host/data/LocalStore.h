@@ -58,7 +58,8 @@ private:
     int CloseFile(intptr_t handle);
     int ReadGeneration(intptr_t handle, int64_t size, uint32_t* generation);
     int WriteEntry(intptr_t handle, int32_t position, const uint32_t* stamps, int32_t kind,
-                   const char* tag, int32_t owner, const uint8_t* record, int32_t length);
+                   const char* tag, int32_t owner, const uint8_t* record, int32_t length,
+                   int64_t* oldSize);
     int StoreToOwners(int32_t kind, const char* tag, const uint8_t* record, int32_t length);
     int WriteWhole(const std::string& path, const uint8_t* data, int64_t length);
     int RewriteLocked(intptr_t handle, const std::vector<uint8_t>& image);

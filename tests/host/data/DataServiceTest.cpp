@@ -371,6 +371,28 @@ TEST_F(DataServiceFixture, WhileMinimisedOnlyTheUsersOwnMessagesAreFetched)
 
 }  // namespace
 
+TEST_F(DataServiceFixture, AFailedStoreHidesNoRecordStoredAfterIt)
+{
+    // The changes of one store: the owner folder, the log's open, the entry's write.
+    const int kWriteOfTheStore = 3;
+    for (int failing : {1, 2}) {
+        SetUp();
+        FaultyFiles files;
+        DataService service(kUser, 3, dataPath_.c_str(), kStarted, files);
+        for (int store = 1; store <= 4; ++store) {
+            if (store == failing) {
+                files.failAt = files.changes + kWriteOfTheStore;
+            }
+            EXPECT_EQ(Store(service, NewRecord(1, 0, 0, "record " + std::to_string(store))),
+                      store == failing ? -10 : 0)
+                << failing;
+        }
+        DataService other(kUser + 1, 4, dataPath_.c_str(), kStarted);
+        EXPECT_EQ(Query(other, 0).size(), 3u) << failing;
+        EXPECT_EQ(Query(service, 0).size(), 3u) << failing;
+    }
+}
+
 TEST_F(DataServiceFixture, AMessageDateNearTheTopOfTheRangeWraps)
 {
     DataService service(kUser, 3, dataPath_.c_str(), kStarted);

@@ -260,6 +260,43 @@ TEST_F(LocalStoreFixture, DamagedLogsAreReadUpToTheDamageAndNeverCompacted)
     }
 }
 
+TEST_F(LocalStoreFixture, AFailedAppendLeavesTheLogAsItWas)
+{
+    // The changes of one store: the owner folder, the log's open, the entry's write.
+    const int kWriteOfTheStore = 3;
+    for (int32_t failing : {1, 2}) {
+        SetUp();
+        FaultyFiles files;
+        LocalStore store(dataPath_.c_str(), files);
+        for (int32_t serial = 1; serial < failing; ++serial) {
+            ASSERT_EQ(Store(store, serial), 1);
+        }
+        const std::vector<uint8_t> before = ReadBytes(LogPath());
+        files.failAt = files.changes + kWriteOfTheStore;
+        EXPECT_EQ(Store(store, failing), 0) << failing;
+        EXPECT_EQ(ReadBytes(LogPath()), before) << failing;
+    }
+    // A message stored for two owners is stored for both or for neither.
+    FaultyFiles files;
+    LocalStore store(dataPath_.c_str(), files);
+    const std::vector<uint8_t> message =
+        ServiceRecord(2, "Message0100", 0, 1, 0, "hello", 10001, 10002);
+    ASSERT_EQ(store.StoreRecord(2, "Message0100", 0, -1, message.data(),
+                                static_cast<int32_t>(message.size()), nullptr),
+              1);
+    const std::string first = Path("10001/Message0100");
+    const std::string second = Path("10002/Message0100");
+    const std::vector<uint8_t> firstBefore = ReadBytes(first);
+    const std::vector<uint8_t> secondBefore = ReadBytes(second);
+    // Two folders and two opens, then the first owner's write and the second's.
+    files.failAt = files.changes + 6;
+    EXPECT_EQ(store.StoreRecord(2, "Message0100", 0, -1, message.data(),
+                                static_cast<int32_t>(message.size()), nullptr),
+              0);
+    EXPECT_EQ(ReadBytes(first), firstBefore);
+    EXPECT_EQ(ReadBytes(second), secondBefore);
+}
+
 TEST_F(LocalStoreFixture, CompactionLeavesTheSurvivorsAndNoBackup)
 {
     LocalStore store(dataPath_.c_str());
