@@ -77,39 +77,49 @@ int DataService::FindItem(int32_t kind, const char* tag, int32_t owner) const
     return -1;
 }
 
-// Reads the owner's log from the item's position and applies every whole record. 1 done
-// (also when the log is missing or brought nothing), -3 stale position.
+// Reads the owner's log from the item's position, a step at a time, and applies every whole
+// record. 1 done (also when the log is missing or brought nothing), 0 when no buffer could be
+// had (the item keeps its position), -3 stale position.
 int DataService::FetchFromStore(WatchedItem& item)
 {
     int32_t size = kFirstBuffer;
-    int32_t bytes = 0;
-    uint32_t stamps[2] = {item.stamps[0], item.stamps[1]};
-    int result = -4;
-    while (result == -4) {
-        fetchBuffer_.resize(static_cast<size_t>(size));
-        result = store_.ReadRecords(item.kind, item.tag, item.owner, item.position,
-                                    fetchBuffer_.data(), size, stamps, &bytes);
-        size = bytes;
-    }
-    if (result == -3) {
-        return -3;
-    }
-    if (result != 1 || bytes == 0) {
-        return 1;
-    }
-    lastUpdateTime_ = static_cast<int64_t>(std::time(nullptr));
-    LocalStoreLog::EntryWalker walker(fetchBuffer_.data(), bytes);
-    LocalStoreLog::Entry entry;
-    while (walker.Next(&entry) == 1) {
-        // Damaged entries are stepped over; their bytes are never taken for a record.
-        if (entry.length >= LocalStoreLog::kMinRecordLength) {
+    bool applied = false;
+    for (;;) {
+        uint8_t* buffer = fetchBuffer_.Reset(size);
+        if (buffer == nullptr) {
+            return 0;
+        }
+        int32_t bytes = 0;
+        int32_t recordBytes = 0;
+        uint32_t stamps[2] = {item.stamps[0], item.stamps[1]};
+        const int result = store_.ReadRecords(item.kind, item.tag, item.owner, item.position,
+                                              buffer, size, stamps, &bytes, &recordBytes);
+        if (result == -4) {
+            size = bytes;
+            continue;
+        }
+        if (result == -3) {
+            return -3;
+        }
+        if (result != 1 || bytes == 0) {
+            break;
+        }
+        lastUpdateTime_ = static_cast<int64_t>(std::time(nullptr));
+        LocalStoreLog::EntryWalker walker(buffer, recordBytes);
+        LocalStoreLog::Entry entry;
+        while (walker.Next(&entry) == 1) {
             item.Apply(entry.data, entry.length);
         }
+        applied = true;
+        item.position += bytes;
+        item.stamps[0] = stamps[0];
+        item.stamps[1] = stamps[1];
+        // A buffer below a step held the rest of the log.
+        if (size < LocalStoreFiles::kReadStep) {
+            break;
+        }
     }
-    item.position += static_cast<int32_t>(walker.Offset());
-    item.stamps[0] = stamps[0];
-    item.stamps[1] = stamps[1];
-    if (item.kind == 1) {
+    if (applied && item.kind == 1) {
         item.RebuildByNumber();
     }
     return 1;
@@ -146,9 +156,12 @@ int DataService::FetchUpdates(int32_t kind, int periodic)
         }
         // A stale item is read again from the start here rather than left stale for good,
         // which would also keep it from every later fetch.
-        if (FetchFromStore(item) == -3) {
+        const int fetched = FetchFromStore(item);
+        if (fetched == -3) {
             ResetAndFetch(item);
             result = -3;
+        } else if (fetched == 0 && result == 1) {
+            result = 0;
         }
     }
     return result;

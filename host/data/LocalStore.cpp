@@ -5,6 +5,7 @@
 #include "host/data/LocalStoreNames.h"
 #include "host/data/XorTransform.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -72,14 +73,15 @@ int LocalStore::ReadGeneration(intptr_t handle, int64_t size, uint32_t* generati
 
 int LocalStore::ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_t position,
                             uint8_t* buffer, int32_t bufferSize, uint32_t* stamps,
-                            int32_t* bytesRead)
+                            int32_t* bytesRead, int32_t* recordBytes)
 {
     if (dataPath_.empty() || LocalStoreNames::CheckName(tag) != 1 || position < 0 ||
         bufferSize < 0 || (buffer == nullptr && bufferSize > 0) || stamps == nullptr ||
-        bytesRead == nullptr) {
+        bytesRead == nullptr || recordBytes == nullptr) {
         return -1;
     }
     *bytesRead = 0;
+    *recordBytes = 0;
     const std::string path =
         LocalStoreNames::RecordLogPath(dataPath_, files_.Separator(), kind, tag, owner);
     intptr_t handle = 0;
@@ -94,22 +96,48 @@ int LocalStore::ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_
     if (result == 1 && position > 0 && (generation != stamps[0] || size < position)) {
         result = -3;
     }
-    const int64_t remaining = size - position;
-    if (result == 1 && remaining > bufferSize) {
-        result = remaining > INT32_MAX ? -2 : -4;
-        *bytesRead = result == -4 ? static_cast<int32_t>(remaining) : 0;
+    // Positions are 32-bit: what lies beyond that in a log is never read.
+    const int64_t remaining = (size < INT32_MAX ? size : INT32_MAX) - position;
+    const int64_t step = std::min<int64_t>(
+        remaining, std::max<int32_t>(bufferSize, LocalStoreFiles::kReadStep));
+    if (result == 1 && step > bufferSize) {
+        result = -4;
+        *bytesRead = static_cast<int32_t>(step);
     }
-    if (result == 1 && remaining > 0) {
-        result = files_.ReadAt(handle, position, buffer, static_cast<int32_t>(remaining));
+    if (result == 1 && step > 0) {
+        result = files_.ReadAt(handle, position, buffer, static_cast<int32_t>(step));
+    }
+    if (result == 1 && step > 0) {
+        result = TakeRecords(buffer, step, remaining, tag, bytesRead, recordBytes);
     }
     if (result == 1) {
-        // A partial entry at the end (an append in progress) is left for the next read.
-        *bytesRead = static_cast<int32_t>(LocalStoreLog::TransformEntries(buffer, remaining));
         stamps[0] = generation;
         stamps[1] = 0;
     }
     CloseFile(handle);
     return result;
+}
+
+// Walks a step read into the buffer and packs its records at the buffer's start. A partial
+// entry at the end (an append in progress) is left for the next read.
+int LocalStore::TakeRecords(uint8_t* buffer, int64_t step, int64_t remaining, const char* tag,
+                            int32_t* bytesRead, int32_t* recordBytes)
+{
+    LocalStoreLog::LogWalker walker(buffer, step, remaining, tag);
+    LocalStoreLog::Entry entry;
+    int64_t packed = 0;
+    while (walker.Next(&entry) == 1) {
+        const int64_t entrySize = int64_t{LocalStoreLog::kEntryHeader} + entry.length;
+        std::memmove(buffer + packed, buffer + entry.offset, static_cast<size_t>(entrySize));
+        packed += entrySize;
+    }
+    if (walker.Offset() == 0 && walker.LengthBeyondWindow() >= 0) {
+        *bytesRead = LocalStoreLog::kEntryHeader + walker.LengthBeyondWindow();
+        return -4;
+    }
+    *bytesRead = static_cast<int32_t>(walker.Offset());
+    *recordBytes = static_cast<int32_t>(packed);
+    return 1;
 }
 
 int LocalStore::WriteEntry(intptr_t handle, int32_t position, const uint32_t* stamps,

@@ -17,6 +17,10 @@ public:
         kCreateNew,     // write, replacing an existing file; others may read
     };
 
+    // Files whose size another PC sets (record logs, the cache) are read in steps of at most
+    // this many bytes, besides single records larger than that.
+    static constexpr int32_t kReadStep = 1 << 20;
+
     virtual ~LocalStoreFiles() = default;
 
     virtual char Separator() const = 0;

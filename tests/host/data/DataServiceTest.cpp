@@ -78,6 +78,12 @@ protected:
         return records;
     }
 
+    std::string LogPath() const
+    {
+        const char separator = SystemStoreFiles().Separator();
+        return dataPath_ + separator + std::to_string(kUser) + separator + kTag;
+    }
+
     std::string dataPath_;
 };
 
@@ -435,4 +441,21 @@ TEST_F(DataServiceFixture, ATagWithoutItsEndIsRefusedByEveryRequest)
     EXPECT_EQ(service.ReleaseItem(&store), 0);
     EXPECT_EQ(service.GetItemCount(), 0);
     EXPECT_TRUE(fs::is_empty(dataPath_));
+}
+
+TEST_F(DataServiceFixture, ALargeLogIsReadInStepsOfBoundedSize)
+{
+    DataService service(kUser, 3, dataPath_.c_str(), kStarted);
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "before")), 0);
+    // A stretch of zeros, as a log grown sparse shows: entries of length 0.
+    fs::resize_file(LogPath(), fs::file_size(LogPath()) + 24 * LocalStoreFiles::kReadStep);
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "after")), 0);
+
+    FaultyFiles files;
+    DataService other(kUser + 1, 4, dataPath_.c_str(), kStarted, files);
+    EXPECT_EQ(Query(other, 0).size(), 2u);
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "later")), 0);
+    EXPECT_EQ(other.FetchUpdates(0, 1), 1);
+    EXPECT_EQ(Query(other, 2).size(), 1u);
+    EXPECT_LE(files.largestRead, LocalStoreFiles::kReadStep);
 }

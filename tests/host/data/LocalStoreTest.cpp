@@ -52,12 +52,14 @@ protected:
     {
         std::vector<uint8_t> buffer(1 << 16);
         int32_t bytes = 0;
-        const int result = store.ReadRecords(1, kTag, kOwner, position, buffer.data(),
-                                             static_cast<int32_t>(buffer.size()), stamps, &bytes);
+        int32_t recordBytes = 0;
+        const int result =
+            store.ReadRecords(1, kTag, kOwner, position, buffer.data(),
+                              static_cast<int32_t>(buffer.size()), stamps, &bytes, &recordBytes);
         if (result == 1) {
             position += bytes;
             if (records != nullptr) {
-                *records = RecordsOf(buffer.data(), bytes);
+                *records = RecordsOf(buffer.data(), recordBytes);
             }
         }
         return result;
@@ -94,7 +96,9 @@ TEST_F(LocalStoreFixture, ReadsOnlyWhatWasAppendedSinceThePosition)
     ASSERT_EQ(Store(store, 5), 1);
     uint8_t small[16];
     int32_t needed = 0;
-    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, position, small, sizeof small, stamps, &needed),
+    int32_t recordBytes = 0;
+    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, position, small, sizeof small, stamps, &needed,
+                                &recordBytes),
               -4);
     EXPECT_EQ(needed, static_cast<int32_t>(fs::file_size(LogPath())) - position);
 }
@@ -135,10 +139,11 @@ TEST_F(LocalStoreFixture, MessageRecordsGoToTheLogOfEachOwner)
         std::vector<uint8_t> buffer(4096);
         uint32_t stamps[2] = {0, 0};
         int32_t bytes = 0;
+        int32_t recordBytes = 0;
         ASSERT_EQ(store.ReadRecords(2, "Message0100", owner, 0, buffer.data(), 4096, stamps,
-                                    &bytes),
+                                    &bytes, &recordBytes),
                   1);
-        const auto records = RecordsOf(buffer.data(), bytes);
+        const auto records = RecordsOf(buffer.data(), recordBytes);
         ASSERT_EQ(records.size(), 1u) << owner;
         EXPECT_EQ(RecordInt(records[0], 5), owner);
     }
@@ -257,6 +262,65 @@ TEST_F(LocalStoreFixture, DamagedLogsAreReadUpToTheDamageAndNeverCompacted)
         store.Compact(LogPath().c_str());
         EXPECT_EQ(store.GetLastStatus(), 0) << c.what;
         EXPECT_EQ(ReadBytes(LogPath()), c.bytes) << c.what;
+    }
+}
+
+TEST_F(LocalStoreFixture, DamageInTheMiddleOfALogHidesNothingBehindIt)
+{
+    struct Case {
+        const char* what;
+        size_t kept;  // bytes of an entry that reached the log, or 0 for the bytes below
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"half an entry", 2, {}},
+        {"a cut length", 0, {0x50, 0x00}},
+        {"a length past the end", 0, {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"a negative length", 0, {0x00, 0x00, 0x00, 0x80, 1, 2, 3, 4, 5}},
+        {"a record that is no record", 0,
+         {16, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        LocalStore store(dataPath_.c_str());
+        ASSERT_EQ(Store(store, 1), 1);
+        ASSERT_EQ(Store(store, 2), 1);
+        const std::vector<uint8_t> before = ReadBytes(LogPath());
+        int32_t reader = 0;
+        uint32_t readerStamps[2] = {0, 0};
+        ASSERT_EQ(Read(store, reader, readerStamps), 1);
+
+        std::vector<uint8_t> damaged = before;
+        if (c.kept != 0) {
+            ASSERT_EQ(Store(store, 99), 1);
+            const std::vector<uint8_t> grown = ReadBytes(LogPath());
+            damaged.insert(damaged.end(), grown.begin() + before.size(),
+                           grown.begin() + before.size() + (grown.size() - before.size()) / c.kept);
+        }
+        damaged.insert(damaged.end(), c.bytes.begin(), c.bytes.end());
+        WriteBytes(LogPath(), damaged);
+        ASSERT_EQ(Store(store, 3), 1);
+        ASSERT_EQ(Store(store, 4), 1);
+
+        std::vector<std::vector<uint8_t>> records;
+        ASSERT_EQ(Read(store, reader, readerStamps, &records), 1) << c.what;
+        ASSERT_EQ(records.size(), 2u) << c.what;
+        EXPECT_EQ(records[0], ServiceRecord(1, kTag, kOwner, 3, 0, "text")) << c.what;
+        EXPECT_EQ(reader, static_cast<int32_t>(fs::file_size(LogPath()))) << c.what;
+        int32_t position = 0;
+        uint32_t stamps[2] = {0, 0};
+        ASSERT_EQ(Read(store, position, stamps, &records), 1) << c.what;
+        EXPECT_EQ(records.size(), 4u) << c.what;
+
+        // The clean-up drops the damage and keeps every record; readers start again.
+        store.Compact(LogPath().c_str());
+        EXPECT_EQ(store.GetLastStatus(), 1) << c.what;
+        EXPECT_FALSE(fs::exists("FERROWYN.bak")) << c.what;
+        EXPECT_EQ(Read(store, reader, readerStamps), -3) << c.what;
+        position = 0;
+        ASSERT_EQ(Read(store, position, stamps, &records), 1) << c.what;
+        EXPECT_EQ(records.size(), 4u) << c.what;
+        EXPECT_EQ(position, static_cast<int32_t>(fs::file_size(LogPath()))) << c.what;
     }
 }
 
@@ -451,7 +515,8 @@ TEST_F(LocalStoreFixture, NamesThatCouldLeaveTheDataFolderAreRefused)
     uint32_t stamps[2] = {0, 0};
     for (const char* name : {"..", "..\\..\\x", "a/b", "a\\b", "c:x", "",
                              "12345678901234567890123456789012"}) {
-        EXPECT_EQ(store.ReadRecords(1, name, kOwner, 0, buffer, 64, stamps, &bytes), -1) << name;
+        EXPECT_EQ(store.ReadRecords(1, name, kOwner, 0, buffer, 64, stamps, &bytes, &bytes), -1)
+            << name;
         EXPECT_EQ(store.StoreRecord(1, name, kOwner, -1, record.data(),
                                     static_cast<int32_t>(record.size()), nullptr),
                   0)
@@ -494,10 +559,11 @@ TEST_F(LocalStoreFixture, AVanishedDataFolderFailsWithoutCreatingIt)
     LocalStore store(gone.c_str());
     int32_t position = 0;
     uint32_t stamps[2] = {0, 0};
-    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 0, nullptr, 0, stamps, &position), -2);
+    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 0, nullptr, 0, stamps, &position, &position),
+              -2);
     uint8_t buffer[64];
     int32_t bytes = 0;
-    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 100, buffer, 64, stamps, &bytes), -3);
+    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 100, buffer, 64, stamps, &bytes, &bytes), -3);
     const std::vector<uint8_t> record = ServiceRecord(1, kTag, kOwner, 1, 0);
     EXPECT_EQ(store.StoreRecord(1, kTag, kOwner, -1, record.data(),
                                 static_cast<int32_t>(record.size()), nullptr),
