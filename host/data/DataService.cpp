@@ -6,6 +6,7 @@
 #include "host/data/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
 
+#include <climits>
 #include <cstring>
 #include <ctime>
 
@@ -395,19 +396,25 @@ int DataService::ReadFile(DataRequest* request)
     }
     int key0 = 0, key1 = 0, key2 = 0, key3 = 0;
     request->GetKeys(&key0, &key1, &key2, &key3);
-    std::vector<uint8_t> buffer(kFileBuffer);
+    // A block is handed over whole; one too large for memory fails the read, never the program.
+    ScratchBuffer buffer;
     int32_t bytes = 0;
-    int result = store_.ReadFile(name, key0, key1, key2, key3, kFileBuffer, buffer.data(),
-                                 &bytes);
+    int result = buffer.Reset(kFileBuffer) == nullptr
+                     ? -3
+                     : store_.ReadFile(name, key0, key1, key2, key3, kFileBuffer,
+                                       buffer.GetData(), &bytes);
     if (result == -4) {
-        buffer.resize(static_cast<size_t>(bytes) + kFileBufferExtra);
-        result = store_.ReadFile(name, key0, key1, key2, key3,
-                                 static_cast<int32_t>(buffer.size()), buffer.data(), &bytes);
+        const int32_t size =
+            bytes < INT32_MAX - kFileBufferExtra ? bytes + kFileBufferExtra : INT32_MAX;
+        result = buffer.Reset(size) == nullptr
+                     ? -3
+                     : store_.ReadFile(name, key0, key1, key2, key3, size, buffer.GetData(),
+                                       &bytes);
     }
     if (result != 1) {
         return 0;
     }
-    return request->AddBlock(buffer.data(), static_cast<unsigned>(bytes)) >= 0 ? 1 : 0;
+    return request->AddBlock(buffer.GetData(), static_cast<unsigned>(bytes)) >= 0 ? 1 : 0;
 }
 
 int DataService::WriteFile(DataRequest* request)

@@ -1,6 +1,7 @@
 #include "host/data/DataService.h"
 
 #include "foundation/DataRequest.h"
+#include "foundation/MessageBoxSeam.h"
 #include "host/data/FieldRecord.h"
 #include "host/data/LocalStore.h"
 
@@ -458,4 +459,44 @@ TEST_F(DataServiceFixture, ALargeLogIsReadInStepsOfBoundedSize)
     EXPECT_EQ(other.FetchUpdates(0, 1), 1);
     EXPECT_EQ(Query(other, 2).size(), 1u);
     EXPECT_LE(files.largestRead, LocalStoreFiles::kReadStep);
+}
+
+namespace {
+
+int g_cacheBoxes = 0;
+
+int CountBox(void*, const char*, const char*, unsigned)
+{
+    ++g_cacheBoxes;
+    return 1;
+}
+
+}  // namespace
+
+TEST_F(DataServiceFixture, ACacheFileTooLargeToHoldIsFetchedAgainUnread)
+{
+    fs::remove("LocalFile");
+    fs::remove("LocalLogFile");
+    {
+        DataService first(kUser, 3, dataPath_.c_str(), kStarted);
+        ASSERT_EQ(first.LoadCache(), 1);
+        ASSERT_EQ(Store(first, NewRecord(1, 0, 0, "one")), 0);
+        ASSERT_EQ(Query(first, 0).size(), 1u);
+    }
+    fs::resize_file("LocalFile", uintmax_t{3} << 29);
+
+    g_cacheBoxes = 0;
+    const MessageBoxHandler previous = SetMessageBoxHandler(CountBox);
+    FaultyFiles files;
+    {
+        DataService service(kUser, 3, dataPath_.c_str(), kStarted, files);
+        EXPECT_EQ(service.LoadCache(), 1);
+        EXPECT_EQ(g_cacheBoxes, 1);
+        EXPECT_EQ(fs::file_size("LocalFile"), 0u);
+        EXPECT_EQ(Query(service, 0).size(), 1u);
+    }
+    SetMessageBoxHandler(previous);
+    EXPECT_LE(files.largestRead, LocalStoreFiles::kReadStep);
+    fs::remove("LocalFile");
+    fs::remove("LocalLogFile");
 }
