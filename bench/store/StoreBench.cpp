@@ -52,11 +52,13 @@ int32_t Fetch(LocalStore& store, int32_t position, uint32_t* stamps, std::vector
 {
     buffer.resize(256);
     int32_t bytes = 0;
-    int result = store.ReadRecords(1, kTag, kOwner, position, buffer.data(), 256, stamps, &bytes);
+    int32_t recordBytes = 0;
+    int result = store.ReadRecords(1, kTag, kOwner, position, buffer.data(), 256, stamps, &bytes,
+                                   &recordBytes);
     if (result == -4) {
         buffer.resize(static_cast<size_t>(bytes));
         result = store.ReadRecords(1, kTag, kOwner, position, buffer.data(), bytes, stamps,
-                                   &bytes);
+                                   &bytes, &recordBytes);
     }
     return result == 1 ? bytes : -1;
 }

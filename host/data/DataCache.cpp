@@ -1,12 +1,17 @@
 #include "host/data/DataCache.h"
 
+#include <algorithm>
 #include <climits>
+#include <new>
 #include <utility>
 
 namespace {
 
 const char kRecordFileName[] = "LocalFile";
 const char kLogFileName[] = "LocalLogFile";
+// A cache file larger than this cannot be held beside the records it would fill in the 32-bit
+// program: it is taken as unreadable, and everything is fetched again.
+const int64_t kMaxCacheFile = int64_t{512} << 20;
 
 }  // namespace
 
@@ -42,13 +47,23 @@ int DataCache::ReadWhole(intptr_t handle, std::vector<uint8_t>* bytes)
 {
     bytes->clear();
     int64_t size = 0;
-    if (handle == kNoFile || files_.GetSize(handle, &size) != 1 || size < 0 || size > INT32_MAX) {
+    if (handle == kNoFile || files_.GetSize(handle, &size) != 1 || size < 0 ||
+        size > kMaxCacheFile) {
         return 0;
     }
-    bytes->resize(static_cast<size_t>(size));
-    if (size > 0 && files_.ReadAt(handle, 0, bytes->data(), static_cast<int32_t>(size)) != 1) {
-        bytes->clear();
+    try {
+        bytes->resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
         return 0;
+    }
+    for (int64_t done = 0; done < size;) {
+        const int32_t step =
+            static_cast<int32_t>(std::min<int64_t>(size - done, LocalStoreFiles::kReadStep));
+        if (files_.ReadAt(handle, done, bytes->data() + done, step) != 1) {
+            bytes->clear();
+            return 0;
+        }
+        done += step;
     }
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "host/data/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
 
+#include <climits>
 #include <cstring>
 #include <ctime>
 
@@ -26,6 +27,14 @@ const char kUpdateTableFile[] = "UpdateInfo";
 bool HasOwnerFields(int32_t kind)
 {
     return kind == 2 || kind == 3;
+}
+
+// A request is built by a plug-in's own code: its tag is taken only when it ends within its
+// 32 bytes.
+bool TakeTag(const DataRequest* request, char* tag)
+{
+    request->GetTag(tag);
+    return std::memchr(tag, '\0', DataRequest::kTagSize) != nullptr;
 }
 
 void WriteField(uint8_t* record, int32_t length, int field, int32_t value)
@@ -69,39 +78,49 @@ int DataService::FindItem(int32_t kind, const char* tag, int32_t owner) const
     return -1;
 }
 
-// Reads the owner's log from the item's position and applies every whole record. 1 done
-// (also when the log is missing or brought nothing), -3 stale position.
+// Reads the owner's log from the item's position, a step at a time, and applies every whole
+// record. 1 done (also when the log is missing or brought nothing), 0 when no buffer could be
+// had (the item keeps its position), -3 stale position.
 int DataService::FetchFromStore(WatchedItem& item)
 {
     int32_t size = kFirstBuffer;
-    int32_t bytes = 0;
-    uint32_t stamps[2] = {item.stamps[0], item.stamps[1]};
-    int result = -4;
-    while (result == -4) {
-        fetchBuffer_.resize(static_cast<size_t>(size));
-        result = store_.ReadRecords(item.kind, item.tag, item.owner, item.position,
-                                    fetchBuffer_.data(), size, stamps, &bytes);
-        size = bytes;
-    }
-    if (result == -3) {
-        return -3;
-    }
-    if (result != 1 || bytes == 0) {
-        return 1;
-    }
-    lastUpdateTime_ = static_cast<int64_t>(std::time(nullptr));
-    LocalStoreLog::EntryWalker walker(fetchBuffer_.data(), bytes);
-    LocalStoreLog::Entry entry;
-    while (walker.Next(&entry) == 1) {
-        // Damaged entries are stepped over; their bytes are never taken for a record.
-        if (entry.length >= LocalStoreLog::kMinRecordLength) {
+    bool applied = false;
+    for (;;) {
+        uint8_t* buffer = fetchBuffer_.Reset(size);
+        if (buffer == nullptr) {
+            return 0;
+        }
+        int32_t bytes = 0;
+        int32_t recordBytes = 0;
+        uint32_t stamps[2] = {item.stamps[0], item.stamps[1]};
+        const int result = store_.ReadRecords(item.kind, item.tag, item.owner, item.position,
+                                              buffer, size, stamps, &bytes, &recordBytes);
+        if (result == -4) {
+            size = bytes;
+            continue;
+        }
+        if (result == -3) {
+            return -3;
+        }
+        if (result != 1 || bytes == 0) {
+            break;
+        }
+        lastUpdateTime_ = static_cast<int64_t>(std::time(nullptr));
+        LocalStoreLog::EntryWalker walker(buffer, recordBytes);
+        LocalStoreLog::Entry entry;
+        while (walker.Next(&entry) == 1) {
             item.Apply(entry.data, entry.length);
         }
+        applied = true;
+        item.position += bytes;
+        item.stamps[0] = stamps[0];
+        item.stamps[1] = stamps[1];
+        // A buffer below a step held the rest of the log.
+        if (size < LocalStoreFiles::kReadStep) {
+            break;
+        }
     }
-    item.position += static_cast<int32_t>(walker.Offset());
-    item.stamps[0] = stamps[0];
-    item.stamps[1] = stamps[1];
-    if (item.kind == 1) {
+    if (applied && item.kind == 1) {
         item.RebuildByNumber();
     }
     return 1;
@@ -138,9 +157,12 @@ int DataService::FetchUpdates(int32_t kind, int periodic)
         }
         // A stale item is read again from the start here rather than left stale for good,
         // which would also keep it from every later fetch.
-        if (FetchFromStore(item) == -3) {
+        const int fetched = FetchFromStore(item);
+        if (fetched == -3) {
             ResetAndFetch(item);
             result = -3;
+        } else if (fetched == 0 && result == 1) {
+            result = 0;
         }
     }
     return result;
@@ -229,7 +251,9 @@ int DataService::QueryItem(int mode, DataRequest* request)
         return 0;
     }
     char tag[DataRequest::kTagSize];
-    request->GetTag(tag);
+    if (!TakeTag(request, tag)) {
+        return 0;
+    }
     const int32_t kind = request->GetKind();
     const int32_t owner = request->GetKey0();
     int index = FindItem(kind, tag, owner);
@@ -256,8 +280,10 @@ int DataService::AssignKey(int32_t kind, uint8_t* record, int32_t length)
                   : (key.date != 0 || key.slot != 0 || key.counter != 0)) {
         return 1;
     }
-    const int32_t date = kind == 2 ? static_cast<int32_t>(key.date) + startDate_ : startDate_;
-    WriteField(record, length, kFieldKeyDate, date);
+    // Key parts are unsigned 32-bit numbers: a plug-in's date part near the top wraps.
+    const uint32_t date = kind == 2 ? key.date + static_cast<uint32_t>(startDate_)
+                                    : static_cast<uint32_t>(startDate_);
+    WriteField(record, length, kFieldKeyDate, static_cast<int32_t>(date));
     WriteField(record, length, kFieldKeySlot, slotId_);
     WriteField(record, length, kFieldKeyCounter, counter_++);
     return 1;
@@ -340,7 +366,9 @@ int DataService::StoreRecords(DataRequest* request)
         return -1;
     }
     char tag[DataRequest::kTagSize];
-    request->GetTag(tag);
+    if (!TakeTag(request, tag)) {
+        return -1;
+    }
     const int32_t kind = request->GetKind();
     const int32_t owner = request->GetKey0();
     const int index = FindItem(kind, tag, owner);
@@ -363,22 +391,30 @@ int DataService::ReadFile(DataRequest* request)
         return 0;
     }
     char name[DataRequest::kTagSize];
-    request->GetTag(name);
+    if (!TakeTag(request, name)) {
+        return 0;
+    }
     int key0 = 0, key1 = 0, key2 = 0, key3 = 0;
     request->GetKeys(&key0, &key1, &key2, &key3);
-    std::vector<uint8_t> buffer(kFileBuffer);
+    // A block is handed over whole; one too large for memory fails the read, never the program.
+    ScratchBuffer buffer;
     int32_t bytes = 0;
-    int result = store_.ReadFile(name, key0, key1, key2, key3, kFileBuffer, buffer.data(),
-                                 &bytes);
+    int result = buffer.Reset(kFileBuffer) == nullptr
+                     ? -3
+                     : store_.ReadFile(name, key0, key1, key2, key3, kFileBuffer,
+                                       buffer.GetData(), &bytes);
     if (result == -4) {
-        buffer.resize(static_cast<size_t>(bytes) + kFileBufferExtra);
-        result = store_.ReadFile(name, key0, key1, key2, key3,
-                                 static_cast<int32_t>(buffer.size()), buffer.data(), &bytes);
+        const int32_t size =
+            bytes < INT32_MAX - kFileBufferExtra ? bytes + kFileBufferExtra : INT32_MAX;
+        result = buffer.Reset(size) == nullptr
+                     ? -3
+                     : store_.ReadFile(name, key0, key1, key2, key3, size, buffer.GetData(),
+                                       &bytes);
     }
     if (result != 1) {
         return 0;
     }
-    return request->AddBlock(buffer.data(), static_cast<unsigned>(bytes)) >= 0 ? 1 : 0;
+    return request->AddBlock(buffer.GetData(), static_cast<unsigned>(bytes)) >= 0 ? 1 : 0;
 }
 
 int DataService::WriteFile(DataRequest* request)
@@ -387,7 +423,9 @@ int DataService::WriteFile(DataRequest* request)
         return 0;
     }
     char name[DataRequest::kTagSize];
-    request->GetTag(name);
+    if (!TakeTag(request, name)) {
+        return 0;
+    }
     int key0 = 0, key1 = 0, key2 = 0, key3 = 0;
     request->GetKeys(&key0, &key1, &key2, &key3);
     for (int i = 0; i < request->GetBlockCount(); ++i) {
@@ -406,7 +444,9 @@ int DataService::DeleteFile(DataRequest* request)
         return 0;
     }
     char name[DataRequest::kTagSize];
-    request->GetTag(name);
+    if (!TakeTag(request, name)) {
+        return 0;
+    }
     int key0 = 0, key1 = 0, key2 = 0, key3 = 0;
     request->GetKeys(&key0, &key1, &key2, &key3);
     return store_.DeleteFile(name, key0, key1, key2, key3) == 1 ? 1 : 0;
@@ -426,7 +466,9 @@ int DataService::ReleaseItem(DataRequest* request)
         return 0;
     }
     char tag[DataRequest::kTagSize];
-    request->GetTag(tag);
+    if (!TakeTag(request, tag)) {
+        return 0;
+    }
     const int index = FindItem(request->GetKind(), tag, request->GetKey0());
     if (index < 0) {
         return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PtrArray.h"
+#include "foundation/ScratchBuffer.h"
 #include "host/data/DataCache.h"
 #include "host/data/LocalStore.h"
 
@@ -54,8 +55,9 @@ public:
     // could not be written (the log is then left empty, so the next start fetches anew).
     int SaveCache();
     // Fetches the changes of every watched item (of the kind, or all for 0). 1 done, 0
-    // refused (suspended or refused session), -3 when an item was found stale (it was read
-    // again from the start).
+    // refused (suspended or refused session) or an item's read found no memory (it is read
+    // on from its position next time), -3 when an item was found stale (it was read again
+    // from the start).
     int FetchUpdates(int32_t kind, int periodic);
 
     // Compacts every record log of the data folder; logs that another PC holds are skipped.
@@ -104,6 +106,6 @@ private:
     bool messagesHeld_ = false;
     bool minimized_ = false;
     int64_t lastUpdateTime_ = -1;
-    std::vector<uint8_t> fetchBuffer_;
+    ScratchBuffer fetchBuffer_;
     PtrArray items_;
 };

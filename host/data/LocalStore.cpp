@@ -5,6 +5,7 @@
 #include "host/data/LocalStoreNames.h"
 #include "host/data/XorTransform.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -17,6 +18,9 @@ const int kFieldFirstOwner = 40;
 const int kFieldSecondOwner = 42;
 // Copy of a log taken before compaction rewrites it, in the program folder.
 const char kBackupName[] = "FERROWYN.bak";
+// A block being written lies beside its place under its name and this suffix; no block name
+// holds "..", so it never meets another block.
+const char kNewBlockSuffix[] = "..new";
 
 bool HasOwnerFields(int32_t kind)
 {
@@ -69,14 +73,15 @@ int LocalStore::ReadGeneration(intptr_t handle, int64_t size, uint32_t* generati
 
 int LocalStore::ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_t position,
                             uint8_t* buffer, int32_t bufferSize, uint32_t* stamps,
-                            int32_t* bytesRead)
+                            int32_t* bytesRead, int32_t* recordBytes)
 {
     if (dataPath_.empty() || LocalStoreNames::CheckName(tag) != 1 || position < 0 ||
         bufferSize < 0 || (buffer == nullptr && bufferSize > 0) || stamps == nullptr ||
-        bytesRead == nullptr) {
+        bytesRead == nullptr || recordBytes == nullptr) {
         return -1;
     }
     *bytesRead = 0;
+    *recordBytes = 0;
     const std::string path =
         LocalStoreNames::RecordLogPath(dataPath_, files_.Separator(), kind, tag, owner);
     intptr_t handle = 0;
@@ -91,17 +96,21 @@ int LocalStore::ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_
     if (result == 1 && position > 0 && (generation != stamps[0] || size < position)) {
         result = -3;
     }
-    const int64_t remaining = size - position;
-    if (result == 1 && remaining > bufferSize) {
-        result = remaining > INT32_MAX ? -2 : -4;
-        *bytesRead = result == -4 ? static_cast<int32_t>(remaining) : 0;
+    // Positions are 32-bit: what lies beyond that in a log is never read.
+    const int64_t remaining = (size < INT32_MAX ? size : INT32_MAX) - position;
+    const int64_t step = std::min<int64_t>(
+        remaining, std::max<int32_t>(bufferSize, LocalStoreFiles::kReadStep));
+    if (result == 1 && step > bufferSize) {
+        result = -4;
+        *bytesRead = static_cast<int32_t>(step);
     }
-    if (result == 1 && remaining > 0) {
-        result = files_.ReadAt(handle, position, buffer, static_cast<int32_t>(remaining));
+    if (result == 1 && step > 0) {
+        result = files_.ReadAt(handle, position, buffer, static_cast<int32_t>(step));
+    }
+    if (result == 1 && step > 0) {
+        result = TakeRecords(buffer, step, remaining, tag, bytesRead, recordBytes);
     }
     if (result == 1) {
-        // A partial entry at the end (an append in progress) is left for the next read.
-        *bytesRead = static_cast<int32_t>(LocalStoreLog::TransformEntries(buffer, remaining));
         stamps[0] = generation;
         stamps[1] = 0;
     }
@@ -109,14 +118,37 @@ int LocalStore::ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_
     return result;
 }
 
+// Walks a step read into the buffer and packs its records at the buffer's start. A partial
+// entry at the end (an append in progress) is left for the next read.
+int LocalStore::TakeRecords(uint8_t* buffer, int64_t step, int64_t remaining, const char* tag,
+                            int32_t* bytesRead, int32_t* recordBytes)
+{
+    LocalStoreLog::LogWalker walker(buffer, step, remaining, tag);
+    LocalStoreLog::Entry entry;
+    int64_t packed = 0;
+    while (walker.Next(&entry) == 1) {
+        const int64_t entrySize = int64_t{LocalStoreLog::kEntryHeader} + entry.length;
+        std::memmove(buffer + packed, buffer + entry.offset, static_cast<size_t>(entrySize));
+        packed += entrySize;
+    }
+    if (walker.Offset() == 0 && walker.LengthBeyondWindow() >= 0) {
+        *bytesRead = LocalStoreLog::kEntryHeader + walker.LengthBeyondWindow();
+        return -4;
+    }
+    *bytesRead = static_cast<int32_t>(walker.Offset());
+    *recordBytes = static_cast<int32_t>(packed);
+    return 1;
+}
+
 int LocalStore::WriteEntry(intptr_t handle, int32_t position, const uint32_t* stamps,
                            int32_t kind, const char* tag, int32_t owner, const uint8_t* record,
-                           int32_t length)
+                           int32_t length, int64_t* oldSize)
 {
     int64_t size = 0;
     if (files_.GetSize(handle, &size) != 1) {
         return 0;
     }
+    *oldSize = size;
     int64_t offset = size;
     size_t at = 0;
     entryBuffer_.clear();
@@ -142,10 +174,14 @@ int LocalStore::WriteEntry(intptr_t handle, int32_t position, const uint32_t* st
     LocalStoreLog::WriteInt32(entryBuffer_.data() + at, length);
     std::memcpy(entryBuffer_.data() + at + LocalStoreLog::kEntryHeader, record, length);
     XorTransform(entryBuffer_.data() + at + LocalStoreLog::kEntryHeader, length);
-    return files_.WriteAt(handle, offset, entryBuffer_.data(),
-                          static_cast<int32_t>(entryBuffer_.size())) == 1
-               ? 1
-               : 0;
+    if (files_.WriteAt(handle, offset, entryBuffer_.data(),
+                       static_cast<int32_t>(entryBuffer_.size())) == 1) {
+        return 1;
+    }
+    // A write that failed may have put part of the entry down; every record appended after it
+    // would sit behind that part.
+    files_.Truncate(handle, size);
+    return 0;
 }
 
 int LocalStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, int32_t position,
@@ -169,7 +205,9 @@ int LocalStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, int32_
     if (files_.Open(path, LocalStoreFiles::kWriteShared, &handle) != 1) {
         return 0;
     }
-    const int result = WriteEntry(handle, position, stamps, kind, tag, owner, record, length);
+    int64_t oldSize = 0;
+    const int result =
+        WriteEntry(handle, position, stamps, kind, tag, owner, record, length, &oldSize);
     CloseFile(handle);
     return result;
 }
@@ -201,11 +239,17 @@ int LocalStore::StoreToOwners(int32_t kind, const char* tag, const uint8_t* reco
     std::vector<uint8_t> copy(record, record + length);
     uint8_t* ownerField = copy.data() + (LocalStoreLog::RecordField(record, length, kFieldOwner,
                                                                     4) - record);
+    int64_t oldSizes[2] = {0, 0};
+    int written = 0;
+    for (; result == 1 && written < opened; ++written) {
+        LocalStoreLog::WriteInt32(ownerField, owners[written]);
+        result = WriteEntry(handles[written], -1, nullptr, kind, tag, owners[written],
+                            copy.data(), length, &oldSizes[written]);
+    }
+    // The record is stored for both owners or for neither.
     for (int i = 0; i < opened; ++i) {
-        if (result == 1) {
-            LocalStoreLog::WriteInt32(ownerField, owners[i]);
-            result = WriteEntry(handles[i], -1, nullptr, kind, tag, owners[i], copy.data(),
-                                length);
+        if (result != 1 && i < written - 1) {
+            files_.Truncate(handles[i], oldSizes[i]);
         }
         CloseFile(handles[i]);
     }
@@ -242,6 +286,8 @@ int LocalStore::ReadFile(const char* name, int32_t key0, int32_t key1, int32_t k
     return result;
 }
 
+// Creates the file anew and writes it whole; a file that it created but could not write
+// whole is removed again.
 int LocalStore::WriteWhole(const std::string& path, const uint8_t* data, int64_t length)
 {
     intptr_t handle = 0;
@@ -258,7 +304,11 @@ int LocalStore::WriteWhole(const std::string& path, const uint8_t* data, int64_t
     if (CloseFile(handle) != 1) {
         result = -2;
     }
-    return result == 1 ? 1 : -2;
+    if (result != 1) {
+        files_.RemoveFile(path);
+        return -2;
+    }
+    return 1;
 }
 
 int LocalStore::WriteFile(const char* name, int32_t key0, int32_t key1, int32_t key2,
@@ -274,9 +324,19 @@ int LocalStore::WriteFile(const char* name, int32_t key0, int32_t key1, int32_t 
     if (!folder.empty() && files_.MakeFolder(folder) != 1) {
         return -2;
     }
-    return WriteWhole(LocalStoreNames::BlockPath(dataPath_, separator, name, key0, key1, key2,
-                                                 key3),
-                      data, length);
+    // The new block is written whole beside the old one and then put in its place, so that
+    // the old block stays whole until then and no PC ever reads half a block.
+    const std::string path =
+        LocalStoreNames::BlockPath(dataPath_, separator, name, key0, key1, key2, key3);
+    const std::string written = path + kNewBlockSuffix;
+    if (WriteWhole(written, data, length) != 1) {
+        return -2;
+    }
+    if (files_.Replace(written, path) != 1) {
+        files_.RemoveFile(written);
+        return -2;
+    }
+    return 1;
 }
 
 int LocalStore::DeleteFile(const char* name, int32_t key0, int32_t key1, int32_t key2,
@@ -334,7 +394,6 @@ int LocalStore::CompactLocked(intptr_t handle, const char* name)
         return built;
     }
     if (WriteWhole(kBackupName, fileBuffer_.data(), size) != 1) {
-        files_.RemoveFile(kBackupName);
         return -2;
     }
     if (RewriteLocked(handle, compacted) == 1) {

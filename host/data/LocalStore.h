@@ -21,12 +21,16 @@ public:
     LocalStore(const LocalStore&) = delete;
     LocalStore& operator=(const LocalStore&) = delete;
 
-    // Reads the log of an item from the position into the buffer: only whole entries, each
-    // untransformed; bytesRead is where the next read starts relative to the position.
+    // Reads one step of the log of an item from the position (LocalStoreFiles::kReadStep, or
+    // the whole buffer when it is larger): its records, each untransformed, packed at the start
+    // of the buffer (recordBytes of them), damage and entries too short for a record left out;
+    // bytesRead is where the next read starts relative to the position.
     // 1, -1 bad argument, -2 missing or unreadable, -3 stale position, -4 buffer too small
-    // (bytesRead = bytes from the position to the end).
+    // (bytesRead = the size the step needs: the rest of the log up to a step, or a record
+    // larger than a step).
     int ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_t position,
-                    uint8_t* buffer, int32_t bufferSize, uint32_t* stamps, int32_t* bytesRead);
+                    uint8_t* buffer, int32_t bufferSize, uint32_t* stamps, int32_t* bytesRead,
+                    int32_t* recordBytes);
     // Appends (position -1) or writes at a position one record; kinds 2 and 3 go to the logs
     // of the owners in fields 40 and 42, each copy with field 5 set to that owner.
     // 1 stored, 0 failed or bad argument, -3 stale position.
@@ -56,9 +60,12 @@ public:
 
 private:
     int CloseFile(intptr_t handle);
+    int TakeRecords(uint8_t* buffer, int64_t step, int64_t remaining, const char* tag,
+                    int32_t* bytesRead, int32_t* recordBytes);
     int ReadGeneration(intptr_t handle, int64_t size, uint32_t* generation);
     int WriteEntry(intptr_t handle, int32_t position, const uint32_t* stamps, int32_t kind,
-                   const char* tag, int32_t owner, const uint8_t* record, int32_t length);
+                   const char* tag, int32_t owner, const uint8_t* record, int32_t length,
+                   int64_t* oldSize);
     int StoreToOwners(int32_t kind, const char* tag, const uint8_t* record, int32_t length);
     int WriteWhole(const std::string& path, const uint8_t* data, int64_t length);
     int RewriteLocked(intptr_t handle, const std::vector<uint8_t>& image);

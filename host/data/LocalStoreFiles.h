@@ -17,6 +17,10 @@ public:
         kCreateNew,     // write, replacing an existing file; others may read
     };
 
+    // Files whose size another PC sets (record logs, the cache) are read in steps of at most
+    // this many bytes, besides single records larger than that.
+    static constexpr int32_t kReadStep = 1 << 20;
+
     virtual ~LocalStoreFiles() = default;
 
     virtual char Separator() const = 0;
@@ -32,6 +36,9 @@ public:
     // Makes what was written durable before the caller relies on it.
     virtual int Flush(intptr_t handle) = 0;
     virtual int RemoveFile(const std::string& path) = 0;
+    // Puts the file at from in the place of the file at to, replacing it, in one step: an
+    // opener of to finds either the old file or the new one, whole. -5 while to is open.
+    virtual int Replace(const std::string& from, const std::string& to) = 0;
     // 1 when the folder exists afterwards.
     virtual int MakeFolder(const std::string& path) = 0;
     // Removes the folder when it is empty; 1 removed, 0 kept.

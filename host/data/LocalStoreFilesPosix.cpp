@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -106,6 +107,29 @@ public:
             return 1;
         }
         return OpenFailure();
+    }
+
+    // As on Windows, a file that someone holds open is not replaced, nor is one moved that is
+    // still being written.
+    int Replace(const std::string& from, const std::string& to) override
+    {
+        const int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+        if (source < 0) {
+            return OpenFailure();
+        }
+        int result = flock(source, LOCK_EX | LOCK_NB) == 0 ? 1 : -5;
+        const int target = result == 1 ? open(to.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        if (target >= 0 && flock(target, LOCK_EX | LOCK_NB) != 0) {
+            result = -5;
+        }
+        if (result == 1 && rename(from.c_str(), to.c_str()) != 0) {
+            result = -2;
+        }
+        if (target >= 0) {
+            close(target);
+        }
+        close(source);
+        return result;
     }
 
     int MakeFolder(const std::string& path) override

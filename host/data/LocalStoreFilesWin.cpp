@@ -124,6 +124,15 @@ public:
         return OpenFailure();
     }
 
+    int Replace(const std::string& from, const std::string& to) override
+    {
+        if (MoveFileExA(from.c_str(), to.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return 1;
+        }
+        return OpenFailure();
+    }
+
     int MakeFolder(const std::string& path) override
     {
         if (CreateDirectoryA(path.c_str(), nullptr)) {

@@ -83,18 +83,16 @@ void ApplyRecord(Survivors& survivors, std::vector<uint8_t>& record)
     survivors.records.push_back(std::move(record));
 }
 
-// Walks the whole image; false when an entry cannot be walked (the log is left alone).
-bool CollectSurvivors(const uint8_t* image, int64_t size, Survivors& survivors,
+// Walks the whole image, stepping over damage that records follow; false when the log does
+// not end with a record (it is left alone: its end may be damage that hides nothing yet).
+bool CollectSurvivors(std::vector<uint8_t>& image, const char* fileName, Survivors& survivors,
                       uint32_t& generation)
 {
-    EntryWalker walker(image, size);
+    const int64_t size = static_cast<int64_t>(image.size());
+    LogWalker walker(image.data(), size, size, fileName);
     Entry entry;
     while (walker.Next(&entry) == 1) {
-        if (entry.length < kMinRecordLength) {
-            return false;
-        }
         std::vector<uint8_t> record(entry.data, entry.data + entry.length);
-        XorTransform(record.data(), entry.length);
         const uint32_t marker = MarkerGeneration(record.data(), entry.length);
         if (marker != 0) {
             generation = marker;
@@ -102,7 +100,8 @@ bool CollectSurvivors(const uint8_t* image, int64_t size, Survivors& survivors,
         }
         ApplyRecord(survivors, record);
     }
-    return walker.Offset() == size;
+    survivors.removedAny = survivors.removedAny || walker.SteppedOver();
+    return walker.RecordEnd() == size;
 }
 
 void AppendEntry(std::vector<uint8_t>& out, const std::vector<uint8_t>& record)
@@ -113,6 +112,12 @@ void AppendEntry(std::vector<uint8_t>& out, const std::vector<uint8_t>& record)
     WriteInt32(out.data() + at, length);
     std::memcpy(out.data() + at + kEntryHeader, record.data(), record.size());
     XorTransform(out.data() + at + kEntryHeader, length);
+}
+
+// Bytes of an entry with a record of the length; wide, since the length may be any number.
+int64_t EntrySize(int32_t length)
+{
+    return int64_t{kEntryHeader} + length;
 }
 
 }  // namespace
@@ -158,6 +163,111 @@ int64_t TransformEntries(uint8_t* image, int64_t size)
         XorTransform(image + entry.offset + kEntryHeader, entry.length);
     }
     return walker.Offset();
+}
+
+LogWalker::LogWalker(uint8_t* image, int64_t size, int64_t available, const char* logName)
+    : image_(image), size_(size), available_(available < size ? size : available),
+      logName_(logName)
+{
+}
+
+bool LogWalker::MakePlain(int64_t at, int32_t length)
+{
+    uint8_t* record = image_ + at + kEntryHeader;
+    XorTransform(record, length);
+    if (MeasureFieldRecord(record, length) == length) {
+        return true;
+    }
+    XorTransform(record, length);
+    return false;
+}
+
+// Reads the tag (field 2, behind the bitmaps and field 1) of a stored entry under its mask,
+// from the entry's head alone.
+bool LogWalker::CarriesLogName(int64_t at, int32_t length) const
+{
+    const int64_t recordAt = at + kEntryHeader;
+    if (size_ - recordAt < 8) {
+        return false;
+    }
+    const uint8_t* record = image_ + recordAt;
+    const uint8_t mask = static_cast<uint8_t>(length < 255 ? length : 255);
+    const uint8_t first = record[0] ^ mask;
+    const int32_t tagAt = 8 + ((first & 0x80) != 0 ? 8 : 0) + ((first & 0x40) != 0 ? 4 : 0);
+    const size_t nameLength = std::strlen(logName_);
+    if ((first & 0x20) == 0 || tagAt + kTagWidth > length ||
+        tagAt + kTagWidth > size_ - recordAt || nameLength >= static_cast<size_t>(kTagWidth)) {
+        return false;
+    }
+    for (size_t i = 0; i <= nameLength; ++i) {
+        const uint8_t expected = i < nameLength ? static_cast<uint8_t>(logName_[i]) : 0;
+        if ((record[tagAt + i] ^ mask) != expected) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int64_t LogWalker::FindRecordAfter(int64_t from, bool* whole)
+{
+    for (int64_t at = from + 1; size_ - at >= kEntryHeader; ++at) {
+        const int32_t length = ReadInt32(image_ + at);
+        if (length < kMinRecordLength || EntrySize(length) > available_ - at ||
+            !CarriesLogName(at, length)) {
+            continue;
+        }
+        if (EntrySize(length) > size_ - at) {
+            *whole = false;
+            return at;
+        }
+        if (MakePlain(at, length)) {
+            *whole = true;
+            return at;
+        }
+    }
+    return -1;
+}
+
+int LogWalker::Next(Entry* entry)
+{
+    while (size_ - offset_ >= kEntryHeader) {
+        const int32_t length = ReadInt32(image_ + offset_);
+        const bool fits = length >= 0 && EntrySize(length) <= size_ - offset_;
+        if (fits && length < kMinRecordLength) {
+            offset_ += EntrySize(length);
+            steppedOver_ = true;
+            continue;
+        }
+        int64_t at = offset_;
+        bool whole = fits && MakePlain(at, length);
+        if (!whole) {
+            at = FindRecordAfter(offset_, &whole);
+            if (at < 0) {
+                return 0;
+            }
+            steppedOver_ = true;
+            offset_ = at;
+            if (!whole) {
+                return 0;
+            }
+        }
+        entry->offset = at;
+        entry->length = ReadInt32(image_ + at);
+        entry->data = image_ + at + kEntryHeader;
+        offset_ = recordEnd_ = at + EntrySize(entry->length);
+        return 1;
+    }
+    return 0;
+}
+
+int32_t LogWalker::LengthBeyondWindow() const
+{
+    if (size_ - offset_ < kEntryHeader) {
+        return -1;
+    }
+    const int32_t length = ReadInt32(image_ + offset_);
+    const bool inLog = length >= kMinRecordLength && EntrySize(length) <= available_ - offset_;
+    return inLog && EntrySize(length) > size_ - offset_ ? length : -1;
 }
 
 const uint8_t* RecordField(const uint8_t* record, int32_t length, int field, int32_t width)
@@ -227,9 +337,11 @@ int CompactImage(const uint8_t* image, int64_t size, const char* fileName,
         return 0;
     }
     try {
+        // The walk makes records plain in place; the caller's image stays as it was read.
+        std::vector<uint8_t> work(image, image + size);
         Survivors survivors;
         uint32_t generation = 0;
-        if (!CollectSurvivors(image, size, survivors, generation) || !survivors.removedAny) {
+        if (!CollectSurvivors(work, fileName, survivors, generation) || !survivors.removedAny) {
             return 0;
         }
         int32_t kind = 0, owner = 0;

@@ -46,6 +46,46 @@ private:
 // Applies XorTransform to every whole entry in place; returns the bytes they cover.
 int64_t TransformEntries(uint8_t* image, int64_t size);
 
+// Walks a stored log, or a window of one read from an entry boundary, and yields its records,
+// each made plain in place. Entries too short to hold a record are stepped over. A stretch
+// that is no whole record (an append cut short by a failure or a crash, a torn length) is
+// damage: the walk goes on at the next entry that is a whole record carrying the log's name
+// as its tag, and stops before the damage when none follows in the window, since the stretch
+// may be an append still in progress. Stored records are whole FieldRecords filling their
+// entries, so bytes that do not measure as one are never taken for a record.
+class LogWalker {
+public:
+    // image: size bytes of the window; available: the log's bytes from the window's start to
+    // its end (at least size); logName: the log's file name.
+    LogWalker(uint8_t* image, int64_t size, int64_t available, const char* logName);
+    // 1 with the next record (entry.data plain), 0 where the walk stops.
+    int Next(Entry* entry);
+    // End of what was walked: records, short entries and damage that a record follows.
+    int64_t Offset() const { return offset_; }
+    // End of the last record yielded (0 before any).
+    int64_t RecordEnd() const { return recordEnd_; }
+    // Whether anything but records was stepped over.
+    bool SteppedOver() const { return steppedOver_; }
+    // Length of the entry the walk stopped at when that entry is whole in the log but not in
+    // the window (a record too large for the window), else -1.
+    int32_t LengthBeyondWindow() const;
+
+private:
+    bool MakePlain(int64_t at, int32_t length);
+    bool CarriesLogName(int64_t at, int32_t length) const;
+    // The next entry after from that is a whole record of the log's name (made plain) or, at
+    // the end of the window, whose head shows the name; -1 when none.
+    int64_t FindRecordAfter(int64_t from, bool* whole);
+
+    uint8_t* image_;
+    int64_t size_;
+    int64_t available_;
+    const char* logName_;
+    int64_t offset_ = 0;
+    int64_t recordEnd_ = 0;
+    bool steppedOver_ = false;
+};
+
 // The field's value of a plain record, or null when it is absent, the record is corrupt or
 // fewer than width bytes follow the value's start within the record.
 const uint8_t* RecordField(const uint8_t* record, int32_t length, int field, int32_t width);
@@ -64,9 +104,10 @@ const int32_t kMarkerEntrySize = kEntryHeader + kMarkerLength;
 // Compacts a stored log image whose first record's tag must equal fileName: additions stay
 // in order, a change takes the place of the record it changes (as an addition), a deletion
 // removes its record, records without an operation are dropped. Identity is the 16 bytes
-// from field 5 (owner and key). The result starts with a marker of the next generation.
+// from field 5 (owner and key). Damage that records follow is dropped with the short entries
+// (LogWalker). The result starts with a marker of the next generation.
 // Returns 1 with the new stored image in out; 0 when the log is to be left alone (not a log
-// of that name, damaged, or nothing to remove); -3 out of memory.
+// of that name, not ending with a record, or nothing to remove); -3 out of memory.
 int CompactImage(const uint8_t* image, int64_t size, const char* fileName,
                  std::vector<uint8_t>& out);
 

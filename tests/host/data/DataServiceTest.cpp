@@ -1,6 +1,7 @@
 #include "host/data/DataService.h"
 
 #include "foundation/DataRequest.h"
+#include "foundation/MessageBoxSeam.h"
 #include "host/data/FieldRecord.h"
 #include "host/data/LocalStore.h"
 
@@ -8,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -73,6 +77,12 @@ protected:
                                  request.GetBlock(i) + request.GetBlockLength(i));
         }
         return records;
+    }
+
+    std::string LogPath() const
+    {
+        const char separator = SystemStoreFiles().Separator();
+        return dataPath_ + separator + std::to_string(kUser) + separator + kTag;
     }
 
     std::string dataPath_;
@@ -367,3 +377,126 @@ TEST_F(DataServiceFixture, WhileMinimisedOnlyTheUsersOwnMessagesAreFetched)
 }
 
 }  // namespace
+
+TEST_F(DataServiceFixture, AFailedStoreHidesNoRecordStoredAfterIt)
+{
+    // The changes of one store: the owner folder, the log's open, the entry's write.
+    const int kWriteOfTheStore = 3;
+    for (int failing : {1, 2}) {
+        SetUp();
+        FaultyFiles files;
+        DataService service(kUser, 3, dataPath_.c_str(), kStarted, files);
+        for (int store = 1; store <= 4; ++store) {
+            if (store == failing) {
+                files.failAt = files.changes + kWriteOfTheStore;
+            }
+            EXPECT_EQ(Store(service, NewRecord(1, 0, 0, "record " + std::to_string(store))),
+                      store == failing ? -10 : 0)
+                << failing;
+        }
+        DataService other(kUser + 1, 4, dataPath_.c_str(), kStarted);
+        EXPECT_EQ(Query(other, 0).size(), 3u) << failing;
+        EXPECT_EQ(Query(service, 0).size(), 3u) << failing;
+    }
+}
+
+TEST_F(DataServiceFixture, AMessageDateNearTheTopOfTheRangeWraps)
+{
+    DataService service(kUser, 3, dataPath_.c_str(), kStarted);
+    for (int32_t date : {INT32_MAX, INT32_MAX - kStartDate + 1, -1}) {
+        std::map<int, int32_t> fields = {{1, 2}, {5, kUser}, {6, date}, {7, 0}, {8, 0},
+                                         {9, 0}, {10, 0}, {40, kUser}, {42, kUser}};
+        std::vector<uint8_t> stored;
+        ASSERT_EQ(Store(service, BuildRecord(fields, kTag, "msg"), &stored, 2), 0) << date;
+        EXPECT_EQ(static_cast<uint32_t>(RecordInt(stored, 6)),
+                  static_cast<uint32_t>(date) + static_cast<uint32_t>(kStartDate))
+            << date;
+    }
+}
+
+TEST_F(DataServiceFixture, ATagWithoutItsEndIsRefusedByEveryRequest)
+{
+    DataService service(kUser, 3, dataPath_.c_str(), kStarted);
+    const std::vector<uint8_t> record = NewRecord(1, 0, 0, "text");
+    const char kMark[] = "TagOfThisTest";
+    // A plug-in's own code may leave all 32 bytes of the tag without a NUL.
+    auto unended = [&](DataRequest& request) {
+        char* bytes = reinterpret_cast<char*>(&request);
+        char* tag = std::search(bytes, bytes + sizeof request, kMark, kMark + sizeof kMark);
+        ASSERT_NE(tag, bytes + sizeof request);
+        std::memset(tag, 'S', DataRequest::kTagSize);
+    };
+    for (int mode : {0, 1, 2}) {
+        DataRequest query(1, kMark, kUser);
+        unended(query);
+        EXPECT_EQ(service.QueryItem(mode, &query), 0) << mode;
+        EXPECT_EQ(query.GetBlockCount(), 0) << mode;
+    }
+    DataRequest store(1, kMark, kUser);
+    unended(store);
+    store.AddBlock(record.data(), static_cast<unsigned>(record.size()));
+    EXPECT_EQ(service.StoreRecords(&store), -1);
+    EXPECT_EQ(service.WriteFile(&store), 0);
+    EXPECT_EQ(service.ReadFile(&store), 0);
+    EXPECT_EQ(service.DeleteFile(&store), 0);
+    EXPECT_EQ(service.ReleaseItem(&store), 0);
+    EXPECT_EQ(service.GetItemCount(), 0);
+    EXPECT_TRUE(fs::is_empty(dataPath_));
+}
+
+TEST_F(DataServiceFixture, ALargeLogIsReadInStepsOfBoundedSize)
+{
+    DataService service(kUser, 3, dataPath_.c_str(), kStarted);
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "before")), 0);
+    // A stretch of zeros, as a log grown sparse shows: entries of length 0.
+    fs::resize_file(LogPath(), fs::file_size(LogPath()) + 24 * LocalStoreFiles::kReadStep);
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "after")), 0);
+
+    FaultyFiles files;
+    DataService other(kUser + 1, 4, dataPath_.c_str(), kStarted, files);
+    EXPECT_EQ(Query(other, 0).size(), 2u);
+    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "later")), 0);
+    EXPECT_EQ(other.FetchUpdates(0, 1), 1);
+    EXPECT_EQ(Query(other, 2).size(), 1u);
+    EXPECT_LE(files.largestRead, LocalStoreFiles::kReadStep);
+}
+
+namespace {
+
+int g_cacheBoxes = 0;
+
+int CountBox(void*, const char*, const char*, unsigned)
+{
+    ++g_cacheBoxes;
+    return 1;
+}
+
+}  // namespace
+
+TEST_F(DataServiceFixture, ACacheFileTooLargeToHoldIsFetchedAgainUnread)
+{
+    fs::remove("LocalFile");
+    fs::remove("LocalLogFile");
+    {
+        DataService first(kUser, 3, dataPath_.c_str(), kStarted);
+        ASSERT_EQ(first.LoadCache(), 1);
+        ASSERT_EQ(Store(first, NewRecord(1, 0, 0, "one")), 0);
+        ASSERT_EQ(Query(first, 0).size(), 1u);
+    }
+    fs::resize_file("LocalFile", uintmax_t{3} << 29);
+
+    g_cacheBoxes = 0;
+    const MessageBoxHandler previous = SetMessageBoxHandler(CountBox);
+    FaultyFiles files;
+    {
+        DataService service(kUser, 3, dataPath_.c_str(), kStarted, files);
+        EXPECT_EQ(service.LoadCache(), 1);
+        EXPECT_EQ(g_cacheBoxes, 1);
+        EXPECT_EQ(fs::file_size("LocalFile"), 0u);
+        EXPECT_EQ(Query(service, 0).size(), 1u);
+    }
+    SetMessageBoxHandler(previous);
+    EXPECT_LE(files.largestRead, LocalStoreFiles::kReadStep);
+    fs::remove("LocalFile");
+    fs::remove("LocalLogFile");
+}

@@ -59,13 +59,15 @@ TEST(LocalStoreConcurrencyTest, TwoProcessesAppendingToOneLogLoseNoRecord)
     std::vector<uint8_t> buffer(1 << 20);
     uint32_t stamps[2] = {0, 0};
     int32_t bytes = 0;
+    int32_t recordBytes = 0;
     ASSERT_EQ(store.ReadRecords(1, "Schedule0100", 10001, 0, buffer.data(),
-                                static_cast<int32_t>(buffer.size()), stamps, &bytes),
+                                static_cast<int32_t>(buffer.size()), stamps, &bytes, &recordBytes),
               1);
     EXPECT_EQ(static_cast<uintmax_t>(bytes),
               std::filesystem::file_size(dataPath + "\\10001\\Schedule0100"));
+    EXPECT_EQ(recordBytes, bytes);
     std::set<int32_t> serials;
-    for (const auto& record : LocalStoreTest::RecordsOf(buffer.data(), bytes)) {
+    for (const auto& record : LocalStoreTest::RecordsOf(buffer.data(), recordBytes)) {
         EXPECT_TRUE(serials.insert(LocalStoreTest::RecordInt(record, 8)).second);
     }
     EXPECT_EQ(serials.size(), 2u * count);

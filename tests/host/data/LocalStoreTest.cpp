@@ -52,12 +52,14 @@ protected:
     {
         std::vector<uint8_t> buffer(1 << 16);
         int32_t bytes = 0;
-        const int result = store.ReadRecords(1, kTag, kOwner, position, buffer.data(),
-                                             static_cast<int32_t>(buffer.size()), stamps, &bytes);
+        int32_t recordBytes = 0;
+        const int result =
+            store.ReadRecords(1, kTag, kOwner, position, buffer.data(),
+                              static_cast<int32_t>(buffer.size()), stamps, &bytes, &recordBytes);
         if (result == 1) {
             position += bytes;
             if (records != nullptr) {
-                *records = RecordsOf(buffer.data(), bytes);
+                *records = RecordsOf(buffer.data(), recordBytes);
             }
         }
         return result;
@@ -94,7 +96,9 @@ TEST_F(LocalStoreFixture, ReadsOnlyWhatWasAppendedSinceThePosition)
     ASSERT_EQ(Store(store, 5), 1);
     uint8_t small[16];
     int32_t needed = 0;
-    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, position, small, sizeof small, stamps, &needed),
+    int32_t recordBytes = 0;
+    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, position, small, sizeof small, stamps, &needed,
+                                &recordBytes),
               -4);
     EXPECT_EQ(needed, static_cast<int32_t>(fs::file_size(LogPath())) - position);
 }
@@ -135,10 +139,11 @@ TEST_F(LocalStoreFixture, MessageRecordsGoToTheLogOfEachOwner)
         std::vector<uint8_t> buffer(4096);
         uint32_t stamps[2] = {0, 0};
         int32_t bytes = 0;
+        int32_t recordBytes = 0;
         ASSERT_EQ(store.ReadRecords(2, "Message0100", owner, 0, buffer.data(), 4096, stamps,
-                                    &bytes),
+                                    &bytes, &recordBytes),
                   1);
-        const auto records = RecordsOf(buffer.data(), bytes);
+        const auto records = RecordsOf(buffer.data(), recordBytes);
         ASSERT_EQ(records.size(), 1u) << owner;
         EXPECT_EQ(RecordInt(records[0], 5), owner);
     }
@@ -260,6 +265,102 @@ TEST_F(LocalStoreFixture, DamagedLogsAreReadUpToTheDamageAndNeverCompacted)
     }
 }
 
+TEST_F(LocalStoreFixture, DamageInTheMiddleOfALogHidesNothingBehindIt)
+{
+    struct Case {
+        const char* what;
+        size_t kept;  // bytes of an entry that reached the log, or 0 for the bytes below
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"half an entry", 2, {}},
+        {"a cut length", 0, {0x50, 0x00}},
+        {"a length past the end", 0, {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"a negative length", 0, {0x00, 0x00, 0x00, 0x80, 1, 2, 3, 4, 5}},
+        {"a record that is no record", 0,
+         {16, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        LocalStore store(dataPath_.c_str());
+        ASSERT_EQ(Store(store, 1), 1);
+        ASSERT_EQ(Store(store, 2), 1);
+        const std::vector<uint8_t> before = ReadBytes(LogPath());
+        int32_t reader = 0;
+        uint32_t readerStamps[2] = {0, 0};
+        ASSERT_EQ(Read(store, reader, readerStamps), 1);
+
+        std::vector<uint8_t> damaged = before;
+        if (c.kept != 0) {
+            ASSERT_EQ(Store(store, 99), 1);
+            const std::vector<uint8_t> grown = ReadBytes(LogPath());
+            damaged.insert(damaged.end(), grown.begin() + before.size(),
+                           grown.begin() + before.size() + (grown.size() - before.size()) / c.kept);
+        }
+        damaged.insert(damaged.end(), c.bytes.begin(), c.bytes.end());
+        WriteBytes(LogPath(), damaged);
+        ASSERT_EQ(Store(store, 3), 1);
+        ASSERT_EQ(Store(store, 4), 1);
+
+        std::vector<std::vector<uint8_t>> records;
+        ASSERT_EQ(Read(store, reader, readerStamps, &records), 1) << c.what;
+        ASSERT_EQ(records.size(), 2u) << c.what;
+        EXPECT_EQ(records[0], ServiceRecord(1, kTag, kOwner, 3, 0, "text")) << c.what;
+        EXPECT_EQ(reader, static_cast<int32_t>(fs::file_size(LogPath()))) << c.what;
+        int32_t position = 0;
+        uint32_t stamps[2] = {0, 0};
+        ASSERT_EQ(Read(store, position, stamps, &records), 1) << c.what;
+        EXPECT_EQ(records.size(), 4u) << c.what;
+
+        // The clean-up drops the damage and keeps every record; readers start again.
+        store.Compact(LogPath().c_str());
+        EXPECT_EQ(store.GetLastStatus(), 1) << c.what;
+        EXPECT_FALSE(fs::exists("FERROWYN.bak")) << c.what;
+        EXPECT_EQ(Read(store, reader, readerStamps), -3) << c.what;
+        position = 0;
+        ASSERT_EQ(Read(store, position, stamps, &records), 1) << c.what;
+        EXPECT_EQ(records.size(), 4u) << c.what;
+        EXPECT_EQ(position, static_cast<int32_t>(fs::file_size(LogPath()))) << c.what;
+    }
+}
+
+TEST_F(LocalStoreFixture, AFailedAppendLeavesTheLogAsItWas)
+{
+    // The changes of one store: the owner folder, the log's open, the entry's write.
+    const int kWriteOfTheStore = 3;
+    for (int32_t failing : {1, 2}) {
+        SetUp();
+        FaultyFiles files;
+        LocalStore store(dataPath_.c_str(), files);
+        for (int32_t serial = 1; serial < failing; ++serial) {
+            ASSERT_EQ(Store(store, serial), 1);
+        }
+        const std::vector<uint8_t> before = ReadBytes(LogPath());
+        files.failAt = files.changes + kWriteOfTheStore;
+        EXPECT_EQ(Store(store, failing), 0) << failing;
+        EXPECT_EQ(ReadBytes(LogPath()), before) << failing;
+    }
+    // A message stored for two owners is stored for both or for neither.
+    FaultyFiles files;
+    LocalStore store(dataPath_.c_str(), files);
+    const std::vector<uint8_t> message =
+        ServiceRecord(2, "Message0100", 0, 1, 0, "hello", 10001, 10002);
+    ASSERT_EQ(store.StoreRecord(2, "Message0100", 0, -1, message.data(),
+                                static_cast<int32_t>(message.size()), nullptr),
+              1);
+    const std::string first = Path("10001/Message0100");
+    const std::string second = Path("10002/Message0100");
+    const std::vector<uint8_t> firstBefore = ReadBytes(first);
+    const std::vector<uint8_t> secondBefore = ReadBytes(second);
+    // Two folders and two opens, then the first owner's write and the second's.
+    files.failAt = files.changes + 6;
+    EXPECT_EQ(store.StoreRecord(2, "Message0100", 0, -1, message.data(),
+                                static_cast<int32_t>(message.size()), nullptr),
+              0);
+    EXPECT_EQ(ReadBytes(first), firstBefore);
+    EXPECT_EQ(ReadBytes(second), secondBefore);
+}
+
 TEST_F(LocalStoreFixture, CompactionLeavesTheSurvivorsAndNoBackup)
 {
     LocalStore store(dataPath_.c_str());
@@ -364,6 +465,47 @@ TEST_F(LocalStoreFixture, NamedBlocksLieUnderTheirKeysAndTheirFoldersGoWhenEmpty
     EXPECT_EQ(store.ReadFile("Settings", 1234, 5, 6, 7, 5000, buffer.data(), &bytes), -2);
 }
 
+TEST_F(LocalStoreFixture, ABlockIsReplacedWholeOrNotAtAll)
+{
+    const std::vector<uint8_t> old(5000, 0x11);
+    const std::vector<uint8_t> renewed(7000, 0x22);
+    const std::string path = Path("1234/Settings");
+    int failures = 0;
+    for (int failAt = 1; failAt < 20; ++failAt) {
+        LocalStore writer(dataPath_.c_str());
+        ASSERT_EQ(writer.WriteFile("Settings", 1234, 0, 0, 0, 5000, old.data()), 1);
+        FaultyFiles files;
+        files.failAt = failAt;
+        LocalStore store(dataPath_.c_str(), files);
+        const int result = store.WriteFile("Settings", 1234, 0, 0, 0, 7000, renewed.data());
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Path("1234"))) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"Settings"}) << failAt;
+        if (result == 1) {
+            EXPECT_EQ(ReadBytes(path), renewed);
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(result, -2) << failAt;
+        EXPECT_EQ(ReadBytes(path), old) << failAt;
+    }
+    EXPECT_GE(failures, 3);
+
+    // A PC reading the block meanwhile reads one whole block, and so does the next reader.
+    LocalStore store(dataPath_.c_str());
+    ASSERT_EQ(store.WriteFile("Settings", 1234, 0, 0, 0, 5000, old.data()), 1);
+    intptr_t reader = 0;
+    ASSERT_EQ(SystemStoreFiles().Open(path, LocalStoreFiles::kReadShared, &reader), 1);
+    const int result = store.WriteFile("Settings", 1234, 0, 0, 0, 7000, renewed.data());
+    std::vector<uint8_t> seen(5000);
+    EXPECT_EQ(SystemStoreFiles().ReadAt(reader, 0, seen.data(), 5000), 1);
+    SystemStoreFiles().Close(reader);
+    EXPECT_EQ(seen, old);
+    EXPECT_EQ(ReadBytes(path), result == 1 ? renewed : old);
+}
+
 TEST_F(LocalStoreFixture, NamesThatCouldLeaveTheDataFolderAreRefused)
 {
     LocalStore store(dataPath_.c_str());
@@ -373,7 +515,8 @@ TEST_F(LocalStoreFixture, NamesThatCouldLeaveTheDataFolderAreRefused)
     uint32_t stamps[2] = {0, 0};
     for (const char* name : {"..", "..\\..\\x", "a/b", "a\\b", "c:x", "",
                              "12345678901234567890123456789012"}) {
-        EXPECT_EQ(store.ReadRecords(1, name, kOwner, 0, buffer, 64, stamps, &bytes), -1) << name;
+        EXPECT_EQ(store.ReadRecords(1, name, kOwner, 0, buffer, 64, stamps, &bytes, &bytes), -1)
+            << name;
         EXPECT_EQ(store.StoreRecord(1, name, kOwner, -1, record.data(),
                                     static_cast<int32_t>(record.size()), nullptr),
                   0)
@@ -416,10 +559,11 @@ TEST_F(LocalStoreFixture, AVanishedDataFolderFailsWithoutCreatingIt)
     LocalStore store(gone.c_str());
     int32_t position = 0;
     uint32_t stamps[2] = {0, 0};
-    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 0, nullptr, 0, stamps, &position), -2);
+    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 0, nullptr, 0, stamps, &position, &position),
+              -2);
     uint8_t buffer[64];
     int32_t bytes = 0;
-    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 100, buffer, 64, stamps, &bytes), -3);
+    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 100, buffer, 64, stamps, &bytes, &bytes), -3);
     const std::vector<uint8_t> record = ServiceRecord(1, kTag, kOwner, 1, 0);
     EXPECT_EQ(store.StoreRecord(1, kTag, kOwner, -1, record.data(),
                                 static_cast<int32_t>(record.size()), nullptr),

@@ -112,6 +112,11 @@ int FaultyFiles::Flush(intptr_t handle)
     return Fails() ? -2 : SystemStoreFiles().Flush(handle);
 }
 
+int FaultyFiles::Replace(const std::string& from, const std::string& to)
+{
+    return Fails() ? -2 : SystemStoreFiles().Replace(from, to);
+}
+
 int FaultyFiles::MakeFolder(const std::string& path)
 {
     return Fails() ? -2 : SystemStoreFiles().MakeFolder(path);

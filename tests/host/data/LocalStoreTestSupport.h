@@ -32,13 +32,14 @@ std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Delegates to the system's files and fails on request: the failAt-th changing call (open
-// for writing, write, truncate, flush, folder creation) fails once, or every one fails when
-// readOnly is set, as they do in a read-only folder.
+// for writing, write, truncate, flush, replace, folder creation) fails once, or every one
+// fails when readOnly is set, as they do in a read-only folder. It notes the largest read.
 class FaultyFiles : public LocalStoreFiles {
 public:
     int failAt = 0;
     bool readOnly = false;
     int changes = 0;
+    int32_t largestRead = 0;
 
     char Separator() const override { return SystemStoreFiles().Separator(); }
     int Open(const std::string& path, OpenMode mode, intptr_t* handle) override;
@@ -49,6 +50,7 @@ public:
     }
     int ReadAt(intptr_t handle, int64_t offset, void* buffer, int32_t count) override
     {
+        largestRead = count > largestRead ? count : largestRead;
         return SystemStoreFiles().ReadAt(handle, offset, buffer, count);
     }
     int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) override;
@@ -58,6 +60,7 @@ public:
     {
         return SystemStoreFiles().RemoveFile(path);
     }
+    int Replace(const std::string& from, const std::string& to) override;
     int MakeFolder(const std::string& path) override;
     int RemoveFolderIfEmpty(const std::string& path) override
     {

@@ -51,6 +51,12 @@ public:
     int Truncate(intptr_t, int64_t) override { return -2; }
     int Flush(intptr_t) override { return 1; }
     int RemoveFile(const std::string& path) override { return files.erase(path) ? 1 : 0; }
+    int Replace(const std::string& from, const std::string& to) override {
+        if (!files.count(from)) return 0;
+        files[to] = files[from];
+        files.erase(from);
+        return 1;
+    }
     int MakeFolder(const std::string&) override { return 1; }
     int RemoveFolderIfEmpty(const std::string&) override { return 0; }
     int ListFolder(const std::string&, std::vector<std::string>*,
