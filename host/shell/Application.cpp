@@ -329,7 +329,13 @@ void Application::LoadLibraryInto(PluginSlot& slot, const char* path) {
         LogWriter(1).Write("plug-in %s not loaded (%lu)", path, GetLastError());
         return;
     }
-    ExtractIconExA(path, 0, &slot.largeIcon, &slot.smallIcon, 1);
+    // For a library without icons the call answers 0 and may still write junk into its
+    // outputs; only handles it says it extracted are kept (and destroyed at the end).
+    HICON largeIcon = nullptr;
+    HICON smallIcon = nullptr;
+    if (ExtractIconExA(path, 0, &largeIcon, &smallIcon, 1) == 0) return;
+    slot.largeIcon = largeIcon;
+    slot.smallIcon = smallIcon;
 }
 
 void Application::LoadFixedLibraries(int mode) {

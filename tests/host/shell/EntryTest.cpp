@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -218,6 +219,88 @@ TEST(VantorEntry, RightClickOffersTheSettingsDialogs) {
     EXPECT_STREQ("日付形式", calendar.text);
     EXPECT_EQ(1003, update.id);
     EXPECT_STREQ("最新情報取得設定", update.text);
+}
+
+struct ButtonSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchButton(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<ButtonSearch*>(lParam);
+    if (GetDlgCtrlID(window) != search->id) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The pixels of a width x height picture drawn by draw into a 32-bit bitmap.
+std::vector<uint32_t> Picture(int width, int height, const std::function<void(HDC)>& draw) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<uint32_t> pixels;
+    if (dc && bitmap) {
+        const HGDIOBJ old = SelectObject(dc, bitmap);
+        draw(dc);
+        GdiFlush();
+        const uint32_t* first = static_cast<const uint32_t*>(bits);
+        pixels.assign(first, first + width * height);
+        SelectObject(dc, old);
+    }
+    if (bitmap) DeleteObject(bitmap);
+    if (dc) DeleteDC(dc);
+    return pixels;
+}
+
+// A plug-in library without icons gets the launcher's default button picture, icon 122.
+TEST(VantorEntry, PlugInWithoutIconsShowsTheDefaultButtonPicture) {
+    LayOut({{"fixture_plugin3", "A.DLL"}});
+    std::vector<uint32_t> shown, expected;
+    int steps = 0;
+    EXPECT_EQ(0, RunWithSteps([&](HWND window) {
+        ButtonSearch search = {MainWindowMessage::kCommandFirstPlugin, nullptr};
+        EnumChildWindows(window, MatchButton, reinterpret_cast<LPARAM>(&search));
+        const HWND button = search.found;
+        if ((!button || !IsWindowVisible(button)) && ++steps < 100) return true;
+        if (!button) {
+            PostMessageA(window, WM_CLOSE, 0, 0);
+            return false;
+        }
+        // The picture inside the button's 2-pixel frame, and icon 122 drawn there over the
+        // face of a push button.
+        RECT rect = {};
+        GetClientRect(button, &rect);
+        const int inset = 2;
+        const int width = rect.right - 2 * inset;
+        const int height = rect.bottom - 2 * inset;
+        RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        shown = Picture(width, height, [&](HDC dc) {
+            const HDC buttonDc = GetDC(button);
+            BitBlt(dc, 0, 0, width, height, buttonDc, inset, inset, SRCCOPY);
+            ReleaseDC(button, buttonDc);
+        });
+        const HICON icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr),
+                                                         MAKEINTRESOURCEA(122), IMAGE_ICON, 32,
+                                                         32, LR_SHARED));
+        expected = Picture(width, height, [&](HDC dc) {
+            SetViewportOrgEx(dc, -inset, -inset, nullptr);
+            RECT face = rect;
+            DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH);
+            DrawIconEx(dc, inset, inset, icon, width, height, 0, nullptr, DI_NORMAL);
+        });
+        // Windows of other tests on the display may hide the button for a while.
+        if (shown != expected && ++steps < 100) return true;
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return false;
+    }));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(expected == shown);
 }
 
 TEST(ProgramVersion, ReadsTheTwoDigitVersionOfTheResource) {
