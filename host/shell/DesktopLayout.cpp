@@ -508,7 +508,8 @@ int DesktopLayout::FocusPaneAt(POINT screenPoint) {
     POINT point = screenPoint;
     ScreenToClient(main_, &point);
     const int pane = geometry_.PaneAt(point.x, point.y);
-    if (pane < 0) return 0;
+    // The focused pane shows the current plug-in: a click there makes nothing current.
+    if (pane < 0 || pane == geometry_.focusedPane) return 0;
     const int steps = pane - geometry_.focusedPane;
     geometry_.focusedPane = pane;
     roster_.SetCurrent(roster_.GetCurrent() + steps);

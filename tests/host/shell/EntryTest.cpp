@@ -35,7 +35,8 @@ size_t CountLines(const std::vector<std::string>& log, const std::string& text) 
     return static_cast<size_t>(std::count(log.begin(), log.end(), text));
 }
 
-// A clean program folder in the working directory with the given fixture plug-ins.
+// A clean program folder in the working directory with the given fixture plug-ins,
+// starting from the default desktop arrangement.
 void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns) {
     DeleteMatching("*.DLL");
     DeleteFileA("fixture.log");
@@ -43,6 +44,9 @@ void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns) {
     std::ofstream("CustomKey.txt", std::ios::binary | std::ios::trunc) << "ShellEntryTest\r\n";
     const DWORD userId = DemoLogon::kUserId;
     RegistryKey().WriteBinary("Vantor", "UserID", &userId, sizeof userId);
+    // A "RATIO" of another size counts as none.
+    const int32_t shortRatio = 7;
+    RegistryKey().WriteBinary("Vantor", "RATIO", &shortRatio, sizeof shortRatio);
     CopyDemoOrganisation("Data");
     for (const auto& plugIn : plugIns) {
         const std::string source = std::string(FW_FIXTURE_DIR) + "/" + plugIn.first + ".dll";
@@ -219,6 +223,61 @@ TEST(VantorEntry, RightClickOffersTheSettingsDialogs) {
     EXPECT_STREQ("日付形式", calendar.text);
     EXPECT_EQ(1003, update.id);
     EXPECT_STREQ("最新情報取得設定", update.text);
+}
+
+// A fixture plug-in's window among the main window's children.
+HWND PlugInWindow(HWND mainWindow, const char* name) {
+    const std::string className = std::string("FixturePlugin_") + name;
+    return FindWindowExA(mainWindow, nullptr, className.c_str(), nullptr);
+}
+
+// The libraries that received UM_ACTIVATED, in order.
+std::vector<std::string> Activated(const std::vector<std::string>& log) {
+    std::vector<std::string> libraries;
+    for (const std::string& line : log) {
+        const size_t at = line.find(" msg 1048 ");
+        if (at != std::string::npos) libraries.push_back(line.substr(0, at));
+    }
+    return libraries;
+}
+
+// Passes a message through the main loop's filter, as the loop does with every message it
+// takes; pt is where the mouse was, in screen coordinates.
+void Filter(HWND target, UINT message, POINT pt) {
+    MSG msg = {};
+    msg.hwnd = target;
+    msg.message = message;
+    msg.wParam = message == WM_LBUTTONDOWN ? MK_LBUTTON : 0;
+    msg.time = GetTickCount();
+    msg.pt = pt;
+    CallMsgFilterA(&msg, MainWindowMessage::kLoopFilterCode);
+}
+
+POINT CentreOf(HWND window) {
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// In the split area a click makes the plug-in of its pane current and activates it; clicks in
+// the pane whose plug-in is current already activate nothing.
+TEST(VantorEntry, ClickInASplitPaneActivatesItsPlugInOnce) {
+    LayOut({{"fixture_plugin3", "A.DLL"}, {"fixture_plugin3", "B.DLL"},
+            {"fixture_plugin3", "C.DLL"}});
+    EXPECT_EQ(0, RunWithSteps([&](HWND window) {
+        SendMessageA(window, WM_COMMAND, MainWindowMessage::kCommandSplitMode,
+                     reinterpret_cast<LPARAM>(window));  // A and B side by side
+        // A click activates the window before it reaches the pane.
+        SetActiveWindow(window);
+        for (const char* plugIn : {"A", "A", "A", "B", "B", "B", "A"}) {
+            const HWND pane = PlugInWindow(window, plugIn);
+            Filter(pane, WM_LBUTTONDOWN, CentreOf(pane));
+            Filter(pane, WM_LBUTTONUP, CentreOf(pane));
+        }
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return false;
+    }));
+    EXPECT_EQ((std::vector<std::string>{"A", "B", "A"}), Activated(ReadFixtureLog()));
 }
 
 struct ButtonSearch {
