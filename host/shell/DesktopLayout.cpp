@@ -530,10 +530,12 @@ void DesktopLayout::CreateTips() {
 void DesktopLayout::SetUserActive(int active) {
     if (active) CreateTips();
     if (dragging_ && !active) return;
-    if (active == userActive_) return;
-    userActive_ = active;
-    SendToFixed(PluginMessage::UM_USER_ACTIVE, 0, active, kAssistant);
+    if (active != userActive_) {
+        userActive_ = active;
+        SendToFixed(PluginMessage::UM_USER_ACTIVE, 0, active, kAssistant);
+    }
     if (!main_) return;
+    // Every input starts the idle period again, so the user turns idle only after resting.
     if (active) {
         SetTimer(main_, Msg::kTimerUserIdle, kIdleTimerPeriod, nullptr);
     } else {

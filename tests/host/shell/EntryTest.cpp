@@ -35,10 +35,12 @@ size_t CountLines(const std::vector<std::string>& log, const std::string& text) 
     return static_cast<size_t>(std::count(log.begin(), log.end(), text));
 }
 
-// A clean program folder in the working directory with the given fixture plug-ins,
-// starting from the default desktop arrangement.
+// A clean program folder in the working directory with the given fixture plug-ins (names
+// under "SYS\" are fixed libraries), starting from the default desktop arrangement.
 void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns) {
     DeleteMatching("*.DLL");
+    DeleteMatching("SYS\\*.DLL");
+    CreateDirectoryA("SYS", nullptr);
     DeleteFileA("fixture.log");
     DeleteFileA("FERROWYN.INI");
     std::ofstream("CustomKey.txt", std::ios::binary | std::ios::trunc) << "ShellEntryTest\r\n";
@@ -231,6 +233,18 @@ HWND PlugInWindow(HWND mainWindow, const char* name) {
     return FindWindowExA(mainWindow, nullptr, className.c_str(), nullptr);
 }
 
+// What one library received of one host message, as "<wParam> <lParam>" lines.
+std::vector<std::string> Received(const std::vector<std::string>& log, const std::string& library,
+                                  unsigned message) {
+    const std::string prefix = library + " msg " + std::to_string(message) + " ";
+    std::vector<std::string> lines;
+    for (const std::string& line : log) {
+        if (line.compare(0, prefix.size(), prefix) != 0) continue;
+        lines.push_back(line.substr(prefix.size()));
+    }
+    return lines;
+}
+
 // The libraries that received UM_ACTIVATED, in order.
 std::vector<std::string> Activated(const std::vector<std::string>& log) {
     std::vector<std::string> libraries;
@@ -278,6 +292,40 @@ TEST(VantorEntry, ClickInASplitPaneActivatesItsPlugInOnce) {
         return false;
     }));
     EXPECT_EQ((std::vector<std::string>{"A", "B", "A"}), Activated(ReadFixtureLog()));
+}
+
+// Every input restarts the idle period: a mouse that moves every half second for longer than
+// that period keeps the user active, and the user turns idle once it rests.
+TEST(VantorEntry, UserStaysActiveWhileTheMouseMoves) {
+    LayOut({{"fixture_plugin3", "A.DLL"}, {"fixture_assistant", "SYS\\Tobrin.DLL"}});
+    const DWORD kMovingMs = 15000;
+    const DWORD kRestingMs = 30000;
+    DWORD start = 0;
+    DWORD lastMove = 0;
+    int moves = 0;
+    bool stopped = false;
+    std::vector<std::string> whileMoving;
+    EXPECT_EQ(0, RunWithSteps([&](HWND window) {
+        const DWORD now = GetTickCount();
+        if (!start) start = now;
+        if (now - start < kMovingMs) {
+            if (moves == 0 || now - lastMove >= 500) {
+                Filter(window, WM_MOUSEMOVE, POINT{100 + moves % 2, 100});
+                ++moves;
+                lastMove = now;
+            }
+            return true;
+        }
+        const std::vector<std::string> received = Received(ReadFixtureLog(), "Tobrin", 1073);
+        if (!stopped) whileMoving = received;
+        stopped = true;
+        if (received.size() < 2 && now - start < kMovingMs + kRestingMs) return true;
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return false;
+    }));
+    // UM_USER_ACTIVE to the assistant.
+    EXPECT_EQ(std::vector<std::string>{"0 1"}, whileMoving);
+    EXPECT_EQ((std::vector<std::string>{"0 1", "0 0"}), Received(ReadFixtureLog(), "Tobrin", 1073));
 }
 
 struct ButtonSearch {
