@@ -373,6 +373,10 @@ void DesktopLayout::Layout(bool checkHeights, bool everything) {
     PlaceWindows(everything);
 }
 
+void DesktopLayout::ComputeLayout() {
+    if (initialised_) geometry_.Compute(ToolButtonCount(), true, IsIconic(main_) != 0);
+}
+
 void DesktopLayout::ShowSidePane(HDWP* batch, HWND window, const LayoutRect& rect) {
     if (!window) return;
     if (IsEmpty(rect)) {

@@ -273,6 +273,60 @@ POINT CentreOf(HWND window) {
     return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Plug-in B fails its first Init call at start-up and is initialised later: when the user
+// switches to it before the start-up timer's retry, or by that retry. Either way its window
+// is laid out like the others' and it gets the font size and date format they got.
+struct LateInitCase {
+    const char* name;
+    bool byTimer;
+};
+
+class VantorLateInit : public ::testing::TestWithParam<LateInitCase> {};
+
+TEST_P(VantorLateInit, PlugInIsLaidOutAndToldTheDisplaySettings) {
+    const bool byTimer = GetParam().byTimer;
+    LayOut({{"fixture_plugin3", "A.DLL"}, {"fixture_plugin3_flaky", "B.DLL"}});
+    const std::string bInit = "B InitChildWindow3 user=10002 section=110";
+    int steps = 0;
+    bool hiddenUntilSwitched = true;
+    RECT pane = {};
+    RECT placed = {};
+    EXPECT_EQ(0, RunWithSteps([&](HWND window) {
+        const HWND a = PlugInWindow(window, "A");
+        const bool waiting = !IsWindowVisible(window) || !a ||
+                             (byTimer && CountLines(ReadFixtureLog(), bInit) < 2);
+        if (waiting && ++steps < 150) return true;
+        const HWND b = PlugInWindow(window, "B");
+        if (byTimer) hiddenUntilSwitched = b && !IsWindowVisible(b);
+        GetWindowRect(a, &pane);
+        SendMessageA(window, WM_SYSKEYDOWN, VK_RIGHT, 1 << 29);
+        GetWindowRect(PlugInWindow(window, "B"), &placed);
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return false;
+    }));
+    const std::vector<std::string> log = ReadFixtureLog();
+    EXPECT_EQ(2u, CountLines(log, bInit));
+    EXPECT_TRUE(hiddenUntilSwitched);
+    EXPECT_TRUE(SameRect(pane, placed)) << placed.left << "," << placed.top << " "
+                                        << placed.right - placed.left << "x"
+                                        << placed.bottom - placed.top;
+    for (unsigned message : {1030u, 1029u}) {  // UM_FONT_SIZE, UM_DATE_FORMAT
+        ASSERT_EQ(1u, Received(log, "A", message).size()) << message;
+        EXPECT_EQ(Received(log, "A", message), Received(log, "B", message)) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VantorLateInit,
+                         ::testing::Values(LateInitCase{"SwitchedTo", false},
+                                           LateInitCase{"RetriedByTimer", true}),
+                         [](const ::testing::TestParamInfo<LateInitCase>& info) {
+                             return info.param.name;
+                         });
+
 // In the split area a click makes the plug-in of its pane current and activates it; clicks in
 // the pane whose plug-in is current already activate nothing.
 TEST(VantorEntry, ClickInASplitPaneActivatesItsPlugInOnce) {
