@@ -31,6 +31,11 @@ const UINT kAdminLogonConfirmString = 82;
 const UINT kStartupItemsPosition = 5;
 const UINT kAdminSeparatorPosition = 11;
 const UINT kComplaintSeparatorPosition = 13;
+// UM_DATE_FORMAT's wParam with the Japanese era format.
+const int kJapaneseEraFormat = 12;
+const WPARAM kEraBase = 1988;
+// UM_FONT_SIZE's wParam.
+const WPARAM kFontSizeKind = 2;
 
 struct FixedLibrary {
     int slot;
@@ -329,7 +334,13 @@ void Application::LoadLibraryInto(PluginSlot& slot, const char* path) {
         LogWriter(1).Write("plug-in %s not loaded (%lu)", path, GetLastError());
         return;
     }
-    ExtractIconExA(path, 0, &slot.largeIcon, &slot.smallIcon, 1);
+    // For a library without icons the call answers 0 and may still write junk into its
+    // outputs; only handles it says it extracted are kept (and destroyed at the end).
+    HICON largeIcon = nullptr;
+    HICON smallIcon = nullptr;
+    if (ExtractIconExA(path, 0, &largeIcon, &smallIcon, 1) == 0) return;
+    slot.largeIcon = largeIcon;
+    slot.smallIcon = smallIcon;
 }
 
 void Application::LoadFixedLibraries(int mode) {
@@ -381,6 +392,43 @@ int Application::CallPluginInit(PluginSlot& slot) {
     return 1;
 }
 
+// A slot whose Init call succeeded goes to the layout. One initialised after start-up is
+// placed at once (at start-up the window's first showing places it) and told the display
+// settings that the others got.
+void Application::AdoptPlugin(int index) {
+    const PluginSlot& slot = slots_[index];
+    desktop_->SetPlugin(index, slot.handle, slot.largeIcon, slot.smallIcon, slot.displayName);
+    if (!displaySettingsSent_) return;
+    desktop_->PlaceWindows();
+    SendDisplaySettings(slot.handle);
+}
+
+void Application::BroadcastDisplaySettings() {
+    const LPARAM fontSize = desktop_->GetFontSize();
+    const std::string pattern = GetDatePattern();
+    const LPARAM patternParam = reinterpret_cast<LPARAM>(pattern.c_str());
+    desktop_->SendToPlugins(PluginMessage::UM_FONT_SIZE, kFontSizeKind, fontSize,
+                            DesktopSeam::kAll);
+    desktop_->SendToFixed(PluginMessage::UM_FONT_SIZE, kFontSizeKind, fontSize,
+                          DesktopSeam::kCalendar);
+    desktop_->SendToPlugins(PluginMessage::UM_DATE_FORMAT, GetEraBase(), patternParam,
+                            DesktopSeam::kAll);
+    desktop_->SendToFixed(PluginMessage::UM_DATE_FORMAT, GetEraBase(), patternParam,
+                          DesktopSeam::kCalendar);
+    displaySettingsSent_ = 1;
+}
+
+void Application::SendDisplaySettings(HWND plugin) {
+    const std::string pattern = GetDatePattern();
+    SendMessageA(plugin, PluginMessage::UM_FONT_SIZE, kFontSizeKind, desktop_->GetFontSize());
+    SendMessageA(plugin, PluginMessage::UM_DATE_FORMAT, GetEraBase(),
+                 reinterpret_cast<LPARAM>(pattern.c_str()));
+}
+
+WPARAM Application::GetEraBase() const {
+    return dateFormat_ == kJapaneseEraFormat ? kEraBase : 0;
+}
+
 void Application::InitPlugins() {
     desktop_->SetPlugins(mainWindow_, pluginSlotCount_);
     for (int i = 0; i < pluginSlotCount_; ++i) InitNextPlugin(0);
@@ -394,8 +442,7 @@ int Application::InitNextPlugin(UINT_PTR timerId) {
     for (int i = 0; i < pluginSlotCount_; ++i) {
         PluginSlot& slot = slots_[i];
         if (slot.library && !slot.handle && CallPluginInit(slot)) {
-            desktop_->SetPlugin(i, slot.handle, slot.largeIcon, slot.smallIcon,
-                                slot.displayName);
+            AdoptPlugin(i);
             return 1;
         }
     }
@@ -448,7 +495,7 @@ void Application::HandFixedToDesktop() {
     desktop_->CreateToolButtons();
 }
 
-int Application::ActivateCurrent(int) {
+int Application::ActivateCurrent(int first) {
     const int current = desktop_->GetCurrent();
     if (current < 0 || current >= pluginSlotCount_) {
         SetTitle("");
@@ -457,8 +504,7 @@ int Application::ActivateCurrent(int) {
     PluginSlot& slot = slots_[current];
     if (slot.library && !slot.handle) {
         if (!CallPluginInit(slot)) return 0;
-        desktop_->SetPlugin(current, slot.handle, slot.largeIcon, slot.smallIcon,
-                            slot.displayName);
+        AdoptPlugin(current);
     }
     char baseName[PluginEntry::kAssistantNameSize] = {};
     SjisText::CopyUntil(baseName, sizeof baseName, slot.fileName, '.');
@@ -471,6 +517,11 @@ int Application::ActivateCurrent(int) {
         attachedWindow_ = window;
     }
     SetTitle(slot.displayName);
+    desktop_->ComputeLayout();
+    if (first != 1) {
+        desktop_->PlaceWindows();
+        desktop_->LayoutToolBarFrame();
+    }
     return 1;
 }
 

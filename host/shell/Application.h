@@ -65,8 +65,12 @@ public:
     int InitAssistant();
     int InitCalendar();
     void HandFixedToDesktop();
-    // After every switch of the plug-in shown.
+    // After every switch of the plug-in shown; first = 1 at start-up, where the window's
+    // first showing places the windows.
     int ActivateCurrent(int first);
+    // The font size and the date format, to every plug-in and the calendar, at the end of
+    // start-up; a plug-in initialised after that gets them at its Init.
+    void BroadcastDisplaySettings();
     // Calls FinishChildWindow of every plug-in, then the organisation library, the calendar,
     // the assistant, and ends the session.
     void FinishPlugins();
@@ -116,6 +120,9 @@ private:
     int ConfirmAdminLogon() const;
 
     int CallPluginInit(PluginSlot& slot);
+    void AdoptPlugin(int index);
+    void SendDisplaySettings(HWND plugin);
+    WPARAM GetEraBase() const;
     HWND CallFixedInit(int slotIndex);
     void LoadLibraryInto(PluginSlot& slot, const char* path);
     void CallFinish(const PluginSlot& slot);
@@ -132,6 +139,7 @@ private:
     PluginSlot slots_[kSlotCount];
     int pluginSlotCount_ = -1;
     HWND attachedWindow_ = nullptr;
+    int displaySettingsSent_ = 0;
 
     int updateInterval_ = 60;
     int dateFormat_ = 3;

@@ -373,6 +373,10 @@ void DesktopLayout::Layout(bool checkHeights, bool everything) {
     PlaceWindows(everything);
 }
 
+void DesktopLayout::ComputeLayout() {
+    if (initialised_) geometry_.Compute(ToolButtonCount(), true, IsIconic(main_) != 0);
+}
+
 void DesktopLayout::ShowSidePane(HDWP* batch, HWND window, const LayoutRect& rect) {
     if (!window) return;
     if (IsEmpty(rect)) {
@@ -508,7 +512,8 @@ int DesktopLayout::FocusPaneAt(POINT screenPoint) {
     POINT point = screenPoint;
     ScreenToClient(main_, &point);
     const int pane = geometry_.PaneAt(point.x, point.y);
-    if (pane < 0) return 0;
+    // The focused pane shows the current plug-in: a click there makes nothing current.
+    if (pane < 0 || pane == geometry_.focusedPane) return 0;
     const int steps = pane - geometry_.focusedPane;
     geometry_.focusedPane = pane;
     roster_.SetCurrent(roster_.GetCurrent() + steps);
@@ -529,10 +534,12 @@ void DesktopLayout::CreateTips() {
 void DesktopLayout::SetUserActive(int active) {
     if (active) CreateTips();
     if (dragging_ && !active) return;
-    if (active == userActive_) return;
-    userActive_ = active;
-    SendToFixed(PluginMessage::UM_USER_ACTIVE, 0, active, kAssistant);
+    if (active != userActive_) {
+        userActive_ = active;
+        SendToFixed(PluginMessage::UM_USER_ACTIVE, 0, active, kAssistant);
+    }
     if (!main_) return;
+    // Every input starts the idle period again, so the user turns idle only after resting.
     if (active) {
         SetTimer(main_, Msg::kTimerUserIdle, kIdleTimerPeriod, nullptr);
     } else {

@@ -75,6 +75,10 @@ public:
     int IsAdminDisplay() const { return adminMode_; }
 
     void OnSize();
+    // The two halves of a layout pass: the rectangles, after the height and width checks;
+    // then the pane and plug-in windows placed in them (everything: the tool frame too).
+    void ComputeLayout();
+    void PlaceWindows(bool everything = false);
     void OnPaint(HDC dc);
     void OnInitMenuPopup(HMENU menu, LPARAM lParam);
     void OnMouseMove(int x, int y);
@@ -96,7 +100,6 @@ private:
     void CreateTitleTip();
     void CreateTips();
     void Layout(bool checkHeights, bool everything);
-    void PlaceWindows(bool everything);
     void ShowSidePane(HDWP* batch, HWND window, const LayoutRect& rect);
     void DrawDragLine(int x, int y);
     void EndDrag(int x, int y, bool apply);

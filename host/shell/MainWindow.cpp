@@ -20,8 +20,6 @@ namespace {
 
 const char kRegistrySubKey[] = "Vantor";
 const int kIconId = 122;
-const int kEraBase = 1988;
-const int kJapaneseEraFormat = 12;
 const int kMinimisedPositionX = 3000;
 const int kMinimisedPositionY = 3000;
 
@@ -424,15 +422,7 @@ LRESULT MainWindow::OnCreate(HWND window) {
     desktop.SetCurrent(0);
     application.ActivateCurrent(1);
     SendToPlugins(PluginMessage::UM_ACTIVATED, 0, 0, DesktopSeam::kCurrent);
-
-    const LPARAM fontSize = desktop.GetFontSize();
-    SendToPlugins(PluginMessage::UM_FONT_SIZE, 2, fontSize, DesktopSeam::kAll);
-    SendToFixed(PluginMessage::UM_FONT_SIZE, 2, fontSize, DesktopSeam::kCalendar);
-    const std::string pattern = application.GetDatePattern();
-    const WPARAM eraBase = application.GetDateFormat() == kJapaneseEraFormat ? kEraBase : 0;
-    const LPARAM patternParam = reinterpret_cast<LPARAM>(pattern.c_str());
-    SendToPlugins(PluginMessage::UM_DATE_FORMAT, eraBase, patternParam, DesktopSeam::kAll);
-    SendToFixed(PluginMessage::UM_DATE_FORMAT, eraBase, patternParam, DesktopSeam::kCalendar);
+    application.BroadcastDisplaySettings();
 
     KeepWindowRect();
     SetTimer(window, Msg::kTimerInitRetry, 3000, nullptr);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -35,14 +36,20 @@ size_t CountLines(const std::vector<std::string>& log, const std::string& text) 
     return static_cast<size_t>(std::count(log.begin(), log.end(), text));
 }
 
-// A clean program folder in the working directory with the given fixture plug-ins.
+// A clean program folder in the working directory with the given fixture plug-ins (names
+// under "SYS\" are fixed libraries), starting from the default desktop arrangement.
 void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns) {
     DeleteMatching("*.DLL");
+    DeleteMatching("SYS\\*.DLL");
+    CreateDirectoryA("SYS", nullptr);
     DeleteFileA("fixture.log");
     DeleteFileA("FERROWYN.INI");
     std::ofstream("CustomKey.txt", std::ios::binary | std::ios::trunc) << "ShellEntryTest\r\n";
     const DWORD userId = DemoLogon::kUserId;
     RegistryKey().WriteBinary("Vantor", "UserID", &userId, sizeof userId);
+    // A "RATIO" of another size counts as none.
+    const int32_t shortRatio = 7;
+    RegistryKey().WriteBinary("Vantor", "RATIO", &shortRatio, sizeof shortRatio);
     CopyDemoOrganisation("Data");
     for (const auto& plugIn : plugIns) {
         const std::string source = std::string(FW_FIXTURE_DIR) + "/" + plugIn.first + ".dll";
@@ -219,6 +226,243 @@ TEST(VantorEntry, RightClickOffersTheSettingsDialogs) {
     EXPECT_STREQ("日付形式", calendar.text);
     EXPECT_EQ(1003, update.id);
     EXPECT_STREQ("最新情報取得設定", update.text);
+}
+
+// A fixture plug-in's window among the main window's children.
+HWND PlugInWindow(HWND mainWindow, const char* name) {
+    const std::string className = std::string("FixturePlugin_") + name;
+    return FindWindowExA(mainWindow, nullptr, className.c_str(), nullptr);
+}
+
+// What one library received of one host message, as "<wParam> <lParam>" lines.
+std::vector<std::string> Received(const std::vector<std::string>& log, const std::string& library,
+                                  unsigned message) {
+    const std::string prefix = library + " msg " + std::to_string(message) + " ";
+    std::vector<std::string> lines;
+    for (const std::string& line : log) {
+        if (line.compare(0, prefix.size(), prefix) != 0) continue;
+        lines.push_back(line.substr(prefix.size()));
+    }
+    return lines;
+}
+
+// The libraries that received UM_ACTIVATED, in order.
+std::vector<std::string> Activated(const std::vector<std::string>& log) {
+    std::vector<std::string> libraries;
+    for (const std::string& line : log) {
+        const size_t at = line.find(" msg 1048 ");
+        if (at != std::string::npos) libraries.push_back(line.substr(0, at));
+    }
+    return libraries;
+}
+
+// Passes a message through the main loop's filter, as the loop does with every message it
+// takes; pt is where the mouse was, in screen coordinates.
+void Filter(HWND target, UINT message, POINT pt) {
+    MSG msg = {};
+    msg.hwnd = target;
+    msg.message = message;
+    msg.wParam = message == WM_LBUTTONDOWN ? MK_LBUTTON : 0;
+    msg.time = GetTickCount();
+    msg.pt = pt;
+    CallMsgFilterA(&msg, MainWindowMessage::kLoopFilterCode);
+}
+
+POINT CentreOf(HWND window) {
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Plug-in B fails its first Init call at start-up and is initialised later: when the user
+// switches to it before the start-up timer's retry, or by that retry. Either way its window
+// is laid out like the others' and it gets the font size and date format they got.
+struct LateInitCase {
+    const char* name;
+    bool byTimer;
+};
+
+class VantorLateInit : public ::testing::TestWithParam<LateInitCase> {};
+
+TEST_P(VantorLateInit, PlugInIsLaidOutAndToldTheDisplaySettings) {
+    const bool byTimer = GetParam().byTimer;
+    LayOut({{"fixture_plugin3", "A.DLL"}, {"fixture_plugin3_flaky", "B.DLL"}});
+    const std::string bInit = "B InitChildWindow3 user=10002 section=110";
+    int steps = 0;
+    bool hiddenUntilSwitched = true;
+    RECT pane = {};
+    RECT placed = {};
+    EXPECT_EQ(0, RunWithSteps([&](HWND window) {
+        const HWND a = PlugInWindow(window, "A");
+        const bool waiting = !IsWindowVisible(window) || !a ||
+                             (byTimer && CountLines(ReadFixtureLog(), bInit) < 2);
+        if (waiting && ++steps < 150) return true;
+        const HWND b = PlugInWindow(window, "B");
+        if (byTimer) hiddenUntilSwitched = b && !IsWindowVisible(b);
+        GetWindowRect(a, &pane);
+        SendMessageA(window, WM_SYSKEYDOWN, VK_RIGHT, 1 << 29);
+        GetWindowRect(PlugInWindow(window, "B"), &placed);
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return false;
+    }));
+    const std::vector<std::string> log = ReadFixtureLog();
+    EXPECT_EQ(2u, CountLines(log, bInit));
+    EXPECT_TRUE(hiddenUntilSwitched);
+    EXPECT_TRUE(SameRect(pane, placed)) << placed.left << "," << placed.top << " "
+                                        << placed.right - placed.left << "x"
+                                        << placed.bottom - placed.top;
+    for (unsigned message : {1030u, 1029u}) {  // UM_FONT_SIZE, UM_DATE_FORMAT
+        ASSERT_EQ(1u, Received(log, "A", message).size()) << message;
+        EXPECT_EQ(Received(log, "A", message), Received(log, "B", message)) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VantorLateInit,
+                         ::testing::Values(LateInitCase{"SwitchedTo", false},
+                                           LateInitCase{"RetriedByTimer", true}),
+                         [](const ::testing::TestParamInfo<LateInitCase>& info) {
+                             return info.param.name;
+                         });
+
+// In the split area a click makes the plug-in of its pane current and activates it; clicks in
+// the pane whose plug-in is current already activate nothing.
+TEST(VantorEntry, ClickInASplitPaneActivatesItsPlugInOnce) {
+    LayOut({{"fixture_plugin3", "A.DLL"}, {"fixture_plugin3", "B.DLL"},
+            {"fixture_plugin3", "C.DLL"}});
+    EXPECT_EQ(0, RunWithSteps([&](HWND window) {
+        SendMessageA(window, WM_COMMAND, MainWindowMessage::kCommandSplitMode,
+                     reinterpret_cast<LPARAM>(window));  // A and B side by side
+        // A click activates the window before it reaches the pane.
+        SetActiveWindow(window);
+        for (const char* plugIn : {"A", "A", "A", "B", "B", "B", "A"}) {
+            const HWND pane = PlugInWindow(window, plugIn);
+            Filter(pane, WM_LBUTTONDOWN, CentreOf(pane));
+            Filter(pane, WM_LBUTTONUP, CentreOf(pane));
+        }
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return false;
+    }));
+    EXPECT_EQ((std::vector<std::string>{"A", "B", "A"}), Activated(ReadFixtureLog()));
+}
+
+// Every input restarts the idle period: a mouse that moves every half second for longer than
+// that period keeps the user active, and the user turns idle once it rests.
+TEST(VantorEntry, UserStaysActiveWhileTheMouseMoves) {
+    LayOut({{"fixture_plugin3", "A.DLL"}, {"fixture_assistant", "SYS\\Tobrin.DLL"}});
+    const DWORD kMovingMs = 15000;
+    const DWORD kRestingMs = 30000;
+    DWORD start = 0;
+    DWORD lastMove = 0;
+    int moves = 0;
+    bool stopped = false;
+    std::vector<std::string> whileMoving;
+    EXPECT_EQ(0, RunWithSteps([&](HWND window) {
+        const DWORD now = GetTickCount();
+        if (!start) start = now;
+        if (now - start < kMovingMs) {
+            if (moves == 0 || now - lastMove >= 500) {
+                Filter(window, WM_MOUSEMOVE, POINT{100 + moves % 2, 100});
+                ++moves;
+                lastMove = now;
+            }
+            return true;
+        }
+        const std::vector<std::string> received = Received(ReadFixtureLog(), "Tobrin", 1073);
+        if (!stopped) whileMoving = received;
+        stopped = true;
+        if (received.size() < 2 && now - start < kMovingMs + kRestingMs) return true;
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return false;
+    }));
+    // UM_USER_ACTIVE to the assistant.
+    EXPECT_EQ(std::vector<std::string>{"0 1"}, whileMoving);
+    EXPECT_EQ((std::vector<std::string>{"0 1", "0 0"}), Received(ReadFixtureLog(), "Tobrin", 1073));
+}
+
+struct ButtonSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchButton(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<ButtonSearch*>(lParam);
+    if (GetDlgCtrlID(window) != search->id) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The pixels of a width x height picture drawn by draw into a 32-bit bitmap.
+std::vector<uint32_t> Picture(int width, int height, const std::function<void(HDC)>& draw) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<uint32_t> pixels;
+    if (dc && bitmap) {
+        const HGDIOBJ old = SelectObject(dc, bitmap);
+        draw(dc);
+        GdiFlush();
+        const uint32_t* first = static_cast<const uint32_t*>(bits);
+        pixels.assign(first, first + width * height);
+        SelectObject(dc, old);
+    }
+    if (bitmap) DeleteObject(bitmap);
+    if (dc) DeleteDC(dc);
+    return pixels;
+}
+
+// A plug-in library without icons gets the launcher's default button picture, icon 122.
+TEST(VantorEntry, PlugInWithoutIconsShowsTheDefaultButtonPicture) {
+    LayOut({{"fixture_plugin3", "A.DLL"}});
+    std::vector<uint32_t> shown, expected;
+    int steps = 0;
+    EXPECT_EQ(0, RunWithSteps([&](HWND window) {
+        ButtonSearch search = {MainWindowMessage::kCommandFirstPlugin, nullptr};
+        EnumChildWindows(window, MatchButton, reinterpret_cast<LPARAM>(&search));
+        const HWND button = search.found;
+        if ((!button || !IsWindowVisible(button)) && ++steps < 100) return true;
+        if (!button) {
+            PostMessageA(window, WM_CLOSE, 0, 0);
+            return false;
+        }
+        // The picture inside the button's 2-pixel frame, and icon 122 drawn there over the
+        // face of a push button.
+        RECT rect = {};
+        GetClientRect(button, &rect);
+        const int inset = 2;
+        const int width = rect.right - 2 * inset;
+        const int height = rect.bottom - 2 * inset;
+        RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        shown = Picture(width, height, [&](HDC dc) {
+            const HDC buttonDc = GetDC(button);
+            BitBlt(dc, 0, 0, width, height, buttonDc, inset, inset, SRCCOPY);
+            ReleaseDC(button, buttonDc);
+        });
+        const HICON icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr),
+                                                         MAKEINTRESOURCEA(122), IMAGE_ICON, 32,
+                                                         32, LR_SHARED));
+        expected = Picture(width, height, [&](HDC dc) {
+            SetViewportOrgEx(dc, -inset, -inset, nullptr);
+            RECT face = rect;
+            DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH);
+            DrawIconEx(dc, inset, inset, icon, width, height, 0, nullptr, DI_NORMAL);
+        });
+        // Windows of other tests on the display may hide the button for a while.
+        if (shown != expected && ++steps < 100) return true;
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return false;
+    }));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(expected == shown);
 }
 
 // The names that plug-ins build from the version resource are the ones the cache expects.
