@@ -189,7 +189,7 @@ std::string Application::GetDatePattern() const {
 // Every failure after the single-instance check lets "ChkDupHwnd" go with the instance, so
 // that the file names a running instance only.
 int Application::RunStartup() {
-    if (!SingleInstance::Check(mainWindow_)) return 0;
+    if (!SingleInstance::CheckSingleInstance(mainWindow_)) return 0;
     loadedCount_ = 0;
     fixedCount_ = 0;
     search_ = FindFirstFileA("*.DLL", &found_);

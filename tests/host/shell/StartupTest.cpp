@@ -128,7 +128,7 @@ TEST(SingleInstance, RefusesOnlyARunningInstanceOfTheSameClass) {
         if (c.present) WriteFileBytes(SingleInstance::kFileName, c.bytes);
         SetForegroundWindow(other.handle);
         g_activated = nullptr;
-        EXPECT_EQ(c.answer, SingleInstance::Check(self.handle));
+        EXPECT_EQ(c.answer, SingleInstance::CheckSingleInstance(self.handle));
         if (c.answer == 1) {
             EXPECT_EQ(HandleBytes(self.handle), ReadFileBytes(SingleInstance::kFileName).substr(0, 4));
         } else {
@@ -149,7 +149,7 @@ TEST(SingleInstance, ALockedFileIsRetriedAndThenGivenUpWithoutHanging) {
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, lock);
     const DWORD start = GetTickCount();
-    EXPECT_EQ(0, SingleInstance::Check(self.handle));
+    EXPECT_EQ(0, SingleInstance::CheckSingleInstance(self.handle));
     const DWORD waited = GetTickCount() - start;
     EXPECT_GE(waited, 900u);  // two pauses of 500 ms between three attempts
     EXPECT_LT(waited, 5000u);
@@ -159,7 +159,7 @@ TEST(SingleInstance, ALockedFileIsRetriedAndThenGivenUpWithoutHanging) {
         Sleep(600);
         CloseHandle(lock);
     });
-    EXPECT_EQ(1, SingleInstance::Check(self.handle));
+    EXPECT_EQ(1, SingleInstance::CheckSingleInstance(self.handle));
     release.join();
     SingleInstance::Release();
 }
