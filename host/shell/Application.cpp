@@ -108,6 +108,9 @@ Application::~Application() {
 }
 
 void Application::FreeSlot(PluginSlot& slot) {
+    // A window that outlives its library would run freed code at its next message; a library
+    // without FinishChildWindow leaves the window its Init returned.
+    if (slot.library && slot.handle && IsWindow(slot.handle)) DestroyWindow(slot.handle);
     if (slot.largeIcon) DestroyIcon(slot.largeIcon);
     if (slot.smallIcon) DestroyIcon(slot.smallIcon);
     if (slot.library) FreeLibrary(slot.library);

@@ -91,6 +91,7 @@ TEST(VantorProgram, StartsAndClosesThePlugInsInOrder) {
         "C FinishChildWindow 1",
         "Lunnet FinishChildWindow 1",
         "Fessil FinishChildWindow 1",
+        // Every window is gone before its library, B's and the assistant's too.
         "A unload",
         "B unload",
         "C unload",
