@@ -95,7 +95,7 @@ Application::Application(HWND mainWindow, HINSTANCE instance,
     ReadSettings();
     ReadUserSettings();
     timers_.reset(new HostTimers(mainWindow_, updateInterval_, autoCheckOff_, *session_,
-                                 *organisation_));
+                                 *organisation_, [this] { return CheckLogonSlot(); }));
 }
 
 Application::~Application() {
