@@ -532,17 +532,33 @@ int Application::AdminLogon() {
     timers_->SetEnabled(0);
     // An administrator display already open stays as it is.
     const bool displayOpen = !serverMode && desktop_->IsAdminDisplay();
+    // Without its panel the administrator would face a locked desktop with no way back, so
+    // the logon is refused as if cancelled.
+    const bool panelAvailable = displayOpen || desktop_->HasAdminPanel();
+    if (!panelAvailable) LogWriter(1).Write("administrator logon refused: no administration panel");
     const int switched =
-        (displayOpen || ConfirmAdminLogon()) &&
+        panelAvailable && (displayOpen || ConfirmAdminLogon()) &&
         (serverMode ? logon_->EnterServerAdminMode()
                     : logon_->SwitchSlot(LogonSlotFile::kAdministrator) == 0);
     if (!switched) {
         timers_->SetEnabled(1);
         return 0;
     }
-    if (!displayOpen) desktop_->EnterAdminMode(1, session_->GetUserName());
+    if (!displayOpen && !desktop_->EnterAdminMode(1, session_->GetUserName())) {
+        LogWriter(1).Write("administrator logon undone: the administration panel was not made");
+        LeaveAdminLogon();
+        return 0;
+    }
     UpdateSystemMenu(0);
     return 1;
+}
+
+// Back to the normal user as at the end of the administrator functions; the desktop is
+// unlocked and the timers resumed even when the session could not be switched back.
+void Application::LeaveAdminLogon() {
+    if (Relogon()) return;
+    desktop_->LeaveAdminMode();
+    timers_->SetEnabled(1);
 }
 
 int Application::ConfirmAdminLogon() const {
