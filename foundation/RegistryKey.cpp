@@ -13,30 +13,7 @@ bool IsEmpty(const char* text)
     return text == nullptr || text[0] == '\0';
 }
 
-// Control bytes never occur inside Shift_JIS characters (trail bytes are 0x40 and up),
-// so a byte scan is safe here.
-bool IsUsableKeyText(const std::string& text)
-{
-    if (text.size() > RegistryKey::kMaxCustomPrefix) {
-        return false;
-    }
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
-
-void ReadCustomKeyLine(std::string& text)
-{
-    size_t lineEnd = text.find("\r\n");
-    if (lineEnd != std::string::npos) {
-        text.erase(lineEnd);
-    }
-}
 
 RegistryKey::RegistryKey(const char* path)
 {
@@ -158,7 +135,7 @@ int RegistryKey::ApplyCustomPrefix(std::string& subKey)
     if (prefix.empty()) {
         return 1;
     }
-    if (!IsUsableKeyText(prefix)) {
+    if (!IsUsableCustomKeyLine(prefix)) {
         return 0;
     }
     subKey = prefix + "\\" + subKey;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/CustomKeyLine.h"
+
 #include <windows.h>
 
 #include <string>
@@ -40,10 +42,10 @@ public:
     // kMaxCustomPrefix), so that no access lands outside the configured tree.
     static int ApplyCustomPrefix(std::string& subKey);
     // The start of the file (enough to hold the longest usable first line), cut at its first
-    // "\r\n"; empty when the file cannot be opened.
+    // line end; empty when the file cannot be opened.
     static void ReadTextFile(const char* fileName, std::string& text);
 
-    static const size_t kMaxCustomPrefix = 1024;
+    static const size_t kMaxCustomPrefix = kMaxCustomKeyLine;
 
 private:
     int OpenSettingsKey(const char* subKey);
@@ -53,6 +55,3 @@ private:
 
     HKEY key_ = nullptr;
 };
-
-// Cuts text before its first "\r\n"; a text without one is kept whole.
-void ReadCustomKeyLine(std::string& text);

@@ -100,7 +100,7 @@ Application::Application(HWND mainWindow, HINSTANCE instance,
     ReadSettings();
     ReadUserSettings();
     timers_.reset(new HostTimers(mainWindow_, updateInterval_, autoCheckOff_, *session_,
-                                 *organisation_));
+                                 *organisation_, [this] { return CheckLogonSlot(); }));
 }
 
 Application::~Application() {
@@ -113,6 +113,9 @@ Application::~Application() {
 }
 
 void Application::FreeSlot(PluginSlot& slot) {
+    // A window that outlives its library would run freed code at its next message; a library
+    // without FinishChildWindow leaves the window its Init returned.
+    if (slot.library && slot.handle && IsWindow(slot.handle)) DestroyWindow(slot.handle);
     if (slot.largeIcon) DestroyIcon(slot.largeIcon);
     if (slot.smallIcon) DestroyIcon(slot.smallIcon);
     if (slot.library) FreeLibrary(slot.library);
@@ -194,7 +197,7 @@ std::string Application::GetDatePattern() const {
 // Every failure after the single-instance check lets "ChkDupHwnd" go with the instance, so
 // that the file names a running instance only.
 int Application::RunStartup() {
-    if (!SingleInstance::Check(mainWindow_)) return 0;
+    if (!SingleInstance::CheckSingleInstance(mainWindow_)) return 0;
     loadedCount_ = 0;
     fixedCount_ = 0;
     search_ = FindFirstFileA("*.DLL", &found_);
@@ -580,17 +583,33 @@ int Application::AdminLogon() {
     timers_->SetEnabled(0);
     // An administrator display already open stays as it is.
     const bool displayOpen = !serverMode && desktop_->IsAdminDisplay();
+    // Without its panel the administrator would face a locked desktop with no way back, so
+    // the logon is refused as if cancelled.
+    const bool panelAvailable = displayOpen || desktop_->HasAdminPanel();
+    if (!panelAvailable) LogWriter(1).Write("administrator logon refused: no administration panel");
     const int switched =
-        (displayOpen || ConfirmAdminLogon()) &&
+        panelAvailable && (displayOpen || ConfirmAdminLogon()) &&
         (serverMode ? logon_->EnterServerAdminMode()
                     : logon_->SwitchSlot(LogonSlotFile::kAdministrator) == 0);
     if (!switched) {
         timers_->SetEnabled(1);
         return 0;
     }
-    if (!displayOpen) desktop_->EnterAdminMode(1, session_->GetUserName());
+    if (!displayOpen && !desktop_->EnterAdminMode(1, session_->GetUserName())) {
+        LogWriter(1).Write("administrator logon undone: the administration panel was not made");
+        LeaveAdminLogon();
+        return 0;
+    }
     UpdateSystemMenu(0);
     return 1;
+}
+
+// Back to the normal user as at the end of the administrator functions; the desktop is
+// unlocked and the timers resumed even when the session could not be switched back.
+void Application::LeaveAdminLogon() {
+    if (Relogon()) return;
+    desktop_->LeaveAdminMode();
+    timers_->SetEnabled(1);
 }
 
 int Application::ConfirmAdminLogon() const {

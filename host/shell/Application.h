@@ -81,7 +81,9 @@ public:
     // The guard in front of the organisation commands; -1 when the command may go on, else
     // its answer.
     int GuardOrgCommand(int code, OrgCommandBlock* block);
-    // The administrator logon of the system menu and the return to normal user; 1 or 0.
+    // The administrator logon of the system menu and the return to normal user; 1 or 0. The
+    // logon is refused while the desktop has no administration panel to show, and undone when
+    // the panel cannot be made.
     int AdminLogon();
     int Relogon();
 
@@ -118,6 +120,7 @@ private:
     void EndSearch();
     void AddSystemMenuItems();
     int ConfirmAdminLogon() const;
+    void LeaveAdminLogon();
 
     int CallPluginInit(PluginSlot& slot);
     void AdoptPlugin(int index);

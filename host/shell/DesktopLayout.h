@@ -69,6 +69,7 @@ public:
     void LockDesktop();
     void FocusDialog();
     void SetAdminPanel(AdminPanelSeam* panel) { adminPanel_ = panel; }
+    int HasAdminPanel() const { return adminPanel_ ? 1 : 0; }
     // 1 when the display began; 0 without a panel seam or when the panel cannot be made.
     int EnterAdminMode(int create, const char* subtitle);
     void LeaveAdminMode();

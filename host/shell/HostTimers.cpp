@@ -5,6 +5,8 @@
 #include "host/shell/PluginProtocol.h"
 #include "host/shell/UpdateFetcher.h"
 
+#include <utility>
+
 namespace Msg = MainWindowMessage;
 
 namespace {
@@ -22,8 +24,10 @@ void HostTimers::SetSecondLength(unsigned milliseconds) {
 }
 
 HostTimers::HostTimers(HWND mainWindow, int intervalSeconds, int autoCheckOff,
-                       const SessionSeam& session, const OrganisationService& organisation)
+                       const SessionSeam& session, const OrganisationService& organisation,
+                       std::function<int()> checkLogonSlot)
     : mainWindow_(mainWindow), session_(session), organisation_(organisation),
+      checkLogonSlot_(std::move(checkLogonSlot)),
       multiplexer_(*this, intervalSeconds, autoCheckOff, g_secondLength) {}
 
 HostTimers::~HostTimers() {
@@ -84,7 +88,8 @@ int HostTimers::UserFlagSet() {
     return organisation_.UserFlagSet(session_.GetUserId());
 }
 
-// The logon slot file comes with the logon; until then there is no slot to lose.
+// A slot freed elsewhere ends the program, a demoted administrator goes back to normal user,
+// and the fetch does not run.
 int HostTimers::CheckLogonSlot() {
-    return 0;
+    return !checkLogonSlot_ || checkLogonSlot_() ? 0 : 1;
 }

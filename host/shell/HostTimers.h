@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 class OrganisationService;
 class UpdateFetcher;
 
@@ -16,8 +18,10 @@ public:
     // application is created. Also the longest period of host timer 1.
     static void SetSecondLength(unsigned milliseconds);
 
+    // checkLogonSlot is the logon slot check that also guards the data requests: 1 while the
+    // session stands; 0 when it was ended or demoted and the main window was told so.
     HostTimers(HWND mainWindow, int intervalSeconds, int autoCheckOff, const SessionSeam& session,
-               const OrganisationService& organisation);
+               const OrganisationService& organisation, std::function<int()> checkLogonSlot);
 
     ~HostTimers() override;
 
@@ -41,6 +45,7 @@ private:
     HWND mainWindow_;
     const SessionSeam& session_;
     const OrganisationService& organisation_;
+    std::function<int()> checkLogonSlot_;
     UpdateFetcher* fetcher_ = nullptr;
     TimerMultiplexer multiplexer_;
 };

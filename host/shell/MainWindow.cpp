@@ -738,6 +738,8 @@ LRESULT MainWindow::OnAssistantShown(LPARAM) {
 }
 
 LRESULT MainWindow::OnAdminLogon() {
+    // A request that comes after the close sequence finds no application.
+    if (!application_) return 0;
     Application& application = *application_;
     const int result = application.AdminLogon();
     if (result) {

@@ -64,7 +64,7 @@ int WriteOwn(HANDLE file, HWND own) {
 
 }  // namespace
 
-int Check(HWND mainWindow) {
+int CheckSingleInstance(HWND mainWindow) {
     char className[256] = "";
     if (!GetClassNameA(mainWindow, className, sizeof className)) return 0;
     const HANDLE file = OpenExclusive();

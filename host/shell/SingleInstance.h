@@ -14,7 +14,7 @@ const DWORD kRetryIntervalMs = 500;
 // opened (after kOpenAttempts tries) or read, or when it names a window of the same class
 // that is not mainWindow; that window, the running instance, is brought to the foreground.
 // A file naming no window, or a window of another class, is stale and overwritten.
-int Check(HWND mainWindow);
+int CheckSingleInstance(HWND mainWindow);
 
 // Deletes the file as the instance ends.
 void Release();

@@ -86,6 +86,8 @@ TEST_F(RegistryKeyTest, CustomKeyFirstLinePrefixesTheSubKey)
         {"first line", site_ + "\r\nSecond\r\n", kRoot + site_ + "\\" + subKey_},
         {"empty first line", "\r\n" + site_ + "\r\n", kRoot + subKey_},
         {"no line end", site_, kRoot + site_ + "\\" + subKey_},
+        {"line feed alone", site_ + "\n", kRoot + site_ + "\\" + subKey_},
+        {"line feed, then more", site_ + "\nSecond\r\n", kRoot + site_ + "\\" + subKey_},
         {"empty file", "", kRoot + subKey_},
     };
     DWORD written = 100;
@@ -114,7 +116,7 @@ TEST_F(RegistryKeyTest, UnusableCustomKeyFileRefusesEveryAccess)
     } cases[] = {
         {"first line too long", std::string(5000, 'A') + "\r\n"},
         {"binary", std::string("Si\0te\x01\xff\r\n", 10)},
-        {"lone line feed", site_ + "\nSecond"},
+        {"carriage return alone", site_ + "\rSecond\r\n"},
         {"control byte", site_ + "\t\r\n"},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include "host/shell/HostTimers.h"
 #include "host/shell/MainWindow.h"
 #include "host/shell/MainWindowMessages.h"
+#include "foundation/MessageBoxSeam.h"
 #include "support/MessageBoxDriver.h"
 #include "DemoOrganisation.h"
 #include "DialogDriver.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,48 @@ TEST(HostTimers, StaleRegistrationIsDroppedAndItsKeyReused) {
     EXPECT_EQ(1, newKey);
     EXPECT_EQ(1, setAnswer);
     EXPECT_GT(CountLines("T2 timer 2"), t2AtDrop);
+}
+
+struct RecordedBox {
+    std::string caption;
+    std::string text;
+};
+std::vector<RecordedBox> g_boxes;
+int RecordBox(void*, const char* text, const char* caption, unsigned) {
+    g_boxes.push_back(RecordedBox{caption, text});
+    return IDOK;
+}
+
+// Another PC frees every logon slot. The automatic fetch checks the slot before it fetches, as
+// the data requests do, so the program ends with the forced-end notice within an update
+// interval, long before the quarter-hour slot check would see it.
+TEST(HostTimers, AutomaticFetchFindsTheSlotFreedAndEndsTheProgram) {
+    LayOut({{"fixture_timer", "T1.DLL"}});
+    // The notice is task-modal; it is recorded through the message-box seam.
+    g_boxes.clear();
+    const MessageBoxHandler previous = SetMessageBoxHandler(RecordBox);
+    int stepsAfterFreeing = 0;
+    EXPECT_EQ(0, RunWithSteps([&](HWND, int step) {
+        if (step == 3) {
+            std::ifstream in("Data\\LOGON", std::ios::binary);
+            std::string slots((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+            in.close();
+            // The state field of every 20-byte record.
+            for (size_t at = 4; at + 4 <= slots.size(); at += 20) slots.replace(at, 4, 4, '\0');
+            std::ofstream("Data\\LOGON", std::ios::binary | std::ios::trunc) << slots;
+        }
+        if (step > 3) ++stepsAfterFreeing;
+        return step < 40;
+    }));
+    SetMessageBoxHandler(previous);
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ("FERROWYN 通知", g_boxes[0].caption);
+    EXPECT_EQ("管理者から強制終了の通知が来ました。\nFERROWYNを終了します。しばらく待って使用してください。",
+              g_boxes[0].text);
+    // Ended by itself, not by the step limit.
+    EXPECT_LT(stepsAfterFreeing, 36);
+    EXPECT_EQ(1, CountLines("T1 FinishChildWindow 1"));
 }
 
 // The selector's way of asking: a count code, then the list code with room for that count.

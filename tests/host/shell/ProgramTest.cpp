@@ -2,6 +2,8 @@
 // every call and message, and compares the logs with the expected tables.
 #include "ProgramFolder.h"
 
+#include "host/shell/MainWindowMessages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@ namespace {
 
 const char kNoticeCaption[] = "FERROWYN 通知";
 const char kDataFolderMissing[] = "FERROWYN.INI内で指定されたデータフォルダは存在しません。";
+const UINT_PTR kSlotCheckTimer = 9;
 
 // Everything before the first Init call (loading, whose order follows the directory) as a
 // sorted list, and the rest as it came.
@@ -88,6 +91,7 @@ TEST(VantorProgram, StartsAndClosesThePlugInsInOrder) {
         "C FinishChildWindow 1",
         "Lunnet FinishChildWindow 1",
         "Fessil FinishChildWindow 1",
+        // Every window is gone before its library, B's and the assistant's too.
         "A unload",
         "B unload",
         "C unload",
@@ -260,6 +264,65 @@ TEST(VantorPlace, FaceRestoresTheMaximisedState) {
     EXPECT_EQ(120, written.y);
     EXPECT_EQ(500, written.width);
     EXPECT_EQ(400, written.height);
+}
+
+// Messages that reach the main window after its close sequence freed the application (a late
+// menu pick, key or timer, posted behind WM_CLOSE) find no application and do nothing.
+TEST(VantorProgram, MessagesAfterTheCloseSequenceFindNoApplication) {
+    ProgramFolder folder("late");
+    folder.AddFixture("fixture_plugin3", "A.DLL");
+    VantorProcess program(folder);
+    const HWND window = program.LogOnAndWait();
+    ASSERT_NE(nullptr, window);
+    namespace Msg = MainWindowMessage;
+    const LPARAM fromControl = reinterpret_cast<LPARAM>(window);
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } late[] = {
+        {WM_SYSCOMMAND, Msg::kSysAdminLogon, 0},
+        {WM_SYSCOMMAND, Msg::kSysLockDesktop, 0},
+        {WM_SYSCOMMAND, Msg::kSysPanesLeft, 0},
+        {WM_SYSCOMMAND, Msg::kSysFirstPlugin, 0},
+        {WM_SYSCOMMAND, Msg::kSysComplaintMail, 0},
+        {WM_COMMAND, Msg::kCommandFirstPlugin, fromControl},
+        {WM_COMMAND, Msg::kCommandOrganisationPane, fromControl},
+        {WM_COMMAND, Msg::kCommandFontSize, fromControl},
+        {WM_COMMAND, Msg::kCommandSplitMode, fromControl},
+        {WM_COMMAND, Msg::kCommandFetchUpdates, 0},
+        {WM_KEYDOWN, VK_F1, 0},
+        {WM_KEYDOWN, VK_ESCAPE, 0},
+        {WM_SYSKEYDOWN, VK_RIGHT, 0},
+        {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)},
+        {WM_MOUSEMOVE, 0, MAKELPARAM(6, 6)},
+        {WM_LBUTTONUP, 0, MAKELPARAM(6, 6)},
+        {WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 300)},
+        {WM_TIMER, Msg::kTimerMultiplexer, 0},
+        {WM_TIMER, Msg::kTimerInitRetry, 0},
+        {WM_TIMER, Msg::kTimerLoadPlugin, 0},
+        {WM_TIMER, Msg::kTimerSaveCache, 0},
+        {WM_TIMER, Msg::kTimerUserIdle, 0},
+        {WM_TIMER, kSlotCheckTimer, 0},
+        {Msg::UM_RELOGON_REQUEST, 0, 0},
+        {Msg::UM_ORG_COMMAND, 40, 0},
+        {Msg::UM_ORG_COMPARE_ORDER, 10004, 10005},
+        {Msg::UM_DATA_QUERY, 0, 0},
+        {Msg::UM_FETCH_UPDATES, 0, 0},
+        {Msg::UM_FIRE_TIMERS, 0, 0},
+        {Msg::UM_TIMERS_ENABLE, 0, 1},
+        {Msg::UM_PANE_CLOSED, 0, 0},
+        {Msg::UM_ASSISTANT_SHOWN, 0, 1},
+        {Msg::UM_ASSISTANT_PANE_SHOW, 0, 0},
+        {Msg::UM_FORCED_END, 100, 0},
+    };
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    for (const auto& message : late) {
+        PostMessageA(window, message.message, message.wParam, message.lParam);
+    }
+    EXPECT_EQ(0, program.WaitForExit());
+    const std::vector<std::string> log = folder.FixtureLog();
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), "A FinishChildWindow 1"));
 }
 
 TEST(VantorProgram, QueryEndSessionAgreesAndCloses) {

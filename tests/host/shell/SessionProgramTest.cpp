@@ -1,7 +1,8 @@
 // Vantor.exe's session in folder mode, seen from outside the way another PC sees it: the slot
 // file "LOGON" of the data folder, "ABENDINF" of the program folder and the registry values
 // of the last logon, over start, close, crash and restart, two PCs on one data folder, the
-// administrator logon and a logoff forced by another PC.
+// administrator logon refused while the program has no administration panel, and a logoff
+// forced by another PC.
 #include "ProgramFolder.h"
 
 #include "host/shell/LogonSlotFile.h"
@@ -15,9 +16,6 @@ namespace {
 typedef LogonSlotFile::Record Slot;
 
 const UINT kSysAdminLogon = 135;
-const UINT UM_ORG_COMMAND = 1054;
-// Saves the section file; a command the host guards with the slot check.
-const WPARAM kOrgSaveSectionFile = 40;
 const UINT_PTR kSlotCheckTimer = 9;
 // The data fixture's probe: fetch the updates (a guarded request), then query.
 const UINT kFetchQueryProbe = WM_USER + 502;
@@ -25,10 +23,6 @@ const DWORD kTimeoutMs = 20000;
 const int kSectionId = 110;
 
 const char kNoticeCaption[] = "FERROWYN 通知";
-const std::string kConfirmBox =
-    "FERROWYN 確認\n"
-    "他に管理者ログオンされている場合は、強制ログオフを該当ユーザーに対しておこないますが、よろしいですか?";
-const char kDemotedText[] = "他の管理者ログオンにより管理者機能から強制ログオフします。";
 const char kForcedEndText[] =
     "管理者から強制終了の通知が来ました。\nFERROWYNを終了します。しばらく待って使用してください。";
 
@@ -88,15 +82,6 @@ int32_t AbendNumber(const ProgramFolder& folder) {
     return static_cast<int32_t>(in[0] | in[1] << 8 | in[2] << 16 | static_cast<uint32_t>(in[3]) << 24);
 }
 
-// Polls the slot file until the slot has the state; false when it did not come in time.
-bool WaitForSlotState(const ProgramFolder& dataOwner, int32_t number, int32_t state) {
-    for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
-        if (FindSlot(dataOwner, number).state == state) return true;
-        Sleep(50);
-    }
-    return false;
-}
-
 // One PC: its folder, optionally pointed at another PC's data folder, and its logged-on
 // program.
 struct Pc {
@@ -115,14 +100,6 @@ struct Pc {
     }
 
     int32_t SlotNumber() const { return AbendNumber(folder); }
-
-    // Asks for the administrator logon and confirms it; the box's caption and text, or ""
-    // when no confirmation came.
-    std::string AdminLogon() {
-        PostMessageA(mainWindow, WM_SYSCOMMAND, kSysAdminLogon, 0);
-        VantorProcess::Box box;
-        return program.AnswerBox(&box) ? box.caption + "\n" + box.text : "";
-    }
 
     ProgramFolder folder;
     VantorProcess program;
@@ -181,7 +158,9 @@ TEST(VantorSession, SlotLivesFromLogonToCloseAndACrashedRunsSlotIsTakenBack) {
     EXPECT_TRUE(SlotsInUse(folder).empty());
 }
 
-TEST(VantorSession, TwoPcsTakeTwoSlotsAndTheSecondAdministratorDemotesTheFirst) {
+// The administrator logon would lock the desktop for the administration panel, which the
+// program does not have yet: it is refused at once, as if cancelled, on both PCs.
+TEST(VantorSession, TwoPcsTakeTwoSlotsAndStayNormalUsersWithoutTheAdministrationPanel) {
     Pc a("session_a");
     ASSERT_TRUE(a.mainWindow);
     Pc b("session_b", &a.folder);
@@ -194,21 +173,19 @@ TEST(VantorSession, TwoPcsTakeTwoSlotsAndTheSecondAdministratorDemotesTheFirst) 
     EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotA).state);
     EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotB).state);
 
-    EXPECT_EQ(kConfirmBox, a.AdminLogon());
-    EXPECT_TRUE(WaitForSlotState(a.folder, slotA, LogonSlotFile::kAdministrator));
-    EXPECT_EQ(kConfirmBox, b.AdminLogon());
-    EXPECT_TRUE(WaitForSlotState(a.folder, slotB, LogonSlotFile::kAdministrator));
+    for (Pc* pc : {&a, &b}) {
+        // A confirmation box would keep the answer from coming.
+        DWORD_PTR answer = 1;
+        ASSERT_NE(0, SendMessageTimeoutA(pc->mainWindow, WM_SYSCOMMAND, kSysAdminLogon, 0,
+                                         SMTO_BLOCK, 5000, &answer));
+        EXPECT_EQ(0u, answer);
+        const HWND probe = FindDataProbe(pc->mainWindow);
+        ASSERT_TRUE(probe);
+        EXPECT_TRUE(IsWindowEnabled(probe));
+        EXPECT_NE(std::string::npos,
+                  pc->folder.ReadFile("Log.txt").find("administrator logon refused"));
+    }
     EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotA).state);
-
-    // A's next administrator command finds it demoted, tells so and returns to normal user.
-    PostMessageA(a.mainWindow, UM_ORG_COMMAND, kOrgSaveSectionFile, 0);
-    VantorProcess::Box box;
-    ASSERT_TRUE(a.program.AnswerBox(&box));
-    EXPECT_EQ(kNoticeCaption, box.caption);
-    EXPECT_EQ(kDemotedText, box.text);
-    // A normal user is asked again, and takes the administrator's part back.
-    EXPECT_EQ(kConfirmBox, a.AdminLogon());
-    EXPECT_TRUE(WaitForSlotState(a.folder, slotA, LogonSlotFile::kAdministrator));
     EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotB).state);
 
     for (Pc* pc : {&a, &b}) PostMessageA(pc->mainWindow, WM_CLOSE, 0, 0);

@@ -1,11 +1,14 @@
 // The start-up sequence in the test process: the single-instance check against windows the
-// test creates, the splash window on a moved clock, and the application's start-up with a
-// stand-in logon that keeps the message loop running; then Vantor.exe itself, started twice
-// in one program folder.
+// test creates, the splash window on a moved clock, the application's start-up with a
+// stand-in logon that keeps the message loop running, and the administrator logon of an
+// application started with the real one; then Vantor.exe itself, started twice in one
+// program folder.
 #include "host/shell/Application.h"
+#include "host/shell/LogonSlotFile.h"
 #include "host/shell/MainWindowMessages.h"
 #include "host/shell/SingleInstance.h"
 #include "host/shell/SplashWindow.h"
+#include "support/MessageBoxDriver.h"
 #include "DemoOrganisation.h"
 #include "ProgramFolder.h"
 #include "WorkingFolder.h"
@@ -128,7 +131,7 @@ TEST(SingleInstance, RefusesOnlyARunningInstanceOfTheSameClass) {
         if (c.present) WriteFileBytes(SingleInstance::kFileName, c.bytes);
         SetForegroundWindow(other.handle);
         g_activated = nullptr;
-        EXPECT_EQ(c.answer, SingleInstance::Check(self.handle));
+        EXPECT_EQ(c.answer, SingleInstance::CheckSingleInstance(self.handle));
         if (c.answer == 1) {
             EXPECT_EQ(HandleBytes(self.handle), ReadFileBytes(SingleInstance::kFileName).substr(0, 4));
         } else {
@@ -149,7 +152,7 @@ TEST(SingleInstance, ALockedFileIsRetriedAndThenGivenUpWithoutHanging) {
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, lock);
     const DWORD start = GetTickCount();
-    EXPECT_EQ(0, SingleInstance::Check(self.handle));
+    EXPECT_EQ(0, SingleInstance::CheckSingleInstance(self.handle));
     const DWORD waited = GetTickCount() - start;
     EXPECT_GE(waited, 900u);  // two pauses of 500 ms between three attempts
     EXPECT_LT(waited, 5000u);
@@ -159,7 +162,7 @@ TEST(SingleInstance, ALockedFileIsRetriedAndThenGivenUpWithoutHanging) {
         Sleep(600);
         CloseHandle(lock);
     });
-    EXPECT_EQ(1, SingleInstance::Check(self.handle));
+    EXPECT_EQ(1, SingleInstance::CheckSingleInstance(self.handle));
     release.join();
     SingleInstance::Release();
 }
@@ -352,6 +355,128 @@ TEST(StartupSequence, FailsWithoutPlugInsAndWhenTheLogonIsCancelled) {
         // The failed instance leaves no "ChkDupHwnd" behind.
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(SingleInstance::kFileName));
     }
+}
+
+// Stands for the administration panel that is still to come: a window of its own, or none
+// when it cannot be made.
+class StandInPanel : public AdminPanelSeam {
+public:
+    explicit StandInPanel(bool makes) : makes_(makes) {}
+    HWND Create(HWND, HWND, HINSTANCE, const RECT&, const char* subtitle) override {
+        subtitle_ = subtitle ? subtitle : "";
+        if (!makes_) return nullptr;
+        return CreateWindowExA(0, "STATIC", "panel", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+    }
+    std::string subtitle_;
+
+private:
+    bool makes_;
+};
+
+std::vector<LogonSlotFile::Record> ReadSlots() {
+    const std::string bytes = ReadFileBytes("Data\\LOGON");
+    std::vector<LogonSlotFile::Record> slots;
+    for (size_t at = 0; at + LogonSlotFile::kRecordSize <= bytes.size();
+         at += LogonSlotFile::kRecordSize) {
+        slots.push_back(LogonSlotFile::DecodeRecord(
+            reinterpret_cast<const unsigned char*>(bytes.data() + at)));
+    }
+    return slots;
+}
+
+int32_t SlotState(int32_t number) {
+    for (const LogonSlotFile::Record& slot : ReadSlots()) {
+        if (slot.number == number) return slot.state;
+    }
+    return -1;
+}
+
+// Another PC's administrator logon: its slot takes the administrator's part from the own one.
+void AnotherAdministratorTakesOver(int32_t own) {
+    std::string bytes;
+    bool taken = false;
+    for (LogonSlotFile::Record slot : ReadSlots()) {
+        if (slot.number == own) slot.state = LogonSlotFile::kInUse;
+        if (slot.number != own && slot.state == LogonSlotFile::kFree && !taken) {
+            slot.state = LogonSlotFile::kAdministrator;
+            taken = true;
+        }
+        unsigned char record[LogonSlotFile::kRecordSize];
+        LogonSlotFile::EncodeRecord(slot, record);
+        bytes.append(reinterpret_cast<const char*>(record), sizeof record);
+    }
+    WriteFileBytes("Data\\LOGON", bytes);
+}
+
+// Without an administration panel, or with one that cannot be made, the administrator logon
+// is refused and the desktop stays usable; with one, the slot is the administrator's until
+// another PC's administrator takes over, and the demoted one is a normal user again.
+TEST(AdministratorLogon, NeedsItsPanelAndEndsWhenAnotherAdministratorTakesOver) {
+    LayOutPlugIns({"A.DLL"});
+    OwnedWindow main(kMainClass);
+    Application application(main.handle, GetModuleHandleA(nullptr), nullptr,
+                            SplashWindow::Clock{FakeTick, FakeSleep});
+    {
+        DialogDriver logon(DemoLogon::kPasswordEdit, [](HWND dialog) {
+            SendMessageA(dialog, LogonInfo::UM_SELECTION_CHANGED, 0, DemoLogon::kUserId);
+            return DemoLogon::TypePassword(dialog);
+        });
+        g_application = &application;
+        ASSERT_EQ(1, application.RunStartup());
+        g_application = nullptr;
+    }
+    application.InitPlugins();
+    application.HandFixedToDesktop();
+    const HWND plugIn = application.GetSlot(0).handle;
+    const int32_t own = application.Session().GetSlot();
+    ASSERT_TRUE(IsWindow(plugIn));
+    ASSERT_EQ(LogonSlotFile::kInUse, SlotState(own));
+
+    MessageBoxDriver boxes(IDOK);
+    StandInPanel unmade(false);
+    const struct {
+        const char* what;
+        AdminPanelSeam* panel;
+        size_t confirmations;
+    } refusals[] = {
+        {"no panel", nullptr, 0},
+        {"a panel that cannot be made", &unmade, 1},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.what);
+        application.Layout().SetAdminPanel(c.panel);
+        const size_t before = boxes.Boxes().size();
+        EXPECT_EQ(0, application.AdminLogon());
+        EXPECT_EQ(c.confirmations, boxes.Boxes().size() - before);
+        EXPECT_EQ(0, application.Session().IsAdminMode());
+        EXPECT_EQ(0, application.Layout().IsAdminDisplay());
+        EXPECT_EQ(LogonSlotFile::kInUse, SlotState(own));
+        EXPECT_TRUE(IsWindowEnabled(plugIn));
+    }
+
+    StandInPanel panel(true);
+    application.Layout().SetAdminPanel(&panel);
+    EXPECT_EQ(1, application.AdminLogon());
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ("FERROWYN 確認", boxes.Boxes().back().caption);
+    EXPECT_EQ(1, application.Session().IsAdminMode());
+    EXPECT_EQ(LogonSlotFile::kAdministrator, SlotState(own));
+    EXPECT_FALSE(IsWindowEnabled(plugIn));
+    EXPECT_EQ("佐々木美咲", panel.subtitle_);
+
+    AnotherAdministratorTakesOver(own);
+    EXPECT_EQ(0, application.GuardOrgCommand(40, nullptr));
+    EXPECT_EQ("他の管理者ログオンにより管理者機能から強制ログオフします。", boxes.Boxes().back().text);
+    // What the main window does with the UM_RELOGON_REQUEST that came with the notice.
+    EXPECT_EQ(1, application.Relogon());
+    EXPECT_EQ(0, application.Session().IsAdminMode());
+    EXPECT_EQ(0, application.Layout().IsAdminDisplay());
+    EXPECT_EQ(LogonSlotFile::kInUse, SlotState(own));
+    EXPECT_TRUE(IsWindowEnabled(plugIn));
+
+    application.FinishPlugins();
+    EXPECT_EQ(LogonSlotFile::kFree, SlotState(own));
 }
 
 TEST(VantorStartup, ASecondInstanceInTheSameFolderEndsAndRaisesTheFirst) {
