@@ -158,6 +158,44 @@ void JapaneseTextConverter::ToShiftJis(const ByteBuffer& text, uint32_t start, u
     ConvertToShiftJis(normalised, 0, normalised.GetLength(), out);
 }
 
+bool JapaneseTextConverter::IsEucCharset(const ByteBuffer& charset)
+{
+    static const char* const kNames[] = {"EUC-JP", "EUC_JP", "EUCJP", "X-EUC-JP"};
+    for (const char* name : kNames) {
+        if (charset == ByteBuffer(name))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+bool IsShiftJisCharset(const ByteBuffer& charset)
+{
+    static const char* const kNames[] = {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "X-SJIS", "CP932",
+                                         "WINDOWS-31J", "MS_KANJI"};
+    for (const char* name : kNames) {
+        if (charset == ByteBuffer(name))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void JapaneseTextConverter::ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                       const ByteBuffer& charset, ByteBuffer& out)
+{
+    bool euc = IsEucCharset(charset);
+    if ((!euc && !IsShiftJisCharset(charset)) || ContainsJis(text, start, end)) {
+        ToShiftJis(text, start, end, out);
+    } else if (euc) {
+        EucToShiftJis(text, start, end, out);
+    } else if (PrepareRange(text, start, end, out)) {
+        AppendRange(out, text.GetData(), start, end);
+    }
+}
+
 void JapaneseTextConverter::NormaliseJisEscapes(const ByteBuffer& text, uint32_t start, uint32_t end,
                                                 ByteBuffer& out)
 {

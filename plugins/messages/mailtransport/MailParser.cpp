@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "plugins/messages/mailtransport/HeaderParameters.h"
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/JapaneseTextConverter.h"
 #include "plugins/messages/mailtransport/MailText.h"
@@ -57,6 +58,33 @@ ByteBuffer Trimmed(const ByteBuffer& buffer)
     return ByteBuffer(buffer.GetData() + span.start, uint32_t(span.end - span.start));
 }
 
+// End of the address item that starts at start: the first comma outside quoted strings and
+// angle brackets, or end. A quoted display name may hold a comma ("Doe, John").
+int32_t ItemEnd(const unsigned char* text, int32_t start, int32_t end)
+{
+    for (int32_t p = start; p < end; ++p) {
+        unsigned char byte = text[p];
+        if (p + 1 < end && JapaneseCodeConverter::IsShiftJisPair(text + p)) {
+            ++p;
+        } else if (byte == ',') {
+            return p;
+        } else if (byte == '"') {
+            ByteBuffer skipped;
+            int32_t close = MailText::ReadQuoted(text, p, end, &skipped);
+            if (close < 0) {
+                int32_t comma = FindAscii(text, Span{p + 1, end}, ',');
+                return comma < 0 ? end : comma;
+            }
+            p = close - 1;
+        } else if (byte == '<') {
+            int32_t close = FindAscii(text, Span{p + 1, end}, '>');
+            if (close >= 0)
+                p = close;
+        }
+    }
+    return end;
+}
+
 // The text between the first opening byte and the next closing byte; false without both.
 bool Enclosed(const unsigned char* text, Span span, unsigned char open, unsigned char close,
               Span* inner)
@@ -71,14 +99,43 @@ bool Enclosed(const unsigned char* text, Span span, unsigned char open, unsigned
     return true;
 }
 
-// Display name in a piece of an address item: quoted, else in parentheses (an empty pair
-// gives an empty name), else the trimmed text; false when the piece yields nothing.
-bool NameIn(const unsigned char* text, Span piece, Span* name)
+// The text between the first "<" outside quoted strings and the next ">".
+bool AngleAddress(const unsigned char* text, Span item, Span* inner)
 {
-    if (Enclosed(text, piece, '"', '"', name) || Enclosed(text, piece, '(', ')', name))
+    for (int32_t p = item.start; p < item.end; ++p) {
+        if (p + 1 < item.end && JapaneseCodeConverter::IsShiftJisPair(text + p)) {
+            ++p;
+        } else if (text[p] == '"') {
+            ByteBuffer skipped;
+            int32_t close = MailText::ReadQuoted(text, p, item.end, &skipped);
+            if (close < 0)
+                break;
+            p = close - 1;
+        } else if (text[p] == '<') {
+            return Enclosed(text, Span{p, item.end}, '<', '>', inner);
+        }
+    }
+    return Enclosed(text, item, '<', '>', inner);
+}
+
+// Display name in a piece of an address item: a quoted string (its escapes undone), else
+// the text in parentheses (an empty pair gives an empty name), else the trimmed text;
+// false when the piece yields nothing.
+bool NameIn(const unsigned char* text, Span piece, ByteBuffer* name)
+{
+    name->Empty();
+    int32_t quote = FindAscii(text, piece, '"');
+    if (quote >= 0 && MailText::ReadQuoted(text, quote, piece.end, name) >= 0)
         return true;
-    *name = Trimmed(text, piece);
-    return !name->IsEmpty();
+    name->Empty();
+    Span span;
+    if (!Enclosed(text, piece, '(', ')', &span)) {
+        span = Trimmed(text, piece);
+        if (span.IsEmpty())
+            return false;
+    }
+    name->Append(text + span.start, uint32_t(span.end - span.start));
+    return true;
 }
 
 // Whitespace between two adjacent encoded words is not part of the text (RFC 2047); left
@@ -105,19 +162,39 @@ ByteBuffer JoinEncodedWords(const ByteBuffer& value)
     return joined;
 }
 
-ByteBuffer DecodeWords(const ByteBuffer& value)
+// rawCharset: the code of raw text outside encoded words (the mail's charset), or empty.
+ByteBuffer DecodeWords(const ByteBuffer& value, const ByteBuffer& rawCharset)
 {
     ByteBuffer joined = JoinEncodedWords(value);
     ByteBuffer decoded;
-    TransferDecoder::DecodeEncodedWords(joined, 0, joined.GetLength(), decoded);
+    TransferDecoder::DecodeEncodedWords(joined, 0, joined.GetLength(), rawCharset, decoded);
     return decoded;
 }
 
-ByteBuffer ToShiftJis(const ByteBuffer& text)
+ByteBuffer ToShiftJis(const ByteBuffer& text, const ByteBuffer& charset)
 {
     ByteBuffer converted;
-    JapaneseTextConverter::ToShiftJis(text, 0, text.GetLength(), converted);
+    JapaneseTextConverter::ToShiftJis(text, 0, text.GetLength(), charset, converted);
     return converted;
+}
+
+ByteBuffer CharsetOf(const MimeEntity& entity)
+{
+    ByteBuffer charset;
+    entity.FindParameter("charset", &charset);
+    return charset;
+}
+
+// The first charset that a text part of the mail names, for raw header text.
+bool FirstTextCharset(const MimeEntity& entity, ByteBuffer* charset)
+{
+    if (entity.GetChildCount() == 0)
+        return entity.IsText() && entity.FindParameter("charset", charset);
+    for (int i = 0; i < entity.GetChildCount(); ++i) {
+        if (FirstTextCharset(*entity.GetChild(i), charset))
+            return true;
+    }
+    return false;
 }
 
 // A line runs up to and including the run of CR and LF bytes that ends it; a line that
@@ -229,12 +306,13 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
     if (!field)
         return;
     ByteBuffer value = Unfolded(*field);
+    ByteBuffer rawCharset = HeaderCharset();
     const unsigned char* data = value.GetData();
     int32_t length = int32_t(value.GetLength());
     int32_t itemStart = 0;
     while (itemStart <= length) {
-        int32_t comma = MailText::FindByte(data, itemStart, length, ',');
-        Span item{itemStart, comma < 0 ? length : comma};
+        int32_t itemEnd = ItemEnd(data, itemStart, length);
+        Span item{itemStart, itemEnd};
         itemStart = item.end + 1;
 
         Span address{0, 0};
@@ -243,7 +321,7 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
         bool hasAddress = false;
         Span angle;
         int32_t at = FindAscii(data, item, '@');
-        if (Enclosed(data, item, '<', '>', &angle)) {
+        if (AngleAddress(data, item, &angle)) {
             address = angle;
             before = Span{item.start, angle.start - 1};
             after = Span{angle.end + 1, item.end};
@@ -260,12 +338,12 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
             after = Span{runEnd, item.end};
             hasAddress = true;
         }
-        Span name{0, 0};
+        ByteBuffer name;
         bool hasName = hasAddress ? (NameIn(data, before, &name) || NameIn(data, after, &name))
                                   : NameIn(data, item, &name);
         ByteBuffer decodedName;
         if (hasName && !name.IsEmpty())
-            decodedName = DecodeWords(ByteBuffer(data + name.start, uint32_t(name.end - name.start)));
+            decodedName = DecodeWords(name, rawCharset);
         ByteBuffer addressBytes;
         if (!address.IsEmpty())
             addressBytes = ByteBuffer(data + address.start, uint32_t(address.end - address.start));
@@ -280,9 +358,17 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
                 delete addressString;
             }
         }
-        if (comma < 0)
+        if (itemEnd >= length)
             break;
     }
+}
+
+ByteBuffer MailParser::HeaderCharset() const
+{
+    ByteBuffer charset;
+    if (!root_->FindParameter("charset", &charset))
+        FirstTextCharset(*root_, &charset);
+    return charset;
 }
 
 void MailParser::GetSubject(MailString* out) const
@@ -295,7 +381,7 @@ void MailParser::GetSubject(MailString* out) const
     ByteBuffer value = Trimmed(Unfolded(*field));
     if (value.IsEmpty())
         return;
-    ByteBuffer decoded = DecodeWords(value);
+    ByteBuffer decoded = DecodeWords(value, HeaderCharset());
     out->Empty();
     if (!decoded.IsEmpty())
         out->Append(reinterpret_cast<const char*>(decoded.GetData()), int(decoded.GetLength()));
@@ -365,7 +451,8 @@ bool MailParser::HandleUuencoded(const MimeEntity& entity, MailString* out, PtrA
         return false;
     // Text after the last block is body text as much as the text before it.
     collected.Append(Range(position, bodyEnd));
-    ByteBuffer text = StrippedOfEmptyLines(ToShiftJis(DotUnstuffed(collected)), false);
+    ByteBuffer text =
+        StrippedOfEmptyLines(ToShiftJis(DotUnstuffed(collected), CharsetOf(entity)), false);
     AppendText(out, text);
     return true;
 }
@@ -396,8 +483,8 @@ void MailParser::HandleAttachment(const MimeEntity& entity, const ByteBuffer& na
         break;
     }
     if (entity.IsText())
-        bytes = ToShiftJis(bytes);
-    MailString* nameString = NewString(DecodeWords(name));
+        bytes = ToShiftJis(bytes, CharsetOf(entity));
+    MailString* nameString = NewString(name);
     MailString* dataString = NewString(bytes);
     if (!nameString || !dataString) {
         delete nameString;
@@ -427,7 +514,7 @@ void MailParser::HandleText(const MimeEntity& entity, MailString* out) const
         decoded = StrippedOfEmptyLines(DotUnstuffed(body), false);
         break;
     }
-    AppendText(out, StrippedOfEmptyLines(ToShiftJis(decoded), false));
+    AppendText(out, StrippedOfEmptyLines(ToShiftJis(decoded, CharsetOf(entity)), false));
 }
 
 bool MailParser::FileName(const MimeEntity& entity, ByteBuffer* name) const
@@ -438,19 +525,19 @@ bool MailParser::FileName(const MimeEntity& entity, ByteBuffer* name) const
         int32_t valueEnd = field.GetValueEnd();
         const char* key = nullptr;
         if (field.NameIs("Content-Type"))
-            key = "name=";
+            key = "name";
         else if (field.NameIs("Content-Disposition"))
-            key = "filename=";
+            key = "filename";
         if (key) {
-            int32_t at = MailText::FindNoCase(text_, valueStart, valueEnd, key);
-            if (at < 0)
+            ByteBuffer value;
+            ByteBuffer charset;
+            if (!HeaderParameters(text_, valueStart, valueEnd).Find(key, &value, &charset) ||
+                value.IsEmpty())
                 continue;
-            Span quoted;
-            if (Enclosed(text_, Span{at, valueEnd}, '"', '"', &quoted) && !quoted.IsEmpty()) {
-                *name = Range(quoted.start, quoted.end);
-                return true;
-            }
-            continue;
+            // A name in the extended form carries its charset; a plain one may hold
+            // encoded words.
+            *name = charset.IsEmpty() ? DecodeWords(value, ByteBuffer()) : ToShiftJis(value, charset);
+            return true;
         }
         if (!field.NameIs("Content-Description"))
             continue;
@@ -465,8 +552,9 @@ bool MailParser::FileName(const MimeEntity& entity, ByteBuffer* name) const
                 description = Trimmed(data, Span{inner.end + 1, whole.end});
         }
         if (!description.IsEmpty()) {
-            *name = ByteBuffer(data + description.start,
-                               uint32_t(description.end - description.start));
+            *name = DecodeWords(ByteBuffer(data + description.start,
+                                           uint32_t(description.end - description.start)),
+                                ByteBuffer());
             return true;
         }
     }

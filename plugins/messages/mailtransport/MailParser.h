@@ -44,7 +44,11 @@ private:
     void HandleAttachment(const MimeEntity& entity, const ByteBuffer& name,
                           PtrArray* names, PtrArray* data) const;
     void HandleText(const MimeEntity& entity, MailString* out) const;
+    // The attachment's file name, decoded to Shift_JIS; false when the entity names none.
     bool FileName(const MimeEntity& entity, ByteBuffer* name) const;
+    // The charset in which raw (not encoded) header text is read: the mail's own, else
+    // that of its first text part; empty when none is named.
+    ByteBuffer HeaderCharset() const;
     ByteBuffer Range(int32_t start, int32_t end) const;
     ByteBuffer Unfolded(const HeaderField& field) const;
 

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "plugins/messages/mailtransport/ByteBuffer.h"
+#include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
+
 namespace MailText {
 
 bool IsBreakByte(unsigned char byte)
@@ -83,6 +86,24 @@ int32_t FindByte(const unsigned char* text, int32_t start, int32_t end, unsigned
         return -1;
     const void* found = std::memchr(text + start, byte, size_t(end - start));
     return found ? int32_t(static_cast<const unsigned char*>(found) - text) : -1;
+}
+
+int32_t ReadQuoted(const unsigned char* text, int32_t pos, int32_t end, ByteBuffer* out)
+{
+    for (++pos; pos < end; ++pos) {
+        unsigned char byte = text[pos];
+        if (pos + 1 < end && JapaneseCodeConverter::IsShiftJisPair(text + pos)) {
+            out->Append(text + pos, 2);
+            ++pos;
+        } else if (byte == '"') {
+            return pos + 1;
+        } else if (byte == '\\' && pos + 1 < end) {
+            out->Append(text[++pos]);
+        } else if (byte != '\r' && byte != '\n') {
+            out->Append(byte);
+        }
+    }
+    return -1;
 }
 
 }
