@@ -1,7 +1,8 @@
 #include "plugins/messages/mailtransport/Base64Codec.h"
 
 #include <climits>
-#include <cstdlib>
+
+#include "plugins/messages/mailtransport/MailMemory.h"
 
 namespace {
 
@@ -30,16 +31,16 @@ int DecodeValue(unsigned char c)
 
 }  // namespace
 
-Base64Codec::~Base64Codec() { std::free(output_); }
+Base64Codec::~Base64Codec() { MailMemory::Free(output_); }
 
 unsigned char* Base64Codec::Renew(long long size)
 {
-    std::free(output_);
+    MailMemory::Free(output_);
     output_ = nullptr;
     if (size > INT_MAX) {
         return nullptr;
     }
-    output_ = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(size)));
+    output_ = static_cast<unsigned char*>(MailMemory::Allocate(static_cast<size_t>(size)));
     return output_;
 }
 

@@ -1,11 +1,11 @@
 #include "plugins/messages/mailtransport/ByteBuffer.h"
 
+#include "plugins/messages/mailtransport/MailMemory.h"
 #include "plugins/messages/mailtransport/MailNotice.h"
 
-#include <cstdlib>
 #include <cstring>
 
-ByteBuffer::ByteBuffer() : growStep_(kMinGrowStep), capacity_(0), length_(0), data_(nullptr) {}
+ByteBuffer::ByteBuffer() : growStep_(kMinGrowStep), capacity_(0), length_(0), data_(nullptr), failed_(false) {}
 
 ByteBuffer::ByteBuffer(char byte) : ByteBuffer() { Append(byte); }
 
@@ -21,10 +21,11 @@ ByteBuffer::~ByteBuffer() { Release(); }
 
 void ByteBuffer::Release()
 {
-    std::free(data_);
+    MailMemory::Free(data_);
     data_ = nullptr;
     capacity_ = 0;
     length_ = 0;
+    failed_ = false;
 }
 
 void ByteBuffer::SetGrowStep(uint32_t step) { growStep_ = step <= kMinGrowStep ? kMinGrowStep : step; }
@@ -79,17 +80,18 @@ bool ByteBuffer::Append(const void* data, uint32_t length)
     uint64_t newCapacity = (needed / growStep_ + 1) * growStep_;
     unsigned char* block = nullptr;
     if (newCapacity <= UINT32_MAX) {
-        block = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(newCapacity)));
+        block = static_cast<unsigned char*>(MailMemory::Allocate(static_cast<size_t>(newCapacity)));
     }
     if (block == nullptr) {
         MailNotice().ShowMemoryShortage();
+        failed_ = true;
         return false;
     }
     if (length_ != 0) {
         std::memcpy(block, data_, length_);
     }
     std::memcpy(block + length_, data, length);
-    std::free(data_);
+    MailMemory::Free(data_);
     data_ = block;
     capacity_ = static_cast<uint32_t>(newCapacity);
     length_ = static_cast<uint32_t>(needed);

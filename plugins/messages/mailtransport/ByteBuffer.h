@@ -22,7 +22,14 @@ public:
     uint32_t GetCapacity() const { return capacity_; }
     const unsigned char* GetData() const { return data_; }
     bool IsEmpty() const { return length_ == 0; }
-    void Empty() { length_ = 0; }
+    void Empty()
+    {
+        length_ = 0;
+        failed_ = false;
+    }
+    // True when an append failed since the buffer was last emptied or assigned: the
+    // content is then shorter than what its writer meant it to be.
+    bool HasFailed() const { return failed_; }
     unsigned char GetAt(uint32_t pos) const { return pos < length_ ? data_[pos] : 0; }
     unsigned char operator[](uint32_t pos) const { return GetAt(pos); }
 
@@ -68,4 +75,5 @@ private:
     uint32_t capacity_;
     uint32_t length_;
     unsigned char* data_;
+    bool failed_;
 };
