@@ -15,6 +15,7 @@ struct Command {
 const Command kCommands[] = {
     {"convert", RunConvert, "convert --from sjis|jis|euc --to sjis|jis|euc < in > out"},
     {"parse", RunParse, "parse [--utf8] mail-file"},
+    {"compose", RunCompose, "compose [--utf8] [--split BYTES] description [output]  (parts: output.1 ...)"},
 };
 
 int Usage()

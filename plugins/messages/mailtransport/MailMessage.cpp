@@ -323,19 +323,23 @@ bool MailMessage::AppendAddressHeader(const char* header, const PtrArray& addres
 bool MailMessage::AppendSubject()
 {
     ByteBuffer subject;
-    if (!HeaderValue(subject_, &subject))
-        return false;
-    const unsigned char* rest = subject.GetData();
-    uint32_t left = subject.GetLength();
+    return HeaderValue(subject_, &subject) && AppendFoldedText("Subject: ", subject, 67);
+}
+
+bool MailMessage::AppendFoldedText(const char* header, const ByteBuffer& value,
+                                   uint32_t firstLimit)
+{
+    const unsigned char* rest = value.GetData();
+    uint32_t left = value.GetLength();
     bool firstLine = true;
     while (left > 0) {
         ByteBuffer word;
-        uint32_t used = EncodeHeaderWord(rest, left, firstLine ? 67 : 75, &word);
+        uint32_t used = EncodeHeaderWord(rest, left, firstLine ? firstLimit : 75, &word);
         // Both widths take at least one character: nothing taken is a failed append.
         if (used == 0 || word.HasFailed())
             return false;
         if (!word.IsEmpty()) {
-            text_.Append(firstLine ? "Subject: " : "\t");
+            text_.Append(firstLine ? header : "\t");
             text_.Append(word);
             text_.Append(kCrLf);
         }
@@ -425,11 +429,15 @@ bool MailMessage::AppendAttachmentParts(const ByteBuffer& boundary)
         AppendLine("Content-Transfer-Encoding: base64");
         ByteBuffer extension = GetUpperExtension(*name);
         if (!extension.IsEmpty()) {
-            text_.Append("Content-Description: ");
-            text_.Append(*name);
-            text_.Append(" (");
-            text_.Append(extension);
-            AppendLine(" ﾌｧｲﾙ)");
+            // Written as encoded words like the subject: its katakana (and a Japanese file
+            // name) would otherwise be 8-bit bytes in a 7-bit header.
+            ByteBuffer description(*name);
+            description.Append(" (");
+            description.Append(extension);
+            description.Append(" ﾌｧｲﾙ)");
+            if (description.HasFailed() ||
+                !AppendFoldedText("Content-Description: ", description, 55))
+                return false;
         }
         text_.Append("Content-Disposition: attachment; filename=\"");
         text_.Append(*name);

@@ -73,8 +73,9 @@ public:
     // (text unchanged) when memory runs short.
     static bool StuffDots(ByteBuffer* text);
 
-    // Split messages. Pieces are new ByteBuffers appended to out, owned by the caller.
-    void SplitMessage(const ByteBuffer& text, PtrArray* out) const;
+    // Split messages. Pieces are new ByteBuffers appended to out, owned by the caller; a
+    // piece size of 0 stands for kPieceSize.
+    void SplitMessage(const ByteBuffer& text, PtrArray* out, uint32_t pieceSize = 0) const;
     bool CheckPartial(int* number, int* total, ByteBuffer* setId) const;
     static void JoinParts(const PtrArray& parts, ByteBuffer* out);
 
@@ -95,6 +96,9 @@ private:
     bool AppendAddressHeader(const char* header, const PtrArray& addresses,
                              const PtrArray& names);
     bool AppendSubject();
+    // header (with its blank) and the value as words of at most firstLimit characters on
+    // the first line and 75 on TAB-led continuation lines.
+    bool AppendFoldedText(const char* header, const ByteBuffer& value, uint32_t firstLimit);
     void AppendDate(int64_t now);
     void AppendMultipartHeader(const ByteBuffer& boundary);
     bool AppendTextPart(const ByteBuffer& boundary);

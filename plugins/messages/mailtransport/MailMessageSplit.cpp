@@ -81,15 +81,17 @@ void AddPiece(PtrArray* out, const ByteBuffer& piece)
 
 }
 
-void MailMessage::SplitMessage(const ByteBuffer& text, PtrArray* out) const
+void MailMessage::SplitMessage(const ByteBuffer& text, PtrArray* out, uint32_t pieceSize) const
 {
     if (!out)
         return;
+    if (pieceSize == 0 || pieceSize > kPieceSize)
+        pieceSize = kPieceSize;
     uint32_t end = TerminatorOrEnd(text);
     uint32_t headerEnd = text.Find("MIME-Version", 0, end);
     // A small mail goes out unchanged; so does one without the MIME header line that the
     // part headers are built from (pieces without a part header would not be mails).
-    if (end <= kPieceSize || headerEnd == ByteBuffer::kNotFound) {
+    if (end <= pieceSize || headerEnd == ByteBuffer::kNotFound) {
         AddPiece(out, text);
         return;
     }
@@ -101,7 +103,7 @@ void MailMessage::SplitMessage(const ByteBuffer& text, PtrArray* out) const
     header.Append("MIME-Version: 1.0\r\nContent-Transfer-Encoding: 7bit\r\n");
 
     ValueArray cuts(10);
-    CutAtLineEnds(plain, kPieceSize, &cuts);
+    CutAtLineEnds(plain, pieceSize, &cuts);
     ByteBuffer setId;
     FormatHex(static_cast<uint32_t>(MailClock::Now()), 8, &setId);
     setId.Append('.');

@@ -9,6 +9,7 @@
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/messages/mailtransport/Base64Codec.h"
 #include "plugins/messages/mailtransport/MailMemory.h"
+#include "plugins/messages/mailtransport/TransferDecoder.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -136,9 +137,22 @@ TEST(MailComposerTest, AttachmentPartsAndDescriptions)
     message.AddAttachment(Buf("report.doc"), Buf("x"));
     message.AddAttachment(Buf("README"), Buf("y"));
     std::string text = Compose(message);
-    EXPECT_NE(std::string::npos,
-              text.find("Content-Description: report.doc (DOC ﾌｧｲﾙ)\r\n"));
-    EXPECT_EQ(std::string::npos, text.find("Content-Description: README"));
+    // The description goes out as encoded words (its katakana are not 7-bit).
+    size_t description = text.find("Content-Description: ");
+    ASSERT_NE(std::string::npos, description);
+    size_t valueStart = description + 21;
+    size_t valueEnd = text.find("\r\nContent-Disposition", valueStart);
+    std::string folded = text.substr(valueStart, valueEnd - valueStart);
+    std::string unfolded;
+    for (char c : folded) {
+        if (c != '\r' && c != '\n' && c != '\t')
+            unfolded += c;
+    }
+    ByteBuffer value = Buf(unfolded);
+    ByteBuffer decoded;
+    TransferDecoder::DecodeEncodedWords(value, 0, value.GetLength(), decoded);
+    EXPECT_EQ("report.doc (DOC ファイル)", Str(decoded));
+    EXPECT_EQ(std::string::npos, text.find("Content-Description: ", valueEnd));
     // Empty body: the first attachment part follows the preamble directly.
     EXPECT_NE(std::string::npos,
               text.find("MIME format.\r\n\r\n------=_NextPart_000_"));
@@ -221,10 +235,12 @@ TEST(MailComposerTest, HeaderValuesCannotInjectLines)
     std::string text = Str(message.GetText());
     EXPECT_EQ(std::string::npos, text.find('\0'));
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r')
+        if (text[i] == '\r') {
             EXPECT_EQ('\n', text[i + 1]) << i;
-        if (text[i] == '\n')
+        }
+        if (text[i] == '\n') {
             EXPECT_EQ('\r', text[i - 1]) << i;
+        }
     }
     for (const std::string& line : Lines(text)) {
         EXPECT_NE(0u, line.find("Bcc:")) << line;
