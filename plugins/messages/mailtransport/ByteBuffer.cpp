@@ -70,13 +70,36 @@ bool ByteBuffer::Append(const void* data, uint32_t length)
     if (data == nullptr || length == 0) {
         return true;
     }
-    if (capacity_ - length_ >= length) {
-        std::memcpy(data_ + length_, data, length);
-        length_ += length;
-        return true;
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    if (capacity_ - length_ < length) {
+        // The bytes may be the buffer's own, which the new block replaces.
+        bool own = data_ != nullptr && bytes >= data_ && bytes < data_ + capacity_;
+        size_t offset = own ? static_cast<size_t>(bytes - data_) : 0;
+        if (!Enlarge(length)) {
+            return false;
+        }
+        if (own) {
+            bytes = data_ + offset;
+        }
     }
+    std::memcpy(data_ + length_, bytes, length);
+    length_ += length;
+    return true;
+}
+
+unsigned char* ByteBuffer::Reserve(uint32_t count)
+{
+    if (capacity_ - length_ < count && !Enlarge(count)) {
+        return nullptr;
+    }
+    return data_ + length_;
+}
+
+// A new block with room for count more bytes, holding the old content.
+bool ByteBuffer::Enlarge(uint32_t count)
+{
     // Computed wide: a total past 4 GiB cannot be held and counts as a shortage.
-    uint64_t needed = static_cast<uint64_t>(length_) + length;
+    uint64_t needed = static_cast<uint64_t>(length_) + count;
     uint64_t newCapacity = (needed / growStep_ + 1) * growStep_;
     unsigned char* block = nullptr;
     if (newCapacity <= UINT32_MAX) {
@@ -90,11 +113,9 @@ bool ByteBuffer::Append(const void* data, uint32_t length)
     if (length_ != 0) {
         std::memcpy(block, data_, length_);
     }
-    std::memcpy(block + length_, data, length);
     MailMemory::Free(data_);
     data_ = block;
     capacity_ = static_cast<uint32_t>(newCapacity);
-    length_ = static_cast<uint32_t>(needed);
     growStep_ = capacity_;
     return true;
 }

@@ -45,6 +45,12 @@ public:
     bool Append(unsigned char byte) { return Append(&byte, 1); }
     bool Append(const char* text);
     bool Append(const ByteBuffer& other) { return Append(other.data_, other.length_); }
+    // Room for count more bytes behind the content, grown as Append grows; the pointer to
+    // it, or null (with the memory-shortage notice) when the block cannot grow. Bytes
+    // written there join the content with Grow.
+    unsigned char* Reserve(uint32_t count);
+    // Adds count reserved bytes to the content; count is at most capacity - length.
+    void Grow(uint32_t count) { length_ += count; }
     ByteBuffer& operator+=(char byte) { Append(byte); return *this; }
     ByteBuffer& operator+=(const char* text) { Append(text); return *this; }
     ByteBuffer& operator+=(const ByteBuffer& other) { Append(other); return *this; }
@@ -68,6 +74,7 @@ public:
 
 private:
     void Release();
+    bool Enlarge(uint32_t count);
     bool MatchesAt(uint32_t pos, const unsigned char* pattern, uint32_t n) const;
     bool ClampSearch(const void* data, uint32_t n, uint32_t& start, uint32_t& end) const;
 
