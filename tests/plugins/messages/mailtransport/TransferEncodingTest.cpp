@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
@@ -112,6 +115,45 @@ TEST(Base64Codec, GeneratedDataRoundTrips)
         std::string text = Encode64(data);
         ASSERT_EQ(data, Decode64(text)) << length;
         ASSERT_EQ(data, Decode(TransferDecoder::DecodeBase64, text));
+    }
+}
+
+// Encoding block by block (whole groups) and decoding cut anywhere give the whole results.
+TEST(Base64Codec, BlocksGiveTheWholeResult)
+{
+    uint32_t seed = 5;
+    for (int length : {0, 1, 2, 3, 56, 57, 58, 114, 171, 1000}) {
+        std::string data;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            data += static_cast<char>(seed >> 24);
+        }
+        std::string whole = Encode64(data);
+        for (uint32_t block : {3u, 6u, 57u, 60u, 999u}) {
+            std::string text(size_t(Base64Codec::EncodedBound(data.size())), '\0');
+            uint32_t column = 0;
+            uint32_t written = 0;
+            for (uint32_t pos = 0; pos < data.size(); pos += block) {
+                uint32_t count = std::min<uint32_t>(block, uint32_t(data.size()) - pos);
+                written += Base64Codec::EncodeBlock(reinterpret_cast<const unsigned char*>(data.data()) + pos,
+                                                    count, &text[written], &column);
+            }
+            ASSERT_EQ(whole, text.substr(0, written)) << length << " " << block;
+        }
+        // What follows the padding is never read.
+        std::string padded = whole + (whole.find('=') != std::string::npos ? "\r\nnot read" : "\r\n");
+        for (uint32_t block : {1u, 2u, 3u, 5u, 77u}) {
+            std::vector<unsigned char> out(padded.size() + 3);
+            Base64Codec::DecodeState state;
+            uint32_t written = 0;
+            for (uint32_t pos = 0; pos < padded.size(); pos += block) {
+                uint32_t count = std::min<uint32_t>(block, uint32_t(padded.size()) - pos);
+                written += Base64Codec::DecodeBlock(padded.data() + pos, count, out.data() + written, &state);
+            }
+            int tail = Base64Codec::FinishDecode(state, out.data() + written);
+            ASSERT_GE(tail, 0) << length << " " << block;
+            ASSERT_EQ(data, std::string(out.begin(), out.begin() + written + tail)) << length << " " << block;
+        }
     }
 }
 
