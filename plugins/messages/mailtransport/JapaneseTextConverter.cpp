@@ -43,16 +43,6 @@ uint32_t FindEscape(const unsigned char* data, uint32_t pos, uint32_t end, bool 
     return JapaneseTextConverter::kNotFound;
 }
 
-uint32_t FindByte(const unsigned char* data, uint32_t pos, uint32_t end, unsigned char byte)
-{
-    if (pos >= end) {
-        return JapaneseTextConverter::kNotFound;
-    }
-    const void* hit = std::memchr(data + pos, byte, end - pos);
-    return hit == nullptr ? JapaneseTextConverter::kNotFound
-                          : static_cast<uint32_t>(static_cast<const unsigned char*>(hit) - data);
-}
-
 // Cuts end to the text and empties out; false when nothing is left to convert.
 bool PrepareRange(const ByteBuffer& text, uint32_t start, uint32_t& end, ByteBuffer& out)
 {

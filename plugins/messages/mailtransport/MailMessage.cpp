@@ -24,16 +24,18 @@ uint32_t ClampLimit(uint32_t limit)
     return limit > 75 ? 76 : limit;
 }
 
+// Encoded straight into out: an attachment is not first encoded into a block of its own.
 bool AppendBase64(const unsigned char* data, uint32_t length, ByteBuffer* out)
 {
-    if (length > INT32_MAX)
+    uint64_t bound = Base64Codec::EncodedBound(length);
+    if (bound > UINT32_MAX)
         return false;
-    Base64Codec codec;
-    const char* encoded = nullptr;
-    int written = codec.Encode(1, static_cast<int>(length), data, &encoded);
-    if (written < 0 || !encoded)
+    char* room = reinterpret_cast<char*>(out->Reserve(static_cast<uint32_t>(bound)));
+    if (!room)
         return false;
-    return out->Append(encoded, static_cast<uint32_t>(written));
+    uint32_t column = 0;
+    out->Grow(Base64Codec::EncodeBlock(data, length, room, &column));
+    return true;
 }
 
 // Header values go out without CR, LF and NUL: a line break inside one (a received

@@ -81,6 +81,9 @@ public:
 
     // Receive side.
     void Decode();
+    // Decode of a text that the caller holds and keeps unchanged until the call returns (a
+    // mapped spool file), in place of the message text, which stays as it is.
+    void DecodeText(const unsigned char* text, uint32_t length);
     bool HasSender() const;
     int MatchRecipient(const char* userName, const char* serverName,
                        const char* accountAddress) const;

@@ -252,13 +252,25 @@ MailString* NewString(const ByteBuffer& bytes)
     return string;
 }
 
-void AppendText(MailString* out, const ByteBuffer& text)
+void AppendText(ByteBuffer* out, const ByteBuffer& text)
 {
     if (text.IsEmpty())
         return;
-    if (out->GetLength() > 0)
+    if (!out->IsEmpty())
         out->Append("\r\n", 2);
-    out->Append(reinterpret_cast<const char*>(text.GetData()), int(text.GetLength()));
+    out->Append(text);
+}
+
+// Hands a name and its data to the two lists, or neither when either is missing.
+void AddPair(PtrArray* names, PtrArray* data, ByteBuffer* name, ByteBuffer* bytes)
+{
+    if (!name || !bytes || name->HasFailed() || bytes->HasFailed()) {
+        delete name;
+        delete bytes;
+        return;
+    }
+    names->Add(name);
+    data->Add(bytes);
 }
 
 }
@@ -272,11 +284,18 @@ void MailParser::Parse(const MailString* text)
 {
     if (!text)
         return;
+    Parse(reinterpret_cast<const unsigned char*>(text->GetData()), text->GetLength());
+}
+
+void MailParser::Parse(const unsigned char* text, int32_t length)
+{
+    if (!text && length > 0)
+        return;
     delete root_;
     root_ = nullptr;
-    source_ = text;
-    text_ = reinterpret_cast<const unsigned char*>(text->GetData());
-    root_ = new (std::nothrow) MimeEntity(text_, 0, text->GetLength());
+    text_ = text;
+    length_ = length < 0 ? 0 : length;
+    root_ = new (std::nothrow) MimeEntity(text_, 0, length_);
 }
 
 ByteBuffer MailParser::Range(int32_t start, int32_t end) const
@@ -391,10 +410,28 @@ void MailParser::GetBody(MailString* out, PtrArray* names, PtrArray* data) const
 {
     if (!root_ || !out || !names || !data)
         return;
+    ByteBuffer text;
+    PtrArray nameBuffers;
+    PtrArray dataBuffers;
+    CollectBody(*root_, &text, &nameBuffers, &dataBuffers);
+    if (!text.IsEmpty())
+        out->Append(reinterpret_cast<const char*>(text.GetData()), int(text.GetLength()));
+    for (int i = 0; i < nameBuffers.GetSize(); ++i) {
+        names->Add(NewString(*static_cast<ByteBuffer*>(nameBuffers.GetAt(i))));
+        data->Add(NewString(*static_cast<ByteBuffer*>(dataBuffers.GetAt(i))));
+        delete static_cast<ByteBuffer*>(nameBuffers.GetAt(i));
+        delete static_cast<ByteBuffer*>(dataBuffers.GetAt(i));
+    }
+}
+
+void MailParser::GetBodyBuffers(ByteBuffer* out, PtrArray* names, PtrArray* data) const
+{
+    if (!root_ || !out || !names || !data)
+        return;
     CollectBody(*root_, out, names, data);
 }
 
-void MailParser::CollectBody(const MimeEntity& entity, MailString* out, PtrArray* names,
+void MailParser::CollectBody(const MimeEntity& entity, ByteBuffer* out, PtrArray* names,
                              PtrArray* data) const
 {
     int children = entity.GetChildCount();
@@ -408,7 +445,7 @@ void MailParser::CollectBody(const MimeEntity& entity, MailString* out, PtrArray
         CollectBody(*entity.GetChild(i), out, names, data);
 }
 
-void MailParser::HandleSinglePart(const MimeEntity& entity, MailString* out, PtrArray* names,
+void MailParser::HandleSinglePart(const MimeEntity& entity, ByteBuffer* out, PtrArray* names,
                                   PtrArray* data) const
 {
     if (HandleUuencoded(entity, out, names, data))
@@ -420,30 +457,30 @@ void MailParser::HandleSinglePart(const MimeEntity& entity, MailString* out, Ptr
         HandleText(entity, out);
 }
 
-bool MailParser::HandleUuencoded(const MimeEntity& entity, MailString* out, PtrArray* names,
+bool MailParser::HandleUuencoded(const MimeEntity& entity, ByteBuffer* out, PtrArray* names,
                                  PtrArray* data) const
 {
     ByteBuffer collected;
     int32_t position = entity.GetBodyStart();
     int32_t bodyEnd = entity.GetBodyEnd();
+    // The body starts at the line break before its first line, so every begin line
+    // follows a line feed; a body without one is not read line by line.
+    if (MailText::Find(text_, position, bodyEnd, "\nbegin ", 7, false) < 0)
+        return false;
     bool found = false;
     while (position < bodyEnd) {
         int start = position;
         int end = bodyEnd;
         MailString blockName;
         MailString blockData;
-        if (!UuCodec::FindBlock(*source_, start, end, blockName, blockData) || end <= position)
+        if (!UuCodec::FindBlock(reinterpret_cast<const char*>(text_), length_, start, end, blockName,
+                                blockData) ||
+            end <= position)
             break;
         found = true;
-        MailString* nameString = new (std::nothrow) MailString(blockName);
-        MailString* dataString = new (std::nothrow) MailString(blockData);
-        if (nameString && dataString) {
-            names->Add(nameString);
-            data->Add(dataString);
-        } else {
-            delete nameString;
-            delete dataString;
-        }
+        AddPair(names, data,
+                new (std::nothrow) ByteBuffer(blockName.GetData(), uint32_t(blockName.GetLength())),
+                new (std::nothrow) ByteBuffer(blockData.GetData(), uint32_t(blockData.GetLength())));
         collected.Append(Range(position, start));
         position = end;
     }
@@ -465,37 +502,30 @@ void MailParser::HandleAttachment(const MimeEntity& entity, const ByteBuffer& na
     // The body begins at the line break of the blank line that ends the header; that
     // break separates header and data and is not part of the file.
     start += MailText::BreakLength(text_, start, end);
-    ByteBuffer body = Range(start, end);
-    ByteBuffer bytes;
+    ByteBuffer* bytes = new (std::nothrow) ByteBuffer;
+    if (!bytes)
+        return;
     switch (entity.GetTransferEncoding()) {
     case 1: {
-        ByteBuffer unstuffed = DotUnstuffed(body);
-        TransferDecoder::DecodeQuotedPrintable(unstuffed, 0, unstuffed.GetLength(), bytes);
+        ByteBuffer unstuffed = DotUnstuffed(Range(start, end));
+        TransferDecoder::DecodeQuotedPrintable(unstuffed, 0, unstuffed.GetLength(), *bytes);
         break;
     }
-    case 2: {
-        ByteBuffer stripped = StrippedOfEmptyLines(body, true);
-        TransferDecoder::DecodeBase64(stripped, 0, stripped.GetLength(), bytes);
+    case 2:
+        // Decoded from the text straight into the attachment's buffer. Base64 skips line
+        // breaks and stops at "=", so the empty lines around the data change nothing.
+        TransferDecoder::DecodeBase64(text_ + start, uint32_t(end - start), *bytes);
         break;
-    }
     default:
-        bytes = DotUnstuffed(body);
+        *bytes = DotUnstuffed(Range(start, end));
         break;
     }
     if (entity.IsText())
-        bytes = ToShiftJis(bytes, CharsetOf(entity));
-    MailString* nameString = NewString(name);
-    MailString* dataString = NewString(bytes);
-    if (!nameString || !dataString) {
-        delete nameString;
-        delete dataString;
-        return;
-    }
-    names->Add(nameString);
-    data->Add(dataString);
+        *bytes = ToShiftJis(*bytes, CharsetOf(entity));
+    AddPair(names, data, new (std::nothrow) ByteBuffer(name), bytes);
 }
 
-void MailParser::HandleText(const MimeEntity& entity, MailString* out) const
+void MailParser::HandleText(const MimeEntity& entity, ByteBuffer* out) const
 {
     ByteBuffer body = Range(entity.GetBodyStart(), entity.GetBodyEnd());
     ByteBuffer decoded;

@@ -26,6 +26,8 @@ int32_t Find(const unsigned char* text, int32_t start, int32_t end, const char* 
              int32_t n, bool foldCase);
 int32_t FindNoCase(const unsigned char* text, int32_t start, int32_t end, const char* pattern);
 int32_t FindByte(const unsigned char* text, int32_t start, int32_t end, unsigned char byte);
+// The last position of byte in [start, end), or -1.
+int32_t FindLastByte(const unsigned char* text, int32_t start, int32_t end, unsigned char byte);
 
 // Appends the content of the quoted string whose opening quote is at pos, with its
 // backslash escapes undone and its folding line breaks dropped; returns the position

@@ -120,13 +120,7 @@ bool MimeEntity::FindParameter(const char* name, ByteBuffer* value) const
 
 void MimeEntity::DropFinalDot()
 {
-    int32_t dot = -1;
-    for (int32_t p = bodyEnd_ - 1; p >= bodyStart_; --p) {
-        if (text_[p] == '.') {
-            dot = p;
-            break;
-        }
-    }
+    int32_t dot = MailText::FindLastByte(text_, bodyStart_, bodyEnd_, '.');
     if (dot < 0)
         return;
     bool breakAfter = dot + 1 < bodyEnd_ && MailText::IsBreakByte(text_[dot + 1]);

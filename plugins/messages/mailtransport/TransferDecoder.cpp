@@ -3,7 +3,6 @@
 #include "plugins/messages/mailtransport/Base64Codec.h"
 #include "plugins/messages/mailtransport/JapaneseTextConverter.h"
 
-#include <climits>
 #include <cstring>
 
 namespace {
@@ -133,19 +132,35 @@ void DecodeWords(const ByteBuffer& text, const char* marker, RangeDecoder decode
 
 void TransferDecoder::DecodeBase64(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
 {
-    out.Empty();
     if (end > text.GetLength()) {
         end = text.GetLength();
     }
-    if (start >= end || end - start > INT_MAX) {
+    if (start >= end) {
+        out.Empty();
         return;
     }
-    Base64Codec codec;
-    const unsigned char* bytes = nullptr;
-    int count = codec.Decode(Base64Codec::kMode, static_cast<int>(end - start),
-                             reinterpret_cast<const char*>(text.GetData() + start), &bytes);
-    if (count > 0) {
-        out.Append(bytes, static_cast<uint32_t>(count));
+    DecodeBase64(text.GetData() + start, end - start, out);
+}
+
+void TransferDecoder::DecodeBase64(const unsigned char* text, uint32_t length, ByteBuffer& out)
+{
+    out.Empty();
+    if (length == 0) {
+        return;
+    }
+    // Decoded straight into out, in one block of the largest size the data can have.
+    if (out.GetCapacity() < length / 4 * 3 + 4) {
+        out.SetGrowStep(length / 4 * 3 + 4);
+    }
+    unsigned char* room = out.Reserve(length / 4 * 3 + 4);
+    if (room == nullptr) {
+        return;
+    }
+    Base64Codec::DecodeState state;
+    uint32_t written = Base64Codec::DecodeBlock(reinterpret_cast<const char*>(text), length, room, &state);
+    int tail = Base64Codec::FinishDecode(state, room + written);
+    if (tail >= 0) {
+        out.Grow(written + static_cast<uint32_t>(tail));
     }
 }
 

@@ -9,6 +9,7 @@ class TransferDecoder {
 public:
     // The decoded bytes, or nothing when the base64 text is malformed. end is cut to the text.
     static void DecodeBase64(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
+    static void DecodeBase64(const unsigned char* text, uint32_t length, ByteBuffer& out);
 
     // Soft line breaks ("=" CR LF or "=" LF) removed, then "=XX" escapes decoded. end is cut
     // to the text.

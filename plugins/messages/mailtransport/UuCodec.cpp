@@ -25,7 +25,16 @@ struct Line {
 Line LineAt(const char* text, int pos, int limit)
 {
     int end = pos;
-    while (end < limit && !(text[end] == '\r' && end + 1 < limit && text[end + 1] == '\n')) {
+    for (;;) {
+        const void* cr = end < limit ? std::memchr(text + end, '\r', static_cast<size_t>(limit - end)) : nullptr;
+        if (!cr) {
+            end = limit;
+            break;
+        }
+        end = static_cast<int>(static_cast<const char*>(cr) - text);
+        if (end + 1 < limit && text[end + 1] == '\n') {
+            break;
+        }
         ++end;
     }
     return {pos, end, end < limit ? end + 2 : limit};
@@ -125,10 +134,15 @@ void UuCodec::Encode(const char* name, const MailString& data, MailString& out)
 
 bool UuCodec::FindBlock(const MailString& text, int& start, int& end, MailString& name, MailString& data)
 {
-    if (start < 0 || end < start || end > text.GetLength()) {
+    return FindBlock(text.GetData(), text.GetLength(), start, end, name, data);
+}
+
+bool UuCodec::FindBlock(const char* text, int length, int& start, int& end, MailString& name, MailString& data)
+{
+    if (start < 0 || end < start || end > length) {
         return false;
     }
-    const char* chars = text.GetData();
+    const char* chars = text;
     Line begin = LineAt(chars, start, end);
     while (!IsBeginLine(chars, begin)) {
         if (begin.next >= end) {
