@@ -1,10 +1,13 @@
 // Decoding of a received 10 MB multipart mail: a Japanese text part and 50 base64
-// attachments, composed by the mail library itself.
+// attachments, composed by the mail library itself. Run with --write-sample FILE to get the
+// mail for bench/compare.sh, which times mailtool parse beside GMime.
 #include "plugins/messages/mailtransport/MailMessage.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -60,4 +63,17 @@ BENCHMARK(BM_DecodeMultipartMail)->Unit(benchmark::kMillisecond);
 
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--write-sample") == 0) {
+        const ByteBuffer& sample = SampleMail();
+        FILE* file = std::fopen(argv[2], "wb");
+        bool written = file != nullptr && std::fwrite(sample.GetData(), 1, sample.GetLength(), file) == sample.GetLength();
+        written = file != nullptr && std::fclose(file) == 0 && written;
+        return written ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
