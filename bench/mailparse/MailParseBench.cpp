@@ -3,6 +3,8 @@
 // mail for bench/compare.sh, which times mailtool parse beside GMime.
 #include "plugins/messages/mailtransport/MailMessage.h"
 
+#include "bench/support/SampleMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -65,15 +67,5 @@ BENCHMARK(BM_DecodeMultipartMail)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--write-sample") == 0) {
-        const ByteBuffer& sample = SampleMail();
-        FILE* file = std::fopen(argv[2], "wb");
-        bool written = file != nullptr && std::fwrite(sample.GetData(), 1, sample.GetLength(), file) == sample.GetLength();
-        written = file != nullptr && std::fclose(file) == 0 && written;
-        return written ? 0 : 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksOrWriteSample(argc, argv, SampleMail);
 }

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
+#include "plugins/messages/mailtransport/JisEscape.h"
 
 namespace {
 
-const unsigned char kEsc = 0x1B;
-const unsigned char kShiftOut = 0x0E;
-const unsigned char kShiftIn = 0x0F;
+using namespace JisEscape;
+
 const unsigned char kKanjiIn[3] = {0x1B, '$', 'B'};
 const unsigned char kAsciiIn[3] = {0x1B, '(', 'B'};
 const unsigned char kKatakanaIn[3] = {0x1B, '(', 'I'};
@@ -63,21 +63,6 @@ private:
     unsigned char* next_ = nullptr;
     unsigned char* end_ = nullptr;
 };
-
-unsigned char FoldAscii(unsigned char byte)
-{
-    return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - 0x20) : byte;
-}
-
-bool IsKanjiIn(const unsigned char* escape)
-{
-    return escape[1] == '$' && (escape[2] == '@' || FoldAscii(escape[2]) == 'B');
-}
-
-bool IsKanjiOut(const unsigned char* escape)
-{
-    return escape[1] == '(' && (FoldAscii(escape[2]) == 'B' || FoldAscii(escape[2]) == 'J');
-}
 
 // The first ESC at or after pos followed by two more bytes before n that matches, or n.
 // *cut is set to the position of an ESC too close to n to be read whole (or n).

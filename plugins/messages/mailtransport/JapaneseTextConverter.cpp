@@ -2,29 +2,13 @@
 
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/JapaneseStreamConverter.h"
+#include "plugins/messages/mailtransport/JisEscape.h"
 
 #include <cstring>
 
 namespace {
 
-const unsigned char kEsc = 0x1B;
-const unsigned char kShiftOut = 0x0E;
-const unsigned char kShiftIn = 0x0F;
-
-unsigned char FoldAscii(unsigned char byte)
-{
-    return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - 0x20) : byte;
-}
-
-bool IsKanjiIn(const unsigned char* escape)
-{
-    return escape[1] == '$' && (escape[2] == '@' || FoldAscii(escape[2]) == 'B');
-}
-
-bool IsKanjiOut(const unsigned char* escape)
-{
-    return escape[1] == '(' && (FoldAscii(escape[2]) == 'B' || FoldAscii(escape[2]) == 'J');
-}
+using namespace JisEscape;
 
 // The first ESC at or after pos whose three bytes lie before end and satisfy matches.
 uint32_t FindEscape(const unsigned char* data, uint32_t pos, uint32_t end, bool (*matches)(const unsigned char*))
