@@ -18,6 +18,9 @@ const Wendle_Table* LaidOutTable(ParsedPage& page, int pageWidth)
 std::vector<int> RowWidths(const Wendle_Table* table, int row)
 {
     std::vector<int> widths;
+    if (row >= table->GetRowCount()) {
+        return widths;
+    }
     for (int j = 0; j < table->GetRow(row)->GetCellCount(); ++j) {
         widths.push_back(table->GetCell(row, j)->width);
     }
