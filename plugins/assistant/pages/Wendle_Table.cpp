@@ -196,7 +196,8 @@ void Wendle_Table::ExpandSpans()
 
 void Wendle_Table::StretchColumns(int tableWidth, int contentWidth)
 {
-    double factor = static_cast<double>(tableWidth) / contentWidth;
+    // Columns of no width stay so; the last one then takes the whole width.
+    double factor = contentWidth > 0 ? static_cast<double>(tableWidth) / contentWidth : 0;
     for (int i = 0; i < GetRowCount(); ++i) {
         Wendle_Tr* row = GetRow(i);
         long long used = 0;
@@ -446,7 +447,7 @@ void Wendle_Table::Layout(int availableWidth, int availableHeight, int* outWidth
     }
     if (contentWidth > tableWidth) {
         tableWidth = ShrinkColumns(tableWidth, contentWidth);
-    } else if (widthMode != -1 && contentWidth > 0) {
+    } else if (widthMode != -1) {
         StretchColumns(tableWidth, contentWidth);
     } else {
         tableWidth = contentWidth;
