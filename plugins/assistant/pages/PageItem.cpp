@@ -8,6 +8,15 @@ void LogPageFailure(const char* module, int step)
     log.Write("Wendle %s, %d", module, step);
 }
 
+void AddDoubling(PtrArray* array, void* value)
+{
+    int size = array->GetSize();
+    if (size == array->GetCapacity() && size >= 64) {
+        array->SetSize(size, size);
+    }
+    array->Add(value);
+}
+
 void PageItem::Draw(PageCanvas&, PageFont*) {}
 
 void PageItem::Offset(int dx, int dy)

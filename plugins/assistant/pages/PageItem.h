@@ -48,6 +48,10 @@ inline bool IsCellKind(int kind)
     return kind == kKindImplicitCell || kind == kKindTd || kind == kKindTh;
 }
 
+// Appends to an array that doubles as it grows: pages of a million characters would
+// otherwise copy their item lists a thousand times over.
+void AddDoubling(PtrArray* array, void* value);
+
 // One element of a page's tree. Positions and sizes are pixels of the page, origin at its
 // top-left corner. Elements are laid out at (0, 0) and moved into place by their container.
 class PageItem {
@@ -92,7 +96,7 @@ public:
     void DrawScrolled(PageCanvas& canvas, int scrollX, int scrollY, PageFont* font) override;
 
     // The container owns the child from now on.
-    void AddChild(PageItem* child) { children_.Add(child); }
+    void AddChild(PageItem* child) { AddDoubling(&children_, child); }
     void InsertChild(int index, PageItem* child) { children_.InsertAt(index, child); }
     int GetChildCount() const { return children_.GetSize(); }
     PageItem* GetChild(int index) const { return static_cast<PageItem*>(children_.GetAt(index)); }

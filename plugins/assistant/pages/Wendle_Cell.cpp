@@ -111,7 +111,7 @@ public:
         lineWidth_ += itemWidth;
         lineHeight_ = Max(lineHeight_, itemHeight);
         item->Offset(penX_, penY_);
-        line_->items.Add(item);
+        AddDoubling(&line_->items, item);
         penX_ += itemWidth;
     }
 
@@ -257,7 +257,7 @@ PageLine* Wendle_Cell::AddLine(int centre)
         return nullptr;
     }
     line->centre = centre;
-    lines_.Add(line);
+    AddDoubling(&lines_, line);
     return line;
 }
 

@@ -1,13 +1,12 @@
 #include "plugins/assistant/pages/Wendle_Html.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "plugins/assistant/pages/ListBlock.h"
 #include "plugins/assistant/pages/PageFile.h"
+#include "plugins/assistant/pages/PageMath.h"
 #include "plugins/assistant/pages/TextItem.h"
 #include "plugins/assistant/pages/Wendle_Img.h"
 #include "plugins/assistant/pages/Wendle_Table.h"
@@ -85,18 +84,12 @@ bool IsStop(const std::string& name, const char* const* stops)
     return false;
 }
 
-// The leading integer, bounded to the int range (atoi's overflow is undefined).
+// The leading integer, bounded to what a page's pixels can be, so margins and sizes made from
+// it never overflow (atoi's own overflow is undefined).
 int LeadingInteger(const std::string& text)
 {
-    errno = 0;
-    long value = strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    if (value < INT_MIN) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
+    long long value = strtoll(text.c_str(), nullptr, 10);
+    return BoundPixels(value);
 }
 
 // The value of "key:value" or "key=value" at the first place text holds key, by the markup's
@@ -375,6 +368,11 @@ void Wendle_Html::PushFont(Wendle_Cell* container, int code, int colourGiven, Pa
     if (item == nullptr) {
         LogPageFailure("Wendle_Html", 1737);
         return;
+    }
+    // No page opens a thousand fonts; beyond that the oldest entry goes, so that a closing
+    // tag never searches an unbounded stack.
+    if (fontStack_.size() >= kMaxOpenFonts) {
+        fontStack_.pop_front();
     }
     fontStack_.push_back(FontEntry{code, colour});
     container->AddChild(item);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "foundation/RefString.h"
 #include "plugins/assistant/pages/PageBody.h"
@@ -17,8 +17,10 @@ class Wendle_Html {
 public:
     // Dispatch results.
     enum { kStopParse = 1, kTagHandled = 2, kTagUnknown = 3 };
-    // Deeper TABLE, UL, OL and PRE tags are ignored: each level lays its content out again.
-    static constexpr int kMaxNesting = 12;
+    // Deeper TABLE, UL, OL and PRE tags are ignored: a table measures its cells' content and
+    // lays it out again at the final width, so each level doubles the work below it.
+    static constexpr int kMaxNesting = 6;
+    static constexpr size_t kMaxOpenFonts = 1000;
 
     // measurer may be null: text then measures 0 x 0.
     Wendle_Html(const RefString& path, TextMeasurer* measurer);
@@ -88,6 +90,6 @@ private:
     int opened_ = 0;
     std::string tag_;
     PageFont font_;
-    std::vector<FontEntry> fontStack_;
+    std::deque<FontEntry> fontStack_;
     int depth_ = 0;
 };

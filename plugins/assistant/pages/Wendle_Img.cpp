@@ -157,7 +157,7 @@ void Wendle_Img::FlowBeside(int availableWidth, int availableHeight, int* childI
                 lineWidth += itemWidth;
                 lineHeight = Max(lineHeight, itemHeight);
                 item->Offset(x, y);
-                line->items.Add(item);
+                AddDoubling(&line->items, item);
                 x += itemWidth;
                 bool closesAfter = kind == kKindTable || kind == kKindList || kind == kKindPre ||
                                    IsHeadingKind(kind);
