@@ -34,6 +34,9 @@ public:
     // Reads a page from reader into the root, as Load does for the file.
     void Parse(PageReader& reader);
 
+    // Text is measured only while the page is read, and the "Unable to open" text when its
+    // size is asked for: the measurer need live only that long.
+    void SetMeasurer(TextMeasurer* measurer) { measurer_ = measurer; }
     int IsOpen() const { return opened_; }
     int PathEquals(const RefString& path) const;
     RefString GetPath() const { return path_; }
