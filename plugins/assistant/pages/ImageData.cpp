@@ -208,7 +208,10 @@ int Ostra_PCFData::Decode(const unsigned char* file, size_t size)
         return 0;
     }
     uint32_t unpackedSize = Read32(file + sizeOffset);
-    if (unpackedSize < pixelBytes) {
+    size_t pairs = (fileSize - sizeOffset - 4) / 2;
+    // The runs must be able to fill the rows (255 bytes a pair at most): a small file cannot
+    // make the reader set aside a picture of 8192 x 8192.
+    if (unpackedSize < pixelBytes || pixelBytes > pairs * 255) {
         Free();
         return 0;
     }
@@ -218,7 +221,6 @@ int Ostra_PCFData::Decode(const unsigned char* file, size_t size)
         return 0;
     }
     const unsigned char* pair = file + sizeOffset + 4;
-    size_t pairs = (fileSize - sizeOffset - 4) / 2;
     size_t out = 0;
     for (size_t i = 0; i < pairs && out < pixelBytes; ++i, pair += 2) {
         size_t count = pair[1];

@@ -19,7 +19,7 @@ class PageCanvas;
 // Nothing in a file is trusted: the header must be a plain 40-byte-or-longer one with 1, 4, 8,
 // 16, 24 or 32 bits per pixel, at most 8192 pixels each way, a colour table of at most 256
 // entries that lies inside its block, and pixel rows (padded to 4 bytes) that the file really
-// holds. Runs stop at the end of the pixel rows. A file the reader refuses leaves it empty.
+// holds (for ".pcf": runs enough to fill them). Runs stop at the end of the pixel rows. A file the reader refuses leaves it empty.
 class ImageData {
 public:
     static constexpr int kMaxSide = 8192;

@@ -117,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedFile, testing::Values(
     BadFile{"depth of 7 bits", false, Changed(MakeBmp(4, 4, 8), 28, 7)},
     BadFile{"data offset past the end", false, Changed(MakeBmp(4, 4, 8), 10, 1u << 30)},
     BadFile{"unpacked size below the rows", true, Changed(MakePcf(4, 4, 8), 14 + 40 + 1024, 15)},
-    BadFile{"file size beyond the file", true, Changed(MakePcf(4, 4, 8), 2, 1u << 31)}));
+    BadFile{"file size beyond the file", true, Changed(MakePcf(4, 4, 8), 2, 1u << 31)},
+    BadFile{"runs too few to fill 8192 x 8192", true,
+            Changed(Changed(Changed(MakePcf(4, 4, 8), 18, 8192), 22, 8192), 14 + 40 + 1024, 8192u * 8192u)}));
 
 TEST(ImageReader, OddButValidHeadersLoad)
 {
