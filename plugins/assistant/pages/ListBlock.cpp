@@ -78,8 +78,14 @@ void ListItem::LayoutContent(int availableWidth, int availableHeight)
 void ListBlock::Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight, int, int*,
                        PtrArray*, int, int)
 {
-    // Laid out from scratch each time, so a list measured in a table cell and laid out again
-    // there does not move its content twice.
+    if (memo_.HoldsLayoutAt(availableWidth, availableHeight)) {
+        Offset(-x, -y);
+        *outWidth = width;
+        *outHeight = height;
+        return;
+    }
+    // Laid out from scratch, so a list measured in a table cell and laid out again there does
+    // not move its content twice.
     ClearLayout();
     ResetPosition();
     int widest = 0;
@@ -96,6 +102,8 @@ void ListBlock::Layout(int availableWidth, int availableHeight, int* outWidth, i
     }
     width = widest;
     height = total;
+    memo_.Keep(availableWidth, availableHeight, width, height);
+    memo_.SetHeld(availableWidth, availableHeight);
     *outWidth = width;
     *outHeight = height;
 }
@@ -107,6 +115,18 @@ void ListBlock::Relayout(int newWidth, int newHeight)
     int index = 0;
     PtrArray none;
     Layout(newWidth, newHeight, &w, &h, -1, &index, &none, 0, 0);
+}
+
+void ListBlock::ClearLayout()
+{
+    memo_.Forget();
+    PageContainer::ClearLayout();
+}
+
+void ListBlock::ResetPosition()
+{
+    memo_.Forget();
+    PageContainer::ResetPosition();
 }
 
 void ListBlock::NumberItems()

@@ -31,6 +31,13 @@ public:
     void Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight, int lineOffset,
                 int* childIndex, PtrArray* siblings, int penX, int penY) override;
     void Relayout(int width, int height) override;
+    void ClearLayout() override;
+    void ResetPosition() override;
+
+    int KnownSize(int availableWidth, int availableHeight, int* outWidth, int* outHeight) const
+    {
+        return memo_.Find(availableWidth, availableHeight, outWidth, outHeight);
+    }
 
     ListItem* GetItem(int index) const { return static_cast<ListItem*>(GetChild(index)); }
     // OL: items with a marker are numbered 1, 2, 3, ...
@@ -40,6 +47,9 @@ public:
     void DropEmptyItems();
 
     PageColour background = kPageWhite;
+
+private:
+    LayoutMemo memo_;
 };
 
 // PRE: tabs, line ends and full-width blanks count as they stand; lines never wrap.

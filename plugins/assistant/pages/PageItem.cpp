@@ -17,6 +17,31 @@ void AddDoubling(PtrArray* array, void* value)
     array->Add(value);
 }
 
+int LayoutMemo::Find(int availableWidth, int availableHeight, int* width, int* height) const
+{
+    for (int i = 0; i < count_; ++i) {
+        if (entries_[i].availableWidth == availableWidth && entries_[i].availableHeight == availableHeight) {
+            *width = entries_[i].width;
+            *height = entries_[i].height;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void LayoutMemo::Keep(int availableWidth, int availableHeight, int width, int height)
+{
+    int unused = 0;
+    if (Find(availableWidth, availableHeight, &unused, &unused)) {
+        return;
+    }
+    entries_[next_] = Entry{availableWidth, availableHeight, width, height};
+    next_ = (next_ + 1) % kEntries;
+    if (count_ < kEntries) {
+        ++count_;
+    }
+}
+
 void PageItem::Draw(PageCanvas&, PageFont*) {}
 
 void PageItem::Offset(int dx, int dy)

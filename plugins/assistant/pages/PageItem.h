@@ -109,5 +109,43 @@ protected:
     PtrArray children_;
 };
 
+// What laying an element out at one available size gave. A table's or list's layout depends on
+// nothing but that size (the content is fixed once read), so sizes once found are kept: each
+// table of a nest would otherwise be laid out twice for every layout of the one around it.
+class LayoutMemo {
+public:
+    // 1 and the size when the element was laid out at this available size before.
+    int Find(int availableWidth, int availableHeight, int* width, int* height) const;
+    void Keep(int availableWidth, int availableHeight, int width, int height);
+
+    // The element's tree holds the layout at this available size (moved as a whole at most).
+    int HoldsLayoutAt(int availableWidth, int availableHeight) const
+    {
+        return held_ && heldWidth_ == availableWidth && heldHeight_ == availableHeight;
+    }
+    void SetHeld(int availableWidth, int availableHeight)
+    {
+        held_ = 1;
+        heldWidth_ = availableWidth;
+        heldHeight_ = availableHeight;
+    }
+    void Forget() { held_ = 0; }
+
+private:
+    struct Entry {
+        int availableWidth;
+        int availableHeight;
+        int width;
+        int height;
+    };
+    static constexpr int kEntries = 8;
+    Entry entries_[kEntries];
+    int count_ = 0;
+    int next_ = 0;
+    int held_ = 0;
+    int heldWidth_ = 0;
+    int heldHeight_ = 0;
+};
+
 // "Wendle %s, %d": an element that could not be had, with its module and step.
 void LogPageFailure(const char* module, int step);

@@ -1,5 +1,6 @@
 #include "plugins/assistant/pages/TableCell.h"
 
+#include "plugins/assistant/pages/ListBlock.h"
 #include "plugins/assistant/pages/PageMath.h"
 #include "plugins/assistant/pages/Wendle_Table.h"
 
@@ -8,6 +9,19 @@ namespace {
 int Max(int a, int b)
 {
     return a > b ? a : b;
+}
+
+// Only the size counts while cells are measured, and tables and lists inside are laid out again
+// at the cell's final width afterwards: a size found before will do.
+int KnownSize(PageItem* item, int availableWidth, int availableHeight, int* width, int* height)
+{
+    if (item->kind == kKindTable) {
+        return static_cast<Wendle_Table*>(item)->KnownSize(availableWidth, availableHeight, width, height);
+    }
+    if (item->kind == kKindList) {
+        return static_cast<ListBlock*>(item)->KnownSize(availableWidth, availableHeight, width, height);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -43,9 +57,11 @@ void TableCell::MeasureContent(int availableWidth, int availableHeight, Wendle_T
     for (int i = 0; i < GetChildCount(); ++i) {
         int itemWidth = 0;
         int itemHeight = 0;
-        int index = 0;
-        PtrArray none;
-        GetChild(i)->Layout(availableWidth, availableHeight, &itemWidth, &itemHeight, -1, &index, &none, 0, 0);
+        if (!KnownSize(GetChild(i), availableWidth, availableHeight, &itemWidth, &itemHeight)) {
+            int index = 0;
+            PtrArray none;
+            GetChild(i)->Layout(availableWidth, availableHeight, &itemWidth, &itemHeight, -1, &index, &none, 0, 0);
+        }
         sum += itemWidth;
         tallest = Max(tallest, itemHeight);
         widest = Max(widest, itemWidth);

@@ -392,8 +392,36 @@ void Wendle_Table::PlaceCells()
     }
 }
 
+void Wendle_Table::ClearLayout()
+{
+    memo_.Forget();
+    PageContainer::ClearLayout();
+}
+
+void Wendle_Table::ResetPosition()
+{
+    memo_.Forget();
+    PageContainer::ResetPosition();
+}
+
 void Wendle_Table::Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight, int, int*,
                           PtrArray*, int, int)
+{
+    if (memo_.HoldsLayoutAt(availableWidth, availableHeight)) {
+        // Already laid out at this size: only moved back to where a layout leaves it.
+        Offset(-x, -y);
+    } else {
+        ClearLayout();
+        ResetPosition();
+        LayOutAfresh(availableWidth, availableHeight);
+        memo_.Keep(availableWidth, availableHeight, width, height);
+        memo_.SetHeld(availableWidth, availableHeight);
+    }
+    *outWidth = width;
+    *outHeight = height;
+}
+
+void Wendle_Table::LayOutAfresh(int availableWidth, int availableHeight)
 {
     int tableWidth = SizeFrom(widthMode, widthValue, availableWidth);
     int tableHeight = SizeFrom(heightMode, heightValue, availableHeight);
@@ -401,8 +429,6 @@ void Wendle_Table::Layout(int availableWidth, int availableHeight, int* outWidth
     if (rows == 0 || GetRow(0)->GetCellCount() == 0) {
         width = tableWidth;
         height = tableHeight;
-        *outWidth = width;
-        *outHeight = height;
         return;
     }
     int rowHeight = tableHeight / rows;
@@ -419,8 +445,8 @@ void Wendle_Table::Layout(int availableWidth, int availableHeight, int* outWidth
         columnWidths.assign(static_cast<size_t>(columns), 0);
     } catch (const std::bad_alloc&) {
         LogPageFailure("Wendle_Table", 5);
-        *outWidth = width = tableWidth;
-        *outHeight = height = tableHeight;
+        width = tableWidth;
+        height = tableHeight;
         return;
     }
     for (int i = 0; i < rows; ++i) {
@@ -469,14 +495,10 @@ void Wendle_Table::Layout(int availableWidth, int availableHeight, int* outWidth
     }
     width = tableWidth;
     height = tableHeight;
-    *outWidth = width;
-    *outHeight = height;
 }
 
 void Wendle_Table::Relayout(int newWidth, int newHeight)
 {
-    ClearLayout();
-    ResetPosition();
     int w = 0;
     int h = 0;
     int index = 0;

@@ -28,7 +28,15 @@ public:
     void Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight, int lineOffset,
                 int* childIndex, PtrArray* siblings, int penX, int penY) override;
     void Relayout(int width, int height) override;
+    void ClearLayout() override;
+    void ResetPosition() override;
     void DrawScrolled(PageCanvas& canvas, int scrollX, int scrollY, PageFont* font) override;
+
+    // The table's size at an available size, from an earlier layout; 0 when not known.
+    int KnownSize(int availableWidth, int availableHeight, int* outWidth, int* outHeight) const
+    {
+        return memo_.Find(availableWidth, availableHeight, outWidth, outHeight);
+    }
 
     int GetRowCount() const { return GetChildCount(); }
     Wendle_Tr* GetRow(int index) const { return static_cast<Wendle_Tr*>(GetChild(index)); }
@@ -62,6 +70,9 @@ private:
     void ResolveRowHeights(int* tableHeight);
     void PlaceCells();
     void DrawRows(PageCanvas& canvas, int scrollX, int scrollY, PageFont* font, bool scrolled);
+    void LayOutAfresh(int availableWidth, int availableHeight);
+
+    LayoutMemo memo_;
 
     friend class TableCell;
 };
