@@ -15,7 +15,6 @@ public:
 
     int Open(const char* path);
     void Close();
-    int IsOpen() const { return handle_ != -1; }
 
     int GetSize(uint64_t* size);
     // Reads up to count bytes; *got is what came (0 at the end of the file). 0 on an error.

@@ -831,7 +831,7 @@ void Wendle_Html::GetPageSize(int* width, int* height)
 
 void Wendle_Html::Draw(PageCanvas& canvas)
 {
-    PageFont font = DefaultPageFont();
+    PageFont font = DefaultFont();
     canvas.SelectFont(font);
     canvas.SetTextColour(kPageBlack);
     if (opened_) {
@@ -853,7 +853,7 @@ void Wendle_Html::DrawScrolled(PageCanvas& canvas, int scrollX, int scrollY, con
         Draw(canvas);
         return;
     }
-    PageFont font = DefaultPageFont();
+    PageFont font = DefaultFont();
     canvas.SelectFont(font);
     canvas.SetTextColour(kPageBlack);
     root_->DrawBand(canvas, scrollX, scrollY, band, &font);
