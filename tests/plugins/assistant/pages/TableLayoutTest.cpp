@@ -121,6 +121,16 @@ TEST(TableLayout, RowSpanPastAShortRowPadsItFirst)
     EXPECT_EQ(TableCell::kRowFiller, table->GetCell(1, 2)->filler);
 }
 
+TEST(TableLayout, ATableCutOffByTheEndOfTheFileIsStillEven)
+{
+    ParsedPage page("<TABLE><TR><TD COLSPAN=2>a<TD>b<TR><TD>c");
+    const Wendle_Table* table = LaidOutTable(page, 202);
+    ASSERT_NE(nullptr, table);
+    ASSERT_EQ(2, table->GetRowCount());
+    EXPECT_EQ(3, table->GetRow(0)->GetCellCount());
+    EXPECT_EQ(3, table->GetRow(1)->GetCellCount());
+}
+
 TEST(TableLayout, SpansOfZeroNegativeOrHugeAreBounded)
 {
     ParsedPage page("<TABLE><TR><TD COLSPAN=0 ROWSPAN=0>a<TD COLSPAN=-1 ROWSPAN=-1>b"
