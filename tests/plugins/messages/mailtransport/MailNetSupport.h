@@ -188,7 +188,8 @@ public:
     std::string statReply;                // replaces the computed STAT reply when set
 
 private:
-    void Reply(const std::string& verb, const std::string& fallback)
+    // The reply given (before its actions are carried out).
+    std::string Reply(const std::string& verb, const std::string& fallback)
     {
         int n = ++counts_[verb];
         std::string reply = fallback;
@@ -199,13 +200,14 @@ private:
         else if (plain != replies.end())
             reply = plain->second;
         if (reply == "<stall>")
-            return;
+            return reply;
         if (reply.rfind("<close>", 0) == 0) {
             output_ += reply.substr(7);
             closeWhenDrained = true;
-            return;
+            return reply;
         }
         output_ += reply;
+        return reply;
     }
 
     void Consume()
@@ -251,9 +253,8 @@ private:
         } else if (verb == "RETR") {
             Reply(verb, valid ? "+OK\r\n" + maildrop[size_t(number - 1)] : "-ERR no such\r\n");
         } else if (verb == "DELE") {
-            if (valid)
+            if (Reply(verb, valid ? "+OK\r\n" : "-ERR no such\r\n").rfind("+OK", 0) == 0)
                 pendingDeletes_.push_back(number - 1);
-            Reply(verb, valid ? "+OK\r\n" : "-ERR no such\r\n");
         } else if (verb == "QUIT") {
             for (int index : pendingDeletes_)
                 deleted[size_t(index)] = true;
