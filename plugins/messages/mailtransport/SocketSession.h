@@ -35,6 +35,12 @@ public:
     void OnPeerClosed();
     // Called now and then by the worker: ends a session whose server went quiet.
     void OnClock(uint32_t nowMs);
+    // Ends a running session as if its server had gone quiet.
+    void Abort()
+    {
+        if (open_)
+            OnTimeout();
+    }
 
     int GetCommandCount() const { return commands_.GetSize(); }
     SessionCommand* GetCommand(int index) const;

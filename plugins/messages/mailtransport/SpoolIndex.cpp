@@ -97,7 +97,7 @@ int SpoolIndex::Add(const ByteBuffer& text, const std::string& envelope, std::st
     // "Count" goes last: a slot that was not written whole is never listed.
     if (count >= 99999999u || !WriteSlot(count, item) ||
         !store_->WriteDword(subKey_, kCount, count + 1)) {
-        store_->DeleteFile(written);
+        store_->RemoveFile(written);
         return 0;
     }
     *path = written;
@@ -132,7 +132,7 @@ void SpoolIndex::Remove(const std::string& path, int32_t slotHint)
         if (newCount != count)
             store_->WriteDword(subKey_, kCount, newCount);
     }
-    store_->DeleteFile(path);
+    store_->RemoveFile(path);
 }
 
 bool SpoolIndex::IsPartialPart(const std::string& path)
@@ -157,7 +157,7 @@ void SpoolIndex::PurgeStalePartials()
     std::vector<SpoolIndexItem> kept;
     for (const SpoolIndexItem& item : items) {
         if (now - int64_t(item.date) > int64_t(kStaleSeconds) && IsPartialPart(item.path)) {
-            store_->DeleteFile(item.path);
+            store_->RemoveFile(item.path);
             continue;
         }
         kept.push_back(item);

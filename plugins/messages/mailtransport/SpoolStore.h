@@ -23,7 +23,7 @@ public:
     virtual int WriteTempFile(const ByteBuffer& text, std::string* path) = 0;
     // The whole file into text (emptied first).
     virtual int ReadFile(const std::string& path, ByteBuffer* text) = 0;
-    virtual void DeleteFile(const std::string& path) = 0;
+    virtual void RemoveFile(const std::string& path) = 0;
 
     // Seconds since 1970.
     virtual int64_t Now() = 0;

@@ -62,7 +62,7 @@ public:
         *text = Buf(found->second);
         return 1;
     }
-    void DeleteFile(const std::string& path) override { files.erase(path); }
+    void RemoveFile(const std::string& path) override { files.erase(path); }
     int64_t Now() override { return now; }
 
     std::map<std::string, uint32_t> dwords;

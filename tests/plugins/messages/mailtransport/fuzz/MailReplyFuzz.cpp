@@ -29,7 +29,7 @@ public:
         text->Empty();
         return 0;
     }
-    void DeleteFile(const std::string&) override {}
+    void RemoveFile(const std::string&) override {}
     int64_t Now() override { return 0; }
 };
 
