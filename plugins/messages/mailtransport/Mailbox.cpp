@@ -252,12 +252,20 @@ int Mailbox::AddReceived(const ByteBuffer& text)
 
 uint64_t Mailbox::Digest(const ByteBuffer& text)
 {
-    // FNV-1a over the bytes, the length folded in.
-    uint64_t hash = 14695981039346656037ull ^ text.GetLength();
-    for (uint32_t i = 0; i < text.GetLength(); ++i) {
-        hash ^= text.GetData()[i];
-        hash *= 1099511628211ull;
+    // FNV-1a over little-endian 64-bit words (a long mail is hashed eight bytes a step),
+    // the tail byte by byte, the length folded in.
+    const unsigned char* data = text.GetData();
+    uint32_t length = text.GetLength();
+    uint64_t hash = 14695981039346656037ull ^ length;
+    uint32_t pos = 0;
+    for (; pos + 8 <= length; pos += 8) {
+        uint64_t word = 0;
+        for (int i = 7; i >= 0; --i)
+            word = (word << 8) | data[pos + uint32_t(i)];
+        hash = (hash ^ word) * 1099511628211ull;
     }
+    for (; pos < length; ++pos)
+        hash = (hash ^ data[pos]) * 1099511628211ull;
     return hash;
 }
 

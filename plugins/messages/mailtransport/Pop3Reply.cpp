@@ -22,9 +22,20 @@ uint32_t FindMailEnd(SessionCommand* command, uint32_t statusEnd)
     from = from > 4 ? from - 4 : 0;
     if (from < statusEnd)
         from = statusEnd;
-    uint32_t end = reply.Find("\r\n.\r\n", from);
-    command->SetScanned(reply.GetLength());
-    return end;
+    // The marker has no letters: a plain byte search, not the buffer's case-folding one.
+    const unsigned char* data = reply.GetData();
+    uint32_t length = reply.GetLength();
+    command->SetScanned(length);
+    while (from + 5 <= length) {
+        const void* cr = std::memchr(data + from, '\r', length - from - 4);
+        if (!cr)
+            return ByteBuffer::kNotFound;
+        uint32_t at = uint32_t(static_cast<const unsigned char*>(cr) - data);
+        if (std::memcmp(data + at, "\r\n.\r\n", 5) == 0)
+            return at;
+        from = at + 1;
+    }
+    return ByteBuffer::kNotFound;
 }
 
 int ParseStatCount(const ByteBuffer& reply, int32_t* count)

@@ -16,6 +16,15 @@ const char* TagOf(int code)
     return code >= 1 && code <= 7 ? kTags[code] : "";
 }
 
+// The sender is looked for in the mail's header only: a long mail is not parsed whole here.
+bool HasSender(const ByteBuffer& text)
+{
+    uint32_t headerEnd = text.Find("\r\n\r\n");
+    MailMessage message;
+    message.SetText(headerEnd == ByteBuffer::kNotFound ? text : ByteBuffer(text.GetData(), headerEnd + 4));
+    return message.HasSender();
+}
+
 // Retrieve step's stored flag for a mail that is too large: its bytes are dropped as they
 // come until its end.
 const int kDiscarding = -1;
@@ -200,9 +209,7 @@ int Pop3Session::OnRetrieved(SessionCommand* command)
         return kNext;
     }
     ByteBuffer text(reply.GetData() + statusEnd + 2, end + 5 - (statusEnd + 2));
-    MailMessage message;
-    message.SetText(text);
-    if (text.HasFailed() || !message.HasSender()) {
+    if (text.HasFailed() || !HasSender(text)) {
         // Left on the server: the next RETR asks for the following mail.
         SkipMail();
         return kNext;

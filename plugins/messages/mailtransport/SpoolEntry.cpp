@@ -141,8 +141,10 @@ void SpoolEntry::Unspool(SpoolIndex* index)
 bool SpoolEntry::GetPartInfo(int* number, int* total, ByteBuffer* setId)
 {
     if (partKnown_ == 0) {
+        // A part is told by the Content-Type of the mail's own header: the body is not copied.
+        uint32_t headerEnd = text_.Find("\r\n\r\n");
         MailMessage message;
-        message.SetText(text_);
+        message.SetText(headerEnd == ByteBuffer::kNotFound ? text_ : ByteBuffer(text_.GetData(), headerEnd + 4));
         partNumber_ = 0;
         partTotal_ = 0;
         partId_.Empty();

@@ -1,10 +1,55 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "MailNetSupport.h"
 #include "plugins/messages/mailtransport/SpoolEntry.h"
 #include "plugins/messages/mailtransport/SpoolIndex.h"
+
+// The largest single block asked of operator new while watching: a hostile part count must
+// not make the box reserve room for it.
+std::atomic<bool> g_watchAllocations{false};
+std::atomic<size_t> g_largestAllocation{0};
+
+void* WatchedAllocate(size_t size)
+{
+    if (g_watchAllocations && size > g_largestAllocation)
+        g_largestAllocation = size;
+    return std::malloc(size ? size : 1);
+}
+
+void* operator new(size_t size)
+{
+    void* block = WatchedAllocate(size);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void* operator new[](size_t size)
+{
+    return operator new(size);
+}
+
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    return WatchedAllocate(size);
+}
+
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    return WatchedAllocate(size);
+}
+
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+void operator delete[](void* block, size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 namespace {
 
@@ -217,7 +262,11 @@ TEST(MailSpoolTest, HostilePartSetsReserveNothingAndLoseNothing)
         box.Open(&owner, 7, "me@example.jp", 0);
         for (const std::string& part : c.parts)
             ASSERT_EQ(box.AddReceived(Buf(part)), 1);
+        g_largestAllocation = 0;
+        g_watchAllocations = true;
         box.Reassemble();
+        g_watchAllocations = false;
+        EXPECT_LT(g_largestAllocation.load(), size_t(1) << 20);
         EXPECT_EQ(box.GetCount(), c.countAfter);
         EXPECT_EQ(int(owner.store.files.size()), c.countAfter);
         MailItem item;
