@@ -16,6 +16,9 @@ do not produce. Each connection reads its scenario from DIR/scenario:
   pop3-stat-huge        STAT answers a count of twenty digits
   pop3-drop-after-dele  the connection drops right after the first DELE is answered
 
+Besides, a listener whose queue of waiting connections is full (its port in DIR/full-port):
+a connection to it is neither accepted nor refused, it just hangs.
+
 Deletions of the POP3 scenarios hold only after QUIT, as on a real server. Every command
 line goes to DIR/commands.log; every mail text received to DIR/received/<n>.eml."""
 import argparse
@@ -197,10 +200,24 @@ def main():
     STATE["idle"] = args.idle
     server = Server(("127.0.0.1", 0), Connection)
     port = server.server_address[1]
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    # A listener that never accepts, its queue filled by two connections of our own: the
+    # system answers no further connection attempt.
+    full = socket.socket()
+    full.bind(("127.0.0.1", 0))
+    full.listen(0)
+    fillers = []
+    for _ in range(2):
+        filler = socket.socket()
+        filler.setblocking(False)
+        filler.connect_ex(full.getsockname())
+        fillers.append(filler)
+    time.sleep(0.2)
+    with open(os.path.join(args.dir, "full-port"), "w") as f:
+        f.write(str(full.getsockname()[1]))
     with open(os.path.join(args.dir, "port.tmp"), "w") as f:
         f.write(str(port))
     os.rename(os.path.join(args.dir, "port.tmp"), os.path.join(args.dir, "port"))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
     time.sleep(args.idle)
     server.shutdown()
 

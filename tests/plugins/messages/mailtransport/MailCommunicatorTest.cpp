@@ -17,6 +17,7 @@
 #include "MailNetSupport.h"
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/messages/mailtransport/MailCommunicator.h"
+#include "plugins/messages/mailtransport/ProgressWindow.h"
 
 namespace {
 
@@ -374,6 +375,31 @@ TEST_F(MailCommunicatorTest, EveryFaultServerCaseEndsWithItsFailureCodeInBounded
     }
 }
 
+TEST_F(MailCommunicatorTest, AConnectionThatHangsHoldsUpNoTickAndEndsInBoundedTime)
+{
+    std::ifstream portFile(FaultDir() + "\\full-port");
+    int port = 0;
+    portFile >> port;
+    ASSERT_NE(port, 0);
+    std::unique_ptr<MailCommunicator> pc = Pc(52, "alice@example.jp", static_cast<unsigned short>(port), 0);
+    OutgoingMail mail;
+    mail.to = {"dave@example.jp"};
+    Queue(pc.get(), mail);
+    // The fifth tick starts the session, whose connection is never answered; the ticks
+    // after it take the worker's lock as quickly as before.
+    DWORD start = GetTickCount();
+    for (int i = 0; i < 20; ++i) {
+        pc->SetIntervals(0, 0);
+        Sleep(5);
+    }
+    EXPECT_LT(GetTickCount() - start, 20 * 5 + 300u);
+    start = GetTickCount();
+    pc->SendNow(0, nullptr);
+    EXPECT_LT(GetTickCount() - start, kReplyTimeoutMs + 3000);
+    EXPECT_EQ(pc->GetFailureCode(), 3);
+    EXPECT_EQ(pc->GetSendQueueCount(), 1);
+}
+
 TEST_F(MailCommunicatorTest, TheUserInterfaceThreadNeverWaitsOnTheNetworkWithoutBound)
 {
     SetScenario("stall");
@@ -402,6 +428,7 @@ struct ProgressWatch {
     std::atomic<bool> done{false};
     std::string caption;
     bool answered = false;
+    bool reached = false;
 
     static DWORD WINAPI Run(void* argument)
     {
@@ -416,6 +443,15 @@ struct ProgressWatch {
                 // Its thread takes its messages while the session waits for the server.
                 watch->answered =
                     SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result) != 0;
+                // A message posted to it reaches it, not the worker's hidden window.
+                PostMessageA(window, UM_PROGRESS_STEP, 0, 7);
+                HWND label = FindWindowExA(window, nullptr, "STATIC", nullptr);
+                while (!watch->done && IsWindow(window) && !watch->reached) {
+                    char shown[128] = {};
+                    GetWindowTextA(label, shown, sizeof shown);
+                    watch->reached = std::string(shown).find("7/1") != std::string::npos;
+                    Sleep(2);
+                }
                 return 0;
             }
             Sleep(2);
@@ -441,6 +477,17 @@ TEST_F(MailCommunicatorTest, TheSendProgressWindowHasTheSendCaptionAndAnswersWhi
     EXPECT_EQ(pc->GetFailureCode(), 0);
     EXPECT_EQ(watch.caption, "FERROWYN送信");
     EXPECT_TRUE(watch.answered);
+    EXPECT_TRUE(watch.reached);
+}
+
+TEST_F(MailCommunicatorTest, AccountTextsLongerThanTheirFieldsAreCut)
+{
+    std::string user(600, 'u');
+    std::string server(600, 's');
+    MailCommunicator pc(GetModuleHandleA(nullptr));
+    pc.Configure(71, "alice@example.jp", "", server.c_str(), user.c_str(), "pw", "", "", "", "");
+    EXPECT_EQ(std::string(pc.GetPop3User()), user.substr(0, 256));
+    EXPECT_EQ(std::string(pc.GetPop3ServerName()), server.substr(0, 256));
 }
 
 }
