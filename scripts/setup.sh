@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build googletest libbenchmark-dev g++ clang nkf
   xvfb x11-apps x11-utils xdotool imagemagick locales fonts-ipafont-gothic fonts-ipafont-mincho python3 tzdata
   libgmime-3.0-dev pkg-config
+  dovecot-pop3d python3-aiosmtpd
 )
 
 missing=()

@@ -229,9 +229,9 @@ void MailMessage::AppendLine(const char* line)
     text_.Append(kCrLf);
 }
 
-bool MailMessage::Compose()
+bool MailMessage::Compose(BccHeader bcc)
 {
-    if (!ComposeText() || text_.HasFailed()) {
+    if (!ComposeText(bcc) || text_.HasFailed()) {
         // A shortened text must never go out as if it were the mail.
         text_.Empty();
         return false;
@@ -239,7 +239,7 @@ bool MailMessage::Compose()
     return true;
 }
 
-bool MailMessage::ComposeText()
+bool MailMessage::ComposeText(BccHeader bcc)
 {
     text_.Empty();
     PtrArray fromAddresses;
@@ -249,7 +249,8 @@ bool MailMessage::ComposeText()
     if (!AppendAddressHeader("From:", fromAddresses, fromNames) ||
         !AppendAddressHeader("To:", toAddresses_, toNames_) ||
         !AppendAddressHeader("Cc:", ccAddresses_, ccNames_) ||
-        !AppendAddressHeader("Bcc:", bccAddresses_, bccNames_) || !AppendSubject())
+        (bcc == kWriteBcc && !AppendAddressHeader("Bcc:", bccAddresses_, bccNames_)) ||
+        !AppendSubject())
         return false;
     int64_t now = MailClock::Now();
     AppendDate(now);

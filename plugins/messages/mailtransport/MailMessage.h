@@ -50,9 +50,13 @@ public:
     const ByteBuffer* GetAttachmentName(int index) const;
     const ByteBuffer* GetAttachmentData(int index) const;
 
+    // Whether the composed text lists the Bcc recipients. A text that goes to the server
+    // must not: every recipient would see them. The envelope carries them instead.
+    enum BccHeader { kWriteBcc, kOmitBcc };
+
     // Compose side. False when the text could not be made whole (memory ran short): the
     // text is then empty and the mail must not be sent.
-    bool Compose();
+    bool Compose(BccHeader bcc = kWriteBcc);
     // Position of the last "\r\n.\r\n" of the text, or -1.
     int64_t FindTerminator() const;
     // Writes the Shift_JIS input as one ISO-2022-JP line of at most limit bytes; returns
@@ -95,7 +99,7 @@ private:
 
     // The text's own appends are checked once at the end (ByteBuffer::HasFailed); these
     // report what fails in their scratch buffers and codecs.
-    bool ComposeText();
+    bool ComposeText(BccHeader bcc);
     bool AppendAddressHeader(const char* header, const PtrArray& addresses,
                              const PtrArray& names);
     bool AppendSubject();

@@ -1,0 +1,490 @@
+#include "plugins/messages/mailtransport/CommunicatorThread.h"
+
+#include <process.h>
+
+#include <new>
+
+#include "plugins/messages/mailtransport/Pop3Session.h"
+#include "plugins/messages/mailtransport/SmtpSession.h"
+#include "plugins/messages/mailtransport/SocketTransport.h"
+
+namespace {
+
+const char kClassName[] = "Sarnic_Communicator_Thread_Class";
+const UINT_PTR kClockTimer = 1;
+const UINT kClockPeriodMs = 250;
+// First sessions start on the fifth tick after a start.
+const int kStartCountdown = 5;
+// Receiving waits this many ticks after a flush of the send box at close.
+const int kHoldReceiveTicks = 100;
+const size_t kMaxAccountText = 256;
+const DWORD kStartupWaitMs = 5000;
+// Beyond the reply time-out, what the plug-in's thread allows the worker before it stops
+// waiting for a session's end.
+const DWORD kWaitMarginMs = 3000;
+const size_t kMaxCaption = 100;
+
+class LockScope {
+public:
+    explicit LockScope(CRITICAL_SECTION* lock) : lock_(lock) { EnterCriticalSection(lock_); }
+    ~LockScope() { LeaveCriticalSection(lock_); }
+    LockScope(const LockScope&) = delete;
+    LockScope& operator=(const LockScope&) = delete;
+
+private:
+    CRITICAL_SECTION* lock_;
+};
+
+// Takes text when it has at most limit characters (and at least one when it must not be
+// empty); a text outside the limits leaves the field as it was.
+void TakeText(const char* text, size_t minimum, size_t limit, std::string* field)
+{
+    if (!text)
+        return;
+    size_t length = strnlen(text, limit + 1);
+    if (length >= minimum && length <= limit)
+        *field = text;
+}
+
+}
+
+CommunicatorThread::CommunicatorThread(HINSTANCE instance) : instance_(instance)
+{
+    InitializeCriticalSection(&lock_);
+}
+
+CommunicatorThread::~CommunicatorThread()
+{
+    running_ = 0;
+    if (thread_) {
+        DWORD id = threadId_;
+        if (id)
+            PostThreadMessageA(id, WM_NULL, 0, 0);
+        // The worker ends its sessions itself, within its reply time-out.
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+    }
+    DeleteCriticalSection(&lock_);
+}
+
+ATOM CommunicatorThread::RegisterWindowClass(HINSTANCE instance)
+{
+    WNDCLASSA existing;
+    if (GetClassInfoA(instance, kClassName, &existing))
+        return ATOM(1);
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kClassName;
+    return RegisterClassA(&windowClass);
+}
+
+unsigned long CommunicatorThread::ResolveHost(const char* name, std::string* address)
+{
+    address->clear();
+    if (!name || !*name)
+        return 0;
+    unsigned long numeric = inet_addr(name);
+    if (numeric != INADDR_NONE) {
+        *address = name;
+        return numeric;
+    }
+    hostent* host = gethostbyname(name);
+    if (!host || !host->h_addr_list || !host->h_addr_list[0] || host->h_length != 4)
+        return 0;
+    in_addr first;
+    memcpy(&first, host->h_addr_list[0], sizeof first);
+    *address = inet_ntoa(first);
+    return first.s_addr;
+}
+
+int CommunicatorThread::Start(Mailbox* sendBox, const char* smtpServer, Mailbox* receiveBox,
+                              const char* pop3Server, const char* pop3User, const char* pop3Password,
+                              const char* sendTitle, const char* sendPrefix, const char* receiveTitle,
+                              const char* receivePrefix)
+{
+    // Names are resolved before the lock: a slow name service holds up no tick.
+    std::string smtpAddress;
+    std::string pop3Address;
+    if (sendBox)
+        ResolveHost(smtpServer, &smtpAddress);
+    if (receiveBox)
+        ResolveHost(pop3Server, &pop3Address);
+    std::string user;
+    std::string password;
+    bool hasPassword = false;
+    {
+        LockScope scope(&lock_);
+        if (sendBox) {
+            sendBox_ = sendBox;
+            smtpAddress_ = smtpAddress;
+            // The send window's captions come with the send box, whether or not there is a
+            // receive box.
+            TakeText(sendTitle, 0, kMaxCaption, &sendTitle_);
+            TakeText(sendPrefix, 0, kMaxCaption, &sendPrefix_);
+        }
+        if (receiveBox) {
+            receiveBox_ = receiveBox;
+            pop3Address_ = pop3Address;
+            TakeText(pop3User, 1, kMaxAccountText, &pop3User_);
+            if (pop3Password && strnlen(pop3Password, kMaxAccountText + 1) <= kMaxAccountText) {
+                pop3Password_ = pop3Password;
+                hasPassword_ = true;
+            }
+            TakeText(receiveTitle, 0, kMaxCaption, &receiveTitle_);
+            TakeText(receivePrefix, 0, kMaxCaption, &receivePrefix_);
+        }
+        sendCountdown_ = kStartCountdown;
+        receiveCountdown_ = kStartCountdown;
+        user = pop3User_;
+        password = pop3Password_;
+        hasPassword = hasPassword_;
+    }
+    if (running_ && alive_) {
+        if (hasPop3_)
+            pop3_->SetAccount(user.c_str(), hasPassword ? password.c_str() : nullptr);
+        return 1;
+    }
+    if (running_ || alive_)
+        return 1;
+    running_ = 1;
+    alive_ = 1;
+    thread_ = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ThreadProc, this, 0, nullptr));
+    if (!thread_) {
+        running_ = 0;
+        alive_ = 0;
+        return -1;
+    }
+    return 0;
+}
+
+unsigned __stdcall CommunicatorThread::ThreadProc(void* argument)
+{
+    auto* self = static_cast<CommunicatorThread*>(argument);
+    self->Run();
+    self->alive_ = 0;
+    return 0;
+}
+
+void CommunicatorThread::Run()
+{
+    window_ = CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, instance_, this);
+    if (!window_)
+        return;
+    std::string user;
+    std::string password;
+    bool hasPassword = false;
+    DWORD timeout = 0;
+    {
+        LockScope scope(&lock_);
+        user = pop3User_;
+        password = pop3Password_;
+        hasPassword = hasPassword_;
+        timeout = replyTimeoutMs_;
+    }
+    if (receiveBox_) {
+        pop3Transport_.reset(new (std::nothrow) SocketTransport(window_, UM_POP3_SOCKET));
+        if (pop3Transport_)
+            pop3_.reset(new (std::nothrow) Pop3Session(receiveBox_, pop3Transport_.get(), user.c_str(),
+                                                       hasPassword ? password.c_str() : nullptr));
+        if (pop3_) {
+            pop3Transport_->SetSession(pop3_.get());
+            pop3_->SetReplyTimeout(timeout);
+            hasPop3_ = 1;
+        }
+    }
+    if (sendBox_) {
+        smtpTransport_.reset(new (std::nothrow) SocketTransport(window_, UM_SMTP_SOCKET));
+        if (smtpTransport_)
+            smtp_.reset(new (std::nothrow) SmtpSession(sendBox_, smtpTransport_.get()));
+        if (smtp_) {
+            smtpTransport_->SetSession(smtp_.get());
+            smtp_->SetReplyTimeout(timeout);
+            hasSmtp_ = 1;
+        }
+    }
+    SetTimer(window_, kClockTimer, kClockPeriodMs, nullptr);
+    threadId_ = GetCurrentThreadId();
+    Pump(timeout + kClockPeriodMs);
+    KillTimer(window_, kClockTimer);
+    hasSmtp_ = 0;
+    hasPop3_ = 0;
+    smtp_.reset();
+    pop3_.reset();
+    smtpTransport_.reset();
+    pop3Transport_.reset();
+    threadId_ = 0;
+    DestroyWindow(window_);
+    window_ = nullptr;
+    UpdateBusy();
+}
+
+void CommunicatorThread::Pump(DWORD drainLimit)
+{
+    DWORD drainStart = 0;
+    for (;;) {
+        if (!running_) {
+            if (!AnySessionBusy())
+                return;
+            // Sessions still running when the worker is asked to end get their time-out.
+            if (!drainStart)
+                drainStart = GetTickCount();
+            else if (GetTickCount() - drainStart > drainLimit) {
+                CloseSessions();
+                return;
+            }
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            // Ticks are posted to the thread; every window (the progress window too) gets
+            // its own messages.
+            if (!message.hwnd)
+                message.hwnd = window_;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (smtpTransport_)
+            smtpTransport_->DestroyRetiredProgress();
+        if (pop3Transport_)
+            pop3Transport_->DestroyRetiredProgress();
+    }
+}
+
+LRESULT CALLBACK CommunicatorThread::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<CommunicatorThread*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcA(window, message, wParam, lParam);
+    switch (message) {
+    case UM_MAIL_THREAD_TICK:
+        self->OnTick(window, wParam, lParam);
+        return 0;
+    case UM_SMTP_SOCKET:
+    case UM_POP3_SOCKET: {
+        SocketTransport* transport =
+            message == UM_SMTP_SOCKET ? self->smtpTransport_.get() : self->pop3Transport_.get();
+        int handled = transport ? transport->OnSocketMessage(wParam, lParam) : 1;
+        self->lastActivity_ = GetTickCount();
+        self->UpdateBusy();
+        if (handled)
+            return 0;
+        break;
+    }
+    case WM_TIMER:
+        if (wParam == kClockTimer) {
+            self->OnClock();
+            return 0;
+        }
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void CommunicatorThread::OnTick(HWND, WPARAM wParam, LPARAM lParam)
+{
+    HWND owner = wParam >= 0x10000 ? reinterpret_cast<HWND>(lParam) : nullptr;
+    int dialogId = int(wParam & 0xFFFF);
+    int requested = int((wParam >> 16) & 0xFFFF);
+    bool startReceive = false;
+    bool startSend = false;
+    std::string smtpAddress, pop3Address, sendTitle, sendPrefix, receiveTitle, receivePrefix;
+    unsigned short smtpPort = 0;
+    unsigned short pop3Port = 0;
+    {
+        // The lock covers the countdowns only: sessions start after it is released, so the
+        // plug-in's thread never waits here for a server.
+        LockScope scope(&lock_);
+        if (receiveInterval_ > 0 && pop3_ && --receiveCountdown_ <= 0) {
+            startReceive = true;
+            receiveCountdown_ = receiveInterval_;
+        }
+        if (sendInterval_ > 0 && smtp_ && --sendCountdown_ <= 0) {
+            startSend = true;
+            sendCountdown_ = sendInterval_;
+        }
+        smtpAddress = smtpAddress_;
+        pop3Address = pop3Address_;
+        smtpPort = smtpPort_;
+        pop3Port = pop3Port_;
+        sendTitle = sendTitle_;
+        sendPrefix = sendPrefix_;
+        receiveTitle = receiveTitle_;
+        receivePrefix = receivePrefix_;
+    }
+    DWORD now = GetTickCount();
+    if (startReceive) {
+        pop3Transport_->SetProgress(instance_, owner, dialogId, receiveTitle.c_str(), receivePrefix.c_str());
+        pop3_->Start(pop3Address.c_str(), pop3Port, dialogId != 0, now);
+    }
+    if (startSend) {
+        smtpTransport_->SetProgress(instance_, owner, dialogId, sendTitle.c_str(), sendPrefix.c_str());
+        smtp_->Start(smtpAddress.c_str(), smtpPort, dialogId != 0, now);
+    }
+    UpdateBusy();
+    // The request has been taken up, whether or not it started a session.
+    if (requested == kSend)
+        sendServed_ = sendRequested_.load();
+    else if (requested == kReceive)
+        receiveServed_ = receiveRequested_.load();
+}
+
+void CommunicatorThread::OnClock()
+{
+    DWORD now = GetTickCount();
+    if (smtp_)
+        smtp_->OnClock(now);
+    if (pop3_)
+        pop3_->OnClock(now);
+    UpdateBusy();
+}
+
+bool CommunicatorThread::AnySessionBusy() const
+{
+    return (smtp_ && smtp_->IsBusy()) || (pop3_ && pop3_->IsBusy());
+}
+
+void CommunicatorThread::CloseSessions()
+{
+    if (smtp_)
+        smtp_->Abort();
+    if (pop3_)
+        pop3_->Abort();
+    UpdateBusy();
+}
+
+void CommunicatorThread::UpdateBusy()
+{
+    sendBusy_ = smtp_ && smtp_->IsBusy();
+    receiveBusy_ = pop3_ && pop3_->IsBusy();
+}
+
+bool CommunicatorThread::HasSession(Direction direction) const
+{
+    return direction == kSend ? hasSmtp_ != 0 : hasPop3_ != 0;
+}
+
+void CommunicatorThread::SetIntervals(int sendTicks, int receiveTicks)
+{
+    {
+        LockScope scope(&lock_);
+        if (sendTicks > 0)
+            sendInterval_ = sendTicks;
+        if (receiveTicks > 0)
+            receiveInterval_ = receiveTicks;
+    }
+    DWORD id = threadId_;
+    if (id)
+        PostThreadMessageA(id, UM_MAIL_THREAD_TICK, 0, 0);
+}
+
+void CommunicatorThread::Request(Direction direction, int progressDialogId, HWND owner)
+{
+    // A worker started a moment ago is still making its window and sessions.
+    for (DWORD start = GetTickCount(); alive_ && !threadId_ && GetTickCount() - start < kStartupWaitMs;)
+        Sleep(1);
+    DWORD id = threadId_;
+    if (!id || !HasSession(direction))
+        return;
+    std::atomic<int>& requested = direction == kSend ? sendRequested_ : receiveRequested_;
+    std::atomic<int>& served = direction == kSend ? sendServed_ : receiveServed_;
+    std::atomic<int>& busy = direction == kSend ? sendBusy_ : receiveBusy_;
+    int ticket = ++requested;
+    WPARAM wParam = (WPARAM(direction) << 16) | WPARAM(progressDialogId & 0xFFFF);
+    if (!PostThreadMessageA(id, UM_MAIL_THREAD_TICK, wParam, reinterpret_cast<LPARAM>(owner)))
+        return;
+    DWORD start = GetTickCount();
+    DWORD quietLimit;
+    {
+        LockScope scope(&lock_);
+        quietLimit = replyTimeoutMs_ + 2 * kClockPeriodMs + kWaitMarginMs;
+    }
+    // The session ends by itself when its server goes quiet; this bound only keeps the
+    // plug-in's thread from waiting on a worker that cannot run.
+    while (alive_ && !(served == ticket && !busy)) {
+        DWORD now = GetTickCount();
+        DWORD last = lastActivity_;
+        DWORD quiet = now - start < now - last ? now - start : now - last;
+        if (quiet > quietLimit)
+            return;
+        Sleep(10);
+    }
+}
+
+void CommunicatorThread::SendNow(int progressDialogId, HWND owner)
+{
+    {
+        LockScope scope(&lock_);
+        sendCountdown_ = 1;
+    }
+    Request(kSend, progressDialogId, owner);
+}
+
+void CommunicatorThread::ReceiveNow(int progressDialogId, HWND owner)
+{
+    {
+        LockScope scope(&lock_);
+        receiveCountdown_ = 1;
+    }
+    Request(kReceive, progressDialogId, owner);
+}
+
+void CommunicatorThread::SendAndReceiveNow(int progressDialogId, HWND owner)
+{
+    {
+        LockScope scope(&lock_);
+        sendCountdown_ = 1;
+        receiveCountdown_ = 2;
+    }
+    Request(kSend, progressDialogId, owner);
+    {
+        LockScope scope(&lock_);
+        receiveCountdown_ = 1;
+    }
+    Request(kReceive, progressDialogId, owner);
+}
+
+void CommunicatorThread::SendNowHoldReceive(int progressDialogId, HWND owner)
+{
+    {
+        LockScope scope(&lock_);
+        sendCountdown_ = 1;
+        receiveCountdown_ = kHoldReceiveTicks;
+    }
+    Request(kSend, progressDialogId, owner);
+}
+
+void CommunicatorThread::StopSendTimer()
+{
+    LockScope scope(&lock_);
+    sendInterval_ = 0;
+}
+
+void CommunicatorThread::StopReceiveTimer()
+{
+    LockScope scope(&lock_);
+    receiveInterval_ = 0;
+}
+
+void CommunicatorThread::SetPop3Password(const char* password)
+{
+    if (hasPop3_ && threadId_)
+        pop3_->SetPassword(password);
+}
+
+void CommunicatorThread::SetServerPorts(unsigned short smtpPort, unsigned short pop3Port)
+{
+    LockScope scope(&lock_);
+    smtpPort_ = smtpPort;
+    pop3Port_ = pop3Port;
+}
+
+void CommunicatorThread::SetReplyTimeout(DWORD milliseconds)
+{
+    LockScope scope(&lock_);
+    replyTimeoutMs_ = milliseconds;
+}

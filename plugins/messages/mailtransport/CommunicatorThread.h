@@ -1,0 +1,119 @@
+#pragma once
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+class Mailbox;
+class Pop3Session;
+class SmtpSession;
+class SocketTransport;
+
+// Messages of the mail worker's hidden window "Sarnic_Communicator_Thread_Class".
+// Scheduler tick: wParam 0, or for a request (1 send, 2 receive) << 16 | progress dialog id;
+// lParam 0, or the owner window of the progress window.
+const UINT UM_MAIL_THREAD_TICK = WM_USER + 1;
+// Socket notices of the SMTP and POP3 sessions: wParam the socket, lParam event and error.
+const UINT UM_SMTP_SOCKET = WM_USER + 2;
+const UINT UM_POP3_SOCKET = WM_USER + 3;
+
+// The mail worker: one thread with a hidden window that owns the SMTP and POP3 sessions and
+// their asynchronous sockets. Scheduler ticks count a send and a receive countdown down and
+// start a session at 0; the plug-in's thread posts the ticks and the immediate requests and
+// waits for a requested session, never longer than the server's silence allows.
+class CommunicatorThread {
+public:
+    explicit CommunicatorThread(HINSTANCE instance);
+    ~CommunicatorThread();
+    CommunicatorThread(const CommunicatorThread&) = delete;
+    CommunicatorThread& operator=(const CommunicatorThread&) = delete;
+
+    static ATOM RegisterWindowClass(HINSTANCE instance);
+
+    // 0 when the thread was started now, 1 when it runs already (it then takes the new
+    // settings), -1 when it could not be started.
+    int Start(Mailbox* sendBox, const char* smtpServer, Mailbox* receiveBox, const char* pop3Server,
+              const char* pop3User, const char* pop3Password, const char* sendTitle,
+              const char* sendPrefix, const char* receiveTitle, const char* receivePrefix);
+    void SetIntervals(int sendTicks, int receiveTicks);
+    void SendNow(int progressDialogId, HWND owner);
+    void ReceiveNow(int progressDialogId, HWND owner);
+    void SendAndReceiveNow(int progressDialogId, HWND owner);
+    void SendNowHoldReceive(int progressDialogId, HWND owner);
+    void StopSendTimer();
+    void StopReceiveTimer();
+    void SetPop3Password(const char* password);
+
+    // Ports and the reply time-out; the defaults are the protocols' ports and a minute.
+    void SetServerPorts(unsigned short smtpPort, unsigned short pop3Port);
+    void SetReplyTimeout(DWORD milliseconds);
+
+    // The server's dotted IPv4 address, or 0 (and an empty text) when it cannot be found.
+    static unsigned long ResolveHost(const char* name, std::string* address);
+
+private:
+    enum Direction { kSend = 1, kReceive = 2 };
+
+    static unsigned __stdcall ThreadProc(void* argument);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Run();
+    // Runs the thread's messages until it is asked to end and its sessions have ended, or
+    // have had drainLimit to do so.
+    void Pump(DWORD drainLimit);
+    void OnTick(HWND window, WPARAM wParam, LPARAM lParam);
+    void OnClock();
+    bool AnySessionBusy() const;
+    void CloseSessions();
+    void UpdateBusy();
+    // Posts a request and waits until its session has ended or its server went quiet.
+    void Request(Direction direction, int progressDialogId, HWND owner);
+    bool HasSession(Direction direction) const;
+
+    HINSTANCE instance_;
+    CRITICAL_SECTION lock_;
+    // Guarded by lock_: intervals, countdowns, addresses, account and caption texts.
+    int sendInterval_ = 0;
+    int sendCountdown_ = 0;
+    int receiveInterval_ = 0;
+    int receiveCountdown_ = 0;
+    std::string smtpAddress_;
+    std::string pop3Address_;
+    std::string pop3User_;
+    std::string pop3Password_;
+    bool hasPassword_ = false;
+    std::string sendTitle_;
+    std::string sendPrefix_;
+    std::string receiveTitle_;
+    std::string receivePrefix_;
+    unsigned short smtpPort_ = 25;
+    unsigned short pop3Port_ = 110;
+    DWORD replyTimeoutMs_ = 60000;
+
+    Mailbox* sendBox_ = nullptr;
+    Mailbox* receiveBox_ = nullptr;
+    // Worker thread's own.
+    std::unique_ptr<SocketTransport> smtpTransport_;
+    std::unique_ptr<SocketTransport> pop3Transport_;
+    std::unique_ptr<SmtpSession> smtp_;
+    std::unique_ptr<Pop3Session> pop3_;
+    HWND window_ = nullptr;
+
+    HANDLE thread_ = nullptr;
+    std::atomic<int> running_{0};
+    std::atomic<int> alive_{0};
+    std::atomic<DWORD> threadId_{0};
+    std::atomic<int> hasSmtp_{0};
+    std::atomic<int> hasPop3_{0};
+    std::atomic<int> sendBusy_{0};
+    std::atomic<int> receiveBusy_{0};
+    // Requests posted by the plug-in's thread and requests the worker has taken up.
+    std::atomic<int> sendRequested_{0};
+    std::atomic<int> sendServed_{0};
+    std::atomic<int> receiveRequested_{0};
+    std::atomic<int> receiveServed_{0};
+    // Tick of the worker's last socket event, for the plug-in thread's bounded waits.
+    std::atomic<DWORD> lastActivity_{0};
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "plugins/messages/mailtransport/SocketSession.h"
+
+// Fetches every mail waiting on one POP3 server into the receive box over one connection:
+// USER, PASS, STAT, then per mail RETR, spooling and only then DELE, and QUIT, after which
+// the box joins split mails. A failed step still ends with QUIT, so that the server keeps
+// the deletions of the mails already spooled; the failure stays visible in the status (the
+// QUIT bit is set only for a session that went through).
+class Pop3Session : public SocketSession {
+public:
+    enum Code { kGreeting = 1, kUser = 2, kPass = 3, kQuit = 4, kStat = 5, kRetr = 6, kDele = 7 };
+    static constexpr unsigned short kDefaultPort = 110;
+    // A mail larger than this is left on the server.
+    static constexpr uint32_t kMaxMailBytes = 64u << 20;
+    // A status line longer than this is taken as a refusal.
+    static constexpr uint32_t kMaxStatusBytes = 65536;
+    // Retrievals of one mail whose spooling failed before it is left on the server.
+    static constexpr int kMaxStoreAttempts = 2;
+
+    Pop3Session(Mailbox* receiveBox, SessionTransport* transport, const char* user,
+                const char* password);
+
+    // Account texts come from the plug-in's thread; a null password leaves none.
+    void SetAccount(const char* user, const char* password);
+    // False (and no password kept) for a null or empty password.
+    bool SetPassword(const char* password);
+
+    // 1 when a session was started.
+    int Start(const char* serverAddress, unsigned short port, bool withProgress, uint32_t nowMs);
+    int GetCurrentNumber() const { return number_; }
+    int GetMessagesLeft() const { return left_; }
+
+protected:
+    void SendNext() override;
+    int OnReply() override;
+    void OnTimeout() override;
+    void OnClosed() override;
+
+private:
+    int OnRetrieved(SessionCommand* command);
+    bool QueueNumbered(int code, const char* verb);
+    // The next mail, or QUIT when none is left.
+    void QueueNextMail();
+    void SkipMail();
+    // A step failed: the session goes on to QUIT.
+    int Fail(uint32_t bit);
+
+    std::mutex accountLock_;
+    std::string user_;
+    std::string password_;
+    bool hasPassword_ = false;
+    bool withProgress_ = false;
+    int number_ = 0;
+    int left_ = 0;
+    int storeAttempts_ = 0;
+    bool failed_ = false;
+    bool quitQueued_ = false;
+};

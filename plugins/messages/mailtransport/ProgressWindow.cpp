@@ -1,0 +1,101 @@
+#include "plugins/messages/mailtransport/ProgressWindow.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+
+namespace {
+
+const char kClassName[] = "Sarnic_Progress_Class";
+const int kWidth = 320;
+const int kHeight = 110;
+
+}
+
+ProgressWindow::ProgressWindow(HINSTANCE instance, int total, const char* title, const char* prefix)
+    : instance_(instance), total_(total), title_(title ? title : ""), prefix_(prefix ? prefix : "")
+{
+}
+
+ProgressWindow::~ProgressWindow()
+{
+    if (window_)
+        DestroyWindow(window_);
+}
+
+bool ProgressWindow::RegisterClassOnce(HINSTANCE instance)
+{
+    WNDCLASSA existing;
+    if (GetClassInfoA(instance, kClassName, &existing))
+        return true;
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_WAIT);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+bool ProgressWindow::Create(HWND parent, HWND centreOn)
+{
+    if (!RegisterClassOnce(instance_))
+        return false;
+    RECT centre = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (centreOn)
+        GetWindowRect(centreOn, &centre);
+    int x = centre.left + (centre.right - centre.left) / 2 - kWidth / 2;
+    int y = centre.top + (centre.bottom - centre.top) / 2 - kHeight / 2;
+    window_ = CreateWindowExA(WS_EX_TOPMOST, kClassName, title_.c_str(), WS_POPUP | WS_CAPTION | WS_BORDER,
+                              x, y, kWidth, kHeight, parent, nullptr, instance_, this);
+    if (!window_)
+        return false;
+    text_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 12, 10, kWidth - 30, 20, window_,
+                            nullptr, instance_, nullptr);
+    bar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 12, 40, kWidth - 30, 18,
+                           window_, nullptr, instance_, nullptr);
+    SendMessageA(bar_, PBM_SETRANGE32, 0, total_);
+    SendMessageA(bar_, PBM_SETSTEP, 1, 0);
+    ShowCount(0);
+    SetWindowPos(window_, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    return true;
+}
+
+void ProgressWindow::ShowCount(int done)
+{
+    char count[32];
+    std::snprintf(count, sizeof count, "%d/%d", done, total_);
+    SetWindowTextA(text_, (prefix_ + count).c_str());
+}
+
+void ProgressWindow::OnStep(int done)
+{
+    ShowCount(done);
+    SendMessageA(bar_, PBM_STEPIT, 0, 0);
+    UpdateWindow(window_);
+}
+
+LRESULT CALLBACK ProgressWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<ProgressWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    switch (message) {
+    case UM_PROGRESS_STEP:
+        if (self)
+            self->OnStep(int(lParam));
+        return 0;
+    case WM_CLOSE:
+        // Only the session ends this window.
+        return 0;
+    case WM_NCDESTROY:
+        if (self)
+            self->window_ = nullptr;
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

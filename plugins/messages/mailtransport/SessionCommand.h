@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "plugins/messages/mailtransport/ByteBuffer.h"
+
+// One protocol command of a mail session and the reply collected for it.
+class SessionCommand {
+public:
+    enum State { kNew = 0, kQueued = 1, kSent = 2, kReplied = 4 };
+
+    explicit SessionCommand(int code) : code_(code) {}
+    SessionCommand(int code, const char* text) : code_(code) { text_.Append(text); }
+
+    int GetCode() const { return code_; }
+    int GetState() const { return state_; }
+    void SetState(int state) { state_ = state; }
+    const ByteBuffer& GetText() const { return text_; }
+    ByteBuffer& GetReply() { return reply_; }
+    const ByteBuffer& GetReply() const { return reply_; }
+    bool AppendText(const ByteBuffer& text) { return text_.Append(text); }
+    bool AppendText(const char* text) { return text_.Append(text); }
+    // False when the append failed (the reply is then incomplete for good).
+    bool AppendReply(const void* data, uint32_t length) { return reply_.Append(data, length); }
+
+    // Bytes of the text already taken by the socket; a send is continued from here.
+    uint32_t GetSentBytes() const { return sentBytes_; }
+    void AddSentBytes(uint32_t count) { sentBytes_ += count; }
+    // Reply bytes already searched for the end marker, so that each read is searched once.
+    uint32_t GetScanned() const { return scanned_; }
+    void SetScanned(uint32_t scanned) { scanned_ = scanned; }
+    // Retrieve step: 1 when the mail was spooled, 2 when it was spooled before.
+    int GetStored() const { return stored_; }
+    void SetStored(int stored) { stored_ = stored; }
+
+private:
+    int code_;
+    int state_ = kNew;
+    ByteBuffer text_;
+    ByteBuffer reply_;
+    uint32_t sentBytes_ = 0;
+    uint32_t scanned_ = 0;
+    int stored_ = 0;
+};

@@ -1,0 +1,219 @@
+#include "plugins/messages/mailtransport/SocketSession.h"
+
+#include <new>
+
+#include "foundation/LogWriter.h"
+#include "plugins/messages/mailtransport/Mailbox.h"
+#include "plugins/messages/mailtransport/SessionTransport.h"
+
+SocketSession::SocketSession(Mailbox* box, SessionTransport* transport)
+    : box_(box), transport_(transport)
+{
+}
+
+SocketSession::~SocketSession()
+{
+    ClearCommands();
+}
+
+SessionCommand* SocketSession::GetCommand(int index) const
+{
+    if (index < 0 || index >= commands_.GetSize())
+        return nullptr;
+    return static_cast<SessionCommand*>(commands_.GetAt(index));
+}
+
+void SocketSession::ClearCommands()
+{
+    for (int i = 0; i < commands_.GetSize(); ++i)
+        delete GetCommand(i);
+    commands_.RemoveAll();
+    current_ = 0;
+}
+
+void SocketSession::AddCommand(SessionCommand* command)
+{
+    if (!command)
+        return;
+    command->SetState(SessionCommand::kQueued);
+    if (commands_.Add(command) < 0)
+        delete command;
+}
+
+bool SocketSession::Queue(int code, const ByteBuffer& text)
+{
+    SessionCommand* command = new (std::nothrow) SessionCommand(code);
+    if (!command || !command->AppendText(text) || commands_.Add(command) < 0) {
+        delete command;
+        Close();
+        return false;
+    }
+    command->SetState(SessionCommand::kQueued);
+    return true;
+}
+
+int SocketSession::Begin(unsigned short port, const char* address, uint32_t nowMs)
+{
+    busy_ = true;
+    ClearCommands();
+    box_->ClearAllStatus();
+    progressShown_ = false;
+    progressCount_ = 0;
+    SessionCommand* greeting = new (std::nothrow) SessionCommand(1);
+    if (!greeting) {
+        Close();
+        return 0;
+    }
+    AddCommand(greeting);
+    // The greeting step sends nothing: it only collects the server's first reply.
+    greeting->SetState(SessionCommand::kSent);
+    lastActivityMs_ = nowMs;
+    open_ = true;
+    connected_ = false;
+    if (!address || !*address || !transport_->Connect(port, address)) {
+        Close();
+        return 0;
+    }
+    return 1;
+}
+
+void SocketSession::OnConnected(bool connected, uint32_t nowMs)
+{
+    if (!open_)
+        return;
+    if (!connected) {
+        Close();
+        return;
+    }
+    connected_ = true;
+    lastActivityMs_ = nowMs;
+}
+
+void SocketSession::OnReceived(const unsigned char* data, uint32_t length, uint32_t nowMs)
+{
+    SessionCommand* command = CurrentCommand();
+    if (!open_ || !command || length == 0)
+        return;
+    lastActivityMs_ = nowMs;
+    connected_ = true;
+    if (!command->AppendReply(data, length)) {
+        Close();
+        return;
+    }
+    int result = OnReply();
+    // OnReply may have closed the session (and cleared its commands) itself.
+    if (!open_)
+        return;
+    if (result == kWait)
+        return;
+    command = CurrentCommand();
+    if (command)
+        command->SetState(SessionCommand::kReplied);
+    if (result == kNext)
+        Advance(nowMs);
+    else
+        Close();
+}
+
+void SocketSession::Advance(uint32_t nowMs)
+{
+    ++current_;
+    SendNext();
+    if (!open_)
+        return;
+    SessionCommand* command = CurrentCommand();
+    if (!command) {
+        // Nothing more to say: a subclass that queues nothing has ended the exchange.
+        Close();
+        return;
+    }
+    SendPending(nowMs);
+}
+
+void SocketSession::SendPending(uint32_t nowMs)
+{
+    SessionCommand* command = CurrentCommand();
+    if (!open_ || !command || command->GetState() != SessionCommand::kQueued)
+        return;
+    const ByteBuffer& text = command->GetText();
+    // A non-blocking socket may take part of the text: the rest goes when it has room.
+    while (command->GetSentBytes() < text.GetLength()) {
+        int taken = transport_->Send(text.GetData() + command->GetSentBytes(),
+                                     text.GetLength() - command->GetSentBytes());
+        if (taken < 0) {
+            Close();
+            return;
+        }
+        if (taken == 0)
+            return;
+        command->AddSentBytes(uint32_t(taken));
+        lastActivityMs_ = nowMs;
+    }
+    command->SetState(SessionCommand::kSent);
+}
+
+void SocketSession::OnWritable(uint32_t nowMs)
+{
+    SendPending(nowMs);
+}
+
+void SocketSession::OnPeerClosed()
+{
+    if (!open_)
+        return;
+    ClearCommands();
+    Close();
+}
+
+void SocketSession::OnClock(uint32_t nowMs)
+{
+    if (!open_ || nowMs - lastActivityMs_ < replyTimeoutMs_)
+        return;
+    OnTimeout();
+}
+
+void SocketSession::Close()
+{
+    if (open_) {
+        open_ = false;
+        if (progressShown_)
+            transport_->CloseProgress();
+        progressShown_ = false;
+        progressCount_ = 0;
+        transport_->Disconnect();
+    }
+    connected_ = false;
+    box_->SetStatus(Mailbox::kEnded);
+    currentEntry_ = nullptr;
+    busy_ = false;
+    OnClosed();
+}
+
+void SocketSession::ShowProgress(int total)
+{
+    if (progressShown_)
+        transport_->CloseProgress();
+    progressShown_ = true;
+    progressCount_ = 0;
+    transport_->ShowProgress(total);
+}
+
+void SocketSession::ProgressStep()
+{
+    if (!progressShown_)
+        return;
+    ++progressCount_;
+    transport_->StepProgress(progressCount_);
+}
+
+void SocketSession::LogReply(const char* direction, const char* tag, const ByteBuffer& reply)
+{
+    uint32_t end = reply.Find("\r\n", 0, 1002);
+    if (end == ByteBuffer::kNotFound)
+        end = reply.GetLength() < 1000 ? reply.GetLength() : 1000;
+    if (end > 1000)
+        end = 1000;
+    LogWriter log(1);
+    // The reply is the server's text: it is written as it stands, never used as a format.
+    log.Write("%s%s%.*s", direction, tag, int(end), reinterpret_cast<const char*>(reply.GetData()));
+}

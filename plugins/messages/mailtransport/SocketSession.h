@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/PtrArray.h"
+#include "plugins/messages/mailtransport/SessionCommand.h"
+
+class Mailbox;
+class SessionTransport;
+class SpoolEntry;
+
+// Base of the two mail protocol clients: one connection, a queue of commands sent one at a
+// time, and the reply collected for each. The subclasses know the protocol: SendNext queues
+// the next command(s) after a reply was accepted, OnReply judges the reply collected so far.
+// The outcome goes into the mailbox's status bits. Everything runs on the mail worker
+// thread; the transport calls in when the connection moves.
+class SocketSession {
+public:
+    // A server that sends nothing for this long, or takes none of our bytes, ends the session.
+    static constexpr uint32_t kDefaultReplyTimeoutMs = 60000;
+
+    SocketSession(Mailbox* box, SessionTransport* transport);
+    virtual ~SocketSession();
+    SocketSession(const SocketSession&) = delete;
+    SocketSession& operator=(const SocketSession&) = delete;
+
+    bool IsBusy() const { return busy_; }
+    Mailbox* GetMailbox() const { return box_; }
+    void SetReplyTimeout(uint32_t milliseconds) { replyTimeoutMs_ = milliseconds; }
+
+    // Transport notifications.
+    void OnConnected(bool connected, uint32_t nowMs);
+    void OnReceived(const unsigned char* data, uint32_t length, uint32_t nowMs);
+    void OnWritable(uint32_t nowMs);
+    void OnPeerClosed();
+    // Called now and then by the worker: ends a session whose server went quiet.
+    void OnClock(uint32_t nowMs);
+    // Ends a running session as if its server had gone quiet.
+    void Abort()
+    {
+        if (open_)
+            OnTimeout();
+    }
+
+    int GetCommandCount() const { return commands_.GetSize(); }
+    SessionCommand* GetCommand(int index) const;
+
+protected:
+    enum Result { kWait = 0, kNext = 1, kClose = 2 };
+
+    // Slot 0: appends the next command(s) after the previous one was answered, or closes.
+    virtual void SendNext() = 0;
+    // Slot 1: kWait while the reply is incomplete, kNext to go on, kClose to end.
+    virtual int OnReply() = 0;
+    // The server stopped answering; the base closes.
+    virtual void OnTimeout() { Close(); }
+    // The session has ended (socket gone); subclasses reset their counters.
+    virtual void OnClosed() {}
+
+    // busy, commands cleared, status 0, the greeting step queued, connecting. 0 when the
+    // connection could not even be started (the session has then ended).
+    int Begin(unsigned short port, const char* address, uint32_t nowMs);
+    void Close();
+    void AddCommand(SessionCommand* command);
+    // Appends a command with the given text; false (session closed) when memory fails.
+    bool Queue(int code, const ByteBuffer& text);
+    bool Queue(int code, const char* text) { return Queue(code, ByteBuffer(text)); }
+    SessionCommand* CurrentCommand() const { return GetCommand(current_); }
+    SessionCommand* PreviousCommand() const { return GetCommand(current_ - 1); }
+    void ClearCommands();
+    bool IsConnected() const { return connected_; }
+    // Sends what is left of the current command's text; closes on failure.
+    void SendPending(uint32_t nowMs);
+
+    void ShowProgress(int total);
+    void ProgressStep();
+
+    // "[SEND]"/"[RECV]", the step's tag and the reply's first line (at most 1000 bytes).
+    static void LogReply(const char* direction, const char* tag, const ByteBuffer& reply);
+
+    Mailbox* box_;
+    SessionTransport* transport_;
+    SpoolEntry* currentEntry_ = nullptr;
+
+private:
+    void Advance(uint32_t nowMs);
+
+    PtrArray commands_;
+    int current_ = 0;
+    bool busy_ = false;
+    bool connected_ = false;
+    bool open_ = false;
+    bool progressShown_ = false;
+    int progressCount_ = 0;
+    uint32_t replyTimeoutMs_ = kDefaultReplyTimeoutMs;
+    uint32_t lastActivityMs_ = 0;
+};

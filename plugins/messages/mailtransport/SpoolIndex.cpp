@@ -1,0 +1,198 @@
+#include "plugins/messages/mailtransport/SpoolIndex.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "plugins/messages/mailtransport/MailMessage.h"
+
+namespace {
+
+const char kCount[] = "Count";
+const char kDate[] = "Date";
+const char kPath[] = "Path";
+const char kEnvelope[] = "Envelope";
+const char kFetched[] = "Fetched";
+
+}
+
+SpoolIndex::SpoolIndex(SpoolStore* store, int userIndex, int isSend) : store_(store)
+{
+    char key[64];
+    std::snprintf(key, sizeof key, "Sarnic\\%08d\\%s", userIndex, isSend ? "SEND" : "RECV");
+    subKey_ = key;
+}
+
+std::string SpoolIndex::ValueName(const char* base, uint32_t slot)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%08u", base, slot);
+    return name;
+}
+
+int SpoolIndex::ReadPath(uint32_t slot, std::string* path)
+{
+    path->clear();
+    return store_->ReadString(subKey_, ValueName(kPath, slot).c_str(), path);
+}
+
+void SpoolIndex::Load(std::vector<SpoolIndexItem>* items, uint32_t* listedSlots)
+{
+    items->clear();
+    uint32_t count = 0;
+    if (!store_->ReadDword(subKey_, kCount, &count))
+        count = 0;
+    if (listedSlots)
+        *listedSlots = count;
+    for (uint32_t slot = 0; slot < count; ++slot) {
+        SpoolIndexItem item;
+        if (!store_->ReadDword(subKey_, ValueName(kDate, slot).c_str(), &item.date))
+            continue;
+        if (!ReadPath(slot, &item.path) || item.path.empty())
+            continue;
+        if (!store_->ReadString(subKey_, ValueName(kEnvelope, slot).c_str(), &item.envelope))
+            item.envelope.clear();
+        item.slot = int32_t(slot);
+        items->push_back(item);
+    }
+}
+
+int SpoolIndex::WriteSlot(uint32_t slot, const SpoolIndexItem& item)
+{
+    if (!store_->WriteDword(subKey_, ValueName(kDate, slot).c_str(), item.date))
+        return 0;
+    // A slot reused by a part without envelope must not keep the last one's.
+    if (!store_->WriteString(subKey_, ValueName(kEnvelope, slot).c_str(), item.envelope))
+        return 0;
+    return store_->WriteString(subKey_, ValueName(kPath, slot).c_str(), item.path);
+}
+
+void SpoolIndex::Save(std::vector<SpoolIndexItem>* items)
+{
+    uint32_t count = 0;
+    for (SpoolIndexItem& item : *items) {
+        if (item.path.empty() || !WriteSlot(count, item)) {
+            item.slot = -1;
+            continue;
+        }
+        item.slot = int32_t(count++);
+    }
+    store_->WriteDword(subKey_, kCount, count);
+}
+
+int SpoolIndex::Add(const ByteBuffer& text, const std::string& envelope, std::string* path,
+                    int32_t* slot)
+{
+    path->clear();
+    *slot = -1;
+    std::string written;
+    if (text.IsEmpty() || !store_->WriteTempFile(text, &written) || written.empty())
+        return 0;
+    uint32_t count = 0;
+    if (!store_->ReadDword(subKey_, kCount, &count))
+        count = 0;
+    SpoolIndexItem item;
+    item.path = written;
+    item.date = uint32_t(store_->Now());
+    item.envelope = envelope;
+    // "Count" goes last: a slot that was not written whole is never listed.
+    if (count >= 99999999u || !WriteSlot(count, item) ||
+        !store_->WriteDword(subKey_, kCount, count + 1)) {
+        store_->RemoveFile(written);
+        return 0;
+    }
+    *path = written;
+    *slot = int32_t(count);
+    return 1;
+}
+
+void SpoolIndex::Remove(const std::string& path, int32_t slotHint)
+{
+    if (path.empty())
+        return;
+    uint32_t count = 0;
+    if (!store_->ReadDword(subKey_, kCount, &count))
+        count = 0;
+    int64_t found = -1;
+    std::string listed;
+    if (slotHint >= 0 && uint32_t(slotHint) < count && ReadPath(uint32_t(slotHint), &listed) &&
+        listed == path) {
+        found = slotHint;
+    } else {
+        for (uint32_t slot = 0; slot < count && found < 0; ++slot) {
+            if (ReadPath(slot, &listed) && listed == path)
+                found = slot;
+        }
+    }
+    if (found >= 0) {
+        store_->WriteString(subKey_, ValueName(kPath, uint32_t(found)).c_str(), std::string());
+        // Empty slots at the end are given back, so an emptied box lists no slot at all.
+        uint32_t newCount = count;
+        while (newCount > 0 && (!ReadPath(newCount - 1, &listed) || listed.empty()))
+            --newCount;
+        if (newCount != count)
+            store_->WriteDword(subKey_, kCount, newCount);
+    }
+    store_->RemoveFile(path);
+}
+
+bool SpoolIndex::IsPartialPart(const std::string& path)
+{
+    MailMessage message;
+    ByteBuffer text;
+    if (!store_->ReadFile(path, &text))
+        return false;
+    message.SetText(text);
+    int number = 0;
+    int total = 0;
+    ByteBuffer setId;
+    return message.CheckPartial(&number, &total, &setId);
+}
+
+void SpoolIndex::PurgeStalePartials()
+{
+    std::vector<SpoolIndexItem> items;
+    uint32_t listedSlots = 0;
+    Load(&items, &listedSlots);
+    int64_t now = store_->Now();
+    std::vector<SpoolIndexItem> kept;
+    for (const SpoolIndexItem& item : items) {
+        if (now - int64_t(item.date) > int64_t(kStaleSeconds) && IsPartialPart(item.path)) {
+            store_->RemoveFile(item.path);
+            continue;
+        }
+        kept.push_back(item);
+    }
+    if (kept.size() != items.size() || listedSlots != items.size())
+        Save(&kept);
+}
+
+void SpoolIndex::LoadFetched(std::vector<uint64_t>* digests)
+{
+    digests->clear();
+    std::string text;
+    if (!store_->ReadString(subKey_, kFetched, &text))
+        return;
+    const char* cursor = text.c_str();
+    while (*cursor) {
+        char* end = nullptr;
+        unsigned long long value = std::strtoull(cursor, &end, 16);
+        if (end == cursor)
+            break;
+        digests->push_back(uint64_t(value));
+        cursor = end;
+        while (*cursor == ' ')
+            ++cursor;
+    }
+}
+
+void SpoolIndex::SaveFetched(const std::vector<uint64_t>& digests)
+{
+    std::string text;
+    for (uint64_t digest : digests) {
+        char word[20];
+        std::snprintf(word, sizeof word, "%s%016llx", text.empty() ? "" : " ",
+                      static_cast<unsigned long long>(digest));
+        text += word;
+    }
+    store_->WriteString(subKey_, kFetched, text);
+}

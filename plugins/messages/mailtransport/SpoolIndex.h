@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plugins/messages/mailtransport/ByteBuffer.h"
+#include "plugins/messages/mailtransport/SpoolStore.h"
+
+// One file listed in a spool index.
+struct SpoolIndexItem {
+    std::string path;
+    uint32_t date = 0;
+    // Its number in the index (the digits of "Date%08d" and "Path%08d").
+    int32_t slot = -1;
+    // Sender and recipients of a queued part ("Envelope%08d"); empty when none was listed.
+    std::string envelope;
+};
+
+// The registry index of one user's spool in one direction, under
+// "Sarnic\<user, 8 digits>\SEND" or "...\RECV": "Count", and per slot i below it "Date"+i
+// (seconds since 1970), "Path"+i (the file) and, for queued parts, "Envelope"+i. A slot whose
+// path is empty lists nothing: removing a file empties its slot instead of rewriting every
+// later one, and appending writes one slot and "Count", so a queue of n parts costs n
+// writes, not n squared. Open compacts the holes.
+class SpoolIndex {
+public:
+    // Parts of split mails older than this are dropped when the receive box closes.
+    static constexpr uint32_t kStaleSeconds = 604800;
+
+    SpoolIndex(SpoolStore* store, int userIndex, int isSend);
+
+    const std::string& GetSubKey() const { return subKey_; }
+
+    // The listed files in slot order. listedSlots (when given) receives "Count".
+    void Load(std::vector<SpoolIndexItem>* items, uint32_t* listedSlots = nullptr);
+    // Lists items in slots 0.. (their slot numbers are updated); an item whose "Date" cannot
+    // be written is left out.
+    void Save(std::vector<SpoolIndexItem>* items);
+    // Writes text to a new spool file and lists it in a new last slot. 1 with path and slot
+    // set; 0 (nothing listed, no file left) when the file or its slot could not be written.
+    int Add(const ByteBuffer& text, const std::string& envelope, std::string* path,
+            int32_t* slot);
+    // Unlists path (its slot when slotHint names it, else the first slot listing it) and
+    // deletes the file, also when it was not listed.
+    void Remove(const std::string& path, int32_t slotHint);
+    // Drops parts of split mails spooled more than kStaleSeconds ago, files and slots.
+    void PurgeStalePartials();
+    int ReadFile(const std::string& path, ByteBuffer* text) { return store_->ReadFile(path, text); }
+
+    // Digests of mails fetched in sessions whose deletions the server has not confirmed.
+    void LoadFetched(std::vector<uint64_t>* digests);
+    void SaveFetched(const std::vector<uint64_t>& digests);
+
+private:
+    static std::string ValueName(const char* base, uint32_t slot);
+    int ReadPath(uint32_t slot, std::string* path);
+    int WriteSlot(uint32_t slot, const SpoolIndexItem& item);
+    bool IsPartialPart(const std::string& path);
+
+    SpoolStore* store_;
+    std::string subKey_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "plugins/messages/mailtransport/ByteBuffer.h"
+
+// What the spool needs from the machine: typed values of its registry index (sub-keys below
+// the program's settings root) and whole files in the temporary folder. The Windows build
+// uses the registry and temporary files; tests use memory. Results: 1 success, 0 failure.
+class SpoolStore {
+public:
+    virtual ~SpoolStore() = default;
+
+    virtual int ReadDword(const std::string& subKey, const char* name, uint32_t* value) = 0;
+    virtual int WriteDword(const std::string& subKey, const char* name, uint32_t value) = 0;
+    virtual int ReadString(const std::string& subKey, const char* name, std::string* text) = 0;
+    virtual int WriteString(const std::string& subKey, const char* name,
+                            const std::string& text) = 0;
+
+    // A new file of a name the system chooses, holding text whole; path is set only when
+    // every byte was written.
+    virtual int WriteTempFile(const ByteBuffer& text, std::string* path) = 0;
+    // The whole file into text (emptied first).
+    virtual int ReadFile(const std::string& path, ByteBuffer* text) = 0;
+    virtual void RemoveFile(const std::string& path) = 0;
+
+    // Seconds since 1970.
+    virtual int64_t Now() = 0;
+};

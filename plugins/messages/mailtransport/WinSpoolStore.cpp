@@ -1,0 +1,138 @@
+#include "plugins/messages/mailtransport/WinSpoolStore.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "foundation/RegistryKey.h"
+#include "plugins/messages/mailtransport/MailClock.h"
+
+namespace {
+
+// A registry text longer than this is no value of the spool index.
+const DWORD kMaxValueBytes = 1 << 20;
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    HANDLE Get() const { return handle_; }
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+int WriteAll(HANDLE file, const unsigned char* data, uint32_t length)
+{
+    while (length > 0) {
+        DWORD written = 0;
+        DWORD chunk = length < (1u << 24) ? length : (1u << 24);
+        if (!WriteFile(file, data, chunk, &written, nullptr) || written == 0)
+            return 0;
+        data += written;
+        length -= written;
+    }
+    return 1;
+}
+
+}
+
+int WinSpoolStore::ReadDword(const std::string& subKey, const char* name, uint32_t* value)
+{
+    DWORD read = 0;
+    if (!RegistryKey().ReadDword(subKey.c_str(), name, &read))
+        return 0;
+    *value = read;
+    return 1;
+}
+
+int WinSpoolStore::WriteDword(const std::string& subKey, const char* name, uint32_t value)
+{
+    return RegistryKey().WriteDword(subKey.c_str(), name, value);
+}
+
+int WinSpoolStore::ReadString(const std::string& subKey, const char* name, std::string* text)
+{
+    text->clear();
+    RegistryKey key;
+    DWORD size = 0;
+    if (!key.ReadString(subKey.c_str(), name, nullptr, &size) || size > kMaxValueBytes)
+        return 0;
+    // One byte more for a NUL that the stored text may lack.
+    std::vector<char> buffer(size_t(size) + 1);
+    DWORD capacity = DWORD(buffer.size());
+    if (!key.ReadString(subKey.c_str(), name, buffer.data(), &capacity))
+        return 0;
+    text->assign(buffer.data());
+    return 1;
+}
+
+int WinSpoolStore::WriteString(const std::string& subKey, const char* name, const std::string& text)
+{
+    return RegistryKey().WriteString(subKey.c_str(), name, text.c_str());
+}
+
+int WinSpoolStore::WriteTempFile(const ByteBuffer& text, std::string* path)
+{
+    path->clear();
+    char folder[MAX_PATH + 1];
+    char name[MAX_PATH + 1];
+    DWORD length = GetTempPathA(MAX_PATH, folder);
+    if (length == 0 || length > MAX_PATH || !GetTempFileNameA(folder, "", 0, name))
+        return 0;
+    int ok = 0;
+    {
+        FileHandle file(CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        ok = file.IsOpen() && WriteAll(file.Get(), text.GetData(), text.GetLength());
+    }
+    if (!ok) {
+        DeleteFileA(name);
+        return 0;
+    }
+    *path = name;
+    return 1;
+}
+
+int WinSpoolStore::ReadFile(const std::string& path, ByteBuffer* text)
+{
+    text->Empty();
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size;
+    if (!file.IsOpen() || !GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||
+        uint64_t(size.QuadPart) > kMaxFileBytes)
+        return 0;
+    uint32_t remaining = uint32_t(size.QuadPart);
+    unsigned char* room = remaining ? text->Reserve(remaining) : nullptr;
+    if (remaining && !room)
+        return 0;
+    while (remaining > 0) {
+        DWORD read = 0;
+        if (!::ReadFile(file.Get(), room, remaining, &read, nullptr) || read == 0) {
+            text->Empty();
+            return 0;
+        }
+        text->Grow(read);
+        room += read;
+        remaining -= read;
+    }
+    return 1;
+}
+
+void WinSpoolStore::RemoveFile(const std::string& path)
+{
+    DeleteFileA(path.c_str());
+}
+
+int64_t WinSpoolStore::Now()
+{
+    return MailClock::Now();
+}

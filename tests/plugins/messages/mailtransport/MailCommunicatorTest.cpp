@@ -1,0 +1,493 @@
+// The communicator under Wine against real mail servers on 127.0.0.1 (dovecot for POP3 and
+// an SMTP server delivering into the same Maildirs) and against our fault server; started
+// by tools/mailservers/with-mailservers.sh.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MailNetSupport.h"
+#include "foundation/MessageBoxSeam.h"
+#include "plugins/messages/mailtransport/MailCommunicator.h"
+#include "plugins/messages/mailtransport/ProgressWindow.h"
+
+namespace {
+
+std::atomic<int> g_notices{0};
+
+int CountNotice(void*, const char*, const char*, unsigned)
+{
+    ++g_notices;
+    return IDOK;
+}
+
+unsigned short Port(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? static_cast<unsigned short>(std::atoi(value)) : 0;
+}
+
+// A folder of the Linux side as Wine sees it.
+std::string WinePath(const std::string& unixPath)
+{
+    std::string path = "Z:" + unixPath;
+    for (char& c : path)
+        c = c == '/' ? '\\' : c;
+    return path;
+}
+
+std::vector<std::string> ReadFolder(const std::string& folder)
+{
+    std::vector<std::string> texts;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return texts;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        std::ifstream in(folder + "\\" + found.cFileName, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        texts.push_back(text.str());
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    return texts;
+}
+
+// Mails waiting in a user's Maildir on the POP3 server.
+std::vector<std::string> Maildir(const std::string& user)
+{
+    std::string root = WinePath(std::getenv("FW_MAILDIR")) + "\\" + user;
+    std::vector<std::string> texts = ReadFolder(root + "\\new");
+    std::vector<std::string> seen = ReadFolder(root + "\\cur");
+    texts.insert(texts.end(), seen.begin(), seen.end());
+    return texts;
+}
+
+std::string FaultDir()
+{
+    return WinePath(std::getenv("FW_FAULT_DIR"));
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// What "reg query" prints for the spool index of a user and direction.
+std::string RegQuery(const std::string& customKey, int user, const char* direction)
+{
+    char command[512];
+    std::snprintf(command, sizeof command,
+                  "reg query \"HKCU\\Software\\Marrowick\\FERROWYN\\1.11\\%s\\Sarnic\\%08d\\%s\" 2>&1",
+                  customKey.c_str(), user, direction);
+    std::string output;
+    FILE* pipe = _popen(command, "r");
+    if (!pipe)
+        return output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    _pclose(pipe);
+    return output;
+}
+
+class MailCommunicatorTest : public ::testing::Test {
+protected:
+    static constexpr DWORD kReplyTimeoutMs = 1500;
+
+    void SetUp() override
+    {
+        ASSERT_NE(Port("FW_POP3_PORT"), 0) << "run through tools/mailservers/with-mailservers.sh";
+        // Wine reuses process ids: the clock keeps runs apart too.
+        customKey_ = std::string("mailnet-") + std::to_string(GetCurrentProcessId()) + "-" +
+                     std::to_string(GetTickCount64()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        WriteFile("CustomKey.txt", customKey_ + "\r\n");
+        g_notices = 0;
+        previous_ = SetMessageBoxHandler(CountNotice);
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(previous_);
+        RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Marrowick\\FERROWYN\\1.11\\" + customKey_).c_str());
+    }
+
+    // A PC of the office: the communicator of one user against the servers on the ports.
+    std::unique_ptr<MailCommunicator> Pc(int user, const std::string& address, unsigned short smtpPort,
+                                         unsigned short pop3Port, const char* pop3User = nullptr,
+                                         const char* password = nullptr)
+    {
+        std::unique_ptr<MailCommunicator> pc(new MailCommunicator(GetModuleHandleA(nullptr)));
+        pc->SetServerPorts(smtpPort, pop3Port);
+        pc->SetReplyTimeout(kReplyTimeoutMs);
+        pc->Configure(user, address.c_str(), smtpPort ? "127.0.0.1" : "", pop3Port ? "127.0.0.1" : "",
+                      pop3User ? pop3User : "", password, "FERROWYN送信", "送信中･･･", "FERROWYN受信",
+                      "受信中･･･");
+        pc->SetIntervals(1, pop3User ? 1 : 0);
+        return pc;
+    }
+
+    void Queue(MailCommunicator* pc, const OutgoingMail& mail)
+    {
+        MessageRecord record;
+        mail.Fill(&record);
+        pc->QueueMail(&record);
+    }
+
+    void SetScenario(const std::string& name)
+    {
+        WriteFile(FaultDir() + "\\scenario", name);
+    }
+
+    std::string customKey_;
+    MessageBoxHandler previous_ = nullptr;
+};
+
+std::string Binary(size_t size)
+{
+    std::string data;
+    for (size_t i = 0; i < size; ++i)
+        data += char((i * 7 + i / 256) & 0xFF);
+    return data;
+}
+
+TEST_F(MailCommunicatorTest, AJapaneseMailWithAttachmentsGoesOutBySmtpAndComesBackByPop3)
+{
+    struct Case {
+        const char* name;
+        size_t attachmentBytes;
+        size_t parts;
+    };
+    const Case cases[] = {{"whole", 3000, 1}, {"split into three parts", 100000, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OutgoingMail mail;
+        mail.to = {"bob@example.jp"};
+        mail.bcc = {"carol@example.jp"};
+        mail.subject = "会議の資料について（第２回）";
+        mail.body = "山田様\r\n\r\n明日の会議の資料を送ります。\r\n.\r\n以上、よろしくお願いします。";
+        mail.attachments = {{"議事録.txt", "第１回の議事録\r\n"}, {"data.bin", Binary(c.attachmentBytes)}};
+
+        std::unique_ptr<MailCommunicator> pcA = Pc(11, "alice@example.jp", Port("FW_SMTP_PORT"), 0);
+        Queue(pcA.get(), mail);
+        EXPECT_EQ(pcA->GetSendQueueCount(), int(c.parts));
+        pcA->SendNow(209, nullptr);
+        EXPECT_EQ(pcA->GetSendQueueCount(), 0);
+        EXPECT_EQ(pcA->GetFailureCode(), 0);
+
+        // Every part reached both recipients as a mail of its own, and none names the Bcc.
+        std::vector<std::string> bobs = Maildir("bob");
+        ASSERT_EQ(bobs.size(), c.parts);
+        EXPECT_EQ(Maildir("carol").size(), c.parts);
+        for (const std::string& text : bobs) {
+            EXPECT_EQ(text.find("Bcc"), std::string::npos);
+            EXPECT_EQ(text.find("carol"), std::string::npos);
+        }
+
+        std::unique_ptr<MailCommunicator> pcB =
+            Pc(12, "bob@example.jp", 0, Port("FW_POP3_PORT"), "bob", "pw-bob");
+        pcB->ReceiveNow(0, nullptr);
+        EXPECT_EQ(pcB->GetFailureCode(), 0);
+        EXPECT_EQ(Maildir("bob").size(), 0u);
+        ASSERT_EQ(pcB->GetReceivedCount(), 1);
+        MessageRecord received;
+        SpoolEntry* entry = pcB->FetchReceivedMail(&received);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_STREQ(received.GetSenderName(), "alice@example.jp");
+        EXPECT_STREQ(received.GetSubject(), mail.subject.c_str());
+        EXPECT_STREQ(received.GetText(), mail.body.c_str());
+        ASSERT_EQ(received.GetToCount(), 1);
+        EXPECT_STREQ(received.GetTo(0)->address, "bob@example.jp");
+        EXPECT_EQ(received.GetBccCount(), 0);
+        ASSERT_EQ(received.GetAttachmentCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const AttachedFile* file = received.GetAttachment(i);
+            EXPECT_STREQ(file->GetName(), mail.attachments[size_t(i)].first.c_str());
+            EXPECT_TRUE(std::string(reinterpret_cast<const char*>(file->GetData()), size_t(file->GetSize())) ==
+                        mail.attachments[size_t(i)].second);
+        }
+        pcB->ReleaseReceivedMail(entry);
+        EXPECT_EQ(pcB->GetReceivedCount(), 0);
+
+        // The Bcc recipient fetches the same mail.
+        std::unique_ptr<MailCommunicator> pcC =
+            Pc(13, "carol@example.jp", 0, Port("FW_POP3_PORT"), "carol", "pw-carol");
+        pcC->ReceiveNow(0, nullptr);
+        ASSERT_EQ(pcC->GetReceivedCount(), 1);
+        MessageRecord copy;
+        pcC->ReleaseReceivedMail(pcC->FetchReceivedMail(&copy));
+        EXPECT_STREQ(copy.GetText(), mail.body.c_str());
+    }
+}
+
+TEST_F(MailCommunicatorTest, ARestartBetweenQueueingAndSendingLosesNothingAndSendsOnce)
+{
+    OutgoingMail mail;
+    mail.to = {"dave@example.jp"};
+    {
+        std::unique_ptr<MailCommunicator> before = Pc(21, "alice@example.jp", Port("FW_SMTP_PORT"), 0);
+        before->StopSendTimer();
+        for (const char* subject : {"first", "second"}) {
+            mail.subject = subject;
+            Queue(before.get(), mail);
+        }
+        EXPECT_EQ(before->GetSendQueueCount(), 2);
+    }
+    std::string index = RegQuery(customKey_, 21, "SEND");
+    EXPECT_NE(index.find("Count    REG_DWORD    0x2"), std::string::npos) << index;
+    EXPECT_NE(index.find("Path00000001    REG_SZ"), std::string::npos) << index;
+    EXPECT_EQ(Maildir("dave").size(), 0u);
+
+    std::unique_ptr<MailCommunicator> after = Pc(21, "alice@example.jp", Port("FW_SMTP_PORT"), 0);
+    EXPECT_EQ(after->GetSendQueueCount(), 2);
+    after->SendNow(0, nullptr);
+    after->SendNow(0, nullptr);
+    EXPECT_EQ(after->GetSendQueueCount(), 0);
+    std::vector<std::string> delivered = Maildir("dave");
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_NE((delivered[0] + delivered[1]).find("Subject: first"), std::string::npos);
+    EXPECT_NE((delivered[0] + delivered[1]).find("Subject: second"), std::string::npos);
+    index = RegQuery(customKey_, 21, "SEND");
+    EXPECT_NE(index.find("Count    REG_DWORD    0x0"), std::string::npos) << index;
+}
+
+std::string PlainMail(const std::string& subject)
+{
+    return "From: <sender@example.jp>\r\nTo: <dave@example.jp>\r\nSubject: " + subject + "\r\n\r\nhello\r\n";
+}
+
+void FillMaildrop(const std::vector<std::string>& subjects)
+{
+    CreateDirectoryA((FaultDir() + "\\maildrop").c_str(), nullptr);
+    int n = 0;
+    for (const std::string& subject : subjects)
+        WriteFile(FaultDir() + "\\maildrop\\" + std::to_string(++n) + ".eml", PlainMail(subject));
+}
+
+std::vector<std::string> TakeAll(MailCommunicator* pc)
+{
+    std::vector<std::string> subjects;
+    for (;;) {
+        MessageRecord record;
+        SpoolEntry* entry = pc->FetchReceivedMail(&record);
+        if (!entry)
+            return subjects;
+        subjects.push_back(record.GetSubject() ? record.GetSubject() : "");
+        pc->ReleaseReceivedMail(entry);
+    }
+}
+
+TEST_F(MailCommunicatorTest, ARestartBetweenRetrAndDeleFetchesNothingTwice)
+{
+    FillMaildrop({"one", "two"});
+    SetScenario("pop3-drop-after-dele");
+    {
+        std::unique_ptr<MailCommunicator> before =
+            Pc(31, "dave@example.jp", 0, Port("FW_FAULT_PORT"), "dave", "pw");
+        before->ReceiveNow(0, nullptr);
+        EXPECT_EQ(before->GetFailureCode(), 2);
+        EXPECT_EQ(TakeAll(before.get()), std::vector<std::string>{"one"});
+    }
+    SetScenario("pop3-normal");
+    std::unique_ptr<MailCommunicator> after = Pc(31, "dave@example.jp", 0, Port("FW_FAULT_PORT"), "dave", "pw");
+    after->ReceiveNow(0, nullptr);
+    EXPECT_EQ(after->GetFailureCode(), 0);
+    EXPECT_EQ(TakeAll(after.get()), std::vector<std::string>{"two"});
+    EXPECT_EQ(ReadFolder(FaultDir() + "\\maildrop").size(), 0u);
+}
+
+TEST_F(MailCommunicatorTest, EveryFaultServerCaseEndsWithItsFailureCodeInBoundedTime)
+{
+    // left: mails still queued (SMTP) or still on the server (POP3); taken: mails fetched.
+    struct Case {
+        const char* scenario;
+        bool receive;
+        int mails;
+        int failure;
+        int left;
+        int taken;
+        int notices;
+    };
+    const Case cases[] = {
+        {"smtp-greeting-lines", false, 1, 0, 0, 0, 0},
+        {"smtp-drip", false, 1, 0, 0, 0, 0},
+        {"smtp-rcpt-451", false, 1, 1, 1, 0, 0},
+        {"smtp-rcpt-550", false, 2, 0, 0, 0, 1},
+        {"smtp-text-451", false, 1, 1, 1, 0, 0},
+        {"smtp-text-554", false, 2, 0, 0, 0, 1},
+        {"smtp-no-read", false, 1, 1, 1, 0, 0},
+        {"stall", false, 1, 3, 1, 0, 0},
+        {"stall", true, 1, 4, 1, 0, 0},
+        {"pop3-drip", true, 1, 0, 0, 1, 0},
+        // The first mail was deleted, but without QUIT the server keeps it; the spool knows
+        // it, so the next session deletes it without storing it again.
+        {"pop3-close-mid-retr", true, 2, 2, 2, 1, 0},
+        {"pop3-stat-huge", true, 1, 2, 1, 0, 0},
+    };
+    int user = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scenario) + (c.receive ? " (POP3)" : " (SMTP)"));
+        g_notices = 0;
+        SetScenario(c.scenario);
+        ++user;
+        std::unique_ptr<MailCommunicator> pc;
+        if (c.receive) {
+            std::vector<std::string> subjects;
+            for (int i = 0; i < c.mails; ++i)
+                subjects.push_back("mail " + std::to_string(i));
+            FillMaildrop(subjects);
+            pc = Pc(user, "dave@example.jp", 0, Port("FW_FAULT_PORT"), "dave", "pw");
+        } else {
+            pc = Pc(user, "alice@example.jp", Port("FW_FAULT_PORT"), 0);
+            OutgoingMail mail;
+            mail.to = {"dave@example.jp"};
+            for (int i = 0; i < c.mails; ++i)
+                Queue(pc.get(), mail);
+        }
+        DWORD start = GetTickCount();
+        if (c.receive)
+            pc->ReceiveNow(0, nullptr);
+        else
+            pc->SendNow(0, nullptr);
+        DWORD waited = GetTickCount() - start;
+        EXPECT_LT(waited, kReplyTimeoutMs + 3000);
+        EXPECT_EQ(pc->GetFailureCode(), c.failure);
+        if (c.receive) {
+            EXPECT_EQ(int(TakeAll(pc.get()).size()), c.taken);
+            EXPECT_EQ(int(ReadFolder(FaultDir() + "\\maildrop").size()), c.left);
+            for (int i = 1; i <= c.mails; ++i)
+                DeleteFileA((FaultDir() + "\\maildrop\\" + std::to_string(i) + ".eml").c_str());
+        } else {
+            EXPECT_EQ(pc->GetSendQueueCount(), c.left);
+        }
+        EXPECT_EQ(g_notices, c.notices);
+    }
+}
+
+TEST_F(MailCommunicatorTest, AConnectionThatHangsHoldsUpNoTickAndEndsInBoundedTime)
+{
+    std::ifstream portFile(FaultDir() + "\\full-port");
+    int port = 0;
+    portFile >> port;
+    ASSERT_NE(port, 0);
+    std::unique_ptr<MailCommunicator> pc = Pc(52, "alice@example.jp", static_cast<unsigned short>(port), 0);
+    OutgoingMail mail;
+    mail.to = {"dave@example.jp"};
+    Queue(pc.get(), mail);
+    // The fifth tick starts the session, whose connection is never answered; the ticks
+    // after it take the worker's lock as quickly as before.
+    DWORD start = GetTickCount();
+    for (int i = 0; i < 20; ++i) {
+        pc->SetIntervals(0, 0);
+        Sleep(5);
+    }
+    EXPECT_LT(GetTickCount() - start, 20 * 5 + 300u);
+    start = GetTickCount();
+    pc->SendNow(0, nullptr);
+    EXPECT_LT(GetTickCount() - start, kReplyTimeoutMs + 3000);
+    EXPECT_EQ(pc->GetFailureCode(), 3);
+    EXPECT_EQ(pc->GetSendQueueCount(), 1);
+}
+
+TEST_F(MailCommunicatorTest, TheUserInterfaceThreadNeverWaitsOnTheNetworkWithoutBound)
+{
+    SetScenario("stall");
+    std::unique_ptr<MailCommunicator> pc = Pc(51, "alice@example.jp", Port("FW_FAULT_PORT"), 0);
+    OutgoingMail mail;
+    mail.to = {"dave@example.jp"};
+    Queue(pc.get(), mail);
+    // Ticks while a session waits for a silent server come back at once.
+    DWORD start = GetTickCount();
+    for (int i = 0; i < 10; ++i)
+        pc->SetIntervals(0, 0);
+    EXPECT_LT(GetTickCount() - start, 200u);
+    // A direction without a session is not waited for: this PC has no POP3 account.
+    start = GetTickCount();
+    pc->ReceiveNow(209, nullptr);
+    EXPECT_LT(GetTickCount() - start, 200u);
+    start = GetTickCount();
+    pc->SendAndReceiveNow(0, nullptr);
+    EXPECT_LT(GetTickCount() - start, 2 * (kReplyTimeoutMs + 3000));
+    EXPECT_EQ(pc->GetFailureCode(), 3);
+    EXPECT_EQ(pc->GetSendQueueCount(), 1);
+}
+
+// Looks for the progress window from a thread of its own while the plug-in's thread waits.
+struct ProgressWatch {
+    std::atomic<bool> done{false};
+    std::string caption;
+    bool answered = false;
+    bool reached = false;
+
+    static DWORD WINAPI Run(void* argument)
+    {
+        auto* watch = static_cast<ProgressWatch*>(argument);
+        while (!watch->done) {
+            HWND window = FindWindowA("Sarnic_Progress_Class", nullptr);
+            if (window) {
+                char text[128] = {};
+                GetWindowTextA(window, text, sizeof text);
+                watch->caption = text;
+                DWORD_PTR result = 0;
+                // Its thread takes its messages while the session waits for the server.
+                watch->answered =
+                    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result) != 0;
+                // A message posted to it reaches it, not the worker's hidden window.
+                PostMessageA(window, UM_PROGRESS_STEP, 0, 7);
+                HWND label = FindWindowExA(window, nullptr, "STATIC", nullptr);
+                while (!watch->done && IsWindow(window) && !watch->reached) {
+                    char shown[128] = {};
+                    GetWindowTextA(label, shown, sizeof shown);
+                    watch->reached = std::string(shown).find("7/1") != std::string::npos;
+                    Sleep(2);
+                }
+                return 0;
+            }
+            Sleep(2);
+        }
+        return 0;
+    }
+};
+
+TEST_F(MailCommunicatorTest, TheSendProgressWindowHasTheSendCaptionAndAnswersWhileTheWorkerWaits)
+{
+    SetScenario("smtp-drip");
+    // A PC that only sends: its progress window still gets the send captions.
+    std::unique_ptr<MailCommunicator> pc = Pc(61, "alice@example.jp", Port("FW_FAULT_PORT"), 0);
+    OutgoingMail mail;
+    mail.to = {"dave@example.jp"};
+    Queue(pc.get(), mail);
+    ProgressWatch watch;
+    HANDLE watcher = CreateThread(nullptr, 0, ProgressWatch::Run, &watch, 0, nullptr);
+    pc->SendNow(209, nullptr);
+    watch.done = true;
+    WaitForSingleObject(watcher, 5000);
+    CloseHandle(watcher);
+    EXPECT_EQ(pc->GetFailureCode(), 0);
+    EXPECT_EQ(watch.caption, "FERROWYN送信");
+    EXPECT_TRUE(watch.answered);
+    EXPECT_TRUE(watch.reached);
+}
+
+TEST_F(MailCommunicatorTest, AccountTextsLongerThanTheirFieldsAreCut)
+{
+    std::string user(600, 'u');
+    std::string server(600, 's');
+    MailCommunicator pc(GetModuleHandleA(nullptr));
+    pc.Configure(71, "alice@example.jp", "", server.c_str(), user.c_str(), "pw", "", "", "", "");
+    EXPECT_EQ(std::string(pc.GetPop3User()), user.substr(0, 256));
+    EXPECT_EQ(std::string(pc.GetPop3ServerName()), server.substr(0, 256));
+}
+
+}

@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "MailNetSupport.h"
+#include "foundation/MessageBoxSeam.h"
+#include "plugins/messages/mailtransport/MailFailure.h"
+#include "plugins/messages/mailtransport/Pop3Session.h"
+#include "plugins/messages/mailtransport/SmtpSession.h"
+#include "plugins/messages/mailtransport/SpoolEntry.h"
+
+namespace {
+
+int g_notices = 0;
+
+int CountNotice(void*, const char*, const char*, unsigned)
+{
+    ++g_notices;
+    return 1;
+}
+
+class MailSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_notices = 0;
+        previous_ = SetMessageBoxHandler(CountNotice);
+    }
+    void TearDown() override { SetMessageBoxHandler(previous_); }
+
+    // Queues one mail per subject, each to the given recipients.
+    void QueueMails(const std::vector<std::string>& subjects,
+                    const std::vector<std::string>& to = {"to@example.jp"})
+    {
+        sendBox.Open(&owner, 7, "me@example.jp", 1);
+        for (const std::string& subject : subjects) {
+            OutgoingMail mail;
+            mail.to = to;
+            mail.subject = subject;
+            mail.QueueInto(&sendBox);
+        }
+    }
+
+    std::vector<std::string> QueuedTexts()
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < sendBox.GetCount(); ++i)
+            texts.push_back(Str(sendBox.GetAt(i)->GetText()));
+        return texts;
+    }
+
+    void ForgetSpool()
+    {
+        sendBox.Close();
+        owner.store.files.clear();
+        owner.store.dwords.clear();
+        owner.store.strings.clear();
+    }
+
+    int SendFailure() { return MailFailureCode(false, 0, true, sendBox.GetStatus()); }
+    int ReceiveFailure() { return MailFailureCode(true, receiveBox.GetStatus(), false, 0); }
+
+    MemoryOwner owner;
+    Mailbox sendBox;
+    Mailbox receiveBox;
+    MessageBoxHandler previous_ = nullptr;
+};
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(MailSessionTest, SmtpSendsEveryPartWithOneHeloAndOneRcptPerRecipient)
+{
+    QueueMails({"one"}, {"a@example.jp", "b@example.jp", "c@example.jp"});
+    QueueMails({"one", "two"}, {"a@example.jp", "b@example.jp", "c@example.jp"});
+    sendBox.Remove(sendBox.GetAt(0));
+    std::vector<std::string> queued = QueuedTexts();
+    ScriptedServer server(ScriptedServer::kSmtp);
+    SmtpSession session(&sendBox, &server);
+    ASSERT_EQ(session.Start("127.0.0.1", 25, true, server.now), 1);
+    server.Run(&session);
+
+    EXPECT_FALSE(session.IsBusy());
+    const std::vector<std::string> perMail = {"MAIL FROM:<me@example.jp>", "RCPT TO:<a@example.jp>",
+                                              "RCPT TO:<b@example.jp>", "RCPT TO:<c@example.jp>", "DATA"};
+    std::vector<std::string> expected = {"HELO example.jp"};
+    expected.insert(expected.end(), perMail.begin(), perMail.end());
+    expected.insert(expected.end(), perMail.begin(), perMail.end());
+    expected.push_back("QUIT");
+    EXPECT_EQ(server.lines, expected);
+    EXPECT_TRUE(server.texts == queued);
+    EXPECT_EQ(sendBox.GetCount(), 0);
+    EXPECT_EQ(sendBox.GetStatus(), Mailbox::kEnded | Mailbox::kQuit | 0x3Fu);
+    EXPECT_EQ(server.events, (std::vector<std::string>{"connect", "progress 2", "step 1", "step 2",
+                                                        "progress closed", "disconnect"}));
+    EXPECT_EQ(SendFailure(), 0);
+}
+
+TEST_F(MailSessionTest, SmtpRepliesAtEveryStepEndWithTheRightOutcome)
+{
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> replies;
+        size_t drip;
+        int failure;
+        int leftInBox;
+        int delivered;
+        bool reset;
+        int notices;
+    };
+    const Case cases[] = {
+        {"greeting of three lines, one byte per read", {{"", "220-a\r\n220-b\r\n220 c\r\n"}}, 1, 0, 0, 2, false, 0},
+        {"HELO answered in several lines", {{"HELO", "250-x\r\n250 y\r\n"}}, 3, 0, 0, 2, false, 0},
+        {"greeting refused", {{"", "554 no\r\n"}}, 100, 3, 2, 0, false, 0},
+        {"recipient refused for now", {{"RCPT", "450 later\r\n"}}, 100, 1, 2, 0, false, 0},
+        {"recipient refused for good", {{"RCPT#1", "550 unknown\r\n"}}, 100, 0, 0, 1, true, 1},
+        {"text refused for good", {{".#1", "554 spam\r\n"}}, 100, 0, 0, 1, true, 1},
+        {"text refused for now", {{".#1", "451 later\r\n"}}, 100, 1, 2, 0, false, 0},
+        {"sender refused", {{"MAIL", "553 no\r\n"}}, 100, 1, 2, 0, false, 0},
+        {"DATA refused", {{"DATA", "451 busy\r\n"}}, 100, 1, 2, 0, false, 0},
+        {"QUIT not accepted", {{"QUIT", "500 eh\r\n"}}, 100, 1, 0, 2, false, 0},
+        {"connection dropped after the greeting", {{"HELO", "<close>"}}, 100, 1, 2, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_notices = 0;
+        QueueMails({"one", "two"});
+        ScriptedServer server(ScriptedServer::kSmtp);
+        for (const auto& reply : c.replies)
+            server.replies[reply.first] = reply.second;
+        server.dripSize = c.drip;
+        SmtpSession session(&sendBox, &server);
+        ASSERT_EQ(session.Start("127.0.0.1", 25, false, server.now), 1);
+        server.Run(&session);
+        EXPECT_FALSE(session.IsBusy());
+        EXPECT_EQ(SendFailure(), c.failure);
+        EXPECT_EQ(sendBox.GetCount(), c.leftInBox);
+        EXPECT_EQ(int(server.texts.size()) - (c.replies.count(".#1") ? 1 : 0), c.delivered);
+        EXPECT_EQ(Contains(server.lines, "RSET"), c.reset);
+        EXPECT_EQ(g_notices, c.notices);
+        ForgetSpool();
+    }
+}
+
+TEST_F(MailSessionTest, SmtpTextTakenPieceByPieceByASocketWithLittleRoomArrivesWhole)
+{
+    sendBox.Open(&owner, 7, "me@example.jp", 1);
+    OutgoingMail mail;
+    mail.to = {"to@example.jp"};
+    mail.body = LongBody(70000);
+    mail.QueueInto(&sendBox);
+    ASSERT_EQ(sendBox.GetCount(), 2);
+    std::vector<std::string> queued = QueuedTexts();
+    ScriptedServer server(ScriptedServer::kSmtp);
+    server.sendLimit = 1000;
+    server.blockNextSend = true;
+    SmtpSession session(&sendBox, &server);
+    ASSERT_EQ(session.Start("127.0.0.1", 25, false, server.now), 1);
+    server.Run(&session);
+    EXPECT_TRUE(server.texts == queued);
+    EXPECT_EQ(sendBox.GetCount(), 0);
+    EXPECT_EQ(SendFailure(), 0);
+}
+
+TEST_F(MailSessionTest, SmtpServerThatGoesQuietEndsTheSessionAfterTheReplyTimeout)
+{
+    struct Case {
+        const char* name;
+        bool stopReading;
+        std::map<std::string, std::string> replies;
+        int failure;
+    };
+    const Case cases[] = {
+        {"accepts and never greets", false, {{"", "<stall>"}}, 3},
+        {"stops reading our commands", true, {}, 1},
+        {"never answers the text", false, {{".", "<stall>"}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QueueMails({"one"});
+        ScriptedServer server(ScriptedServer::kSmtp);
+        for (const auto& reply : c.replies)
+            server.replies[reply.first] = reply.second;
+        server.stopReading = c.stopReading;
+        SmtpSession session(&sendBox, &server);
+        session.SetReplyTimeout(5000);
+        ASSERT_EQ(session.Start("127.0.0.1", 25, false, server.now), 1);
+        server.Run(&session);
+        EXPECT_TRUE(session.IsBusy());
+        session.OnClock(server.now + 4999);
+        EXPECT_TRUE(session.IsBusy());
+        session.OnClock(server.now + 5000);
+        EXPECT_FALSE(session.IsBusy());
+        EXPECT_EQ(SendFailure(), c.failure);
+        EXPECT_EQ(sendBox.GetCount(), 1);
+        ForgetSpool();
+    }
+}
+
+TEST_F(MailSessionTest, SmtpNeverSendsACommandThatALineBreakWouldSplit)
+{
+    QueueMails({"one"});
+    // An index entry changed behind the program's back.
+    sendBox.GetAt(0)->DecodeEnvelope("me@example.jp\nx@y>\r\nRCPT TO:<evil@example.jp");
+    ScriptedServer server(ScriptedServer::kSmtp);
+    SmtpSession session(&sendBox, &server);
+    ASSERT_EQ(session.Start("127.0.0.1", 25, false, server.now), 1);
+    server.Run(&session);
+    EXPECT_FALSE(session.IsBusy());
+    for (const std::string& line : server.lines)
+        EXPECT_EQ(line.find("evil"), std::string::npos) << line;
+    EXPECT_EQ(server.texts.size(), 0u);
+    EXPECT_EQ(SendFailure(), 1);
+}
+
+TEST_F(MailSessionTest, SmtpWithoutConnectionOrWithoutMailEndsAtOnce)
+{
+    ScriptedServer server(ScriptedServer::kSmtp);
+    SmtpSession session(&sendBox, &server);
+    sendBox.Open(&owner, 7, "me@example.jp", 1);
+    EXPECT_EQ(session.Start("127.0.0.1", 25, false, server.now), 0);
+    EXPECT_EQ(sendBox.GetStatus(), 0u);
+    QueueMails({"one"});
+    server.refuseConnect = true;
+    EXPECT_EQ(session.Start("127.0.0.1", 25, false, server.now), 0);
+    EXPECT_FALSE(session.IsBusy());
+    EXPECT_EQ(sendBox.GetStatus(), Mailbox::kEnded);
+    EXPECT_EQ(SendFailure(), 3);
+}
+
+std::string Mail(const std::string& subject)
+{
+    return "From: <sender@example.jp>\r\nTo: <me@example.jp>\r\nSubject: " + subject +
+           "\r\n\r\nline one\r\n..dotted\r\n\r\n.\r\n";
+}
+
+class Pop3Test : public MailSessionTest {
+protected:
+    void SetUp() override
+    {
+        MailSessionTest::SetUp();
+        receiveBox.Open(&owner, 7, "me@example.jp", 0);
+    }
+
+    // One session against server; the subjects of the mails in the box afterwards.
+    std::vector<std::string> Fetch(ScriptedServer* server, Pop3Session* session)
+    {
+        EXPECT_EQ(session->Start("127.0.0.1", 110, true, server->now), 1);
+        server->Run(session);
+        std::vector<std::string> subjects;
+        for (int i = 0; i < receiveBox.GetCount(); ++i)
+            subjects.push_back(Decode(Str(receiveBox.GetAt(i)->GetText())).subject);
+        return subjects;
+    }
+};
+
+TEST_F(Pop3Test, EveryMailIsRetrievedSpooledAndOnlyThenDeleted)
+{
+    ScriptedServer server(ScriptedServer::kPop3);
+    server.maildrop = {Mail("one"), Mail("two"), Mail("three")};
+    Pop3Session session(&receiveBox, &server, "me", "secret");
+    EXPECT_EQ(Fetch(&server, &session), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(server.lines, (std::vector<std::string>{"USER me", "PASS secret", "STAT", "RETR 1", "DELE 1",
+                                                       "RETR 2", "DELE 2", "RETR 3", "DELE 3", "QUIT"}));
+    EXPECT_EQ(server.deleted, (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(Str(receiveBox.GetAt(0)->GetText()) == Mail("one"));
+    EXPECT_EQ(receiveBox.GetStatus(), Mailbox::kEnded | Mailbox::kQuit | Mailbox::kGreeting | Mailbox::kUser |
+                                          Mailbox::kPass | Mailbox::kStat | Mailbox::kRetr | Mailbox::kDele);
+    EXPECT_EQ(server.events, (std::vector<std::string>{"connect", "progress 3", "step 1", "step 2", "step 3",
+                                                        "progress closed", "disconnect"}));
+    EXPECT_EQ(ReceiveFailure(), 0);
+}
+
+TEST_F(Pop3Test, EveryRefusalEndsWithQuitAndItsFailureCode)
+{
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> replies;
+        std::string user;
+        std::string password;
+        int failure;
+        std::vector<std::string> lines;
+        int stored;
+    };
+    const std::vector<std::string> all = {"USER me", "PASS pw", "STAT", "RETR 1", "DELE 1", "RETR 2", "DELE 2", "QUIT"};
+    const Case cases[] = {
+        {"greeting refused", {{"", "-ERR go away\r\n"}}, "me", "pw", 4, {}, 0},
+        {"user refused", {{"USER", "-ERR who\r\n"}}, "me", "pw", 5, {"USER me", "QUIT"}, 0},
+        {"password refused", {{"PASS", "-ERR no\r\n"}}, "me", "pw", 6, {"USER me", "PASS pw", "QUIT"}, 0},
+        {"a line break in the user name", {}, "me\r\nDELE 1", "pw", 5, {}, 0},
+        {"a line break in the password", {}, "me", "pw\nDELE 1", 6, {"USER me", "QUIT"}, 0},
+        {"empty maildrop", {{"STAT", "+OK 0 0\r\n"}}, "me", "pw", 0, {"USER me", "PASS pw", "STAT", "QUIT"}, 0},
+        {"count beyond 31 bits", {{"STAT", "+OK 99999999999999999999 5\r\n"}}, "me", "pw", 2,
+         {"USER me", "PASS pw", "STAT", "QUIT"}, 0},
+        {"negative count", {{"STAT", "+OK -3 5\r\n"}}, "me", "pw", 2, {"USER me", "PASS pw", "STAT", "QUIT"}, 0},
+        {"no count", {{"STAT", "+OK\r\n"}}, "me", "pw", 2, {"USER me", "PASS pw", "STAT", "QUIT"}, 0},
+        {"second deletion refused", {{"DELE#2", "-ERR locked\r\n"}}, "me", "pw", 2,
+         {"USER me", "PASS pw", "STAT", "RETR 1", "DELE 1", "RETR 2", "DELE 2", "QUIT"}, 2},
+        {"retrieval refused", {{"RETR#1", "-ERR gone\r\n"}}, "me", "pw", 2,
+         {"USER me", "PASS pw", "STAT", "RETR 1", "QUIT"}, 0},
+        {"mail dripped one byte per read", {}, "me", "pw", 0, all, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        receiveBox.Open(&owner, 7, "me@example.jp", 0);
+        ScriptedServer server(ScriptedServer::kPop3);
+        server.maildrop = {Mail("one"), Mail("two")};
+        for (const auto& reply : c.replies)
+            server.replies[reply.first] = reply.second;
+        if (std::string(c.name).find("dripped") != std::string::npos)
+            server.dripSize = 1;
+        Pop3Session session(&receiveBox, &server, c.user.c_str(), c.password.c_str());
+        ASSERT_EQ(session.Start("127.0.0.1", 110, false, server.now), 1);
+        server.Run(&session);
+        EXPECT_FALSE(session.IsBusy());
+        EXPECT_EQ(ReceiveFailure(), c.failure);
+        EXPECT_EQ(server.lines, c.lines);
+        EXPECT_EQ(receiveBox.GetCount(), c.stored);
+        for (int i = 0; i < receiveBox.GetCount(); ++i)
+            EXPECT_TRUE(Str(receiveBox.GetAt(i)->GetText()) == Mail(i == 0 ? "one" : "two"));
+        // A refused deletion after QUIT still keeps the first one.
+        if (c.stored == 2 && c.failure == 2) {
+            EXPECT_EQ(server.deleted, (std::vector<bool>{true, false}));
+        }
+        while (receiveBox.GetCount() > 0)
+            receiveBox.Remove(receiveBox.GetAt(0));
+        receiveBox.ConfirmFetched();
+    }
+}
+
+TEST_F(Pop3Test, AConnectionLostInTheMiddleOfAMailFetchesNothingTwiceNextTime)
+{
+    ScriptedServer server(ScriptedServer::kPop3);
+    server.maildrop = {Mail("one"), Mail("two"), Mail("three")};
+    std::string half = Mail("two").substr(0, 30);
+    server.replies["RETR#2"] = "<close>+OK\r\n" + half;
+    {
+        Pop3Session session(&receiveBox, &server, "me", "pw");
+        EXPECT_EQ(Fetch(&server, &session), (std::vector<std::string>{"one"}));
+        EXPECT_EQ(ReceiveFailure(), 2);
+    }
+    // The server undid the deletion of mail one. The plug-in took mail one meanwhile, and
+    // the program restarted.
+    EXPECT_EQ(server.deleted, (std::vector<bool>{false, false, false}));
+    receiveBox.Remove(receiveBox.GetAt(0));
+    receiveBox.Close();
+    receiveBox.Open(&owner, 7, "me@example.jp", 0);
+    ScriptedServer again(ScriptedServer::kPop3);
+    again.maildrop = server.maildrop;
+    Pop3Session session(&receiveBox, &again, "me", "pw");
+    EXPECT_EQ(Fetch(&again, &session), (std::vector<std::string>{"two", "three"}));
+    EXPECT_EQ(again.deleted, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(ReceiveFailure(), 0);
+}
+
+TEST_F(Pop3Test, MailsThatCannotBeKeptStayOnTheServer)
+{
+    ScriptedServer server(ScriptedServer::kPop3);
+    server.maildrop = {"Subject: no sender\r\n\r\nhi\r\n.\r\n", Mail("two")};
+    owner.store.failFileWrites = true;
+    Pop3Session session(&receiveBox, &server, "me", "pw");
+    EXPECT_EQ(Fetch(&server, &session), std::vector<std::string>{});
+    // The mail without sender is passed over; the one that cannot be spooled is asked for
+    // once more and then left.
+    EXPECT_EQ(server.lines, (std::vector<std::string>{"USER me", "PASS pw", "STAT", "RETR 1", "RETR 2",
+                                                       "RETR 2", "QUIT"}));
+    EXPECT_EQ(server.deleted, (std::vector<bool>{false, false}));
+    EXPECT_EQ(ReceiveFailure(), 0);
+}
+
+TEST_F(Pop3Test, AServerThatStopsAnsweringGetsAQuitAndTheSessionEnds)
+{
+    ScriptedServer server(ScriptedServer::kPop3);
+    server.maildrop = {Mail("one"), Mail("two")};
+    server.replies["RETR#2"] = "<stall>";
+    Pop3Session session(&receiveBox, &server, "me", "pw");
+    session.SetReplyTimeout(1000);
+    Fetch(&server, &session);
+    EXPECT_TRUE(session.IsBusy());
+    session.OnClock(server.now + 1000);
+    EXPECT_FALSE(session.IsBusy());
+    EXPECT_EQ(server.lines.back(), "QUIT");
+    EXPECT_EQ(server.deleted, (std::vector<bool>{true, false}));
+    EXPECT_EQ(ReceiveFailure(), 2);
+}
+
+}
+
+namespace {
+
+TEST(MailFailureTest, StatusWordsGiveTheFailureCodes)
+{
+    struct Case {
+        bool receiving;
+        uint32_t receiveStatus;
+        bool sending;
+        uint32_t sendStatus;
+        int code;
+    };
+    const uint32_t ended = Mailbox::kEnded;
+    const Case cases[] = {
+        {true, ended, false, 0, 4},
+        {true, ended | 0x1, false, 0, 5},
+        {true, ended | 0x1 | 0x10000, false, 0, 6},
+        {true, ended | 0x1 | 0x10000 | 0x20000, false, 0, 2},
+        {true, ended | 0x1 | 0x10000 | 0x20000 | Mailbox::kQuit, false, 0, 0},
+        {true, ended | Mailbox::kQuit, false, 0, 0},
+        {false, 0, true, ended, 3},
+        {false, 0, true, ended | 0x1, 1},
+        {true, ended, true, ended | 0x1, 4},
+        {false, ended, true, 0, 0},
+        {true, Mailbox::kNeverOpened, true, Mailbox::kNeverOpened, 0},
+        {true, 0x1, true, 0x1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MailFailureCode(c.receiving, c.receiveStatus, c.sending, c.sendStatus), c.code)
+            << std::hex << c.receiveStatus << " " << c.sendStatus;
+}
+
+}
