@@ -144,9 +144,9 @@ LRESULT WindowObject::Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_CAPTURECHANGED: return OnCaptureChanged(hwnd, msg, wParam, lParam);
     case WM_SIZE: return OnSize(hwnd, msg, wParam, lParam);
     case WM_GETMINMAXINFO: return OnGetMinMaxInfo(hwnd, msg, wParam, lParam);
-    case UM_SELECT_ENTRIES: return OnSelectEntries(hwnd, msg, wParam, lParam);
-    case UM_GET_SELECTION_COUNT: return OnGetSelectionCount(hwnd, msg, wParam, lParam);
-    case UM_COPY_SELECTION: return OnCopySelection(hwnd, msg, wParam, lParam);
+    case OrgLibraryMessage::UM_SELECT_ENTRIES: return OnSelectEntries(hwnd, msg, wParam, lParam);
+    case OrgLibraryMessage::UM_GET_SELECTION_COUNT: return OnGetSelectionCount(hwnd, msg, wParam, lParam);
+    case OrgLibraryMessage::UM_COPY_SELECTION: return OnCopySelection(hwnd, msg, wParam, lParam);
     case WM_MOVE: return OnMove(hwnd, msg, wParam, lParam);
     case WM_CREATE: return OnCreate(hwnd, msg, wParam, lParam);
     case WM_PAINT: return OnPaint(hwnd, msg, wParam, lParam);

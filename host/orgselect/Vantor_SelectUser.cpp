@@ -305,7 +305,7 @@ LRESULT Vantor_SelectUser::OnCommand(HWND, UINT, WPARAM wParam, LPARAM lParam)
         RefreshMarks();
         InvalidateRows();
     }
-    SendMessageA(anchor_, SelectorMessage::UM_SELECTION_CHANGED, 1, static_cast<LPARAM>(id));
+    SendMessageA(anchor_, SelectorAnchorMessage::UM_SELECTION_CHANGED, 1, static_cast<LPARAM>(id));
     // The anchor may have deleted this selector while it handled the pick.
     if (g_current != this || !model_) {
         return 0;
@@ -316,8 +316,8 @@ LRESULT Vantor_SelectUser::OnCommand(HWND, UINT, WPARAM wParam, LPARAM lParam)
 
 LRESULT Vantor_SelectUser::OnSelectEntries(HWND hwnd, UINT, WPARAM, LPARAM lParam)
 {
-    const int32_t* block = reinterpret_cast<const int32_t*>(lParam);
-    selectionMode_ = block != nullptr ? block[0] : -1;
+    const SelectEntriesBlock* block = reinterpret_cast<const SelectEntriesBlock*>(lParam);
+    selectionMode_ = block != nullptr ? block->mode : -1;
     if (!IsWindowVisible(hwnd) && g_selectionReceived) {
         return 1;
     }
@@ -325,8 +325,9 @@ LRESULT Vantor_SelectUser::OnSelectEntries(HWND hwnd, UINT, WPARAM, LPARAM lPara
     if (!model_) {
         return 1;
     }
-    const int count = block != nullptr ? std::min(std::max(block[1], 0), kMaxSelectionCount) : 0;
-    model_->SetSelection(count, block != nullptr ? block + 2 : nullptr);
+    const int count = block != nullptr ? std::min(std::max(block->count, 0), kMaxSelectionCount) : 0;
+    // The ids follow the block.
+    model_->SetSelection(count, block != nullptr ? reinterpret_cast<const int32_t*>(block + 1) : nullptr);
     RefreshMarks();
     InvalidateRows();
     return 1;

@@ -9,16 +9,12 @@
 #include <memory>
 
 #include "foundation/WindowObject.h"
+#include "foundation/protocol/OrgLibraryMessages.h"
 
 class OrgCommandSender;
 class OrgTreeModel;
 class SectionWnd;
 class UserWnd;
-
-namespace SelectorMessage {
-// To the anchor dialog: a user was picked.
-const UINT UM_SELECTION_CHANGED = 1046;
-}  // namespace SelectorMessage
 
 class Vantor_SelectUser : public WindowObject {
 public:

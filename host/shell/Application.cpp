@@ -3,9 +3,12 @@
 #include "foundation/LogWriter.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
-#include "host/shell/MainWindowMessages.h"
+#include "host/shell/MainWindowCommands.h"
 #include "host/data/LocalStoreFiles.h"
-#include "host/shell/PluginProtocol.h"
+#include "foundation/protocol/AssistantMessages.h"
+#include "foundation/protocol/CalendarMessages.h"
+#include "foundation/protocol/PluginEntry.h"
+#include "foundation/protocol/PluginMessages.h"
 #include "host/shell/DesktopLayout.h"
 #include "host/shell/SettingsFile.h"
 #include "host/shell/ShellStrings.h"
@@ -511,11 +514,11 @@ int Application::ActivateCurrent(int first) {
     }
     char baseName[PluginEntry::kAssistantNameSize] = {};
     SjisText::CopyUntil(baseName, sizeof baseName, slot.fileName, '.');
-    desktop_->SendToFixed(PluginMessage::UM_ACTIVE_PLUGIN, 0, reinterpret_cast<LPARAM>(baseName),
+    desktop_->SendToFixed(AssistantMessage::UM_ACTIVE_PLUGIN, 0, reinterpret_cast<LPARAM>(baseName),
                           DesktopSeam::kAssistant);
     const HWND window = desktop_->GetCurrentWindow();
     if (window != attachedWindow_) {
-        desktop_->SendToFixed(PluginMessage::UM_CALENDAR_ATTACH, 0,
+        desktop_->SendToFixed(CalendarMessage::UM_CALENDAR_ATTACH, 0,
                               reinterpret_cast<LPARAM>(window), DesktopSeam::kCalendar);
         attachedWindow_ = window;
     }

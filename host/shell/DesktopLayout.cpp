@@ -1,8 +1,9 @@
 #include "host/shell/DesktopLayout.h"
 
 #include "foundation/RegistryKey.h"
-#include "host/shell/MainWindowMessages.h"
-#include "host/shell/PluginProtocol.h"
+#include "host/shell/MainWindowCommands.h"
+#include "foundation/protocol/AssistantMessages.h"
+#include "foundation/protocol/PluginMessages.h"
 #include "host/shell/ShellStrings.h"
 #include "host/shell/ToolFrame.h"
 
@@ -536,7 +537,7 @@ void DesktopLayout::SetUserActive(int active) {
     if (dragging_ && !active) return;
     if (active != userActive_) {
         userActive_ = active;
-        SendToFixed(PluginMessage::UM_USER_ACTIVE, 0, active, kAssistant);
+        SendToFixed(AssistantMessage::UM_USER_ACTIVE, 0, active, kAssistant);
     }
     if (!main_) return;
     // Every input starts the idle period again, so the user turns idle only after resting.
@@ -569,8 +570,8 @@ void DesktopLayout::SetPaneState(int pane, int action) {
     if (pane == kAssistantPane) {
         switch (action) {
         case 0:
-            SendToFixed(isShown ? PluginMessage::UM_ASSISTANT_HIDE
-                                : PluginMessage::UM_ASSISTANT_SHOW,
+            SendToFixed(isShown ? AssistantMessage::UM_ASSISTANT_HIDE
+                                : AssistantMessage::UM_ASSISTANT_SHOW,
                         0, 0, kAssistant);
             ShowPane(pane, !isShown);
             break;
@@ -595,7 +596,7 @@ void DesktopLayout::SetPaneState(int pane, int action) {
             pass = false;
             break;
         case 6:
-            SendToFixed(PluginMessage::UM_ASSISTANT_HIDE, 0, 0, kAssistant);
+            SendToFixed(AssistantMessage::UM_ASSISTANT_HIDE, 0, 0, kAssistant);
             ShowPane(pane, 0);
             pass = false;
             break;
@@ -649,7 +650,7 @@ void DesktopLayout::ShowAssistantPane() {
 
 void DesktopLayout::SetSide(int side) {
     if (!geometry_.SetSide(side ? 1 : 0)) return;
-    SendToFixed(PluginMessage::UM_PANE_SIDE, 0, geometry_.arrangement.side, kAssistant);
+    SendToFixed(AssistantMessage::UM_PANE_SIDE, 0, geometry_.arrangement.side, kAssistant);
     Layout(false, false);
 }
 

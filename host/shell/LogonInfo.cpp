@@ -2,11 +2,11 @@
 
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
-#include "host/data/OrgCommandBlock.h"
+#include "foundation/protocol/OrgCommandBlock.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgServer.h"
 #include "host/orgselect/Vantor_SelectUser.h"
-#include "host/shell/MainWindowMessages.h"
+#include "host/shell/MainWindowCommands.h"
 #include "host/shell/ShellStrings.h"
 #include "host/shell/SjisText.h"
 

@@ -38,7 +38,7 @@ public:
     static const UINT_PTR kSlotCheckTimer = 9;
     static const UINT kSlotCheckMilliseconds = 900000;
     // Sent by the organisation selector with the chosen user id in lParam.
-    static const UINT UM_SELECTION_CHANGED = SelectorMessage::UM_SELECTION_CHANGED;
+    static const UINT UM_SELECTION_CHANGED = SelectorAnchorMessage::UM_SELECTION_CHANGED;
 
     LogonInfo(HINSTANCE instance, LocalStoreFiles& files);
     ~LogonInfo() override;

@@ -2,11 +2,12 @@
 
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
-#include "host/data/OrgCommandBlock.h"
+#include "foundation/protocol/OrgCommandBlock.h"
 #include "host/shell/EntryChecks.h"
 #include "host/shell/LogonInfo.h"
-#include "host/shell/MainWindowMessages.h"
-#include "host/shell/PluginProtocol.h"
+#include "host/shell/MainWindowCommands.h"
+#include "foundation/protocol/AssistantMessages.h"
+#include "foundation/protocol/PluginMessages.h"
 #include "host/shell/ShellStrings.h"
 
 #include <commctrl.h>
@@ -682,8 +683,8 @@ LRESULT MainWindow::OnSysCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT MainWindow::OnKeyDown(WPARAM wParam, LPARAM lParam) {
     if (wParam == VK_F1) {
         if (IsAdminMode()) return 0;
-        SendToFixed(PluginMessage::UM_ASSISTANT_SHOW, 0, 0, DesktopSeam::kAssistant);
-        SendToFixed(PluginMessage::UM_ASSISTANT_HELP, 0, 0, DesktopSeam::kAssistant);
+        SendToFixed(AssistantMessage::UM_ASSISTANT_SHOW, 0, 0, DesktopSeam::kAssistant);
+        SendToFixed(AssistantMessage::UM_ASSISTANT_HELP, 0, 0, DesktopSeam::kAssistant);
         if (application_) application_->Layout().ShowAssistantPane();
         return 0;
     }

@@ -98,8 +98,8 @@ TEST(WindowObject, EachMessageReachesItsSlot)
     recorder.calls.clear();
     const SlotCall script[] = {
         {0, WM_COMMAND},        {1, WM_CAPTURECHANGED},  {2, WM_SIZE},
-        {3, WM_GETMINMAXINFO},  {4, UM_SELECT_ENTRIES},  {5, UM_GET_SELECTION_COUNT},
-        {6, UM_COPY_SELECTION}, {7, WM_MOVE},            {10, WM_KEYDOWN},
+        {3, WM_GETMINMAXINFO},  {4, OrgLibraryMessage::UM_SELECT_ENTRIES},  {5, OrgLibraryMessage::UM_GET_SELECTION_COUNT},
+        {6, OrgLibraryMessage::UM_COPY_SELECTION}, {7, WM_MOVE},            {10, WM_KEYDOWN},
         {11, WM_LBUTTONUP},     {12, WM_LBUTTONDOWN},    {13, WM_MOUSEMOVE},
         {15, WM_VSCROLL},       {-1, WM_TIMER},          {-1, WM_USER + 22},
     };
@@ -113,9 +113,9 @@ TEST(WindowObject, EachMessageReachesItsSlot)
         }
     }
     EXPECT_EQ(expected, recorder.calls);
-    EXPECT_EQ(1044u, UM_SELECT_ENTRIES);
-    EXPECT_EQ(1045u, UM_COPY_SELECTION);
-    EXPECT_EQ(1049u, UM_GET_SELECTION_COUNT);
+    EXPECT_EQ(1044u, OrgLibraryMessage::UM_SELECT_ENTRIES);
+    EXPECT_EQ(1045u, OrgLibraryMessage::UM_COPY_SELECTION);
+    EXPECT_EQ(1049u, OrgLibraryMessage::UM_GET_SELECTION_COUNT);
 }
 
 TEST(WindowObject, CloseAndDestroyBothGoToSlot16AndUnbindTheWindow)

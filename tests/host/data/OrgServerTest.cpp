@@ -11,7 +11,7 @@
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileWin.h"
-#include "host/shell/MainWindowMessages.h"
+#include "host/shell/MainWindowCommands.h"
 
 // Runs against the test data server (tools/dataserver) that the test's wrapper started; its
 // seed organisation is section 100 "総務部" under 10 with users 10001 (password "pass",

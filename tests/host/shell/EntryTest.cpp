@@ -2,7 +2,7 @@
 // are answered by the message-box driver. The test's working directory is the program
 // folder.
 #include "host/shell/MainWindow.h"
-#include "host/shell/MainWindowMessages.h"
+#include "host/shell/MainWindowCommands.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/RegistryKey.h"

@@ -2,10 +2,10 @@
 // program's entry running inside the test. A second of the update interval lasts 20 ms here,
 // so "TimerValue" 10 gives every registration a period of 200 ms.
 #include "foundation/RegistryKey.h"
-#include "host/data/OrgCommandBlock.h"
+#include "foundation/protocol/OrgCommandBlock.h"
 #include "host/shell/HostTimers.h"
 #include "host/shell/MainWindow.h"
-#include "host/shell/MainWindowMessages.h"
+#include "host/shell/MainWindowCommands.h"
 #include "foundation/MessageBoxSeam.h"
 #include "support/MessageBoxDriver.h"
 #include "DemoOrganisation.h"

@@ -2,7 +2,7 @@
 // buttons, Alt+arrow keys, the split, font, pane and side commands, and a splitter drag.
 #include "ProgramFolder.h"
 
-#include "host/shell/MainWindowMessages.h"
+#include "host/shell/MainWindowCommands.h"
 
 #include <gtest/gtest.h>
 

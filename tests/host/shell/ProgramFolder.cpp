@@ -3,6 +3,7 @@
 #include "DemoOrganisation.h"
 
 #include "foundation/RegistryKey.h"
+#include "support/FixtureProbes.h"
 
 #include <fstream>
 #include <sstream>
@@ -234,7 +235,7 @@ long VantorProcess::WaitForExit(DWORD timeoutMs) {
 }
 
 HWND FindDataProbe(HWND mainWindow) {
-    FindContext context = {0, "DataFixtureProbe", false, nullptr};
+    FindContext context = {0, FixtureProbe::kClassName, false, nullptr};
     GetWindowThreadProcessId(mainWindow, &context.processId);
     EnumChildWindows(mainWindow, MatchWindow, reinterpret_cast<LPARAM>(&context));
     return context.found;

@@ -2,7 +2,7 @@
 // every call and message, and compares the logs with the expected tables.
 #include "ProgramFolder.h"
 
-#include "host/shell/MainWindowMessages.h"
+#include "host/shell/MainWindowCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // program folder.
 #include "host/shell/Application.h"
 #include "host/shell/LogonSlotFile.h"
-#include "host/shell/MainWindowMessages.h"
+#include "host/shell/MainWindowCommands.h"
 #include "host/shell/SingleInstance.h"
 #include "host/shell/SplashWindow.h"
 #include "support/MessageBoxDriver.h"
