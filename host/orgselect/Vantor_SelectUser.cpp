@@ -10,7 +10,7 @@
 namespace {
 
 Vantor_SelectUser* g_current = nullptr;
-// Set by the first UM_SELECT_ENTRIES of the process; never cleared.
+// Set by the first UM_SELECT_ENTRIES of the module; never cleared.
 bool g_selectionReceived = false;
 
 const UINT kTitleString = 300;

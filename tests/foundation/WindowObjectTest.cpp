@@ -213,4 +213,46 @@ TEST(WindowObject, ChildDestroyedWithItsParentIsUnbound)
     EXPECT_EQ(before, RegistryCount());
 }
 
+// A deliverable's own variant: its table, not the host's, decides the slots; a range row
+// catches the private messages that have no row of their own. Both variants share the
+// module's registry.
+class RangeVariant : public SlotWindow {
+public:
+    std::vector<SlotCall> calls;
+
+protected:
+    const WindowSlotTable& Slots() const override
+    {
+        static const WindowSlotRow kRows[] = {
+            {WM_TIMER, WM_TIMER, 0},
+            {WM_USER + 9, WM_USER + 9, 1},
+            {WM_USER, 0x7FFF, 2},
+        };
+        static const WindowSlotTable kTable(kRows, 3);
+        return kTable;
+    }
+    LRESULT CallSlot(int slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        calls.push_back(SlotCall{slot, msg});
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+};
+
+TEST(WindowObjectTest, AVariantsTableChoosesTheSlots)
+{
+    const int before = RegistryCount();
+    RangeVariant variant;
+    ASSERT_EQ(1, variant.Create("FwTestRangeVariant", "variant", WS_OVERLAPPED, 0, 0, 100, 100,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr, nullptr, 1));
+    EXPECT_EQ(before + 1, RegistryCount());
+    variant.calls.clear();
+    for (UINT msg : {UINT(WM_TIMER), UINT(WM_USER + 9), UINT(WM_USER + 22), UINT(0x8000),
+                     UINT(WM_COMMAND)}) {
+        SendMessageA(variant.GetHwnd(), msg, 0, 0);
+    }
+    const std::vector<SlotCall> expected = {
+        {0, WM_TIMER}, {1, WM_USER + 9}, {2, WM_USER + 22}};
+    EXPECT_EQ(expected, variant.calls);
+}
+
 }  // namespace
