@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/PaintScope.h"
+#include "host/orgselect/OrgSelectResources.h"
 #include "host/orgselect/OrgTreeModel.h"
 #include "host/orgselect/OrgWindowSender.h"
 #include "host/orgselect/SelectorPane.h"
@@ -13,8 +14,6 @@ Vantor_SelectUser* g_current = nullptr;
 // Set by the first UM_SELECT_ENTRIES of the module; never cleared.
 bool g_selectionReceived = false;
 
-const UINT kTitleString = 300;
-const int kIconResource = 164;
 const DWORD kBesideAnchorStyle = 0x10CC0000;  // visible, caption, system menu, sizing frame
 const DWORD kPopupStyle = 0x90C40000;         // popup, visible, caption, sizing frame
 const COLORREF kBackground = RGB(255, 191, 225);
@@ -80,14 +79,14 @@ int Vantor_SelectUser::Create(HWND parent, HWND anchor, HINSTANCE instance, int 
     }
 
     char title[31] = {};
-    if (LoadStringA(instance, kTitleString, title, sizeof(title)) <= 0) {
+    if (LoadStringA(instance, IDS_ORGSELECT_TITLE, title, sizeof(title)) <= 0) {
         lstrcpynA(title, "組織図", sizeof(title));
     }
     // The class has no brush of its own: a class outlives this object, and WM_PAINT fills
     // the client area with the object's brush.
     WNDCLASSA cls = {};
     cls.hInstance = instance;
-    cls.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kIconResource));
+    cls.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_ORGSELECT_ORGANISATION));
     cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
     cls.lpszClassName = title;
 
