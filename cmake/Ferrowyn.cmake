@@ -220,3 +220,48 @@ function(fw_write_library_resources)
   endforeach()
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/LibraryResources.rc CONTENT "${text}")
 endfunction()
+
+# fw_program_test(NAME name SOURCES ... [FIXTURES target ...] [LIBS ...] [WRAPPER script]):
+# a test that runs the real Vantor.exe in program folders that it lays out
+# (tests/support/ProgramFolder.h), with the plug-ins it names copied in. Windows only.
+function(fw_program_test)
+  if(NOT FW_WINDOWS)
+    return()
+  endif()
+  cmake_parse_arguments(P "" "NAME;WRAPPER" "SOURCES;FIXTURES;LIBS" ${ARGN})
+  set(wrapper)
+  if(P_WRAPPER)
+    set(wrapper WRAPPER ${P_WRAPPER})
+  endif()
+  fw_test(NAME ${P_NAME} SOURCES ${P_SOURCES} LIBS test_support ${P_LIBS} ${wrapper})
+  add_dependencies(${P_NAME} Vantor fixture_demo_org ${P_FIXTURES})
+endfunction()
+
+# fw_plugin(NAME target SOURCES ... [FILE name.DLL | SYS name.DLL] [RC file.rc]
+#           [LIBS ...] [DEFINITIONS ...]): a plug-in DLL. FILE installs it into the program
+# folder, SYS into its "SYS\" folder, under the file name that the host looks for; without
+# either it is a test fixture, target.dll, and not installed. Its exports are marked with
+# FW_PLUGIN_EXPORT (foundation/protocol/PluginEntry.h).
+function(fw_plugin)
+  if(NOT FW_WINDOWS)
+    return()
+  endif()
+  cmake_parse_arguments(P "" "NAME;FILE;SYS;RC" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  add_library(${P_NAME} SHARED ${P_SOURCES})
+  target_link_libraries(${P_NAME} PRIVATE fw_protocol ${P_LIBS})
+  target_compile_definitions(${P_NAME} PRIVATE ${P_DEFINITIONS})
+  set_target_properties(${P_NAME} PROPERTIES PREFIX "")
+  fw_module_resources(${P_NAME} ${P_RC})
+  set(file ${P_FILE})
+  set(destination .)
+  if(P_SYS)
+    set(file ${P_SYS})
+    set(destination SYS)
+  endif()
+  if(file)
+    get_filename_component(base ${file} NAME_WE)
+    get_filename_component(suffix ${file} LAST_EXT)
+    set_target_properties(${P_NAME} PROPERTIES OUTPUT_NAME ${base} SUFFIX ${suffix})
+    install(TARGETS ${P_NAME} RUNTIME DESTINATION ${destination})
+  endif()
+endfunction()

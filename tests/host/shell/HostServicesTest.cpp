@@ -1,17 +1,18 @@
 // The host's timer multiplexer and organisation service seen from fixture plug-ins, with the
 // program's entry running inside the test. A second of the update interval lasts 20 ms here,
 // so "TimerValue" 10 gives every registration a period of 200 ms.
+#include "support/DemoOrganisation.h"
+#include "support/DialogDriver.h"
+#include "OwnMainWindow.h"
+#include "support/WorkingFolder.h"
+#include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/protocol/OrgCommandBlock.h"
 #include "host/shell/HostTimers.h"
 #include "host/shell/MainWindow.h"
 #include "host/shell/MainWindowCommands.h"
-#include "foundation/MessageBoxSeam.h"
+#include "support/BoxRecorder.h"
 #include "support/MessageBoxDriver.h"
-#include "DemoOrganisation.h"
-#include "DialogDriver.h"
-#include "OwnMainWindow.h"
-#include "WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -196,15 +197,7 @@ TEST(HostTimers, StaleRegistrationIsDroppedAndItsKeyReused) {
     EXPECT_GT(CountLines("T2 timer 2"), t2AtDrop);
 }
 
-struct RecordedBox {
-    std::string caption;
-    std::string text;
-};
-std::vector<RecordedBox> g_boxes;
-int RecordBox(void*, const char* text, const char* caption, unsigned) {
-    g_boxes.push_back(RecordedBox{caption, text});
-    return IDOK;
-}
+std::vector<RecordedBox>& g_boxes = RecordedBoxes();
 
 // Another PC frees every logon slot. The automatic fetch checks the slot before it fetches, as
 // the data requests do, so the program ends with the forced-end notice within an update

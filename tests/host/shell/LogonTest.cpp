@@ -13,8 +13,8 @@
 #include "host/shell/LogonInfo.h"
 #include "host/shell/ShellStrings.h"
 #include "support/MessageBoxDriver.h"
-#include "DemoOrganisation.h"
-#include "DialogDriver.h"
+#include "support/DemoOrganisation.h"
+#include "support/DialogDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // of the last logon, over start, close, crash and restart, two PCs on one data folder, the
 // administrator logon refused while the program has no administration panel, and a logoff
 // forced by another PC.
-#include "ProgramFolder.h"
+#include "support/ProgramFolder.h"
 #include "support/FixtureProbes.h"
 
 #include "host/shell/LogonSlotFile.h"

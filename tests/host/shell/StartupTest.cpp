@@ -9,9 +9,9 @@
 #include "host/shell/SingleInstance.h"
 #include "host/shell/SplashWindow.h"
 #include "support/MessageBoxDriver.h"
-#include "DemoOrganisation.h"
-#include "ProgramFolder.h"
-#include "WorkingFolder.h"
+#include "support/DemoOrganisation.h"
+#include "support/ProgramFolder.h"
+#include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 

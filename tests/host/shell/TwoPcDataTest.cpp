@@ -1,6 +1,6 @@
 // Two Vantor.exe processes, each in a program folder of its own, sharing one data folder the
 // way two PCs do, with the data-message fixture driven through its probe window.
-#include "ProgramFolder.h"
+#include "support/ProgramFolder.h"
 #include "support/FixtureProbes.h"
 
 #include <gtest/gtest.h>

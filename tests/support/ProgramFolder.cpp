@@ -1,6 +1,7 @@
-#include "ProgramFolder.h"
+#include "support/ProgramFolder.h"
 
-#include "DemoOrganisation.h"
+#include "support/DemoOrganisation.h"
+#include "support/WorkingFolder.h"
 
 #include "foundation/RegistryKey.h"
 #include "support/FixtureProbes.h"
@@ -117,11 +118,7 @@ std::string ProgramFolder::ReadFile(const std::string& relativeName) const {
 }
 
 std::vector<std::string> ProgramFolder::FixtureLog() const {
-    std::vector<std::string> lines;
-    std::istringstream in(ReadFile("fixture.log"));
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
+    return ReadFixtureLog(path_ + "\\fixture.log");
 }
 
 bool ProgramFolder::WriteBinary(const char* name, const void* data, DWORD size) const {
