@@ -100,6 +100,24 @@ function(fw_test)
   endif()
 endfunction()
 
+# Layering. Code includes headers by their path from the top of the tree
+# ("host/data/FieldRecord.h"), but the top of the tree is no include path: each folder's
+# headers are reached through an include folder of its own in the build, which holds only a
+# link to that source folder, and a library hands it on to what links it. So a file sees
+# the headers of its own folder and of the libraries it links, and an include of anything
+# else fails to build.
+function(fw_folder_include_dir out folder)
+  file(RELATIVE_PATH relative ${FW_SOURCE_ROOT} ${folder})
+  string(REPLACE "/" "_" key ${relative})
+  set(dir ${CMAKE_BINARY_DIR}/include/${key})
+  if(NOT EXISTS ${dir}/${relative})
+    get_filename_component(parent ${dir}/${relative} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${folder} ${dir}/${relative} SYMBOLIC)
+  endif()
+  set(${out} ${dir} PARENT_SCOPE)
+endfunction()
+
 # fw_library(name [PLATFORM_FREE] SOURCES ...): a static library. PLATFORM_FREE ones
 # include no <windows.h> and are built natively too.
 function(fw_library name)
@@ -108,7 +126,8 @@ function(fw_library name)
     return()
   endif()
   add_library(${name} STATIC ${L_SOURCES})
-  target_include_directories(${name} PUBLIC ${FW_SOURCE_ROOT})
+  fw_folder_include_dir(include_dir ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${include_dir})
   target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_LIBS})
 endfunction()
 
