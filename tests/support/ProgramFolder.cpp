@@ -1,6 +1,6 @@
 #include "support/ProgramFolder.h"
 
-#include "support/DemoOrganisation.h"
+#include "support/FixtureFiles.h"
 #include "support/WorkingFolder.h"
 
 #include "foundation/RegistryKey.h"
@@ -97,8 +97,7 @@ ProgramFolder::ProgramFolder(const std::string& name) : path_(CurrentDirectory()
 }
 
 void ProgramFolder::AddFixture(const char* fixtureName, const std::string& relativeName) const {
-    const std::string source = std::string(FW_FIXTURE_DIR) + "/" + fixtureName + ".dll";
-    CopyFileA(source.c_str(), (path_ + "\\" + relativeName).c_str(), FALSE);
+    CopyFixture(fixtureName, path_ + "\\" + relativeName);
 }
 
 void ProgramFolder::WriteFile(const std::string& relativeName, const std::string& bytes) const {

@@ -7,7 +7,7 @@
 #include "host/orgselect/OrgTreeModel.h"
 #include "host/orgselect/SelectorPane.h"
 #include "host/orgselect/Vantor_SelectUser.h"
-#include "support/DemoOrganisation.h"
+#include "support/FixtureFiles.h"
 
 #include <gtest/gtest.h>
 

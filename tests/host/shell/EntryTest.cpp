@@ -1,7 +1,7 @@
 // Runs the program's entry inside the test process: the clock can be moved and the boxes
 // are answered by the message-box driver. The test's working directory is the program
 // folder.
-#include "support/DemoOrganisation.h"
+#include "support/FixtureFiles.h"
 #include "support/DialogDriver.h"
 #include "OwnMainWindow.h"
 #include "support/WorkingFolder.h"
@@ -53,8 +53,7 @@ void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns) {
     RegistryKey().WriteBinary("Vantor", "RATIO", &shortRatio, sizeof shortRatio);
     CopyDemoOrganisation("Data");
     for (const auto& plugIn : plugIns) {
-        const std::string source = std::string(FW_FIXTURE_DIR) + "/" + plugIn.first + ".dll";
-        CopyFileA(source.c_str(), plugIn.second, FALSE);
+        CopyFixture(plugIn.first, plugIn.second);
     }
 }
 

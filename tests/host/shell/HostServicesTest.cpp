@@ -1,7 +1,7 @@
 // The host's timer multiplexer and organisation service seen from fixture plug-ins, with the
 // program's entry running inside the test. A second of the update interval lasts 20 ms here,
 // so "TimerValue" 10 gives every registration a period of 200 ms.
-#include "support/DemoOrganisation.h"
+#include "support/FixtureFiles.h"
 #include "support/DialogDriver.h"
 #include "OwnMainWindow.h"
 #include "support/WorkingFolder.h"
@@ -63,8 +63,7 @@ void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns,
     ASSERT_EQ(1, RegistryKey().WriteBinary("Vantor", "TimerValue", &kTimerValue,
                                             sizeof kTimerValue));
     for (const auto& plugIn : plugIns) {
-        const std::string source = std::string(FW_FIXTURE_DIR) + "/" + plugIn.first + ".dll";
-        ASSERT_TRUE(CopyFileA(source.c_str(), plugIn.second, FALSE));
+        ASSERT_TRUE(CopyFixture(plugIn.first, plugIn.second));
     }
 }
 

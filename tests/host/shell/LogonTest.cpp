@@ -13,7 +13,7 @@
 #include "host/shell/LogonInfo.h"
 #include "host/shell/ShellStrings.h"
 #include "support/MessageBoxDriver.h"
-#include "support/DemoOrganisation.h"
+#include "support/FixtureFiles.h"
 #include "support/DialogDriver.h"
 
 #include <gtest/gtest.h>

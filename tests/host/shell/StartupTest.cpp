@@ -9,7 +9,7 @@
 #include "host/shell/SingleInstance.h"
 #include "host/shell/SplashWindow.h"
 #include "support/MessageBoxDriver.h"
-#include "support/DemoOrganisation.h"
+#include "support/FixtureFiles.h"
 #include "support/ProgramFolder.h"
 #include "support/WorkingFolder.h"
 
@@ -254,8 +254,7 @@ void LayOutPlugIns(const std::vector<const char*>& names) {
         << "DATA_PATH Data\r\nACCESS_MODE 1\r\n";
     CopyDemoOrganisation("Data");
     for (const char* name : names) {
-        const std::string source = std::string(FW_FIXTURE_DIR) + "/fixture_plugin3_nofinish.dll";
-        CopyFileA(source.c_str(), name, FALSE);
+        CopyFixture("fixture_plugin3_nofinish", name);
     }
 }
 
