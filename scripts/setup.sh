@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
   wine wine64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
   cmake ninja-build googletest libbenchmark-dev g++ clang nkf
-  xvfb x11-apps x11-utils xdotool imagemagick locales fonts-ipafont-gothic fonts-ipafont-mincho python3
+  xvfb x11-apps x11-utils xdotool imagemagick locales fonts-ipafont-gothic fonts-ipafont-mincho python3 tzdata
+  libgmime-3.0-dev pkg-config
 )
 
 missing=()

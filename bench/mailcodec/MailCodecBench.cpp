@@ -4,6 +4,8 @@
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/JapaneseTextConverter.h"
 
+#include "bench/support/SampleMain.h"
+
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
@@ -142,15 +144,5 @@ BENCHMARK(BM_Ours_Base64Decode)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--write-sample") == 0) {
-        const ByteBuffer& sample = ShiftJisSample();
-        FILE* file = std::fopen(argv[2], "wb");
-        bool written = file != nullptr && std::fwrite(sample.GetData(), 1, sample.GetLength(), file) == sample.GetLength();
-        written = file != nullptr && std::fclose(file) == 0 && written;
-        return written ? 0 : 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksOrWriteSample(argc, argv, ShiftJisSample);
 }

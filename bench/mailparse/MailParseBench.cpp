@@ -1,10 +1,15 @@
 // Decoding of a received 10 MB multipart mail: a Japanese text part and 50 base64
-// attachments, composed by the mail library itself.
+// attachments, composed by the mail library itself. Run with --write-sample FILE to get the
+// mail for bench/compare.sh, which times mailtool parse beside GMime.
 #include "plugins/messages/mailtransport/MailMessage.h"
+
+#include "bench/support/SampleMain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -60,4 +65,7 @@ BENCHMARK(BM_DecodeMultipartMail)->Unit(benchmark::kMillisecond);
 
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksOrWriteSample(argc, argv, SampleMail);
+}

@@ -1,6 +1,6 @@
 #include "MailToolCommands.h"
 
-#include "plugins/messages/mailtransport/JapaneseTextConverter.h"
+#include "plugins/messages/mailtransport/JapaneseStreamConverter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,41 +23,81 @@ Code ParseCode(const char* name)
     return Code::Unknown;
 }
 
-bool ReadAll(FILE* file, ByteBuffer& out)
-{
-    char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        if (!out.Append(chunk, static_cast<uint32_t>(got))) {
-            return false;
-        }
-    }
-    return std::ferror(file) == 0;
-}
-
-// The named code is taken as given: no detection.
-void ToShiftJis(Code from, const ByteBuffer& in, ByteBuffer& out)
+// The named code is taken as given: no detection. Each step is a stream converter.
+bool ToShiftJisDirection(Code from, JapaneseStreamConverter::Direction* direction)
 {
     if (from == Code::Jis) {
-        ByteBuffer normalised;
-        JapaneseTextConverter::NormaliseJisEscapes(in, 0, in.GetLength(), normalised);
-        JapaneseTextConverter::JisToShiftJis(normalised, 0, normalised.GetLength(), out);
-    } else if (from == Code::Euc) {
-        JapaneseTextConverter::EucToShiftJis(in, 0, in.GetLength(), out);
-    } else {
-        out = in;
+        *direction = JapaneseStreamConverter::kJisToShiftJis;
+        return true;
     }
+    if (from == Code::Euc) {
+        *direction = JapaneseStreamConverter::kEucToShiftJis;
+        return true;
+    }
+    return false;
 }
 
-void FromShiftJis(Code to, const ByteBuffer& in, ByteBuffer& out)
+bool FromShiftJisDirection(Code to, JapaneseStreamConverter::Direction* direction)
 {
     if (to == Code::Jis) {
-        JapaneseTextConverter::ShiftJisToJis(in, 0, in.GetLength(), out);
-    } else if (to == Code::Euc) {
-        JapaneseTextConverter::ShiftJisToEuc(in, 0, in.GetLength(), out);
-    } else {
-        out = in;
+        *direction = JapaneseStreamConverter::kShiftJisToJis;
+        return true;
     }
+    if (to == Code::Euc) {
+        *direction = JapaneseStreamConverter::kShiftJisToEuc;
+        return true;
+    }
+    return false;
+}
+
+// Up to two converters, one after the other, fed a block at a time: memory stays a few
+// blocks whatever the size of the text.
+class Pipeline {
+public:
+    Pipeline(Code from, Code to)
+    {
+        JapaneseStreamConverter::Direction direction;
+        if (ToShiftJisDirection(from, &direction))
+            first_ = new JapaneseStreamConverter(direction);
+        if (FromShiftJisDirection(to, &direction))
+            second_ = new JapaneseStreamConverter(direction);
+    }
+    ~Pipeline()
+    {
+        delete first_;
+        delete second_;
+    }
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    // The converted bytes of the block are appended to out.
+    bool Convert(const unsigned char* data, uint32_t length, bool final, ByteBuffer& out)
+    {
+        if (!first_)
+            return Second(data, length, final, out);
+        middle_.Empty();
+        bool converted = final ? first_->Put(data, length, middle_) && first_->Finish(middle_)
+                               : first_->Put(data, length, middle_);
+        return converted && Second(middle_.GetData(), middle_.GetLength(), final, out);
+    }
+
+private:
+    bool Second(const unsigned char* data, uint32_t length, bool final, ByteBuffer& out)
+    {
+        if (!second_)
+            return out.Append(data, length);
+        return final ? second_->Put(data, length, out) && second_->Finish(out)
+                     : second_->Put(data, length, out);
+    }
+
+    JapaneseStreamConverter* first_ = nullptr;
+    JapaneseStreamConverter* second_ = nullptr;
+    ByteBuffer middle_;
+};
+
+bool Write(const ByteBuffer& bytes)
+{
+    return bytes.IsEmpty() || std::fwrite(bytes.GetData(), 1, bytes.GetLength(), stdout) == bytes.GetLength();
 }
 
 }  // namespace
@@ -77,18 +117,27 @@ int RunConvert(int argc, char** argv)
         std::fprintf(stderr, "convert: --from and --to take sjis, jis or euc\n");
         return 2;
     }
-    ByteBuffer input;
-    if (!ReadAll(stdin, input)) {
-        std::fprintf(stderr, "convert: cannot read the input\n");
-        return 1;
-    }
-    ByteBuffer shiftJis;
-    ToShiftJis(from, input, shiftJis);
+    static unsigned char block[1 << 16];
+    Pipeline pipeline(from, to);
     ByteBuffer output;
-    FromShiftJis(to, shiftJis, output);
-    if (output.GetLength() != 0 && std::fwrite(output.GetData(), 1, output.GetLength(), stdout) != output.GetLength()) {
-        std::fprintf(stderr, "convert: cannot write the output\n");
-        return 1;
+    for (;;) {
+        size_t got = std::fread(block, 1, sizeof block, stdin);
+        bool final = got < sizeof block;
+        if (final && std::ferror(stdin)) {
+            std::fprintf(stderr, "convert: cannot read the input\n");
+            return 1;
+        }
+        output.Empty();
+        if (!pipeline.Convert(block, static_cast<uint32_t>(got), final, output)) {
+            std::fprintf(stderr, "convert: out of memory\n");
+            return 1;
+        }
+        if (!Write(output)) {
+            std::fprintf(stderr, "convert: cannot write the output\n");
+            return 1;
+        }
+        if (final)
+            break;
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -1,8 +1,13 @@
 #include "MailToolCommands.h"
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,20 +16,44 @@
 
 namespace {
 
-bool ReadFile(const char* path, ByteBuffer& out)
-{
-    FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return false;
-    char chunk[65536];
-    size_t got;
-    bool ok = true;
-    while (ok && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        ok = out.Append(chunk, static_cast<uint32_t>(got));
-    ok = ok && std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
-}
+// The mail file mapped into memory: the parser reads it where it lies, and its pages come
+// from the file cache rather than from a copy.
+class MappedFile {
+public:
+    explicit MappedFile(const char* path)
+    {
+        int fd = open(path, O_RDONLY);
+        if (fd < 0)
+            return;
+        struct stat info;
+        if (fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size < INT32_MAX) {
+            void* view = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (view != MAP_FAILED) {
+                data_ = static_cast<const unsigned char*>(view);
+                length_ = static_cast<uint32_t>(info.st_size);
+            }
+        } else if (fstat(fd, &info) == 0 && info.st_size == 0) {
+            empty_ = true;
+        }
+        close(fd);
+    }
+    ~MappedFile()
+    {
+        if (data_)
+            munmap(const_cast<unsigned char*>(data_), length_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool IsOpen() const { return data_ != nullptr || empty_; }
+    const unsigned char* GetData() const { return data_; }
+    uint32_t GetLength() const { return length_; }
+
+private:
+    const unsigned char* data_ = nullptr;
+    uint32_t length_ = 0;
+    bool empty_ = false;
+};
 
 // Shift_JIS shown as it is, or as UTF-8 for a UTF-8 terminal; bytes that do not convert
 // are shown as '?'.
@@ -94,14 +123,13 @@ int RunParse(int argc, char** argv)
         std::fprintf(stderr, "mailtool parse: no mail file given\n");
         return 2;
     }
-    ByteBuffer text;
-    if (!ReadFile(path, text)) {
+    MappedFile file(path);
+    if (!file.IsOpen()) {
         std::fprintf(stderr, "mailtool parse: cannot read %s\n", path);
         return 1;
     }
     MailMessage message;
-    message.SetText(text);
-    message.Decode();
+    message.DecodeText(file.GetData(), file.GetLength());
     Printer printer(utf8);
     std::printf("From: %s <%s>\n", printer.Text(&message.GetFromName()).c_str(),
                 printer.Text(&message.GetFromAddress()).c_str());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // Base64 with the standard alphabet and "=" padding. The codec owns its last output:
 // the pointer handed out stays valid until the next call or the codec's destruction.
 class Base64Codec {
@@ -20,6 +22,25 @@ public:
     // number of bytes (a NUL follows them), or -1 with out null for another mode, a
     // negative length, a failed allocation or malformed input.
     int Decode(int mode, int length, const char* text, const unsigned char** out);
+
+    // Block-wise forms for long data, on the caller's buffers. EncodeBlock writes lines of
+    // 76 characters joined by CR LF (none after the last), carrying on the line whose
+    // length is *column; every block but the last must be whole groups of 3 bytes. It
+    // returns the characters written, at most EncodedBound(n).
+    static uint32_t EncodeBlock(const unsigned char* data, uint32_t n, char* out, uint32_t* column);
+    static constexpr uint64_t EncodedBound(uint64_t n) { return (n + 2) / 3 * 4 + ((n + 56) / 57 + 1) * 2; }
+
+    // Decoding carried over blocks: what the last block left over, and whether "=" ended it.
+    struct DecodeState {
+        unsigned quad = 0;
+        int collected = 0;
+        bool padded = false;
+    };
+    // Decodes the block into out (room for n / 4 * 3 + 3 bytes) and returns the bytes
+    // written; characters outside the alphabet are skipped, and nothing after "=" is read.
+    static uint32_t DecodeBlock(const char* text, uint32_t n, unsigned char* out, DecodeState* state);
+    // The bytes of the last, padded group into out (room for 2); -1 for malformed input.
+    static int FinishDecode(const DecodeState& state, unsigned char* out);
 
 private:
     unsigned char* Renew(long long size);

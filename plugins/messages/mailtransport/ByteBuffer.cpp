@@ -1,11 +1,11 @@
 #include "plugins/messages/mailtransport/ByteBuffer.h"
 
+#include "plugins/messages/mailtransport/MailMemory.h"
 #include "plugins/messages/mailtransport/MailNotice.h"
 
-#include <cstdlib>
 #include <cstring>
 
-ByteBuffer::ByteBuffer() : growStep_(kMinGrowStep), capacity_(0), length_(0), data_(nullptr) {}
+ByteBuffer::ByteBuffer() : growStep_(kMinGrowStep), capacity_(0), length_(0), data_(nullptr), failed_(false) {}
 
 ByteBuffer::ByteBuffer(char byte) : ByteBuffer() { Append(byte); }
 
@@ -21,10 +21,11 @@ ByteBuffer::~ByteBuffer() { Release(); }
 
 void ByteBuffer::Release()
 {
-    std::free(data_);
+    MailMemory::Free(data_);
     data_ = nullptr;
     capacity_ = 0;
     length_ = 0;
+    failed_ = false;
 }
 
 void ByteBuffer::SetGrowStep(uint32_t step) { growStep_ = step <= kMinGrowStep ? kMinGrowStep : step; }
@@ -69,30 +70,52 @@ bool ByteBuffer::Append(const void* data, uint32_t length)
     if (data == nullptr || length == 0) {
         return true;
     }
-    if (capacity_ - length_ >= length) {
-        std::memcpy(data_ + length_, data, length);
-        length_ += length;
-        return true;
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    if (capacity_ - length_ < length) {
+        // The bytes may be the buffer's own, which the new block replaces.
+        bool own = data_ != nullptr && bytes >= data_ && bytes < data_ + capacity_;
+        size_t offset = own ? static_cast<size_t>(bytes - data_) : 0;
+        if (!Enlarge(length)) {
+            return false;
+        }
+        if (own) {
+            bytes = data_ + offset;
+        }
     }
+    std::memcpy(data_ + length_, bytes, length);
+    length_ += length;
+    return true;
+}
+
+unsigned char* ByteBuffer::Reserve(uint32_t count)
+{
+    if (capacity_ - length_ < count && !Enlarge(count)) {
+        return nullptr;
+    }
+    return data_ + length_;
+}
+
+// A new block with room for count more bytes, holding the old content.
+bool ByteBuffer::Enlarge(uint32_t count)
+{
     // Computed wide: a total past 4 GiB cannot be held and counts as a shortage.
-    uint64_t needed = static_cast<uint64_t>(length_) + length;
+    uint64_t needed = static_cast<uint64_t>(length_) + count;
     uint64_t newCapacity = (needed / growStep_ + 1) * growStep_;
     unsigned char* block = nullptr;
     if (newCapacity <= UINT32_MAX) {
-        block = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(newCapacity)));
+        block = static_cast<unsigned char*>(MailMemory::Allocate(static_cast<size_t>(newCapacity)));
     }
     if (block == nullptr) {
         MailNotice().ShowMemoryShortage();
+        failed_ = true;
         return false;
     }
     if (length_ != 0) {
         std::memcpy(block, data_, length_);
     }
-    std::memcpy(block + length_, data, length);
-    std::free(data_);
+    MailMemory::Free(data_);
     data_ = block;
     capacity_ = static_cast<uint32_t>(newCapacity);
-    length_ = static_cast<uint32_t>(needed);
     growStep_ = capacity_;
     return true;
 }

@@ -22,7 +22,14 @@ public:
     uint32_t GetCapacity() const { return capacity_; }
     const unsigned char* GetData() const { return data_; }
     bool IsEmpty() const { return length_ == 0; }
-    void Empty() { length_ = 0; }
+    void Empty()
+    {
+        length_ = 0;
+        failed_ = false;
+    }
+    // True when an append failed since the buffer was last emptied or assigned: the
+    // content is then shorter than what its writer meant it to be.
+    bool HasFailed() const { return failed_; }
     unsigned char GetAt(uint32_t pos) const { return pos < length_ ? data_[pos] : 0; }
     unsigned char operator[](uint32_t pos) const { return GetAt(pos); }
 
@@ -38,6 +45,12 @@ public:
     bool Append(unsigned char byte) { return Append(&byte, 1); }
     bool Append(const char* text);
     bool Append(const ByteBuffer& other) { return Append(other.data_, other.length_); }
+    // Room for count more bytes behind the content, grown as Append grows; the pointer to
+    // it, or null (with the memory-shortage notice) when the block cannot grow. Bytes
+    // written there join the content with Grow.
+    unsigned char* Reserve(uint32_t count);
+    // Adds count reserved bytes to the content; count is at most capacity - length.
+    void Grow(uint32_t count) { length_ += count; }
     ByteBuffer& operator+=(char byte) { Append(byte); return *this; }
     ByteBuffer& operator+=(const char* text) { Append(text); return *this; }
     ByteBuffer& operator+=(const ByteBuffer& other) { Append(other); return *this; }
@@ -61,6 +74,7 @@ public:
 
 private:
     void Release();
+    bool Enlarge(uint32_t count);
     bool MatchesAt(uint32_t pos, const unsigned char* pattern, uint32_t n) const;
     bool ClampSearch(const void* data, uint32_t n, uint32_t& start, uint32_t& end) const;
 
@@ -68,4 +82,5 @@ private:
     uint32_t capacity_;
     uint32_t length_;
     unsigned char* data_;
+    bool failed_;
 };

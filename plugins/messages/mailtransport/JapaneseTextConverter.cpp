@@ -1,34 +1,14 @@
 #include "plugins/messages/mailtransport/JapaneseTextConverter.h"
 
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
+#include "plugins/messages/mailtransport/JapaneseStreamConverter.h"
+#include "plugins/messages/mailtransport/JisEscape.h"
 
 #include <cstring>
 
 namespace {
 
-const unsigned char kEsc = 0x1B;
-const unsigned char kShiftOut = 0x0E;
-const unsigned char kShiftIn = 0x0F;
-const char kKanjiIn[] = "\x1b$B";
-const char kAsciiIn[] = "\x1b(B";
-const char kKatakanaIn[] = "\x1b(I";
-
-enum class JisMode { Ascii, Kanji, Katakana };
-
-unsigned char FoldAscii(unsigned char byte)
-{
-    return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - 0x20) : byte;
-}
-
-bool IsKanjiIn(const unsigned char* escape)
-{
-    return escape[1] == '$' && (escape[2] == '@' || FoldAscii(escape[2]) == 'B');
-}
-
-bool IsKanjiOut(const unsigned char* escape)
-{
-    return escape[1] == '(' && (FoldAscii(escape[2]) == 'B' || FoldAscii(escape[2]) == 'J');
-}
+using namespace JisEscape;
 
 // The first ESC at or after pos whose three bytes lie before end and satisfy matches.
 uint32_t FindEscape(const unsigned char* data, uint32_t pos, uint32_t end, bool (*matches)(const unsigned char*))
@@ -45,16 +25,6 @@ uint32_t FindEscape(const unsigned char* data, uint32_t pos, uint32_t end, bool 
         ++pos;
     }
     return JapaneseTextConverter::kNotFound;
-}
-
-uint32_t FindByte(const unsigned char* data, uint32_t pos, uint32_t end, unsigned char byte)
-{
-    if (pos >= end) {
-        return JapaneseTextConverter::kNotFound;
-    }
-    const void* hit = std::memchr(data + pos, byte, end - pos);
-    return hit == nullptr ? JapaneseTextConverter::kNotFound
-                          : static_cast<uint32_t>(static_cast<const unsigned char*>(hit) - data);
 }
 
 // Cuts end to the text and empties out; false when nothing is left to convert.
@@ -81,71 +51,22 @@ void AppendRange(ByteBuffer& out, const unsigned char* data, uint32_t from, uint
     }
 }
 
-void AppendModeChange(ByteBuffer& out, JisMode from, JisMode to)
-{
-    if (from == to) {
-        return;
-    }
-    if (from == JisMode::Kanji) {
-        out.Append(kAsciiIn);
-    } else if (from == JisMode::Katakana) {
-        out.Append(static_cast<char>(kShiftIn));
-    }
-    if (to == JisMode::Kanji) {
-        out.Append(kKanjiIn);
-    } else if (to == JisMode::Katakana) {
-        out.Append(static_cast<char>(kShiftOut));
-    }
-}
-
-// The mode an exactly written escape selects; false for any other escape.
-bool EscapeMode(const unsigned char* escape, JisMode& mode)
-{
-    unsigned char first = escape[1];
-    unsigned char second = escape[2];
-    if (first == '$' && (second == 'B' || second == '@')) {
-        mode = JisMode::Kanji;
-        return true;
-    }
-    if (first == '(' && second == 'I') {
-        mode = JisMode::Katakana;
-        return true;
-    }
-    if (first == '(' && (second == 'B' || second == 'J')) {
-        mode = JisMode::Ascii;
-        return true;
-    }
-    return false;
-}
-
-bool AnyEscape(const unsigned char*) { return true; }
-
 bool ContainsShiftJisWordMarker(const ByteBuffer& text, uint32_t start, uint32_t end)
 {
     return text.Find("=?SHIFT_JIS?B?", start, end) != ByteBuffer::kNotFound ||
            text.Find("=?SHIFT_JIS?Q?", start, end) != ByteBuffer::kNotFound;
 }
 
-// SO ... SI sections become half-width katakana; an SO without SI ends the work.
-void KatakanaSectionsToShiftJis(const ByteBuffer& text, ByteBuffer& out)
+// The whole range as one block of the stream converter.
+void ConvertWhole(JapaneseStreamConverter::Direction direction, const ByteBuffer& text, uint32_t start,
+                  uint32_t end, ByteBuffer& out)
 {
-    const unsigned char* data = text.GetData();
-    uint32_t end = text.GetLength();
-    uint32_t pos = 0;
-    while (pos < end) {
-        uint32_t shiftOut = FindByte(data, pos, end, kShiftOut);
-        uint32_t shiftIn = shiftOut == JapaneseTextConverter::kNotFound
-                               ? JapaneseTextConverter::kNotFound
-                               : FindByte(data, shiftOut + 1, end, kShiftIn);
-        if (shiftIn == JapaneseTextConverter::kNotFound) {
-            AppendRange(out, data, pos, end);
-            return;
-        }
-        AppendRange(out, data, pos, shiftOut);
-        for (uint32_t i = shiftOut + 1; i < shiftIn; ++i) {
-            out.Append(static_cast<unsigned char>(data[i] | 0x80));
-        }
-        pos = shiftIn + 1;
+    if (!PrepareRange(text, start, end, out)) {
+        return;
+    }
+    JapaneseStreamConverter converter(direction);
+    if (converter.Put(text.GetData() + start, end - start, out)) {
+        converter.Finish(out);
     }
 }
 
@@ -158,34 +79,48 @@ void JapaneseTextConverter::ToShiftJis(const ByteBuffer& text, uint32_t start, u
     ConvertToShiftJis(normalised, 0, normalised.GetLength(), out);
 }
 
+bool JapaneseTextConverter::IsEucCharset(const ByteBuffer& charset)
+{
+    static const char* const kNames[] = {"EUC-JP", "EUC_JP", "EUCJP", "X-EUC-JP"};
+    for (const char* name : kNames) {
+        if (charset == ByteBuffer(name))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+bool IsShiftJisCharset(const ByteBuffer& charset)
+{
+    static const char* const kNames[] = {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "X-SJIS", "CP932",
+                                         "WINDOWS-31J", "MS_KANJI"};
+    for (const char* name : kNames) {
+        if (charset == ByteBuffer(name))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void JapaneseTextConverter::ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                       const ByteBuffer& charset, ByteBuffer& out)
+{
+    bool euc = IsEucCharset(charset);
+    if ((!euc && !IsShiftJisCharset(charset)) || ContainsJis(text, start, end)) {
+        ToShiftJis(text, start, end, out);
+    } else if (euc) {
+        EucToShiftJis(text, start, end, out);
+    } else if (PrepareRange(text, start, end, out)) {
+        AppendRange(out, text.GetData(), start, end);
+    }
+}
+
 void JapaneseTextConverter::NormaliseJisEscapes(const ByteBuffer& text, uint32_t start, uint32_t end,
                                                 ByteBuffer& out)
 {
-    if (!PrepareRange(text, start, end, out)) {
-        return;
-    }
-    const unsigned char* data = text.GetData();
-    JisMode mode = JisMode::Ascii;
-    uint32_t copied = start;
-    uint32_t pos = start;
-    for (;;) {
-        pos = FindEscape(data, pos, end, AnyEscape);
-        if (pos == kNotFound) {
-            break;
-        }
-        JisMode target;
-        if (!EscapeMode(data + pos, target)) {
-            ++pos;
-            continue;
-        }
-        AppendRange(out, data, copied, pos);
-        AppendModeChange(out, mode, target);
-        mode = target;
-        pos += 3;
-        copied = pos;
-    }
-    AppendRange(out, data, copied, end);
-    AppendModeChange(out, mode, JisMode::Ascii);
+    ConvertWhole(JapaneseStreamConverter::kNormaliseJisEscapes, text, start, end, out);
 }
 
 void JapaneseTextConverter::ConvertToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
@@ -294,124 +229,20 @@ uint32_t JapaneseTextConverter::JisRunToShiftJis(const ByteBuffer& text, uint32_
 
 void JapaneseTextConverter::JisToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
 {
-    if (!PrepareRange(text, start, end, out)) {
-        return;
-    }
-    const unsigned char* data = text.GetData();
-    ByteBuffer kanjiDone;
-    kanjiDone.SetGrowStep(end - start);
-    uint32_t pos = start;
-    while (pos < end) {
-        uint32_t escape = FindEscape(data, pos, end, IsKanjiIn);
-        if (escape == kNotFound) {
-            break;
-        }
-        AppendRange(kanjiDone, data, pos, escape);
-        uint32_t after = JisRunToShiftJis(text, escape, end, kanjiDone);
-        if (after == kNotFound) {
-            pos = escape;
-            break;
-        }
-        pos = after;
-    }
-    AppendRange(kanjiDone, data, pos, end);
-    KatakanaSectionsToShiftJis(kanjiDone, out);
+    ConvertWhole(JapaneseStreamConverter::kNormalisedJisToShiftJis, text, start, end, out);
 }
 
-// 0x8F starts a JIS X 0212 character of three bytes, which Shift_JIS cannot hold: all
-// three are dropped so that the next character keeps its alignment.
 void JapaneseTextConverter::EucToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
 {
-    if (!PrepareRange(text, start, end, out)) {
-        return;
-    }
-    const unsigned char* data = text.GetData();
-    uint32_t pos = start;
-    while (pos < end) {
-        unsigned char byte = data[pos];
-        bool hasNext = end - pos >= 2;
-        if (byte < 0x80) {
-            uint32_t runEnd = pos + 1;
-            while (runEnd < end && data[runEnd] < 0x80) {
-                ++runEnd;
-            }
-            AppendRange(out, data, pos, runEnd);
-            pos = runEnd;
-        } else if (byte == 0x8E) {
-            if (hasNext) {
-                out.Append(data[pos + 1]);
-            }
-            pos += 2;
-        } else if (byte == 0x8F) {
-            pos += 3;
-        } else if (byte >= 0xA1 && byte <= 0xFE) {
-            if (hasNext) {
-                unsigned char pair[2] = {byte, data[pos + 1]};
-                JapaneseCodeConverter::EucToShiftJis(pair);
-                out.Append(pair, 2);
-            }
-            pos += 2;
-        } else {
-            ++pos;
-        }
-    }
+    ConvertWhole(JapaneseStreamConverter::kEucToShiftJis, text, start, end, out);
 }
 
 void JapaneseTextConverter::ShiftJisToJis(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
 {
-    if (!PrepareRange(text, start, end, out)) {
-        return;
-    }
-    const unsigned char* data = text.GetData();
-    JisMode mode = JisMode::Ascii;
-    uint32_t pos = start;
-    while (pos < end) {
-        unsigned char byte = data[pos];
-        if (end - pos >= 2 && JapaneseCodeConverter::IsShiftJisPair(data + pos)) {
-            if (mode != JisMode::Kanji) {
-                out.Append(kKanjiIn);
-                mode = JisMode::Kanji;
-            }
-            unsigned char pair[2] = {byte, data[pos + 1]};
-            JapaneseCodeConverter::ShiftJisToJis(pair);
-            out.Append(pair, 2);
-            pos += 2;
-            continue;
-        }
-        bool katakana = byte >= 0xA1 && byte <= 0xDF;
-        JisMode wanted = katakana ? JisMode::Katakana : JisMode::Ascii;
-        if (mode != wanted) {
-            out.Append(katakana ? kKatakanaIn : kAsciiIn);
-            mode = wanted;
-        }
-        out.Append(static_cast<unsigned char>(katakana ? byte & 0x7F : byte));
-        ++pos;
-    }
-    if (mode != JisMode::Ascii) {
-        out.Append(kAsciiIn);
-    }
+    ConvertWhole(JapaneseStreamConverter::kShiftJisToJis, text, start, end, out);
 }
 
 void JapaneseTextConverter::ShiftJisToEuc(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
 {
-    if (!PrepareRange(text, start, end, out)) {
-        return;
-    }
-    const unsigned char* data = text.GetData();
-    uint32_t pos = start;
-    while (pos < end) {
-        unsigned char byte = data[pos];
-        if (end - pos >= 2 && JapaneseCodeConverter::IsShiftJisPair(data + pos)) {
-            unsigned char pair[2] = {byte, data[pos + 1]};
-            JapaneseCodeConverter::ShiftJisToEuc(pair);
-            out.Append(pair, 2);
-            pos += 2;
-            continue;
-        }
-        if (byte >= 0xA1 && byte <= 0xDF) {
-            out.Append(static_cast<unsigned char>(0x8E));
-        }
-        out.Append(byte);
-        ++pos;
-    }
+    ConvertWhole(JapaneseStreamConverter::kShiftJisToEuc, text, start, end, out);
 }

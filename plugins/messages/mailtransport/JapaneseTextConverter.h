@@ -15,6 +15,13 @@ public:
 
     // Escape normalisation, then detection and conversion.
     static void ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
+    // The same for text whose code a charset parameter names: EUC-JP and Shift_JIS text
+    // without JIS escapes is taken as named (EUC-JP often looks like Shift_JIS to the
+    // detection); other names and an empty charset leave the choice to the detection.
+    static void ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
+                           const ByteBuffer& charset, ByteBuffer& out);
+    // True for the names of EUC-JP.
+    static bool IsEucCharset(const ByteBuffer& charset);
 
     // Leaves only ESC $ B, ESC ( B, SO and SI, and closes a mode left open at the end.
     static void NormaliseJisEscapes(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);

@@ -1,5 +1,6 @@
 #include "plugins/messages/mailtransport/MailMessage.h"
 
+#include <cstdint>
 #include <ctime>
 #include <initializer_list>
 #include <new>
@@ -7,6 +8,7 @@
 #include "plugins/messages/mailtransport/Base64Codec.h"
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/MailClock.h"
+#include "plugins/messages/mailtransport/SendableJis.h"
 
 namespace {
 
@@ -22,13 +24,76 @@ uint32_t ClampLimit(uint32_t limit)
     return limit > 75 ? 76 : limit;
 }
 
-void AppendBase64(const unsigned char* data, uint32_t length, ByteBuffer* out)
+// Encoded straight into out: an attachment is not first encoded into a block of its own.
+bool AppendBase64(const unsigned char* data, uint32_t length, ByteBuffer* out)
 {
-    Base64Codec codec;
-    const char* encoded = nullptr;
-    int written = codec.Encode(1, static_cast<int>(length), data, &encoded);
-    if (written > 0 && encoded)
-        out->Append(encoded, static_cast<uint32_t>(written));
+    uint64_t bound = Base64Codec::EncodedBound(length);
+    if (bound > UINT32_MAX)
+        return false;
+    char* room = reinterpret_cast<char*>(out->Reserve(static_cast<uint32_t>(bound)));
+    if (!room)
+        return false;
+    uint32_t column = 0;
+    out->Grow(Base64Codec::EncodeBlock(data, length, room, &column));
+    return true;
+}
+
+// Header values go out without CR, LF and NUL: a line break inside one (a received
+// encoded word may carry "=0D=0A") would start a header line of the sender's choosing.
+bool HeaderValue(const ByteBuffer& value, ByteBuffer* out)
+{
+    out->Empty();
+    const unsigned char* data = value.GetData();
+    uint32_t length = value.GetLength();
+    uint32_t copied = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        if (data[i] == '\r' || data[i] == '\n' || data[i] == '\0') {
+            out->Append(data + copied, i - copied);
+            copied = i + 1;
+        }
+    }
+    out->Append(data + copied, length - copied);
+    return !out->HasFailed();
+}
+
+// A display name written as it is (not as an encoded word) goes inside double quotes, so
+// its quote marks and backslashes are escaped.
+bool AppendQuotedWord(const ByteBuffer& word, bool encoded, ByteBuffer* out)
+{
+    out->Append('"');
+    const unsigned char* data = word.GetData();
+    uint32_t copied = 0;
+    for (uint32_t i = 0; !encoded && i < word.GetLength(); ++i) {
+        if (data[i] == '"' || data[i] == '\\') {
+            out->Append(data + copied, i - copied);
+            out->Append('\\');
+            copied = i;
+        }
+    }
+    out->Append(data + copied, word.GetLength() - copied);
+    return out->Append("\" ");
+}
+
+// Days from 1970-01-01 to a date of the Gregorian calendar.
+int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day)
+{
+    year -= month <= 2 ? 1 : 0;
+    int64_t era = (year >= 0 ? year : year - 399) / 400;
+    int64_t yearOfEra = year - era * 400;
+    int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// Minutes by which the local time shown is ahead of universal time.
+int64_t LocalOffsetMinutes(int64_t now, const std::tm& local)
+{
+    int64_t localSeconds =
+        DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * 86400 +
+        local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    int64_t difference = localSeconds - now;
+    // Zones are whole minutes; round rather than truncate.
+    return (difference >= 0 ? difference + 30 : difference - 30) / 60;
 }
 
 bool LocalTime(int64_t seconds, std::tm* out)
@@ -164,18 +229,28 @@ void MailMessage::AppendLine(const char* line)
     text_.Append(kCrLf);
 }
 
-void MailMessage::Compose()
+bool MailMessage::Compose()
+{
+    if (!ComposeText() || text_.HasFailed()) {
+        // A shortened text must never go out as if it were the mail.
+        text_.Empty();
+        return false;
+    }
+    return true;
+}
+
+bool MailMessage::ComposeText()
 {
     text_.Empty();
     PtrArray fromAddresses;
     PtrArray fromNames;
     fromAddresses.Add(&fromAddress_);
     fromNames.Add(&fromName_);
-    AppendAddressHeader("From:", fromAddresses, fromNames);
-    AppendAddressHeader("To:", toAddresses_, toNames_);
-    AppendAddressHeader("Cc:", ccAddresses_, ccNames_);
-    AppendAddressHeader("Bcc:", bccAddresses_, bccNames_);
-    AppendSubject();
+    if (!AppendAddressHeader("From:", fromAddresses, fromNames) ||
+        !AppendAddressHeader("To:", toAddresses_, toNames_) ||
+        !AppendAddressHeader("Cc:", ccAddresses_, ccNames_) ||
+        !AppendAddressHeader("Bcc:", bccAddresses_, bccNames_) || !AppendSubject())
+        return false;
     int64_t now = MailClock::Now();
     AppendDate(now);
     AppendLine("X-Priority: 3");
@@ -187,16 +262,17 @@ void MailMessage::Compose()
         boundary.Append('.');
         FormatHex(MailClock::TickCount(), 8, &boundary);
         AppendMultipartHeader(boundary);
-        AppendTextPart(boundary);
-        AppendAttachmentParts(boundary);
-    } else {
-        AppendTextPart(ByteBuffer());
+        if (boundary.HasFailed() || !AppendTextPart(boundary) || !AppendAttachmentParts(boundary))
+            return false;
+    } else if (!AppendTextPart(ByteBuffer())) {
+        return false;
     }
-    StuffDots(&text_);
-    text_.Append("\r\n.\r\n");
+    if (!StuffDots(&text_))
+        return false;
+    return text_.Append("\r\n.\r\n");
 }
 
-void MailMessage::AppendAddressHeader(const char* header, const PtrArray& addresses,
+bool MailMessage::AppendAddressHeader(const char* header, const PtrArray& addresses,
                                       const PtrArray& names)
 {
     int count = addresses.GetSize();
@@ -213,7 +289,11 @@ void MailMessage::AppendAddressHeader(const char* header, const PtrArray& addres
         const ByteBuffer* address = BufferAt(&addresses, i);
         if (!address || address->IsEmpty())
             continue;
+        ByteBuffer cleanAddress;
+        ByteBuffer cleanName;
         const ByteBuffer* name = BufferAt(&names, i);
+        if (!HeaderValue(*address, &cleanAddress) || (name && !HeaderValue(*name, &cleanName)))
+            return false;
         uint32_t prefixLength = 1;
         if (first) {
             text_.Append(header);
@@ -223,39 +303,45 @@ void MailMessage::AppendAddressHeader(const char* header, const PtrArray& addres
             text_.Append('\t');
         }
         first = false;
-        uint32_t lineLength = prefixLength + 3 + address->GetLength() + 2;
-        if (lineLength < 76 && name && !name->IsEmpty()) {
+        uint32_t lineLength = prefixLength + 3 + cleanAddress.GetLength() + 2;
+        if (lineLength < 76 && !cleanName.IsEmpty()) {
             ByteBuffer word;
-            EncodeHeaderWord(name->GetData(), name->GetLength(), 76, &word);
-            if (!word.IsEmpty()) {
-                text_.Append('"');
-                text_.Append(word);
-                text_.Append("\" ");
-            }
+            uint32_t used = EncodeHeaderWord(cleanName.GetData(), cleanName.GetLength(), 76, &word);
+            if (used == 0 || word.HasFailed())
+                return false;
+            if (!AppendQuotedWord(word, word.GetLength() != used, &text_))
+                return false;
         }
         text_.Append('<');
-        text_.Append(*address);
+        text_.Append(cleanAddress);
         text_.Append('>');
         if (i < lastWritten)
             text_.Append(',');
         text_.Append(kCrLf);
     }
+    return !text_.HasFailed();
 }
 
-void MailMessage::AppendSubject()
+bool MailMessage::AppendSubject()
 {
-    if (subject_.IsEmpty())
-        return;
-    const unsigned char* rest = subject_.GetData();
-    uint32_t left = subject_.GetLength();
+    ByteBuffer subject;
+    return HeaderValue(subject_, &subject) && AppendFoldedText("Subject: ", subject, 67);
+}
+
+bool MailMessage::AppendFoldedText(const char* header, const ByteBuffer& value,
+                                   uint32_t firstLimit)
+{
+    const unsigned char* rest = value.GetData();
+    uint32_t left = value.GetLength();
     bool firstLine = true;
     while (left > 0) {
         ByteBuffer word;
-        uint32_t used = EncodeHeaderWord(rest, left, firstLine ? 67 : 75, &word);
-        if (used == 0)
-            break;
+        uint32_t used = EncodeHeaderWord(rest, left, firstLine ? firstLimit : 75, &word);
+        // Both widths take at least one character: nothing taken is a failed append.
+        if (used == 0 || word.HasFailed())
+            return false;
         if (!word.IsEmpty()) {
-            text_.Append(firstLine ? "Subject: " : "\t");
+            text_.Append(firstLine ? header : "\t");
             text_.Append(word);
             text_.Append(kCrLf);
         }
@@ -263,6 +349,7 @@ void MailMessage::AppendSubject()
         rest += used;
         left -= used;
     }
+    return !text_.HasFailed();
 }
 
 void MailMessage::AppendDate(int64_t now)
@@ -287,8 +374,14 @@ void MailMessage::AppendDate(int64_t now)
     FormatDecimal(static_cast<uint32_t>(local.tm_min), 2, &text_);
     text_.Append(':');
     FormatDecimal(static_cast<uint32_t>(local.tm_sec), 2, &text_);
-    // The zone is always written as Japan's, whatever the machine's zone is.
-    AppendLine(" +0900");
+    // The zone is the machine's own, so that the time read back is the time written.
+    int64_t offset = LocalOffsetMinutes(now, local);
+    text_.Append(offset < 0 ? " -" : " +");
+    if (offset < 0)
+        offset = -offset;
+    FormatDecimal(static_cast<uint32_t>(offset / 60), 2, &text_);
+    FormatDecimal(static_cast<uint32_t>(offset % 60), 2, &text_);
+    AppendLine("");
 }
 
 void MailMessage::AppendMultipartHeader(const ByteBuffer& boundary)
@@ -302,10 +395,10 @@ void MailMessage::AppendMultipartHeader(const ByteBuffer& boundary)
     AppendLine("");
 }
 
-void MailMessage::AppendTextPart(const ByteBuffer& boundary)
+bool MailMessage::AppendTextPart(const ByteBuffer& boundary)
 {
     if (body_.IsEmpty())
-        return;
+        return true;
     if (!boundary.IsEmpty()) {
         text_.Append("--");
         text_.Append(boundary);
@@ -314,17 +407,21 @@ void MailMessage::AppendTextPart(const ByteBuffer& boundary)
     AppendLine("Content-Type: text/plain; charset=ISO-2022-JP");
     AppendLine("Content-Transfer-Encoding: 7bit");
     AppendLine("");
-    EncodeBody(body_, 76, &text_);
+    return EncodeBody(body_, 76, &text_);
 }
 
-void MailMessage::AppendAttachmentParts(const ByteBuffer& boundary)
+bool MailMessage::AppendAttachmentParts(const ByteBuffer& boundary)
 {
     int count = attachmentData_.GetSize();
     for (int i = 0; i < count; ++i) {
         const ByteBuffer* data = GetAttachmentData(i);
-        const ByteBuffer* name = GetAttachmentName(i);
-        if (!data || !name)
+        const ByteBuffer* fileName = GetAttachmentName(i);
+        if (!data || !fileName)
             continue;
+        ByteBuffer cleanName;
+        if (!HeaderValue(*fileName, &cleanName))
+            return false;
+        const ByteBuffer* name = &cleanName;
         text_.Append("--");
         text_.Append(boundary);
         AppendLine("");
@@ -334,30 +431,36 @@ void MailMessage::AppendAttachmentParts(const ByteBuffer& boundary)
         AppendLine("Content-Transfer-Encoding: base64");
         ByteBuffer extension = GetUpperExtension(*name);
         if (!extension.IsEmpty()) {
-            text_.Append("Content-Description: ");
-            text_.Append(*name);
-            text_.Append(" (");
-            text_.Append(extension);
-            AppendLine(" ﾌｧｲﾙ)");
+            // Written as encoded words like the subject: its katakana (and a Japanese file
+            // name) would otherwise be 8-bit bytes in a 7-bit header.
+            ByteBuffer description(*name);
+            description.Append(" (");
+            description.Append(extension);
+            description.Append(" ﾌｧｲﾙ)");
+            if (description.HasFailed() ||
+                !AppendFoldedText("Content-Description: ", description, 55))
+                return false;
         }
         text_.Append("Content-Disposition: attachment; filename=\"");
         text_.Append(*name);
         AppendLine("\"");
         AppendLine("");
-        AppendBase64(data->GetData(), data->GetLength(), &text_);
+        if (!AppendBase64(data->GetData(), data->GetLength(), &text_))
+            return false;
         text_.Append(kCrLf);
         text_.Append(kCrLf);
     }
     text_.Append("--");
     text_.Append(boundary);
     AppendLine("--");
+    return !text_.HasFailed();
 }
 
-void MailMessage::StuffDots(ByteBuffer* text)
+bool MailMessage::StuffDots(ByteBuffer* text)
 {
     uint32_t length = text->GetLength();
     if (text->Find("\r\n.") == ByteBuffer::kNotFound)
-        return;
+        return true;
     ByteBuffer stuffed;
     stuffed.SetGrowStep(length + length / 64 + 16);
     const unsigned char* data = text->GetData();
@@ -370,7 +473,10 @@ void MailMessage::StuffDots(ByteBuffer* text)
         }
     }
     stuffed.Append(data + copied, length - copied);
+    if (stuffed.HasFailed())
+        return false;
     *text = stuffed;
+    return !text->HasFailed();
 }
 
 int64_t MailMessage::FindTerminator() const
@@ -381,82 +487,86 @@ int64_t MailMessage::FindTerminator() const
     return at == ByteBuffer::kNotFound ? -1 : static_cast<int64_t>(at);
 }
 
-void MailMessage::EncodeBody(const ByteBuffer& body, uint32_t limit, ByteBuffer* out)
+bool MailMessage::EncodeBody(const ByteBuffer& body, uint32_t limit, ByteBuffer* out)
 {
     const unsigned char* data = body.GetData();
     uint32_t length = body.GetLength();
     uint32_t start = 0;
     while (start < length) {
         uint32_t lineEnd = body.Find("\r\n", start);
-        if (lineEnd == ByteBuffer::kNotFound) {
-            EncodeBodyLine(data + start, length - start, limit, out);
-            return;
-        }
-        EncodeBodyLine(data + start, lineEnd - start, limit, out);
+        if (lineEnd == ByteBuffer::kNotFound)
+            return EncodeBodyLine(data + start, length - start, limit, out);
+        if (!EncodeBodyLine(data + start, lineEnd - start, limit, out))
+            return false;
         start = lineEnd + 2;
     }
+    return true;
 }
 
-void MailMessage::EncodeBodyLine(const unsigned char* line, uint32_t n, uint32_t limit,
+bool MailMessage::EncodeBodyLine(const unsigned char* line, uint32_t n, uint32_t limit,
                                  ByteBuffer* out)
 {
-    if (n == 0) {
-        out->Append(kCrLf);
-        return;
-    }
+    if (n == 0)
+        return out->Append(kCrLf);
     while (n > 0) {
         uint32_t used = EncodeJisLine(line, n, limit, out);
+        // A limit that takes no character drops the rest of the line; with a limit that
+        // does, nothing taken means the line could not be appended.
         if (used == 0)
-            return;
-        out->Append(kCrLf);
+            return limit < 8;
+        if (!out->Append(kCrLf))
+            return false;
         line += used;
         n -= used;
     }
+    return true;
 }
 
 uint32_t MailMessage::EncodeJisLine(const unsigned char* input, uint32_t n, uint32_t limit,
                                     ByteBuffer* out)
 {
     limit = ClampLimit(limit);
-    bool kanji = false;
+    // The line is built here and appended once: at most 76 bytes and a closing escape.
+    unsigned char line[80];
     uint32_t column = 0;
+    bool kanji = false;
     uint32_t position = 0;
+    auto put = [&](const unsigned char* bytes, uint32_t count) {
+        for (uint32_t i = 0; i < count; ++i)
+            line[column++] = bytes[i];
+    };
     while (position < n) {
-        if (n - position >= 2 && JapaneseCodeConverter::IsShiftJisPair(input + position)) {
-            unsigned char pair[2] = {input[position], input[position + 1]};
-            JapaneseCodeConverter::ShiftJisToJis(pair);
+        unsigned char pair[2];
+        uint32_t used = 0;
+        if (SendableJis::Next(input + position, n - position, pair, &used)) {
             if (!kanji) {
                 if (column + 8 > limit)
-                    return position;
-                out->Append(kEscapeKanji, 3);
-                column += 3;
+                    break;
+                put(kEscapeKanji, 3);
                 kanji = true;
             } else if (column + 5 > limit) {
-                out->Append(kEscapeRoman, 3);
-                return position;
+                break;
             }
-            out->Append(pair, 2);
-            column += 2;
-            position += 2;
+            put(pair, 2);
+            position += used;
             continue;
         }
         if (kanji) {
-            if (column + 4 > limit) {
-                out->Append(kEscapeRoman, 3);
-                return position;
-            }
-            out->Append(kEscapeRoman, 3);
-            column += 3;
+            if (column + 4 > limit)
+                break;
+            put(kEscapeRoman, 3);
             kanji = false;
         } else if (column + 1 > limit) {
-            return position;
+            break;
         }
-        out->Append(input[position]);
-        column += 1;
+        put(input + position, 1);
         position += 1;
     }
     if (kanji)
-        out->Append(kEscapeRoman, 3);
+        put(kEscapeRoman, 3);
+    // Nothing taken tells the caller that the line was not written.
+    if (column > 0 && !out->Append(line, column))
+        return 0;
     return position;
 }
 
@@ -474,13 +584,11 @@ uint32_t MailMessage::EncodeHeaderWord(const unsigned char* input, uint32_t n, u
         return 0;
     ByteBuffer scratch;
     uint32_t used = EncodeJisLine(input, n, raw, &scratch);
-    if (scratch.GetLength() == used) {
-        out->Append(scratch);
-        return used;
-    }
+    if (scratch.GetLength() == used)
+        return out->Append(scratch) ? used : 0;
     out->Append("=?ISO-2022-JP?B?");
-    AppendBase64(scratch.GetData(), scratch.GetLength(), out);
-    out->Append("?=");
+    if (!AppendBase64(scratch.GetData(), scratch.GetLength(), out) || !out->Append("?="))
+        return 0;
     return used;
 }
 

@@ -50,32 +50,40 @@ public:
     const ByteBuffer* GetAttachmentName(int index) const;
     const ByteBuffer* GetAttachmentData(int index) const;
 
-    // Compose side.
-    void Compose();
+    // Compose side. False when the text could not be made whole (memory ran short): the
+    // text is then empty and the mail must not be sent.
+    bool Compose();
     // Position of the last "\r\n.\r\n" of the text, or -1.
     int64_t FindTerminator() const;
     // Writes the Shift_JIS input as one ISO-2022-JP line of at most limit bytes; returns
-    // the input bytes consumed.
+    // the input bytes consumed, 0 when none fit or the line could not be appended.
     static uint32_t EncodeJisLine(const unsigned char* input, uint32_t n, uint32_t limit,
                                   ByteBuffer* out);
     static uint32_t EncodeHeaderWord(const unsigned char* input, uint32_t n, uint32_t limit,
                                      ByteBuffer* out);
-    static void EncodeBody(const ByteBuffer& body, uint32_t limit, ByteBuffer* out);
-    static void EncodeBodyLine(const unsigned char* line, uint32_t n, uint32_t limit,
+    // Bodies and lines go out as 7-bit ISO-2022-JP (see SendableJis). False when an
+    // append failed.
+    static bool EncodeBody(const ByteBuffer& body, uint32_t limit, ByteBuffer* out);
+    static bool EncodeBodyLine(const unsigned char* line, uint32_t n, uint32_t limit,
                                ByteBuffer* out);
     static void FormatDecimal(uint32_t value, int width, ByteBuffer* out);
     static void FormatHex(uint32_t value, int width, ByteBuffer* out);
     static ByteBuffer GetUpperExtension(const ByteBuffer& name);
-    // Doubles the dot behind every CR LF that a dot follows (SMTP transparency).
-    static void StuffDots(ByteBuffer* text);
+    // Doubles the dot behind every CR LF that a dot follows (SMTP transparency); false
+    // (text unchanged) when memory runs short.
+    static bool StuffDots(ByteBuffer* text);
 
-    // Split messages. Pieces are new ByteBuffers appended to out, owned by the caller.
-    void SplitMessage(const ByteBuffer& text, PtrArray* out) const;
+    // Split messages. Pieces are new ByteBuffers appended to out, owned by the caller; a
+    // piece size of 0 stands for kPieceSize.
+    void SplitMessage(const ByteBuffer& text, PtrArray* out, uint32_t pieceSize = 0) const;
     bool CheckPartial(int* number, int* total, ByteBuffer* setId) const;
     static void JoinParts(const PtrArray& parts, ByteBuffer* out);
 
     // Receive side.
     void Decode();
+    // Decode of a text that the caller holds and keeps unchanged until the call returns (a
+    // mapped spool file), in place of the message text, which stays as it is.
+    void DecodeText(const unsigned char* text, uint32_t length);
     bool HasSender() const;
     int MatchRecipient(const char* userName, const char* serverName,
                        const char* accountAddress) const;
@@ -85,13 +93,19 @@ private:
     const PtrArray* AddressesOf(int list) const;
     const PtrArray* NamesOf(int list) const;
 
-    void AppendAddressHeader(const char* header, const PtrArray& addresses,
+    // The text's own appends are checked once at the end (ByteBuffer::HasFailed); these
+    // report what fails in their scratch buffers and codecs.
+    bool ComposeText();
+    bool AppendAddressHeader(const char* header, const PtrArray& addresses,
                              const PtrArray& names);
-    void AppendSubject();
+    bool AppendSubject();
+    // header (with its blank) and the value as words of at most firstLimit characters on
+    // the first line and 75 on TAB-led continuation lines.
+    bool AppendFoldedText(const char* header, const ByteBuffer& value, uint32_t firstLimit);
     void AppendDate(int64_t now);
     void AppendMultipartHeader(const ByteBuffer& boundary);
-    void AppendTextPart(const ByteBuffer& boundary);
-    void AppendAttachmentParts(const ByteBuffer& boundary);
+    bool AppendTextPart(const ByteBuffer& boundary);
+    bool AppendAttachmentParts(const ByteBuffer& boundary);
     void AppendLine(const char* line);
 
     ByteBuffer fromAddress_;

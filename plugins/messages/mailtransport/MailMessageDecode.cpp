@@ -52,7 +52,16 @@ bool ReadSender(const MailParser& parser, ByteBuffer* name, ByteBuffer* address)
     return false;
 }
 
-// The parser addresses the text with 32-bit signed positions: a longer text is not read.
+// The parser reads the text where it is, with 32-bit signed positions: a longer text is
+// not read.
+void ParseText(const unsigned char* text, uint32_t length, MailParser* parser)
+{
+    if (!text || length == 0 || length > INT32_MAX)
+        parser->Parse(reinterpret_cast<const unsigned char*>(""), 0);
+    else
+        parser->Parse(text, int32_t(length));
+}
+
 MailString TextString(const ByteBuffer& text)
 {
     if (text.IsEmpty() || text.GetLength() > INT32_MAX)
@@ -73,10 +82,14 @@ bool EqualInFull(const char* part, size_t partLength, const char* expected)
 
 void MailMessage::Decode()
 {
+    DecodeText(text_.GetData(), text_.GetLength());
+}
+
+void MailMessage::DecodeText(const unsigned char* text, uint32_t length)
+{
     Clear();
-    MailString text = TextString(text_);
     MailParser parser;
-    parser.Parse(&text);
+    ParseText(text, length, &parser);
     ReadSender(parser, &fromName_, &fromAddress_);
 
     static const char* const kRecipientFields[3] = {"To", "Cc", "Bcc"};
@@ -94,22 +107,20 @@ void MailMessage::Decode()
     parser.GetSubject(&subject);
     subject_ = BufferOf(&subject);
 
-    MailString body;
+    // The parser's buffers become the message's own: attachments are not copied again.
     PtrArray names;
     PtrArray data;
-    parser.GetBody(&body, &names, &data);
-    body_ = BufferOf(&body);
-    for (int i = 0; i < data.GetSize() && i < names.GetSize(); ++i)
-        AddAttachment(BufferOf(StringAt(names, i)), BufferOf(StringAt(data, i)));
-    MailParser::FreeStrings(&names);
-    MailParser::FreeStrings(&data);
+    parser.GetBodyBuffers(&body_, &names, &data);
+    for (int i = 0; i < data.GetSize() && i < names.GetSize(); ++i) {
+        attachmentNames_.Add(names.GetAt(i));
+        attachmentData_.Add(data.GetAt(i));
+    }
 }
 
 bool MailMessage::HasSender() const
 {
-    MailString text = TextString(text_);
     MailParser parser;
-    parser.Parse(&text);
+    ParseText(text_.GetData(), text_.GetLength(), &parser);
     return ReadSender(parser, nullptr, nullptr);
 }
 

@@ -1,9 +1,13 @@
 #include "plugins/messages/mailtransport/MailMessage.h"
 
+#include <cstdint>
 #include <new>
 
 #include "plugins/messages/ValueArray.h"
+#include "plugins/messages/mailtransport/HeaderField.h"
+#include "plugins/messages/mailtransport/HeaderParameters.h"
 #include "plugins/messages/mailtransport/MailClock.h"
+#include "plugins/messages/mailtransport/MailText.h"
 
 namespace {
 
@@ -77,15 +81,17 @@ void AddPiece(PtrArray* out, const ByteBuffer& piece)
 
 }
 
-void MailMessage::SplitMessage(const ByteBuffer& text, PtrArray* out) const
+void MailMessage::SplitMessage(const ByteBuffer& text, PtrArray* out, uint32_t pieceSize) const
 {
     if (!out)
         return;
+    if (pieceSize == 0 || pieceSize > kPieceSize)
+        pieceSize = kPieceSize;
     uint32_t end = TerminatorOrEnd(text);
     uint32_t headerEnd = text.Find("MIME-Version", 0, end);
     // A small mail goes out unchanged; so does one without the MIME header line that the
     // part headers are built from (pieces without a part header would not be mails).
-    if (end <= kPieceSize || headerEnd == ByteBuffer::kNotFound) {
+    if (end <= pieceSize || headerEnd == ByteBuffer::kNotFound) {
         AddPiece(out, text);
         return;
     }
@@ -97,7 +103,7 @@ void MailMessage::SplitMessage(const ByteBuffer& text, PtrArray* out) const
     header.Append("MIME-Version: 1.0\r\nContent-Transfer-Encoding: 7bit\r\n");
 
     ValueArray cuts(10);
-    CutAtLineEnds(plain, kPieceSize, &cuts);
+    CutAtLineEnds(plain, pieceSize, &cuts);
     ByteBuffer setId;
     FormatHex(static_cast<uint32_t>(MailClock::Now()), 8, &setId);
     setId.Append('.');
@@ -124,56 +130,66 @@ void MailMessage::SplitMessage(const ByteBuffer& text, PtrArray* out) const
     }
 }
 
+namespace {
+
+// Start of the first Content-Type field of the mail's own header (not one quoted in its
+// body), or -1; headerEnd receives the end of that header.
+int32_t TopContentType(const unsigned char* text, int32_t length, int32_t* headerEnd)
+{
+    int32_t end = 0;
+    while (end < length && !MailText::IsBreakByte(text[end]))
+        end = MailText::NextLineStart(text, end, length);
+    *headerEnd = end;
+    for (int32_t pos = 0; pos < end;) {
+        HeaderField field(text, pos, end);
+        if (field.NameIs("Content-Type"))
+            return pos;
+        pos = field.GetFieldEnd();
+    }
+    return -1;
+}
+
+// 1 to 8 decimal digits.
+bool PartNumber(const ByteBuffer& value, int* number)
+{
+    uint32_t length = value.GetLength();
+    if (length == 0 || length > 8)
+        return false;
+    int result = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        unsigned char digit = value.GetAt(i);
+        if (digit < '0' || digit > '9')
+            return false;
+        result = result * 10 + (digit - '0');
+    }
+    *number = result;
+    return true;
+}
+
+}
+
 bool MailMessage::CheckPartial(int* number, int* total, ByteBuffer* setId) const
 {
-    if (!number || !total || !setId)
-        return false;
-    uint32_t length = text_.GetLength();
-    uint32_t at = text_.Find("Content-Type");
-    if (at == ByteBuffer::kNotFound)
+    if (!number || !total || !setId || text_.GetLength() > INT32_MAX)
         return false;
     const unsigned char* data = text_.GetData();
-    uint32_t lineStart = at;
-    while (lineStart > 0 && data[lineStart - 1] != '\r' && data[lineStart - 1] != '\n' &&
-           data[lineStart - 1] != '\0')
-        --lineStart;
-    uint32_t lineEnd = at;
-    while (lineEnd < length && data[lineEnd] != '\r' && data[lineEnd] != '\n' &&
-           data[lineEnd] != '\0')
-        ++lineEnd;
-
-    // A value runs from behind its key to the next ';' of the line: 1 to 8 digits.
-    auto readNumber = [&](const char* key, int* value) {
-        uint32_t keyAt = text_.Find(key, lineStart, lineEnd);
-        if (keyAt == ByteBuffer::kNotFound)
-            return false;
-        uint32_t from = keyAt + uint32_t(ByteBuffer(key).GetLength());
-        uint32_t semicolon = text_.Find(static_cast<unsigned char>(';'), from, lineEnd);
-        if (semicolon == ByteBuffer::kNotFound || semicolon == from || semicolon - from > 8)
-            return false;
-        int result = 0;
-        for (uint32_t i = from; i < semicolon; ++i) {
-            if (data[i] < '0' || data[i] > '9')
-                return false;
-            result = result * 10 + (data[i] - '0');
-        }
-        *value = result;
-        return true;
-    };
+    int32_t headerEnd = 0;
+    int32_t fieldStart = TopContentType(data, int32_t(text_.GetLength()), &headerEnd);
+    if (fieldStart < 0)
+        return false;
+    HeaderField field(data, fieldStart, headerEnd);
+    HeaderParameters parameters(data, field.GetValueStart(), field.GetValueEnd());
+    ByteBuffer numberValue;
+    ByteBuffer totalValue;
+    ByteBuffer partId;
     int partNumber = 0;
     int partTotal = 0;
-    if (!readNumber("number=", &partNumber) || !readNumber("total=", &partTotal))
+    bool wellFormed = field.ValueContains("message/partial") &&
+                      parameters.Find("number", &numberValue) && PartNumber(numberValue, &partNumber) &&
+                      parameters.Find("total", &totalValue) && PartNumber(totalValue, &partTotal) &&
+                      parameters.Find("id", &partId) && !partId.IsEmpty();
+    if (!wellFormed || partNumber < 1 || partTotal < partNumber)
         return false;
-    if (partNumber < 1 || partTotal < partNumber)
-        return false;
-    uint32_t idKey = text_.Find("id=\"", lineStart, lineEnd);
-    if (idKey == ByteBuffer::kNotFound)
-        return false;
-    uint32_t idStart = idKey + 4;
-    uint32_t idEnd = text_.Find(static_cast<unsigned char>('"'), idStart, lineEnd);
-    if (idEnd == ByteBuffer::kNotFound || idEnd == idStart)
-        return false;
-    ByteBuffer partId(data + idStart, idEnd - idStart);
 
     if (*number == 0 && *total == 0 && setId->IsEmpty()) {
         *number = partNumber;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "plugins/messages/mailtransport/HeaderParameters.h"
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/JapaneseTextConverter.h"
 #include "plugins/messages/mailtransport/MailText.h"
@@ -57,6 +58,33 @@ ByteBuffer Trimmed(const ByteBuffer& buffer)
     return ByteBuffer(buffer.GetData() + span.start, uint32_t(span.end - span.start));
 }
 
+// End of the address item that starts at start: the first comma outside quoted strings and
+// angle brackets, or end. A quoted display name may hold a comma ("Doe, John").
+int32_t ItemEnd(const unsigned char* text, int32_t start, int32_t end)
+{
+    for (int32_t p = start; p < end; ++p) {
+        unsigned char byte = text[p];
+        if (p + 1 < end && JapaneseCodeConverter::IsShiftJisPair(text + p)) {
+            ++p;
+        } else if (byte == ',') {
+            return p;
+        } else if (byte == '"') {
+            ByteBuffer skipped;
+            int32_t close = MailText::ReadQuoted(text, p, end, &skipped);
+            if (close < 0) {
+                int32_t comma = FindAscii(text, Span{p + 1, end}, ',');
+                return comma < 0 ? end : comma;
+            }
+            p = close - 1;
+        } else if (byte == '<') {
+            int32_t close = FindAscii(text, Span{p + 1, end}, '>');
+            if (close >= 0)
+                p = close;
+        }
+    }
+    return end;
+}
+
 // The text between the first opening byte and the next closing byte; false without both.
 bool Enclosed(const unsigned char* text, Span span, unsigned char open, unsigned char close,
               Span* inner)
@@ -71,14 +99,43 @@ bool Enclosed(const unsigned char* text, Span span, unsigned char open, unsigned
     return true;
 }
 
-// Display name in a piece of an address item: quoted, else in parentheses (an empty pair
-// gives an empty name), else the trimmed text; false when the piece yields nothing.
-bool NameIn(const unsigned char* text, Span piece, Span* name)
+// The text between the first "<" outside quoted strings and the next ">".
+bool AngleAddress(const unsigned char* text, Span item, Span* inner)
 {
-    if (Enclosed(text, piece, '"', '"', name) || Enclosed(text, piece, '(', ')', name))
+    for (int32_t p = item.start; p < item.end; ++p) {
+        if (p + 1 < item.end && JapaneseCodeConverter::IsShiftJisPair(text + p)) {
+            ++p;
+        } else if (text[p] == '"') {
+            ByteBuffer skipped;
+            int32_t close = MailText::ReadQuoted(text, p, item.end, &skipped);
+            if (close < 0)
+                break;
+            p = close - 1;
+        } else if (text[p] == '<') {
+            return Enclosed(text, Span{p, item.end}, '<', '>', inner);
+        }
+    }
+    return Enclosed(text, item, '<', '>', inner);
+}
+
+// Display name in a piece of an address item: a quoted string (its escapes undone), else
+// the text in parentheses (an empty pair gives an empty name), else the trimmed text;
+// false when the piece yields nothing.
+bool NameIn(const unsigned char* text, Span piece, ByteBuffer* name)
+{
+    name->Empty();
+    int32_t quote = FindAscii(text, piece, '"');
+    if (quote >= 0 && MailText::ReadQuoted(text, quote, piece.end, name) >= 0)
         return true;
-    *name = Trimmed(text, piece);
-    return !name->IsEmpty();
+    name->Empty();
+    Span span;
+    if (!Enclosed(text, piece, '(', ')', &span)) {
+        span = Trimmed(text, piece);
+        if (span.IsEmpty())
+            return false;
+    }
+    name->Append(text + span.start, uint32_t(span.end - span.start));
+    return true;
 }
 
 // Whitespace between two adjacent encoded words is not part of the text (RFC 2047); left
@@ -105,19 +162,39 @@ ByteBuffer JoinEncodedWords(const ByteBuffer& value)
     return joined;
 }
 
-ByteBuffer DecodeWords(const ByteBuffer& value)
+// rawCharset: the code of raw text outside encoded words (the mail's charset), or empty.
+ByteBuffer DecodeWords(const ByteBuffer& value, const ByteBuffer& rawCharset)
 {
     ByteBuffer joined = JoinEncodedWords(value);
     ByteBuffer decoded;
-    TransferDecoder::DecodeEncodedWords(joined, 0, joined.GetLength(), decoded);
+    TransferDecoder::DecodeEncodedWords(joined, 0, joined.GetLength(), rawCharset, decoded);
     return decoded;
 }
 
-ByteBuffer ToShiftJis(const ByteBuffer& text)
+ByteBuffer ToShiftJis(const ByteBuffer& text, const ByteBuffer& charset)
 {
     ByteBuffer converted;
-    JapaneseTextConverter::ToShiftJis(text, 0, text.GetLength(), converted);
+    JapaneseTextConverter::ToShiftJis(text, 0, text.GetLength(), charset, converted);
     return converted;
+}
+
+ByteBuffer CharsetOf(const MimeEntity& entity)
+{
+    ByteBuffer charset;
+    entity.FindParameter("charset", &charset);
+    return charset;
+}
+
+// The first charset that a text part of the mail names, for raw header text.
+bool FirstTextCharset(const MimeEntity& entity, ByteBuffer* charset)
+{
+    if (entity.GetChildCount() == 0)
+        return entity.IsText() && entity.FindParameter("charset", charset);
+    for (int i = 0; i < entity.GetChildCount(); ++i) {
+        if (FirstTextCharset(*entity.GetChild(i), charset))
+            return true;
+    }
+    return false;
 }
 
 // A line runs up to and including the run of CR and LF bytes that ends it; a line that
@@ -175,13 +252,25 @@ MailString* NewString(const ByteBuffer& bytes)
     return string;
 }
 
-void AppendText(MailString* out, const ByteBuffer& text)
+void AppendText(ByteBuffer* out, const ByteBuffer& text)
 {
     if (text.IsEmpty())
         return;
-    if (out->GetLength() > 0)
+    if (!out->IsEmpty())
         out->Append("\r\n", 2);
-    out->Append(reinterpret_cast<const char*>(text.GetData()), int(text.GetLength()));
+    out->Append(text);
+}
+
+// Hands a name and its data to the two lists, or neither when either is missing.
+void AddPair(PtrArray* names, PtrArray* data, ByteBuffer* name, ByteBuffer* bytes)
+{
+    if (!name || !bytes || name->HasFailed() || bytes->HasFailed()) {
+        delete name;
+        delete bytes;
+        return;
+    }
+    names->Add(name);
+    data->Add(bytes);
 }
 
 }
@@ -195,11 +284,18 @@ void MailParser::Parse(const MailString* text)
 {
     if (!text)
         return;
+    Parse(reinterpret_cast<const unsigned char*>(text->GetData()), text->GetLength());
+}
+
+void MailParser::Parse(const unsigned char* text, int32_t length)
+{
+    if (!text && length > 0)
+        return;
     delete root_;
     root_ = nullptr;
-    source_ = text;
-    text_ = reinterpret_cast<const unsigned char*>(text->GetData());
-    root_ = new (std::nothrow) MimeEntity(text_, 0, text->GetLength());
+    text_ = text;
+    length_ = length < 0 ? 0 : length;
+    root_ = new (std::nothrow) MimeEntity(text_, 0, length_);
 }
 
 ByteBuffer MailParser::Range(int32_t start, int32_t end) const
@@ -229,12 +325,13 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
     if (!field)
         return;
     ByteBuffer value = Unfolded(*field);
+    ByteBuffer rawCharset = HeaderCharset();
     const unsigned char* data = value.GetData();
     int32_t length = int32_t(value.GetLength());
     int32_t itemStart = 0;
     while (itemStart <= length) {
-        int32_t comma = MailText::FindByte(data, itemStart, length, ',');
-        Span item{itemStart, comma < 0 ? length : comma};
+        int32_t itemEnd = ItemEnd(data, itemStart, length);
+        Span item{itemStart, itemEnd};
         itemStart = item.end + 1;
 
         Span address{0, 0};
@@ -243,7 +340,7 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
         bool hasAddress = false;
         Span angle;
         int32_t at = FindAscii(data, item, '@');
-        if (Enclosed(data, item, '<', '>', &angle)) {
+        if (AngleAddress(data, item, &angle)) {
             address = angle;
             before = Span{item.start, angle.start - 1};
             after = Span{angle.end + 1, item.end};
@@ -260,12 +357,12 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
             after = Span{runEnd, item.end};
             hasAddress = true;
         }
-        Span name{0, 0};
+        ByteBuffer name;
         bool hasName = hasAddress ? (NameIn(data, before, &name) || NameIn(data, after, &name))
                                   : NameIn(data, item, &name);
         ByteBuffer decodedName;
         if (hasName && !name.IsEmpty())
-            decodedName = DecodeWords(ByteBuffer(data + name.start, uint32_t(name.end - name.start)));
+            decodedName = DecodeWords(name, rawCharset);
         ByteBuffer addressBytes;
         if (!address.IsEmpty())
             addressBytes = ByteBuffer(data + address.start, uint32_t(address.end - address.start));
@@ -280,9 +377,17 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
                 delete addressString;
             }
         }
-        if (comma < 0)
+        if (itemEnd >= length)
             break;
     }
+}
+
+ByteBuffer MailParser::HeaderCharset() const
+{
+    ByteBuffer charset;
+    if (!root_->FindParameter("charset", &charset))
+        FirstTextCharset(*root_, &charset);
+    return charset;
 }
 
 void MailParser::GetSubject(MailString* out) const
@@ -295,7 +400,7 @@ void MailParser::GetSubject(MailString* out) const
     ByteBuffer value = Trimmed(Unfolded(*field));
     if (value.IsEmpty())
         return;
-    ByteBuffer decoded = DecodeWords(value);
+    ByteBuffer decoded = DecodeWords(value, HeaderCharset());
     out->Empty();
     if (!decoded.IsEmpty())
         out->Append(reinterpret_cast<const char*>(decoded.GetData()), int(decoded.GetLength()));
@@ -305,10 +410,28 @@ void MailParser::GetBody(MailString* out, PtrArray* names, PtrArray* data) const
 {
     if (!root_ || !out || !names || !data)
         return;
+    ByteBuffer text;
+    PtrArray nameBuffers;
+    PtrArray dataBuffers;
+    CollectBody(*root_, &text, &nameBuffers, &dataBuffers);
+    if (!text.IsEmpty())
+        out->Append(reinterpret_cast<const char*>(text.GetData()), int(text.GetLength()));
+    for (int i = 0; i < nameBuffers.GetSize(); ++i) {
+        names->Add(NewString(*static_cast<ByteBuffer*>(nameBuffers.GetAt(i))));
+        data->Add(NewString(*static_cast<ByteBuffer*>(dataBuffers.GetAt(i))));
+        delete static_cast<ByteBuffer*>(nameBuffers.GetAt(i));
+        delete static_cast<ByteBuffer*>(dataBuffers.GetAt(i));
+    }
+}
+
+void MailParser::GetBodyBuffers(ByteBuffer* out, PtrArray* names, PtrArray* data) const
+{
+    if (!root_ || !out || !names || !data)
+        return;
     CollectBody(*root_, out, names, data);
 }
 
-void MailParser::CollectBody(const MimeEntity& entity, MailString* out, PtrArray* names,
+void MailParser::CollectBody(const MimeEntity& entity, ByteBuffer* out, PtrArray* names,
                              PtrArray* data) const
 {
     int children = entity.GetChildCount();
@@ -322,7 +445,7 @@ void MailParser::CollectBody(const MimeEntity& entity, MailString* out, PtrArray
         CollectBody(*entity.GetChild(i), out, names, data);
 }
 
-void MailParser::HandleSinglePart(const MimeEntity& entity, MailString* out, PtrArray* names,
+void MailParser::HandleSinglePart(const MimeEntity& entity, ByteBuffer* out, PtrArray* names,
                                   PtrArray* data) const
 {
     if (HandleUuencoded(entity, out, names, data))
@@ -334,30 +457,30 @@ void MailParser::HandleSinglePart(const MimeEntity& entity, MailString* out, Ptr
         HandleText(entity, out);
 }
 
-bool MailParser::HandleUuencoded(const MimeEntity& entity, MailString* out, PtrArray* names,
+bool MailParser::HandleUuencoded(const MimeEntity& entity, ByteBuffer* out, PtrArray* names,
                                  PtrArray* data) const
 {
     ByteBuffer collected;
     int32_t position = entity.GetBodyStart();
     int32_t bodyEnd = entity.GetBodyEnd();
+    // The body starts at the line break before its first line, so every begin line
+    // follows a line feed; a body without one is not read line by line.
+    if (MailText::Find(text_, position, bodyEnd, "\nbegin ", 7, false) < 0)
+        return false;
     bool found = false;
     while (position < bodyEnd) {
         int start = position;
         int end = bodyEnd;
         MailString blockName;
         MailString blockData;
-        if (!UuCodec::FindBlock(*source_, start, end, blockName, blockData) || end <= position)
+        if (!UuCodec::FindBlock(reinterpret_cast<const char*>(text_), length_, start, end, blockName,
+                                blockData) ||
+            end <= position)
             break;
         found = true;
-        MailString* nameString = new (std::nothrow) MailString(blockName);
-        MailString* dataString = new (std::nothrow) MailString(blockData);
-        if (nameString && dataString) {
-            names->Add(nameString);
-            data->Add(dataString);
-        } else {
-            delete nameString;
-            delete dataString;
-        }
+        AddPair(names, data,
+                new (std::nothrow) ByteBuffer(blockName.GetData(), uint32_t(blockName.GetLength())),
+                new (std::nothrow) ByteBuffer(blockData.GetData(), uint32_t(blockData.GetLength())));
         collected.Append(Range(position, start));
         position = end;
     }
@@ -365,7 +488,8 @@ bool MailParser::HandleUuencoded(const MimeEntity& entity, MailString* out, PtrA
         return false;
     // Text after the last block is body text as much as the text before it.
     collected.Append(Range(position, bodyEnd));
-    ByteBuffer text = StrippedOfEmptyLines(ToShiftJis(DotUnstuffed(collected)), false);
+    ByteBuffer text =
+        StrippedOfEmptyLines(ToShiftJis(DotUnstuffed(collected), CharsetOf(entity)), false);
     AppendText(out, text);
     return true;
 }
@@ -378,37 +502,30 @@ void MailParser::HandleAttachment(const MimeEntity& entity, const ByteBuffer& na
     // The body begins at the line break of the blank line that ends the header; that
     // break separates header and data and is not part of the file.
     start += MailText::BreakLength(text_, start, end);
-    ByteBuffer body = Range(start, end);
-    ByteBuffer bytes;
+    ByteBuffer* bytes = new (std::nothrow) ByteBuffer;
+    if (!bytes)
+        return;
     switch (entity.GetTransferEncoding()) {
     case 1: {
-        ByteBuffer unstuffed = DotUnstuffed(body);
-        TransferDecoder::DecodeQuotedPrintable(unstuffed, 0, unstuffed.GetLength(), bytes);
+        ByteBuffer unstuffed = DotUnstuffed(Range(start, end));
+        TransferDecoder::DecodeQuotedPrintable(unstuffed, 0, unstuffed.GetLength(), *bytes);
         break;
     }
-    case 2: {
-        ByteBuffer stripped = StrippedOfEmptyLines(body, true);
-        TransferDecoder::DecodeBase64(stripped, 0, stripped.GetLength(), bytes);
+    case 2:
+        // Decoded from the text straight into the attachment's buffer. Base64 skips line
+        // breaks and stops at "=", so the empty lines around the data change nothing.
+        TransferDecoder::DecodeBase64(text_ + start, uint32_t(end - start), *bytes);
         break;
-    }
     default:
-        bytes = DotUnstuffed(body);
+        *bytes = DotUnstuffed(Range(start, end));
         break;
     }
     if (entity.IsText())
-        bytes = ToShiftJis(bytes);
-    MailString* nameString = NewString(DecodeWords(name));
-    MailString* dataString = NewString(bytes);
-    if (!nameString || !dataString) {
-        delete nameString;
-        delete dataString;
-        return;
-    }
-    names->Add(nameString);
-    data->Add(dataString);
+        *bytes = ToShiftJis(*bytes, CharsetOf(entity));
+    AddPair(names, data, new (std::nothrow) ByteBuffer(name), bytes);
 }
 
-void MailParser::HandleText(const MimeEntity& entity, MailString* out) const
+void MailParser::HandleText(const MimeEntity& entity, ByteBuffer* out) const
 {
     ByteBuffer body = Range(entity.GetBodyStart(), entity.GetBodyEnd());
     ByteBuffer decoded;
@@ -427,7 +544,7 @@ void MailParser::HandleText(const MimeEntity& entity, MailString* out) const
         decoded = StrippedOfEmptyLines(DotUnstuffed(body), false);
         break;
     }
-    AppendText(out, StrippedOfEmptyLines(ToShiftJis(decoded), false));
+    AppendText(out, StrippedOfEmptyLines(ToShiftJis(decoded, CharsetOf(entity)), false));
 }
 
 bool MailParser::FileName(const MimeEntity& entity, ByteBuffer* name) const
@@ -438,19 +555,19 @@ bool MailParser::FileName(const MimeEntity& entity, ByteBuffer* name) const
         int32_t valueEnd = field.GetValueEnd();
         const char* key = nullptr;
         if (field.NameIs("Content-Type"))
-            key = "name=";
+            key = "name";
         else if (field.NameIs("Content-Disposition"))
-            key = "filename=";
+            key = "filename";
         if (key) {
-            int32_t at = MailText::FindNoCase(text_, valueStart, valueEnd, key);
-            if (at < 0)
+            ByteBuffer value;
+            ByteBuffer charset;
+            if (!HeaderParameters(text_, valueStart, valueEnd).Find(key, &value, &charset) ||
+                value.IsEmpty())
                 continue;
-            Span quoted;
-            if (Enclosed(text_, Span{at, valueEnd}, '"', '"', &quoted) && !quoted.IsEmpty()) {
-                *name = Range(quoted.start, quoted.end);
-                return true;
-            }
-            continue;
+            // A name in the extended form carries its charset; a plain one may hold
+            // encoded words.
+            *name = charset.IsEmpty() ? DecodeWords(value, ByteBuffer()) : ToShiftJis(value, charset);
+            return true;
         }
         if (!field.NameIs("Content-Description"))
             continue;
@@ -465,8 +582,9 @@ bool MailParser::FileName(const MimeEntity& entity, ByteBuffer* name) const
                 description = Trimmed(data, Span{inner.end + 1, whole.end});
         }
         if (!description.IsEmpty()) {
-            *name = ByteBuffer(data + description.start,
-                               uint32_t(description.end - description.start));
+            *name = DecodeWords(ByteBuffer(data + description.start,
+                                           uint32_t(description.end - description.start)),
+                                ByteBuffer());
             return true;
         }
     }

@@ -21,12 +21,16 @@ public:
 
     // Replaces the tree with one over the whole text; a null text changes nothing.
     void Parse(const MailString* text);
+    void Parse(const unsigned char* text, int32_t length);
     // One display name and one address per entry of the first root field of that name.
     void GetAddresses(const MailString& fieldName, PtrArray* names, PtrArray* addresses) const;
     // The decoded subject replaces out; an empty or missing subject leaves out unchanged.
     void GetSubject(MailString* out) const;
     // Appends the text body to out and each attachment's name and data to the lists.
     void GetBody(MailString* out, PtrArray* names, PtrArray* data) const;
+    // The same as new ByteBuffers, with no copy in between: each attachment is decoded
+    // from the text straight into the buffer appended to data.
+    void GetBodyBuffers(ByteBuffer* out, PtrArray* names, PtrArray* data) const;
 
     static void FreeStrings(PtrArray* strings);
     // Moves each string's bytes into a new ByteBuffer appended to buffers.
@@ -35,20 +39,25 @@ public:
     const MimeEntity* GetRoot() const { return root_; }
 
 private:
-    void CollectBody(const MimeEntity& entity, MailString* out, PtrArray* names,
+    // Lists of new ByteBuffers.
+    void CollectBody(const MimeEntity& entity, ByteBuffer* out, PtrArray* names,
                      PtrArray* data) const;
-    void HandleSinglePart(const MimeEntity& entity, MailString* out, PtrArray* names,
+    void HandleSinglePart(const MimeEntity& entity, ByteBuffer* out, PtrArray* names,
                           PtrArray* data) const;
-    bool HandleUuencoded(const MimeEntity& entity, MailString* out, PtrArray* names,
+    bool HandleUuencoded(const MimeEntity& entity, ByteBuffer* out, PtrArray* names,
                          PtrArray* data) const;
     void HandleAttachment(const MimeEntity& entity, const ByteBuffer& name,
                           PtrArray* names, PtrArray* data) const;
-    void HandleText(const MimeEntity& entity, MailString* out) const;
+    void HandleText(const MimeEntity& entity, ByteBuffer* out) const;
+    // The attachment's file name, decoded to Shift_JIS; false when the entity names none.
     bool FileName(const MimeEntity& entity, ByteBuffer* name) const;
+    // The charset in which raw (not encoded) header text is read: the mail's own, else
+    // that of its first text part; empty when none is named.
+    ByteBuffer HeaderCharset() const;
     ByteBuffer Range(int32_t start, int32_t end) const;
     ByteBuffer Unfolded(const HeaderField& field) const;
 
-    const MailString* source_ = nullptr;
     const unsigned char* text_ = nullptr;
+    int32_t length_ = 0;
     MimeEntity* root_ = nullptr;
 };

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "plugins/messages/mailtransport/ByteBuffer.h"
+#include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
+
 namespace MailText {
 
 bool IsBreakByte(unsigned char byte)
@@ -57,12 +60,20 @@ int32_t Find(const unsigned char* text, int32_t start, int32_t end, const char* 
     if (n <= 0 || start < 0 || end - start < n)
         return -1;
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(pattern);
-    for (int32_t p = start; p <= end - n; ++p) {
-        if (!foldCase) {
-            if (text[p] == bytes[0] && std::memcmp(text + p, bytes, size_t(n)) == 0)
+    if (!foldCase) {
+        // Candidates by memchr of the first byte: long bodies are searched for boundaries.
+        for (int32_t p = start; p <= end - n;) {
+            const void* hit = std::memchr(text + p, bytes[0], size_t(end - n - p + 1));
+            if (!hit)
+                return -1;
+            p = int32_t(static_cast<const unsigned char*>(hit) - text);
+            if (std::memcmp(text + p, bytes, size_t(n)) == 0)
                 return p;
-            continue;
+            ++p;
         }
+        return -1;
+    }
+    for (int32_t p = start; p <= end - n; ++p) {
         int32_t i = 0;
         while (i < n && EqualNoCase(text[p + i], bytes[i]))
             ++i;
@@ -83,6 +94,46 @@ int32_t FindByte(const unsigned char* text, int32_t start, int32_t end, unsigned
         return -1;
     const void* found = std::memchr(text + start, byte, size_t(end - start));
     return found ? int32_t(static_cast<const unsigned char*>(found) - text) : -1;
+}
+
+int32_t FindLastByte(const unsigned char* text, int32_t start, int32_t end, unsigned char byte)
+{
+    // Eight bytes at a time: whole base64 bodies, which hold no dot, are searched backwards.
+    const uint64_t ones = 0x0101010101010101ull;
+    const uint64_t highs = 0x8080808080808080ull;
+    const uint64_t pattern = ones * byte;
+    int32_t p = end;
+    while (p - start >= 8) {
+        uint64_t word;
+        std::memcpy(&word, text + p - 8, 8);
+        uint64_t x = word ^ pattern;
+        if (((x - ones) & ~x & highs) != 0)
+            break;
+        p -= 8;
+    }
+    for (--p; p >= start; --p) {
+        if (text[p] == byte)
+            return p;
+    }
+    return -1;
+}
+
+int32_t ReadQuoted(const unsigned char* text, int32_t pos, int32_t end, ByteBuffer* out)
+{
+    for (++pos; pos < end; ++pos) {
+        unsigned char byte = text[pos];
+        if (pos + 1 < end && JapaneseCodeConverter::IsShiftJisPair(text + pos)) {
+            out->Append(text + pos, 2);
+            ++pos;
+        } else if (byte == '"') {
+            return pos + 1;
+        } else if (byte == '\\' && pos + 1 < end) {
+            out->Append(text[++pos]);
+        } else if (byte != '\r' && byte != '\n') {
+            out->Append(byte);
+        }
+    }
+    return -1;
 }
 
 }

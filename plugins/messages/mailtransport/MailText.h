@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class ByteBuffer;
+
 // Byte-range scanning shared by the message parser and its entities. Every function reads
 // only inside [start, end) of the text it is given; positions are 32-bit offsets.
 namespace MailText {
@@ -24,5 +26,13 @@ int32_t Find(const unsigned char* text, int32_t start, int32_t end, const char* 
              int32_t n, bool foldCase);
 int32_t FindNoCase(const unsigned char* text, int32_t start, int32_t end, const char* pattern);
 int32_t FindByte(const unsigned char* text, int32_t start, int32_t end, unsigned char byte);
+// The last position of byte in [start, end), or -1.
+int32_t FindLastByte(const unsigned char* text, int32_t start, int32_t end, unsigned char byte);
+
+// Appends the content of the quoted string whose opening quote is at pos, with its
+// backslash escapes undone and its folding line breaks dropped; returns the position
+// behind the closing quote, or -1 when it is not closed before end. Shift_JIS pairs are
+// taken whole, because their trail byte may be a backslash or a quote mark.
+int32_t ReadQuoted(const unsigned char* text, int32_t pos, int32_t end, ByteBuffer* out);
 
 }

@@ -1,7 +1,9 @@
 #include "plugins/messages/mailtransport/MimeEntity.h"
 
+#include <cstdint>
 #include <new>
 
+#include "plugins/messages/mailtransport/HeaderParameters.h"
 #include "plugins/messages/mailtransport/MailText.h"
 
 using MailText::BreakLength;
@@ -13,18 +15,14 @@ MimeEntity::MimeEntity(const unsigned char* text, int32_t start, int32_t end, in
       bodyStart_(end), bodyEnd_(end)
 {
     SplitHeaderAndBody();
-    const char kBoundaryKey[] = "boundary=\"";
-    int32_t key = MailText::FindNoCase(text_, start_, end_, kBoundaryKey);
-    if (key >= 0 && depth < kMaxDepth) {
-        int32_t from = key + int32_t(sizeof kBoundaryKey - 1);
-        int32_t close = MailText::FindByte(text_, from, end_, '"');
-        // An empty boundary would be found at every position; it makes no parts.
-        if (close > from)
-            BuildChildren(text_ + from, close - from, depth);
-    }
+    BuildFields();
+    ByteBuffer boundary;
+    // An empty boundary would be found at every position; it makes no parts.
+    if (depth < kMaxDepth && FindParameter("boundary", &boundary) && !boundary.IsEmpty() &&
+        boundary.GetLength() <= INT32_MAX)
+        BuildChildren(boundary.GetData(), int32_t(boundary.GetLength()), depth);
     if (children_.GetSize() == 0)
         DropFinalDot();
-    BuildFields();
 }
 
 MimeEntity::~MimeEntity()
@@ -69,10 +67,11 @@ void MimeEntity::BuildChildren(const unsigned char* boundary, int32_t boundaryLe
     const char* pattern = reinterpret_cast<const char*>(boundary);
     int32_t search = bodyStart_;
     int32_t previousLineEnd = -1;
+    bool closed = false;
     while (search < bodyEnd_) {
         int32_t found = MailText::Find(text_, search, bodyEnd_, pattern, boundaryLength, false);
         if (found < 0)
-            return;
+            break;
         int32_t lineStart = search;
         for (int32_t p = found; p > search; --p) {
             if (MailText::IsBreakByte(text_[p - 1])) {
@@ -89,25 +88,39 @@ void MimeEntity::BuildChildren(const unsigned char* boundary, int32_t boundaryLe
             // Two boundary lines in a row enclose an empty part, never an inverted range.
             if (childEnd < previousLineEnd)
                 childEnd = previousLineEnd;
-            MimeEntity* child =
-                new (std::nothrow) MimeEntity(text_, previousLineEnd, childEnd, depth + 1);
-            if (child)
-                children_.Add(child);
+            AddChild(previousLineEnd, childEnd, depth);
         }
+        int32_t after = found + boundaryLength;
+        closed = bodyEnd_ - after >= 2 && text_[after] == '-' && text_[after + 1] == '-';
         previousLineEnd = lineEnd;
         search = lineEnd;
     }
+    // A last part whose closing delimiter never came is still a part.
+    if (previousLineEnd >= 0 && !closed && previousLineEnd < bodyEnd_)
+        AddChild(previousLineEnd, bodyEnd_, depth);
+}
+
+void MimeEntity::AddChild(int32_t start, int32_t end, int depth)
+{
+    MimeEntity* child = new (std::nothrow) MimeEntity(text_, start, end, depth + 1);
+    if (child)
+        children_.Add(child);
+}
+
+bool MimeEntity::FindParameter(const char* name, ByteBuffer* value) const
+{
+    for (int i = 0; i < fields_.GetSize(); ++i) {
+        const HeaderField* field = GetField(i);
+        if (field->NameIs("Content-Type") &&
+            HeaderParameters(text_, field->GetValueStart(), field->GetValueEnd()).Find(name, value))
+            return true;
+    }
+    return false;
 }
 
 void MimeEntity::DropFinalDot()
 {
-    int32_t dot = -1;
-    for (int32_t p = bodyEnd_ - 1; p >= bodyStart_; --p) {
-        if (text_[p] == '.') {
-            dot = p;
-            break;
-        }
-    }
+    int32_t dot = MailText::FindLastByte(text_, bodyStart_, bodyEnd_, '.');
     if (dot < 0)
         return;
     bool breakAfter = dot + 1 < bodyEnd_ && MailText::IsBreakByte(text_[dot + 1]);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/PtrArray.h"
+#include "plugins/messages/mailtransport/ByteBuffer.h"
 #include "plugins/messages/mailtransport/HeaderField.h"
 
 // One MIME entity over a range of the message text, with its header fields and, for a
@@ -39,10 +40,14 @@ public:
     // False when the first multipart field names alternative, digest or parallel: then
     // only the first child counts.
     bool ProcessesAllChildren() const;
+    // A parameter of the entity's Content-Type field ("boundary", "charset"); false when
+    // none of its Content-Type fields has it.
+    bool FindParameter(const char* name, ByteBuffer* value) const;
 
 private:
     void SplitHeaderAndBody();
     void BuildChildren(const unsigned char* boundary, int32_t boundaryLength, int depth);
+    void AddChild(int32_t start, int32_t end, int depth);
     void DropFinalDot();
     void BuildFields();
 

@@ -3,7 +3,6 @@
 #include "plugins/messages/mailtransport/Base64Codec.h"
 #include "plugins/messages/mailtransport/JapaneseTextConverter.h"
 
-#include <climits>
 #include <cstring>
 
 namespace {
@@ -24,18 +23,34 @@ int HexValue(unsigned char c)
     return -1;
 }
 
+// A soft line break is "=" at the end of a line, whether the line ends in CR LF or, as in
+// mail stored with bare line feeds, in LF alone.
 void RemoveSoftBreaks(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
 {
+    const unsigned char* data = text.GetData();
+    uint32_t copied = start;
     uint32_t pos = start;
     while (pos < end) {
-        uint32_t softBreak = text.Find("=\r\n", pos, end);
-        uint32_t copyEnd = softBreak == ByteBuffer::kNotFound ? end : softBreak;
-        out.Append(text.GetData() + pos, copyEnd - pos);
-        if (softBreak == ByteBuffer::kNotFound) {
-            return;
+        const void* hit = std::memchr(data + pos, '=', end - pos);
+        if (hit == nullptr) {
+            break;
         }
-        pos = softBreak + 3;
+        uint32_t equals = static_cast<uint32_t>(static_cast<const unsigned char*>(hit) - data);
+        uint32_t breakLength = 0;
+        if (end - equals >= 3 && data[equals + 1] == '\r' && data[equals + 2] == '\n') {
+            breakLength = 2;
+        } else if (end - equals >= 2 && data[equals + 1] == '\n') {
+            breakLength = 1;
+        }
+        pos = equals + 1;
+        if (breakLength == 0) {
+            continue;
+        }
+        out.Append(data + copied, equals - copied);
+        pos += breakLength;
+        copied = pos;
     }
+    out.Append(data + copied, end - copied);
 }
 
 void DecodeEscapes(const ByteBuffer& text, ByteBuffer& out)
@@ -60,6 +75,33 @@ void DecodeEscapes(const ByteBuffer& text, ByteBuffer& out)
         out.Append(static_cast<unsigned char>(high * 16 + low));
         pos = equals + 3;
     }
+}
+
+// The Q form of an encoded word: quoted-printable in which "_" stands for the blank.
+void DecodeQ(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
+{
+    if (end > text.GetLength()) {
+        end = text.GetLength();
+    }
+    ByteBuffer blanked;
+    for (uint32_t pos = start; pos < end; ++pos) {
+        blanked.Append(text[pos] == '_' ? static_cast<unsigned char>(' ') : text[pos]);
+    }
+    TransferDecoder::DecodeQuotedPrintable(blanked, 0, blanked.GetLength(), out);
+}
+
+void DecodeEucBase64(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
+{
+    ByteBuffer euc;
+    TransferDecoder::DecodeBase64(text, start, end, euc);
+    JapaneseTextConverter::EucToShiftJis(euc, 0, euc.GetLength(), out);
+}
+
+void DecodeEucQ(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
+{
+    ByteBuffer euc;
+    DecodeQ(text, start, end, euc);
+    JapaneseTextConverter::EucToShiftJis(euc, 0, euc.GetLength(), out);
 }
 
 // One pass over the whole text: each marker ... "?=" is replaced by its decoded text.
@@ -90,19 +132,35 @@ void DecodeWords(const ByteBuffer& text, const char* marker, RangeDecoder decode
 
 void TransferDecoder::DecodeBase64(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
 {
-    out.Empty();
     if (end > text.GetLength()) {
         end = text.GetLength();
     }
-    if (start >= end || end - start > INT_MAX) {
+    if (start >= end) {
+        out.Empty();
         return;
     }
-    Base64Codec codec;
-    const unsigned char* bytes = nullptr;
-    int count = codec.Decode(Base64Codec::kMode, static_cast<int>(end - start),
-                             reinterpret_cast<const char*>(text.GetData() + start), &bytes);
-    if (count > 0) {
-        out.Append(bytes, static_cast<uint32_t>(count));
+    DecodeBase64(text.GetData() + start, end - start, out);
+}
+
+void TransferDecoder::DecodeBase64(const unsigned char* text, uint32_t length, ByteBuffer& out)
+{
+    out.Empty();
+    if (length == 0) {
+        return;
+    }
+    // Decoded straight into out, in one block of the largest size the data can have.
+    if (out.GetCapacity() < length / 4 * 3 + 4) {
+        out.SetGrowStep(length / 4 * 3 + 4);
+    }
+    unsigned char* room = out.Reserve(length / 4 * 3 + 4);
+    if (room == nullptr) {
+        return;
+    }
+    Base64Codec::DecodeState state;
+    uint32_t written = Base64Codec::DecodeBlock(reinterpret_cast<const char*>(text), length, room, &state);
+    int tail = Base64Codec::FinishDecode(state, room + written);
+    if (tail >= 0) {
+        out.Grow(written + static_cast<uint32_t>(tail));
     }
 }
 
@@ -125,6 +183,12 @@ void TransferDecoder::DecodeQuotedPrintable(const ByteBuffer& text, uint32_t sta
 
 void TransferDecoder::DecodeEncodedWords(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
 {
+    DecodeEncodedWords(text, start, end, ByteBuffer(), out);
+}
+
+void TransferDecoder::DecodeEncodedWords(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                         const ByteBuffer& rawCharset, ByteBuffer& out)
+{
     out.Empty();
     if (start >= end || end > text.GetLength()) {
         return;
@@ -132,8 +196,11 @@ void TransferDecoder::DecodeEncodedWords(const ByteBuffer& text, uint32_t start,
     ByteBuffer range(text.GetData() + start, end - start);
     ByteBuffer next;
     DecodeWords(range, "=?ISO-2022-JP?B?", DecodeBase64, next);
-    DecodeWords(next, "=?ISO-2022-JP?Q?", DecodeQuotedPrintable, range);
-    JapaneseTextConverter::ToShiftJis(range, 0, range.GetLength(), next);
+    DecodeWords(next, "=?ISO-2022-JP?Q?", DecodeQ, range);
+    JapaneseTextConverter::ToShiftJis(range, 0, range.GetLength(), rawCharset, next);
     DecodeWords(next, "=?SHIFT_JIS?B?", DecodeBase64, range);
-    DecodeWords(range, "=?SHIFT_JIS?Q?", DecodeQuotedPrintable, out);
+    DecodeWords(range, "=?SHIFT_JIS?Q?", DecodeQ, next);
+    // EUC-JP words are converted on their own, after the whole text has become Shift_JIS.
+    DecodeWords(next, "=?EUC-JP?B?", DecodeEucBase64, range);
+    DecodeWords(range, "=?EUC-JP?Q?", DecodeEucQ, out);
 }

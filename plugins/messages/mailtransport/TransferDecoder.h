@@ -9,12 +9,18 @@ class TransferDecoder {
 public:
     // The decoded bytes, or nothing when the base64 text is malformed. end is cut to the text.
     static void DecodeBase64(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
+    static void DecodeBase64(const unsigned char* text, uint32_t length, ByteBuffer& out);
 
-    // Soft line breaks "=\r\n" removed, then "=XX" escapes decoded. end is cut to the text.
+    // Soft line breaks ("=" CR LF or "=" LF) removed, then "=XX" escapes decoded. end is cut
+    // to the text.
     static void DecodeQuotedPrintable(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
 
-    // ISO-2022-JP and Shift_JIS encoded words (B and Q) decoded and the whole text turned
-    // into Shift_JIS; other character sets stay as written. Empty output when the range
-    // is empty or runs past the text.
+    // ISO-2022-JP, Shift_JIS and EUC-JP encoded words (B and Q, where "_" is a blank)
+    // decoded and the whole text turned into Shift_JIS; other character sets stay as
+    // written. Empty output when the range is empty or runs past the text.
     static void DecodeEncodedWords(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
+    // The same, with the raw text outside encoded words taken in the code that rawCharset
+    // names (the charset of the mail's text; see JapaneseTextConverter::ToShiftJis).
+    static void DecodeEncodedWords(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                   const ByteBuffer& rawCharset, ByteBuffer& out);
 };

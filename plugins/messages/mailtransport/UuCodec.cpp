@@ -25,30 +25,30 @@ struct Line {
 Line LineAt(const char* text, int pos, int limit)
 {
     int end = pos;
-    while (end < limit && !(text[end] == '\r' && end + 1 < limit && text[end + 1] == '\n')) {
+    for (;;) {
+        const void* cr = end < limit ? std::memchr(text + end, '\r', static_cast<size_t>(limit - end)) : nullptr;
+        if (!cr) {
+            end = limit;
+            break;
+        }
+        end = static_cast<int>(static_cast<const char*>(cr) - text);
+        if (end + 1 < limit && text[end + 1] == '\n') {
+            break;
+        }
         ++end;
     }
     return {pos, end, end < limit ? end + 2 : limit};
 }
 
-bool StartsWith(const char* text, const Line& line, const char* word)
-{
-    int length = static_cast<int>(std::strlen(word));
-    return line.end - line.begin >= length && std::memcmp(text + line.begin, word, static_cast<size_t>(length)) == 0;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// "begin" then non-digits, the mode's digits, and the name up to CR, LF or NUL, trimmed.
+bool IsOctal(char c) { return c >= '0' && c <= '7'; }
+
+// The name of a begin line: behind "begin", a blank, the mode's three octal digits and a
+// blank, up to CR, LF or NUL, with blanks trimmed.
 MailString FileNameOf(const char* text, const Line& line)
 {
-    int pos = line.begin + 5;
-    while (pos < line.end && !(text[pos] >= '0' && text[pos] <= '9')) {
-        ++pos;
-    }
-    while (pos < line.end && text[pos] >= '0' && text[pos] <= '9') {
-        ++pos;
-    }
+    int pos = line.begin + 10;
     int nameEnd = pos;
     while (nameEnd < line.end && text[nameEnd] != '\r' && text[nameEnd] != '\n' && text[nameEnd] != 0) {
         ++nameEnd;
@@ -60,6 +60,27 @@ MailString FileNameOf(const char* text, const Line& line)
         --nameEnd;
     }
     return MailString(text + pos, nameEnd - pos);
+}
+
+// "begin", a blank, three octal digits, a blank and a name: prose that merely starts with
+// "begin" ("beginning at 10:00") opens no block.
+bool IsBeginLine(const char* text, const Line& line)
+{
+    const char* p = text + line.begin;
+    if (line.end - line.begin < 11 || std::memcmp(p, "begin ", 6) != 0 || !IsOctal(p[6]) ||
+        !IsOctal(p[7]) || !IsOctal(p[8]) || p[9] != ' ')
+        return false;
+    return FileNameOf(text, line).GetLength() > 0;
+}
+
+// A line that is "end" alone (trailing blanks allowed), not one that starts with it.
+bool IsEndLine(const char* text, const Line& line)
+{
+    int end = line.end;
+    while (end > line.begin && IsBlank(text[end - 1])) {
+        --end;
+    }
+    return end - line.begin == 3 && std::memcmp(text + line.begin, "end", 3) == 0;
 }
 
 // The first byte is the count; an empty line's first byte is the CR of its line break.
@@ -113,12 +134,17 @@ void UuCodec::Encode(const char* name, const MailString& data, MailString& out)
 
 bool UuCodec::FindBlock(const MailString& text, int& start, int& end, MailString& name, MailString& data)
 {
-    if (start < 0 || end < start || end > text.GetLength()) {
+    return FindBlock(text.GetData(), text.GetLength(), start, end, name, data);
+}
+
+bool UuCodec::FindBlock(const char* text, int length, int& start, int& end, MailString& name, MailString& data)
+{
+    if (start < 0 || end < start || end > length) {
         return false;
     }
-    const char* chars = text.GetData();
+    const char* chars = text;
     Line begin = LineAt(chars, start, end);
-    while (!StartsWith(chars, begin, "begin")) {
+    while (!IsBeginLine(chars, begin)) {
         if (begin.next >= end) {
             return false;
         }
@@ -130,7 +156,7 @@ bool UuCodec::FindBlock(const MailString& text, int& start, int& end, MailString
             return false;
         }
         close = LineAt(chars, close.next, end);
-    } while (!StartsWith(chars, close, "end"));
+    } while (!IsEndLine(chars, close));
 
     name = FileNameOf(chars, begin);
     data.Empty();

@@ -97,6 +97,20 @@ TEST(ByteBuffer, AppendWithinOwnBytes)
     EXPECT_EQ("abc", Text(buffer).substr(1024));
 }
 
+TEST(ByteBuffer, ReserveAndGrow)
+{
+    ByteBuffer buffer("ab");
+    unsigned char* room = buffer.Reserve(3000);
+    ASSERT_NE(nullptr, room);
+    EXPECT_GE(buffer.GetCapacity(), 3002u);
+    EXPECT_EQ(2u, buffer.GetLength());
+    std::memcpy(room, "cd", 2);
+    buffer.Grow(2);
+    EXPECT_EQ("abcd", Text(buffer));
+    const unsigned char* block = buffer.GetData();
+    EXPECT_EQ(block + 4, buffer.Reserve(10));  // room that is there is not made again
+}
+
 TEST(ByteBuffer, FindAndReverseFind)
 {
     ByteBuffer header("Content-Type: text/plain; content-type");

@@ -1,7 +1,11 @@
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
+#include "plugins/messages/mailtransport/JapaneseStreamConverter.h"
 #include "plugins/messages/mailtransport/JapaneseTextConverter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 #include <cstdint>
 #include <string>
@@ -219,3 +223,46 @@ TEST(JapaneseTextConverter, GeneratedTextRoundTrips)
 }
 
 }  // namespace
+
+namespace {
+
+std::string Streamed(JapaneseStreamConverter::Direction direction, const std::string& text, size_t block)
+{
+    JapaneseStreamConverter converter(direction);
+    ByteBuffer out;
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t pos = 0; pos < text.size(); pos += block) {
+        size_t count = std::min(block, text.size() - pos);
+        EXPECT_TRUE(converter.Put(data + pos, static_cast<uint32_t>(count), out));
+    }
+    EXPECT_TRUE(converter.Finish(out));
+    return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
+}
+
+}  // namespace
+
+// Escapes, double-byte pairs, SO/SI and EUC prefixes cut at every place by the block
+// boundaries convert as the whole text does.
+TEST(JapaneseStreamConverter, BlocksGiveTheWholeTextResult)
+{
+    const char* const kPieces[] = {"\x1b$B", "\x1b$@", "\x1b$b", "\x1b(B", "\x1b(J", "\x1b(j", "\x1b(I",
+                                   "\x0e", "\x0f", "\x1b", "\x1b$", "\x8e\xb1", "\x8e", "\x8f\xa1\xa1",
+                                   "\x82\xa0", "\xa4\xa2", "\xb1", "a", "\r\n", "$\"", "\xfd", "\x81"};
+    const JapaneseStreamConverter::Direction kDirections[] = {
+        JapaneseStreamConverter::kShiftJisToJis, JapaneseStreamConverter::kShiftJisToEuc,
+        JapaneseStreamConverter::kEucToShiftJis, JapaneseStreamConverter::kNormaliseJisEscapes,
+        JapaneseStreamConverter::kNormalisedJisToShiftJis, JapaneseStreamConverter::kJisToShiftJis};
+    std::mt19937 random(12);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        int pieces = static_cast<int>(random() % 40);
+        for (int i = 0; i < pieces; ++i)
+            text += kPieces[random() % (sizeof kPieces / sizeof kPieces[0])];
+        for (JapaneseStreamConverter::Direction direction : kDirections) {
+            std::string whole = Streamed(direction, text, text.size() + 1);
+            for (size_t block : {1, 2, 3, 4, 5, 7, 13})
+                ASSERT_EQ(whole, Streamed(direction, text, block)) << direction << " " << block;
+        }
+    }
+}
+

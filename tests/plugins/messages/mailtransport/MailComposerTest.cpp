@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "MailTestSupport.h"
+#include "foundation/MessageBoxSeam.h"
 #include "plugins/messages/mailtransport/Base64Codec.h"
+#include "plugins/messages/mailtransport/MailMemory.h"
+#include "plugins/messages/mailtransport/TransferDecoder.h"
+
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -45,7 +52,6 @@ TEST(MailComposerTest, EmptyBodyWithoutAttachmentsEndsAfterTheMimeLine)
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ("From: <me@x.jp>", lines[0]);
     EXPECT_EQ(0u, lines[1].find("Date: "));
-    EXPECT_EQ("+0900", lines[1].substr(lines[1].size() - 5));
     size_t mime = text.find("MIME-Version: 1.0\r\n");
     ASSERT_NE(std::string::npos, mime);
     EXPECT_EQ("\r\n.\r\n", text.substr(mime + 19));
@@ -131,9 +137,22 @@ TEST(MailComposerTest, AttachmentPartsAndDescriptions)
     message.AddAttachment(Buf("report.doc"), Buf("x"));
     message.AddAttachment(Buf("README"), Buf("y"));
     std::string text = Compose(message);
-    EXPECT_NE(std::string::npos,
-              text.find("Content-Description: report.doc (DOC ﾌｧｲﾙ)\r\n"));
-    EXPECT_EQ(std::string::npos, text.find("Content-Description: README"));
+    // The description goes out as encoded words (its katakana are not 7-bit).
+    size_t description = text.find("Content-Description: ");
+    ASSERT_NE(std::string::npos, description);
+    size_t valueStart = description + 21;
+    size_t valueEnd = text.find("\r\nContent-Disposition", valueStart);
+    std::string folded = text.substr(valueStart, valueEnd - valueStart);
+    std::string unfolded;
+    for (char c : folded) {
+        if (c != '\r' && c != '\n' && c != '\t')
+            unfolded += c;
+    }
+    ByteBuffer value = Buf(unfolded);
+    ByteBuffer decoded;
+    TransferDecoder::DecodeEncodedWords(value, 0, value.GetLength(), decoded);
+    EXPECT_EQ("report.doc (DOC ファイル)", Str(decoded));
+    EXPECT_EQ(std::string::npos, text.find("Content-Description: ", valueEnd));
     // Empty body: the first attachment part follows the preamble directly.
     EXPECT_NE(std::string::npos,
               text.find("MIME format.\r\n\r\n------=_NextPart_000_"));
@@ -173,7 +192,7 @@ TEST(MailComposerTest, ComposeThenDecodeRoundTrips)
     message.AddAddress(MailMessage::kCc, Buf("cc@example.jp"), Buf("Mr. Cc"));
     message.AddAddress(MailMessage::kBcc, Buf("bcc@example.jp"), Buf(""));
     const std::string subject = "会議のお知らせ（第３回）とても長い件名を続けて書いてみます。abc 123";
-    const std::string body = "本文です。\r\n.\r\n..two dots\r\nｶﾀｶﾅ と ASCII mixed\r\n\r\n最後の行";
+    const std::string body = "本文です。\r\n.\r\n..two dots\r\nカタカナ と ASCII mixed\r\n\r\n最後の行";
     message.SetSubject(Buf(subject));
     message.SetBody(Buf(body));
     std::vector<std::pair<std::string, std::string>> files = {
@@ -197,6 +216,186 @@ TEST(MailComposerTest, ComposeThenDecodeRoundTrips)
     EXPECT_EQ(subject, mail.subject);
     EXPECT_EQ(body, mail.body);
     EXPECT_EQ(files, mail.attachments);
+}
+
+
+// Header values taken from received mail (a decoded "=0D=0A", a quote in a name) must not
+// write header lines of their own nor break the quoting of a display name.
+TEST(MailComposerTest, HeaderValuesCannotInjectLines)
+{
+    MailMessage message;
+    message.SetFromAddress(Buf("me@x.jp"));
+    message.SetFromName(Buf("Me\r\nBcc: spy1@evil.example"));
+    message.AddAddress(MailMessage::kTo, Buf("to@x.jp\r\nBcc: spy2@evil.example"), Buf("Bob \"The Builder\" Smith"));
+    message.AddAddress(MailMessage::kCc, Buf("cc@x.jp"), Buf(std::string("back\\slash\0\n", 13)));
+    message.SetSubject(Buf("Re: hello\r\nBcc: spy3@evil.example\r\n\r\nfake body"));
+    message.SetBody(Buf("body"));
+    message.AddAttachment(Buf("a.txt\"\r\nX-Injected: 1"), Buf("data"));
+    ASSERT_TRUE(message.Compose());
+    std::string text = Str(message.GetText());
+    EXPECT_EQ(std::string::npos, text.find('\0'));
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            EXPECT_EQ('\n', text[i + 1]) << i;
+        }
+        if (text[i] == '\n') {
+            EXPECT_EQ('\r', text[i - 1]) << i;
+        }
+    }
+    for (const std::string& line : Lines(text)) {
+        EXPECT_NE(0u, line.find("Bcc:")) << line;
+        EXPECT_NE(0u, line.find("X-Injected")) << line;
+    }
+    std::vector<std::string> lines = Lines(text);
+    EXPECT_EQ("To: \"Bob \\\"The Builder\\\" Smith\" <to@x.jpBcc: spy2@evil.example>", lines[1]);
+    EXPECT_EQ("Cc: \"back\\\\slash\" <cc@x.jp>", lines[2]);
+
+    DecodedMail mail = Decode(text);
+    EXPECT_EQ("Re: helloBcc: spy3@evil.examplefake body", mail.subject);
+    ASSERT_EQ(1u, mail.recipients[0].size());
+    EXPECT_EQ("Bob \"The Builder\" Smith", mail.recipients[0][0].second);
+    EXPECT_EQ("back\\slash", mail.recipients[1].at(0).second);
+    EXPECT_TRUE(mail.recipients[2].empty());
+    EXPECT_EQ("body", mail.body);
+    ASSERT_EQ(1u, mail.attachments.size());
+}
+
+// What goes out as "7bit" ISO-2022-JP holds only 7-bit bytes and only characters that
+// readers of JIS X 0208 (with the NEC row 13) know.
+TEST(MailComposerTest, OutgoingJisIsSevenBitJisX0208)
+{
+    struct JisCase {
+        const char* name;
+        std::string shiftJis;
+        std::string jis;
+    };
+    const std::string in = "\x1b$B";
+    const std::string out = "\x1b(J";
+    const JisCase cases[] = {
+        {"half-width katakana", "ｱｲｳ", in + "%\"%$%&" + out},
+        {"voiced and semi-voiced marks join", "ｶﾞﾊﾟｳﾞｰ", in + "%,%Q%t!<" + out},
+        {"a mark that joins nothing", "ﾞｱﾟ", in + "!+%\"!," + out},
+        {"katakana between ASCII", "aｱb", "a" + in + "%\"" + out + "b"},
+        {"NEC row 13 stays", "\x87\x40\x87\x8a", in + "-!-j" + out},
+        {"NEC row 13 duplicates become JIS X 0208", "\x87\x9a", in + "\"h" + out},
+        {"IBM extensions with an equivalent", "\xfa\x58\xfa\x4a\xfa\x54\xee\xf9", in + "-j-5\"L\"L" + out},
+        {"IBM kanji without one", "\xfb\xfc", in + "\"." + out},
+        {"user-defined area", "\xf0\x40", in + "\"." + out},
+        {"unassigned cell", "\x85\x40", in + "\"." + out},
+        {"stray 8-bit byte", "a\x80" "b", "a" + in + "\"." + out + "b"},
+        {"lone lead byte at the end", "a\x82", "a" + in + "\"." + out},
+        {"JIS X 0208 unchanged", "\x82\xa0\x88\x9f", in + "$\"0!" + out},
+    };
+    for (const JisCase& c : cases) {
+        ByteBuffer encoded;
+        uint32_t used = MailMessage::EncodeJisLine(reinterpret_cast<const unsigned char*>(c.shiftJis.data()),
+                                                   uint32_t(c.shiftJis.size()), 76, &encoded);
+        EXPECT_EQ(c.shiftJis.size(), used) << c.name;
+        EXPECT_EQ(c.jis, Str(encoded)) << c.name;
+    }
+
+    MailMessage message;
+    message.SetFromAddress(Buf("me@x.jp"));
+    message.AddAddress(MailMessage::kTo, Buf("to@x.jp"), Buf("ﾀﾛｳ"));
+    message.SetSubject(Buf("ｶﾀｶﾅ①髙"));
+    message.SetBody(Buf("ﾃｽﾄ \x87\x8a\xfa\x58\xfb\xfc\xf0\x40\r\n"));
+    ASSERT_TRUE(message.Compose());
+    std::string text = Str(message.GetText());
+    for (unsigned char byte : text)
+        ASSERT_LT(byte, 0x80u) << text;
+    DecodedMail mail = Decode(text);
+    EXPECT_EQ("タロウ", mail.recipients[0].at(0).second);
+    EXPECT_EQ("カタカナ①〓", mail.subject);
+    EXPECT_EQ("テスト ㈱㈱〓〓", mail.body);
+}
+
+// The Date line carries the machine's own zone: the local time it shows, less its offset,
+// is the time of composing.
+TEST(MailComposerTest, DateCarriesTheLocalOffset)
+{
+#ifdef _WIN32
+    const char* const kZones[] = {"TZ=EST5EDT", "TZ=JST-9", "TZ=UTC0"};
+#else
+    const char* const kZones[] = {"TZ=America/New_York", "TZ=Asia/Tokyo", "TZ=UTC"};
+#endif
+    static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* previous = std::getenv("TZ");
+    std::string restore = previous ? std::string("TZ=") + previous : "TZ=";
+    for (const char* zone : kZones) {
+        static char setting[64];
+        std::snprintf(setting, sizeof setting, "%s", zone);
+        putenv(setting);
+        tzset();
+        MailMessage message;
+        message.SetFromAddress(Buf("me@x.jp"));
+        int64_t before = int64_t(std::time(nullptr));
+        ASSERT_TRUE(message.Compose());
+        int64_t after = int64_t(std::time(nullptr));
+        std::string date = Lines(Str(message.GetText()))[1];
+        // "Date: Sun, 01 Jan 2026 12:34:56 -0500"
+        ASSERT_EQ(37u, date.size()) << date;
+        int day = std::stoi(date.substr(11, 2));
+        int month = int(std::find(kMonths, kMonths + 12, date.substr(14, 3)) - kMonths) + 1;
+        int year = std::stoi(date.substr(18, 4));
+        int seconds = std::stoi(date.substr(23, 2)) * 3600 + std::stoi(date.substr(26, 2)) * 60 +
+                      std::stoi(date.substr(29, 2));
+        int sign = date[32] == '-' ? -1 : 1;
+        int offset = sign * (std::stoi(date.substr(33, 2)) * 3600 + std::stoi(date.substr(35, 2)) * 60);
+        // Days since 1970 by the same calendar arithmetic as the written date.
+        int64_t y = year - (month <= 2 ? 1 : 0);
+        int64_t era = y / 400;
+        int64_t yoe = y - era * 400;
+        int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+        int64_t days = era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+        int64_t shown = days * 86400 + seconds - offset;
+        EXPECT_LE(before, shown) << zone << " " << date;
+        EXPECT_GE(after, shown) << zone << " " << date;
+    }
+    static char restored[256];
+    std::snprintf(restored, sizeof restored, "%s", restore.c_str());
+    putenv(restored);
+    tzset();
+}
+
+int QuietBox(void*, const char*, const char*, unsigned) { return 1; }
+
+// Under a memory limit a mail is either composed whole or not at all: never a text that
+// looks complete with an attachment or its terminator missing.
+TEST(MailComposerTest, MemoryShortageFailsTheCompose)
+{
+    std::mt19937 random(5);
+    const std::string attachment = RandomBytes(random, 300000);
+    auto fill = [&](MailMessage& message) {
+        message.SetFromAddress(Buf("me@x.jp"));
+        message.AddAddress(MailMessage::kTo, Buf("to@x.jp"), Buf("宛先"));
+        message.SetSubject(Buf("件名"));
+        message.SetBody(Buf(std::string(20000, 'b') + "\r\n.dot\r\n"));
+        message.AddAttachment(Buf("big.bin"), Buf(attachment));
+    };
+    MessageBoxHandler previous = SetMessageBoxHandler(QuietBox);
+    int failures = 0;
+    int successes = 0;
+    for (size_t limit = 1024; limit <= 8 * 1024 * 1024; limit = limit * 3 / 2) {
+        MailMessage message;
+        fill(message);
+        MailMemory::SetBlockLimit(limit);
+        bool composed = message.Compose();
+        MailMemory::SetBlockLimit(0);
+        if (!composed) {
+            ++failures;
+            EXPECT_TRUE(message.GetText().IsEmpty()) << limit;
+            continue;
+        }
+        ++successes;
+        DecodedMail mail = Decode(Str(message.GetText()));
+        ASSERT_EQ(1u, mail.attachments.size()) << limit;
+        EXPECT_TRUE(attachment == mail.attachments[0].second) << limit;
+        EXPECT_EQ("件名", mail.subject) << limit;
+    }
+    SetMessageBoxHandler(previous);
+    EXPECT_GT(failures, 0);
+    EXPECT_GT(successes, 0);
 }
 
 }

@@ -39,7 +39,13 @@ TEST(MailParserTest, AddressItems)
         {" Taro <taro@example.jp>", {{"Taro", "taro@example.jp"}}},
         {" taro@example.jp (Taro)", {{"Taro", "taro@example.jp"}}},
         {" a@x.jp, b@y.jp", {{"", "a@x.jp"}, {"", "b@y.jp"}}},
-        {" \"Yamada, Taro\" <t@x.jp>", {{"\"Yamada", ""}, {"Taro\"", "t@x.jp"}}},
+        {" \"Yamada, Taro\" <t@x.jp>", {{"Yamada, Taro", "t@x.jp"}}},
+        {" \"Doe, John\" <john@example.com>, \"A<,>\" <a@x.jp>",
+         {{"Doe, John", "john@example.com"}, {"A<,>", "a@x.jp"}}},
+        {" <x,y@x.jp>, z@x.jp", {{"", "x,y@x.jp"}, {"", "z@x.jp"}}},
+        {" \"Bob \\\"The Builder\\\" Smith\" <bob@x.jp>", {{"Bob \"The Builder\" Smith", "bob@x.jp"}}},
+        {" \"back\\\\slash\" <b@x.jp>", {{"back\\slash", "b@x.jp"}}},
+        {" \"unclosed, <u@x.jp>", {{"\"unclosed", ""}, {"", "u@x.jp"}}},
         {" \"\" <e@x.jp>", {{"", "e@x.jp"}}},
         {" Group Name", {{"Group Name", ""}}},
         {" <only@x.jp>,,  ,", {{"", "only@x.jp"}}},
@@ -91,9 +97,22 @@ TEST(MailParserTest, BodiesAndAttachments)
          "hello", {}},
         {"quoted-printable text",
          "Content-Transfer-Encoding: quoted-printable\r\n\r\na=3Db=\r\nc\r\n", "a=bc", {}},
-        {"unquoted boundary is single part",
-         "Content-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\nx\r\n--B--\r\n",
-         "--B\r\nx\r\n--B--", {}},
+        {"unquoted boundary",
+         "Content-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\n\r\nx\r\n--B--\r\n", "x", {}},
+        {"folded boundary parameter",
+         "Content-Type: multipart/mixed;\r\n\tboundary=\"B\"\r\n\r\n--B\r\n\r\nx\r\n--B--\r\n", "x", {}},
+        {"boundary named in the body only is single part",
+         "Content-Type: text/plain\r\n\r\nboundary=\"B\"\r\n--B\r\nx\r\n", "boundary=\"B\"\r\n--B\r\nx", {}},
+        {"last part without closing delimiter is kept",
+         "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n\r\none\r\n--B\r\n"
+         "Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n"
+         "Content-Disposition: attachment; filename=\"a.bin\"\r\n\r\nAAEC/w==\r\n.\r\n",
+         "one", {{"a.bin", std::string("\0\1\2\xff", 4)}}},
+        {"quoted-printable with LF line ends",
+         "Content-Transfer-Encoding: quoted-printable\n\nsoft=\nbreak=3D\n.\n", "softbreak=", {}},
+        {"prose that begins with begin is text, not an attachment",
+         "Subject: s\r\n\r\nbeginning at 10:00 we meet.\r\nbring the papers\r\nend of message\r\n",
+         "beginning at 10:00 we meet.\r\nbring the papers\r\nend of message", {}},
         {"empty boundary is single part",
          "Content-Type: multipart/mixed; boundary=\"\"\r\n\r\nbody\r\n", "body", {}},
         {"two text parts joined by a line break",
@@ -115,6 +134,83 @@ TEST(MailParserTest, BodiesAndAttachments)
         DecodedMail mail = Decode(c.text);
         EXPECT_EQ(c.body, mail.body) << c.name;
         EXPECT_EQ(c.attachments, mail.attachments) << c.name;
+    }
+}
+
+// An attachment part whose Content-Disposition value is given.
+std::string AttachmentMail(const std::string& disposition)
+{
+    return "Content-Type: multipart/mixed; boundary=\"=_part\"\r\n\r\n--=_part\r\n\r\ntext\r\n"
+           "--=_part\r\nContent-Type: application/octet-stream\r\n"
+           "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment;" +
+           disposition + "\r\n\r\nAAEC/w==\r\n--=_part--\r\n";
+}
+
+TEST(MailParserTest, FileNamesInTheExtendedForm)
+{
+    const std::string kShiftJisName = "\x8e\x91\x97\xbf.pdf";  // 資料.pdf
+    struct NameCase {
+        const char* name;
+        std::string disposition;
+        std::string fileName;
+    };
+    const NameCase cases[] = {
+        {"iso-2022-jp", " filename*=ISO-2022-JP''%1B%24B%3BqNA%1B%28B.pdf", kShiftJisName},
+        {"continued extended sections",
+         "\r\n filename*0*=iso-2022-jp''%1B%24B%3Bq;\r\n filename*1*=NA%1B%28B;\r\n filename*2=\".pdf\"",
+         kShiftJisName},
+        {"shift_jis with a language", " filename*=shift_jis'ja'%8E%91%97%BF.pdf", kShiftJisName},
+        {"euc-jp", " filename*=EUC-JP''%BB%F1%CE%C1.pdf", kShiftJisName},
+        {"plain sections", " filename*0=\"long-\"; filename*1=name.txt", "long-name.txt"},
+        {"extended form wins over the plain one", " filename=\"plain.pdf\"; filename*=us-ascii''ext.pdf",
+         "ext.pdf"},
+        {"unquoted token", " filename=token.bin", "token.bin"},
+        {"encoded word in quotes", " filename=\"=?ISO-2022-JP?B?GyRCO3FOQRsoQg==?=.pdf\"", kShiftJisName},
+    };
+    for (const NameCase& c : cases) {
+        DecodedMail mail = Decode(AttachmentMail(c.disposition));
+        EXPECT_EQ("text", mail.body) << c.name;
+        ASSERT_EQ(1u, mail.attachments.size()) << c.name;
+        EXPECT_EQ(c.fileName, mail.attachments[0].first) << c.name;
+        EXPECT_EQ(std::string("\0\1\2\xff", 4), mail.attachments[0].second) << c.name;
+    }
+    // The name parameter of Content-Type is read the same way.
+    DecodedMail mail = Decode(
+        "Content-Type: multipart/mixed; boundary=_p_\r\n\r\n--_p_\r\n"
+        "Content-Type: application/pdf; name*=ISO-2022-JP''%1B%24B%3BqNA%1B%28B.pdf\r\n"
+        "Content-Transfer-Encoding: base64\r\n\r\nAAEC/w==\r\n--_p_--\r\n");
+    ASSERT_EQ(1u, mail.attachments.size());
+    EXPECT_EQ(kShiftJisName, mail.attachments[0].first);
+}
+
+TEST(MailParserTest, CharsetParameterNamesTheCode)
+{
+    // EUC-JP hiragana a is A4 A2, which the detection alone takes for Shift_JIS.
+    struct CharsetCase {
+        const char* name;
+        std::string text;
+        std::string subject;
+        std::string body;
+    };
+    const CharsetCase cases[] = {
+        {"base64 euc-jp body", "Content-Type: text/plain; charset=EUC-JP\r\n"
+         "Content-Transfer-Encoding: base64\r\n\r\npKKkpA==\r\n", "", "\x82\xa0\x82\xa2"},
+        {"8-bit euc-jp body and raw subject", "Subject: \xa4\xa2\r\n"
+         "Content-Type: text/plain; charset=\"euc-jp\"\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+         "\xa4\xa2\xa4\xa4\r\n", "\x82\xa0", "\x82\xa0\x82\xa2"},
+        {"raw subject read in the text part's code",
+         "Subject: \xa4\xa2\r\nContent-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\n"
+         "Content-Type: text/plain; charset=x-euc-jp\r\n\r\n\xa4\xa2\r\n--B--\r\n", "\x82\xa0", "\x82\xa0"},
+        {"jis escapes win over the label", "Content-Type: text/plain; charset=EUC-JP\r\n\r\n"
+         "\x1b$B$\"\x1b(B\r\n", "", "\x82\xa0"},
+        {"shift_jis label", "Content-Type: text/plain; charset=Shift_JIS\r\n\r\n\xe0\xa2\r\n", "",
+         "\xe0\xa2"},
+        {"no label keeps the detection", "Content-Type: text/plain\r\n\r\n\x82\xa0\r\n", "", "\x82\xa0"},
+    };
+    for (const CharsetCase& c : cases) {
+        DecodedMail mail = Decode(c.text);
+        EXPECT_EQ(c.subject, mail.subject) << c.name;
+        EXPECT_EQ(c.body, mail.body) << c.name;
     }
 }
 

@@ -143,6 +143,10 @@ TEST(MailSplitTest, CheckPartialStartsASetOnlyForWellFormedPartHeaders)
         {"Content-Type: message/partial; number=1; total=3; id=\"abc", false},
         {"Content-Type: message/partial; number=1; total=3; id=\"\"", false},
         {"Content-Type: text/plain; charset=ISO-2022-JP", false},
+        {"Content-Type: message/partial; id=\"abc\"; number=2; total=2", true},
+        {"Content-Type: message/partial; id=abc; number=2; total=2 ", true},
+        {"Content-Type: message/partial;\r\n\tnumber=2;\r\n total=2; id=\"abc\"", true},
+        {"Content-Type: text/plain; number=1; total=2; id=\"abc\"", false},
     };
     for (const PartialCase& c : cases) {
         MailMessage message;
@@ -151,6 +155,21 @@ TEST(MailSplitTest, CheckPartialStartsASetOnlyForWellFormedPartHeaders)
         int total = 0;
         ByteBuffer setId;
         EXPECT_EQ(c.accepted, message.CheckPartial(&number, &total, &setId)) << c.line;
+    }
+    // Only the mail's own header counts: a part header quoted in the body or named in the
+    // subject does not make the mail a part.
+    const char* const kPlainMails[] = {
+        "From: a@x.jp\r\n\r\nbody\r\nContent-Type: message/partial; number=1; total=2; id=\"x\"\r\n",
+        "Subject: Content-Type: message/partial; number=1; total=2; id=\"x\"\r\n"
+        "Content-Type: text/plain\r\n\r\nbody\r\n",
+        "From: a@x.jp\r\nX-Note: see\r\n Content-Type: message/partial; number=1; total=2; id=\"x\"\r\n\r\n",
+    };
+    for (const char* text : kPlainMails) {
+        MailMessage message;
+        message.SetText(Buf(text));
+        int number = 0, total = 0;
+        ByteBuffer setId;
+        EXPECT_FALSE(message.CheckPartial(&number, &total, &setId)) << text;
     }
     MailMessage none;
     none.SetText(Buf("From: a@x.jp\r\n\r\nbody"));

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
@@ -115,6 +118,45 @@ TEST(Base64Codec, GeneratedDataRoundTrips)
     }
 }
 
+// Encoding block by block (whole groups) and decoding cut anywhere give the whole results.
+TEST(Base64Codec, BlocksGiveTheWholeResult)
+{
+    uint32_t seed = 5;
+    for (int length : {0, 1, 2, 3, 56, 57, 58, 114, 171, 1000}) {
+        std::string data;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            data += static_cast<char>(seed >> 24);
+        }
+        std::string whole = Encode64(data);
+        for (uint32_t block : {3u, 6u, 57u, 60u, 999u}) {
+            std::string text(size_t(Base64Codec::EncodedBound(data.size())), '\0');
+            uint32_t column = 0;
+            uint32_t written = 0;
+            for (uint32_t pos = 0; pos < data.size(); pos += block) {
+                uint32_t count = std::min<uint32_t>(block, uint32_t(data.size()) - pos);
+                written += Base64Codec::EncodeBlock(reinterpret_cast<const unsigned char*>(data.data()) + pos,
+                                                    count, &text[written], &column);
+            }
+            ASSERT_EQ(whole, text.substr(0, written)) << length << " " << block;
+        }
+        // What follows the padding is never read.
+        std::string padded = whole + (whole.find('=') != std::string::npos ? "\r\nnot read" : "\r\n");
+        for (uint32_t block : {1u, 2u, 3u, 5u, 77u}) {
+            std::vector<unsigned char> out(padded.size() + 3);
+            Base64Codec::DecodeState state;
+            uint32_t written = 0;
+            for (uint32_t pos = 0; pos < padded.size(); pos += block) {
+                uint32_t count = std::min<uint32_t>(block, uint32_t(padded.size()) - pos);
+                written += Base64Codec::DecodeBlock(padded.data() + pos, count, out.data() + written, &state);
+            }
+            int tail = Base64Codec::FinishDecode(state, out.data() + written);
+            ASSERT_GE(tail, 0) << length << " " << block;
+            ASSERT_EQ(data, std::string(out.begin(), out.begin() + written + tail)) << length << " " << block;
+        }
+    }
+}
+
 TEST(TransferDecoder, DecodeBase64Range)
 {
     ByteBuffer body("xxQUJDxx");
@@ -136,7 +178,8 @@ TEST(TransferDecoder, QuotedPrintable)
         {"=3d", "="},
         {"=G1", "=G1"},
         {"a=\r\nb", "ab"},
-        {"a=\nb", "a=\nb"},
+        {"a=\nb", "ab"},  // a soft break at a bare LF line end
+        {"a=\r\nb=\nc=\rd", "abc=\rd"},
         {"x=", "x"},
         {"x=4", "x=4"},
         {"=E3=81=82", "\xe3\x81\x82"},
@@ -169,7 +212,11 @@ TEST(TransferDecoder, EncodedWords)
         {"two words keep the blank", "=?ISO-2022-JP?B?GyRCJCIbKEI=?= =?ISO-2022-JP?B?GyRCJCIbKEI=?=",
          "\x82\xa0 \x82\xa0"},
         {"shift_jis b", "=?SHIFT_JIS?B?gqA=?=", "\x82\xa0"},
-        {"shift_jis q underscore stays", "=?shift_jis?q?=82=A0_a?=", "\x82\xa0_a"},
+        {"shift_jis q underscore is a blank", "=?shift_jis?q?=82=A0_a?=", "\x82\xa0 a"},
+        {"iso-2022-jp q underscore is a blank", "=?ISO-2022-JP?Q?=1B$B$\"=1B(B_x?=", "\x82\xa0 x"},
+        {"q escaped underscore stays", "=?ISO-2022-JP?Q?a=5Fb?=", "a_b"},
+        {"euc-jp b", "=?EUC-JP?B?pKI=?=", "\x82\xa0"},
+        {"euc-jp q", "=?euc-jp?Q?=A4=A2_z?=", "\x82\xa0 z"},
         {"utf-8 untouched", "=?UTF-8?B?44GC?=", "=?UTF-8?B?44GC?="},
         {"unclosed word", "=?ISO-2022-JP?B?GyRC", "=?ISO-2022-JP?B?GyRC"},
         {"raw jis header", "\x1b$B\x24\x22\x1b(B", "\x82\xa0"},
@@ -225,6 +272,11 @@ TEST(UuCodec, FindBlock)
         {"no end line", "begin 600 x\r\n#0V%T\r\n"},
         {"no begin line", "#0V%T\r\nend\r\n"},
         {"begin is case sensitive", "BEGIN 600 x\r\n#0V%T\r\nend\r\n"},
+        {"prose that starts with begin and end", "beginning at 10:00 we meet.\r\nbody\r\nend of message\r\n"},
+        {"mode not three octal digits", "begin 68 x\r\n#0V%T\r\nend\r\n"},
+        {"mode with a nine", "begin 649 x\r\n#0V%T\r\nend\r\n"},
+        {"no name", "begin 644 \r\n#0V%T\r\nend\r\n"},
+        {"end line with more text", "begin 644 x\r\n#0V%T\r\nend of it\r\n"},
         {"empty", ""},
     };
     for (const Case& c : missing) {

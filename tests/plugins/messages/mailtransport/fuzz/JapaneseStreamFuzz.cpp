@@ -1,4 +1,5 @@
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
+#include "plugins/messages/mailtransport/JapaneseStreamConverter.h"
 #include "plugins/messages/mailtransport/JapaneseTextConverter.h"
 
 #include <cstddef>
@@ -42,6 +43,33 @@ void CheckRoundTrip(const ByteBuffer& input)
     }
 }
 
+// Fed in blocks of a size taken from the input, each direction gives the whole-text result.
+void CheckBlocks(const ByteBuffer& input)
+{
+    if (input.IsEmpty()) {
+        return;
+    }
+    uint32_t block = 1 + input[0] % 16;
+    for (int direction = JapaneseStreamConverter::kShiftJisToJis; direction <= JapaneseStreamConverter::kJisToShiftJis;
+         ++direction) {
+        JapaneseStreamConverter::Direction chosen = static_cast<JapaneseStreamConverter::Direction>(direction);
+        JapaneseStreamConverter whole(chosen);
+        JapaneseStreamConverter pieces(chosen);
+        ByteBuffer one, many;
+        whole.Put(input.GetData(), input.GetLength(), one);
+        whole.Finish(one);
+        for (uint32_t pos = 0; pos < input.GetLength(); pos += block) {
+            uint32_t count = input.GetLength() - pos < block ? input.GetLength() - pos : block;
+            pieces.Put(input.GetData() + pos, count, many);
+        }
+        pieces.Finish(many);
+        if (one.GetLength() != many.GetLength() ||
+            (one.GetLength() != 0 && std::memcmp(one.GetData(), many.GetData(), one.GetLength()) != 0)) {
+            std::abort();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -58,5 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         JapaneseTextConverter::JisRunToShiftJis(text, pos, length, out);
     }
     CheckRoundTrip(text);
+    CheckBlocks(text);
     return 0;
 }

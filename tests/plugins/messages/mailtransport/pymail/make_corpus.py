@@ -1,12 +1,16 @@
 """Writes a small corpus of Japanese mails made by Python's email package into a folder,
 each mail.eml beside mail.expected (see mailcorpus.py), and creates the folder "composed"
-beside it for the mails that the native test composes."""
+beside it for the mails that the native test composes. Some mails are then edited as
+other programs write them (an unquoted boundary, a missing closing delimiter, bare line
+feeds); every expected file is checked against what Python itself reads from the mail."""
 
+import base64
 import io
 import os
 import random
 import sys
 from email import charset as email_charset
+from email.utils import encode_rfc2231
 from email.generator import BytesGenerator
 from email.header import Header
 from email.mime.application import MIMEApplication
@@ -14,7 +18,7 @@ from email.mime.multipart import MIMEMultipart
 from email.mime.text import MIMEText
 from email.utils import formataddr
 
-from mailcorpus import to_wire, write_expected, text_lines
+from mailcorpus import from_wire, python_view, read_expected, to_wire, write_expected, text_lines
 
 JIS = "iso-2022-jp"
 
@@ -63,10 +67,111 @@ def headers(msg, mail, header_encoding=email_charset.BASE64):
     msg["MIME-Version"] = "1.0"
 
 
-def serialise(msg):
+def flatten(msg, linesep="\r\n"):
     out = io.BytesIO()
-    BytesGenerator(out, mangle_from_=False, policy=msg.policy.clone(linesep="\r\n")).flatten(msg)
-    return to_wire(out.getvalue())
+    BytesGenerator(out, mangle_from_=False, policy=msg.policy.clone(linesep=linesep)).flatten(msg)
+    return out.getvalue()
+
+
+def serialise(msg):
+    return to_wire(flatten(msg))
+
+
+def euc_charset(body_encoding):
+    cs = email_charset.Charset("euc-jp")
+    cs.output_charset = "euc-jp"
+    cs.output_codec = "euc_jp"
+    cs.body_encoding = body_encoding
+    return cs
+
+
+def euc_word(text):
+    return "=?EUC-JP?B?%s?=" % base64.b64encode(text.encode("euc_jp")).decode("ascii")
+
+
+def replace_once(raw, old, new):
+    assert raw.count(old) == 1, old
+    return raw.replace(old, new)
+
+
+def other_programs(rng):
+    """Mails as other programs write them: the wire bytes and what they contain."""
+    blob = lambda size: bytes(rng.randrange(256) for _ in range(size))
+    mails = {}
+
+    # EUC-JP text with its charset parameter: base64 and 8-bit bodies, EUC-JP words.
+    for name, encoding in (("euc_base64_body", email_charset.BASE64), ("euc_8bit_body", None)):
+        mail = {"from": ("e@example.jp", "江戸"), "to": [("f@example.jp", "")],
+                "subject": "EUC の件名", "body": "本文はEUC-JPです。\r\n二行目"}
+        msg = MIMEText(mail["body"], "plain", euc_charset(encoding))
+        msg["From"] = "%s <%s>" % (euc_word(mail["from"][1]), mail["from"][0])
+        msg["To"] = mail["to"][0][0]
+        msg["Subject"] = euc_word(mail["subject"])
+        mails[name] = (serialise(msg), mail)
+
+    # File names in the extended form, one of them split into sections.
+    long_name = "とても長い名前の添付ファイルです.pdf"
+    files = [("資料.pdf", blob(300)), (long_name, blob(200)), ("名前.txt", blob(100))]
+    mail = {"from": ("m@example.jp", ""), "to": [("n@example.jp", "")],
+            "subject": "拡張形式の名前", "body": "添付します。", "attachments": files}
+    msg = MIMEMultipart("mixed")
+    headers(msg, mail)
+    msg.attach(text_part(mail["body"]))
+    for index, (name, data) in enumerate(files):
+        part = MIMEApplication(data, "octet-stream")
+        if index < 2:
+            part.add_header("Content-Disposition", "attachment", filename=("iso-2022-jp", "", name))
+        else:
+            part.set_param("name", ("iso-2022-jp", "", name))
+        msg.attach(part)
+    raw = serialise(msg)
+    # Each section is whole ISO-2022-JP, as mailers write them (Python reads them so).
+    half = len(long_name) // 2
+    first = encode_rfc2231(long_name[:half], "iso-2022-jp").encode("ascii")
+    second = encode_rfc2231(long_name[half:], "iso-2022-jp").encode("ascii").split(b"''", 1)[1]
+    raw = replace_once(raw, b"filename*=" + encode_rfc2231(long_name, "iso-2022-jp").encode("ascii"),
+                       b"filename*0*=" + first + b";\r\n filename*1*=" + second)
+    mails["extended_file_names"] = (raw, mail)
+
+    # Q-encoded words whose blanks are written "_"; quoted names that hold commas.
+    mail = {"from": ("john@example.com", "Doe, John"),
+            "to": [("a@example.jp", "山田 太郎"), ("b@example.jp", "Smith, Anne")],
+            "subject": "会議 資料 の件", "body": "本文"}
+    msg = text_part(mail["body"])
+    headers(msg, mail, email_charset.QP)
+    mails["q_blanks_and_commas"] = (serialise(msg), mail)
+
+    # A multipart mail whose closing delimiter is missing, and one whose boundary is an
+    # unquoted token.
+    for name, edit in (("missing_close_delimiter", "close"), ("unquoted_boundary", "quote")):
+        files = [("last.bin", blob(500))]
+        mail = {"from": ("c@example.jp", ""), "to": [("d@example.jp", "")],
+                "subject": "境界", "body": "最初の部分", "attachments": files}
+        msg = MIMEMultipart("mixed", boundary="Part_XyZ.123")
+        headers(msg, mail)
+        msg.attach(text_part(mail["body"]))
+        for file_name, data in files:
+            msg.attach(attachment(file_name, data))
+        raw = serialise(msg)
+        if edit == "close":
+            raw = replace_once(raw, b"--Part_XyZ.123--\r\n", b"")
+        else:
+            raw = replace_once(raw, b'boundary="Part_XyZ.123"', b"boundary=Part_XyZ.123")
+        mails[name] = (raw, mail)
+
+    # Quoted-printable with soft line breaks in a mail stored with bare line feeds.
+    files = [("notes.txt", b"x" * 100 + b"=" + b"y" * 100)]
+    mail = {"from": ("l@example.jp", ""), "to": [("m@example.jp", "")],
+            "subject": "改行", "body": "長い行" + "あ" * 60, "attachments": files}
+    msg = MIMEMultipart("mixed")
+    headers(msg, mail)
+    msg.attach(text_part(mail["body"], email_charset.QP))
+    for file_name, data in files:
+        msg.attach(attachment(file_name, data, "qp"))
+    raw = flatten(msg, "\n")
+    assert b"=\n" in raw
+    mails["qp_bare_line_feeds"] = (raw, mail)
+    return mails
 
 
 def corpus():
@@ -127,16 +232,26 @@ def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     os.makedirs(os.path.join(os.path.dirname(os.path.abspath(folder)), "composed"), exist_ok=True)
-    mails = corpus()
-    for name, (msg, mail) in mails.items():
+    mails = {name: (serialise(msg), mail) for name, (msg, mail) in corpus().items()}
+    mails.update(other_programs(random.Random(21)))
+    differing = 0
+    for name, (raw, mail) in mails.items():
         mail = dict(mail, body=text_lines(mail["body"]))
         with open(os.path.join(folder, name + ".eml"), "wb") as out:
-            out.write(serialise(msg))
-        write_expected(os.path.join(folder, name + ".expected"), mail)
+            out.write(raw)
+        expected_path = os.path.join(folder, name + ".expected")
+        write_expected(expected_path, mail)
+        expected = read_expected(expected_path)
+        got = python_view(from_wire(raw))
+        for key in ("from", "to", "cc", "bcc", "subject", "body", "attachments"):
+            if got[key] != expected[key]:
+                differing += 1
+                print("%s: Python reads %s as %r, expected %r" % (name, key, got[key], expected[key]))
     with open(os.path.join(folder, "index.txt"), "w", encoding="ascii") as index:
         index.write("\n".join(mails) + "\n")
     print("%d mails written to %s" % (len(mails), folder))
+    return 1 if differing else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

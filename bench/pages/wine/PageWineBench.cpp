@@ -1,0 +1,90 @@
+// Help pages under Wine with real fonts: reading and laying out the 100 KB benchmark page on
+// a screen device context, with the measurer that keeps its fonts and with one that makes a
+// font per character, and rendering it into an offscreen bitmap. Run by hand:
+//   tools/wine-run.sh build/win64/bench/pages/wine/PageWineBench.exe [rounds]
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/pages/BenchPage.h"
+#include "plugins/assistant/pages/GdiPageCanvas.h"
+#include "plugins/assistant/pages/GdiTextMeasurer.h"
+#include "plugins/assistant/pages/Wendle_Html.h"
+
+namespace {
+
+double Now()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int rounds = argc > 1 ? atoi(argv[1]) : 5;
+    WriteBenchPage("pages-bench");
+    char full[MAX_PATH];
+    GetFullPathNameA("pages-bench\\PAGE.HTML", sizeof(full), full, nullptr);
+    HDC screen = GetDC(nullptr);
+    for (int cache = 1; cache >= 0; --cache) {
+        std::vector<double> times;
+        int fonts = 0;
+        int width = 0;
+        int height = 0;
+        for (int round = 0; round < rounds; ++round) {
+            double start = Now();
+            GdiTextMeasurer measurer(screen, cache);
+            Wendle_Html page(full, &measurer);
+            page.Load();
+            width = 640;
+            height = 480;
+            page.GetPageSize(&width, &height);
+            times.push_back(Now() - start);
+            fonts = measurer.GetFontsMade();
+        }
+        printf("read and lay out, %s: %.1f ms (median of %d), %d fonts made, page %d x %d\n",
+               cache ? "fonts kept" : "a font per character", Median(times) * 1000, rounds, fonts, width, height);
+    }
+    GdiTextMeasurer measurer(screen, 1);
+    Wendle_Html page(full, &measurer);
+    page.Load();
+    int width = 640;
+    int height = 480;
+    page.GetPageSize(&width, &height);
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        double start = Now();
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        {
+            GdiPageCanvas canvas(memory, nullptr);
+            page.Draw(canvas);
+        }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        times.push_back(Now() - start);
+    }
+    printf("draw into a %d x %d bitmap: %.1f ms (median of %d)\n", width, height, Median(times) * 1000, rounds);
+    ReleaseDC(nullptr, screen);
+    return 0;
+}
