@@ -80,8 +80,12 @@ function(fw_test)
   if(FW_NATIVE AND NOT T_NATIVE)
     return()
   endif()
+  set(rc_sources ${T_SOURCES})
+  list(FILTER rc_sources INCLUDE REGEX "\\.rc$")
+  list(FILTER T_SOURCES EXCLUDE REGEX "\\.rc$")
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest_main)
+  fw_module_resources(${T_NAME} ${rc_sources})
   target_include_directories(${T_NAME} PRIVATE ${FW_SOURCE_ROOT}/tests)
   if(FW_RUN_TESTS)
     set(workdir ${CMAKE_BINARY_DIR}/testrun/${T_NAME})
@@ -96,6 +100,24 @@ function(fw_test)
   endif()
 endfunction()
 
+# Layering. Code includes headers by their path from the top of the tree
+# ("host/data/FieldRecord.h"), but the top of the tree is no include path: each folder's
+# headers are reached through an include folder of its own in the build, which holds only a
+# link to that source folder, and a library hands it on to what links it. So a file sees
+# the headers of its own folder and of the libraries it links, and an include of anything
+# else fails to build.
+function(fw_folder_include_dir out folder)
+  file(RELATIVE_PATH relative ${FW_SOURCE_ROOT} ${folder})
+  string(REPLACE "/" "_" key ${relative})
+  set(dir ${CMAKE_BINARY_DIR}/include/${key})
+  if(NOT EXISTS ${dir}/${relative})
+    get_filename_component(parent ${dir}/${relative} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${folder} ${dir}/${relative} SYMBOLIC)
+  endif()
+  set(${out} ${dir} PARENT_SCOPE)
+endfunction()
+
 # fw_library(name [PLATFORM_FREE] SOURCES ...): a static library. PLATFORM_FREE ones
 # include no <windows.h> and are built natively too.
 function(fw_library name)
@@ -104,7 +126,8 @@ function(fw_library name)
     return()
   endif()
   add_library(${name} STATIC ${L_SOURCES})
-  target_include_directories(${name} PUBLIC ${FW_SOURCE_ROOT})
+  fw_folder_include_dir(include_dir ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${include_dir})
   target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_LIBS})
 endfunction()
 
@@ -124,4 +147,140 @@ function(fw_fuzz)
   add_test(NAME ${F_NAME} COMMAND ${F_NAME} -max_total_time=${FW_FUZZ_SECONDS} corpus ${F_CORPUS}
            WORKING_DIRECTORY ${workdir})
   set_tests_properties(${F_NAME} PROPERTIES TIMEOUT 300)
+endfunction()
+
+# Resources. windres numbers the images of the icons of each .rc from 1, so two .rc files
+# compiled apart clash inside one module. Each program or DLL therefore compiles one .rc,
+# made here, that includes its own .rc and those of the libraries it links; a library with
+# resources says so with fw_library_resources, and the modules that link it, directly or
+# through another library, get them. File names in .rc files are written from the top of
+# the tree.
+set_property(GLOBAL PROPERTY FW_LIBRARY_RESOURCES "")
+if(FW_WINDOWS)
+  include_directories($<$<COMPILE_LANGUAGE:RC>:${FW_SOURCE_ROOT}>)
+endif()
+
+# fw_library_resources(lib file.rc)
+function(fw_library_resources lib rc)
+  if(NOT FW_WINDOWS)
+    return()
+  endif()
+  string(TOUPPER ${lib} key)
+  target_compile_definitions(${lib} INTERFACE FW_RESOURCES_${key})
+  set_property(TARGET ${lib} PROPERTY FW_HAS_RESOURCES ON)
+  set_property(GLOBAL APPEND PROPERTY FW_LIBRARY_RESOURCES "${key}=${CMAKE_CURRENT_SOURCE_DIR}/${rc}")
+endfunction()
+
+# Sets out to ON when target links, directly or not, a library with resources; the
+# libraries must be defined already.
+function(fw_links_resources out target)
+  set(${out} OFF PARENT_SCOPE)
+  set(pending ${target})
+  set(seen)
+  while(pending)
+    list(POP_FRONT pending current)
+    if(NOT TARGET ${current} OR current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(has ${current} FW_HAS_RESOURCES)
+    if(has)
+      set(${out} ON PARENT_SCOPE)
+      return()
+    endif()
+    get_target_property(type ${current} TYPE)
+    set(links)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${current} LINK_LIBRARIES)
+    endif()
+    get_target_property(interface_links ${current} INTERFACE_LINK_LIBRARIES)
+    foreach(link ${links} ${interface_links})
+      if(NOT link MATCHES "NOTFOUND$" AND NOT link MATCHES "^\\$<")
+        list(APPEND pending ${link})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
+# fw_module_resources(target [own.rc]): the one .rc of a program or DLL. A module without
+# an .rc of its own gets one only when it links resources: windres refuses an empty one.
+function(fw_module_resources target)
+  if(NOT FW_WINDOWS)
+    return()
+  endif()
+  if(NOT ARGN)
+    fw_links_resources(needed ${target})
+    if(NOT needed)
+      return()
+    endif()
+  endif()
+  set(text "#pragma code_page(65001)\n")
+  set(depends)
+  foreach(rc ${ARGN})
+    get_filename_component(path ${rc} ABSOLUTE)
+    string(APPEND text "#include \"${path}\"\n")
+    list(APPEND depends ${path})
+  endforeach()
+  string(APPEND text "#include \"${CMAKE_BINARY_DIR}/LibraryResources.rc\"\n")
+  set(wrapper ${CMAKE_CURRENT_BINARY_DIR}/${target}.resources.rc)
+  file(CONFIGURE OUTPUT ${wrapper} CONTENT "${text}")
+  target_sources(${target} PRIVATE ${wrapper})
+  set_property(SOURCE ${wrapper} APPEND PROPERTY OBJECT_DEPENDS ${depends} ${CMAKE_BINARY_DIR}/LibraryResources.rc)
+endfunction()
+
+# Writes the list that every module's .rc includes; called once all libraries are defined.
+function(fw_write_library_resources)
+  get_property(entries GLOBAL PROPERTY FW_LIBRARY_RESOURCES)
+  set(text "// The resources of the libraries that a module links (cmake/Ferrowyn.cmake).\n")
+  foreach(entry ${entries})
+    string(REGEX REPLACE "=.*" "" key ${entry})
+    string(REGEX REPLACE "^[^=]*=" "" path ${entry})
+    string(APPEND text "#ifdef FW_RESOURCES_${key}\n#include \"${path}\"\n#endif\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/LibraryResources.rc CONTENT "${text}")
+endfunction()
+
+# fw_program_test(NAME name SOURCES ... [FIXTURES target ...] [LIBS ...] [WRAPPER script]):
+# a test that runs the real Vantor.exe in program folders that it lays out
+# (tests/support/ProgramFolder.h), with the plug-ins it names copied in. Windows only.
+function(fw_program_test)
+  if(NOT FW_WINDOWS)
+    return()
+  endif()
+  cmake_parse_arguments(P "" "NAME;WRAPPER" "SOURCES;FIXTURES;LIBS" ${ARGN})
+  set(wrapper)
+  if(P_WRAPPER)
+    set(wrapper WRAPPER ${P_WRAPPER})
+  endif()
+  fw_test(NAME ${P_NAME} SOURCES ${P_SOURCES} LIBS test_support ${P_LIBS} ${wrapper})
+  add_dependencies(${P_NAME} Vantor fixture_demo_org ${P_FIXTURES})
+endfunction()
+
+# fw_plugin(NAME target SOURCES ... [FILE name.DLL | SYS name.DLL] [RC file.rc]
+#           [LIBS ...] [DEFINITIONS ...]): a plug-in DLL. FILE installs it into the program
+# folder, SYS into its "SYS\" folder, under the file name that the host looks for; without
+# either it is a test fixture, target.dll, and not installed. Its exports are marked with
+# FW_PLUGIN_EXPORT (foundation/protocol/PluginEntry.h).
+function(fw_plugin)
+  if(NOT FW_WINDOWS)
+    return()
+  endif()
+  cmake_parse_arguments(P "" "NAME;FILE;SYS;RC" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  add_library(${P_NAME} SHARED ${P_SOURCES})
+  target_link_libraries(${P_NAME} PRIVATE fw_protocol ${P_LIBS})
+  target_compile_definitions(${P_NAME} PRIVATE ${P_DEFINITIONS})
+  set_target_properties(${P_NAME} PROPERTIES PREFIX "")
+  fw_module_resources(${P_NAME} ${P_RC})
+  set(file ${P_FILE})
+  set(destination .)
+  if(P_SYS)
+    set(file ${P_SYS})
+    set(destination SYS)
+  endif()
+  if(file)
+    get_filename_component(base ${file} NAME_WE)
+    get_filename_component(suffix ${file} LAST_EXT)
+    set_target_properties(${P_NAME} PROPERTIES OUTPUT_NAME ${base} SUFFIX ${suffix})
+    install(TARGETS ${P_NAME} RUNTIME DESTINATION ${destination})
+  endif()
 endfunction()

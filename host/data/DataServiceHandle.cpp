@@ -4,7 +4,7 @@
 
 #include "foundation/DataRequest.h"
 #include "host/data/DataServiceHandle.h"
-#include "host/shell/MainWindowMessages.h"
+#include "foundation/protocol/MainWindowMessages.h"
 
 namespace Msg = MainWindowMessage;
 

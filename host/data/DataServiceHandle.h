@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/shell/HostSeams.h"
+#include "host/data/RequestSeam.h"
 
 #include <windows.h>
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/data/DataAccess.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgDataServer.h"
 #include "host/data/OrgFileFormat.h"
@@ -37,7 +38,7 @@ int AnswerList(OrgData& data, int code, OrgCommandBlock* block, const std::vecto
 
 // Count codes are odd and list codes even below 32, the other way round from 32 on.
 int Answer(OrgData& data, int code, OrgCommandBlock* block, const std::vector<int32_t>& ids) {
-  bool isCount = code < 32 ? (code % 2) == 1 : (code % 2) == 0;
+  bool isCount = code < ORG_COUNT_SUBTREE_DISTINCT_USERS ? (code % 2) == 1 : (code % 2) == 0;
   return isCount ? AnswerCount(data, code, block, ids) : AnswerList(data, code, block, ids);
 }
 
@@ -69,7 +70,10 @@ int SubtreeCommand(OrgData& data, int code, OrgCommandBlock* block) {
   bool wholeTree = (code >= ORG_COUNT_ALL_SECTIONS && code <= ORG_GET_ALL_USERS) ||
                    (code >= ORG_COUNT_ALL_DISTINCT_SECTIONS && code <= ORG_GET_ALL_DISTINCT_USERS);
   if (wholeTree) block->id = ORG_ROOT_SECTION;
-  bool users = code == 7 || code == 8 || code == 13 || code == 14 || code == 32 || code == 33 || code == 38 || code == 39;
+  bool users = code == ORG_COUNT_SUBTREE_USERS || code == ORG_GET_SUBTREE_USERS ||
+               code == ORG_COUNT_ALL_USERS || code == ORG_GET_ALL_USERS ||
+               code == ORG_COUNT_SUBTREE_DISTINCT_USERS || code == ORG_GET_SUBTREE_DISTINCT_USERS ||
+               code == ORG_COUNT_ALL_DISTINCT_USERS || code == ORG_GET_ALL_DISTINCT_USERS;
   bool distinct = code >= ORG_COUNT_SUBTREE_DISTINCT_USERS;
   return Subtree(data, code, block, users, distinct);
 }
@@ -121,7 +125,7 @@ int FindByName(OrgData& data, OrgCommandBlock* block, bool sections) {
 }  // namespace
 
 bool IsStorableUser(const OrgData& data, const UserInfo& info) {
-  bool escaped = data.GetAccessMode() != 2;
+  bool escaped = data.GetAccessMode() != DataAccess::kServer;
   auto secretOk = [&](const char* text, size_t capacity) {
     return escaped ? OrgFileFormat::IsEscapableText(text, capacity) : OrgFileFormat::IsPlainText(text, capacity);
   };
@@ -396,11 +400,15 @@ std::vector<int32_t> Siblings(const OrgData& data, int32_t parent, bool sections
 }
 
 bool IsSectionMove(int code) {
-  return code == 64 || code == 65 || code == 66 || code == 67 || code == 72 || code == 73;
+  return code == ORG_CAN_MOVE_SECTION_EARLIER || code == ORG_CAN_MOVE_SECTION_LATER ||
+         code == ORG_MOVE_SECTION_EARLIER || code == ORG_MOVE_SECTION_LATER ||
+         code == ORG_MOVE_SECTION_TO_FIRST || code == ORG_MOVE_SECTION_TO_LAST;
 }
 
 bool IsEarlierMove(int code) {
-  return code == 64 || code == 66 || code == 68 || code == 70 || code == 72 || code == 80;
+  return code == ORG_CAN_MOVE_SECTION_EARLIER || code == ORG_MOVE_SECTION_EARLIER ||
+         code == ORG_CAN_MOVE_USER_EARLIER || code == ORG_MOVE_USER_EARLIER ||
+         code == ORG_MOVE_SECTION_TO_FIRST || code == ORG_MOVE_USER_TO_FIRST;
 }
 
 int CanMove(OrgData& data, int code, OrgCommandBlock* block) {
@@ -465,12 +473,15 @@ int MoveOnce(OrgData& data, int code, OrgCommandBlock* block) {
   }
   if (target == 0) return 0;
   if (!SetOrder(data, block->id, parent, best) || !SetOrder(data, target, parent, own)) return 0;
-  if (data.GetAccessMode() != 1) return 1;
+  if (data.GetAccessMode() != DataAccess::kFolder) return 1;
   return data.SaveFile(sections ? OrgData::kSectionFile : OrgData::kUserFile);
 }
 
 int MoveToEnd(OrgData& data, int code, OrgCommandBlock* block) {
-  int stepCode = code == 72 ? 66 : code == 73 ? 67 : code == 80 ? 70 : 71;
+  int stepCode = code == ORG_MOVE_SECTION_TO_FIRST  ? ORG_MOVE_SECTION_EARLIER
+                 : code == ORG_MOVE_SECTION_TO_LAST ? ORG_MOVE_SECTION_LATER
+                 : code == ORG_MOVE_USER_TO_FIRST   ? ORG_MOVE_USER_EARLIER
+                                                    : ORG_MOVE_USER_LATER;
   int32_t parent = data.PrimaryParent(block->id);
   // Each step passes one sibling; the bound only guards against orders that never settle.
   size_t limit = 2 * Siblings(data, parent, IsSectionMove(code)).size() + 2;
@@ -493,9 +504,9 @@ int LocalChange(OrgData& data, int code, OrgCommandBlock* block) {
 }
 
 int Change(OrgData& data, int code, OrgCommandBlock* block) {
-  if (data.GetAccessMode() == 1) return LocalChange(data, code, block);
+  if (data.GetAccessMode() == DataAccess::kFolder) return LocalChange(data, code, block);
   OrgDataServer* server = data.GetServer();
-  if (data.GetAccessMode() == 2 && server) return server->RunChange(data, code, block);
+  if (data.GetAccessMode() == DataAccess::kServer && server) return server->RunChange(data, code, block);
   return 0;
 }
 
@@ -506,15 +517,38 @@ int DispatchOrgCommand(OrgData& data, int code, OrgCommandBlock* block) {
   switch (code) {
     case ORG_GET_USER_NAME: return GetUserName(data, block);
     case ORG_GET_SECTION_NAME: return GetSectionName(data, block);
-    case 3: case 4: case 5: case 6: return DirectChildren(data, code, block);
-    case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
-    case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39:
-      return SubtreeCommand(data, code, block);
+    case ORG_COUNT_SECTION_USERS:
+    case ORG_GET_SECTION_USERS:
+    case ORG_COUNT_CHILD_SECTIONS:
+    case ORG_GET_CHILD_SECTIONS: return DirectChildren(data, code, block);
+    case ORG_COUNT_SUBTREE_USERS:
+    case ORG_GET_SUBTREE_USERS:
+    case ORG_COUNT_SUBTREE_SECTIONS:
+    case ORG_GET_SUBTREE_SECTIONS:
+    case ORG_COUNT_ALL_SECTIONS:
+    case ORG_GET_ALL_SECTIONS:
+    case ORG_COUNT_ALL_USERS:
+    case ORG_GET_ALL_USERS:
+    case ORG_COUNT_SUBTREE_DISTINCT_USERS:
+    case ORG_GET_SUBTREE_DISTINCT_USERS:
+    case ORG_COUNT_SUBTREE_DISTINCT_SECTIONS:
+    case ORG_GET_SUBTREE_DISTINCT_SECTIONS:
+    case ORG_COUNT_ALL_DISTINCT_SECTIONS:
+    case ORG_GET_ALL_DISTINCT_SECTIONS:
+    case ORG_COUNT_ALL_DISTINCT_USERS:
+    case ORG_GET_ALL_DISTINCT_USERS: return SubtreeCommand(data, code, block);
     case ORG_GET_PARENT: return GetParent(data, block);
     case ORG_IS_SECTION: return IsSectionId(block->id) ? 1 : 0;
     case ORG_FIND_SECTION: return FindByName(data, block, true);
     case ORG_FIND_USER: return FindByName(data, block, false);
-    case 21: case 22: case 23: case 24: case 25: case 26: case 48: case 49: return Change(data, code, block);
+    case ORG_ADD_SECTION:
+    case ORG_DELETE_SECTION:
+    case ORG_CHANGE_SECTION:
+    case ORG_ADD_USER:
+    case ORG_DELETE_USER:
+    case ORG_CHANGE_USER:
+    case ORG_ADD_LINK:
+    case ORG_REMOVE_LINK: return Change(data, code, block);
     case ORG_GET_SECTION_INFO: return GetSectionInfo(data, block);
     case ORG_GET_USER_INFO: return GetUserInfo(data, block);
     case ORG_SAVE_SECTION_FILE: return data.SaveFile(OrgData::kSectionFile);
@@ -524,11 +558,23 @@ int DispatchOrgCommand(OrgData& data, int code, OrgCommandBlock* block) {
       if (!block->list) return 0;
       data.GetAuthorities(reinterpret_cast<uint8_t*>(block->list));
       return 1;
-    case 50: case 51: case 52: case 53: return Links(data, code, block);
+    case ORG_COUNT_LINK_CHILDREN:
+    case ORG_GET_LINK_CHILDREN:
+    case ORG_COUNT_LINK_PARENTS:
+    case ORG_GET_LINK_PARENTS: return Links(data, code, block);
     case ORG_GET_ID_KIND: return GetIdKind(block);
-    case 64: case 65: case 68: case 69: return CanMove(data, code, block);
-    case 66: case 67: case 70: case 71: return MoveOnce(data, code, block);
-    case 72: case 73: case 80: case 81: return MoveToEnd(data, code, block);
+    case ORG_CAN_MOVE_SECTION_EARLIER:
+    case ORG_CAN_MOVE_SECTION_LATER:
+    case ORG_CAN_MOVE_USER_EARLIER:
+    case ORG_CAN_MOVE_USER_LATER: return CanMove(data, code, block);
+    case ORG_MOVE_SECTION_EARLIER:
+    case ORG_MOVE_SECTION_LATER:
+    case ORG_MOVE_USER_EARLIER:
+    case ORG_MOVE_USER_LATER: return MoveOnce(data, code, block);
+    case ORG_MOVE_SECTION_TO_FIRST:
+    case ORG_MOVE_SECTION_TO_LAST:
+    case ORG_MOVE_USER_TO_FIRST:
+    case ORG_MOVE_USER_TO_LAST: return MoveToEnd(data, code, block);
     default: return 0;
   }
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "host/data/OrgCommandBlock.h"
+#include "foundation/protocol/OrgCommandBlock.h"
 #include "host/data/OrgDataRecords.h"
 
 class OrgData;

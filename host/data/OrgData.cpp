@@ -4,6 +4,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "host/data/DataAccess.h"
 #include "host/data/OrgDataServer.h"
 #include "host/data/OrgFileFormat.h"
 #include "host/data/OrgFileSystem.h"
@@ -165,10 +166,10 @@ void OrgData::FreeRelations() {
 
 int OrgData::Init(const std::string& dataPath, int accessMode) {
   if (accessMode == 0) accessMode = 1;
-  if (accessMode != 1 && accessMode != 2) return 0;
+  if (accessMode != DataAccess::kFolder && accessMode != DataAccess::kServer) return 0;
   accessMode_ = accessMode;
   dataPath_ = dataPath;
-  if (accessMode_ == 1) {
+  if (accessMode_ == DataAccess::kFolder) {
     const char* names[4] = {"SECTION10", "USER10", "RELATION10", "AUTHOR10"};
     const char* backups[4] = {"SECTION.BAK", "USER.BAK", "RELATION.BAK", "AUTHOR.BK"};
     for (int i = 0; i < 4; ++i) {
@@ -183,9 +184,9 @@ int OrgData::Init(const std::string& dataPath, int accessMode) {
 }
 
 int OrgData::ReloadOrganisation() {
-  if (accessMode_ == 2 && (!server_ || server_->DownloadOrgData(*this) != 1)) return 0;
+  if (accessMode_ == DataAccess::kServer && (!server_ || server_->DownloadOrgData(*this) != 1)) return 0;
   int loaded = LoadAll();
-  if (accessMode_ == 2) {
+  if (accessMode_ == DataAccess::kServer) {
     for (const std::string& path : paths_) files_.Remove(path);
   }
   if (!loaded) return 0;
@@ -225,7 +226,7 @@ int OrgData::LoadUsers() {
   if (!ReadFile(kUserFile, bytes, false)) return 0;
   std::vector<std::unique_ptr<UserRecord>> parsed;
   OrgFileFormat::SourceLines source;
-  OrgFileFormat::ParseUsers(bytes, accessMode_ != 2, parsed, loadProblems_, &source);
+  OrgFileFormat::ParseUsers(bytes, accessMode_ != DataAccess::kServer, parsed, loadProblems_, &source);
   FreeUsers();
   KeepSkippedLines(kUserFile, source, AppendUnique(parsed, users_, IsUserId, loadProblems_));
   RebuildUserIndex();
@@ -411,7 +412,7 @@ int OrgData::SaveAuthorities() {
 }
 
 int OrgData::SaveFile(int kind) {
-  if (accessMode_ == 2) return 1;
+  if (accessMode_ == DataAccess::kServer) return 1;
   switch (kind) {
     case kSectionFile: return WriteTextFile(kind, BuildSectionFile());
     case kUserFile: return WriteTextFile(kind, BuildUserFile());

@@ -3,7 +3,7 @@
 // snapshot files and the server variants of the changing commands. Implemented by the
 // server-mode operations; OrgData only calls through this interface.
 
-#include "host/data/OrgCommandBlock.h"
+#include "foundation/protocol/OrgCommandBlock.h"
 
 class OrgData;
 

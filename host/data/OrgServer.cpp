@@ -11,7 +11,7 @@
 #include "host/data/OrgServerError.h"
 #include "host/data/OrgServerImage.h"
 #include "host/data/OrgServerPayload.h"
-#include "host/shell/MainWindowMessages.h"
+#include "foundation/protocol/MainWindowMessages.h"
 
 namespace {
 

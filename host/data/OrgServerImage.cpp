@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "host/data/OrgCommandBlock.h"
+#include "foundation/protocol/OrgCommandBlock.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileFormat.h"
 #include "host/data/OrgFileSystem.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/data/OrgCommandBlock.h"
+#include "foundation/protocol/OrgCommandBlock.h"
 
 class OrgServerPayload {
 public:

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/data/OrgCommandBlock.h"
+#include "foundation/protocol/OrgCommandBlock.h"
 
 class OrgCommandSender {
 public:

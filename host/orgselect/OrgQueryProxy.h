@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "foundation/RefString.h"
-#include "host/data/OrgCommandBlock.h"
+#include "foundation/protocol/OrgCommandBlock.h"
 
 class OrgCommandSender;
 

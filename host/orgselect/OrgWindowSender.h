@@ -4,13 +4,14 @@
 #include <windows.h>
 
 #include "host/orgselect/OrgCommandSender.h"
+#include "foundation/protocol/MainWindowMessages.h"
 
 class OrgWindowSender : public OrgCommandSender {
 public:
     explicit OrgWindowSender(HWND target) : target_(target) {}
     intptr_t Send(int code, OrgCommandBlock* block) override
     {
-        return SendMessageA(target_, UM_ORG_COMMAND, static_cast<WPARAM>(code),
+        return SendMessageA(target_, MainWindowMessage::UM_ORG_COMMAND, static_cast<WPARAM>(code),
                             reinterpret_cast<LPARAM>(block));
     }
 

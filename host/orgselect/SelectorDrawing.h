@@ -3,13 +3,15 @@
 
 #include <windows.h>
 
-// Bitmap resources of the main program.
+#include "host/orgselect/OrgSelectResources.h"
+
+// The selector's bitmaps (OrgSelect.rc).
 namespace SelectorBitmap {
-const int kUser = 165;
-const int kArrow = 166;
-const int kArrowPressed = 167;
-const int kSection = 168;
-const int kCurrentSection = 169;
+const int kUser = IDB_ORGSELECT_USER;
+const int kArrow = IDB_ORGSELECT_ARROW;
+const int kArrowPressed = IDB_ORGSELECT_ARROW_PRESSED;
+const int kSection = IDB_ORGSELECT_SECTION;
+const int kCurrentSection = IDB_ORGSELECT_CURRENT_SECTION;
 }  // namespace SelectorBitmap
 
 // The raised or sunken frame over a rectangle.

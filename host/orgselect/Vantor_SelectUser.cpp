@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/PaintScope.h"
+#include "host/orgselect/OrgSelectResources.h"
 #include "host/orgselect/OrgTreeModel.h"
 #include "host/orgselect/OrgWindowSender.h"
 #include "host/orgselect/SelectorPane.h"
@@ -10,11 +11,9 @@
 namespace {
 
 Vantor_SelectUser* g_current = nullptr;
-// Set by the first UM_SELECT_ENTRIES of the process; never cleared.
+// Set by the first UM_SELECT_ENTRIES of the module; never cleared.
 bool g_selectionReceived = false;
 
-const UINT kTitleString = 300;
-const int kIconResource = 164;
 const DWORD kBesideAnchorStyle = 0x10CC0000;  // visible, caption, system menu, sizing frame
 const DWORD kPopupStyle = 0x90C40000;         // popup, visible, caption, sizing frame
 const COLORREF kBackground = RGB(255, 191, 225);
@@ -80,14 +79,14 @@ int Vantor_SelectUser::Create(HWND parent, HWND anchor, HINSTANCE instance, int 
     }
 
     char title[31] = {};
-    if (LoadStringA(instance, kTitleString, title, sizeof(title)) <= 0) {
+    if (LoadStringA(instance, IDS_ORGSELECT_TITLE, title, sizeof(title)) <= 0) {
         lstrcpynA(title, "組織図", sizeof(title));
     }
     // The class has no brush of its own: a class outlives this object, and WM_PAINT fills
     // the client area with the object's brush.
     WNDCLASSA cls = {};
     cls.hInstance = instance;
-    cls.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kIconResource));
+    cls.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_ORGSELECT_ORGANISATION));
     cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
     cls.lpszClassName = title;
 
@@ -305,7 +304,7 @@ LRESULT Vantor_SelectUser::OnCommand(HWND, UINT, WPARAM wParam, LPARAM lParam)
         RefreshMarks();
         InvalidateRows();
     }
-    SendMessageA(anchor_, SelectorMessage::UM_SELECTION_CHANGED, 1, static_cast<LPARAM>(id));
+    SendMessageA(anchor_, SelectorAnchorMessage::UM_SELECTION_CHANGED, 1, static_cast<LPARAM>(id));
     // The anchor may have deleted this selector while it handled the pick.
     if (g_current != this || !model_) {
         return 0;
@@ -316,8 +315,8 @@ LRESULT Vantor_SelectUser::OnCommand(HWND, UINT, WPARAM wParam, LPARAM lParam)
 
 LRESULT Vantor_SelectUser::OnSelectEntries(HWND hwnd, UINT, WPARAM, LPARAM lParam)
 {
-    const int32_t* block = reinterpret_cast<const int32_t*>(lParam);
-    selectionMode_ = block != nullptr ? block[0] : -1;
+    const SelectEntriesBlock* block = reinterpret_cast<const SelectEntriesBlock*>(lParam);
+    selectionMode_ = block != nullptr ? block->mode : -1;
     if (!IsWindowVisible(hwnd) && g_selectionReceived) {
         return 1;
     }
@@ -325,8 +324,9 @@ LRESULT Vantor_SelectUser::OnSelectEntries(HWND hwnd, UINT, WPARAM, LPARAM lPara
     if (!model_) {
         return 1;
     }
-    const int count = block != nullptr ? std::min(std::max(block[1], 0), kMaxSelectionCount) : 0;
-    model_->SetSelection(count, block != nullptr ? block + 2 : nullptr);
+    const int count = block != nullptr ? std::min(std::max(block->count, 0), kMaxSelectionCount) : 0;
+    // The ids follow the block.
+    model_->SetSelection(count, block != nullptr ? reinterpret_cast<const int32_t*>(block + 1) : nullptr);
     RefreshMarks();
     InvalidateRows();
     return 1;

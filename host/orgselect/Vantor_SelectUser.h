@@ -9,16 +9,12 @@
 #include <memory>
 
 #include "foundation/WindowObject.h"
+#include "foundation/protocol/OrgLibraryMessages.h"
 
 class OrgCommandSender;
 class OrgTreeModel;
 class SectionWnd;
 class UserWnd;
-
-namespace SelectorMessage {
-// To the anchor dialog: a user was picked.
-const UINT UM_SELECTION_CHANGED = 1046;
-}  // namespace SelectorMessage
 
 class Vantor_SelectUser : public WindowObject {
 public:
@@ -34,8 +30,9 @@ public:
     // the existing window. 1 when the window exists afterwards, else 0.
     int Create(HWND parent, HWND anchor, HINSTANCE instance, int showOnly, int placement);
 
-    // The one selector of the process, or null. Set by the constructor, cleared by the
-    // destructor.
+    // The one selector of the module, or null: each module that links the selector (the
+    // program, the activity plug-in) has its own (ModuleGlobals.h). Set by the constructor,
+    // cleared by the destructor.
     static Vantor_SelectUser* Current();
 
     OrgTreeModel* Model() const { return model_.get(); }

@@ -3,10 +3,14 @@
 #include "foundation/LogWriter.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
-#include "host/shell/MainWindowMessages.h"
+#include "foundation/protocol/AssistantMessages.h"
+#include "foundation/protocol/CalendarMessages.h"
+#include "foundation/protocol/PluginEntry.h"
+#include "foundation/protocol/PluginMessages.h"
+#include "host/data/DataAccess.h"
 #include "host/data/LocalStoreFiles.h"
-#include "host/shell/PluginProtocol.h"
 #include "host/shell/DesktopLayout.h"
+#include "host/shell/MainWindowCommands.h"
 #include "host/shell/SettingsFile.h"
 #include "host/shell/ShellStrings.h"
 #include "host/shell/SingleInstance.h"
@@ -135,7 +139,7 @@ void Application::ReadSettings() {
         RefuseSettings("FERROWYN.INI cannot be used");
         return;
     }
-    if (accessMode_ == 1 && !DataFolderExists()) RefuseSettings("data folder missing");
+    if (accessMode_ == DataAccess::kFolder && !DataFolderExists()) RefuseSettings("data folder missing");
 }
 
 void Application::RefuseSettings(const char* reason) {
@@ -291,14 +295,14 @@ void Application::UpdateSystemMenu(int admin) {
 // In access mode 2 a failure was reported by the server operations' own box.
 int Application::OpenOrganisation() {
     OrgServer* server = nullptr;
-    if (accessMode_ == 2) {
+    if (accessMode_ == DataAccess::kServer) {
         server = organisation_->CreateServer(serverAddress_, port_, timeoutSeconds_);
         if (logon_) logon_->SetServer(server);
     }
     if (organisation_->Open(mainWindow_, dataPath_, accessMode_, server)) return 1;
     LogWriter(1).Write("organisation not opened (mode %d, problems %d)", accessMode_,
                        organisation_->Data().GetLoadProblems());
-    if (accessMode_ != 2) {
+    if (accessMode_ != DataAccess::kServer) {
         ShellString::ShowNotice(instance_, mainWindow_, ShellString::kOrganisationInitFailed,
                                 MB_ICONERROR);
     }
@@ -412,11 +416,11 @@ void Application::BroadcastDisplaySettings() {
     const LPARAM patternParam = reinterpret_cast<LPARAM>(pattern.c_str());
     desktop_->SendToPlugins(PluginMessage::UM_FONT_SIZE, kFontSizeKind, fontSize,
                             DesktopSeam::kAll);
-    desktop_->SendToFixed(PluginMessage::UM_FONT_SIZE, kFontSizeKind, fontSize,
+    desktop_->SendToFixed(CalendarMessage::UM_FONT_SIZE, kFontSizeKind, fontSize,
                           DesktopSeam::kCalendar);
     desktop_->SendToPlugins(PluginMessage::UM_DATE_FORMAT, GetEraBase(), patternParam,
                             DesktopSeam::kAll);
-    desktop_->SendToFixed(PluginMessage::UM_DATE_FORMAT, GetEraBase(), patternParam,
+    desktop_->SendToFixed(CalendarMessage::UM_DATE_FORMAT, GetEraBase(), patternParam,
                           DesktopSeam::kCalendar);
     displaySettingsSent_ = 1;
 }
@@ -511,11 +515,11 @@ int Application::ActivateCurrent(int first) {
     }
     char baseName[PluginEntry::kAssistantNameSize] = {};
     SjisText::CopyUntil(baseName, sizeof baseName, slot.fileName, '.');
-    desktop_->SendToFixed(PluginMessage::UM_ACTIVE_PLUGIN, 0, reinterpret_cast<LPARAM>(baseName),
+    desktop_->SendToFixed(AssistantMessage::UM_ACTIVE_PLUGIN, 0, reinterpret_cast<LPARAM>(baseName),
                           DesktopSeam::kAssistant);
     const HWND window = desktop_->GetCurrentWindow();
     if (window != attachedWindow_) {
-        desktop_->SendToFixed(PluginMessage::UM_CALENDAR_ATTACH, 0,
+        desktop_->SendToFixed(CalendarMessage::UM_CALENDAR_ATTACH, 0,
                               reinterpret_cast<LPARAM>(window), DesktopSeam::kCalendar);
         attachedWindow_ = window;
     }
@@ -578,7 +582,7 @@ int Application::GuardOrgCommand(int code, OrgCommandBlock* block) {
 
 int Application::AdminLogon() {
     if (!logon_) return 0;
-    const bool serverMode = accessMode_ == 2;
+    const bool serverMode = accessMode_ == DataAccess::kServer;
     if (serverMode && logon_->IsAdminMode()) return 1;
     timers_->SetEnabled(0);
     // An administrator display already open stays as it is.
@@ -621,7 +625,7 @@ int Application::ConfirmAdminLogon() const {
 
 int Application::Relogon() {
     if (!logon_) return 0;
-    const int back = accessMode_ == 2 ? logon_->LeaveServerAdminMode()
+    const int back = accessMode_ == DataAccess::kServer ? logon_->LeaveServerAdminMode()
                                       : logon_->SwitchSlot(LogonSlotFile::kInUse) == 0;
     if (!back) return 0;
     desktop_->LeaveAdminMode();

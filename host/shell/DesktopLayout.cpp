@@ -1,8 +1,10 @@
 #include "host/shell/DesktopLayout.h"
 
 #include "foundation/RegistryKey.h"
-#include "host/shell/MainWindowMessages.h"
-#include "host/shell/PluginProtocol.h"
+#include "foundation/protocol/AssistantMessages.h"
+#include "foundation/protocol/CalendarMessages.h"
+#include "foundation/protocol/PluginMessages.h"
+#include "host/shell/MainWindowCommands.h"
 #include "host/shell/ShellStrings.h"
 #include "host/shell/ToolFrame.h"
 
@@ -536,7 +538,7 @@ void DesktopLayout::SetUserActive(int active) {
     if (dragging_ && !active) return;
     if (active != userActive_) {
         userActive_ = active;
-        SendToFixed(PluginMessage::UM_USER_ACTIVE, 0, active, kAssistant);
+        SendToFixed(AssistantMessage::UM_USER_ACTIVE, 0, active, kAssistant);
     }
     if (!main_) return;
     // Every input starts the idle period again, so the user turns idle only after resting.
@@ -563,82 +565,29 @@ void DesktopLayout::ShowPane(int pane, int shown) {
 
 void DesktopLayout::SetPaneState(int pane, int action) {
     if (pane < kOrganisationPane || pane > kAssistantPane || !FixedWindow(pane)) return;
+    typedef PaneAction::Effect Effect;
+    const Effect effect = PaneAction::For(pane, action);
     const bool isShown = (geometry_.arrangement.paneBits & kPaneBits[pane]) != 0;
-    bool pass = true;
-    bool checkHeights = false;
-    if (pane == kAssistantPane) {
-        switch (action) {
-        case 0:
-            SendToFixed(isShown ? PluginMessage::UM_ASSISTANT_HIDE
-                                : PluginMessage::UM_ASSISTANT_SHOW,
-                        0, 0, kAssistant);
-            ShowPane(pane, !isShown);
-            break;
-        case 1:
-            ShowPane(pane, 1);
-            pass = false;
-            break;
-        case 2:
-            ShowPane(pane, 0);
-            pass = false;
-            break;
-        case 3:
-            SetPaneBit(pane, 1);
-            pass = false;
-            break;
-        case 4:
-            SetPaneBit(pane, 0);
-            pass = false;
-            break;
-        case 5:
-            ShowPane(pane, 1);
-            pass = false;
-            break;
-        case 6:
-            SendToFixed(PluginMessage::UM_ASSISTANT_HIDE, 0, 0, kAssistant);
-            ShowPane(pane, 0);
-            pass = false;
-            break;
-        default:
-            return;
-        }
-    } else {
-        const bool calendar = pane == kCalendarPane;
-        switch (action) {
-        case 0:
-            ShowPane(pane, !isShown);
-            if (calendar && !isShown) {
-                geometry_.calendarJustShown = 1;
-                checkHeights = true;
-            }
-            break;
-        case 1:
-            ShowPane(pane, 0);
-            break;
-        case 2:
-            ShowPane(pane, 1);
-            break;
-        case 3:
-            ShowPane(pane, 0);
-            pass = false;
-            break;
-        case 4:
-            ShowPane(pane, 1);
-            if (calendar) {
-                geometry_.calendarJustShown = 1;
-                checkHeights = true;
-            } else {
-                pass = false;
-            }
-            break;
-        case 5:
-        case 6:
-            break;
-        default:
-            return;
-        }
+    if (effect.notice == Effect::kNoticeShowOrHide) {
+        SendToFixed(isShown ? AssistantMessage::UM_ASSISTANT_HIDE
+                            : AssistantMessage::UM_ASSISTANT_SHOW,
+                    0, 0, kAssistant);
+    } else if (effect.notice == Effect::kNoticeHide) {
+        SendToFixed(AssistantMessage::UM_ASSISTANT_HIDE, 0, 0, kAssistant);
     }
-    if (pass) Layout(checkHeights, false);
+    bool shownAfter = isShown;
+    switch (effect.change) {
+    case Effect::kToggleShown: shownAfter = !isShown; ShowPane(pane, shownAfter); break;
+    case Effect::kShowPane: shownAfter = true; ShowPane(pane, 1); break;
+    case Effect::kHidePane: shownAfter = false; ShowPane(pane, 0); break;
+    case Effect::kSetBit: SetPaneBit(pane, 1); break;
+    case Effect::kClearBit: SetPaneBit(pane, 0); break;
+    default: break;
+    }
+    if (effect.pass == Effect::kNoPass) return;
+    const bool checkHeights = effect.pass == Effect::kPassCheckingCalendar && shownAfter;
+    if (checkHeights) geometry_.calendarJustShown = 1;
+    Layout(checkHeights, false);
 }
 
 void DesktopLayout::ShowAssistantPane() {
@@ -649,7 +598,7 @@ void DesktopLayout::ShowAssistantPane() {
 
 void DesktopLayout::SetSide(int side) {
     if (!geometry_.SetSide(side ? 1 : 0)) return;
-    SendToFixed(PluginMessage::UM_PANE_SIDE, 0, geometry_.arrangement.side, kAssistant);
+    SendToFixed(AssistantMessage::UM_PANE_SIDE, 0, geometry_.arrangement.side, kAssistant);
     Layout(false, false);
 }
 
@@ -670,7 +619,7 @@ void DesktopLayout::NextSplitMode() {
 int DesktopLayout::NextFontSize() {
     fontSize_ = LayoutSetting::NextFontSize(fontSize_);
     SendToPlugins(PluginMessage::UM_FONT_SIZE, 2, fontSize_, kAll);
-    SendToFixed(PluginMessage::UM_FONT_SIZE, 2, fontSize_, kCalendar);
+    SendToFixed(CalendarMessage::UM_FONT_SIZE, 2, fontSize_, kCalendar);
     return fontSize_;
 }
 

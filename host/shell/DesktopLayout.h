@@ -57,6 +57,7 @@ public:
     // The launcher buttons, once the plug-ins and the fixed libraries are handed over.
     void CreateToolButtons();
 
+    // action: one of PaneAction (LayoutGeometry.h), read as the pane reads it.
     void SetPaneState(int pane, int action);
     // F1 and the assistant's own request: the assistant pane shown, laid out at once.
     void ShowAssistantPane();

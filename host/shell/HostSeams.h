@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "host/data/RequestSeam.h"
+
 // Where the host's later services plug in. Each is an interface that the main window and the
 // application talk to; what stands behind it now is the minimal form named with it.
 
@@ -59,15 +61,4 @@ public:
     virtual int IsAdminMode() const = 0;
     // The own logon slot (folder mode) or the server session id; 0 none.
     virtual int32_t GetSlot() const = 0;
-};
-
-// A service that answers some of the main window's private messages: the data service,
-// the organisation database and the timer multiplexer. None stands here yet, and the main
-// window answers their messages as it does without them.
-class RequestSeam {
-public:
-    virtual ~RequestSeam() = default;
-
-    // Returns 1 and sets answer when it served message, else 0.
-    virtual int Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) = 0;
 };

@@ -1,8 +1,8 @@
 #include "host/shell/HostTimers.h"
 
-#include "host/shell/MainWindowMessages.h"
+#include "host/shell/MainWindowCommands.h"
 #include "host/shell/OrganisationService.h"
-#include "host/shell/PluginProtocol.h"
+#include "foundation/protocol/PluginMessages.h"
 #include "host/shell/UpdateFetcher.h"
 
 #include <utility>

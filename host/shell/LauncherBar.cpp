@@ -1,6 +1,6 @@
 #include "host/shell/LauncherBar.h"
 
-#include "host/shell/MainWindowMessages.h"
+#include "host/shell/MainWindowCommands.h"
 #include "host/shell/ToolFrame.h"
 
 #include <commctrl.h>

@@ -478,3 +478,45 @@ int Scroll(int offset, int direction, int buttonWidth, int total, int visible) {
 }
 
 }  // namespace ToolFrameScroll
+
+namespace PaneAction {
+
+namespace {
+
+typedef Effect E;
+
+// Rows: actions 0 to 6; columns: organisation, calendar, assistant.
+const Effect kEffects[kCount][3] = {
+    {{E::kNoNotice, E::kToggleShown, E::kPass},
+     {E::kNoNotice, E::kToggleShown, E::kPassCheckingCalendar},
+     {E::kNoticeShowOrHide, E::kToggleShown, E::kPass}},
+    {{E::kNoNotice, E::kHidePane, E::kPass},
+     {E::kNoNotice, E::kHidePane, E::kPass},
+     {E::kNoNotice, E::kShowPane, E::kNoPass}},
+    {{E::kNoNotice, E::kShowPane, E::kPass},
+     {E::kNoNotice, E::kShowPane, E::kPass},
+     {E::kNoNotice, E::kHidePane, E::kNoPass}},
+    {{E::kNoNotice, E::kHidePane, E::kNoPass},
+     {E::kNoNotice, E::kHidePane, E::kNoPass},
+     {E::kNoNotice, E::kSetBit, E::kNoPass}},
+    {{E::kNoNotice, E::kShowPane, E::kNoPass},
+     {E::kNoNotice, E::kShowPane, E::kPassCheckingCalendar},
+     {E::kNoNotice, E::kClearBit, E::kNoPass}},
+    {{E::kNoNotice, E::kNoChange, E::kPass},
+     {E::kNoNotice, E::kNoChange, E::kPass},
+     {E::kNoNotice, E::kShowPane, E::kNoPass}},
+    {{E::kNoNotice, E::kNoChange, E::kPass},
+     {E::kNoNotice, E::kNoChange, E::kPass},
+     {E::kNoticeHide, E::kHidePane, E::kNoPass}},
+};
+
+}  // namespace
+
+Effect For(int pane, int action) {
+    if (pane < 0 || pane > 2 || action < 0 || action >= kCount) {
+        return Effect{Effect::kNoNotice, Effect::kNoChange, Effect::kNoPass};
+    }
+    return kEffects[action][pane];
+}
+
+}  // namespace PaneAction

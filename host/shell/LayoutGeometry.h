@@ -167,3 +167,42 @@ int Clamp(int offset, int total, int visible);
 // direction 1000 up, 1001 down.
 int Scroll(int offset, int direction, int buttonWidth, int total, int visible);
 }  // namespace ToolFrameScroll
+
+// What SetPaneState does to a side pane (0 organisation, 1 calendar, 2 assistant). The
+// action numbers come from the senders, and the assistant's pane reads most of them
+// otherwise than the two others, so each reading has its own name.
+namespace PaneAction {
+const int kToggle = 0;
+// Organisation and calendar.
+const int kHide = 1;
+const int kShow = 2;
+const int kHideQuietly = 3;  // no layout pass
+const int kShowQuietly = 4;  // no layout pass, but for the calendar: with the height check
+const int kLayoutOnly = 5;
+const int kLayoutOnlyToo = 6;
+// Assistant.
+const int kAssistantMarkShown = 1;  // its own report: no message, no layout pass
+const int kAssistantMarkHidden = 2;
+const int kAssistantSetBit = 3;  // the pane bit alone, not the button
+const int kAssistantClearBit = 4;
+const int kAssistantShowQuietly = 5;
+const int kAssistantHide = 6;  // UM_ASSISTANT_HIDE, then hidden without a layout pass
+const int kCount = 7;
+
+// One row of the table: told the assistant, then changed the pane, then laid out.
+struct Effect {
+    enum Notice { kNoNotice, kNoticeShowOrHide, kNoticeHide };
+    // Show and hide change the pane bit and the button together; the bit ones the bit alone.
+    enum Change { kNoChange, kToggleShown, kShowPane, kHidePane, kSetBit, kClearBit };
+    // kPassCheckingCalendar: a pane that is shown afterwards gets the calendar-just-shown
+    // flag and a pass with the height check; one that is hidden a plain pass.
+    enum Pass { kNoPass, kPass, kPassCheckingCalendar };
+
+    int notice;
+    int change;
+    int pass;
+};
+
+// The row of pane and action; a pane or action out of range does nothing.
+Effect For(int pane, int action);
+}  // namespace PaneAction

@@ -2,11 +2,12 @@
 
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
-#include "host/data/OrgCommandBlock.h"
+#include "foundation/protocol/OrgCommandBlock.h"
+#include "host/data/DataAccess.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgServer.h"
 #include "host/orgselect/Vantor_SelectUser.h"
-#include "host/shell/MainWindowMessages.h"
+#include "host/shell/MainWindowCommands.h"
 #include "host/shell/ShellStrings.h"
 #include "host/shell/SjisText.h"
 
@@ -101,7 +102,7 @@ void LogonInfo::Init(HWND owner, const std::string& dataPath, OrgData* orgData) 
 }
 
 int LogonInfo::IsServerMode() const {
-    return orgData_ && orgData_->GetAccessMode() == 2;
+    return orgData_ && orgData_->GetAccessMode() == DataAccess::kServer;
 }
 
 void LogonInfo::ReadLastLogon() {
@@ -227,7 +228,8 @@ int LogonInfo::ForceLogoff(int32_t userId) {
 }
 
 int LogonInfo::OrgCommand(int code, OrgCommandBlock* block) {
-    const bool changing = (code >= 21 && code <= 26) || (code >= 40 && code <= 42);
+    const bool changing = (code >= ORG_ADD_SECTION && code <= ORG_CHANGE_USER) ||
+                          (code >= ORG_SAVE_SECTION_FILE && code <= ORG_SAVE_RELATION_FILE);
     if (!changing || IsServerMode()) return -1;
     switch (CheckSlot(0)) {
     case 0:

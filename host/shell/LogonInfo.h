@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/orgselect/OrgSelectResources.h"
 #include "host/orgselect/Vantor_SelectUser.h"
 #include "host/shell/HostSeams.h"
 #include "host/shell/LogonRules.h"
@@ -23,7 +24,7 @@ public:
     // Dialog and control ids of the resources.
     static const int kLogonDialog = 132;
     static const int kPasswordDialog = 134;
-    static const int kOrganisationIcon = 164;
+    static const int kOrganisationIcon = IDI_ORGSELECT_ORGANISATION;
     static const int kPasswordEdit = 1002;
     static const int kNewPasswordEdit = 1003;
     static const int kConfirmPasswordEdit = 1007;
@@ -38,7 +39,7 @@ public:
     static const UINT_PTR kSlotCheckTimer = 9;
     static const UINT kSlotCheckMilliseconds = 900000;
     // Sent by the organisation selector with the chosen user id in lParam.
-    static const UINT UM_SELECTION_CHANGED = SelectorMessage::UM_SELECTION_CHANGED;
+    static const UINT UM_SELECTION_CHANGED = SelectorAnchorMessage::UM_SELECTION_CHANGED;
 
     LogonInfo(HINSTANCE instance, LocalStoreFiles& files);
     ~LogonInfo() override;

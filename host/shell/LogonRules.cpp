@@ -1,6 +1,6 @@
 #include "host/shell/LogonRules.h"
 
-#include "host/data/OrgCommandBlock.h"
+#include "foundation/protocol/OrgCommandBlock.h"
 #include "host/data/OrgData.h"
 #include "host/shell/SjisText.h"
 

@@ -2,11 +2,15 @@
 
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
-#include "host/data/OrgCommandBlock.h"
+#include "foundation/protocol/AssistantMessages.h"
+#include "foundation/protocol/CalendarMessages.h"
+#include "foundation/protocol/OrgCommandBlock.h"
+#include "foundation/protocol/OrgLibraryMessages.h"
+#include "foundation/protocol/PluginMessages.h"
+#include "host/data/DataAccess.h"
 #include "host/shell/EntryChecks.h"
 #include "host/shell/LogonInfo.h"
-#include "host/shell/MainWindowMessages.h"
-#include "host/shell/PluginProtocol.h"
+#include "host/shell/MainWindowCommands.h"
 #include "host/shell/ShellStrings.h"
 
 #include <commctrl.h>
@@ -321,18 +325,21 @@ LRESULT MainWindow::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam,
         if (application_) {
             application_->Layout().SetPaneState(lParam == 0 ? DesktopLayout::kOrganisationPane
                                                             : DesktopLayout::kCalendarPane,
-                                                lParam == 0 ? 0 : 1);
+                                                lParam == 0 ? PaneAction::kToggle
+                                                            : PaneAction::kHide);
         }
         return 1;
     case Msg::UM_ORG_COMMAND:
         return OnOrgCommand(wParam, lParam);
     case Msg::UM_ASSISTANT_SHOWN:
         if (application_) {
-            application_->Layout().SetPaneState(DesktopLayout::kAssistantPane, lParam ? 1 : 2);
+            application_->Layout().SetPaneState(
+                DesktopLayout::kAssistantPane,
+                lParam ? PaneAction::kAssistantMarkShown : PaneAction::kAssistantMarkHidden);
         }
         return OnAssistantShown(lParam);
     case Msg::UM_ASSISTANT_TOGGLE:
-        if (application_) application_->Layout().SetPaneState(DesktopLayout::kAssistantPane, 0);
+        if (application_) application_->Layout().SetPaneState(DesktopLayout::kAssistantPane, PaneAction::kToggle);
         return 0;
     case Msg::UM_ASSISTANT_PANE_SHOW:
         if (application_) application_->Layout().ShowAssistantPane();
@@ -383,7 +390,7 @@ LRESULT MainWindow::OnOrgCommand(WPARAM wParam, LPARAM lParam) {
     if (guarded != -1) return guarded;
     LRESULT answer = 0;
     if (!organisation_->Serve(Msg::UM_ORG_COMMAND, wParam, lParam, &answer)) return 0;
-    if ((wParam == 48 || wParam == 49) && answer == 1) {
+    if ((wParam == ORG_ADD_LINK || wParam == ORG_REMOVE_LINK) && answer == 1) {
         SendToPlugins(PluginMessage::UM_ORG_LINKS_CHANGED, 0, 0, DesktopSeam::kAll);
     }
     return answer;
@@ -441,7 +448,7 @@ int MainWindow::CreateDataService() {
     settings.userId = application.Session().GetUserId();
     settings.slotId = application.Session().GetSlot();
     settings.dataPath = application.GetDataPath().c_str();
-    settings.port = application.GetAccessMode() == 2 ? application.GetPort() : 0;
+    settings.port = application.GetAccessMode() == DataAccess::kServer ? application.GetPort() : 0;
     dataHandle_.reset(new DataServiceHandle(settings));
     if (dataHandle_->HasService() && !dataHandle_->LoadCache()) {
         dataHandle_.reset();
@@ -485,7 +492,7 @@ void MainWindow::CloseOnce() {
     SavePlace();
     if (application_) application_->Layout().CloseDialogs();
     SendToPlugins(PluginMessage::UM_HOST_CLOSING, 0, 0, DesktopSeam::kAll);
-    SendToFixed(PluginMessage::UM_HOST_CLOSING, 0, 0, DesktopSeam::kAssistant);
+    SendToFixed(AssistantMessage::UM_HOST_CLOSING, 0, 0, DesktopSeam::kAssistant);
     ShowWindow(window_, SW_HIDE);
     if (application_) application_->FinishPlugins();
     ReleaseApplication();
@@ -602,7 +609,7 @@ int MainWindow::OnLayoutCommand(UINT id, bool fromControl) {
     if (!application_ || !fromControl) return 0;
     DesktopLayout& layout = application_->Layout();
     if (id >= Msg::kCommandOrganisationPane && id <= Msg::kCommandAssistantPane) {
-        layout.SetPaneState(static_cast<int>(id - Msg::kCommandOrganisationPane), 0);
+        layout.SetPaneState(static_cast<int>(id - Msg::kCommandOrganisationPane), PaneAction::kToggle);
         if (id == Msg::kCommandOrganisationPane) {
             SendToPlugins(PluginMessage::UM_ACTIVATED, 0, 0, DesktopSeam::kCurrent);
         }
@@ -682,8 +689,8 @@ LRESULT MainWindow::OnSysCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT MainWindow::OnKeyDown(WPARAM wParam, LPARAM lParam) {
     if (wParam == VK_F1) {
         if (IsAdminMode()) return 0;
-        SendToFixed(PluginMessage::UM_ASSISTANT_SHOW, 0, 0, DesktopSeam::kAssistant);
-        SendToFixed(PluginMessage::UM_ASSISTANT_HELP, 0, 0, DesktopSeam::kAssistant);
+        SendToFixed(AssistantMessage::UM_ASSISTANT_SHOW, 0, 0, DesktopSeam::kAssistant);
+        SendToFixed(AssistantMessage::UM_ASSISTANT_HELP, 0, 0, DesktopSeam::kAssistant);
         if (application_) application_->Layout().ShowAssistantPane();
         return 0;
     }
@@ -745,11 +752,11 @@ LRESULT MainWindow::OnAdminLogon() {
     if (result) {
         SendToPlugins(PluginMessage::UM_ADMIN_MODE, 0, 0, DesktopSeam::kAll);
         application.Organisation().Data().ReloadOrganisation();
-        SendToFixed(PluginMessage::UM_ADMIN_MODE, 0, 0, DesktopSeam::kOrganisation);
-        SendToFixed(PluginMessage::UM_ADMIN_MODE, 0, 0, DesktopSeam::kCalendar);
+        SendToFixed(OrgLibraryMessage::UM_ADMIN_MODE, 0, 0, DesktopSeam::kOrganisation);
+        SendToFixed(CalendarMessage::UM_ADMIN_MODE, 0, 0, DesktopSeam::kCalendar);
         if (dataHandle_) dataHandle_->Suspend(application.Session().GetSlot());
-        application.Layout().SetPaneState(DesktopLayout::kOrganisationPane, 2);
-        application.Layout().SetPaneState(DesktopLayout::kCalendarPane, 4);
+        application.Layout().SetPaneState(DesktopLayout::kOrganisationPane, PaneAction::kShow);
+        application.Layout().SetPaneState(DesktopLayout::kCalendarPane, PaneAction::kShowQuietly);
     }
     SetFocus(window_);
     return result;
@@ -761,8 +768,8 @@ LRESULT MainWindow::OnRelogonRequest() {
     const int result = application.Relogon();
     if (!result) return 0;
     if (dataHandle_) dataHandle_->Resume(application.Session().GetSlot());
-    SendToFixed(PluginMessage::UM_RELOGON, 0, 0, DesktopSeam::kOrganisation);
-    SendToFixed(PluginMessage::UM_RELOGON, 0, 0, DesktopSeam::kCalendar);
+    SendToFixed(OrgLibraryMessage::UM_RELOGON, 0, 0, DesktopSeam::kOrganisation);
+    SendToFixed(CalendarMessage::UM_RELOGON, 0, 0, DesktopSeam::kCalendar);
     SendToPlugins(PluginMessage::UM_RELOGON, 0, 0, DesktopSeam::kEach);
     return result;
 }

@@ -1,6 +1,7 @@
 #include "host/shell/OrganisationService.h"
 
-#include "host/data/OrgCommandBlock.h"
+#include "foundation/protocol/MainWindowMessages.h"
+#include "foundation/protocol/OrgCommandBlock.h"
 #include "host/data/OrgCommandDispatcher.h"
 
 OrganisationService::OrganisationService() : data_(files_) {}
@@ -20,14 +21,14 @@ OrgServer* OrganisationService::CreateServer(const std::string& address, int por
 }
 
 int OrganisationService::Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
-    if (message == UM_ORG_COMMAND) {
+    if (message == MainWindowMessage::UM_ORG_COMMAND) {
         // Codes lie far below 16 bits; anything larger is no command at all.
         *answer = wParam > 0xFFFF ? 0
                                   : DispatchOrgCommand(data_, static_cast<int>(wParam),
                                                        reinterpret_cast<OrgCommandBlock*>(lParam));
         return 1;
     }
-    if (message == UM_ORG_COMPARE_ORDER) {
+    if (message == MainWindowMessage::UM_ORG_COMPARE_ORDER) {
         *answer = data_.CompareUsers(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "host/shell/PluginRoster.h"
 
-#include "host/shell/PluginProtocol.h"
+#include "foundation/protocol/OrgLibraryMessages.h"
+#include "foundation/protocol/PluginMessages.h"
 
 void PluginRoster::SetPlugins(HWND, int count) {
     count_ = count < 0 ? 0 : count > kMaxPlugins ? kMaxPlugins : count;
@@ -37,7 +38,7 @@ LRESULT PluginRoster::SendToCurrent(UINT message, WPARAM wParam, LPARAM lParam) 
     const LRESULT answer = SendMessageA(window, message, wParam, lParam);
     // A plug-in that reports no selection of its own clears the organisation selection.
     if (message == PluginMessage::UM_ACTIVATED && answer == 0) {
-        SendToFixed(PluginMessage::UM_SELECT_ENTRIES, 0, 0, kOrganisation);
+        SendToFixed(OrgLibraryMessage::UM_SELECT_ENTRIES, 0, 0, kOrganisation);
     }
     return answer;
 }

@@ -1,5 +1,6 @@
 #include "host/shell/SettingsFile.h"
 
+#include "host/data/DataAccess.h"
 #include "host/shell/SjisText.h"
 
 #include <climits>
@@ -66,7 +67,7 @@ bool HasControlByte(const std::string& text) {
 }  // namespace
 
 SettingsFile::SettingsFile()
-    : dataPath_("Data"), accessMode_(1), serverAddress_("127.0.0.1"), timeoutSeconds_(60),
+    : dataPath_("Data"), accessMode_(DataAccess::kFolder), serverAddress_("127.0.0.1"), timeoutSeconds_(60),
       port_(31000) {}
 
 int SettingsFile::Parse(const char* bytes, size_t length) {

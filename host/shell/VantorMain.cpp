@@ -1,7 +1,9 @@
+#include "foundation/ModuleGlobals.h"
 #include "host/shell/MainWindow.h"
 
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
+    SetUpModule(instance);
     return RunVantor(instance, commandLine, showCommand);
 }

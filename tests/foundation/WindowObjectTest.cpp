@@ -98,8 +98,8 @@ TEST(WindowObject, EachMessageReachesItsSlot)
     recorder.calls.clear();
     const SlotCall script[] = {
         {0, WM_COMMAND},        {1, WM_CAPTURECHANGED},  {2, WM_SIZE},
-        {3, WM_GETMINMAXINFO},  {4, UM_SELECT_ENTRIES},  {5, UM_GET_SELECTION_COUNT},
-        {6, UM_COPY_SELECTION}, {7, WM_MOVE},            {10, WM_KEYDOWN},
+        {3, WM_GETMINMAXINFO},  {4, OrgLibraryMessage::UM_SELECT_ENTRIES},  {5, OrgLibraryMessage::UM_GET_SELECTION_COUNT},
+        {6, OrgLibraryMessage::UM_COPY_SELECTION}, {7, WM_MOVE},            {10, WM_KEYDOWN},
         {11, WM_LBUTTONUP},     {12, WM_LBUTTONDOWN},    {13, WM_MOUSEMOVE},
         {15, WM_VSCROLL},       {-1, WM_TIMER},          {-1, WM_USER + 22},
     };
@@ -113,9 +113,9 @@ TEST(WindowObject, EachMessageReachesItsSlot)
         }
     }
     EXPECT_EQ(expected, recorder.calls);
-    EXPECT_EQ(1044u, UM_SELECT_ENTRIES);
-    EXPECT_EQ(1045u, UM_COPY_SELECTION);
-    EXPECT_EQ(1049u, UM_GET_SELECTION_COUNT);
+    EXPECT_EQ(1044u, OrgLibraryMessage::UM_SELECT_ENTRIES);
+    EXPECT_EQ(1045u, OrgLibraryMessage::UM_COPY_SELECTION);
+    EXPECT_EQ(1049u, OrgLibraryMessage::UM_GET_SELECTION_COUNT);
 }
 
 TEST(WindowObject, CloseAndDestroyBothGoToSlot16AndUnbindTheWindow)
@@ -211,6 +211,48 @@ TEST(WindowObject, ChildDestroyedWithItsParentIsUnbound)
     delete parent;
     EXPECT_EQ(nullptr, child.GetHwnd());
     EXPECT_EQ(before, RegistryCount());
+}
+
+// A deliverable's own variant: its table, not the host's, decides the slots; a range row
+// catches the private messages that have no row of their own. Both variants share the
+// module's registry.
+class RangeVariant : public SlotWindow {
+public:
+    std::vector<SlotCall> calls;
+
+protected:
+    const WindowSlotTable& Slots() const override
+    {
+        static const WindowSlotRow kRows[] = {
+            {WM_TIMER, WM_TIMER, 0},
+            {WM_USER + 9, WM_USER + 9, 1},
+            {WM_USER, 0x7FFF, 2},
+        };
+        static const WindowSlotTable kTable(kRows, 3);
+        return kTable;
+    }
+    LRESULT CallSlot(int slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        calls.push_back(SlotCall{slot, msg});
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+};
+
+TEST(WindowObjectTest, AVariantsTableChoosesTheSlots)
+{
+    const int before = RegistryCount();
+    RangeVariant variant;
+    ASSERT_EQ(1, variant.Create("FwTestRangeVariant", "variant", WS_OVERLAPPED, 0, 0, 100, 100,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr, nullptr, 1));
+    EXPECT_EQ(before + 1, RegistryCount());
+    variant.calls.clear();
+    for (UINT msg : {UINT(WM_TIMER), UINT(WM_USER + 9), UINT(WM_USER + 22), UINT(0x8000),
+                     UINT(WM_COMMAND)}) {
+        SendMessageA(variant.GetHwnd(), msg, 0, 0);
+    }
+    const std::vector<SlotCall> expected = {
+        {0, WM_TIMER}, {1, WM_USER + 9}, {2, WM_USER + 22}};
+    EXPECT_EQ(expected, variant.calls);
 }
 
 }  // namespace

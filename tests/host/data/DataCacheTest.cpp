@@ -7,6 +7,7 @@
 #include "host/data/LocalStore.h"
 
 #include "LocalStoreTestSupport.h"
+#include "support/ScheduleRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -33,20 +34,9 @@ int RecordBox(void*, const char* text, const char*, unsigned)
     return 1;
 }
 
-// A schedule record with exactly the fields of the program's version, key still to be
-// assigned; tag and owner are the record's own fields 2 and 5.
 std::vector<uint8_t> NewSchedule(int32_t number, const char* tag = kTag, int32_t owner = kUser)
 {
-    FieldRecordWriter writer(1);
-    writer.SetText(2, tag);
-    for (int field = 3; field <= 10; ++field) {
-        writer.SetInt32(field, field == 5 ? owner : field == 10 ? number : 0);
-    }
-    for (int field : {12, 14, 15, 16, 17, 24, 40}) {
-        writer.SetInt32(field, 1);
-    }
-    writer.SetBytes(49, "memo", 4);
-    return writer.Build();
+    return TestScheduleRecord(number, tag, owner);
 }
 
 class DataCacheFixture : public ::testing::Test {

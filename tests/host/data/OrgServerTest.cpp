@@ -11,24 +11,15 @@
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileWin.h"
-#include "host/shell/MainWindowMessages.h"
+#include "support/BoxRecorder.h"
+#include "foundation/protocol/MainWindowMessages.h"
 
 // Runs against the test data server (tools/dataserver) that the test's wrapper started; its
 // seed organisation is section 100 "総務部" under 10 with users 10001 (password "pass",
 // level 5) and 10002, and an authority matrix of ones.
 namespace {
 
-struct Box {
-  std::string text;
-  std::string caption;
-  unsigned flags;
-};
-std::vector<Box> g_boxes;
-
-int RecordBox(void*, const char* text, const char* caption, unsigned flags) {
-  g_boxes.push_back({text, caption, flags});
-  return IDOK;
-}
+std::vector<RecordedBox>& g_boxes = RecordedBoxes();
 
 class OrgServerTest : public ::testing::Test {
 protected:

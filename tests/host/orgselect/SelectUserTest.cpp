@@ -1,12 +1,13 @@
 // The selector container over the demo organisation: a window of the test answers the
 // organisation queries as the main window does, another stands for the anchor dialog.
+#include "foundation/protocol/MainWindowMessages.h"
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileWin.h"
 #include "host/orgselect/OrgTreeModel.h"
 #include "host/orgselect/SelectorPane.h"
 #include "host/orgselect/Vantor_SelectUser.h"
-#include "host/shell/DemoOrganisation.h"
+#include "support/FixtureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ std::vector<LPARAM> g_picked;
 
 LRESULT CALLBACK OrgOwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == UM_ORG_COMMAND) {
+    if (msg == MainWindowMessage::UM_ORG_COMMAND) {
         return DispatchOrgCommand(*g_org, static_cast<int>(wParam),
                                   reinterpret_cast<OrgCommandBlock*>(lParam));
     }
@@ -30,7 +31,7 @@ LRESULT CALLBACK OrgOwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK AnchorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == SelectorMessage::UM_SELECTION_CHANGED && wParam == 1) {
+    if (msg == SelectorAnchorMessage::UM_SELECTION_CHANGED && wParam == 1) {
         g_picked.push_back(lParam);
         return 0;
     }
@@ -163,7 +164,7 @@ TEST_F(SelectUserTest, PickingAUserTellsTheAnchorAndPressesItsRow)
     Click(user.GetHwnd());
     EXPECT_EQ(std::vector<LPARAM>({10003}), g_picked);
     EXPECT_EQ(1, user.Item().pressed);
-    EXPECT_EQ(0, SendMessageA(selector_->GetHwnd(), UM_GET_SELECTION_COUNT, 0, 0));
+    EXPECT_EQ(0, SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_GET_SELECTION_COUNT, 0, 0));
 
     // Released outside the row: nothing is picked and the row springs back.
     SendMessageA(user.GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
@@ -176,16 +177,16 @@ TEST_F(SelectUserTest, PickingAUserTellsTheAnchorAndPressesItsRow)
 TEST_F(SelectUserTest, SelectionMessagesAndClosingOnlyHides)
 {
     const int32_t block[] = {2, 2, 200, 10003};
-    EXPECT_EQ(1, SendMessageA(selector_->GetHwnd(), UM_SELECT_ENTRIES, 0, reinterpret_cast<LPARAM>(block)));
-    EXPECT_EQ(2, SendMessageA(selector_->GetHwnd(), UM_GET_SELECTION_COUNT, 0, 0));
+    EXPECT_EQ(1, SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_SELECT_ENTRIES, 0, reinterpret_cast<LPARAM>(block)));
+    EXPECT_EQ(2, SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_GET_SELECTION_COUNT, 0, 0));
     int32_t copied[2] = {};
-    EXPECT_EQ(1, SendMessageA(selector_->GetHwnd(), UM_COPY_SELECTION, 0, reinterpret_cast<LPARAM>(copied)));
+    EXPECT_EQ(1, SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_COPY_SELECTION, 0, reinterpret_cast<LPARAM>(copied)));
     EXPECT_EQ(200, copied[0]);
     EXPECT_EQ(10003, copied[1]);
 
     // A selected section presses its path row and every entry under it.
     Click(selector_->UserPane()->RowArrow(UserRowOf(200)).GetHwnd());
-    SendMessageA(selector_->GetHwnd(), UM_SELECT_ENTRIES, 0, reinterpret_cast<LPARAM>(block));
+    SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_SELECT_ENTRIES, 0, reinterpret_cast<LPARAM>(block));
     EXPECT_EQ(0, selector_->SectionPane()->RowButton(0).Item().pressed);
     EXPECT_EQ(1, selector_->SectionPane()->RowButton(1).Item().pressed);
     EXPECT_EQ(1, selector_->UserPane()->RowButton(UserRowOf(220)).Item().pressed);
@@ -194,8 +195,8 @@ TEST_F(SelectUserTest, SelectionMessagesAndClosingOnlyHides)
     EXPECT_FALSE(IsWindowVisible(selector_->GetHwnd()));
     // Hidden: only the mode changes now.
     const int32_t none[] = {1, 0};
-    SendMessageA(selector_->GetHwnd(), UM_SELECT_ENTRIES, 0, reinterpret_cast<LPARAM>(none));
-    EXPECT_EQ(2, SendMessageA(selector_->GetHwnd(), UM_GET_SELECTION_COUNT, 0, 0));
+    SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_SELECT_ENTRIES, 0, reinterpret_cast<LPARAM>(none));
+    EXPECT_EQ(2, SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_GET_SELECTION_COUNT, 0, 0));
 
     // Shown again: the root, the same window.
     ASSERT_EQ(1, selector_->Create(owner_, anchor_, GetModuleHandleA(nullptr), 1,
@@ -243,7 +244,7 @@ TEST_F(SelectUserTest, ButtonsWithoutEntryOrModeSendNothingOrPressNothing)
     EXPECT_EQ(std::vector<int32_t>({10}), PathRows());
 
     // Without a block the mode is -1: the pick is reported, no row stays pressed.
-    SendMessageA(selector_->GetHwnd(), UM_SELECT_ENTRIES, 0, 0);
+    SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_SELECT_ENTRIES, 0, 0);
     Click(selector_->UserPane()->RowArrow(UserRowOf(200)).GetHwnd());
     WndButton& user = selector_->UserPane()->RowButton(UserRowOf(10003));
     Click(user.GetHwnd());

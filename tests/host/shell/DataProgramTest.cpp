@@ -1,6 +1,6 @@
 // Runs Vantor.exe with a plug-in that uses only the data messages, over several starts in
 // one program folder, so that the data-service cache carries records from run to run.
-#include "ProgramFolder.h"
+#include "support/ProgramFolder.h"
 
 #include "host/data/DataItemName.h"
 #include "host/data/FieldRecord.h"

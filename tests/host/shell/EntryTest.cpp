@@ -1,16 +1,17 @@
 // Runs the program's entry inside the test process: the clock can be moved and the boxes
 // are answered by the message-box driver. The test's working directory is the program
 // folder.
-#include "host/shell/MainWindow.h"
-#include "host/shell/MainWindowMessages.h"
+#include "support/FixtureFiles.h"
+#include "support/DialogDriver.h"
+#include "OwnMainWindow.h"
+#include "support/WorkingFolder.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/RegistryKey.h"
 #include "host/data/DataItemName.h"
-#include "DemoOrganisation.h"
-#include "DialogDriver.h"
-#include "OwnMainWindow.h"
-#include "WorkingFolder.h"
+#include "host/shell/MainWindow.h"
+#include "host/shell/MainWindowCommands.h"
+#include "support/BoxRecorder.h"
 #include "support/MessageBoxDriver.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,7 @@ void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns) {
     RegistryKey().WriteBinary("Vantor", "RATIO", &shortRatio, sizeof shortRatio);
     CopyDemoOrganisation("Data");
     for (const auto& plugIn : plugIns) {
-        const std::string source = std::string(FW_FIXTURE_DIR) + "/" + plugIn.first + ".dll";
-        CopyFileA(source.c_str(), plugIn.second, FALSE);
+        CopyFixture(plugIn.first, plugIn.second);
     }
 }
 
@@ -120,16 +120,7 @@ TEST(VantorEntry, QueryEndSessionAgreesBeforeAndAfterClosing) {
     EXPECT_EQ(1u, CountLines(log, "A unload"));
 }
 
-struct RecordedBox {
-    std::string text;
-    std::string caption;
-    unsigned flags;
-};
-std::vector<RecordedBox> g_boxes;
-int RecordBox(void*, const char* text, const char* caption, unsigned flags) {
-    g_boxes.push_back(RecordedBox{text, caption, flags});
-    return IDOK;
-}
+std::vector<RecordedBox>& g_boxes = RecordedBoxes();
 
 // Task-modal boxes are recorded through the message-box seam.
 TEST(VantorEntry, ForcedEndShowsItsReasonAndCloses) {

@@ -1,17 +1,18 @@
 // The host's timer multiplexer and organisation service seen from fixture plug-ins, with the
 // program's entry running inside the test. A second of the update interval lasts 20 ms here,
 // so "TimerValue" 10 gives every registration a period of 200 ms.
+#include "support/FixtureFiles.h"
+#include "support/DialogDriver.h"
+#include "OwnMainWindow.h"
+#include "support/WorkingFolder.h"
+#include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
-#include "host/data/OrgCommandBlock.h"
+#include "foundation/protocol/OrgCommandBlock.h"
 #include "host/shell/HostTimers.h"
 #include "host/shell/MainWindow.h"
-#include "host/shell/MainWindowMessages.h"
-#include "foundation/MessageBoxSeam.h"
+#include "host/shell/MainWindowCommands.h"
+#include "support/BoxRecorder.h"
 #include "support/MessageBoxDriver.h"
-#include "DemoOrganisation.h"
-#include "DialogDriver.h"
-#include "OwnMainWindow.h"
-#include "WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,7 @@ void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns,
     ASSERT_EQ(1, RegistryKey().WriteBinary("Vantor", "TimerValue", &kTimerValue,
                                             sizeof kTimerValue));
     for (const auto& plugIn : plugIns) {
-        const std::string source = std::string(FW_FIXTURE_DIR) + "/" + plugIn.first + ".dll";
-        ASSERT_TRUE(CopyFileA(source.c_str(), plugIn.second, FALSE));
+        ASSERT_TRUE(CopyFixture(plugIn.first, plugIn.second));
     }
 }
 
@@ -196,15 +196,7 @@ TEST(HostTimers, StaleRegistrationIsDroppedAndItsKeyReused) {
     EXPECT_GT(CountLines("T2 timer 2"), t2AtDrop);
 }
 
-struct RecordedBox {
-    std::string caption;
-    std::string text;
-};
-std::vector<RecordedBox> g_boxes;
-int RecordBox(void*, const char* text, const char* caption, unsigned) {
-    g_boxes.push_back(RecordedBox{caption, text});
-    return IDOK;
-}
+std::vector<RecordedBox>& g_boxes = RecordedBoxes();
 
 // Another PC frees every logon slot. The automatic fetch checks the slot before it fetches, as
 // the data requests do, so the program ends with the forced-end notice within an update

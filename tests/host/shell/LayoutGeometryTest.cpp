@@ -334,3 +334,42 @@ TEST(LauncherBarModel, ScrollsWhenTheButtonsDoNotFit) {
 }
 
 }  // namespace
+
+// The side panes' actions: the same number does one thing to the organisation and calendar
+// panes and another to the assistant's.
+TEST(PaneAction, EachPaneReadsTheActionByItsOwnRow) {
+    typedef PaneAction::Effect E;
+    struct Row {
+        int pane;
+        int action;
+        int notice;
+        int change;
+        int pass;
+    };
+    const Row rows[] = {
+        {0, PaneAction::kToggle, E::kNoNotice, E::kToggleShown, E::kPass},
+        {1, PaneAction::kToggle, E::kNoNotice, E::kToggleShown, E::kPassCheckingCalendar},
+        {2, PaneAction::kToggle, E::kNoticeShowOrHide, E::kToggleShown, E::kPass},
+        {0, PaneAction::kHide, E::kNoNotice, E::kHidePane, E::kPass},
+        {2, PaneAction::kAssistantMarkShown, E::kNoNotice, E::kShowPane, E::kNoPass},
+        {1, PaneAction::kShow, E::kNoNotice, E::kShowPane, E::kPass},
+        {2, PaneAction::kAssistantMarkHidden, E::kNoNotice, E::kHidePane, E::kNoPass},
+        {0, PaneAction::kHideQuietly, E::kNoNotice, E::kHidePane, E::kNoPass},
+        {2, PaneAction::kAssistantSetBit, E::kNoNotice, E::kSetBit, E::kNoPass},
+        {0, PaneAction::kShowQuietly, E::kNoNotice, E::kShowPane, E::kNoPass},
+        {1, PaneAction::kShowQuietly, E::kNoNotice, E::kShowPane, E::kPassCheckingCalendar},
+        {2, PaneAction::kAssistantClearBit, E::kNoNotice, E::kClearBit, E::kNoPass},
+        {1, PaneAction::kLayoutOnly, E::kNoNotice, E::kNoChange, E::kPass},
+        {2, PaneAction::kAssistantShowQuietly, E::kNoNotice, E::kShowPane, E::kNoPass},
+        {0, PaneAction::kLayoutOnlyToo, E::kNoNotice, E::kNoChange, E::kPass},
+        {2, PaneAction::kAssistantHide, E::kNoticeHide, E::kHidePane, E::kNoPass},
+        {0, 7, E::kNoNotice, E::kNoChange, E::kNoPass},
+        {3, 0, E::kNoNotice, E::kNoChange, E::kNoPass},
+    };
+    for (const Row& row : rows) {
+        const E effect = PaneAction::For(row.pane, row.action);
+        EXPECT_EQ(row.notice, effect.notice) << "pane " << row.pane << " action " << row.action;
+        EXPECT_EQ(row.change, effect.change) << "pane " << row.pane << " action " << row.action;
+        EXPECT_EQ(row.pass, effect.pass) << "pane " << row.pane << " action " << row.action;
+    }
+}

@@ -1,8 +1,8 @@
 // Runs Vantor.exe with fixture plug-ins and fixed libraries and drives its desktop: the tool
 // buttons, Alt+arrow keys, the split, font, pane and side commands, and a splitter drag.
-#include "ProgramFolder.h"
+#include "support/ProgramFolder.h"
 
-#include "host/shell/MainWindowMessages.h"
+#include "host/shell/MainWindowCommands.h"
 
 #include <gtest/gtest.h>
 

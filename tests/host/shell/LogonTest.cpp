@@ -3,7 +3,8 @@
 // which MessageBoxDriver answers) it is cancelled.
 #include "foundation/RegistryKey.h"
 #include "host/data/LocalStoreFiles.h"
-#include "host/data/OrgCommandBlock.h"
+#include "foundation/protocol/MainWindowMessages.h"
+#include "foundation/protocol/OrgCommandBlock.h"
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileWin.h"
@@ -12,8 +13,8 @@
 #include "host/shell/LogonInfo.h"
 #include "host/shell/ShellStrings.h"
 #include "support/MessageBoxDriver.h"
-#include "DemoOrganisation.h"
-#include "DialogDriver.h"
+#include "support/FixtureFiles.h"
+#include "support/DialogDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ TEST_F(LogonTest, DemoUserWithTheRightPasswordLogsOnAndIsRemembered) {
 // Stands for the main window, which answers the selector's organisation queries.
 OrgData* g_org = nullptr;
 LRESULT CALLBACK OrgOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == UM_ORG_COMMAND) {
+    if (message == MainWindowMessage::UM_ORG_COMMAND) {
         return DispatchOrgCommand(*g_org, static_cast<int>(wParam),
                                   reinterpret_cast<OrgCommandBlock*>(lParam));
     }

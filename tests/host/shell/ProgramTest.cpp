@@ -1,8 +1,8 @@
 // Runs Vantor.exe in program folders laid out by the tests, with fixture plug-ins that log
 // every call and message, and compares the logs with the expected tables.
-#include "ProgramFolder.h"
+#include "support/ProgramFolder.h"
 
-#include "host/shell/MainWindowMessages.h"
+#include "host/shell/MainWindowCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Runs Vantor.exe in server mode against the test data server (tools/dataserver): the
 // organisation comes from the server, the logon dialog opens a session there, and the close
 // ends it.
-#include "ProgramFolder.h"
+#include "support/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 

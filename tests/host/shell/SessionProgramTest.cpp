@@ -3,7 +3,8 @@
 // of the last logon, over start, close, crash and restart, two PCs on one data folder, the
 // administrator logon refused while the program has no administration panel, and a logoff
 // forced by another PC.
-#include "ProgramFolder.h"
+#include "support/ProgramFolder.h"
+#include "support/FixtureProbes.h"
 
 #include "host/shell/LogonSlotFile.h"
 
@@ -17,8 +18,6 @@ typedef LogonSlotFile::Record Slot;
 
 const UINT kSysAdminLogon = 135;
 const UINT_PTR kSlotCheckTimer = 9;
-// The data fixture's probe: fetch the updates (a guarded request), then query.
-const UINT kFetchQueryProbe = WM_USER + 502;
 const DWORD kTimeoutMs = 20000;
 const int kSectionId = 110;
 
@@ -205,7 +204,7 @@ TEST(VantorSession, ASlotFreedElsewhereEndsTheProgramAtItsNextCheck) {
          [](const Pc& pc) {
              const HWND probe = FindDataProbe(pc.mainWindow);
              ASSERT_TRUE(probe);
-             PostMessageA(probe, kFetchQueryProbe, 0, 0);
+             PostMessageA(probe, FixtureProbe::kFetchQuery, 0, 0);
          }},
         {"periodic check",
          [](const Pc& pc) { PostMessageA(pc.mainWindow, WM_TIMER, kSlotCheckTimer, 0); }},

@@ -5,13 +5,13 @@
 // program folder.
 #include "host/shell/Application.h"
 #include "host/shell/LogonSlotFile.h"
-#include "host/shell/MainWindowMessages.h"
+#include "host/shell/MainWindowCommands.h"
 #include "host/shell/SingleInstance.h"
 #include "host/shell/SplashWindow.h"
 #include "support/MessageBoxDriver.h"
-#include "DemoOrganisation.h"
-#include "ProgramFolder.h"
-#include "WorkingFolder.h"
+#include "support/FixtureFiles.h"
+#include "support/ProgramFolder.h"
+#include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -254,8 +254,7 @@ void LayOutPlugIns(const std::vector<const char*>& names) {
         << "DATA_PATH Data\r\nACCESS_MODE 1\r\n";
     CopyDemoOrganisation("Data");
     for (const char* name : names) {
-        const std::string source = std::string(FW_FIXTURE_DIR) + "/fixture_plugin3_nofinish.dll";
-        CopyFileA(source.c_str(), name, FALSE);
+        CopyFixture("fixture_plugin3_nofinish", name);
     }
 }
 

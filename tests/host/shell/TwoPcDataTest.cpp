@@ -1,6 +1,7 @@
 // Two Vantor.exe processes, each in a program folder of its own, sharing one data folder the
 // way two PCs do, with the data-message fixture driven through its probe window.
-#include "ProgramFolder.h"
+#include "support/ProgramFolder.h"
+#include "support/FixtureProbes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,6 @@
 
 namespace {
 
-const UINT kStoreBatchProbe = WM_USER + 501;
-const UINT kFetchQueryProbe = WM_USER + 502;
 const DWORD kTimeoutMs = 30000;
 
 // One PC: its folder, the running program and the fixture's probe window in it.
@@ -31,13 +30,13 @@ struct Pc {
     // The record numbers of a fetch followed by a query in the mode, in the order given.
     std::vector<int> FetchAndQuery(int mode) {
         DWORD_PTR result = 0;
-        EXPECT_NE(0, SendMessageTimeoutA(probe, kFetchQueryProbe, mode, 0, SMTO_ABORTIFHUNG,
+        EXPECT_NE(0, SendMessageTimeoutA(probe, FixtureProbe::kFetchQuery, mode, 0, SMTO_ABORTIFHUNG,
                                          kTimeoutMs, &result));
         return Numbers(LastLine(mode == 2 ? "changes 1:" : "all 1:"));
     }
 
     void PostBatch(int first, int count) {
-        EXPECT_NE(0, PostMessageA(probe, kStoreBatchProbe, first, count));
+        EXPECT_NE(0, PostMessageA(probe, FixtureProbe::kStoreBatch, first, count));
     }
 
     // Polls the fixture's log for the end of a batch; false when it did not come in time.

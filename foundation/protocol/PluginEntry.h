@@ -1,44 +1,14 @@
 #pragma once
+// The entry points that the host binds by name in every plug-in and fixed library, and the
+// macro with which a plug-in exports them.
 
 #include <windows.h>
 
-// What the host sends to plug-in windows and to the three fixed libraries, and the entry
-// points it binds by name. Numbers that the main window receives with another meaning are
-// in MainWindowMessages.h.
-namespace PluginMessage {
+#include <cstddef>
 
-// To every plug-in window.
-const UINT UM_REFRESH_NOW = 1028;
-const UINT UM_DATE_FORMAT = 1029;     // wParam era base (1988 or 0), lParam date pattern
-const UINT UM_FONT_SIZE = 1030;       // wParam 2, lParam size 1 to 5
-const UINT UM_SELECTION_CHANGED = 1046;
-const UINT UM_ACTIVATED = 1048;
-const UINT UM_ADMIN_MODE = 1050;
-const UINT UM_RELOGON = 1051;
-const UINT UM_ORG_LINKS_CHANGED = 1055;
-const UINT UM_HOST_CLOSING = 1065;
-const UINT UM_COMPLAINT_MAIL = 1085;
+// A plug-in's exports keep their plain names: the host looks them up with GetProcAddress.
+#define FW_PLUGIN_EXPORT extern "C" __declspec(dllexport)
 
-// To the organisation library's window.
-const UINT UM_SELECT_ENTRIES = 1044;
-const UINT UM_COPY_SELECTION = 1045;
-const UINT UM_GET_SELECTION_COUNT = 1049;
-
-// To the calendar's window.
-const UINT UM_CALENDAR_DAY_COLOURS = 1033;
-const UINT UM_CALENDAR_ATTACH = 1072;
-
-// To the assistant's window.
-const UINT UM_ASSISTANT_SHOW = 1064;
-const UINT UM_ACTIVE_PLUGIN = 1066;
-const UINT UM_PANE_SIDE = 1067;
-const UINT UM_ASSISTANT_HELP = 1068;
-const UINT UM_ASSISTANT_HIDE = 1069;
-const UINT UM_USER_ACTIVE = 1073;
-
-}  // namespace PluginMessage
-
-// Entry points, looked up with GetProcAddress under these names.
 namespace PluginEntry {
 
 const char* const kInitChildWindow = "InitChildWindow";

@@ -1,38 +1,11 @@
 #pragma once
 
-// What the main window "Ferrowyn_Vantor_Main" receives: the private messages that plug-ins
-// and the host's own windows send it, and its command and system-command ids. Several
-// numbers mean something else to a plug-in window; those are in PluginProtocol.h.
-namespace MainWindowMessage {
+// The main window's command and system-command ids, its timers and its loop's filter code.
+// The messages it accepts from the plug-ins are in the protocol library.
+#include "foundation/protocol/MainWindowMessages.h"
 
-const unsigned int UM_SET_TIMER = 1026;
-const unsigned int UM_REGISTER_TIMER = 1028;
-const unsigned int UM_CALENDAR_DAY_COLOURS = 1033;
-// Passed to the calendar unchanged; it has no name.
-const unsigned int UM_CALENDAR_1034 = 1034;
-const unsigned int UM_SELECT_ENTRIES = 1044;
-const unsigned int UM_COPY_SELECTION = 1045;
-const unsigned int UM_SELECTION_CHANGED = 1046;
-const unsigned int UM_PANE_CLOSED = 1047;
-const unsigned int UM_GET_SELECTION_COUNT = 1049;
-const unsigned int UM_ORG_COMMAND = 1054;
-const unsigned int UM_ASSISTANT_SHOWN = 1070;
-const unsigned int UM_ASSISTANT_TOGGLE = 1071;
-const unsigned int UM_ASSISTANT_PANE_SHOW = 1072;
-const unsigned int UM_DATA_QUERY = 1074;
-const unsigned int UM_DATA_STORE = 1075;
-const unsigned int UM_DATA_READ_FILE = 1076;
-const unsigned int UM_DATA_WRITE_FILE = 1077;
-const unsigned int UM_DATA_FREE = 1078;
-const unsigned int UM_DATA_RELEASE = 1080;
-const unsigned int UM_DATA_DELETE_FILE = 1081;
-const unsigned int UM_DATA_RELEASE_ALL = 1082;
-const unsigned int UM_FORCED_END = 1083;
-const unsigned int UM_TIMERS_ENABLE = 1084;
-const unsigned int UM_FETCH_UPDATES = 1124;
-const unsigned int UM_FIRE_TIMERS = 1125;
-const unsigned int UM_ORG_COMPARE_ORDER = 1126;
-const unsigned int UM_RELOGON_REQUEST = 2024;
+// The main window's own numbers beside the messages it accepts from other modules.
+namespace MainWindowMessage {
 
 // Code that the message loop passes to CallMsgFilter with every message.
 const int kLoopFilterCode = 1124;

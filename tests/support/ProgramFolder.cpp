@@ -1,8 +1,10 @@
-#include "ProgramFolder.h"
+#include "support/ProgramFolder.h"
 
-#include "DemoOrganisation.h"
+#include "support/FixtureFiles.h"
+#include "support/WorkingFolder.h"
 
 #include "foundation/RegistryKey.h"
+#include "support/FixtureProbes.h"
 
 #include <fstream>
 #include <sstream>
@@ -95,8 +97,7 @@ ProgramFolder::ProgramFolder(const std::string& name) : path_(CurrentDirectory()
 }
 
 void ProgramFolder::AddFixture(const char* fixtureName, const std::string& relativeName) const {
-    const std::string source = std::string(FW_FIXTURE_DIR) + "/" + fixtureName + ".dll";
-    CopyFileA(source.c_str(), (path_ + "\\" + relativeName).c_str(), FALSE);
+    CopyFixture(fixtureName, path_ + "\\" + relativeName);
 }
 
 void ProgramFolder::WriteFile(const std::string& relativeName, const std::string& bytes) const {
@@ -116,11 +117,7 @@ std::string ProgramFolder::ReadFile(const std::string& relativeName) const {
 }
 
 std::vector<std::string> ProgramFolder::FixtureLog() const {
-    std::vector<std::string> lines;
-    std::istringstream in(ReadFile("fixture.log"));
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
+    return ReadFixtureLog(path_ + "\\fixture.log");
 }
 
 bool ProgramFolder::WriteBinary(const char* name, const void* data, DWORD size) const {
@@ -234,7 +231,7 @@ long VantorProcess::WaitForExit(DWORD timeoutMs) {
 }
 
 HWND FindDataProbe(HWND mainWindow) {
-    FindContext context = {0, "DataFixtureProbe", false, nullptr};
+    FindContext context = {0, FixtureProbe::kClassName, false, nullptr};
     GetWindowThreadProcessId(mainWindow, &context.processId);
     EnumChildWindows(mainWindow, MatchWindow, reinterpret_cast<LPARAM>(&context));
     return context.found;

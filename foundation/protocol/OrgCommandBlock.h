@@ -1,13 +1,11 @@
 #pragma once
-// Parameter block of UM_ORG_COMMAND and the section and user records it carries. These cross
-// from the plug-ins to the host by pointer, so every deliverable must see the same layout:
-// keep the field order and widths.
+// Parameter block of UM_ORG_COMMAND (MainWindowMessages.h) and the section and user records
+// it carries. These cross from the plug-ins to the host by pointer, so every deliverable must
+// see the same layout: keep the field order and widths. The block itself holds two pointers,
+// so its size differs between the 32-bit and the 64-bit build; the records do not.
 
 #include <cstddef>
 #include <cstdint>
-
-constexpr unsigned UM_ORG_COMMAND = 1054;        // WM_USER + 30
-constexpr unsigned UM_ORG_COMPARE_ORDER = 1126;
 
 // Organisation ids.
 constexpr int32_t ORG_ROOT_SECTION = 10;
@@ -117,3 +115,10 @@ static_assert(offsetof(UserInfo, text1) == 84, "UserInfo layout");
 static_assert(offsetof(UserInfo, text5) == 3156, "UserInfo layout");
 static_assert(sizeof(UserInfo) == 4184, "UserInfo layout");
 static_assert(offsetof(OrgCommandBlock, text) == 8, "OrgCommandBlock layout");
+static_assert(offsetof(OrgCommandBlock, list) == 8 + sizeof(void*), "OrgCommandBlock layout");
+static_assert(sizeof(OrgCommandBlock) == 8 + 2 * sizeof(void*), "OrgCommandBlock layout");
+static_assert(sizeof(void*) == 4 || sizeof(void*) == 8, "a 32-bit or a 64-bit build");
+static_assert(offsetof(SectionInfo, name) == 8 && offsetof(SectionInfo, displayOrder) == 40,
+              "SectionInfo layout");
+static_assert(offsetof(UserInfo, password) == 40, "UserInfo layout");
+static_assert(offsetof(UserInfo, displayOrder) == 4180, "UserInfo layout");

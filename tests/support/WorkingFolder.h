@@ -9,9 +9,10 @@
 // For the tests that run the program's entry inside the test process, with the working
 // directory as its program folder.
 
-// The lines the fixture plug-ins wrote to "fixture.log" (none when there is no file).
-inline std::vector<std::string> ReadFixtureLog() {
-    std::ifstream in("fixture.log");
+// The lines the fixture plug-ins wrote to a log, by default "fixture.log" of the working
+// directory (none when there is no file).
+inline std::vector<std::string> ReadFixtureLog(const std::string& path = "fixture.log") {
+    std::ifstream in(path);
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) lines.push_back(line);
