@@ -22,8 +22,7 @@ void* LinkedList::GetPrev(Node*& position) const
 LinkedList::Node* LinkedList::NodeAt(int index) const
 {
     Node* node = head_;
-    for (int i = 0; i < index; ++i)
-        node = node->next;
+    for (int i = 0; i < index; ++i) node = node->next;
     return node;
 }
 
@@ -45,8 +44,7 @@ LinkedList::Node* LinkedList::AddTail(void* value)
 
 int LinkedList::InsertAt(int index, void* value)
 {
-    if (index < 0 || index > count_)
-        return 0;
+    if (index < 0 || index > count_) return 0;
     if (index == count_) {
         AddTail(value);
         return 1;
@@ -67,15 +65,13 @@ int LinkedList::InsertAt(int index, void* value)
 
 void* LinkedList::GetAt(int index) const
 {
-    if (index < 0 || index >= count_)
-        return nullptr;
+    if (index < 0 || index >= count_) return nullptr;
     return NodeAt(index)->value;
 }
 
 int LinkedList::SetAt(int index, void* value)
 {
-    if (index < 0 || index >= count_)
-        return 0;
+    if (index < 0 || index >= count_) return 0;
     NodeAt(index)->value = value;
     return 1;
 }
@@ -102,8 +98,7 @@ void LinkedList::Unlink(Node* node)
 
 int LinkedList::RemoveAt(int index)
 {
-    if (index < 0 || index >= count_)
-        return 0;
+    if (index < 0 || index >= count_) return 0;
     Unlink(NodeAt(index));
     return 1;
 }

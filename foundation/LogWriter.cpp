@@ -14,7 +14,7 @@ namespace {
 const char kLogFileName[] = "Log.txt";
 const uint64_t kTrimThreshold = 16385;
 const uint64_t kTrimDrop = 8192;
-const size_t kStampLength = 18;     // "yy/mm/dd hh:mm:ss "
+const size_t kStampLength = 18;  // "yy/mm/dd hh:mm:ss "
 const size_t kMaxMessage = 1024;
 const size_t kLineCapacity = kStampLength + kMaxMessage + 2 + 1;
 
@@ -76,8 +76,8 @@ int DropHead(LogFile& file, uint64_t size)
     if (rest == nullptr) {
         return 0;
     }
-    int ok = file.Read(rest, static_cast<size_t>(keep)) && file.Seek(0)
-             && file.Write(rest, static_cast<size_t>(keep)) && file.Truncate();
+    int ok = file.Read(rest, static_cast<size_t>(keep)) && file.Seek(0) &&
+             file.Write(rest, static_cast<size_t>(keep)) && file.Truncate();
     delete[] rest;
     return ok;
 }

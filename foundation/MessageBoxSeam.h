@@ -1,9 +1,11 @@
 #pragma once
 
 // Every message box of the system goes through ShowMessageBox, so that tests can record
-// the boxes or answer them. The handler is per module (ModuleGlobals.h). owner is the owner window (HWND) or null; flags are the MB_*
-// values; the result is the button id (IDOK, IDYES...), or 0 when no box could be shown.
-typedef int (*MessageBoxHandler)(void* owner, const char* text, const char* caption, unsigned flags);
+// the boxes or answer them. The handler is per module (ModuleGlobals.h). owner is the owner window
+// (HWND) or null; flags are the MB_* values; the result is the button id (IDOK, IDYES...), or 0
+// when no box could be shown.
+typedef int (*MessageBoxHandler)(void* owner, const char* text, const char* caption,
+                                 unsigned flags);
 
 int ShowMessageBox(void* owner, const char* text, const char* caption, unsigned flags);
 

@@ -10,18 +10,16 @@ namespace {
 // A failed allocation ends the process, as for every allocation of the class library.
 void** AllocSlots(int count)
 {
-    if (count <= 0 || static_cast<size_t>(count) > SIZE_MAX / sizeof(void*))
-        std::abort();
+    if (count <= 0 || static_cast<size_t>(count) > SIZE_MAX / sizeof(void*)) std::abort();
     return new void*[count];
 }
 
 void ZeroSlots(void** slots, int from, int to)
 {
-    if (to > from)
-        std::memset(slots + from, 0, static_cast<size_t>(to - from) * sizeof(void*));
+    if (to > from) std::memset(slots + from, 0, static_cast<size_t>(to - from) * sizeof(void*));
 }
 
-} // namespace
+}  // namespace
 
 PtrArray::~PtrArray()
 {
@@ -31,15 +29,13 @@ PtrArray::~PtrArray()
 int PtrArray::AutomaticStep() const
 {
     int step = size_ / 8;
-    if (step < 4)
-        return 4;
+    if (step < 4) return 4;
     return step > 1024 ? 1024 : step;
 }
 
 void PtrArray::SetSize(int newSize, int growBy)
 {
-    if (growBy != -1)
-        growBy_ = growBy;
+    if (growBy != -1) growBy_ = growBy;
     if (newSize <= 0) {
         delete[] data_;
         data_ = nullptr;
@@ -59,7 +55,8 @@ void PtrArray::SetSize(int newSize, int growBy)
     }
     int64_t step = growBy_ != 0 ? growBy_ : AutomaticStep();
     int64_t grown = static_cast<int64_t>(capacity_) + step;
-    int newCapacity = grown > newSize ? static_cast<int>(grown > INT32_MAX ? INT32_MAX : grown) : newSize;
+    int newCapacity =
+        grown > newSize ? static_cast<int>(grown > INT32_MAX ? INT32_MAX : grown) : newSize;
     void** block = AllocSlots(newCapacity);
     std::memcpy(block, data_, static_cast<size_t>(size_) * sizeof(void*));
     ZeroSlots(block, size_, newSize);
@@ -71,8 +68,7 @@ void PtrArray::SetSize(int newSize, int growBy)
 
 void PtrArray::SetAtGrow(int index, void* value)
 {
-    if (index >= size_)
-        SetSize(index + 1, -1);
+    if (index >= size_) SetSize(index + 1, -1);
     data_[index] = value;
 }
 
@@ -85,8 +81,7 @@ int PtrArray::Add(void* value)
 
 void PtrArray::InsertAt(int index, void* value, int count)
 {
-    if (count <= 0)
-        return;
+    if (count <= 0) return;
     if (index >= size_) {
         SetSize(index + count, -1);
     } else {
@@ -96,25 +91,23 @@ void PtrArray::InsertAt(int index, void* value, int count)
                      static_cast<size_t>(oldSize - index) * sizeof(void*));
         ZeroSlots(data_, index, index + count);
     }
-    for (int i = index; i < index + count; ++i)
-        data_[i] = value;
+    for (int i = index; i < index + count; ++i) data_[i] = value;
 }
 
 void PtrArray::RemoveAt(int index, int count)
 {
-    if (count <= 0)
-        return;
+    if (count <= 0) return;
     int behind = size_ - (index + count);
     if (behind > 0)
-        std::memmove(data_ + index, data_ + index + count, static_cast<size_t>(behind) * sizeof(void*));
+        std::memmove(data_ + index, data_ + index + count,
+                     static_cast<size_t>(behind) * sizeof(void*));
     size_ -= count;
 }
 
 int PtrArray::InsertArrayAt(int index, const PtrArray* other)
 {
     int count = other->GetSize();
-    if (count <= 0)
-        return count;
+    if (count <= 0) return count;
     if (other == this) {
         // The insertion moves the source's own elements; insert from a snapshot.
         PtrArray snapshot;
@@ -138,8 +131,7 @@ int PtrArray::Append(const PtrArray& other)
 
 void PtrArray::Copy(const PtrArray& other)
 {
-    if (&other == this)
-        return;
+    if (&other == this) return;
     SetSize(other.size_, -1);
     if (other.size_ > 0)
         std::memcpy(data_, other.data_, static_cast<size_t>(other.size_) * sizeof(void*));
@@ -147,11 +139,9 @@ void PtrArray::Copy(const PtrArray& other)
 
 void PtrArray::FreeExtra()
 {
-    if (capacity_ == size_)
-        return;
+    if (capacity_ == size_) return;
     void** block = size_ > 0 ? AllocSlots(size_) : nullptr;
-    if (block != nullptr)
-        std::memcpy(block, data_, static_cast<size_t>(size_) * sizeof(void*));
+    if (block != nullptr) std::memcpy(block, data_, static_cast<size_t>(size_) * sizeof(void*));
     delete[] data_;
     data_ = block;
     capacity_ = size_;

@@ -29,16 +29,14 @@ int CheckedLength(size_t length)
 {
     // Lengths are signed 32-bit: a longer text cannot be held, which ends the process
     // like any other failed allocation.
-    if (length > static_cast<size_t>(INT32_MAX))
-        std::abort();
+    if (length > static_cast<size_t>(INT32_MAX)) std::abort();
     return static_cast<int>(length);
 }
 
 // Moves length bytes; overlapping and null-with-zero-length sources are both fine.
 void CopyBytes(char* to, const char* from, int length)
 {
-    if (length > 0)
-        std::memmove(to, from, static_cast<size_t>(length));
+    if (length > 0) std::memmove(to, from, static_cast<size_t>(length));
 }
 
 int IndexIn(const char* chars, const char* found)
@@ -46,7 +44,7 @@ int IndexIn(const char* chars, const char* found)
     return found == nullptr ? -1 : static_cast<int>(found - chars);
 }
 
-} // namespace
+}  // namespace
 
 char* const* RefString::GetEmptyData()
 {
@@ -73,8 +71,7 @@ RefString::RefString(const RefString& source) : chars_(g_emptyChars)
 
 RefString::RefString(const char* text) : chars_(g_emptyChars)
 {
-    if (reinterpret_cast<uintptr_t>(text) < 0x10000)
-        return;
+    if (reinterpret_cast<uintptr_t>(text) < 0x10000) return;
     int length = CheckedLength(std::strlen(text));
     AllocBuffer(length);
     CopyBytes(chars_, text, length);
@@ -82,16 +79,14 @@ RefString::RefString(const char* text) : chars_(g_emptyChars)
 
 RefString::RefString(const char* text, int length) : chars_(g_emptyChars)
 {
-    if (length <= 0)
-        return;
+    if (length <= 0) return;
     AllocBuffer(length);
     CopyBytes(chars_, text, length);
 }
 
 RefString::RefString(char fill, int count) : chars_(g_emptyChars)
 {
-    if (count <= 0)
-        return;
+    if (count <= 0) return;
     AllocBuffer(count);
     std::memset(chars_, fill, static_cast<size_t>(count));
 }
@@ -118,10 +113,8 @@ void RefString::AllocBuffer(int length)
 
 void RefString::ReleaseData(Header* header)
 {
-    if (reinterpret_cast<char*>(header + 1) == g_emptyChars)
-        return;
-    if (__atomic_sub_fetch(&header->refs, 1, __ATOMIC_ACQ_REL) <= 0)
-        ::operator delete(header);
+    if (reinterpret_cast<char*>(header + 1) == g_emptyChars) return;
+    if (__atomic_sub_fetch(&header->refs, 1, __ATOMIC_ACQ_REL) <= 0) ::operator delete(header);
 }
 
 void RefString::Release()
@@ -142,8 +135,7 @@ void RefString::AllocBeforeWrite(int length)
 void RefString::AssignCopy(const char* text, int length)
 {
     AllocBeforeWrite(length);
-    if (IsSharedEmpty())
-        return;
+    if (IsSharedEmpty()) return;
     CopyBytes(chars_, text, length);
     GetHeader()->length = length;
     chars_[length] = '\0';
@@ -151,8 +143,7 @@ void RefString::AssignCopy(const char* text, int length)
 
 void RefString::CopyBeforeWrite()
 {
-    if (GetHeader()->refs <= 1)
-        return;
+    if (GetHeader()->refs <= 1) return;
     // The private copy is made before the shared buffer is let go, so another owner
     // releasing it at the same time cannot free it under the copy.
     RefString copy(chars_, GetLength());
@@ -161,8 +152,7 @@ void RefString::CopyBeforeWrite()
 
 RefString& RefString::operator=(const RefString& source)
 {
-    if (chars_ == source.chars_)
-        return *this;
+    if (chars_ == source.chars_) return *this;
     bool thisLocked = GetHeader()->refs < 0 && !IsSharedEmpty();
     if (thisLocked || source.GetHeader()->refs < 0) {
         AssignCopy(source.chars_, source.GetLength());
@@ -182,14 +172,14 @@ RefString& RefString::operator=(const char* text)
 
 int RefString::Find(char ch) const
 {
-    return IndexIn(chars_, static_cast<const char*>(std::memchr(chars_, ch, static_cast<size_t>(GetLength()))));
+    return IndexIn(chars_, static_cast<const char*>(
+                               std::memchr(chars_, ch, static_cast<size_t>(GetLength()))));
 }
 
 int RefString::ReverseFind(char ch) const
 {
     for (int i = GetLength() - 1; i >= 0; --i) {
-        if (chars_[i] == ch)
-            return i;
+        if (chars_[i] == ch) return i;
     }
     return -1;
 }
@@ -215,11 +205,9 @@ RefString RefString::Mid(int first, int count) const
     int length = GetLength();
     first = std::max(first, 0);
     count = std::max(count, 0);
-    if (first > length)
-        return RefString();
+    if (first > length) return RefString();
     count = std::min(count, length - first);
-    if (first == 0 && count == length)
-        return *this;
+    if (first == 0 && count == length) return *this;
     return RefString(chars_ + first, count);
 }
 
@@ -244,12 +232,13 @@ RefString RefString::SpanExcluding(const char* set) const
     return Left(static_cast<int>(std::strcspn(chars_, set)));
 }
 
-RefString RefString::Concat(const char* first, int firstLength, const char* second, int secondLength)
+RefString RefString::Concat(const char* first, int firstLength, const char* second,
+                            int secondLength)
 {
     RefString result;
-    result.AllocBuffer(CheckedLength(static_cast<size_t>(firstLength) + static_cast<size_t>(secondLength)));
-    if (result.IsSharedEmpty())
-        return result;
+    result.AllocBuffer(
+        CheckedLength(static_cast<size_t>(firstLength) + static_cast<size_t>(secondLength)));
+    if (result.IsSharedEmpty()) return result;
     CopyBytes(result.chars_, first, firstLength);
     CopyBytes(result.chars_ + firstLength, second, secondLength);
     return result;
@@ -257,8 +246,7 @@ RefString RefString::Concat(const char* first, int firstLength, const char* seco
 
 void RefString::ConcatInPlace(const char* text, int length)
 {
-    if (length <= 0)
-        return;
+    if (length <= 0) return;
     Header* header = GetHeader();
     if (header->refs <= 1 && header->capacity - header->length >= length) {
         std::memmove(chars_ + header->length, text, static_cast<size_t>(length));
@@ -273,8 +261,7 @@ void RefString::ConcatInPlace(const char* text, int length)
 
 void RefString::Append(const char* text)
 {
-    if (text != nullptr)
-        ConcatInPlace(text, CheckedLength(std::strlen(text)));
+    if (text != nullptr) ConcatInPlace(text, CheckedLength(std::strlen(text)));
 }
 
 void RefString::AppendChar(char ch)
@@ -304,10 +291,8 @@ void RefString::TrimRight()
     CopyBeforeWrite();
     int length = GetLength();
     int end = length;
-    while (end > 0 && IsWhiteSpace(chars_[end - 1]))
-        --end;
-    if (end == length)
-        return;
+    while (end > 0 && IsWhiteSpace(chars_[end - 1])) --end;
+    if (end == length) return;
     chars_[end] = '\0';
     GetHeader()->length = end;
 }
@@ -317,10 +302,8 @@ void RefString::TrimLeft()
     CopyBeforeWrite();
     int length = GetLength();
     int skipped = 0;
-    while (skipped < length && IsWhiteSpace(chars_[skipped]))
-        ++skipped;
-    if (skipped == 0)
-        return;
+    while (skipped < length && IsWhiteSpace(chars_[skipped])) ++skipped;
+    if (skipped == 0) return;
     std::memmove(chars_, chars_ + skipped, static_cast<size_t>(length - skipped) + 1);
     GetHeader()->length = length - skipped;
 }
@@ -339,8 +322,7 @@ void RefString::Empty()
 char* RefString::GetBuffer(int minLength)
 {
     Header* header = GetHeader();
-    if (header->refs <= 1 && minLength <= header->capacity)
-        return chars_;
+    if (header->refs <= 1 && minLength <= header->capacity) return chars_;
     int length = header->length;
     RefString larger;
     larger.AllocBuffer(std::max(minLength, length));
@@ -353,12 +335,12 @@ char* RefString::GetBuffer(int minLength)
 void RefString::ReleaseBuffer(int newLength)
 {
     CopyBeforeWrite();
-    if (IsSharedEmpty())
-        return;
+    if (IsSharedEmpty()) return;
     Header* header = GetHeader();
     if (newLength == -1) {
         const void* nul = std::memchr(chars_, '\0', static_cast<size_t>(header->capacity));
-        newLength = nul == nullptr ? header->capacity : IndexIn(chars_, static_cast<const char*>(nul));
+        newLength =
+            nul == nullptr ? header->capacity : IndexIn(chars_, static_cast<const char*>(nul));
     }
     newLength = std::clamp(newLength, 0, header->capacity);
     header->length = newLength;
@@ -374,8 +356,7 @@ char* RefString::GetBufferSetLength(int length)
 
 void RefString::FreeExtra()
 {
-    if (GetHeader()->capacity == GetLength())
-        return;
+    if (GetHeader()->capacity == GetLength()) return;
     RefString exact(chars_, GetLength());
     std::swap(chars_, exact.chars_);
 }
@@ -383,15 +364,13 @@ void RefString::FreeExtra()
 char* RefString::LockBuffer()
 {
     char* buffer = GetBuffer(0);
-    if (!IsSharedEmpty())
-        GetHeader()->refs = -1;
+    if (!IsSharedEmpty()) GetHeader()->refs = -1;
     return buffer;
 }
 
 void RefString::UnlockBuffer()
 {
-    if (!IsSharedEmpty())
-        GetHeader()->refs = 1;
+    if (!IsSharedEmpty()) GetHeader()->refs = 1;
 }
 
 void RefString::Format(const char* pattern, ...)
@@ -441,16 +420,14 @@ RefString ConcatTextString(const char* first, const RefString& second)
 
 char* EmptyNarrowText(char* out, int flag)
 {
-    if (flag == 0)
-        return nullptr;
+    if (flag == 0) return nullptr;
     out[0] = '\0';
     return out;
 }
 
 wchar_t* EmptyWideText(wchar_t* out, int flag)
 {
-    if (flag == 0)
-        return nullptr;
+    if (flag == 0) return nullptr;
     out[0] = L'\0';
     return out;
 }

@@ -39,9 +39,21 @@ public:
     void Append(const char* text);
     void AppendChar(char ch);
     void AppendString(const RefString& text);
-    RefString& operator+=(const char* text) { Append(text); return *this; }
-    RefString& operator+=(char ch) { AppendChar(ch); return *this; }
-    RefString& operator+=(const RefString& text) { AppendString(text); return *this; }
+    RefString& operator+=(const char* text)
+    {
+        Append(text);
+        return *this;
+    }
+    RefString& operator+=(char ch)
+    {
+        AppendChar(ch);
+        return *this;
+    }
+    RefString& operator+=(const RefString& text)
+    {
+        AppendString(text);
+        return *this;
+    }
 
     void MakeReverse();
     void SetAt(int index, char ch);
@@ -80,8 +92,14 @@ public:
     void AnsiToOem();
     void OemToAnsi();
     void FormatMessage(const char* pattern, ...);
-    void CharToOemA() { AnsiToOem(); }
-    void OemToCharA() { OemToAnsi(); }
+    void CharToOemA()
+    {
+        AnsiToOem();
+    }
+    void OemToCharA()
+    {
+        OemToAnsi();
+    }
     void FormatMessageA(const char* pattern, ...);
 #pragma pop_macro("FormatMessage")
 #pragma pop_macro("OemToAnsi")
@@ -102,7 +120,10 @@ private:
         int capacity;
     };
 
-    Header* GetHeader() const { return reinterpret_cast<Header*>(chars_) - 1; }
+    Header* GetHeader() const
+    {
+        return reinterpret_cast<Header*>(chars_) - 1;
+    }
     bool IsSharedEmpty() const;
     void AllocBuffer(int length);
     void AssignCopy(const char* text, int length);
@@ -111,7 +132,8 @@ private:
     void ConcatInPlace(const char* text, int length);
     void Release();
     static void ReleaseData(Header* header);
-    static RefString Concat(const char* first, int firstLength, const char* second, int secondLength);
+    static RefString Concat(const char* first, int firstLength, const char* second,
+                            int secondLength);
 #ifdef _WIN32
     void FormatMessageV(const char* pattern, va_list* args);
 #endif
@@ -123,9 +145,18 @@ RefString ConcatStrings(const RefString& first, const RefString& second);
 RefString ConcatStringText(const RefString& first, const char* second);
 RefString ConcatTextString(const char* first, const RefString& second);
 
-inline RefString operator+(const RefString& first, const RefString& second) { return ConcatStrings(first, second); }
-inline RefString operator+(const RefString& first, const char* second) { return ConcatStringText(first, second); }
-inline RefString operator+(const char* first, const RefString& second) { return ConcatTextString(first, second); }
+inline RefString operator+(const RefString& first, const RefString& second)
+{
+    return ConcatStrings(first, second);
+}
+inline RefString operator+(const RefString& first, const char* second)
+{
+    return ConcatStringText(first, second);
+}
+inline RefString operator+(const char* first, const RefString& second)
+{
+    return ConcatTextString(first, second);
+}
 
 char* EmptyNarrowText(char* out, int flag);
 wchar_t* EmptyWideText(wchar_t* out, int flag);

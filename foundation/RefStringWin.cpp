@@ -9,13 +9,11 @@
 
 RefString::RefString(const wchar_t* text) : chars_(*GetEmptyData())
 {
-    if (text == nullptr)
-        return;
+    if (text == nullptr) return;
     // Ask for the converted size first: a double-byte code page may need more than two
     // bytes per UTF-16 unit for some characters, and other code pages differ again.
     int bytes = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 1)
-        return;
+    if (bytes <= 1) return;
     AllocBuffer(bytes - 1);
     int written = WideCharToMultiByte(CP_ACP, 0, text, -1, chars_, bytes, nullptr, nullptr);
     if (written <= 0) {
@@ -60,8 +58,8 @@ void RefString::OemToAnsi()
 void RefString::FormatMessageV(const char* pattern, va_list* args)
 {
     char* message = nullptr;
-    DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER, pattern, 0, 0,
-                                  reinterpret_cast<char*>(&message), 0, args);
+    DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+                                    pattern, 0, 0, reinterpret_cast<char*>(&message), 0, args);
     if (length == 0 || message == nullptr) {
         Empty();
         return;
@@ -94,25 +92,21 @@ void RefString::FormatMessageId(unsigned, ...)
 
 int WideToNarrow(char* dst, const wchar_t* src, int dstBytes)
 {
-    if (dst != nullptr && dstBytes == 0)
-        return 0;
+    if (dst != nullptr && dstBytes == 0) return 0;
     int written = WideCharToMultiByte(CP_ACP, 0, src, -1, dst, dstBytes, nullptr, nullptr);
-    if (dst == nullptr)
-        return written;
+    if (dst == nullptr) return written;
     if (written > 0)
         dst[written - 1] = '\0';
     else
-        dst[0] = '\0'; // a text too long for dst leaves an unterminated prefix behind
+        dst[0] = '\0';  // a text too long for dst leaves an unterminated prefix behind
     return written;
 }
 
 int NarrowToWide(wchar_t* dst, const char* src, int dstChars)
 {
-    if (dst != nullptr && dstChars == 0)
-        return 0;
+    if (dst != nullptr && dstChars == 0) return 0;
     int written = MultiByteToWideChar(CP_ACP, 0, src, -1, dst, dstChars);
-    if (dst == nullptr)
-        return written;
+    if (dst == nullptr) return written;
     if (written > 0)
         dst[written - 1] = L'\0';
     else

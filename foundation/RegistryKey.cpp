@@ -84,8 +84,8 @@ int RegistryKey::QueryValue(const char* name, DWORD* type, void* data, DWORD* si
     if (data != nullptr && (size == nullptr || *size == 0)) {
         return 0;
     }
-    return RegQueryValueExA(key_, name, nullptr, type, static_cast<BYTE*>(data), size)
-                   == ERROR_SUCCESS
+    return RegQueryValueExA(key_, name, nullptr, type, static_cast<BYTE*>(data), size) ==
+                   ERROR_SUCCESS
                ? 1
                : 0;
 }
@@ -95,8 +95,8 @@ int RegistryKey::SetValue(const char* name, DWORD type, const void* data, DWORD 
     if (key_ == nullptr || IsEmpty(name) || data == nullptr || size == 0) {
         return 0;
     }
-    return RegSetValueExA(key_, name, 0, type, static_cast<const BYTE*>(data), size)
-                   == ERROR_SUCCESS
+    return RegSetValueExA(key_, name, 0, type, static_cast<const BYTE*>(data), size) ==
+                   ERROR_SUCCESS
                ? 1
                : 0;
 }
@@ -112,8 +112,8 @@ int RegistryKey::DeleteValue(const char* name)
 void RegistryKey::ReadTextFile(const char* fileName, std::string& text)
 {
     text.clear();
-    HANDLE file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return;
     }
@@ -186,11 +186,11 @@ int RegistryKey::WriteDword(const char* subKey, const char* name, DWORD value)
     return FinishAccess(SetValue(name, REG_DWORD, &value, sizeof value));
 }
 
-int RegistryKey::ReadTyped(const char* subKey, const char* name, DWORD expectedType,
-                           void* buffer, DWORD* size)
+int RegistryKey::ReadTyped(const char* subKey, const char* name, DWORD expectedType, void* buffer,
+                           DWORD* size)
 {
-    if (IsEmpty(subKey) || IsEmpty(name) || size == nullptr || (buffer != nullptr && *size == 0)
-        || !OpenSettingsKey(subKey)) {
+    if (IsEmpty(subKey) || IsEmpty(name) || size == nullptr || (buffer != nullptr && *size == 0) ||
+        !OpenSettingsKey(subKey)) {
         return 0;
     }
     // The type is checked before any byte reaches the caller's buffer.

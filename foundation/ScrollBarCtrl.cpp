@@ -7,9 +7,9 @@ int ScrollBarCtrl::Create(DWORD style, const RECT* rect, HWND parent, HMENU id)
     if (rect == nullptr) {
         return 0;
     }
-    control_ = CreateWindowExA(0, "SCROLLBAR", "", style, rect->left, rect->top,
-                               rect->right - rect->left, rect->bottom - rect->top, parent, id,
-                               instance_, nullptr);
+    control_ =
+        CreateWindowExA(0, "SCROLLBAR", "", style, rect->left, rect->top, rect->right - rect->left,
+                        rect->bottom - rect->top, parent, id, instance_, nullptr);
     return control_ != nullptr ? 1 : 0;
 }
 

@@ -63,15 +63,15 @@ SlotWindow::~SlotWindow()
     window_ = nullptr;
 }
 
-int SlotWindow::Create(const char* className, const char* windowName, DWORD style, int x,
-                       int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+int SlotWindow::Create(const char* className, const char* windowName, DWORD style, int x, int y,
+                       int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                        void* createParam, const WNDCLASSA* cls, int registerFlag)
 {
     if (registerFlag == 1) {
-        WNDCLASSA windowClass = cls != nullptr
-                                    ? *cls
-                                    : DefaultClass(className, instance,
-                                                   static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+        WNDCLASSA windowClass =
+            cls != nullptr ? *cls
+                           : DefaultClass(className, instance,
+                                          static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
         if (windowClass.lpfnWndProc == nullptr) {
             windowClass.lpfnWndProc = WindowObjectProc;
         }
@@ -93,9 +93,9 @@ int SlotWindow::Create(const char* className, const char* windowName, DWORD styl
     return 1;
 }
 
-int SlotWindow::CreateEx(DWORD exStyle, const char* className, const char* windowName,
-                         DWORD style, int x, int y, int width, int height, HWND parent,
-                         HMENU menu, HINSTANCE instance, void* createParam, const WNDCLASSA* cls)
+int SlotWindow::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                         int x, int y, int width, int height, HWND parent, HMENU menu,
+                         HINSTANCE instance, void* createParam, const WNDCLASSA* cls)
 {
     WNDCLASSA windowClass = cls != nullptr ? *cls : DefaultClass(className, instance, nullptr);
     RegisterClassA(&windowClass);

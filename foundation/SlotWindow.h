@@ -29,13 +29,13 @@ public:
     // WindowObjectProc and binds the new window to this object; any other value wraps a
     // window of an existing class, whose messages never reach the slots.
     // 1 when a window was created, else 0.
-    int Create(const char* className, const char* windowName, DWORD style, int x, int y,
-               int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-               void* createParam, const WNDCLASSA* cls, int registerFlag);
+    int Create(const char* className, const char* windowName, DWORD style, int x, int y, int width,
+               int height, HWND parent, HMENU menu, HINSTANCE instance, void* createParam,
+               const WNDCLASSA* cls, int registerFlag);
     // Always registers: cls as given, or a default class without background brush.
-    int CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
-                 int x, int y, int width, int height, HWND parent, HMENU menu,
-                 HINSTANCE instance, void* createParam, const WNDCLASSA* cls);
+    int CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x,
+                 int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                 void* createParam, const WNDCLASSA* cls);
 
     LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void Attach(HWND hwnd);

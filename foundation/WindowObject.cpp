@@ -52,10 +52,10 @@ LRESULT WindowObject::CallSlot(int slot, HWND hwnd, UINT msg, WPARAM wParam, LPA
     return (this->*kHandlers[slot])(hwnd, msg, wParam, lParam);
 }
 
-#define FW_DEFAULT_SLOT(name)                                                         \
-    LRESULT WindowObject::name(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)     \
-    {                                                                                 \
-        return DefWindowProcA(hwnd, msg, wParam, lParam);                             \
+#define FW_DEFAULT_SLOT(name)                                                     \
+    LRESULT WindowObject::name(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) \
+    {                                                                             \
+        return DefWindowProcA(hwnd, msg, wParam, lParam);                         \
     }
 
 FW_DEFAULT_SLOT(OnCommand)

@@ -32,7 +32,8 @@ const ByteBuffer& ShiftJisSample()
         for (int i = 0; i < 30; ++i) {
             seed = seed * 1664525u + 1013904223u;
             unsigned row = (seed >> 28) < 4 ? 0x24 : 0x30 + (seed >> 8) % 0x10;
-            unsigned char pair[2] = {static_cast<unsigned char>(row), static_cast<unsigned char>(0x21 + (seed >> 16) % 0x53)};
+            unsigned char pair[2] = {static_cast<unsigned char>(row),
+                                     static_cast<unsigned char>(0x21 + (seed >> 16) % 0x53)};
             JapaneseCodeConverter::JisToShiftJis(pair);
             sample.Append(pair, 2);
         }
@@ -93,15 +94,42 @@ void RunIconv(benchmark::State& state, int sourceCode, const char* from, const c
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * input.GetLength());
 }
 
-void BM_Ours_SjisToJis(benchmark::State& s) { RunOurs(s, 0, JapaneseTextConverter::ShiftJisToJis); }
-void BM_Ours_JisToSjis(benchmark::State& s) { RunOurs(s, 1, JapaneseTextConverter::ToShiftJis); }
-void BM_Ours_SjisToEuc(benchmark::State& s) { RunOurs(s, 0, JapaneseTextConverter::ShiftJisToEuc); }
-void BM_Ours_EucToSjis(benchmark::State& s) { RunOurs(s, 2, JapaneseTextConverter::EucToShiftJis); }
-void BM_Ours_DetectEucToSjis(benchmark::State& s) { RunOurs(s, 2, JapaneseTextConverter::ToShiftJis); }
-void BM_Iconv_SjisToJis(benchmark::State& s) { RunIconv(s, 0, "CP932", "ISO-2022-JP"); }
-void BM_Iconv_JisToSjis(benchmark::State& s) { RunIconv(s, 1, "ISO-2022-JP", "CP932"); }
-void BM_Iconv_SjisToEuc(benchmark::State& s) { RunIconv(s, 0, "CP932", "EUC-JP-MS"); }
-void BM_Iconv_EucToSjis(benchmark::State& s) { RunIconv(s, 2, "EUC-JP-MS", "CP932"); }
+void BM_Ours_SjisToJis(benchmark::State& s)
+{
+    RunOurs(s, 0, JapaneseTextConverter::ShiftJisToJis);
+}
+void BM_Ours_JisToSjis(benchmark::State& s)
+{
+    RunOurs(s, 1, JapaneseTextConverter::ToShiftJis);
+}
+void BM_Ours_SjisToEuc(benchmark::State& s)
+{
+    RunOurs(s, 0, JapaneseTextConverter::ShiftJisToEuc);
+}
+void BM_Ours_EucToSjis(benchmark::State& s)
+{
+    RunOurs(s, 2, JapaneseTextConverter::EucToShiftJis);
+}
+void BM_Ours_DetectEucToSjis(benchmark::State& s)
+{
+    RunOurs(s, 2, JapaneseTextConverter::ToShiftJis);
+}
+void BM_Iconv_SjisToJis(benchmark::State& s)
+{
+    RunIconv(s, 0, "CP932", "ISO-2022-JP");
+}
+void BM_Iconv_JisToSjis(benchmark::State& s)
+{
+    RunIconv(s, 1, "ISO-2022-JP", "CP932");
+}
+void BM_Iconv_SjisToEuc(benchmark::State& s)
+{
+    RunIconv(s, 0, "CP932", "EUC-JP-MS");
+}
+void BM_Iconv_EucToSjis(benchmark::State& s)
+{
+    RunIconv(s, 2, "EUC-JP-MS", "CP932");
+}
 
 void BM_Ours_Base64Encode(benchmark::State& state)
 {
@@ -109,7 +137,8 @@ void BM_Ours_Base64Encode(benchmark::State& state)
     Base64Codec codec;
     for (auto _ : state) {
         const char* text = nullptr;
-        benchmark::DoNotOptimize(codec.Encode(1, static_cast<int>(input.GetLength()), input.GetData(), &text));
+        benchmark::DoNotOptimize(
+            codec.Encode(1, static_cast<int>(input.GetLength()), input.GetData(), &text));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * input.GetLength());
 }

@@ -20,8 +20,7 @@ const uint32_t kAttachmentBytes = 150 * 1024;
 const ByteBuffer& SampleMail()
 {
     static ByteBuffer text;
-    if (!text.IsEmpty())
-        return text;
+    if (!text.IsEmpty()) return text;
     MailMessage message;
     message.SetFromAddress(ByteBuffer("taro@example.jp"));
     message.SetFromName(ByteBuffer("山田太郎"));
@@ -54,8 +53,7 @@ void BM_DecodeMultipartMail(benchmark::State& state)
         MailMessage message;
         message.SetText(text);
         message.Decode();
-        if (message.GetAttachmentCount() != kAttachments)
-            state.SkipWithError("attachments lost");
+        if (message.GetAttachmentCount() != kAttachments) state.SkipWithError("attachments lost");
         benchmark::DoNotOptimize(message.GetBody().GetLength());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.GetLength());
@@ -63,7 +61,7 @@ void BM_DecodeMultipartMail(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeMultipartMail)->Unit(benchmark::kMillisecond);
 
-}
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -14,8 +14,7 @@ static void DecodePart(GMimeObject* parent, GMimeObject* object, gpointer data)
 {
     struct Totals* totals = data;
     (void)parent;
-    if (!GMIME_IS_PART(object))
-        return;
+    if (!GMIME_IS_PART(object)) return;
     totals->parts++;
     if (GMIME_IS_TEXT_PART(object)) {
         char* text = g_mime_text_part_get_text(GMIME_TEXT_PART(object));
@@ -26,12 +25,12 @@ static void DecodePart(GMimeObject* parent, GMimeObject* object, gpointer data)
         return;
     }
     GMimeDataWrapper* content = g_mime_part_get_content(GMIME_PART(object));
-    if (!content)
-        return;
+    if (!content) return;
     GMimeStream* memory = g_mime_stream_mem_new();
     ssize_t written = g_mime_data_wrapper_write_to_stream(content, memory);
     if (written > 0)
-        totals->bytes += (unsigned long long)g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory))->len;
+        totals->bytes +=
+            (unsigned long long)g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory))->len;
     g_object_unref(memory);
 }
 
@@ -57,7 +56,8 @@ int main(int argc, char** argv)
     struct Totals totals = {0, 0};
     g_mime_message_foreach(message, DecodePart, &totals);
     const char* subject = g_mime_message_get_subject(message);
-    printf("Subject: %s\nParts: %u (%llu bytes decoded)\n", subject ? subject : "", totals.parts, totals.bytes);
+    printf("Subject: %s\nParts: %u (%llu bytes decoded)\n", subject ? subject : "", totals.parts,
+           totals.bytes);
     g_object_unref(message);
     g_object_unref(parser);
     g_object_unref(stream);

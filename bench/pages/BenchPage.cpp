@@ -25,16 +25,19 @@ std::string WriteBenchPage(const std::string& folder)
     for (int section = 0; page.size() < 100 * 1024; ++section) {
         page += "<H3>第" + std::to_string(section + 1) + "節</H3>\r\n";
         if (pictures < 30) {
-            page += "<IMG SRC=\"p" + std::to_string(pictures) + (pictures % 2 ? ".pcf\"" : ".bmp\"") +
-                    (pictures % 2 ? " ALIGN=LEFT>" : ">");
+            page += "<IMG SRC=\"p" + std::to_string(pictures) +
+                    (pictures % 2 ? ".pcf\"" : ".bmp\"") + (pictures % 2 ? " ALIGN=LEFT>" : ">");
             ++pictures;
         }
         page += std::string(kParagraph) + "<B>" + kParagraph + "</B><P>\r\n";
         page += "<FONT COLOR=#004080>" + std::string(kParagraph) + "</FONT><BR>\r\n";
         if (tables < 20 && section % 2 == 1) {
-            page += "<TABLE WIDTH=90% CELLPADDING=3 BGCOLOR=#E0E8F0>\r\n<TR><TH COLSPAN=2>表の見出し<TH>値\r\n";
+            page +=
+                "<TABLE WIDTH=90% CELLPADDING=3 BGCOLOR=#E0E8F0>\r\n<TR><TH "
+                "COLSPAN=2>表の見出し<TH>値\r\n";
             for (int row = 0; row < 4; ++row) {
-                page += "<TR><TD>項目" + std::to_string(row) + "<TD>説明の文字列がここに入ります<TD ALIGN=RIGHT>" +
+                page += "<TR><TD>項目" + std::to_string(row) +
+                        "<TD>説明の文字列がここに入ります<TD ALIGN=RIGHT>" +
                         std::to_string(row * 1234) + "\r\n";
             }
             page += "</TABLE>\r\n";

@@ -52,7 +52,8 @@ void DecodeBench(benchmark::State& state, bool runLength)
 {
     int width = static_cast<int>(state.range(0));
     int height = width * 3 / 4;
-    std::vector<unsigned char> file = runLength ? MakePcf(width, height, 8) : MakeBmp(width, height, 8);
+    std::vector<unsigned char> file =
+        runLength ? MakePcf(width, height, 8) : MakeBmp(width, height, 8);
     Reader reader;
     for (auto _ : state) {
         int ok = reader.Decode(file.data(), file.size());
@@ -66,13 +67,25 @@ void BM_DecodeBmp8(benchmark::State& state)
 {
     DecodeBench<Ostra_DIBData>(state, false);
 }
-BENCHMARK(BM_DecodeBmp8)->Arg(256)->Arg(512)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeBmp8)
+    ->Arg(256)
+    ->Arg(512)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Arg(4096)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_DecodePcf8(benchmark::State& state)
 {
     DecodeBench<Ostra_PCFData>(state, true);
 }
-BENCHMARK(BM_DecodePcf8)->Arg(256)->Arg(512)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodePcf8)
+    ->Arg(256)
+    ->Arg(512)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Arg(4096)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -57,8 +57,8 @@ int32_t Fetch(LocalStore& store, int32_t position, uint32_t* stamps, std::vector
                                    &recordBytes);
     if (result == -4) {
         buffer.resize(static_cast<size_t>(bytes));
-        result = store.ReadRecords(1, kTag, kOwner, position, buffer.data(), bytes, stamps,
-                                   &bytes, &recordBytes);
+        result = store.ReadRecords(1, kTag, kOwner, position, buffer.data(), bytes, stamps, &bytes,
+                                   &recordBytes);
     }
     return result == 1 ? bytes : -1;
 }
@@ -141,8 +141,7 @@ BENCHMARK_F(BulkLog, ReadAllThroughStore)(benchmark::State& state)
         uint32_t stamps[2] = {0, 0};
         benchmark::DoNotOptimize(Fetch(store, 0, stamps, buffer));
     }
-    state.SetBytesProcessed(state.iterations() *
-                            static_cast<int64_t>(buffer.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(buffer.size()));
 }
 
 BENCHMARK_F(BulkLog, PlainSequentialRead)(benchmark::State& state)

@@ -6,15 +6,15 @@
 
 namespace MainWindowMessage {
 
-constexpr unsigned int UM_SET_TIMER = 1026;       // wParam key, lParam 0 removes, else starts
-constexpr unsigned int UM_REGISTER_TIMER = 1028;  // lParam the window; answers the key
+constexpr unsigned int UM_SET_TIMER = 1026;             // wParam key, lParam 0 removes, else starts
+constexpr unsigned int UM_REGISTER_TIMER = 1028;        // lParam the window; answers the key
 constexpr unsigned int UM_CALENDAR_DAY_COLOURS = 1033;  // passed to the calendar
 // Passed to the calendar unchanged; it has no name.
 constexpr unsigned int UM_CALENDAR_1034 = 1034;
 constexpr unsigned int UM_SELECT_ENTRIES = 1044;  // passed to the organisation library
 constexpr unsigned int UM_COPY_SELECTION = 1045;
 constexpr unsigned int UM_SELECTION_CHANGED = 1046;  // from the organisation library
-constexpr unsigned int UM_PANE_CLOSED = 1047;  // lParam 0 organisation library, 1 calendar
+constexpr unsigned int UM_PANE_CLOSED = 1047;        // lParam 0 organisation library, 1 calendar
 constexpr unsigned int UM_GET_SELECTION_COUNT = 1049;
 constexpr unsigned int UM_ORG_COMMAND = 1054;  // WM_USER + 30: wParam code, lParam OrgCommandBlock
 constexpr unsigned int UM_ASSISTANT_SHOWN = 1070;

@@ -15,9 +15,7 @@ const int64_t kMaxCacheFile = int64_t{512} << 20;
 
 }  // namespace
 
-DataCache::DataCache(LocalStoreFiles& files) : files_(files)
-{
-}
+DataCache::DataCache(LocalStoreFiles& files) : files_(files) {}
 
 DataCache::~DataCache()
 {

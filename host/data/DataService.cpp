@@ -39,8 +39,7 @@ bool TakeTag(const DataRequest* request, char* tag)
 
 void WriteField(uint8_t* record, int32_t length, int field, int32_t value)
 {
-    LocalStoreLog::WriteInt32(const_cast<uint8_t*>(FindRecordField(record, length, field)),
-                              value);
+    LocalStoreLog::WriteInt32(const_cast<uint8_t*>(FindRecordField(record, length, field)), value);
 }
 
 }  // namespace
@@ -246,8 +245,7 @@ void DataService::AppendQueryResult(int mode, WatchedItem& item, DataRequest* re
 
 int DataService::QueryItem(int mode, DataRequest* request)
 {
-    if (request == nullptr || state_ != kRunning ||
-        (request->GetKind() == 2 && messagesHeld_)) {
+    if (request == nullptr || state_ != kRunning || (request->GetKind() == 2 && messagesHeld_)) {
         return 0;
     }
     char tag[DataRequest::kTagSize];
@@ -376,8 +374,8 @@ int DataService::StoreRecords(DataRequest* request)
         ResetAndFetch(*ItemAt(index));
     }
     for (int i = 0; i < request->GetBlockCount(); ++i) {
-        const int result = StoreBlock(request, i, kind, tag, owner,
-                                      index >= 0 ? ItemAt(index) : nullptr);
+        const int result =
+            StoreBlock(request, i, kind, tag, owner, index >= 0 ? ItemAt(index) : nullptr);
         if (result != 0) {
             return result;
         }
@@ -399,17 +397,16 @@ int DataService::ReadFile(DataRequest* request)
     // A block is handed over whole; one too large for memory fails the read, never the program.
     ScratchBuffer buffer;
     int32_t bytes = 0;
-    int result = buffer.Reset(kFileBuffer) == nullptr
-                     ? -3
-                     : store_.ReadFile(name, key0, key1, key2, key3, kFileBuffer,
-                                       buffer.GetData(), &bytes);
+    int result =
+        buffer.Reset(kFileBuffer) == nullptr
+            ? -3
+            : store_.ReadFile(name, key0, key1, key2, key3, kFileBuffer, buffer.GetData(), &bytes);
     if (result == -4) {
         const int32_t size =
             bytes < INT32_MAX - kFileBufferExtra ? bytes + kFileBufferExtra : INT32_MAX;
-        result = buffer.Reset(size) == nullptr
-                     ? -3
-                     : store_.ReadFile(name, key0, key1, key2, key3, size, buffer.GetData(),
-                                       &bytes);
+        result = buffer.Reset(size) == nullptr ? -3
+                                               : store_.ReadFile(name, key0, key1, key2, key3, size,
+                                                                 buffer.GetData(), &bytes);
     }
     if (result != 1) {
         return 0;

@@ -87,8 +87,8 @@ private:
     int AssignKey(int32_t kind, uint8_t* record, int32_t length);
     int CheckConflict(const WatchedItem* item, const uint8_t* record, int32_t length,
                       int32_t operation) const;
-    int StoreBlock(DataRequest* request, int index, int32_t kind, const char* tag,
-                   int32_t owner, WatchedItem* item);
+    int StoreBlock(DataRequest* request, int index, int32_t kind, const char* tag, int32_t owner,
+                   WatchedItem* item);
     void AppendQueryResult(int mode, WatchedItem& item, DataRequest* request) const;
     void FreeItems();
     int TakeCachedRecords(const std::vector<CacheLogEntry>& entries,

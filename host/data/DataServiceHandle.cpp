@@ -22,8 +22,8 @@ DataService::LocalTime LocalNow()
 DataServiceHandle::DataServiceHandle(const Settings& settings)
 {
     if (settings.port == 0) {
-        service_.reset(new DataService(settings.userId, settings.slotId, settings.dataPath,
-                                       LocalNow()));
+        service_.reset(
+            new DataService(settings.userId, settings.slotId, settings.dataPath, LocalNow()));
     }
 }
 
@@ -33,36 +33,19 @@ int DataServiceHandle::Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 {
     DataRequest* request = reinterpret_cast<DataRequest*>(wParam);
     switch (message) {
-    case Msg::UM_DATA_QUERY:
-        *answer = Query(static_cast<int>(lParam), request);
-        return 1;
-    case Msg::UM_DATA_STORE:
-        *answer = Store(request);
-        return 1;
-    case Msg::UM_DATA_READ_FILE:
-        *answer = ReadFile(request);
-        return 1;
-    case Msg::UM_DATA_WRITE_FILE:
-        *answer = WriteFile(request);
-        return 1;
-    case Msg::UM_DATA_FREE:
-        *answer = FreeBlocks(request);
-        return 1;
-    case Msg::UM_DATA_RELEASE:
-        *answer = Release(request);
-        return 1;
-    case Msg::UM_DATA_DELETE_FILE:
-        *answer = DeleteFile(request);
-        return 1;
-    case Msg::UM_DATA_RELEASE_ALL:
-        *answer = ReleaseAll();
-        return 1;
+    case Msg::UM_DATA_QUERY: *answer = Query(static_cast<int>(lParam), request); return 1;
+    case Msg::UM_DATA_STORE: *answer = Store(request); return 1;
+    case Msg::UM_DATA_READ_FILE: *answer = ReadFile(request); return 1;
+    case Msg::UM_DATA_WRITE_FILE: *answer = WriteFile(request); return 1;
+    case Msg::UM_DATA_FREE: *answer = FreeBlocks(request); return 1;
+    case Msg::UM_DATA_RELEASE: *answer = Release(request); return 1;
+    case Msg::UM_DATA_DELETE_FILE: *answer = DeleteFile(request); return 1;
+    case Msg::UM_DATA_RELEASE_ALL: *answer = ReleaseAll(); return 1;
     case Msg::UM_FETCH_UPDATES:
         FetchUpdates(static_cast<int32_t>(wParam));
         *answer = 0;
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -170,9 +153,7 @@ int DataServiceHandle::HasNewData()
 }
 
 // Only the data server keeps a new-data flag; the shared folder has none to clear.
-void DataServiceHandle::SetNewData(int)
-{
-}
+void DataServiceHandle::SetNewData(int) {}
 
 int64_t DataServiceHandle::GetLastUpdateTime() const
 {

@@ -17,8 +17,7 @@ uint32_t ReadLe32(const uint8_t* bytes)
 
 void AppendLe(std::vector<uint8_t>& out, uint32_t value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 bool IsPresent(const uint8_t* bitmaps, int field)
@@ -28,8 +27,7 @@ bool IsPresent(const uint8_t* bitmaps, int field)
 
 FieldClass ClassOf(int field, bool message)
 {
-    if (field > 63)
-        return FieldClass::kFlag;
+    if (field > 63) return FieldClass::kFlag;
     if (field == 48 || field == 50 || field == 52 || field == 54 || (message && field == 57))
         return FieldClass::kLength;
     if (field == 49 || field == 51 || field == 53 || field == 55 || (message && field == 58))
@@ -40,12 +38,9 @@ FieldClass ClassOf(int field, bool message)
 // Width of a value of fixed width that is not a length field.
 int FixedWidth(int field)
 {
-    if (field == 0)
-        return 8;
-    if (field == 2 || field >= 56)
-        return kTextWidth;
-    if (field >= 32 && field <= 39)
-        return 2;
+    if (field == 0) return 8;
+    if (field == 2 || field >= 56) return kTextWidth;
+    if (field >= 32 && field <= 39) return 2;
     return 4;
 }
 
@@ -66,15 +61,13 @@ struct FieldSpan {
 // length, or -1 when a bitmap or value runs past length; target receives its field's span.
 int32_t WalkRecord(const uint8_t* record, int32_t length, int targetField, FieldSpan* target)
 {
-    if (record == nullptr || length < kBitmapBytes)
-        return -1;
+    if (record == nullptr || length < kBitmapBytes) return -1;
     const bool message = IsMessageRecord(record, length);
     int bitmapBytes = kBitmapBytes;
     int64_t offset = kBitmapBytes;
     uint32_t pending = 0;
     for (int field = 0; field < kRecordFieldCount && field / 8 < bitmapBytes; ++field) {
-        if (!IsPresent(record, field))
-            continue;
+        if (!IsPresent(record, field)) continue;
         const FieldClass fieldClass = ClassOf(field, message);
         int64_t width = 0;
         if (fieldClass == FieldClass::kVariable) {
@@ -85,12 +78,9 @@ int32_t WalkRecord(const uint8_t* record, int32_t length, int targetField, Field
         } else if (fieldClass == FieldClass::kFixed) {
             width = FixedWidth(field);
         }
-        if (offset + width > length)
-            return -1;
-        if (fieldClass == FieldClass::kLength)
-            pending = ReadLe32(record + offset);
-        if (field == 0)
-            bitmapBytes = 2 * kBitmapBytes;
+        if (offset + width > length) return -1;
+        if (fieldClass == FieldClass::kLength) pending = ReadLe32(record + offset);
+        if (field == 0) bitmapBytes = 2 * kBitmapBytes;
         if (field == targetField) {
             target->offset = static_cast<int32_t>(offset);
             target->width = static_cast<int32_t>(width);
@@ -100,14 +90,15 @@ int32_t WalkRecord(const uint8_t* record, int32_t length, int targetField, Field
     return static_cast<int32_t>(offset);
 }
 
-const uint8_t* FindFieldOfWidth(const uint8_t* record, int32_t length, int field, int32_t expectedWidth)
+const uint8_t* FindFieldOfWidth(const uint8_t* record, int32_t length, int field,
+                                int32_t expectedWidth)
 {
     int32_t width = 0;
     const uint8_t* value = FindRecordField(record, length, field, &width);
     return value != nullptr && width == expectedWidth ? value : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 int32_t MeasureFieldRecord(const uint8_t* record, int32_t length)
 {
@@ -118,18 +109,15 @@ int32_t MeasureFieldRecord(const uint8_t* record, int32_t length)
 const uint8_t* FindRecordField(const uint8_t* record, int32_t length, int field, int32_t* width)
 {
     FieldSpan span;
-    if (WalkRecord(record, length, field, &span) < 0 || span.offset < 0)
-        return nullptr;
-    if (width != nullptr)
-        *width = span.width;
+    if (WalkRecord(record, length, field, &span) < 0 || span.offset < 0) return nullptr;
+    if (width != nullptr) *width = span.width;
     return record + span.offset;
 }
 
 int ReadRecordInt32(const uint8_t* record, int32_t length, int field, int32_t* value)
 {
     const uint8_t* bytes = FindFieldOfWidth(record, length, field, 4);
-    if (bytes == nullptr)
-        return 0;
+    if (bytes == nullptr) return 0;
     *value = static_cast<int32_t>(ReadLe32(bytes));
     return 1;
 }
@@ -137,8 +125,7 @@ int ReadRecordInt32(const uint8_t* record, int32_t length, int field, int32_t* v
 int ReadRecordInt16(const uint8_t* record, int32_t length, int field, int16_t* value)
 {
     const uint8_t* bytes = FindFieldOfWidth(record, length, field, 2);
-    if (bytes == nullptr)
-        return 0;
+    if (bytes == nullptr) return 0;
     *value = static_cast<int16_t>(bytes[0] | bytes[1] << 8);
     return 1;
 }
@@ -146,12 +133,12 @@ int ReadRecordInt16(const uint8_t* record, int32_t length, int field, int16_t* v
 int ReadRecordText(const uint8_t* record, int32_t length, int field, char* out, int32_t outSize)
 {
     const uint8_t* bytes = FindFieldOfWidth(record, length, field, kTextWidth);
-    if (bytes == nullptr)
-        return 0;
+    if (bytes == nullptr) return 0;
     const void* nul = std::memchr(bytes, '\0', kTextWidth);
-    int32_t textLength = nul == nullptr ? kTextWidth : static_cast<int32_t>(static_cast<const uint8_t*>(nul) - bytes);
-    if (outSize < textLength + 1)
-        return -4;
+    int32_t textLength = nul == nullptr
+                             ? kTextWidth
+                             : static_cast<int32_t>(static_cast<const uint8_t*>(nul) - bytes);
+    if (outSize < textLength + 1) return -4;
     std::memcpy(out, bytes, static_cast<size_t>(textLength));
     out[textLength] = '\0';
     return 1;
@@ -162,7 +149,8 @@ int ReadRecordKey(const uint8_t* record, int32_t length, RecordKey* key)
     int32_t date = 0;
     int32_t slot = 0;
     int32_t counter = 0;
-    if (!ReadRecordInt32(record, length, kFieldKeyDate, &date) || !ReadRecordInt32(record, length, kFieldKeySlot, &slot) ||
+    if (!ReadRecordInt32(record, length, kFieldKeyDate, &date) ||
+        !ReadRecordInt32(record, length, kFieldKeySlot, &slot) ||
         !ReadRecordInt32(record, length, kFieldKeyCounter, &counter))
         return 0;
     key->date = static_cast<uint32_t>(date);
@@ -176,8 +164,7 @@ int CompareRecordKeys(const RecordKey& first, const RecordKey& second)
     const uint32_t left[3] = {first.date, first.slot, first.counter};
     const uint32_t right[3] = {second.date, second.slot, second.counter};
     for (int i = 0; i < 3; ++i) {
-        if (left[i] != right[i])
-            return left[i] < right[i] ? -1 : 1;
+        if (left[i] != right[i]) return left[i] < right[i] ? -1 : 1;
     }
     return 0;
 }
@@ -200,7 +187,8 @@ int FieldRecordWriter::SetValue(int field, const uint8_t* bytes, size_t count)
 int FieldRecordWriter::SetInt32(int field, int32_t value)
 {
     // Field 1 is the kind, given once; it decides where the variable fields are.
-    if (field <= 1 || field > 63 || ClassOf(field, message_) != FieldClass::kFixed || FixedWidth(field) != 4)
+    if (field <= 1 || field > 63 || ClassOf(field, message_) != FieldClass::kFixed ||
+        FixedWidth(field) != 4)
         return -1;
     std::vector<uint8_t> bytes;
     AppendLe(bytes, static_cast<uint32_t>(value), 4);
@@ -209,8 +197,7 @@ int FieldRecordWriter::SetInt32(int field, int32_t value)
 
 int FieldRecordWriter::SetInt16(int field, int16_t value)
 {
-    if (field < 32 || field > 39)
-        return -1;
+    if (field < 32 || field > 39) return -1;
     std::vector<uint8_t> bytes;
     AppendLe(bytes, static_cast<uint16_t>(value), 2);
     return SetValue(field, bytes.data(), bytes.size());
@@ -218,12 +205,11 @@ int FieldRecordWriter::SetInt16(int field, int16_t value)
 
 int FieldRecordWriter::SetText(int field, const char* text)
 {
-    if (field < 1 || field > 63 || ClassOf(field, message_) != FieldClass::kFixed || FixedWidth(field) != kTextWidth ||
-        text == nullptr)
+    if (field < 1 || field > 63 || ClassOf(field, message_) != FieldClass::kFixed ||
+        FixedWidth(field) != kTextWidth || text == nullptr)
         return -1;
     size_t textLength = std::strlen(text);
-    if (textLength > static_cast<size_t>(kTextWidth))
-        return -1;
+    if (textLength > static_cast<size_t>(kTextWidth)) return -1;
     uint8_t bytes[kTextWidth] = {};
     std::memcpy(bytes, text, textLength);
     return SetValue(field, bytes, sizeof bytes);
@@ -231,8 +217,8 @@ int FieldRecordWriter::SetText(int field, const char* text)
 
 int FieldRecordWriter::SetBytes(int field, const void* data, int32_t length)
 {
-    if (field < 1 || field > 63 || ClassOf(field, message_) != FieldClass::kVariable || length < 0 ||
-        (data == nullptr && length > 0))
+    if (field < 1 || field > 63 || ClassOf(field, message_) != FieldClass::kVariable ||
+        length < 0 || (data == nullptr && length > 0))
         return -1;
     std::vector<uint8_t> lengthBytes;
     AppendLe(lengthBytes, static_cast<uint32_t>(length), 4);
@@ -243,8 +229,7 @@ int FieldRecordWriter::SetBytes(int field, const void* data, int32_t length)
 
 int FieldRecordWriter::SetFlag(int field)
 {
-    if (field < 64 || field >= kRecordFieldCount)
-        return -1;
+    if (field < 64 || field >= kRecordFieldCount) return -1;
     present_[field] = true;
     return 1;
 }
@@ -252,8 +237,7 @@ int FieldRecordWriter::SetFlag(int field)
 std::vector<uint8_t> FieldRecordWriter::Build() const
 {
     bool flags = false;
-    for (int field = 64; field < kRecordFieldCount; ++field)
-        flags = flags || present_[field];
+    for (int field = 64; field < kRecordFieldCount; ++field) flags = flags || present_[field];
 
     const int bitmapBytes = flags ? 2 * kBitmapBytes : kBitmapBytes;
     std::vector<uint8_t> record(static_cast<size_t>(bitmapBytes), 0);
@@ -261,14 +245,11 @@ std::vector<uint8_t> FieldRecordWriter::Build() const
         if (present_[field] && field / 8 < bitmapBytes)
             record[static_cast<size_t>(field / 8)] |= static_cast<uint8_t>(0x80 >> (field % 8));
     }
-    if (flags)
-        record[0] |= 0x80;
+    if (flags) record[0] |= 0x80;
 
     size_t total = record.size();
-    for (int field = 1; field < 64; ++field)
-        total += values_[field].size();
-    if (total > static_cast<size_t>(INT32_MAX))
-        return std::vector<uint8_t>();
+    for (int field = 1; field < 64; ++field) total += values_[field].size();
+    if (total > static_cast<size_t>(INT32_MAX)) return std::vector<uint8_t>();
     record.reserve(total);
     for (int field = 1; field < 64; ++field)
         record.insert(record.end(), values_[field].begin(), values_[field].end());

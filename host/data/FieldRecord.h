@@ -23,7 +23,8 @@ int32_t MeasureFieldRecord(const uint8_t* record, int32_t length);
 // The first byte of the field's value inside the record, or null when the field is absent,
 // out of range or the record is corrupt. width, when given, receives the value's width.
 // A present field 64-127 yields the offset behind the last value, with width 0.
-const uint8_t* FindRecordField(const uint8_t* record, int32_t length, int field, int32_t* width = nullptr);
+const uint8_t* FindRecordField(const uint8_t* record, int32_t length, int field,
+                               int32_t* width = nullptr);
 
 // Typed reads of a field of the matching width: 1 when read, 0 when absent or corrupt.
 int ReadRecordInt32(const uint8_t* record, int32_t length, int field, int32_t* value);

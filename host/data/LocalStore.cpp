@@ -91,15 +91,15 @@ int LocalStore::ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_
     }
     int64_t size = 0;
     uint32_t generation = 0;
-    int result = files_.GetSize(handle, &size) == 1 ? ReadGeneration(handle, size, &generation)
-                                                    : -2;
+    int result =
+        files_.GetSize(handle, &size) == 1 ? ReadGeneration(handle, size, &generation) : -2;
     if (result == 1 && position > 0 && (generation != stamps[0] || size < position)) {
         result = -3;
     }
     // Positions are 32-bit: what lies beyond that in a log is never read.
     const int64_t remaining = (size < INT32_MAX ? size : INT32_MAX) - position;
-    const int64_t step = std::min<int64_t>(
-        remaining, std::max<int32_t>(bufferSize, LocalStoreFiles::kReadStep));
+    const int64_t step =
+        std::min<int64_t>(remaining, std::max<int32_t>(bufferSize, LocalStoreFiles::kReadStep));
     if (result == 1 && step > bufferSize) {
         result = -4;
         *bytesRead = static_cast<int32_t>(step);
@@ -140,9 +140,9 @@ int LocalStore::TakeRecords(uint8_t* buffer, int64_t step, int64_t remaining, co
     return 1;
 }
 
-int LocalStore::WriteEntry(intptr_t handle, int32_t position, const uint32_t* stamps,
-                           int32_t kind, const char* tag, int32_t owner, const uint8_t* record,
-                           int32_t length, int64_t* oldSize)
+int LocalStore::WriteEntry(intptr_t handle, int32_t position, const uint32_t* stamps, int32_t kind,
+                           const char* tag, int32_t owner, const uint8_t* record, int32_t length,
+                           int64_t* oldSize)
 {
     int64_t size = 0;
     if (files_.GetSize(handle, &size) != 1) {
@@ -200,8 +200,7 @@ int LocalStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, int32_
         return 0;
     }
     intptr_t handle = 0;
-    const std::string path =
-        LocalStoreNames::RecordLogPath(dataPath_, separator, kind, tag, owner);
+    const std::string path = LocalStoreNames::RecordLogPath(dataPath_, separator, kind, tag, owner);
     if (files_.Open(path, LocalStoreFiles::kWriteShared, &handle) != 1) {
         return 0;
     }
@@ -212,8 +211,7 @@ int LocalStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, int32_
     return result;
 }
 
-int LocalStore::StoreToOwners(int32_t kind, const char* tag, const uint8_t* record,
-                              int32_t length)
+int LocalStore::StoreToOwners(int32_t kind, const char* tag, const uint8_t* record, int32_t length)
 {
     int32_t owners[2] = {0, 0};
     if (ReadRecordInt32(record, length, kFieldFirstOwner, &owners[0]) != 1 ||
@@ -226,10 +224,10 @@ int LocalStore::StoreToOwners(int32_t kind, const char* tag, const uint8_t* reco
     intptr_t handles[2] = {0, 0};
     int opened = 0;
     for (; opened < count; ++opened) {
-        const std::string folder = LocalStoreNames::OwnerFolder(dataPath_, separator,
-                                                                owners[opened]);
-        const std::string path = LocalStoreNames::RecordLogPath(dataPath_, separator, kind,
-                                                                tag, owners[opened]);
+        const std::string folder =
+            LocalStoreNames::OwnerFolder(dataPath_, separator, owners[opened]);
+        const std::string path =
+            LocalStoreNames::RecordLogPath(dataPath_, separator, kind, tag, owners[opened]);
         if (files_.MakeFolder(folder) != 1 ||
             files_.Open(path, LocalStoreFiles::kWriteShared, &handles[opened]) != 1) {
             break;
@@ -237,14 +235,14 @@ int LocalStore::StoreToOwners(int32_t kind, const char* tag, const uint8_t* reco
     }
     int result = opened == count ? 1 : 0;
     std::vector<uint8_t> copy(record, record + length);
-    uint8_t* ownerField = copy.data() + (LocalStoreLog::RecordField(record, length, kFieldOwner,
-                                                                    4) - record);
+    uint8_t* ownerField =
+        copy.data() + (LocalStoreLog::RecordField(record, length, kFieldOwner, 4) - record);
     int64_t oldSizes[2] = {0, 0};
     int written = 0;
     for (; result == 1 && written < opened; ++written) {
         LocalStoreLog::WriteInt32(ownerField, owners[written]);
-        result = WriteEntry(handles[written], -1, nullptr, kind, tag, owners[written],
-                            copy.data(), length, &oldSizes[written]);
+        result = WriteEntry(handles[written], -1, nullptr, kind, tag, owners[written], copy.data(),
+                            length, &oldSizes[written]);
     }
     // The record is stored for both owners or for neither.
     for (int i = 0; i < opened; ++i) {
@@ -256,16 +254,16 @@ int LocalStore::StoreToOwners(int32_t kind, const char* tag, const uint8_t* reco
     return result;
 }
 
-int LocalStore::ReadFile(const char* name, int32_t key0, int32_t key1, int32_t key2,
-                         int32_t key3, int32_t bufferSize, uint8_t* buffer, int32_t* bytesRead)
+int LocalStore::ReadFile(const char* name, int32_t key0, int32_t key1, int32_t key2, int32_t key3,
+                         int32_t bufferSize, uint8_t* buffer, int32_t* bytesRead)
 {
     if (dataPath_.empty() || LocalStoreNames::CheckName(name) != 1 || bytesRead == nullptr ||
         bufferSize < 0 || (buffer == nullptr && bufferSize > 0)) {
         return -1;
     }
     *bytesRead = 0;
-    const std::string path = LocalStoreNames::BlockPath(dataPath_, files_.Separator(), name,
-                                                        key0, key1, key2, key3);
+    const std::string path =
+        LocalStoreNames::BlockPath(dataPath_, files_.Separator(), name, key0, key1, key2, key3);
     intptr_t handle = 0;
     if (files_.Open(path, LocalStoreFiles::kReadShared, &handle) != 1) {
         return -2;
@@ -311,8 +309,8 @@ int LocalStore::WriteWhole(const std::string& path, const uint8_t* data, int64_t
     return 1;
 }
 
-int LocalStore::WriteFile(const char* name, int32_t key0, int32_t key1, int32_t key2,
-                          int32_t key3, int32_t length, const uint8_t* data)
+int LocalStore::WriteFile(const char* name, int32_t key0, int32_t key1, int32_t key2, int32_t key3,
+                          int32_t length, const uint8_t* data)
 {
     if (dataPath_.empty() || LocalStoreNames::CheckName(name) != 1 || length < 0 ||
         (data == nullptr && length > 0)) {
@@ -339,15 +337,14 @@ int LocalStore::WriteFile(const char* name, int32_t key0, int32_t key1, int32_t 
     return 1;
 }
 
-int LocalStore::DeleteFile(const char* name, int32_t key0, int32_t key1, int32_t key2,
-                           int32_t key3)
+int LocalStore::DeleteFile(const char* name, int32_t key0, int32_t key1, int32_t key2, int32_t key3)
 {
     if (dataPath_.empty() || LocalStoreNames::CheckName(name) != 1) {
         return -1;
     }
     const char separator = files_.Separator();
-    if (files_.RemoveFile(LocalStoreNames::BlockPath(dataPath_, separator, name, key0, key1,
-                                                     key2, key3)) != 1) {
+    if (files_.RemoveFile(
+            LocalStoreNames::BlockPath(dataPath_, separator, name, key0, key1, key2, key3)) != 1) {
         return -2;
     }
     const std::string folder =

@@ -28,9 +28,8 @@ public:
     // 1, -1 bad argument, -2 missing or unreadable, -3 stale position, -4 buffer too small
     // (bytesRead = the size the step needs: the rest of the log up to a step, or a record
     // larger than a step).
-    int ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_t position,
-                    uint8_t* buffer, int32_t bufferSize, uint32_t* stamps, int32_t* bytesRead,
-                    int32_t* recordBytes);
+    int ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_t position, uint8_t* buffer,
+                    int32_t bufferSize, uint32_t* stamps, int32_t* bytesRead, int32_t* recordBytes);
     // Appends (position -1) or writes at a position one record; kinds 2 and 3 go to the logs
     // of the owners in fields 40 and 42, each copy with field 5 set to that owner.
     // 1 stored, 0 failed or bad argument, -3 stale position.

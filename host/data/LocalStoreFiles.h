@@ -11,10 +11,10 @@
 class LocalStoreFiles {
 public:
     enum OpenMode {
-        kReadShared,    // read; others may read
-        kWriteShared,   // read and write, created when missing; others may read
-        kExclusive,     // read and write, existing file only; no other opener at all
-        kCreateNew,     // write, replacing an existing file; others may read
+        kReadShared,   // read; others may read
+        kWriteShared,  // read and write, created when missing; others may read
+        kExclusive,    // read and write, existing file only; no other opener at all
+        kCreateNew,    // write, replacing an existing file; others may read
     };
 
     // Files whose size another PC sets (record logs, the cache) are read in steps of at most

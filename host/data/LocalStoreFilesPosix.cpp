@@ -28,7 +28,10 @@ public:
         int flags = O_RDWR;
         int lock = LOCK_EX;
         switch (mode) {
-        case kReadShared: flags = O_RDONLY; lock = LOCK_SH; break;
+        case kReadShared:
+            flags = O_RDONLY;
+            lock = LOCK_SH;
+            break;
         case kWriteShared: flags = O_RDWR | O_CREAT; break;
         case kExclusive: break;
         case kCreateNew: flags = O_WRONLY | O_CREAT; break;
@@ -96,10 +99,7 @@ public:
         return ftruncate(static_cast<int>(handle), size) == 0 ? 1 : -2;
     }
 
-    int Flush(intptr_t handle) override
-    {
-        return fsync(static_cast<int>(handle)) == 0 ? 1 : -2;
-    }
+    int Flush(intptr_t handle) override { return fsync(static_cast<int>(handle)) == 0 ? 1 : -2; }
 
     int RemoveFile(const std::string& path) override
     {
@@ -138,8 +138,7 @@ public:
             return 1;
         }
         struct stat info;
-        return errno == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 1
-                                                                                         : -2;
+        return errno == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 1 : -2;
     }
 
     int RemoveFolderIfEmpty(const std::string& path) override
@@ -169,10 +168,10 @@ public:
     uint32_t NewGeneration() override
     {
         static std::atomic<uint32_t> counter{0};
-        const uint64_t now = static_cast<uint64_t>(
-            std::chrono::system_clock::now().time_since_epoch().count());
-        return static_cast<uint32_t>(now ^ (now >> 32)) ^
-               (static_cast<uint32_t>(getpid()) << 16) ^ (++counter * 2654435761u);
+        const uint64_t now =
+            static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        return static_cast<uint32_t>(now ^ (now >> 32)) ^ (static_cast<uint32_t>(getpid()) << 16) ^
+               (++counter * 2654435761u);
     }
 };
 

@@ -41,7 +41,10 @@ public:
         case kReadShared: access = GENERIC_READ; break;
         case kWriteShared: disposition = OPEN_ALWAYS; break;
         case kExclusive: sharing = 0; break;
-        case kCreateNew: access = GENERIC_WRITE; disposition = CREATE_ALWAYS; break;
+        case kCreateNew:
+            access = GENERIC_WRITE;
+            disposition = CREATE_ALWAYS;
+            break;
         }
         HANDLE file = CreateFileA(path.c_str(), access, sharing, nullptr, disposition,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -73,8 +76,7 @@ public:
         char* bytes = static_cast<char*>(buffer);
         while (count > 0) {
             DWORD done = 0;
-            if (!::ReadFile(file, bytes, static_cast<DWORD>(count), &done, nullptr) ||
-                done == 0) {
+            if (!::ReadFile(file, bytes, static_cast<DWORD>(count), &done, nullptr) || done == 0) {
                 return -2;
             }
             bytes += done;
@@ -92,8 +94,7 @@ public:
         const char* bytes = static_cast<const char*>(data);
         while (count > 0) {
             DWORD done = 0;
-            if (!::WriteFile(file, bytes, static_cast<DWORD>(count), &done, nullptr) ||
-                done == 0) {
+            if (!::WriteFile(file, bytes, static_cast<DWORD>(count), &done, nullptr) || done == 0) {
                 return -2;
             }
             bytes += done;
@@ -111,10 +112,7 @@ public:
         return SetEndOfFile(file) ? 1 : -2;
     }
 
-    int Flush(intptr_t handle) override
-    {
-        return FlushFileBuffers(AsHandle(handle)) ? 1 : -2;
-    }
+    int Flush(intptr_t handle) override { return FlushFileBuffers(AsHandle(handle)) ? 1 : -2; }
 
     int RemoveFile(const std::string& path) override
     {

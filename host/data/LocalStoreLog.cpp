@@ -33,8 +33,8 @@ uint8_t* MutableField(std::vector<uint8_t>& record, int field, int32_t width)
 bool TagEquals(const uint8_t* tag, const char* name)
 {
     const size_t nameLength = std::strlen(name);
-    return nameLength < static_cast<size_t>(kTagWidth) &&
-           std::memcmp(tag, name, nameLength) == 0 && tag[nameLength] == 0;
+    return nameLength < static_cast<size_t>(kTagWidth) && std::memcmp(tag, name, nameLength) == 0 &&
+           tag[nameLength] == 0;
 }
 
 using Identity = std::array<uint8_t, kIdentityWidth>;
@@ -50,7 +50,7 @@ void ApplyRecord(Survivors& survivors, std::vector<uint8_t>& record)
 {
     int32_t operation = 0;
     if (ReadRecordInt32(record.data(), static_cast<int32_t>(record.size()), kFieldOperation,
-                      &operation) == 0) {
+                        &operation) == 0) {
         survivors.removedAny = true;
         return;
     }
@@ -124,10 +124,9 @@ int64_t EntrySize(int32_t length)
 
 int32_t ReadInt32(const uint8_t* bytes)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) |
-                                (static_cast<uint32_t>(bytes[1]) << 8) |
-                                (static_cast<uint32_t>(bytes[2]) << 16) |
-                                (static_cast<uint32_t>(bytes[3]) << 24));
+    return static_cast<int32_t>(
+        static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+        (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
 }
 
 void WriteInt32(uint8_t* bytes, int32_t value)
@@ -166,8 +165,7 @@ int64_t TransformEntries(uint8_t* image, int64_t size)
 }
 
 LogWalker::LogWalker(uint8_t* image, int64_t size, int64_t available, const char* logName)
-    : image_(image), size_(size), available_(available < size ? size : available),
-      logName_(logName)
+    : image_(image), size_(size), available_(available < size ? size : available), logName_(logName)
 {
 }
 
@@ -195,8 +193,8 @@ bool LogWalker::CarriesLogName(int64_t at, int32_t length) const
     const uint8_t first = record[0] ^ mask;
     const int32_t tagAt = 8 + ((first & 0x80) != 0 ? 8 : 0) + ((first & 0x40) != 0 ? 4 : 0);
     const size_t nameLength = std::strlen(logName_);
-    if ((first & 0x20) == 0 || tagAt + kTagWidth > length ||
-        tagAt + kTagWidth > size_ - recordAt || nameLength >= static_cast<size_t>(kTagWidth)) {
+    if ((first & 0x20) == 0 || tagAt + kTagWidth > length || tagAt + kTagWidth > size_ - recordAt ||
+        nameLength >= static_cast<size_t>(kTagWidth)) {
         return false;
     }
     for (size_t i = 0; i <= nameLength; ++i) {

@@ -67,8 +67,8 @@ std::string RecordLogPath(const std::string& dataPath, char separator, int32_t k
     return OwnerFolder(dataPath, separator, owner) + separator + tag;
 }
 
-std::string BlockFolder(const std::string& dataPath, char separator, int32_t key0,
-                        int32_t key1, int32_t key2, int32_t key3)
+std::string BlockFolder(const std::string& dataPath, char separator, int32_t key0, int32_t key1,
+                        int32_t key2, int32_t key3)
 {
     if (key0 == 0) {
         return std::string();
@@ -77,12 +77,11 @@ std::string BlockFolder(const std::string& dataPath, char separator, int32_t key
     if (key2 == 0) {
         return folder;
     }
-    return folder + separator + std::to_string(key1) + std::to_string(key2) +
-           std::to_string(key3);
+    return folder + separator + std::to_string(key1) + std::to_string(key2) + std::to_string(key3);
 }
 
-std::string BlockPath(const std::string& dataPath, char separator, const char* name,
-                      int32_t key0, int32_t key1, int32_t key2, int32_t key3)
+std::string BlockPath(const std::string& dataPath, char separator, const char* name, int32_t key0,
+                      int32_t key1, int32_t key2, int32_t key3)
 {
     const std::string folder = BlockFolder(dataPath, separator, key0, key1, key2, key3);
     return (folder.empty() ? dataPath : folder) + separator + name;

@@ -21,10 +21,10 @@ std::string OwnerFolder(const std::string& dataPath, char separator, int32_t own
 
 // Folder level of a named block: none for key0 = 0, key0 for key2 = 0, else key0 and the
 // three keys run together (key1 written as "0").
-std::string BlockFolder(const std::string& dataPath, char separator, int32_t key0,
-                        int32_t key1, int32_t key2, int32_t key3);
-std::string BlockPath(const std::string& dataPath, char separator, const char* name,
-                      int32_t key0, int32_t key1, int32_t key2, int32_t key3);
+std::string BlockFolder(const std::string& dataPath, char separator, int32_t key0, int32_t key1,
+                        int32_t key2, int32_t key3);
+std::string BlockPath(const std::string& dataPath, char separator, const char* name, int32_t key0,
+                      int32_t key1, int32_t key2, int32_t key3);
 
 // The part of a path behind its last separator (the whole path when it has none).
 const char* LastPart(const char* path, char separator);

@@ -22,7 +22,8 @@ bool CanAddSection(const OrgData& data, const SectionInfo* info);
 bool CanDeleteSection(OrgData& data, const int32_t* pair);
 // Checks the change of a section below `current` and moves it to its new parent (giving it the
 // last place there); null when refused. `moved` is its relation when it was moved.
-SectionRecord* PlaceChangedSection(OrgData& data, int32_t current, SectionInfo* info, RelationRecord*& moved);
+SectionRecord* PlaceChangedSection(OrgData& data, int32_t current, SectionInfo* info,
+                                   RelationRecord*& moved);
 bool CanAddUser(const OrgData& data, const UserInfo* info);
 std::unique_ptr<UserRecord> NewUserRecord(int32_t id, const UserInfo& info);
 // The user's primary relation when `pair` {section, user} names one, else null.

@@ -18,11 +18,7 @@ const char kSeparator[] = "/";
 #endif
 
 const uint8_t kDefaultAuthorities[OrgData::kAuthoritySize] = {
-    3, 3, 3, 3, 3,
-    1, 3, 3, 3, 3,
-    0, 1, 3, 3, 3,
-    0, 0, 1, 3, 3,
-    0, 0, 0, 1, 3,
+    3, 3, 3, 3, 3, 1, 3, 3, 3, 3, 0, 1, 3, 3, 3, 0, 0, 1, 3, 3, 0, 0, 0, 1, 3,
 };
 
 constexpr int kCreateAttempts = 3;
@@ -32,768 +28,882 @@ constexpr int kCreatePauseMs = 1000;
 constexpr size_t kMaxWalkEntries = size_t{1} << 20;
 
 // Relation index keys compare as unsigned numbers.
-bool ParentLess(const RelationRecord* a, const RelationRecord* b) {
-  return std::make_tuple(static_cast<uint32_t>(a->parent), static_cast<uint32_t>(a->child), static_cast<uint32_t>(a->kind)) <
-         std::make_tuple(static_cast<uint32_t>(b->parent), static_cast<uint32_t>(b->child), static_cast<uint32_t>(b->kind));
+bool ParentLess(const RelationRecord* a, const RelationRecord* b)
+{
+    return std::make_tuple(static_cast<uint32_t>(a->parent), static_cast<uint32_t>(a->child),
+                           static_cast<uint32_t>(a->kind)) <
+           std::make_tuple(static_cast<uint32_t>(b->parent), static_cast<uint32_t>(b->child),
+                           static_cast<uint32_t>(b->kind));
 }
 
-bool ChildLess(const RelationRecord* a, const RelationRecord* b) {
-  return std::make_tuple(static_cast<uint32_t>(a->child), static_cast<uint32_t>(a->parent), static_cast<uint32_t>(a->kind)) <
-         std::make_tuple(static_cast<uint32_t>(b->child), static_cast<uint32_t>(b->parent), static_cast<uint32_t>(b->kind));
+bool ChildLess(const RelationRecord* a, const RelationRecord* b)
+{
+    return std::make_tuple(static_cast<uint32_t>(a->child), static_cast<uint32_t>(a->parent),
+                           static_cast<uint32_t>(a->kind)) <
+           std::make_tuple(static_cast<uint32_t>(b->child), static_cast<uint32_t>(b->parent),
+                           static_cast<uint32_t>(b->kind));
 }
 
 template <typename T>
-T* At(const PtrArray& array, int i) {
-  return static_cast<T*>(array.GetAt(i));
+T* At(const PtrArray& array, int i)
+{
+    return static_cast<T*>(array.GetAt(i));
 }
 
 // First position whose element is not less than the key (`less(element)` true while below it).
 template <typename Less>
-int LowerBound(const PtrArray& array, Less less) {
-  int low = 0;
-  int high = array.GetSize();
-  while (low < high) {
-    int middle = low + (high - low) / 2;
-    if (less(array.GetAt(middle))) {
-      low = middle + 1;
-    } else {
-      high = middle;
+int LowerBound(const PtrArray& array, Less less)
+{
+    int low = 0;
+    int high = array.GetSize();
+    while (low < high) {
+        int middle = low + (high - low) / 2;
+        if (less(array.GetAt(middle))) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
     }
-  }
-  return low;
+    return low;
 }
 
 template <typename T, typename Less>
-void FillSorted(PtrArray& index, std::vector<T*>& records, Less less) {
-  std::stable_sort(records.begin(), records.end(), less);
-  index.RemoveAll();
-  index.SetSize(static_cast<int>(records.size()));
-  for (size_t i = 0; i < records.size(); ++i) index.SetAtGrow(static_cast<int>(i), records[i]);
+void FillSorted(PtrArray& index, std::vector<T*>& records, Less less)
+{
+    std::stable_sort(records.begin(), records.end(), less);
+    index.RemoveAll();
+    index.SetSize(static_cast<int>(records.size()));
+    for (size_t i = 0; i < records.size(); ++i) index.SetAtGrow(static_cast<int>(i), records[i]);
 }
 
 template <typename T>
-std::vector<T*> ListValues(const LinkedList& list) {
-  std::vector<T*> values;
-  values.reserve(static_cast<size_t>(list.GetCount()));
-  LinkedList::Node* position = list.GetHead();
-  for (int i = 0; i < list.GetCount(); ++i) values.push_back(static_cast<T*>(list.GetNext(position)));
-  return values;
+std::vector<T*> ListValues(const LinkedList& list)
+{
+    std::vector<T*> values;
+    values.reserve(static_cast<size_t>(list.GetCount()));
+    LinkedList::Node* position = list.GetHead();
+    for (int i = 0; i < list.GetCount(); ++i)
+        values.push_back(static_cast<T*>(list.GetNext(position)));
+    return values;
 }
 
 template <typename T>
-void FreeList(LinkedList& list, PtrArray& index) {
-  for (T* record : ListValues<T>(list)) delete record;
-  list.RemoveAll();
-  index.RemoveAll();
+void FreeList(LinkedList& list, PtrArray& index)
+{
+    for (T* record : ListValues<T>(list)) delete record;
+    list.RemoveAll();
+    index.RemoveAll();
 }
 
-int RemoveFromIndex(PtrArray& index, const void* record) {
-  for (int i = 0; i < index.GetSize(); ++i) {
-    if (index.GetAt(i) == record) {
-      index.RemoveAt(i, 1);
-      return 1;
+int RemoveFromIndex(PtrArray& index, const void* record)
+{
+    for (int i = 0; i < index.GetSize(); ++i) {
+        if (index.GetAt(i) == record) {
+            index.RemoveAt(i, 1);
+            return 1;
+        }
     }
-  }
-  return 0;
+    return 0;
 }
 
 // Keeps the first record of each id in file order; ids that fail `valid` are dropped too.
 // Returns which of the parsed records were kept.
 template <typename T, typename Valid>
-std::vector<bool> AppendUnique(std::vector<std::unique_ptr<T>>& parsed, LinkedList& list, Valid valid, int& problems) {
-  std::vector<size_t> byId;
-  for (size_t i = 0; i < parsed.size(); ++i) {
-    if (valid(parsed[i]->id)) {
-      byId.push_back(i);
-    } else {
-      problems |= OrgData::kProblemIdOutOfRange;
-      parsed[i].reset();
+std::vector<bool> AppendUnique(std::vector<std::unique_ptr<T>>& parsed, LinkedList& list,
+                               Valid valid, int& problems)
+{
+    std::vector<size_t> byId;
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        if (valid(parsed[i]->id)) {
+            byId.push_back(i);
+        } else {
+            problems |= OrgData::kProblemIdOutOfRange;
+            parsed[i].reset();
+        }
     }
-  }
-  std::stable_sort(byId.begin(), byId.end(), [&](size_t a, size_t b) { return parsed[a]->id < parsed[b]->id; });
-  for (size_t i = 1, first = 0; i < byId.size(); ++i) {
-    if (parsed[byId[i]]->id != parsed[byId[first]]->id) {
-      first = i;
-      continue;
+    std::stable_sort(byId.begin(), byId.end(),
+                     [&](size_t a, size_t b) { return parsed[a]->id < parsed[b]->id; });
+    for (size_t i = 1, first = 0; i < byId.size(); ++i) {
+        if (parsed[byId[i]]->id != parsed[byId[first]]->id) {
+            first = i;
+            continue;
+        }
+        parsed[byId[i]].reset();
+        problems |= OrgData::kProblemDuplicateId;
     }
-    parsed[byId[i]].reset();
-    problems |= OrgData::kProblemDuplicateId;
-  }
-  std::vector<bool> kept(parsed.size(), false);
-  for (size_t i = 0; i < parsed.size(); ++i) {
-    kept[i] = parsed[i] != nullptr;
-    if (kept[i]) list.AddTail(parsed[i].release());
-  }
-  return kept;
+    std::vector<bool> kept(parsed.size(), false);
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        kept[i] = parsed[i] != nullptr;
+        if (kept[i]) list.AddTail(parsed[i].release());
+    }
+    return kept;
 }
 
-bool IsRelationEnd(int32_t id) {
-  return IsSectionId(id) || IsUserId(id);
+bool IsRelationEnd(int32_t id)
+{
+    return IsSectionId(id) || IsUserId(id);
 }
 
-bool IsValidRelation(const RelationRecord& relation) {
-  if (relation.parent == relation.child) return false;
-  if (relation.kind == kRelationSecondary) return IsRelationEnd(relation.parent) && IsRelationEnd(relation.child);
-  bool parentOk = IsSectionId(relation.parent) || relation.parent == ORG_DELETED_SECTION;
-  bool childOk = (relation.child >= ORG_FIRST_SECTION && relation.child <= ORG_LAST_SECTION) || IsUserId(relation.child);
-  return parentOk && childOk;
+bool IsValidRelation(const RelationRecord& relation)
+{
+    if (relation.parent == relation.child) return false;
+    if (relation.kind == kRelationSecondary)
+        return IsRelationEnd(relation.parent) && IsRelationEnd(relation.child);
+    bool parentOk = IsSectionId(relation.parent) || relation.parent == ORG_DELETED_SECTION;
+    bool childOk = (relation.child >= ORG_FIRST_SECTION && relation.child <= ORG_LAST_SECTION) ||
+                   IsUserId(relation.child);
+    return parentOk && childOk;
 }
 
 }  // namespace
 
-OrgData::OrgData(OrgFileSystem& files) : files_(files) {
-  std::memcpy(authorities_, kDefaultAuthorities, kAuthoritySize);
+OrgData::OrgData(OrgFileSystem& files) : files_(files)
+{
+    std::memcpy(authorities_, kDefaultAuthorities, kAuthoritySize);
 }
 
-OrgData::~OrgData() {
-  FreeSections();
-  FreeUsers();
-  FreeRelations();
+OrgData::~OrgData()
+{
+    FreeSections();
+    FreeUsers();
+    FreeRelations();
 }
 
-void OrgData::FreeSections() {
-  FreeList<SectionRecord>(sections_, sectionIndex_);
+void OrgData::FreeSections()
+{
+    FreeList<SectionRecord>(sections_, sectionIndex_);
 }
 
-void OrgData::FreeUsers() {
-  FreeList<UserRecord>(users_, userIndex_);
+void OrgData::FreeUsers()
+{
+    FreeList<UserRecord>(users_, userIndex_);
 }
 
-void OrgData::FreeRelations() {
-  FreeList<RelationRecord>(relations_, relationsByParent_);
-  relationsByChild_.RemoveAll();
+void OrgData::FreeRelations()
+{
+    FreeList<RelationRecord>(relations_, relationsByParent_);
+    relationsByChild_.RemoveAll();
 }
 
-int OrgData::Init(const std::string& dataPath, int accessMode) {
-  if (accessMode == 0) accessMode = 1;
-  if (accessMode != DataAccess::kFolder && accessMode != DataAccess::kServer) return 0;
-  accessMode_ = accessMode;
-  dataPath_ = dataPath;
-  if (accessMode_ == DataAccess::kFolder) {
-    const char* names[4] = {"SECTION10", "USER10", "RELATION10", "AUTHOR10"};
-    const char* backups[4] = {"SECTION.BAK", "USER.BAK", "RELATION.BAK", "AUTHOR.BK"};
-    for (int i = 0; i < 4; ++i) {
-      paths_[i] = dataPath_ + kSeparator + names[i];
-      backups_[i] = dataPath_ + kSeparator + backups[i];
+int OrgData::Init(const std::string& dataPath, int accessMode)
+{
+    if (accessMode == 0) accessMode = 1;
+    if (accessMode != DataAccess::kFolder && accessMode != DataAccess::kServer) return 0;
+    accessMode_ = accessMode;
+    dataPath_ = dataPath;
+    if (accessMode_ == DataAccess::kFolder) {
+        const char* names[4] = {"SECTION10", "USER10", "RELATION10", "AUTHOR10"};
+        const char* backups[4] = {"SECTION.BAK", "USER.BAK", "RELATION.BAK", "AUTHOR.BK"};
+        for (int i = 0; i < 4; ++i) {
+            paths_[i] = dataPath_ + kSeparator + names[i];
+            backups_[i] = dataPath_ + kSeparator + backups[i];
+        }
+    } else {
+        const char* names[4] = {"SV_SDATA", "SV_UDATA", "SV_RDATA", "SV_ADATA"};
+        for (int i = 0; i < 4; ++i) paths_[i] = std::string(".") + kSeparator + names[i];
     }
-  } else {
-    const char* names[4] = {"SV_SDATA", "SV_UDATA", "SV_RDATA", "SV_ADATA"};
-    for (int i = 0; i < 4; ++i) paths_[i] = std::string(".") + kSeparator + names[i];
-  }
-  return ReloadOrganisation();
+    return ReloadOrganisation();
 }
 
-int OrgData::ReloadOrganisation() {
-  if (accessMode_ == DataAccess::kServer && (!server_ || server_->DownloadOrgData(*this) != 1)) return 0;
-  int loaded = LoadAll();
-  if (accessMode_ == DataAccess::kServer) {
-    for (const std::string& path : paths_) files_.Remove(path);
-  }
-  if (!loaded) return 0;
-  RankSections();
-  return 1;
-}
-
-int OrgData::LoadAll() {
-  loadProblems_ = 0;
-  if (!LoadSections() || !LoadUsers() || !LoadRelations() || !LoadAuthorities()) return 0;
-  return 1;
-}
-
-int OrgData::ReadFile(int kind, std::string& bytes, bool exclusive) {
-  int read = files_.ReadAll(FilePath(kind), exclusive, bytes);
-  if (read == 0) loadProblems_ |= kProblemMissingFile;
-  if (read < 0) loadProblems_ |= kProblemReadError;
-  if (read == 1 && bytes.empty()) loadProblems_ |= kProblemEmptyFile;
-  return read == 1 ? 1 : 0;
-}
-
-int OrgData::LoadSections() {
-  std::string bytes;
-  if (!ReadFile(kSectionFile, bytes, false)) return 0;
-  std::vector<std::unique_ptr<SectionRecord>> parsed;
-  OrgFileFormat::SourceLines source;
-  OrgFileFormat::ParseSections(bytes, parsed, loadProblems_, &source);
-  FreeSections();
-  KeepSkippedLines(kSectionFile, source, AppendUnique(parsed, sections_, IsSectionId, loadProblems_));
-  RebuildSectionIndex();
-  files_.ModifiedTime(FilePath(kSectionFile), fileStamps_[1]);
-  return 1;
-}
-
-int OrgData::LoadUsers() {
-  std::string bytes;
-  if (!ReadFile(kUserFile, bytes, false)) return 0;
-  std::vector<std::unique_ptr<UserRecord>> parsed;
-  OrgFileFormat::SourceLines source;
-  OrgFileFormat::ParseUsers(bytes, accessMode_ != DataAccess::kServer, parsed, loadProblems_, &source);
-  FreeUsers();
-  KeepSkippedLines(kUserFile, source, AppendUnique(parsed, users_, IsUserId, loadProblems_));
-  RebuildUserIndex();
-  files_.ModifiedTime(FilePath(kUserFile), fileStamps_[0]);
-  return 1;
-}
-
-int OrgData::LoadRelations() {
-  std::string bytes;
-  if (!ReadFile(kRelationFile, bytes, false)) return 0;
-  std::vector<RelationRecord> parsed;
-  OrgFileFormat::SourceLines source;
-  OrgFileFormat::ParseRelations(bytes, parsed, loadProblems_, &source);
-  FreeRelations();
-  std::vector<bool> hasPrimaryParent(ORG_LAST_USER + 1, false);
-  std::vector<bool> loaded(parsed.size(), false);
-  for (size_t i = 0; i < parsed.size(); ++i) {
-    const RelationRecord& relation = parsed[i];
-    if (!IsValidRelation(relation)) {
-      loadProblems_ |= kProblemIdOutOfRange;
-      continue;
+int OrgData::ReloadOrganisation()
+{
+    if (accessMode_ == DataAccess::kServer && (!server_ || server_->DownloadOrgData(*this) != 1))
+        return 0;
+    int loaded = LoadAll();
+    if (accessMode_ == DataAccess::kServer) {
+        for (const std::string& path : paths_) files_.Remove(path);
     }
-    if (relation.kind == kRelationPrimary) {
-      if (hasPrimaryParent[static_cast<size_t>(relation.child)]) {
-        loadProblems_ |= kProblemDuplicateId;
-        continue;
-      }
-      hasPrimaryParent[static_cast<size_t>(relation.child)] = true;
-    }
-    relations_.AddTail(new RelationRecord(relation));
-    loaded[i] = true;
-  }
-  KeepSkippedLines(kRelationFile, source, loaded);
-  RebuildRelationIndexes();
-  CheckCycles();
-  files_.ModifiedTime(FilePath(kRelationFile), fileStamps_[2]);
-  return 1;
+    if (!loaded) return 0;
+    RankSections();
+    return 1;
 }
 
-int OrgData::LoadAuthorities() {
-  std::memcpy(authorities_, kDefaultAuthorities, kAuthoritySize);
-  std::string bytes;
-  int read = files_.ReadAll(FilePath(kAuthorityFile), true, bytes);
-  if (read < 0) {
-    loadProblems_ |= kProblemReadError;
-    return 0;
-  }
-  if (read == 0) {
-    loadProblems_ |= kProblemAuthorityCreated;
-    std::string defaults(reinterpret_cast<const char*>(kDefaultAuthorities), kAuthoritySize);
-    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-      if (attempt > 0) files_.Pause(kCreatePauseMs);
-      if (files_.WriteAll(FilePath(kAuthorityFile), defaults) == 1) return 1;
+int OrgData::LoadAll()
+{
+    loadProblems_ = 0;
+    if (!LoadSections() || !LoadUsers() || !LoadRelations() || !LoadAuthorities()) return 0;
+    return 1;
+}
+
+int OrgData::ReadFile(int kind, std::string& bytes, bool exclusive)
+{
+    int read = files_.ReadAll(FilePath(kind), exclusive, bytes);
+    if (read == 0) loadProblems_ |= kProblemMissingFile;
+    if (read < 0) loadProblems_ |= kProblemReadError;
+    if (read == 1 && bytes.empty()) loadProblems_ |= kProblemEmptyFile;
+    return read == 1 ? 1 : 0;
+}
+
+int OrgData::LoadSections()
+{
+    std::string bytes;
+    if (!ReadFile(kSectionFile, bytes, false)) return 0;
+    std::vector<std::unique_ptr<SectionRecord>> parsed;
+    OrgFileFormat::SourceLines source;
+    OrgFileFormat::ParseSections(bytes, parsed, loadProblems_, &source);
+    FreeSections();
+    KeepSkippedLines(kSectionFile, source,
+                     AppendUnique(parsed, sections_, IsSectionId, loadProblems_));
+    RebuildSectionIndex();
+    files_.ModifiedTime(FilePath(kSectionFile), fileStamps_[1]);
+    return 1;
+}
+
+int OrgData::LoadUsers()
+{
+    std::string bytes;
+    if (!ReadFile(kUserFile, bytes, false)) return 0;
+    std::vector<std::unique_ptr<UserRecord>> parsed;
+    OrgFileFormat::SourceLines source;
+    OrgFileFormat::ParseUsers(bytes, accessMode_ != DataAccess::kServer, parsed, loadProblems_,
+                              &source);
+    FreeUsers();
+    KeepSkippedLines(kUserFile, source, AppendUnique(parsed, users_, IsUserId, loadProblems_));
+    RebuildUserIndex();
+    files_.ModifiedTime(FilePath(kUserFile), fileStamps_[0]);
+    return 1;
+}
+
+int OrgData::LoadRelations()
+{
+    std::string bytes;
+    if (!ReadFile(kRelationFile, bytes, false)) return 0;
+    std::vector<RelationRecord> parsed;
+    OrgFileFormat::SourceLines source;
+    OrgFileFormat::ParseRelations(bytes, parsed, loadProblems_, &source);
+    FreeRelations();
+    std::vector<bool> hasPrimaryParent(ORG_LAST_USER + 1, false);
+    std::vector<bool> loaded(parsed.size(), false);
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        const RelationRecord& relation = parsed[i];
+        if (!IsValidRelation(relation)) {
+            loadProblems_ |= kProblemIdOutOfRange;
+            continue;
+        }
+        if (relation.kind == kRelationPrimary) {
+            if (hasPrimaryParent[static_cast<size_t>(relation.child)]) {
+                loadProblems_ |= kProblemDuplicateId;
+                continue;
+            }
+            hasPrimaryParent[static_cast<size_t>(relation.child)] = true;
+        }
+        relations_.AddTail(new RelationRecord(relation));
+        loaded[i] = true;
     }
-    return 0;
-  }
-  if (bytes.empty()) return 1;
-  if (bytes.size() < kAuthoritySize) {
-    loadProblems_ |= kProblemAuthorityShort;
-    return 0;
-  }
-  std::memcpy(authorities_, bytes.data(), kAuthoritySize);
-  return 1;
+    KeepSkippedLines(kRelationFile, source, loaded);
+    RebuildRelationIndexes();
+    CheckCycles();
+    files_.ModifiedTime(FilePath(kRelationFile), fileStamps_[2]);
+    return 1;
+}
+
+int OrgData::LoadAuthorities()
+{
+    std::memcpy(authorities_, kDefaultAuthorities, kAuthoritySize);
+    std::string bytes;
+    int read = files_.ReadAll(FilePath(kAuthorityFile), true, bytes);
+    if (read < 0) {
+        loadProblems_ |= kProblemReadError;
+        return 0;
+    }
+    if (read == 0) {
+        loadProblems_ |= kProblemAuthorityCreated;
+        std::string defaults(reinterpret_cast<const char*>(kDefaultAuthorities), kAuthoritySize);
+        for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+            if (attempt > 0) files_.Pause(kCreatePauseMs);
+            if (files_.WriteAll(FilePath(kAuthorityFile), defaults) == 1) return 1;
+        }
+        return 0;
+    }
+    if (bytes.empty()) return 1;
+    if (bytes.size() < kAuthoritySize) {
+        loadProblems_ |= kProblemAuthorityShort;
+        return 0;
+    }
+    std::memcpy(authorities_, bytes.data(), kAuthoritySize);
+    return 1;
 }
 
 // Follows each section's primary parents once; a walk that meets itself, or a walk already
 // known to end in a loop, marks the organisation as cyclic.
-void OrgData::CheckCycles() {
-  enum : uint8_t { kUnknown, kOnWalk, kSettled, kInLoop };
-  std::vector<uint8_t> state(ORG_LAST_SECTION + 1, kUnknown);
-  auto isPlainSection = [](int32_t id) { return id >= ORG_FIRST_SECTION && id <= ORG_LAST_SECTION; };
-  std::vector<int32_t> walk;
-  for (int i = 0; i < relationsByChild_.GetSize(); ++i) {
-    walk.clear();
-    int32_t node = At<RelationRecord>(relationsByChild_, i)->child;
-    while (isPlainSection(node) && state[static_cast<size_t>(node)] == kUnknown) {
-      state[static_cast<size_t>(node)] = kOnWalk;
-      walk.push_back(node);
-      node = PrimaryParent(node);
+void OrgData::CheckCycles()
+{
+    enum : uint8_t { kUnknown, kOnWalk, kSettled, kInLoop };
+    std::vector<uint8_t> state(ORG_LAST_SECTION + 1, kUnknown);
+    auto isPlainSection = [](int32_t id) {
+        return id >= ORG_FIRST_SECTION && id <= ORG_LAST_SECTION;
+    };
+    std::vector<int32_t> walk;
+    for (int i = 0; i < relationsByChild_.GetSize(); ++i) {
+        walk.clear();
+        int32_t node = At<RelationRecord>(relationsByChild_, i)->child;
+        while (isPlainSection(node) && state[static_cast<size_t>(node)] == kUnknown) {
+            state[static_cast<size_t>(node)] = kOnWalk;
+            walk.push_back(node);
+            node = PrimaryParent(node);
+        }
+        bool loop = isPlainSection(node) && state[static_cast<size_t>(node)] != kSettled;
+        for (int32_t visited : walk)
+            state[static_cast<size_t>(visited)] = loop ? kInLoop : kSettled;
+        if (loop) loadProblems_ |= kProblemCycle;
     }
-    bool loop = isPlainSection(node) && state[static_cast<size_t>(node)] != kSettled;
-    for (int32_t visited : walk) state[static_cast<size_t>(visited)] = loop ? kInLoop : kSettled;
-    if (loop) loadProblems_ |= kProblemCycle;
-  }
 }
 
 // `loaded` tells, per parsed record, whether it was taken; every other line is kept.
-void OrgData::KeepSkippedLines(int kind, OrgFileFormat::SourceLines& source, const std::vector<bool>& loaded) {
-  std::vector<bool> used(source.lines.size(), false);
-  for (size_t i = 0; i < loaded.size(); ++i) {
-    if (loaded[i]) used[source.recordLines[i]] = true;
-  }
-  std::vector<std::string>& kept = skippedLines_[kind - 1];
-  std::vector<int32_t>& ids = skippedIds_[kind - 1];
-  kept.clear();
-  ids.clear();
-  for (size_t i = 0; i < source.lines.size(); ++i) {
-    if (used[i]) continue;
-    ids.push_back(OrgFileFormat::LineId(source.lines[i]));
-    kept.push_back(std::move(source.lines[i]));
-  }
-  std::sort(ids.begin(), ids.end());
+void OrgData::KeepSkippedLines(int kind, OrgFileFormat::SourceLines& source,
+                               const std::vector<bool>& loaded)
+{
+    std::vector<bool> used(source.lines.size(), false);
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        if (loaded[i]) used[source.recordLines[i]] = true;
+    }
+    std::vector<std::string>& kept = skippedLines_[kind - 1];
+    std::vector<int32_t>& ids = skippedIds_[kind - 1];
+    kept.clear();
+    ids.clear();
+    for (size_t i = 0; i < source.lines.size(); ++i) {
+        if (used[i]) continue;
+        ids.push_back(OrgFileFormat::LineId(source.lines[i]));
+        kept.push_back(std::move(source.lines[i]));
+    }
+    std::sort(ids.begin(), ids.end());
 }
 
 // After the records, so that a record held wins over a kept line of the same id at the next load.
-void OrgData::AppendSkippedLines(int kind, std::string& bytes) const {
-  for (const std::string& line : skippedLines_[kind - 1]) {
-    bytes += line;
-    bytes += "\r\n";
-  }
+void OrgData::AppendSkippedLines(int kind, std::string& bytes) const
+{
+    for (const std::string& line : skippedLines_[kind - 1]) {
+        bytes += line;
+        bytes += "\r\n";
+    }
 }
 
-bool OrgData::IsIdOfSkippedLine(int kind, int32_t id) const {
-  return std::binary_search(skippedIds_[kind - 1].begin(), skippedIds_[kind - 1].end(), id);
+bool OrgData::IsIdOfSkippedLine(int kind, int32_t id) const
+{
+    return std::binary_search(skippedIds_[kind - 1].begin(), skippedIds_[kind - 1].end(), id);
 }
 
-void OrgData::RebuildSectionIndex() {
-  std::vector<SectionRecord*> records = ListValues<SectionRecord>(sections_);
-  FillSorted(sectionIndex_, records, [](const SectionRecord* a, const SectionRecord* b) { return a->id < b->id; });
+void OrgData::RebuildSectionIndex()
+{
+    std::vector<SectionRecord*> records = ListValues<SectionRecord>(sections_);
+    FillSorted(sectionIndex_, records,
+               [](const SectionRecord* a, const SectionRecord* b) { return a->id < b->id; });
 }
 
-void OrgData::RebuildUserIndex() {
-  std::vector<UserRecord*> records = ListValues<UserRecord>(users_);
-  FillSorted(userIndex_, records, [](const UserRecord* a, const UserRecord* b) { return a->id < b->id; });
+void OrgData::RebuildUserIndex()
+{
+    std::vector<UserRecord*> records = ListValues<UserRecord>(users_);
+    FillSorted(userIndex_, records,
+               [](const UserRecord* a, const UserRecord* b) { return a->id < b->id; });
 }
 
-void OrgData::RebuildRelationIndexes() {
-  std::vector<RelationRecord*> records = ListValues<RelationRecord>(relations_);
-  FillSorted(relationsByParent_, records, ParentLess);
-  FillSorted(relationsByChild_, records, ChildLess);
+void OrgData::RebuildRelationIndexes()
+{
+    std::vector<RelationRecord*> records = ListValues<RelationRecord>(relations_);
+    FillSorted(relationsByParent_, records, ParentLess);
+    FillSorted(relationsByChild_, records, ChildLess);
 }
 
-int OrgData::ReloadIfChanged() {
-  const int kinds[3] = {kUserFile, kSectionFile, kRelationFile};
-  const int stampSlots[3] = {0, 1, 2};
-  bool reranked = false;
-  for (int i = 0; i < 3; ++i) {
-    uint64_t stamp = 0;
-    if (files_.ModifiedTime(FilePath(kinds[i]), stamp) != 1) return 0;
-    if (stamp <= fileStamps_[stampSlots[i]]) continue;
-    loadProblems_ = 0;
-    int loaded = kinds[i] == kUserFile ? LoadUsers() : kinds[i] == kSectionFile ? LoadSections() : LoadRelations();
-    if (!loaded) return 0;
-    reranked = reranked || kinds[i] != kUserFile;
-  }
-  if (reranked) RankSections();
-  return 1;
+int OrgData::ReloadIfChanged()
+{
+    const int kinds[3] = {kUserFile, kSectionFile, kRelationFile};
+    const int stampSlots[3] = {0, 1, 2};
+    bool reranked = false;
+    for (int i = 0; i < 3; ++i) {
+        uint64_t stamp = 0;
+        if (files_.ModifiedTime(FilePath(kinds[i]), stamp) != 1) return 0;
+        if (stamp <= fileStamps_[stampSlots[i]]) continue;
+        loadProblems_ = 0;
+        int loaded = kinds[i] == kUserFile      ? LoadUsers()
+                     : kinds[i] == kSectionFile ? LoadSections()
+                                                : LoadRelations();
+        if (!loaded) return 0;
+        reranked = reranked || kinds[i] != kUserFile;
+    }
+    if (reranked) RankSections();
+    return 1;
 }
 
 // A failed write leaves the previous file in place: the backup is renamed back.
-int OrgData::WriteTextFile(int kind, const std::string& bytes) {
-  const std::string& path = FilePath(kind);
-  const std::string& backup = backups_[kind - 1];
-  if (files_.Remove(backup) != 1) return 0;
-  bool hadFile = files_.Exists(path);
-  if (hadFile && files_.Rename(path, backup) != 1) return 0;
-  if (files_.WriteAll(path, bytes) != 1) {
+int OrgData::WriteTextFile(int kind, const std::string& bytes)
+{
+    const std::string& path = FilePath(kind);
+    const std::string& backup = backups_[kind - 1];
+    if (files_.Remove(backup) != 1) return 0;
+    bool hadFile = files_.Exists(path);
+    if (hadFile && files_.Rename(path, backup) != 1) return 0;
+    if (files_.WriteAll(path, bytes) != 1) {
+        files_.Remove(path);
+        if (hadFile) files_.Rename(backup, path);
+        return 0;
+    }
+    files_.Remove(backup);
+    return 1;
+}
+
+int OrgData::SaveAuthorities()
+{
+    const std::string& path = FilePath(kAuthorityFile);
+    const std::string& backup = backups_[kAuthorityFile - 1];
+    if (files_.Remove(backup) != 1) return 0;
+    bool hadFile = files_.Exists(path);
+    if (hadFile && files_.Rename(path, backup) != 1) return 0;
+    std::string bytes(reinterpret_cast<const char*>(authorities_), kAuthoritySize);
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+        if (attempt > 0) files_.Pause(kCreatePauseMs);
+        if (files_.WriteAll(path, bytes) == 1) {
+            files_.Remove(backup);
+            return 1;
+        }
+    }
     files_.Remove(path);
     if (hadFile) files_.Rename(backup, path);
     return 0;
-  }
-  files_.Remove(backup);
-  return 1;
 }
 
-int OrgData::SaveAuthorities() {
-  const std::string& path = FilePath(kAuthorityFile);
-  const std::string& backup = backups_[kAuthorityFile - 1];
-  if (files_.Remove(backup) != 1) return 0;
-  bool hadFile = files_.Exists(path);
-  if (hadFile && files_.Rename(path, backup) != 1) return 0;
-  std::string bytes(reinterpret_cast<const char*>(authorities_), kAuthoritySize);
-  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-    if (attempt > 0) files_.Pause(kCreatePauseMs);
-    if (files_.WriteAll(path, bytes) == 1) {
-      files_.Remove(backup);
-      return 1;
-    }
-  }
-  files_.Remove(path);
-  if (hadFile) files_.Rename(backup, path);
-  return 0;
-}
-
-int OrgData::SaveFile(int kind) {
-  if (accessMode_ == DataAccess::kServer) return 1;
-  switch (kind) {
+int OrgData::SaveFile(int kind)
+{
+    if (accessMode_ == DataAccess::kServer) return 1;
+    switch (kind) {
     case kSectionFile: return WriteTextFile(kind, BuildSectionFile());
     case kUserFile: return WriteTextFile(kind, BuildUserFile());
     case kRelationFile: return WriteTextFile(kind, BuildRelationFile());
     case kAuthorityFile: return SaveAuthorities();
     default: return 0;
-  }
+    }
 }
 
-std::string OrgData::BuildSectionFile() const {
-  std::string bytes;
-  for (int i = 0; i < SectionCount(); ++i) OrgFileFormat::AppendSection(bytes, *SectionAt(i));
-  AppendSkippedLines(kSectionFile, bytes);
-  return bytes;
+std::string OrgData::BuildSectionFile() const
+{
+    std::string bytes;
+    for (int i = 0; i < SectionCount(); ++i) OrgFileFormat::AppendSection(bytes, *SectionAt(i));
+    AppendSkippedLines(kSectionFile, bytes);
+    return bytes;
 }
 
-std::string OrgData::BuildUserFile() const {
-  std::string bytes;
-  for (int i = 0; i < UserCount(); ++i) OrgFileFormat::AppendUser(bytes, *UserAt(i), true);
-  AppendSkippedLines(kUserFile, bytes);
-  return bytes;
+std::string OrgData::BuildUserFile() const
+{
+    std::string bytes;
+    for (int i = 0; i < UserCount(); ++i) OrgFileFormat::AppendUser(bytes, *UserAt(i), true);
+    AppendSkippedLines(kUserFile, bytes);
+    return bytes;
 }
 
 // Depth-first from the root, then from 90: each relation of a reached node is written once;
 // only primary relations lead further down. Relations of detached subtrees are not written.
-std::string OrgData::BuildRelationFile() {
-  std::string bytes;
-  std::vector<int32_t> pending;
-  for (int32_t start : {ORG_DELETED_SECTION, ORG_ROOT_SECTION}) pending.push_back(start);
-  while (!pending.empty()) {
-    int32_t node = pending.back();
-    pending.pop_back();
-    RelationSpan children = ChildrenOf(node);
-    std::vector<int32_t> below;
-    for (int i = 0; i < children.Size(); ++i) {
-      RelationRecord* relation = children[i];
-      if (relation->written) continue;
-      relation->written = 1;
-      OrgFileFormat::AppendRelation(bytes, *relation);
-      if (relation->kind == kRelationPrimary) below.push_back(relation->child);
+std::string OrgData::BuildRelationFile()
+{
+    std::string bytes;
+    std::vector<int32_t> pending;
+    for (int32_t start : {ORG_DELETED_SECTION, ORG_ROOT_SECTION}) pending.push_back(start);
+    while (!pending.empty()) {
+        int32_t node = pending.back();
+        pending.pop_back();
+        RelationSpan children = ChildrenOf(node);
+        std::vector<int32_t> below;
+        for (int i = 0; i < children.Size(); ++i) {
+            RelationRecord* relation = children[i];
+            if (relation->written) continue;
+            relation->written = 1;
+            OrgFileFormat::AppendRelation(bytes, *relation);
+            if (relation->kind == kRelationPrimary) below.push_back(relation->child);
+        }
+        pending.insert(pending.end(), below.rbegin(), below.rend());
     }
-    pending.insert(pending.end(), below.rbegin(), below.rend());
-  }
-  for (RelationRecord* relation : ListValues<RelationRecord>(relations_)) relation->written = 0;
-  AppendSkippedLines(kRelationFile, bytes);
-  return bytes;
+    for (RelationRecord* relation : ListValues<RelationRecord>(relations_)) relation->written = 0;
+    AppendSkippedLines(kRelationFile, bytes);
+    return bytes;
 }
 
-void OrgData::GetAuthorities(uint8_t* matrix) const {
-  std::memcpy(matrix, authorities_, kAuthoritySize);
+void OrgData::GetAuthorities(uint8_t* matrix) const
+{
+    std::memcpy(matrix, authorities_, kAuthoritySize);
 }
 
-int OrgData::SetAuthorities(const uint8_t* matrix) {
-  std::memcpy(authorities_, matrix, kAuthoritySize);
-  return SaveFile(kAuthorityFile);
+int OrgData::SetAuthorities(const uint8_t* matrix)
+{
+    std::memcpy(authorities_, matrix, kAuthoritySize);
+    return SaveFile(kAuthorityFile);
 }
 
-int OrgData::AuthorityFor(const uint8_t* matrix, int rowLevel, int columnLevel) {
-  if (rowLevel < 1 || rowLevel > 5 || columnLevel < 1 || columnLevel > 5) return 0;
-  return matrix[(rowLevel - 1) * 5 + (columnLevel - 1)];
+int OrgData::AuthorityFor(const uint8_t* matrix, int rowLevel, int columnLevel)
+{
+    if (rowLevel < 1 || rowLevel > 5 || columnLevel < 1 || columnLevel > 5) return 0;
+    return matrix[(rowLevel - 1) * 5 + (columnLevel - 1)];
 }
 
-void OrgData::SetPassword(const char* text) {
-  password_.assign(text, ::strnlen(text, 255));
+void OrgData::SetPassword(const char* text)
+{
+    password_.assign(text, ::strnlen(text, 255));
 }
 
-const char* OrgData::GetUserPassword(int32_t userId) const {
-  const UserRecord* user = FindUser(userId);
-  return user ? user->password : nullptr;
+const char* OrgData::GetUserPassword(int32_t userId) const
+{
+    const UserRecord* user = FindUser(userId);
+    return user ? user->password : nullptr;
 }
 
-int OrgData::GetUserFlag(int32_t userId) const {
-  const UserRecord* user = FindUser(userId);
-  return user ? user->flag : 0;
+int OrgData::GetUserFlag(int32_t userId) const
+{
+    const UserRecord* user = FindUser(userId);
+    return user ? user->flag : 0;
 }
 
-UserRecord* OrgData::GetCurrentUser() const {
-  return userId_ == 0 ? nullptr : FindUser(userId_);
+UserRecord* OrgData::GetCurrentUser() const
+{
+    return userId_ == 0 ? nullptr : FindUser(userId_);
 }
 
-int OrgData::IsActiveUser(int32_t userId) const {
-  int32_t parent = PrimaryParent(userId);
-  return parent != -1 && parent != ORG_DELETED_SECTION ? 1 : 0;
+int OrgData::IsActiveUser(int32_t userId) const
+{
+    int32_t parent = PrimaryParent(userId);
+    return parent != -1 && parent != ORG_DELETED_SECTION ? 1 : 0;
 }
 
-int OrgData::ChangeLocalPassword(int32_t userId, const char* text) {
-  if (!LoadUsers()) return 0;
-  UserRecord* user = FindUser(userId);
-  if (!user) return 0;
-  std::memset(user->password, 0, sizeof user->password);
-  OrgFileFormat::CopyText(user->password, 9, text, ::strnlen(text, sizeof user->password));
-  return 1;
+int OrgData::ChangeLocalPassword(int32_t userId, const char* text)
+{
+    if (!LoadUsers()) return 0;
+    UserRecord* user = FindUser(userId);
+    if (!user) return 0;
+    std::memset(user->password, 0, sizeof user->password);
+    OrgFileFormat::CopyText(user->password, 9, text, ::strnlen(text, sizeof user->password));
+    return 1;
 }
 
-SectionRecord* OrgData::FindSection(int32_t id) const {
-  if (!IsSectionId(id)) return nullptr;
-  int at = LowerBound(sectionIndex_, [id](void* record) { return static_cast<SectionRecord*>(record)->id < id; });
-  if (at < SectionCount() && SectionAt(at)->id == id) return SectionAt(at);
-  return nullptr;
+SectionRecord* OrgData::FindSection(int32_t id) const
+{
+    if (!IsSectionId(id)) return nullptr;
+    int at = LowerBound(
+        sectionIndex_, [id](void* record) { return static_cast<SectionRecord*>(record)->id < id; });
+    if (at < SectionCount() && SectionAt(at)->id == id) return SectionAt(at);
+    return nullptr;
 }
 
-UserRecord* OrgData::FindUser(int32_t id) const {
-  if (!IsUserId(id)) return nullptr;
-  int at = LowerBound(userIndex_, [id](void* record) { return static_cast<UserRecord*>(record)->id < id; });
-  if (at < UserCount() && UserAt(at)->id == id) return UserAt(at);
-  return nullptr;
+UserRecord* OrgData::FindUser(int32_t id) const
+{
+    if (!IsUserId(id)) return nullptr;
+    int at = LowerBound(userIndex_,
+                        [id](void* record) { return static_cast<UserRecord*>(record)->id < id; });
+    if (at < UserCount() && UserAt(at)->id == id) return UserAt(at);
+    return nullptr;
 }
 
-RelationSpan OrgData::ChildrenOf(int32_t parent) const {
-  uint32_t key = static_cast<uint32_t>(parent);
-  int first = LowerBound(relationsByParent_, [key](void* r) { return static_cast<uint32_t>(static_cast<RelationRecord*>(r)->parent) < key; });
-  int last = LowerBound(relationsByParent_, [key](void* r) { return static_cast<uint32_t>(static_cast<RelationRecord*>(r)->parent) <= key; });
-  return RelationSpan(&relationsByParent_, first, last);
+RelationSpan OrgData::ChildrenOf(int32_t parent) const
+{
+    uint32_t key = static_cast<uint32_t>(parent);
+    int first = LowerBound(relationsByParent_, [key](void* r) {
+        return static_cast<uint32_t>(static_cast<RelationRecord*>(r)->parent) < key;
+    });
+    int last = LowerBound(relationsByParent_, [key](void* r) {
+        return static_cast<uint32_t>(static_cast<RelationRecord*>(r)->parent) <= key;
+    });
+    return RelationSpan(&relationsByParent_, first, last);
 }
 
-RelationSpan OrgData::ParentsOf(int32_t child) const {
-  uint32_t key = static_cast<uint32_t>(child);
-  int first = LowerBound(relationsByChild_, [key](void* r) { return static_cast<uint32_t>(static_cast<RelationRecord*>(r)->child) < key; });
-  int last = LowerBound(relationsByChild_, [key](void* r) { return static_cast<uint32_t>(static_cast<RelationRecord*>(r)->child) <= key; });
-  return RelationSpan(&relationsByChild_, first, last);
+RelationSpan OrgData::ParentsOf(int32_t child) const
+{
+    uint32_t key = static_cast<uint32_t>(child);
+    int first = LowerBound(relationsByChild_, [key](void* r) {
+        return static_cast<uint32_t>(static_cast<RelationRecord*>(r)->child) < key;
+    });
+    int last = LowerBound(relationsByChild_, [key](void* r) {
+        return static_cast<uint32_t>(static_cast<RelationRecord*>(r)->child) <= key;
+    });
+    return RelationSpan(&relationsByChild_, first, last);
 }
 
-RelationRecord* OrgData::FindRelation(int32_t parent, int32_t child, int mode) const {
-  bool byParent = mode == 1 || mode == 2 || mode == 5 || mode == 6 || mode == 10;
-  bool byChild = mode == 3 || mode == 4 || mode == 7 || mode == 8;
-  if (!byParent && !byChild) return nullptr;
-  bool exact = mode == 1 || mode == 3 || mode == 5 || mode == 7;
-  int32_t kind = mode == 10 ? -1 : mode <= 4 ? kRelationPrimary : kRelationSecondary;
-  RelationSpan span = byParent ? ChildrenOf(parent) : ParentsOf(child);
-  for (int i = 0; i < span.Size(); ++i) {
-    RelationRecord* relation = span[i];
-    if (kind != -1 && relation->kind != kind) continue;
-    if (!exact) return relation;
-    if (byParent ? relation->child == child : relation->parent == parent) return relation;
-  }
-  return nullptr;
-}
-
-int32_t OrgData::PrimaryParent(int32_t id) const {
-  RelationSpan parents = ParentsOf(id);
-  for (int i = 0; i < parents.Size(); ++i) {
-    if (parents[i]->kind == kRelationPrimary) return parents[i]->parent;
-  }
-  return -1;
-}
-
-bool OrgData::HasRelation(int32_t id, int32_t kind) const {
-  for (RelationSpan span : {ChildrenOf(id), ParentsOf(id)}) {
+RelationRecord* OrgData::FindRelation(int32_t parent, int32_t child, int mode) const
+{
+    bool byParent = mode == 1 || mode == 2 || mode == 5 || mode == 6 || mode == 10;
+    bool byChild = mode == 3 || mode == 4 || mode == 7 || mode == 8;
+    if (!byParent && !byChild) return nullptr;
+    bool exact = mode == 1 || mode == 3 || mode == 5 || mode == 7;
+    int32_t kind = mode == 10 ? -1 : mode <= 4 ? kRelationPrimary : kRelationSecondary;
+    RelationSpan span = byParent ? ChildrenOf(parent) : ParentsOf(child);
     for (int i = 0; i < span.Size(); ++i) {
-      if (span[i]->kind == kind) return true;
+        RelationRecord* relation = span[i];
+        if (kind != -1 && relation->kind != kind) continue;
+        if (!exact) return relation;
+        if (byParent ? relation->child == child : relation->parent == parent) return relation;
     }
-  }
-  return false;
+    return nullptr;
 }
 
-bool OrgData::HasPrimaryChildren(int32_t id) const {
-  RelationSpan children = ChildrenOf(id);
-  for (int i = 0; i < children.Size(); ++i) {
-    if (children[i]->kind == kRelationPrimary) return true;
-  }
-  return false;
-}
-
-SectionRecord* OrgData::AddSection(int32_t id, const char* name, uint32_t displayOrder) {
-  auto* section = new SectionRecord();
-  std::memset(section, 0, sizeof *section);
-  section->id = id;
-  OrgFileFormat::CopyText(section->name, sizeof section->name, name, ::strnlen(name, sizeof section->name));
-  section->displayOrder = displayOrder;
-  section->rank = kUnranked;
-  sections_.AddTail(section);
-  int at = LowerBound(sectionIndex_, [id](void* record) { return static_cast<SectionRecord*>(record)->id < id; });
-  sectionIndex_.InsertAt(at, section, 1);
-  return section;
-}
-
-UserRecord* OrgData::AddUser(std::unique_ptr<UserRecord> user) {
-  int32_t id = user->id;
-  UserRecord* record = user.release();
-  users_.AddTail(record);
-  int at = LowerBound(userIndex_, [id](void* r) { return static_cast<UserRecord*>(r)->id < id; });
-  userIndex_.InsertAt(at, record, 1);
-  return record;
-}
-
-void OrgData::AddRelation(int32_t parent, int32_t child, int32_t kind) {
-  auto* relation = new RelationRecord{parent, child, kind, 0};
-  relations_.AddTail(relation);
-  int atParent = LowerBound(relationsByParent_, [relation](void* r) { return !ParentLess(relation, static_cast<RelationRecord*>(r)); });
-  relationsByParent_.InsertAt(atParent, relation, 1);
-  int atChild = LowerBound(relationsByChild_, [relation](void* r) { return !ChildLess(relation, static_cast<RelationRecord*>(r)); });
-  relationsByChild_.InsertAt(atChild, relation, 1);
-}
-
-int OrgData::RemoveRelation(int32_t parent, int32_t child, int32_t kind) {
-  RelationRecord* relation = FindRelation(parent, child, kind == kRelationPrimary ? 1 : 5);
-  if (!relation) return 0;
-  RemoveFromIndex(relationsByParent_, relation);
-  RemoveFromIndex(relationsByChild_, relation);
-  LinkedList::Node* position = relations_.GetHead();
-  for (int i = 0; i < relations_.GetCount(); ++i) {
-    LinkedList::Node* node = position;
-    if (relations_.GetNext(position) == relation) {
-      relations_.RemoveNode(node);
-      break;
+int32_t OrgData::PrimaryParent(int32_t id) const
+{
+    RelationSpan parents = ParentsOf(id);
+    for (int i = 0; i < parents.Size(); ++i) {
+        if (parents[i]->kind == kRelationPrimary) return parents[i]->parent;
     }
-  }
-  delete relation;
-  return 1;
+    return -1;
 }
 
-void OrgData::SetRelationParent(RelationRecord* relation, int32_t parent) {
-  relation->parent = parent;
-  RebuildRelationIndexes();
+bool OrgData::HasRelation(int32_t id, int32_t kind) const
+{
+    for (RelationSpan span : {ChildrenOf(id), ParentsOf(id)}) {
+        for (int i = 0; i < span.Size(); ++i) {
+            if (span[i]->kind == kind) return true;
+        }
+    }
+    return false;
+}
+
+bool OrgData::HasPrimaryChildren(int32_t id) const
+{
+    RelationSpan children = ChildrenOf(id);
+    for (int i = 0; i < children.Size(); ++i) {
+        if (children[i]->kind == kRelationPrimary) return true;
+    }
+    return false;
+}
+
+SectionRecord* OrgData::AddSection(int32_t id, const char* name, uint32_t displayOrder)
+{
+    auto* section = new SectionRecord();
+    std::memset(section, 0, sizeof *section);
+    section->id = id;
+    OrgFileFormat::CopyText(section->name, sizeof section->name, name,
+                            ::strnlen(name, sizeof section->name));
+    section->displayOrder = displayOrder;
+    section->rank = kUnranked;
+    sections_.AddTail(section);
+    int at = LowerBound(
+        sectionIndex_, [id](void* record) { return static_cast<SectionRecord*>(record)->id < id; });
+    sectionIndex_.InsertAt(at, section, 1);
+    return section;
+}
+
+UserRecord* OrgData::AddUser(std::unique_ptr<UserRecord> user)
+{
+    int32_t id = user->id;
+    UserRecord* record = user.release();
+    users_.AddTail(record);
+    int at = LowerBound(userIndex_, [id](void* r) { return static_cast<UserRecord*>(r)->id < id; });
+    userIndex_.InsertAt(at, record, 1);
+    return record;
+}
+
+void OrgData::AddRelation(int32_t parent, int32_t child, int32_t kind)
+{
+    auto* relation = new RelationRecord{parent, child, kind, 0};
+    relations_.AddTail(relation);
+    int atParent = LowerBound(relationsByParent_, [relation](void* r) {
+        return !ParentLess(relation, static_cast<RelationRecord*>(r));
+    });
+    relationsByParent_.InsertAt(atParent, relation, 1);
+    int atChild = LowerBound(relationsByChild_, [relation](void* r) {
+        return !ChildLess(relation, static_cast<RelationRecord*>(r));
+    });
+    relationsByChild_.InsertAt(atChild, relation, 1);
+}
+
+int OrgData::RemoveRelation(int32_t parent, int32_t child, int32_t kind)
+{
+    RelationRecord* relation = FindRelation(parent, child, kind == kRelationPrimary ? 1 : 5);
+    if (!relation) return 0;
+    RemoveFromIndex(relationsByParent_, relation);
+    RemoveFromIndex(relationsByChild_, relation);
+    LinkedList::Node* position = relations_.GetHead();
+    for (int i = 0; i < relations_.GetCount(); ++i) {
+        LinkedList::Node* node = position;
+        if (relations_.GetNext(position) == relation) {
+            relations_.RemoveNode(node);
+            break;
+        }
+    }
+    delete relation;
+    return 1;
+}
+
+void OrgData::SetRelationParent(RelationRecord* relation, int32_t parent)
+{
+    relation->parent = parent;
+    RebuildRelationIndexes();
 }
 
 // Renames every relation that names the old id, secondary links included, so that no link is
 // left pointing at an id that no longer exists.
-void OrgData::RenameUser(UserRecord* user, int32_t newId) {
-  int32_t oldId = user->id;
-  user->id = newId;
-  for (RelationRecord* relation : ListValues<RelationRecord>(relations_)) {
-    if (relation->parent == oldId) relation->parent = newId;
-    if (relation->child == oldId) relation->child = newId;
-  }
-  RebuildUserIndex();
-  RebuildRelationIndexes();
-}
-
-bool OrgData::IsSectionIdTaken(int32_t id) const {
-  return FindSection(id) != nullptr || IsIdOfSkippedLine(kSectionFile, id);
-}
-
-bool OrgData::IsUserIdTaken(int32_t id) const {
-  return FindUser(id) != nullptr || IsIdOfSkippedLine(kUserFile, id);
-}
-
-int32_t OrgData::UnusedSectionId() const {
-  int32_t candidate = ORG_FIRST_SECTION;
-  while (candidate <= ORG_LAST_SECTION && IsSectionIdTaken(candidate)) ++candidate;
-  return candidate <= ORG_LAST_SECTION ? candidate : 0;
-}
-
-int32_t OrgData::UnusedUserId() const {
-  int32_t candidate = ORG_FIRST_USER;
-  while (candidate <= ORG_LAST_USER && IsUserIdTaken(candidate)) ++candidate;
-  return candidate <= ORG_LAST_USER ? candidate : 0;
-}
-
-uint32_t OrgData::NextDisplayOrder(int32_t parent, bool sections) const {
-  std::vector<uint32_t> orders;
-  RelationSpan children = ChildrenOf(parent);
-  for (int i = 0; i < children.Size(); ++i) {
-    const RelationRecord* relation = children[i];
-    if (relation->kind != kRelationPrimary) continue;
-    if (sections) {
-      if (const SectionRecord* section = FindSection(relation->child)) orders.push_back(section->displayOrder);
-    } else if (const UserRecord* user = FindUser(relation->child)) {
-      orders.push_back(user->displayOrder);
+void OrgData::RenameUser(UserRecord* user, int32_t newId)
+{
+    int32_t oldId = user->id;
+    user->id = newId;
+    for (RelationRecord* relation : ListValues<RelationRecord>(relations_)) {
+        if (relation->parent == oldId) relation->parent = newId;
+        if (relation->child == oldId) relation->child = newId;
     }
-  }
-  if (orders.empty()) return 10;
-  uint32_t largest = *std::max_element(orders.begin(), orders.end());
-  if (largest != UINT32_MAX) return std::max<uint32_t>(largest, 10) + 1;
-  std::sort(orders.begin(), orders.end());
-  uint32_t candidate = UINT32_MAX - 1;
-  while (std::binary_search(orders.begin(), orders.end(), candidate)) --candidate;
-  return candidate;
+    RebuildUserIndex();
+    RebuildRelationIndexes();
 }
 
-int OrgData::LiesBelowItself(int32_t section) const {
-  int32_t node = section;
-  for (int steps = 0; steps <= RelationCount(); ++steps) {
-    node = PrimaryParent(node);
-    if (node == -1) return 0;
-    if (node == section) return 1;
-  }
-  return 1;
+bool OrgData::IsSectionIdTaken(int32_t id) const
+{
+    return FindSection(id) != nullptr || IsIdOfSkippedLine(kSectionFile, id);
 }
 
-int OrgData::CollectSubtree(int32_t section, bool users, std::vector<int32_t>& out) const {
-  struct Frame {
-    int32_t section;
-    int next;
-    RelationSpan children;
-  };
-  std::vector<uint8_t> onPath(ORG_LAST_SECTION + 1, 0);
-  auto enter = [&](std::vector<Frame>& stack, int32_t node) {
-    onPath[static_cast<size_t>(node)] = 1;
-    RelationSpan children = ChildrenOf(node);
-    if (users) {
-      for (int i = 0; i < children.Size(); ++i) {
-        if (children[i]->kind == kRelationPrimary && IsUserId(children[i]->child)) out.push_back(children[i]->child);
-      }
+bool OrgData::IsUserIdTaken(int32_t id) const
+{
+    return FindUser(id) != nullptr || IsIdOfSkippedLine(kUserFile, id);
+}
+
+int32_t OrgData::UnusedSectionId() const
+{
+    int32_t candidate = ORG_FIRST_SECTION;
+    while (candidate <= ORG_LAST_SECTION && IsSectionIdTaken(candidate)) ++candidate;
+    return candidate <= ORG_LAST_SECTION ? candidate : 0;
+}
+
+int32_t OrgData::UnusedUserId() const
+{
+    int32_t candidate = ORG_FIRST_USER;
+    while (candidate <= ORG_LAST_USER && IsUserIdTaken(candidate)) ++candidate;
+    return candidate <= ORG_LAST_USER ? candidate : 0;
+}
+
+uint32_t OrgData::NextDisplayOrder(int32_t parent, bool sections) const
+{
+    std::vector<uint32_t> orders;
+    RelationSpan children = ChildrenOf(parent);
+    for (int i = 0; i < children.Size(); ++i) {
+        const RelationRecord* relation = children[i];
+        if (relation->kind != kRelationPrimary) continue;
+        if (sections) {
+            if (const SectionRecord* section = FindSection(relation->child))
+                orders.push_back(section->displayOrder);
+        } else if (const UserRecord* user = FindUser(relation->child)) {
+            orders.push_back(user->displayOrder);
+        }
     }
-    stack.push_back(Frame{node, 0, children});
-  };
-  std::vector<Frame> stack;
-  enter(stack, section);
-  size_t entered = 1;
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    if (top.next == top.children.Size()) {
-      onPath[static_cast<size_t>(top.section)] = 0;
-      stack.pop_back();
-      continue;
+    if (orders.empty()) return 10;
+    uint32_t largest = *std::max_element(orders.begin(), orders.end());
+    if (largest != UINT32_MAX) return std::max<uint32_t>(largest, 10) + 1;
+    std::sort(orders.begin(), orders.end());
+    uint32_t candidate = UINT32_MAX - 1;
+    while (std::binary_search(orders.begin(), orders.end(), candidate)) --candidate;
+    return candidate;
+}
+
+int OrgData::LiesBelowItself(int32_t section) const
+{
+    int32_t node = section;
+    for (int steps = 0; steps <= RelationCount(); ++steps) {
+        node = PrimaryParent(node);
+        if (node == -1) return 0;
+        if (node == section) return 1;
     }
-    int32_t child = top.children[top.next++]->child;
-    if (child < ORG_FIRST_SECTION || child > ORG_LAST_SECTION) continue;
-    if (onPath[static_cast<size_t>(child)] || out.size() + ++entered > kMaxWalkEntries) return 0;
-    if (!users) out.push_back(child);
-    enter(stack, child);
-  }
-  return 1;
+    return 1;
+}
+
+int OrgData::CollectSubtree(int32_t section, bool users, std::vector<int32_t>& out) const
+{
+    struct Frame {
+        int32_t section;
+        int next;
+        RelationSpan children;
+    };
+    std::vector<uint8_t> onPath(ORG_LAST_SECTION + 1, 0);
+    auto enter = [&](std::vector<Frame>& stack, int32_t node) {
+        onPath[static_cast<size_t>(node)] = 1;
+        RelationSpan children = ChildrenOf(node);
+        if (users) {
+            for (int i = 0; i < children.Size(); ++i) {
+                if (children[i]->kind == kRelationPrimary && IsUserId(children[i]->child))
+                    out.push_back(children[i]->child);
+            }
+        }
+        stack.push_back(Frame{node, 0, children});
+    };
+    std::vector<Frame> stack;
+    enter(stack, section);
+    size_t entered = 1;
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.children.Size()) {
+            onPath[static_cast<size_t>(top.section)] = 0;
+            stack.pop_back();
+            continue;
+        }
+        int32_t child = top.children[top.next++]->child;
+        if (child < ORG_FIRST_SECTION || child > ORG_LAST_SECTION) continue;
+        if (onPath[static_cast<size_t>(child)] || out.size() + ++entered > kMaxWalkEntries)
+            return 0;
+        if (!users) out.push_back(child);
+        enter(stack, child);
+    }
+    return 1;
 }
 
 // Child sections are ranked in display order (ties by id, so that every section gets a rank);
 // the visited marks keep a cyclic relation file from looping.
-void OrgData::RankSections() {
-  for (int i = 0; i < SectionCount(); ++i) SectionAt(i)->rank = kUnranked;
-  std::vector<uint8_t> visited(ORG_LAST_SECTION + 1, 0);
-  std::vector<int32_t> pending{ORG_ROOT_SECTION};
-  int32_t nextRank = 0;
-  while (!pending.empty()) {
-    int32_t node = pending.back();
-    pending.pop_back();
-    if (visited[static_cast<size_t>(node)]) continue;
-    visited[static_cast<size_t>(node)] = 1;
-    if (SectionRecord* record = FindSection(node)) record->rank = nextRank;
-    ++nextRank;
-    std::vector<SectionRecord*> children;
-    RelationSpan span = ChildrenOf(node);
-    for (int i = 0; i < span.Size(); ++i) {
-      if (span[i]->kind != kRelationPrimary) continue;
-      SectionRecord* child = FindSection(span[i]->child);
-      if (child && child->id != ORG_ROOT_SECTION) children.push_back(child);
+void OrgData::RankSections()
+{
+    for (int i = 0; i < SectionCount(); ++i) SectionAt(i)->rank = kUnranked;
+    std::vector<uint8_t> visited(ORG_LAST_SECTION + 1, 0);
+    std::vector<int32_t> pending{ORG_ROOT_SECTION};
+    int32_t nextRank = 0;
+    while (!pending.empty()) {
+        int32_t node = pending.back();
+        pending.pop_back();
+        if (visited[static_cast<size_t>(node)]) continue;
+        visited[static_cast<size_t>(node)] = 1;
+        if (SectionRecord* record = FindSection(node)) record->rank = nextRank;
+        ++nextRank;
+        std::vector<SectionRecord*> children;
+        RelationSpan span = ChildrenOf(node);
+        for (int i = 0; i < span.Size(); ++i) {
+            if (span[i]->kind != kRelationPrimary) continue;
+            SectionRecord* child = FindSection(span[i]->child);
+            if (child && child->id != ORG_ROOT_SECTION) children.push_back(child);
+        }
+        std::sort(children.begin(), children.end(),
+                  [](const SectionRecord* a, const SectionRecord* b) {
+                      return a->displayOrder != b->displayOrder ? a->displayOrder < b->displayOrder
+                                                                : a->id < b->id;
+                  });
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back((*it)->id);
     }
-    std::sort(children.begin(), children.end(), [](const SectionRecord* a, const SectionRecord* b) {
-      return a->displayOrder != b->displayOrder ? a->displayOrder < b->displayOrder : a->id < b->id;
-    });
-    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back((*it)->id);
-  }
 }
 
-int32_t OrgData::RankOf(int32_t section) const {
-  const SectionRecord* record = FindSection(section);
-  return record ? record->rank : kUnranked;
+int32_t OrgData::RankOf(int32_t section) const
+{
+    const SectionRecord* record = FindSection(section);
+    return record ? record->rank : kUnranked;
 }
 
-int OrgData::CompareUsers(int32_t a, int32_t b) const {
-  struct Position {
-    bool known = false;
-    bool user = false;
-    int32_t section = -1;
-    uint32_t order = 0;
-  };
-  auto locate = [this](int32_t id) {
-    Position position;
-    if (const UserRecord* user = FindUser(id)) {
-      position = Position{true, true, PrimaryParent(id), user->displayOrder};
-    } else if (FindSection(id)) {
-      position = Position{true, false, id, 0};
+int OrgData::CompareUsers(int32_t a, int32_t b) const
+{
+    struct Position {
+        bool known = false;
+        bool user = false;
+        int32_t section = -1;
+        uint32_t order = 0;
+    };
+    auto locate = [this](int32_t id) {
+        Position position;
+        if (const UserRecord* user = FindUser(id)) {
+            position = Position{true, true, PrimaryParent(id), user->displayOrder};
+        } else if (FindSection(id)) {
+            position = Position{true, false, id, 0};
+        }
+        return position;
+    };
+    Position first = locate(a);
+    Position second = locate(b);
+    if (!first.known || !second.known) return 0;
+    if (first.user && second.user && first.section == second.section) {
+        return first.order < second.order ? -1 : first.order > second.order ? 1 : 0;
     }
-    return position;
-  };
-  Position first = locate(a);
-  Position second = locate(b);
-  if (!first.known || !second.known) return 0;
-  if (first.user && second.user && first.section == second.section) {
-    return first.order < second.order ? -1 : first.order > second.order ? 1 : 0;
-  }
-  int32_t rankA = RankOf(first.section);
-  int32_t rankB = RankOf(second.section);
-  return rankA < rankB ? -1 : rankA > rankB ? 1 : 0;
+    int32_t rankA = RankOf(first.section);
+    int32_t rankB = RankOf(second.section);
+    return rankA < rankB ? -1 : rankA > rankB ? 1 : 0;
 }
 
-void OrgData::RememberCount(int listCode, int32_t id, int32_t count) {
-  listCounts_[{listCode, id}] = count;
+void OrgData::RememberCount(int listCode, int32_t id, int32_t count)
+{
+    listCounts_[{listCode, id}] = count;
 }
 
-int32_t OrgData::ListCapacity(int listCode, int32_t id) const {
-  auto found = listCounts_.find({listCode, id});
-  return found == listCounts_.end() ? 0 : found->second;
+int32_t OrgData::ListCapacity(int listCode, int32_t id) const
+{
+    auto found = listCounts_.find({listCode, id});
+    return found == listCounts_.end() ? 0 : found->second;
 }

@@ -21,167 +21,179 @@ class OrgDataServer;
 // A run of relations in one of the relation indexes.
 class RelationSpan {
 public:
-  RelationSpan(const PtrArray* index, int first, int last) : index_(index), first_(first), last_(last) {}
-  int Size() const { return last_ - first_; }
-  RelationRecord* operator[](int i) const { return static_cast<RelationRecord*>(index_->GetAt(first_ + i)); }
+    RelationSpan(const PtrArray* index, int first, int last)
+        : index_(index), first_(first), last_(last)
+    {
+    }
+    int Size() const { return last_ - first_; }
+    RelationRecord* operator[](int i) const
+    {
+        return static_cast<RelationRecord*>(index_->GetAt(first_ + i));
+    }
 
 private:
-  const PtrArray* index_;
-  int first_;
-  int last_;
+    const PtrArray* index_;
+    int first_;
+    int last_;
 };
 
 class OrgData {
 public:
-  enum FileKind { kSectionFile = 1, kUserFile = 2, kRelationFile = 3, kAuthorityFile = 4 };
+    enum FileKind { kSectionFile = 1, kUserFile = 2, kRelationFile = 3, kAuthorityFile = 4 };
 
-  // Problems met by the last load, or'ed together (GetLoadProblems). Lines and records with a
-  // problem are skipped; only a missing or unreadable file, or a short authority file, fails
-  // the load. A skipped line is kept as it was and written back at the end of its file by
-  // the next save, so that what this program cannot read is not lost.
-  enum LoadProblem {
-    kProblemLineTooLong = 1,
-    kProblemLineMalformed = 2,
-    kProblemDuplicateId = 4,     // a second record of an id, or a second primary parent
-    kProblemIdOutOfRange = 8,
-    kProblemCycle = 16,          // primary relations that lead a section back to itself
-    kProblemMissingFile = 32,
-    kProblemReadError = 64,
-    kProblemEmptyFile = 128,
-    kProblemAuthorityCreated = 256,
-    kProblemAuthorityShort = 512,
-  };
+    // Problems met by the last load, or'ed together (GetLoadProblems). Lines and records with a
+    // problem are skipped; only a missing or unreadable file, or a short authority file, fails
+    // the load. A skipped line is kept as it was and written back at the end of its file by
+    // the next save, so that what this program cannot read is not lost.
+    enum LoadProblem {
+        kProblemLineTooLong = 1,
+        kProblemLineMalformed = 2,
+        kProblemDuplicateId = 4,  // a second record of an id, or a second primary parent
+        kProblemIdOutOfRange = 8,
+        kProblemCycle = 16,  // primary relations that lead a section back to itself
+        kProblemMissingFile = 32,
+        kProblemReadError = 64,
+        kProblemEmptyFile = 128,
+        kProblemAuthorityCreated = 256,
+        kProblemAuthorityShort = 512,
+    };
 
-  static constexpr int kAuthoritySize = 25;
+    static constexpr int kAuthoritySize = 25;
 
-  explicit OrgData(OrgFileSystem& files);
-  ~OrgData();
-  OrgData(const OrgData&) = delete;
-  OrgData& operator=(const OrgData&) = delete;
+    explicit OrgData(OrgFileSystem& files);
+    ~OrgData();
+    OrgData(const OrgData&) = delete;
+    OrgData& operator=(const OrgData&) = delete;
 
-  // The server-mode seam; not owned. Needed before Init in access mode 2.
-  void SetServer(OrgDataServer* server) { server_ = server; }
-  OrgDataServer* GetServer() const { return server_; }
+    // The server-mode seam; not owned. Needed before Init in access mode 2.
+    void SetServer(OrgDataServer* server) { server_ = server; }
+    OrgDataServer* GetServer() const { return server_; }
 
-  int Init(const std::string& dataPath, int accessMode);
-  int ReloadIfChanged();
-  int ReloadOrganisation();
-  int SaveFile(int kind);
-  int GetAccessMode() const { return accessMode_; }
-  int GetLoadProblems() const { return loadProblems_; }
-  const std::string& FilePath(int kind) const { return paths_[kind - 1]; }
+    int Init(const std::string& dataPath, int accessMode);
+    int ReloadIfChanged();
+    int ReloadOrganisation();
+    int SaveFile(int kind);
+    int GetAccessMode() const { return accessMode_; }
+    int GetLoadProblems() const { return loadProblems_; }
+    const std::string& FilePath(int kind) const { return paths_[kind - 1]; }
 
-  void GetAuthorities(uint8_t* matrix) const;
-  int SetAuthorities(const uint8_t* matrix);
-  // The right of a user of `rowLevel` over one of `columnLevel`; 0 (none) for a level outside 1-5.
-  static int AuthorityFor(const uint8_t* matrix, int rowLevel, int columnLevel);
+    void GetAuthorities(uint8_t* matrix) const;
+    int SetAuthorities(const uint8_t* matrix);
+    // The right of a user of `rowLevel` over one of `columnLevel`; 0 (none) for a level outside
+    // 1-5.
+    static int AuthorityFor(const uint8_t* matrix, int rowLevel, int columnLevel);
 
-  void SetMainWindow(void* window) { mainWindow_ = window; }
-  void* GetMainWindow() const { return mainWindow_; }
-  void SetUserId(int32_t id) { userId_ = id; }
-  void SetSectionId(int32_t id) { sectionId_ = id; }
-  int32_t GetUserId() const { return userId_; }
-  int32_t GetSectionId() const { return sectionId_; }
-  void SetPassword(const char* text);
-  const std::string& GetPassword() const { return password_; }
+    void SetMainWindow(void* window) { mainWindow_ = window; }
+    void* GetMainWindow() const { return mainWindow_; }
+    void SetUserId(int32_t id) { userId_ = id; }
+    void SetSectionId(int32_t id) { sectionId_ = id; }
+    int32_t GetUserId() const { return userId_; }
+    int32_t GetSectionId() const { return sectionId_; }
+    void SetPassword(const char* text);
+    const std::string& GetPassword() const { return password_; }
 
-  const char* GetUserPassword(int32_t userId) const;
-  int GetUserFlag(int32_t userId) const;
-  UserRecord* GetCurrentUser() const;
-  int IsActiveUser(int32_t userId) const;
-  int ChangeLocalPassword(int32_t userId, const char* text);
+    const char* GetUserPassword(int32_t userId) const;
+    int GetUserFlag(int32_t userId) const;
+    UserRecord* GetCurrentUser() const;
+    int IsActiveUser(int32_t userId) const;
+    int ChangeLocalPassword(int32_t userId, const char* text);
 
-  SectionRecord* FindSection(int32_t id) const;
-  UserRecord* FindUser(int32_t id) const;
-  // Ids that no new or renamed record may take: those of the records held, and those of the
-  // lines kept without loading (their relations still name them).
-  bool IsSectionIdTaken(int32_t id) const;
-  bool IsUserIdTaken(int32_t id) const;
-  RelationRecord* FindRelation(int32_t parent, int32_t child, int mode) const;
+    SectionRecord* FindSection(int32_t id) const;
+    UserRecord* FindUser(int32_t id) const;
+    // Ids that no new or renamed record may take: those of the records held, and those of the
+    // lines kept without loading (their relations still name them).
+    bool IsSectionIdTaken(int32_t id) const;
+    bool IsUserIdTaken(int32_t id) const;
+    RelationRecord* FindRelation(int32_t parent, int32_t child, int mode) const;
 
-  // Relations of one parent in child id order, and of one child in parent id order.
-  RelationSpan ChildrenOf(int32_t parent) const;
-  RelationSpan ParentsOf(int32_t child) const;
-  int32_t PrimaryParent(int32_t id) const;   // -1 when there is none
-  bool HasRelation(int32_t id, int32_t kind) const;   // as parent or child
-  bool HasPrimaryChildren(int32_t id) const;
-  int RelationCount() const { return relations_.GetCount(); }
+    // Relations of one parent in child id order, and of one child in parent id order.
+    RelationSpan ChildrenOf(int32_t parent) const;
+    RelationSpan ParentsOf(int32_t child) const;
+    int32_t PrimaryParent(int32_t id) const;           // -1 when there is none
+    bool HasRelation(int32_t id, int32_t kind) const;  // as parent or child
+    bool HasPrimaryChildren(int32_t id) const;
+    int RelationCount() const { return relations_.GetCount(); }
 
-  int SectionCount() const { return sectionIndex_.GetSize(); }
-  SectionRecord* SectionAt(int i) const { return static_cast<SectionRecord*>(sectionIndex_.GetAt(i)); }
-  int UserCount() const { return userIndex_.GetSize(); }
-  UserRecord* UserAt(int i) const { return static_cast<UserRecord*>(userIndex_.GetAt(i)); }
+    int SectionCount() const { return sectionIndex_.GetSize(); }
+    SectionRecord* SectionAt(int i) const
+    {
+        return static_cast<SectionRecord*>(sectionIndex_.GetAt(i));
+    }
+    int UserCount() const { return userIndex_.GetSize(); }
+    UserRecord* UserAt(int i) const { return static_cast<UserRecord*>(userIndex_.GetAt(i)); }
 
-  // Changes in memory; the indexes are kept up to date.
-  SectionRecord* AddSection(int32_t id, const char* name, uint32_t displayOrder);
-  UserRecord* AddUser(std::unique_ptr<UserRecord> user);
-  void AddRelation(int32_t parent, int32_t child, int32_t kind);
-  int RemoveRelation(int32_t parent, int32_t child, int32_t kind);
-  void SetRelationParent(RelationRecord* relation, int32_t parent);
-  void RenameUser(UserRecord* user, int32_t newId);
-  int32_t UnusedSectionId() const;   // 0 when none is free
-  int32_t UnusedUserId() const;
-  uint32_t NextDisplayOrder(int32_t parent, bool sections) const;
-  // 1 when the primary relations lead from the section back to itself (or loop elsewhere above it).
-  int LiesBelowItself(int32_t section) const;
+    // Changes in memory; the indexes are kept up to date.
+    SectionRecord* AddSection(int32_t id, const char* name, uint32_t displayOrder);
+    UserRecord* AddUser(std::unique_ptr<UserRecord> user);
+    void AddRelation(int32_t parent, int32_t child, int32_t kind);
+    int RemoveRelation(int32_t parent, int32_t child, int32_t kind);
+    void SetRelationParent(RelationRecord* relation, int32_t parent);
+    void RenameUser(UserRecord* user, int32_t newId);
+    int32_t UnusedSectionId() const;  // 0 when none is free
+    int32_t UnusedUserId() const;
+    uint32_t NextDisplayOrder(int32_t parent, bool sections) const;
+    // 1 when the primary relations lead from the section back to itself (or loop elsewhere above
+    // it).
+    int LiesBelowItself(int32_t section) const;
 
-  // Collects the subtree of a section: users (first those of a section, then its child
-  // sections) or sections (pre-order). 0 on a cycle or an absurd size.
-  int CollectSubtree(int32_t section, bool users, std::vector<int32_t>& out) const;
+    // Collects the subtree of a section: users (first those of a section, then its child
+    // sections) or sections (pre-order). 0 on a cycle or an absurd size.
+    int CollectSubtree(int32_t section, bool users, std::vector<int32_t>& out) const;
 
-  void RankSections();
-  int CompareUsers(int32_t a, int32_t b) const;
+    void RankSections();
+    int CompareUsers(int32_t a, int32_t b) const;
 
-  // The list codes write at most what the matching count code answered last for that id.
-  void RememberCount(int listCode, int32_t id, int32_t count);
-  int32_t ListCapacity(int listCode, int32_t id) const;
+    // The list codes write at most what the matching count code answered last for that id.
+    void RememberCount(int listCode, int32_t id, int32_t count);
+    int32_t ListCapacity(int listCode, int32_t id) const;
 
 private:
-  int LoadSections();
-  int LoadUsers();
-  int LoadRelations();
-  int LoadAuthorities();
-  int LoadAll();
-  int ReadFile(int kind, std::string& bytes, bool exclusive);
-  void RebuildSectionIndex();
-  void RebuildUserIndex();
-  void RebuildRelationIndexes();
-  void FreeSections();
-  void FreeUsers();
-  void FreeRelations();
-  void CheckCycles();
-  void KeepSkippedLines(int kind, OrgFileFormat::SourceLines& source, const std::vector<bool>& loaded);
-  void AppendSkippedLines(int kind, std::string& bytes) const;
-  bool IsIdOfSkippedLine(int kind, int32_t id) const;
-  int WriteTextFile(int kind, const std::string& bytes);
-  int SaveAuthorities();
-  std::string BuildSectionFile() const;
-  std::string BuildUserFile() const;
-  std::string BuildRelationFile();
-  int32_t RankOf(int32_t section) const;
+    int LoadSections();
+    int LoadUsers();
+    int LoadRelations();
+    int LoadAuthorities();
+    int LoadAll();
+    int ReadFile(int kind, std::string& bytes, bool exclusive);
+    void RebuildSectionIndex();
+    void RebuildUserIndex();
+    void RebuildRelationIndexes();
+    void FreeSections();
+    void FreeUsers();
+    void FreeRelations();
+    void CheckCycles();
+    void KeepSkippedLines(int kind, OrgFileFormat::SourceLines& source,
+                          const std::vector<bool>& loaded);
+    void AppendSkippedLines(int kind, std::string& bytes) const;
+    bool IsIdOfSkippedLine(int kind, int32_t id) const;
+    int WriteTextFile(int kind, const std::string& bytes);
+    int SaveAuthorities();
+    std::string BuildSectionFile() const;
+    std::string BuildUserFile() const;
+    std::string BuildRelationFile();
+    int32_t RankOf(int32_t section) const;
 
-  OrgFileSystem& files_;
-  OrgDataServer* server_ = nullptr;
-  int accessMode_ = 1;
-  LinkedList sections_;
-  LinkedList users_;
-  LinkedList relations_;
-  PtrArray sectionIndex_;
-  PtrArray userIndex_;
-  PtrArray relationsByParent_;
-  PtrArray relationsByChild_;
-  uint8_t authorities_[kAuthoritySize];
-  int32_t userId_ = -1;
-  int32_t sectionId_ = -1;
-  std::string password_;
-  uint64_t fileStamps_[3] = {0, 0, 0};   // user, section and relation files
-  std::string dataPath_;
-  std::string paths_[4];
-  std::string backups_[4];
-  // Per section, user and relation file: the lines kept without loading, and their ids sorted.
-  std::vector<std::string> skippedLines_[3];
-  std::vector<int32_t> skippedIds_[3];
-  void* mainWindow_ = nullptr;
-  int loadProblems_ = 0;
-  std::map<std::pair<int, int32_t>, int32_t> listCounts_;
+    OrgFileSystem& files_;
+    OrgDataServer* server_ = nullptr;
+    int accessMode_ = 1;
+    LinkedList sections_;
+    LinkedList users_;
+    LinkedList relations_;
+    PtrArray sectionIndex_;
+    PtrArray userIndex_;
+    PtrArray relationsByParent_;
+    PtrArray relationsByChild_;
+    uint8_t authorities_[kAuthoritySize];
+    int32_t userId_ = -1;
+    int32_t sectionId_ = -1;
+    std::string password_;
+    uint64_t fileStamps_[3] = {0, 0, 0};  // user, section and relation files
+    std::string dataPath_;
+    std::string paths_[4];
+    std::string backups_[4];
+    // Per section, user and relation file: the lines kept without loading, and their ids sorted.
+    std::vector<std::string> skippedLines_[3];
+    std::vector<int32_t> skippedIds_[3];
+    void* mainWindow_ = nullptr;
+    int loadProblems_ = 0;
+    std::map<std::pair<int, int32_t>, int32_t> listCounts_;
 };

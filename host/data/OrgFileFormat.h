@@ -14,44 +14,45 @@
 
 class OrgFileFormat {
 public:
-  // Problems found while parsing, or'ed into the caller's mask; the affected lines are skipped.
-  enum Problem {
-    kLineTooLong = 1,   // longer than 255 (sections, relations) or 4095 (users) bytes
-    kLineMalformed = 2, // too few fields, or a kind other than 0 and 1
-  };
+    // Problems found while parsing, or'ed into the caller's mask; the affected lines are skipped.
+    enum Problem {
+        kLineTooLong = 1,    // longer than 255 (sections, relations) or 4095 (users) bytes
+        kLineMalformed = 2,  // too few fields, or a kind other than 0 and 1
+    };
 
-  static constexpr size_t kShortLineLimit = 255;
-  static constexpr size_t kUserLineLimit = 4095;
-  // The escaped form is built in 256 bytes: at most 127 characters per escaped field.
-  static constexpr size_t kEscapedTextLimit = 127;
+    static constexpr size_t kShortLineLimit = 255;
+    static constexpr size_t kUserLineLimit = 4095;
+    // The escaped form is built in 256 bytes: at most 127 characters per escaped field.
+    static constexpr size_t kEscapedTextLimit = 127;
 
-  // The lines of a file as read, so that those that load no record can be written back as
-  // they were: every line worth reading (longer than one byte), in file order and without its
-  // line end, and for each record parsed the index of its line.
-  struct SourceLines {
-    std::vector<std::string> lines;
-    std::vector<size_t> recordLines;
-  };
+    // The lines of a file as read, so that those that load no record can be written back as
+    // they were: every line worth reading (longer than one byte), in file order and without its
+    // line end, and for each record parsed the index of its line.
+    struct SourceLines {
+        std::vector<std::string> lines;
+        std::vector<size_t> recordLines;
+    };
 
-  static void ParseSections(const std::string& bytes, std::vector<std::unique_ptr<SectionRecord>>& out,
-                            int& problems, SourceLines* source = nullptr);
-  static void ParseUsers(const std::string& bytes, bool escaped,
-                         std::vector<std::unique_ptr<UserRecord>>& out, int& problems,
-                         SourceLines* source = nullptr);
-  static void ParseRelations(const std::string& bytes, std::vector<RelationRecord>& out, int& problems,
-                             SourceLines* source = nullptr);
-  // The number that a line starts with: the id of the record it holds, or 0.
-  static int32_t LineId(const std::string& line);
+    static void ParseSections(const std::string& bytes,
+                              std::vector<std::unique_ptr<SectionRecord>>& out, int& problems,
+                              SourceLines* source = nullptr);
+    static void ParseUsers(const std::string& bytes, bool escaped,
+                           std::vector<std::unique_ptr<UserRecord>>& out, int& problems,
+                           SourceLines* source = nullptr);
+    static void ParseRelations(const std::string& bytes, std::vector<RelationRecord>& out,
+                               int& problems, SourceLines* source = nullptr);
+    // The number that a line starts with: the id of the record it holds, or 0.
+    static int32_t LineId(const std::string& line);
 
-  static void AppendSection(std::string& out, const SectionRecord& section);
-  static void AppendUser(std::string& out, const UserRecord& user, bool escaped);
-  static void AppendRelation(std::string& out, const RelationRecord& relation);
+    static void AppendSection(std::string& out, const SectionRecord& section);
+    static void AppendUser(std::string& out, const UserRecord& user, bool escaped);
+    static void AppendRelation(std::string& out, const RelationRecord& relation);
 
-  // Texts that can be stored without shifting a field: NUL-terminated within `capacity`, and,
-  // for plain fields, free of ",", CR and LF; escaped fields hold at most 127 characters.
-  static bool IsPlainText(const char* text, size_t capacity);
-  static bool IsEscapableText(const char* text, size_t capacity);
+    // Texts that can be stored without shifting a field: NUL-terminated within `capacity`, and,
+    // for plain fields, free of ",", CR and LF; escaped fields hold at most 127 characters.
+    static bool IsPlainText(const char* text, size_t capacity);
+    static bool IsEscapableText(const char* text, size_t capacity);
 
-  // Copies at most capacity - 1 bytes, never splitting a double-byte character, and a NUL.
-  static void CopyText(char* destination, size_t capacity, const char* source, size_t length);
+    // Copies at most capacity - 1 bytes, never splitting a double-byte character, and a NUL.
+    static void CopyText(char* destination, size_t capacity, const char* source, size_t length);
 };

@@ -6,78 +6,88 @@ namespace {
 
 class FileHandle {
 public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() { Close(); }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-  bool Close() {
-    if (!IsOpen()) return true;
-    BOOL closed = CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed != FALSE;
-  }
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() { Close(); }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+    bool Close()
+    {
+        if (!IsOpen()) return true;
+        BOOL closed = CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed != FALSE;
+    }
 
 private:
-  HANDLE handle_;
+    HANDLE handle_;
 };
 
 }  // namespace
 
-int OrgFileWin::ReadAll(const std::string& path, bool exclusive, std::string& bytes) {
-  bytes.clear();
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, exclusive ? 0 : FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsOpen()) {
-    DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : -2;
-  }
-  char chunk[65536];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file.Get(), chunk, sizeof chunk, &got, nullptr)) return -2;
-    if (got == 0) break;
-    bytes.append(chunk, got);
-  }
-  return file.Close() ? 1 : -2;
+int OrgFileWin::ReadAll(const std::string& path, bool exclusive, std::string& bytes)
+{
+    bytes.clear();
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, exclusive ? 0 : FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen()) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : -2;
+    }
+    char chunk[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.Get(), chunk, sizeof chunk, &got, nullptr)) return -2;
+        if (got == 0) break;
+        bytes.append(chunk, got);
+    }
+    return file.Close() ? 1 : -2;
 }
 
-int OrgFileWin::WriteAll(const std::string& path, const std::string& bytes) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsOpen()) return 0;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD piece = static_cast<DWORD>(bytes.size() - done > 1u << 20 ? 1u << 20 : bytes.size() - done);
-    DWORD wrote = 0;
-    if (!WriteFile(file.Get(), bytes.data() + done, piece, &wrote, nullptr) || wrote == 0) return 0;
-    done += wrote;
-  }
-  return file.Close() ? 1 : 0;
+int OrgFileWin::WriteAll(const std::string& path, const std::string& bytes)
+{
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen()) return 0;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD piece =
+            static_cast<DWORD>(bytes.size() - done > 1u << 20 ? 1u << 20 : bytes.size() - done);
+        DWORD wrote = 0;
+        if (!WriteFile(file.Get(), bytes.data() + done, piece, &wrote, nullptr) || wrote == 0)
+            return 0;
+        done += wrote;
+    }
+    return file.Close() ? 1 : 0;
 }
 
-bool OrgFileWin::Exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+bool OrgFileWin::Exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-int OrgFileWin::Remove(const std::string& path) {
-  if (DeleteFileA(path.c_str())) return 1;
-  return Exists(path) ? 0 : 1;
+int OrgFileWin::Remove(const std::string& path)
+{
+    if (DeleteFileA(path.c_str())) return 1;
+    return Exists(path) ? 0 : 1;
 }
 
-int OrgFileWin::Rename(const std::string& from, const std::string& to) {
-  return MoveFileA(from.c_str(), to.c_str()) ? 1 : 0;
+int OrgFileWin::Rename(const std::string& from, const std::string& to)
+{
+    return MoveFileA(from.c_str(), to.c_str()) ? 1 : 0;
 }
 
-int OrgFileWin::ModifiedTime(const std::string& path, uint64_t& stamp) {
-  WIN32_FILE_ATTRIBUTE_DATA info;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info)) return 0;
-  stamp = (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
-          info.ftLastWriteTime.dwLowDateTime;
-  return 1;
+int OrgFileWin::ModifiedTime(const std::string& path, uint64_t& stamp)
+{
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info)) return 0;
+    stamp = (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+            info.ftLastWriteTime.dwLowDateTime;
+    return 1;
 }
 
-void OrgFileWin::Pause(int milliseconds) {
-  Sleep(static_cast<DWORD>(milliseconds));
+void OrgFileWin::Pause(int milliseconds)
+{
+    Sleep(static_cast<DWORD>(milliseconds));
 }

@@ -20,53 +20,56 @@ struct UserInfo;
 // go through the one ServerClient owned here, with the current session.
 class OrgServer : public OrgDataServer {
 public:
-  static constexpr long kCleanupTimeout = 2147483647;
+    static constexpr long kCleanupTimeout = 2147483647;
 
-  OrgServer(OrgData& data, OrgFileSystem& files);
+    OrgServer(OrgData& data, OrgFileSystem& files);
 
-  // SV_ADDR, SV_PORTNO and SV_TIMEOUT; a bad address surfaces as status 34 at the first request.
-  void SetServer(const char* host, int port, long seconds);
+    // SV_ADDR, SV_PORTNO and SV_TIMEOUT; a bad address surfaces as status 34 at the first request.
+    void SetServer(const char* host, int port, long seconds);
 
-  int DownloadOrgData(OrgData& data) override;
-  int RunChange(OrgData& data, int code, OrgCommandBlock* block) override;
+    int DownloadOrgData(OrgData& data) override;
+    int RunChange(OrgData& data, int code, OrgCommandBlock* block) override;
 
-  int32_t Logon(int flag, HWND owner);
-  int Logoff(int32_t session);
-  int ChangePassword(const char* text);
-  int32_t AdminLogon();
-  int AdminLogoff();
-  int ServerCleanup();
-  int ServerLogoffAll();
-  int ServerSetAuthorities(const uint8_t* matrix);
-  void ReportServerError(int flag, HWND owner, bool passwordMode);
-  int GetLastStatus() const { return client_.GetLastStatus(); }
+    int32_t Logon(int flag, HWND owner);
+    int Logoff(int32_t session);
+    int ChangePassword(const char* text);
+    int32_t AdminLogon();
+    int AdminLogoff();
+    int ServerCleanup();
+    int ServerLogoffAll();
+    int ServerSetAuthorities(const uint8_t* matrix);
+    void ReportServerError(int flag, HWND owner, bool passwordMode);
+    int GetLastStatus() const { return client_.GetLastStatus(); }
 
-  int32_t GetCurrentSession() const { return currentSession_; }
-  int32_t GetNormalSession() const { return normalSession_; }
-  uint32_t GetStamp(int number) const { return number >= 1 && number <= 6 ? stamps_[number - 1] : 0; }
+    int32_t GetCurrentSession() const { return currentSession_; }
+    int32_t GetNormalSession() const { return normalSession_; }
+    uint32_t GetStamp(int number) const
+    {
+        return number >= 1 && number <= 6 ? stamps_[number - 1] : 0;
+    }
 
-  // 1 unchanged, 2 changed, 0 on a failed request or a malformed reply (the list is kept).
-  int RefreshLogonUsers();
-  LoggedOnUsers& LogonUsers() { return logonUsers_; }
+    // 1 unchanged, 2 changed, 0 on a failed request or a malformed reply (the list is kept).
+    int RefreshLogonUsers();
+    LoggedOnUsers& LogonUsers() { return logonUsers_; }
 
-  ServerClient& Client() { return client_; }
+    ServerClient& Client() { return client_; }
 
 private:
-  int Failed(int flag);
-  int32_t ReplyId();
-  int AddSection(OrgCommandBlock* block);
-  int DeleteSection(OrgCommandBlock* block);
-  int ChangeSection(OrgCommandBlock* block);
-  int AddUser(OrgCommandBlock* block);
-  int DeleteUser(OrgCommandBlock* block);
-  int ChangeUser(OrgCommandBlock* block);
-  int Link(OrgCommandBlock* block, bool add);
+    int Failed(int flag);
+    int32_t ReplyId();
+    int AddSection(OrgCommandBlock* block);
+    int DeleteSection(OrgCommandBlock* block);
+    int ChangeSection(OrgCommandBlock* block);
+    int AddUser(OrgCommandBlock* block);
+    int DeleteUser(OrgCommandBlock* block);
+    int ChangeUser(OrgCommandBlock* block);
+    int Link(OrgCommandBlock* block, bool add);
 
-  OrgData& data_;
-  OrgFileSystem& files_;
-  ServerClient client_;
-  int32_t currentSession_ = 0;
-  int32_t normalSession_ = 0;
-  uint32_t stamps_[6] = {};
-  LoggedOnUsers logonUsers_;
+    OrgData& data_;
+    OrgFileSystem& files_;
+    ServerClient client_;
+    int32_t currentSession_ = 0;
+    int32_t normalSession_ = 0;
+    uint32_t stamps_[6] = {};
+    LoggedOnUsers logonUsers_;
 };

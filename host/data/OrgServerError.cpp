@@ -5,43 +5,51 @@ const char* const OrgServerError::kCaption = "FERROWYN 通知";
 namespace {
 
 const char kAdminBusy[] = "他のユーザーが管理機能で作業中です。しばらく待って使用してください。";
-const char kForcedByAdmin[] = "管理者から強制終了の通知が来ました。\nFERROWYNを終了します。しばらく待って使用してください。";
+const char kForcedByAdmin[] =
+    "管理者から強制終了の通知が来ました。\nFERROWYNを終了します。しばらく待って使用してください。";
 const char kCleaning[] = "データ整理中のためログオンできません。";
-const char kVersion[] = "バージョンが違うため、現サーバーに対応していません。\n正しいバージョンを再インストールしてください。";
+const char kVersion[] =
+    "バージョンが違うため、現サーバーに対応していません。\n正しいバージョンを再インストールしてくだ"
+    "さい。";
 const char kPassword[] = "パスワードが正しくありません。";
 const char kConnect[] =
-    "接続時にエラーが生じました。\n以下の原因が考えられますので御確認下さい。\n・サーバーが起動されていない。\n"
-    "・IPアドレス,ポート番号の設定に誤りがある。\n・サーバーが高負荷の状態にある。\n・ネットワークが不正。";
+    "接続時にエラーが生じました。\n以下の原因が考えられますので御確認下さい。\n・サーバーが起動され"
+    "ていない。\n"
+    "・IPアドレス,"
+    "ポート番号の設定に誤りがある。\n・サーバーが高負荷の状態にある。\n・ネットワークが不正。";
 const char kPasswordNotChanged[] = "パスワードを変更できません。\nFERROWYNを再起動してください。";
 const char kAdminTakenOver[] = "他の管理者ログオンにより管理者機能から強制ログオフします。";
 
-std::string WithCode(const char* text, int status) {
-  return std::string(text) + "\nErrCode:Msysd/" + std::to_string(status);
+std::string WithCode(const char* text, int status)
+{
+    return std::string(text) + "\nErrCode:Msysd/" + std::to_string(status);
 }
 
 }  // namespace
 
-OrgServerErrorBox OrgServerError::Choose(int status, int flag, bool passwordMode) {
-  OrgServerErrorBox box;
-  if (status == 2) return box;
-  box.icon = OrgServerErrorBox::kStop;
-  switch (status) {
+OrgServerErrorBox OrgServerError::Choose(int status, int flag, bool passwordMode)
+{
+    OrgServerErrorBox box;
+    if (status == 2) return box;
+    box.icon = OrgServerErrorBox::kStop;
+    switch (status) {
     case 3:
-      box.icon = OrgServerErrorBox::kInformation;
-      box.text = flag == 1 ? kAdminBusy : kForcedByAdmin;
-      break;
+        box.icon = OrgServerErrorBox::kInformation;
+        box.text = flag == 1 ? kAdminBusy : kForcedByAdmin;
+        break;
     case 4:
-      box.icon = OrgServerErrorBox::kInformation;
-      box.text = kCleaning;
-      break;
+        box.icon = OrgServerErrorBox::kInformation;
+        box.text = kCleaning;
+        break;
     case 9: box.text = WithCode(kVersion, status); break;
     case 11:
-      box.icon = OrgServerErrorBox::kInformation;
-      box.text = kPassword;
-      break;
-    case 33: case 34: box.text = WithCode(kConnect, status); break;
+        box.icon = OrgServerErrorBox::kInformation;
+        box.text = kPassword;
+        break;
+    case 33:
+    case 34: box.text = WithCode(kConnect, status); break;
     default: box.text = passwordMode ? kPasswordNotChanged : kAdminTakenOver; break;
-  }
-  box.forcedEnd = !passwordMode && (status == 3 || status == 12 || status == 33);
-  return box;
+    }
+    box.forcedEnd = !passwordMode && (status == 3 || status == 12 || status == 33);
+    return box;
 }

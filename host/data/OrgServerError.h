@@ -4,15 +4,15 @@
 #include <string>
 
 struct OrgServerErrorBox {
-  enum Icon { kNone, kInformation, kStop };
-  Icon icon = kNone;   // kNone: no box
-  std::string text;
-  bool forcedEnd = false;   // post UM_FORCED_END (2, status) to the main window after the box
+    enum Icon { kNone, kInformation, kStop };
+    Icon icon = kNone;  // kNone: no box
+    std::string text;
+    bool forcedEnd = false;  // post UM_FORCED_END (2, status) to the main window after the box
 };
 
 class OrgServerError {
 public:
-  static const char* const kCaption;
-  // flag 1 at the download and in administrator work, 0 for a normal user's request.
-  static OrgServerErrorBox Choose(int status, int flag, bool passwordMode);
+    static const char* const kCaption;
+    // flag 1 at the download and in administrator work, 0 for a normal user's request.
+    static OrgServerErrorBox Choose(int status, int flag, bool passwordMode);
 };

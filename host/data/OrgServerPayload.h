@@ -9,8 +9,8 @@
 
 class OrgServerPayload {
 public:
-  static std::vector<unsigned char> AddUser(const UserInfo& info);
-  static std::vector<unsigned char> ChangeUser(int32_t oldUserId, const UserInfo& info);
-  // Links or unlinks one child of the session's user.
-  static std::vector<unsigned char> Link(bool add, int32_t child);
+    static std::vector<unsigned char> AddUser(const UserInfo& info);
+    static std::vector<unsigned char> ChangeUser(int32_t oldUserId, const UserInfo& info);
+    // Links or unlinks one child of the session's user.
+    static std::vector<unsigned char> Link(bool add, int32_t child);
 };

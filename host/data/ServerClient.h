@@ -13,97 +13,97 @@
 // server answered status 0 and 0 otherwise (the logons answer the session id, 0 on failure);
 // the last status and the reply data stay in the client.
 class ServerClient {
- public:
-  static constexpr int kHostTextSize = 255;
-  static constexpr int kConnectAttempts = 3;
-  static constexpr DWORD kConnectRetryDelay = 300;
+public:
+    static constexpr int kHostTextSize = 255;
+    static constexpr int kConnectAttempts = 3;
+    static constexpr DWORD kConnectRetryDelay = 300;
 
-  ServerClient();
-  ServerClient(const char* host, int port, long seconds, long microseconds);
-  ~ServerClient();
-  ServerClient(const ServerClient&) = delete;
-  ServerClient& operator=(const ServerClient&) = delete;
+    ServerClient();
+    ServerClient(const char* host, int port, long seconds, long microseconds);
+    ~ServerClient();
+    ServerClient(const ServerClient&) = delete;
+    ServerClient& operator=(const ServerClient&) = delete;
 
-  int SetServer(const char* host, int port, long seconds, long microseconds);
-  int SetTimeout(long seconds, long microseconds);
+    int SetServer(const char* host, int port, long seconds, long microseconds);
+    int SetTimeout(long seconds, long microseconds);
 
-  int GetLastStatus() const { return lastStatus_; }
-  int GetSocketError() const { return socketError_; }
-  int GetPort() const { return port_; }
-  const char* GetHost() const { return hostText_; }
-  long GetTimeoutSeconds() const { return timeout_.tv_sec; }
-  long GetTimeoutMicroseconds() const { return timeout_.tv_usec; }
-  bool IsBusy() const { return busy_ != 0; }
-  const unsigned char* GetRequest() const { return frame_.Data(); }
-  int GetRequestLength() const { return frame_.Length(); }
-  void FreeRequest();
-  const unsigned char* GetRawReply() const { return reply_.Raw(); }
-  int GetRawReplyLength() const { return reply_.RawLength(); }
-  void FreeRawReply();
-  const unsigned char* GetReplyData() const { return reply_.Data(); }
-  int GetReplyDataLength() const { return reply_.DataLength(); }
-  int32_t GetSessionWord() const { return sessionWord_; }
+    int GetLastStatus() const { return lastStatus_; }
+    int GetSocketError() const { return socketError_; }
+    int GetPort() const { return port_; }
+    const char* GetHost() const { return hostText_; }
+    long GetTimeoutSeconds() const { return timeout_.tv_sec; }
+    long GetTimeoutMicroseconds() const { return timeout_.tv_usec; }
+    bool IsBusy() const { return busy_ != 0; }
+    const unsigned char* GetRequest() const { return frame_.Data(); }
+    int GetRequestLength() const { return frame_.Length(); }
+    void FreeRequest();
+    const unsigned char* GetRawReply() const { return reply_.Raw(); }
+    int GetRawReplyLength() const { return reply_.RawLength(); }
+    void FreeRawReply();
+    const unsigned char* GetReplyData() const { return reply_.Data(); }
+    int GetReplyDataLength() const { return reply_.DataLength(); }
+    int32_t GetSessionWord() const { return sessionWord_; }
 
-  int GetOrgData(int32_t session, const unsigned char* block, int blockLength);
-  int32_t Logon(int32_t userId, const char* password);
-  int Logoff(int32_t session);
-  int ChangePassword(int32_t session, const char* oldPassword, const char* newPassword);
-  int Link(int32_t session, const unsigned char* payload, int length);
-  int GetData(int32_t session, const unsigned char* payload, int length, int32_t appended);
-  int AddRecords(int32_t session, const unsigned char* payload, int length);
-  int ChangeRecords(int32_t session, const unsigned char* payload, int length);
-  int DeleteRecords(int32_t session, const unsigned char* payload, int length);
-  int Command10(int32_t session, const unsigned char* payload, int length);
-  int Command11(int32_t session, const char* tag, int32_t value, long seconds, long microseconds);
-  int Cleanup(int32_t session, long seconds, long microseconds);
-  int AddUser(int32_t session, const unsigned char* payload, int length);
-  int ChangeUser(int32_t session, const unsigned char* payload, int length);
-  int DeleteUser(int32_t session, int32_t userId);
-  int AddSection(int32_t session, const char* name, int32_t parentId);
-  int ChangeSection(int32_t session, int32_t sectionId, const char* name, int32_t parentId,
-                    int32_t displayOrder);
-  int DeleteSection(int32_t session, int32_t sectionId);
-  int SetAuthorities(int32_t session, const unsigned char* block, int length);
-  int32_t AdminLogon(int32_t userId, const char* password);
-  int AdminLogoff(int32_t session);
-  int DeleteData(int32_t session, const char* tag, int32_t value);
-  int GetUpdateTable(int32_t session);
-  int LogoffAll(int32_t session);
-  int GetLogonUsers(int32_t session);
+    int GetOrgData(int32_t session, const unsigned char* block, int blockLength);
+    int32_t Logon(int32_t userId, const char* password);
+    int Logoff(int32_t session);
+    int ChangePassword(int32_t session, const char* oldPassword, const char* newPassword);
+    int Link(int32_t session, const unsigned char* payload, int length);
+    int GetData(int32_t session, const unsigned char* payload, int length, int32_t appended);
+    int AddRecords(int32_t session, const unsigned char* payload, int length);
+    int ChangeRecords(int32_t session, const unsigned char* payload, int length);
+    int DeleteRecords(int32_t session, const unsigned char* payload, int length);
+    int Command10(int32_t session, const unsigned char* payload, int length);
+    int Command11(int32_t session, const char* tag, int32_t value, long seconds, long microseconds);
+    int Cleanup(int32_t session, long seconds, long microseconds);
+    int AddUser(int32_t session, const unsigned char* payload, int length);
+    int ChangeUser(int32_t session, const unsigned char* payload, int length);
+    int DeleteUser(int32_t session, int32_t userId);
+    int AddSection(int32_t session, const char* name, int32_t parentId);
+    int ChangeSection(int32_t session, int32_t sectionId, const char* name, int32_t parentId,
+                      int32_t displayOrder);
+    int DeleteSection(int32_t session, int32_t sectionId);
+    int SetAuthorities(int32_t session, const unsigned char* block, int length);
+    int32_t AdminLogon(int32_t userId, const char* password);
+    int AdminLogoff(int32_t session);
+    int DeleteData(int32_t session, const char* tag, int32_t value);
+    int GetUpdateTable(int32_t session);
+    int LogoffAll(int32_t session);
+    int GetLogonUsers(int32_t session);
 
- private:
-  class RequestScope;
+private:
+    class RequestScope;
 
-  template <typename Build>
-  int Run(Build build);
-  template <typename Build>
-  int RunWithTimeout(long seconds, long microseconds, Build build);
-  int32_t RunLogon(int command, int32_t userId, const char* password);
+    template <typename Build>
+    int Run(Build build);
+    template <typename Build>
+    int RunWithTimeout(long seconds, long microseconds, Build build);
+    int32_t RunLogon(int command, int32_t userId, const char* password);
 
-  void StartSockets();
-  int SetHost(const char* host, int port, long seconds, long microseconds);
-  int Transact();
-  int Connect();
-  int ConnectOnce();
-  void RestartSockets();
-  int SendAll();
-  int Receive();
-  int WaitReadable(const timeval& timeout);
-  bool HasExcessBytes();
-  void CloseSocket();
+    void StartSockets();
+    int SetHost(const char* host, int port, long seconds, long microseconds);
+    int Transact();
+    int Connect();
+    int ConnectOnce();
+    void RestartSockets();
+    int SendAll();
+    int Receive();
+    int WaitReadable(const timeval& timeout);
+    bool HasExcessBytes();
+    void CloseSocket();
 
-  char hostText_[kHostTextSize] = {};
-  int port_ = 0;
-  SOCKET socket_ = INVALID_SOCKET;
-  sockaddr_in socketAddress_ = {};
-  unsigned long address_ = INADDR_NONE;
-  timeval timeout_ = {};
-  int socketError_ = 0;
-  bool socketsStarted_ = false;
-  ServerFrame frame_;
-  int lastStatus_ = 0;
-  ServerReply reply_;
-  int32_t sessionWord_ = 0;
-  CRITICAL_SECTION lock_;
-  volatile char busy_ = 0;
+    char hostText_[kHostTextSize] = {};
+    int port_ = 0;
+    SOCKET socket_ = INVALID_SOCKET;
+    sockaddr_in socketAddress_ = {};
+    unsigned long address_ = INADDR_NONE;
+    timeval timeout_ = {};
+    int socketError_ = 0;
+    bool socketsStarted_ = false;
+    ServerFrame frame_;
+    int lastStatus_ = 0;
+    ServerReply reply_;
+    int32_t sessionWord_ = 0;
+    CRITICAL_SECTION lock_;
+    volatile char busy_ = 0;
 };

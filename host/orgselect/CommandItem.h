@@ -14,9 +14,9 @@ enum SelectorRowCommand {
 };
 
 struct CommandItem {
-    int32_t id = -1;   // -1: not bound to an entry
+    int32_t id = -1;  // -1: not bound to an entry
     RefString name;
     int command = 0;
-    int pressed = 0;   // 1 while drawn sunken
-    int current = 0;   // 1 on the section pane's row of the shown section
+    int pressed = 0;  // 1 while drawn sunken
+    int current = 0;  // 1 on the section pane's row of the shown section
 };

@@ -38,14 +38,38 @@ int OrgQueryProxy::List(int code, int32_t section, int32_t* ids)
     return sender_.Send(code, &block) != 0 ? 1 : 0;
 }
 
-int OrgQueryProxy::GetSectionUserCount(int32_t section, int* count) { return Count(ORG_COUNT_SECTION_USERS, section, count); }
-int OrgQueryProxy::GetSectionUsers(int32_t section, int32_t* ids) { return List(ORG_GET_SECTION_USERS, section, ids); }
-int OrgQueryProxy::GetChildSectionCount(int32_t section, int* count) { return Count(ORG_COUNT_CHILD_SECTIONS, section, count); }
-int OrgQueryProxy::GetChildSections(int32_t section, int32_t* ids) { return List(ORG_GET_CHILD_SECTIONS, section, ids); }
-int OrgQueryProxy::GetSubtreeUserCount(int32_t section, int* count) { return Count(ORG_COUNT_SUBTREE_USERS, section, count); }
-int OrgQueryProxy::GetSubtreeUsers(int32_t section, int32_t* ids) { return List(ORG_GET_SUBTREE_USERS, section, ids); }
-int OrgQueryProxy::GetSubtreeSectionCount(int32_t section, int* count) { return Count(ORG_COUNT_SUBTREE_SECTIONS, section, count); }
-int OrgQueryProxy::GetSubtreeSections(int32_t section, int32_t* ids) { return List(ORG_GET_SUBTREE_SECTIONS, section, ids); }
+int OrgQueryProxy::GetSectionUserCount(int32_t section, int* count)
+{
+    return Count(ORG_COUNT_SECTION_USERS, section, count);
+}
+int OrgQueryProxy::GetSectionUsers(int32_t section, int32_t* ids)
+{
+    return List(ORG_GET_SECTION_USERS, section, ids);
+}
+int OrgQueryProxy::GetChildSectionCount(int32_t section, int* count)
+{
+    return Count(ORG_COUNT_CHILD_SECTIONS, section, count);
+}
+int OrgQueryProxy::GetChildSections(int32_t section, int32_t* ids)
+{
+    return List(ORG_GET_CHILD_SECTIONS, section, ids);
+}
+int OrgQueryProxy::GetSubtreeUserCount(int32_t section, int* count)
+{
+    return Count(ORG_COUNT_SUBTREE_USERS, section, count);
+}
+int OrgQueryProxy::GetSubtreeUsers(int32_t section, int32_t* ids)
+{
+    return List(ORG_GET_SUBTREE_USERS, section, ids);
+}
+int OrgQueryProxy::GetSubtreeSectionCount(int32_t section, int* count)
+{
+    return Count(ORG_COUNT_SUBTREE_SECTIONS, section, count);
+}
+int OrgQueryProxy::GetSubtreeSections(int32_t section, int32_t* ids)
+{
+    return List(ORG_GET_SUBTREE_SECTIONS, section, ids);
+}
 
 int OrgQueryProxy::GetParent(int32_t id, int32_t* parent)
 {

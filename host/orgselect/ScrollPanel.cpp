@@ -5,7 +5,8 @@ int ScrollPanel::Create(HWND pane)
     RECT client;
     GetClientRect(pane, &client);
     const RECT place = {client.right - 16, 0, client.right, client.bottom};
-    if (control_.Create(WS_CHILD | WS_VISIBLE | SBS_VERT | SBS_RIGHTALIGN, &place, pane, nullptr) == 0) {
+    if (control_.Create(WS_CHILD | WS_VISIBLE | SBS_VERT | SBS_RIGHTALIGN, &place, pane, nullptr) ==
+        0) {
         return 0;
     }
     control_.Enable(ESB_ENABLE_BOTH);

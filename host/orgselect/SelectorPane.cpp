@@ -48,8 +48,8 @@ HBITMAP SelectorPane::LoadPaneBitmap(int id) const
 int SelectorPane::Create(const char* className, HWND parent, const RECT& place)
 {
     return WindowObject::Create(className, "", WS_CHILD | WS_VISIBLE, place.left, place.top,
-                                place.right - place.left, place.bottom - place.top, parent,
-                                nullptr, instance_, nullptr, nullptr, 1);
+                                place.right - place.left, place.bottom - place.top, parent, nullptr,
+                                instance_, nullptr, nullptr, 1);
 }
 
 int SelectorPane::AddRowAt(int y, int width, int rowCommand, int arrowCommand)
@@ -59,8 +59,8 @@ int SelectorPane::AddRowAt(int y, int width, int rowCommand, int arrowCommand)
     const int paneWidth = ClientWidth(GetHwnd());
     if (row->Create(GetHwnd(), 0, y, width, kRowHeight, rowCommand, user_, currentSection_,
                     section_) == 0 ||
-        arrow->Create(GetHwnd(), paneWidth - kArrowWidth, y, kArrowWidth, kRowHeight,
-                      arrowCommand, arrowPressed_, arrow_) == 0) {
+        arrow->Create(GetHwnd(), paneWidth - kArrowWidth, y, kArrowWidth, kRowHeight, arrowCommand,
+                      arrowPressed_, arrow_) == 0) {
         return 0;
     }
     rows_.push_back(std::move(row));
@@ -96,7 +96,8 @@ int SectionWnd::AddRow()
 {
     const int index = RowCount();
     const int y = kRowHeight * index + (index >= 1 ? 1 : 0);
-    return AddRowAt(y, ClientWidth(GetHwnd()) - kArrowWidth, kSectionRowCommand, kSectionArrowCommand);
+    return AddRowAt(y, ClientWidth(GetHwnd()) - kArrowWidth, kSectionRowCommand,
+                    kSectionArrowCommand);
 }
 
 UserWnd::UserWnd(HINSTANCE instance, OrgCommandSender& sender, std::function<void()> onScrolled)

@@ -57,7 +57,10 @@ private:
 class SectionWnd : public SelectorPane {
 public:
     using SelectorPane::SelectorPane;
-    int Create(HWND parent, const RECT& place) { return SelectorPane::Create("Lunnet_SectionWnd", parent, place); }
+    int Create(HWND parent, const RECT& place)
+    {
+        return SelectorPane::Create("Lunnet_SectionWnd", parent, place);
+    }
     int AddRow() override;
 };
 
@@ -65,7 +68,10 @@ public:
 class UserWnd : public SelectorPane {
 public:
     UserWnd(HINSTANCE instance, OrgCommandSender& sender, std::function<void()> onScrolled);
-    int Create(HWND parent, const RECT& place) { return SelectorPane::Create("Lunnet_UserWnd", parent, place); }
+    int Create(HWND parent, const RECT& place)
+    {
+        return SelectorPane::Create("Lunnet_UserWnd", parent, place);
+    }
     int AddRow() override;
     void InvalidateRows() override;
     ScrollPanel& Scroll() { return scroll_; }

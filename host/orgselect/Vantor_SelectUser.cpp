@@ -26,8 +26,14 @@ RECT ClientRect(HWND window)
     return client;
 }
 
-int Width(const RECT& rect) { return rect.right - rect.left; }
-int Height(const RECT& rect) { return rect.bottom - rect.top; }
+int Width(const RECT& rect)
+{
+    return rect.right - rect.left;
+}
+int Height(const RECT& rect)
+{
+    return rect.bottom - rect.top;
+}
 
 }  // namespace
 
@@ -250,7 +256,8 @@ void Vantor_SelectUser::RefreshMarks()
     if (!model_) {
         return;
     }
-    const int userRows = std::min(userPane_->RowCount(), static_cast<int>(model_->Entries().size()));
+    const int userRows =
+        std::min(userPane_->RowCount(), static_cast<int>(model_->Entries().size()));
     std::vector<int32_t> rowIds;
     for (int i = 0; i < userRows; ++i) {
         rowIds.push_back(userPane_->RowButton(i).Item().id);
@@ -286,14 +293,10 @@ LRESULT Vantor_SelectUser::OnCommand(HWND, UINT, WPARAM wParam, LPARAM lParam)
     const int32_t id = item->id;
     switch (LOWORD(wParam)) {
     case kSectionArrowCommand:
-    case kUserArrowCommand:
-        ShowSection(id, 0);
-        return 0;
+    case kUserArrowCommand: ShowSection(id, 0); return 0;
     case kSectionRowCommand:
-    case kUserRowCommand:
-        break;
-    default:
-        return 0;
+    case kUserRowCommand: break;
+    default: return 0;
     }
     if (selectionMode_ == 1) {
         model_->SetSelection(1, &id);
@@ -324,9 +327,11 @@ LRESULT Vantor_SelectUser::OnSelectEntries(HWND hwnd, UINT, WPARAM, LPARAM lPara
     if (!model_) {
         return 1;
     }
-    const int count = block != nullptr ? std::min(std::max(block->count, 0), kMaxSelectionCount) : 0;
+    const int count =
+        block != nullptr ? std::min(std::max(block->count, 0), kMaxSelectionCount) : 0;
     // The ids follow the block.
-    model_->SetSelection(count, block != nullptr ? reinterpret_cast<const int32_t*>(block + 1) : nullptr);
+    model_->SetSelection(count,
+                         block != nullptr ? reinterpret_cast<const int32_t*>(block + 1) : nullptr);
     RefreshMarks();
     InvalidateRows();
     return 1;
@@ -364,9 +369,11 @@ LRESULT Vantor_SelectUser::OnSize(HWND hwnd, UINT, WPARAM wParam, LPARAM)
     }
     // Never smaller than the anchor; the move's own WM_SIZE corrects the other side.
     if (Width(anchor) > width_) {
-        SetWindowPos(hwnd, nullptr, 0, 0, Width(anchor), height_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, 0, 0, Width(anchor), height_,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     } else if (Height(anchor) > height_) {
-        SetWindowPos(hwnd, nullptr, 0, 0, width_, Height(anchor), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, 0, 0, width_, Height(anchor),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return 0;
 }

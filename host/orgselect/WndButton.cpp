@@ -19,8 +19,8 @@ int WndButton::Create(HWND parent, int x, int y, int width, int height, int comm
     item_.command = command;
     item_.pressed = 0;
     item_.current = 0;
-    return WindowObject::Create("WndButton", "", WS_CHILD | WS_VISIBLE, x, y, width, height,
-                                parent, nullptr, instance_, nullptr, nullptr, 1);
+    return WindowObject::Create("WndButton", "", WS_CHILD | WS_VISIBLE, x, y, width, height, parent,
+                                nullptr, instance_, nullptr, nullptr, 1);
 }
 
 int WndButton::IsInside(HWND hwnd, LPARAM point) const

@@ -12,7 +12,9 @@ class OrgCommandSender;
 class WndButton : public WindowObject {
 public:
     // sender: where the button asks whether its entry is a section.
-    WndButton(HINSTANCE instance, OrgCommandSender& sender) : instance_(instance), sender_(sender) {}
+    WndButton(HINSTANCE instance, OrgCommandSender& sender) : instance_(instance), sender_(sender)
+    {
+    }
 
     // The bitmaps are lent by the pane. 1 when the window was created.
     int Create(HWND parent, int x, int y, int width, int height, int command, HBITMAP user,

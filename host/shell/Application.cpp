@@ -55,7 +55,8 @@ const FixedLibrary kFixedLibraries[Application::kFixedLibraryCount] = {
 };
 
 // The position of the item with that command id, or -1.
-int FindMenuItem(HMENU menu, UINT id) {
+int FindMenuItem(HMENU menu, UINT id)
+{
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
         if (GetMenuItemID(menu, position) == id) return position;
@@ -64,7 +65,8 @@ int FindMenuItem(HMENU menu, UINT id) {
 }
 
 // Removes the item with its separator in front.
-void RemoveMenuItem(HMENU menu, int position) {
+void RemoveMenuItem(HMENU menu, int position)
+{
     DeleteMenu(menu, position, MF_BYPOSITION);
     if (position > 0 && (GetMenuState(menu, position - 1, MF_BYPOSITION) & MF_SEPARATOR)) {
         DeleteMenu(menu, position - 1, MF_BYPOSITION);
@@ -72,13 +74,15 @@ void RemoveMenuItem(HMENU menu, int position) {
 }
 
 template <typename Proc>
-Proc Bind(HMODULE library, const char* name) {
+Proc Bind(HMODULE library, const char* name)
+{
     return library ? reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(library, name)))
                    : nullptr;
 }
 
 // A registry setting of 4 bytes within [low, high]; otherwise the default is written back.
-int ReadRangedSetting(const char* name, int low, int high, int fallback) {
+int ReadRangedSetting(const char* name, int low, int high, int fallback)
+{
     RegistryKey registry;
     DWORD value = 0;
     DWORD size = sizeof value;
@@ -93,10 +97,15 @@ int ReadRangedSetting(const char* name, int low, int high, int fallback) {
 
 }  // namespace
 
-Application::Application(HWND mainWindow, HINSTANCE instance,
-                         std::unique_ptr<SessionSeam> session, SplashWindow::Clock splashClock)
-    : mainWindow_(mainWindow), instance_(instance), desktop_(new DesktopLayout(instance)),
-      session_(std::move(session)), organisation_(new OrganisationService), splash_(splashClock) {
+Application::Application(HWND mainWindow, HINSTANCE instance, std::unique_ptr<SessionSeam> session,
+                         SplashWindow::Clock splashClock)
+    : mainWindow_(mainWindow),
+      instance_(instance),
+      desktop_(new DesktopLayout(instance)),
+      session_(std::move(session)),
+      organisation_(new OrganisationService),
+      splash_(splashClock)
+{
     if (!session_) {
         logon_ = new LogonInfo(instance, SystemStoreFiles());
         session_.reset(logon_);
@@ -107,7 +116,8 @@ Application::Application(HWND mainWindow, HINSTANCE instance,
                                  *organisation_, [this] { return CheckLogonSlot(); }));
 }
 
-Application::~Application() {
+Application::~Application()
+{
     if (search_ != INVALID_HANDLE_VALUE) FindClose(search_);
     desktop_.reset();
     for (int i = 0; i < kPluginSlotCount; ++i) FreeSlot(slots_[i]);
@@ -116,7 +126,8 @@ Application::~Application() {
     FreeSlot(slots_[kAssistantSlot]);
 }
 
-void Application::FreeSlot(PluginSlot& slot) {
+void Application::FreeSlot(PluginSlot& slot)
+{
     // A window that outlives its library would run freed code at its next message; a library
     // without FinishChildWindow leaves the window its Init returned.
     if (slot.library && slot.handle && IsWindow(slot.handle)) DestroyWindow(slot.handle);
@@ -126,7 +137,8 @@ void Application::FreeSlot(PluginSlot& slot) {
     slot = PluginSlot();
 }
 
-void Application::ReadSettings() {
+void Application::ReadSettings()
+{
     SettingsFile defaults;
     dataPath_ = defaults.DataPath();
     accessMode_ = defaults.AccessMode();
@@ -139,10 +151,12 @@ void Application::ReadSettings() {
         RefuseSettings("FERROWYN.INI cannot be used");
         return;
     }
-    if (accessMode_ == DataAccess::kFolder && !DataFolderExists()) RefuseSettings("data folder missing");
+    if (accessMode_ == DataAccess::kFolder && !DataFolderExists())
+        RefuseSettings("data folder missing");
 }
 
-void Application::RefuseSettings(const char* reason) {
+void Application::RefuseSettings(const char* reason)
+{
     LogWriter(1).Write("%s: %s", kSettingsFileName, reason);
     ShellString::ShowNotice(instance_, mainWindow_, ShellString::kDataFolderMissing,
                             MB_ICONWARNING);
@@ -150,7 +164,8 @@ void Application::RefuseSettings(const char* reason) {
 }
 
 // 1 read and taken, 0 present but unusable, -1 missing.
-int Application::ReadSettingsFile() {
+int Application::ReadSettingsFile()
+{
     const HANDLE file = CreateFileA(kSettingsFileName, GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -174,7 +189,8 @@ int Application::ReadSettingsFile() {
 
 // Any entry of that name with the directory attribute counts: a folder that also carries
 // the archive or read-only attribute is still the data folder.
-int Application::DataFolderExists() const {
+int Application::DataFolderExists() const
+{
     if (dataPath_.empty()) return 0;
     WIN32_FIND_DATAA entry;
     const HANDLE search = FindFirstFileA(dataPath_.c_str(), &entry);
@@ -187,20 +203,23 @@ int Application::DataFolderExists() const {
     return found;
 }
 
-void Application::ReadUserSettings() {
+void Application::ReadUserSettings()
+{
     autoCheckOff_ = ReadRangedSetting("AutoCheckUseage", 0, 1, 0);
     updateInterval_ = ReadRangedSetting("TimerValue", 10, 7200, 60);
     dateFormat_ = ReadRangedSetting("DateFromat", 1, 12, 3);
 }
 
-std::string Application::GetDatePattern() const {
+std::string Application::GetDatePattern() const
+{
     const int format = dateFormat_ >= 2 && dateFormat_ <= 12 ? dateFormat_ : 1;
     return ShellString::Load(instance_, ShellString::kFirstDatePattern + format - 1);
 }
 
 // Every failure after the single-instance check lets "ChkDupHwnd" go with the instance, so
 // that the file names a running instance only.
-int Application::RunStartup() {
+int Application::RunStartup()
+{
     if (!SingleInstance::CheckSingleInstance(mainWindow_)) return 0;
     loadedCount_ = 0;
     fixedCount_ = 0;
@@ -235,14 +254,16 @@ int Application::RunStartup() {
     return 1;
 }
 
-void Application::EndSearch() {
+void Application::EndSearch()
+{
     KillTimer(mainWindow_, MainWindowMessage::kTimerLoadPlugin);
     if (search_ == INVALID_HANDLE_VALUE) return;
     FindClose(search_);
     search_ = INVALID_HANDLE_VALUE;
 }
 
-void Application::AddSystemMenuItems() {
+void Application::AddSystemMenuItems()
+{
     const HMENU menu = GetSystemMenu(mainWindow_, FALSE);
     if (!menu) return;
     namespace Msg = MainWindowMessage;
@@ -266,7 +287,8 @@ void Application::AddSystemMenuItems() {
     }
 }
 
-void Application::UpdateSystemMenu(int admin) {
+void Application::UpdateSystemMenu(int admin)
+{
     const HMENU menu = GetSystemMenu(mainWindow_, FALSE);
     if (!menu) return;
     namespace Msg = MainWindowMessage;
@@ -293,7 +315,8 @@ void Application::UpdateSystemMenu(int admin) {
 }
 
 // In access mode 2 a failure was reported by the server operations' own box.
-int Application::OpenOrganisation() {
+int Application::OpenOrganisation()
+{
     OrgServer* server = nullptr;
     if (accessMode_ == DataAccess::kServer) {
         server = organisation_->CreateServer(serverAddress_, port_, timeoutSeconds_);
@@ -309,7 +332,8 @@ int Application::OpenOrganisation() {
     return 0;
 }
 
-void Application::LoadNextPlugin(int next) {
+void Application::LoadNextPlugin(int next)
+{
     if (search_ == INVALID_HANDLE_VALUE) return;
     if (next && !FindNextFileA(search_, &found_)) {
         EndSearch();
@@ -332,7 +356,8 @@ void Application::LoadNextPlugin(int next) {
     LoadFixedLibraries(0);
 }
 
-void Application::LoadLibraryInto(PluginSlot& slot, const char* path) {
+void Application::LoadLibraryInto(PluginSlot& slot, const char* path)
+{
     // A file that is no library must not bring up a system error box.
     const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     slot.library = LoadLibraryA(path);
@@ -350,7 +375,8 @@ void Application::LoadLibraryInto(PluginSlot& slot, const char* path) {
     slot.smallIcon = smallIcon;
 }
 
-void Application::LoadFixedLibraries(int mode) {
+void Application::LoadFixedLibraries(int mode)
+{
     while (fixedCount_ < kFixedLibraryCount) {
         const FixedLibrary& fixed = kFixedLibraries[fixedCount_++];
         PluginSlot& slot = slots_[fixed.slot];
@@ -362,7 +388,8 @@ void Application::LoadFixedLibraries(int mode) {
     }
 }
 
-void Application::SortSlots() {
+void Application::SortSlots()
+{
     bool swapped = true;
     while (swapped) {
         swapped = false;
@@ -375,11 +402,12 @@ void Application::SortSlots() {
     }
 }
 
-int Application::CallPluginInit(PluginSlot& slot) {
+int Application::CallPluginInit(PluginSlot& slot)
+{
     char displayName[PluginEntry::kDisplayNameBufferSize] = {};
     HWND handle = nullptr;
-    if (auto init = Bind<PluginEntry::InitChildWindowProc>(slot.library,
-                                                           PluginEntry::kInitChildWindow)) {
+    if (auto init =
+            Bind<PluginEntry::InitChildWindowProc>(slot.library, PluginEntry::kInitChildWindow)) {
         char block[PluginEntry::kBlockSize] = {};
         SjisText::CopyBounded(block, PluginEntry::kBlockUserNameSize, session_->GetUserName());
         SjisText::CopyBounded(block + PluginEntry::kBlockUserNameSize,
@@ -387,8 +415,7 @@ int Application::CallPluginInit(PluginSlot& slot) {
         handle = init(block, mainWindow_, displayName);
     } else if (auto init3 = Bind<PluginEntry::InitChildWindow3Proc>(
                    slot.library, PluginEntry::kInitChildWindow3)) {
-        handle = init3(mainWindow_, session_->GetUserId(), session_->GetSectionId(),
-                       displayName);
+        handle = init3(mainWindow_, session_->GetUserId(), session_->GetSectionId(), displayName);
     }
     slot.handle = handle;
     if (!handle) return 0;
@@ -402,7 +429,8 @@ int Application::CallPluginInit(PluginSlot& slot) {
 // A slot whose Init call succeeded goes to the layout. One initialised after start-up is
 // placed at once (at start-up the window's first showing places it) and told the display
 // settings that the others got.
-void Application::AdoptPlugin(int index) {
+void Application::AdoptPlugin(int index)
+{
     const PluginSlot& slot = slots_[index];
     desktop_->SetPlugin(index, slot.handle, slot.largeIcon, slot.smallIcon, slot.displayName);
     if (!displaySettingsSent_) return;
@@ -410,7 +438,8 @@ void Application::AdoptPlugin(int index) {
     SendDisplaySettings(slot.handle);
 }
 
-void Application::BroadcastDisplaySettings() {
+void Application::BroadcastDisplaySettings()
+{
     const LPARAM fontSize = desktop_->GetFontSize();
     const std::string pattern = GetDatePattern();
     const LPARAM patternParam = reinterpret_cast<LPARAM>(pattern.c_str());
@@ -425,18 +454,21 @@ void Application::BroadcastDisplaySettings() {
     displaySettingsSent_ = 1;
 }
 
-void Application::SendDisplaySettings(HWND plugin) {
+void Application::SendDisplaySettings(HWND plugin)
+{
     const std::string pattern = GetDatePattern();
     SendMessageA(plugin, PluginMessage::UM_FONT_SIZE, kFontSizeKind, desktop_->GetFontSize());
     SendMessageA(plugin, PluginMessage::UM_DATE_FORMAT, GetEraBase(),
                  reinterpret_cast<LPARAM>(pattern.c_str()));
 }
 
-WPARAM Application::GetEraBase() const {
+WPARAM Application::GetEraBase() const
+{
     return dateFormat_ == kJapaneseEraFormat ? kEraBase : 0;
 }
 
-void Application::InitPlugins() {
+void Application::InitPlugins()
+{
     desktop_->SetPlugins(mainWindow_, pluginSlotCount_);
     for (int i = 0; i < pluginSlotCount_; ++i) InitNextPlugin(0);
     for (int i = 0; i < pluginSlotCount_; ++i) {
@@ -445,7 +477,8 @@ void Application::InitPlugins() {
     }
 }
 
-int Application::InitNextPlugin(UINT_PTR timerId) {
+int Application::InitNextPlugin(UINT_PTR timerId)
+{
     for (int i = 0; i < pluginSlotCount_; ++i) {
         PluginSlot& slot = slots_[i];
         if (slot.library && !slot.handle && CallPluginInit(slot)) {
@@ -457,39 +490,43 @@ int Application::InitNextPlugin(UINT_PTR timerId) {
     return 0;
 }
 
-HWND Application::CallFixedInit(int slotIndex) {
+HWND Application::CallFixedInit(int slotIndex)
+{
     PluginSlot& slot = slots_[slotIndex];
-    auto init = Bind<PluginEntry::InitChildWindow2Proc>(slot.library,
-                                                        PluginEntry::kInitChildWindow2);
+    auto init =
+        Bind<PluginEntry::InitChildWindow2Proc>(slot.library, PluginEntry::kInitChildWindow2);
     if (!init) return nullptr;
     slot.handle = init(mainWindow_, session_->GetUserId(), session_->GetSectionId());
     slot.initialised = slot.handle ? 1 : 0;
     return slot.handle;
 }
 
-int Application::InitOrganisation() {
+int Application::InitOrganisation()
+{
     return CallFixedInit(kOrganisationSlot) ? 1 : 0;
 }
 
-int Application::InitCalendar() {
+int Application::InitCalendar()
+{
     return CallFixedInit(kCalendarSlot) ? 1 : 0;
 }
 
-int Application::InitAssistant() {
+int Application::InitAssistant()
+{
     PluginSlot& slot = slots_[kAssistantSlot];
-    auto start = Bind<PluginEntry::StartAssistantProc>(slot.library,
-                                                       PluginEntry::kStartAssistant);
+    auto start = Bind<PluginEntry::StartAssistantProc>(slot.library, PluginEntry::kStartAssistant);
     if (!start) return 0;
     char name[PluginEntry::kAssistantNameSize] = {};
     if (pluginSlotCount_ > 0) SjisText::CopyUntil(name, sizeof name, slots_[0].fileName, '.');
-    slot.handle = start(mainWindow_, name, desktop_->GetSide(),
-                        desktop_->IsAssistantShown() ? 1 : 0, session_->GetUserId(),
-                        splash_.Handle());
+    slot.handle =
+        start(mainWindow_, name, desktop_->GetSide(), desktop_->IsAssistantShown() ? 1 : 0,
+              session_->GetUserId(), splash_.Handle());
     slot.initialised = slot.handle ? 1 : 0;
     return slot.initialised;
 }
 
-void Application::HandFixedToDesktop() {
+void Application::HandFixedToDesktop()
+{
     const int targets[kFixedLibraryCount][2] = {
         {kOrganisationSlot, DesktopSeam::kOrganisation},
         {kCalendarSlot, DesktopSeam::kCalendar},
@@ -502,7 +539,8 @@ void Application::HandFixedToDesktop() {
     desktop_->CreateToolButtons();
 }
 
-int Application::ActivateCurrent(int first) {
+int Application::ActivateCurrent(int first)
+{
     const int current = desktop_->GetCurrent();
     if (current < 0 || current >= pluginSlotCount_) {
         SetTitle("");
@@ -534,7 +572,8 @@ int Application::ActivateCurrent(int first) {
 
 // The product name, the plug-in's display name and the user's name, joined by " - ";
 // parts that are empty (no plug-in, no logon) are left out.
-void Application::SetTitle(const char* displayName) {
+void Application::SetTitle(const char* displayName)
+{
     std::string title = kProductName;
     for (const char* part : {displayName, session_->GetUserName()}) {
         if (part[0] != '\0') title += std::string(" - ") + part;
@@ -542,14 +581,16 @@ void Application::SetTitle(const char* displayName) {
     SetWindowTextA(mainWindow_, title.c_str());
 }
 
-void Application::CallFinish(const PluginSlot& slot) {
+void Application::CallFinish(const PluginSlot& slot)
+{
     if (auto finish = Bind<PluginEntry::FinishChildWindowProc>(slot.library,
                                                                PluginEntry::kFinishChildWindow)) {
         finish(slot.handle);
     }
 }
 
-void Application::FinishPlugins() {
+void Application::FinishPlugins()
+{
     SingleInstance::Release();
     for (int i = 0; i < pluginSlotCount_; ++i) CallFinish(slots_[i]);
     CallFinish(slots_[kOrganisationSlot]);
@@ -558,29 +599,25 @@ void Application::FinishPlugins() {
     session_->End();
 }
 
-int Application::CheckLogonSlot(UINT_PTR timerId) {
+int Application::CheckLogonSlot(UINT_PTR timerId)
+{
     if (!logon_) return 1;
     namespace Msg = MainWindowMessage;
     switch (logon_->CheckSlot(timerId)) {
-    case 0:
-        return 1;
-    case 2:
-        SendMessageA(mainWindow_, Msg::UM_RELOGON_REQUEST, 0, 0);
-        return 0;
-    case 3:
-        SendMessageA(mainWindow_, Msg::UM_FORCED_END, 100, 0);
-        return 0;
-    default:
-        SendMessageA(mainWindow_, Msg::UM_FORCED_END, 1, 0);
-        return 0;
+    case 0: return 1;
+    case 2: SendMessageA(mainWindow_, Msg::UM_RELOGON_REQUEST, 0, 0); return 0;
+    case 3: SendMessageA(mainWindow_, Msg::UM_FORCED_END, 100, 0); return 0;
+    default: SendMessageA(mainWindow_, Msg::UM_FORCED_END, 1, 0); return 0;
     }
 }
 
-int Application::GuardOrgCommand(int code, OrgCommandBlock* block) {
+int Application::GuardOrgCommand(int code, OrgCommandBlock* block)
+{
     return logon_ ? logon_->OrgCommand(code, block) : -1;
 }
 
-int Application::AdminLogon() {
+int Application::AdminLogon()
+{
     if (!logon_) return 0;
     const bool serverMode = accessMode_ == DataAccess::kServer;
     if (serverMode && logon_->IsAdminMode()) return 1;
@@ -591,10 +628,9 @@ int Application::AdminLogon() {
     // the logon is refused as if cancelled.
     const bool panelAvailable = displayOpen || desktop_->HasAdminPanel();
     if (!panelAvailable) LogWriter(1).Write("administrator logon refused: no administration panel");
-    const int switched =
-        panelAvailable && (displayOpen || ConfirmAdminLogon()) &&
-        (serverMode ? logon_->EnterServerAdminMode()
-                    : logon_->SwitchSlot(LogonSlotFile::kAdministrator) == 0);
+    const int switched = panelAvailable && (displayOpen || ConfirmAdminLogon()) &&
+                         (serverMode ? logon_->EnterServerAdminMode()
+                                     : logon_->SwitchSlot(LogonSlotFile::kAdministrator) == 0);
     if (!switched) {
         timers_->SetEnabled(1);
         return 0;
@@ -610,23 +646,27 @@ int Application::AdminLogon() {
 
 // Back to the normal user as at the end of the administrator functions; the desktop is
 // unlocked and the timers resumed even when the session could not be switched back.
-void Application::LeaveAdminLogon() {
+void Application::LeaveAdminLogon()
+{
     if (Relogon()) return;
     desktop_->LeaveAdminMode();
     timers_->SetEnabled(1);
 }
 
-int Application::ConfirmAdminLogon() const {
+int Application::ConfirmAdminLogon() const
+{
     const std::string text = ShellString::Load(instance_, kAdminLogonConfirmString);
     const std::string caption = ShellString::Load(instance_, ShellString::kConfirmCaption);
     return ShowMessageBox(mainWindow_, text.c_str(), caption.c_str(),
                           MB_OKCANCEL | MB_ICONWARNING) == IDOK;
 }
 
-int Application::Relogon() {
+int Application::Relogon()
+{
     if (!logon_) return 0;
-    const int back = accessMode_ == DataAccess::kServer ? logon_->LeaveServerAdminMode()
-                                      : logon_->SwitchSlot(LogonSlotFile::kInUse) == 0;
+    const int back = accessMode_ == DataAccess::kServer
+                         ? logon_->LeaveServerAdminMode()
+                         : logon_->SwitchSlot(LogonSlotFile::kInUse) == 0;
     if (!back) return 0;
     desktop_->LeaveAdminMode();
     ActivateCurrent(0);

@@ -58,32 +58,38 @@ const UINT kMenuItemsPanes[] = {Msg::kSysPanesLeft, Msg::kSysPanesRight};
 const int kPaneBits[3] = {LayoutGeometry::kOrganisationBit, LayoutGeometry::kCalendarBit,
                           LayoutGeometry::kAssistantBit};
 
-HICON LoadIconSized(HINSTANCE instance, int id, int size) {
+HICON LoadIconSized(HINSTANCE instance, int id, int size)
+{
     return static_cast<HICON>(
         LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_SHARED));
 }
 
 // The cursor resource, or the system's sizing cursor when the program has none.
-HCURSOR LoadLayoutCursor(HINSTANCE instance, int id, LPCSTR fallback) {
+HCURSOR LoadLayoutCursor(HINSTANCE instance, int id, LPCSTR fallback)
+{
     const HCURSOR cursor = LoadCursorA(instance, MAKEINTRESOURCEA(id));
     return cursor ? cursor : LoadCursorA(nullptr, fallback);
 }
 
-RECT ToRect(const LayoutRect& rect) {
+RECT ToRect(const LayoutRect& rect)
+{
     return RECT{rect.left, rect.top, rect.right, rect.bottom};
 }
 
-bool IsEmpty(const LayoutRect& rect) {
+bool IsEmpty(const LayoutRect& rect)
+{
     return rect.right <= rect.left || rect.bottom <= rect.top;
 }
 
-void DeferPlace(HDWP* batch, HWND window, const LayoutRect& rect) {
+void DeferPlace(HDWP* batch, HWND window, const LayoutRect& rect)
+{
     if (!*batch || !window) return;
     *batch = DeferWindowPos(*batch, window, nullptr, rect.left, rect.top, rect.Width(),
                             rect.Height(), SWP_SHOWWINDOW | SWP_NOZORDER);
 }
 
-void FrameRect2(HDC dc, const LayoutRect& pane, COLORREF colour) {
+void FrameRect2(HDC dc, const LayoutRect& pane, COLORREF colour)
+{
     const HBRUSH brush = CreateSolidBrush(colour);
     if (!brush) return;
     const RECT outer = {pane.left - 3, pane.top - 3, pane.right + 3, pane.bottom + 3};
@@ -102,7 +108,8 @@ struct DialogSearch {
     HWND found;
 };
 
-BOOL CALLBACK VisitDialog(HWND window, LPARAM lParam) {
+BOOL CALLBACK VisitDialog(HWND window, LPARAM lParam)
+{
     DialogSearch* search = reinterpret_cast<DialogSearch*>(lParam);
     if (GetWindow(window, GW_OWNER) != search->owner) return TRUE;
     if (!(GetWindowLongPtrA(window, GWL_STYLE) & DS_MODALFRAME)) return TRUE;
@@ -122,9 +129,12 @@ DesktopLayout::DesktopLayout(HINSTANCE instance)
       splitterCursor_(LoadLayoutCursor(instance, kSplitterCursor, IDC_SIZEWE)),
       splitterDragCursor_(LoadLayoutCursor(instance, kSplitterDragCursor, IDC_SIZEWE)),
       dividerCursor_(LoadLayoutCursor(instance, kDividerCursor, IDC_SIZENS)),
-      dividerDragCursor_(LoadLayoutCursor(instance, kDividerDragCursor, IDC_SIZENS)) {}
+      dividerDragCursor_(LoadLayoutCursor(instance, kDividerDragCursor, IDC_SIZENS))
+{
+}
 
-DesktopLayout::~DesktopLayout() {
+DesktopLayout::~DesktopLayout()
+{
     if (initialised_) SaveSettings();
     toolBar_.reset();
     pluginBar_.reset();
@@ -134,13 +144,15 @@ DesktopLayout::~DesktopLayout() {
     }
 }
 
-void DesktopLayout::SetPlugins(HWND mainWindow, int count) {
+void DesktopLayout::SetPlugins(HWND mainWindow, int count)
+{
     roster_.SetPlugins(mainWindow, count);
     Init(mainWindow, roster_.GetCount());
 }
 
 void DesktopLayout::SetPlugin(int index, HWND window, HICON largeIcon, HICON smallIcon,
-                              const char* displayName) {
+                              const char* displayName)
+{
     roster_.SetPlugin(index, window, largeIcon, smallIcon, displayName);
     if (index < 0 || index >= roster_.GetCount()) return;
     names_[index] = displayName ? displayName : "";
@@ -148,7 +160,8 @@ void DesktopLayout::SetPlugin(int index, HWND window, HICON largeIcon, HICON sma
     pluginIcons_[index][1] = smallIcon;
 }
 
-void DesktopLayout::SetFixed(int target, HWND window, HICON largeIcon, HICON smallIcon) {
+void DesktopLayout::SetFixed(int target, HWND window, HICON largeIcon, HICON smallIcon)
+{
     roster_.SetFixed(target, window, largeIcon, smallIcon);
     if (target < kOrganisationPane || target > kAssistantPane) return;
     fixedIcons_[target][0] = largeIcon;
@@ -157,37 +170,44 @@ void DesktopLayout::SetFixed(int target, HWND window, HICON largeIcon, HICON sma
     geometry_.loadedBits = window ? (geometry_.loadedBits | bit) : (geometry_.loadedBits & ~bit);
 }
 
-LRESULT DesktopLayout::SendToPlugins(UINT message, WPARAM wParam, LPARAM lParam, int mode) {
+LRESULT DesktopLayout::SendToPlugins(UINT message, WPARAM wParam, LPARAM lParam, int mode)
+{
     if (mode == kCurrent && adminMode_) {
         return adminWindow_ ? SendMessageA(adminWindow_, message, wParam, lParam) : 0;
     }
     return roster_.SendToPlugins(message, wParam, lParam, mode);
 }
 
-LRESULT DesktopLayout::SendToFixed(UINT message, WPARAM wParam, LPARAM lParam, int target) {
+LRESULT DesktopLayout::SendToFixed(UINT message, WPARAM wParam, LPARAM lParam, int target)
+{
     return roster_.SendToFixed(message, wParam, lParam, target);
 }
 
-void DesktopLayout::SetCurrent(int index) {
+void DesktopLayout::SetCurrent(int index)
+{
     roster_.SetCurrent(index);
     if (initialised_) PlaceWindows(false);
 }
 
-void DesktopLayout::Next() {
+void DesktopLayout::Next()
+{
     roster_.Next();
     if (initialised_) PlaceWindows(false);
 }
 
-void DesktopLayout::Previous() {
+void DesktopLayout::Previous()
+{
     roster_.Previous();
     if (initialised_) PlaceWindows(false);
 }
 
-int DesktopLayout::IsAssistantShown() const {
+int DesktopLayout::IsAssistantShown() const
+{
     return (geometry_.arrangement.paneBits & LayoutGeometry::kAssistantBit) ? 1 : 0;
 }
 
-void DesktopLayout::Init(HWND mainWindow, int pluginCount) {
+void DesktopLayout::Init(HWND mainWindow, int pluginCount)
+{
     main_ = mainWindow;
     geometry_.pluginCount = pluginCount;
     RECT client = {};
@@ -199,13 +219,12 @@ void DesktopLayout::Init(HWND mainWindow, int pluginCount) {
     helpBack_ = ToolFrame::CreateHelpBack(main_, instance_);
     toolFrame_ = ToolFrame::CreateToolBarFrame(main_, instance_, this);
     const DWORD buttonStyle = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
-    scrollUp_ = CreateWindowExA(0, "BUTTON", "UP", buttonStyle, 0, 0, 50, 50, main_,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(Msg::kCommandScrollUp)),
-                                instance_, nullptr);
+    scrollUp_ = CreateWindowExA(
+        0, "BUTTON", "UP", buttonStyle, 0, 0, 50, 50, main_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(Msg::kCommandScrollUp)), instance_, nullptr);
     scrollDown_ = CreateWindowExA(
         0, "BUTTON", "DOWN", buttonStyle, 0, 0, 50, 50, main_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(Msg::kCommandScrollDown)), instance_,
-        nullptr);
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(Msg::kCommandScrollDown)), instance_, nullptr);
     if (scrollUp_) ShowWindow(scrollUp_, SW_HIDE);
     if (scrollDown_) ShowWindow(scrollDown_, SW_HIDE);
     tipFormat_ = ShellString::Load(instance_, kTitleTipFormat);
@@ -213,7 +232,8 @@ void DesktopLayout::Init(HWND mainWindow, int pluginCount) {
     initialised_ = 1;
 }
 
-void DesktopLayout::ReadSettings() {
+void DesktopLayout::ReadSettings()
+{
     RegistryKey registry;
     unsigned char record[LayoutArrangement::kRecordSize];
     DWORD size = sizeof record;
@@ -235,7 +255,8 @@ void DesktopLayout::ReadSettings() {
     geometry_.buttonWidth = LayoutSetting::ButtonWidthFor(buttonSize_);
 }
 
-void DesktopLayout::SaveSettings() {
+void DesktopLayout::SaveSettings()
+{
     LayoutArrangement arrangement = geometry_.arrangement;
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof placement;
@@ -259,10 +280,11 @@ void DesktopLayout::SaveSettings() {
     registry.WriteBinary(kRegistrySubKey, kButtonSizeValue, value, sizeof value);
 }
 
-void DesktopLayout::CreateTitleTip() {
-    titleTip_ = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, main_, nullptr,
-                                instance_, nullptr);
+void DesktopLayout::CreateTitleTip()
+{
+    titleTip_ =
+        CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, main_, nullptr, instance_, nullptr);
     if (!titleTip_) return;
     TOOLINFOA tool = {};
     tool.cbSize = TTTOOLINFOA_V1_SIZE;
@@ -275,7 +297,8 @@ void DesktopLayout::CreateTitleTip() {
     SendMessageA(titleTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void DesktopLayout::UpdateTitleTip() {
+void DesktopLayout::UpdateTitleTip()
+{
     if (!titleTip_) return;
     TOOLINFOA tool = {};
     tool.cbSize = TTTOOLINFOA_V1_SIZE;
@@ -287,7 +310,8 @@ void DesktopLayout::UpdateTitleTip() {
     SendMessageA(titleTip_, TTM_SETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void DesktopLayout::OnTitleTipNotify(NMHDR* header, std::time_t lastUpdate) {
+void DesktopLayout::OnTitleTipNotify(NMHDR* header, std::time_t lastUpdate)
+{
     if (!header || header->hwndFrom != titleTip_ || header->code != TTN_GETDISPINFOA) return;
     NMTTDISPINFOA* info = reinterpret_cast<NMTTDISPINFOA*>(header);
     const std::tm* local = std::localtime(&lastUpdate);
@@ -297,11 +321,13 @@ void DesktopLayout::OnTitleTipNotify(NMHDR* header, std::time_t lastUpdate) {
     info->lpszText = tipText_;
 }
 
-int DesktopLayout::ToolButtonCount() const {
+int DesktopLayout::ToolButtonCount() const
+{
     return (pluginBar_ ? pluginBar_->GetCount() : 0) + (toolBar_ ? toolBar_->GetCount() : 0);
 }
 
-void DesktopLayout::CreateToolButtons() {
+void DesktopLayout::CreateToolButtons()
+{
     if (!initialised_ || !toolFrame_) return;
     const int width = geometry_.buttonWidth;
     const RECT rect = {0, 0, width, kBarHeight};
@@ -309,8 +335,8 @@ void DesktopLayout::CreateToolButtons() {
     auto small = [this](int id) { return LoadIconSized(instance_, id, 16); };
     const HICON scroll[4] = {icon(kScrollUpIcon), icon(kScrollDownIcon),
                              icon(kScrollUpDisabledIcon), icon(kScrollDownDisabledIcon)};
-    if (!pluginBar_->Create(toolFrame_, &rect, icon(kDefaultIcon), scroll[0], scroll[1],
-                            scroll[2], scroll[3]) ||
+    if (!pluginBar_->Create(toolFrame_, &rect, icon(kDefaultIcon), scroll[0], scroll[1], scroll[2],
+                            scroll[3]) ||
         !toolBar_->Create(toolFrame_, &rect, icon(kDefaultIcon), scroll[0], scroll[1], scroll[2],
                           scroll[3])) {
         return;
@@ -328,8 +354,8 @@ void DesktopLayout::CreateToolButtons() {
         return index;
     };
     if (roster_.GetCount() > 1) {
-        splitButton_ = addTool(kSplitIconSingle, nullptr, nullptr, Msg::kCommandSplitMode,
-                               kSplitTip);
+        splitButton_ =
+            addTool(kSplitIconSingle, nullptr, nullptr, Msg::kCommandSplitMode, kSplitTip);
         UpdateSplitPicture();
     }
     for (int pane = kOrganisationPane; pane <= kAssistantPane; ++pane) {
@@ -338,8 +364,7 @@ void DesktopLayout::CreateToolButtons() {
             addTool(kDefaultIcon, fixedIcons_[pane][0], fixedIcons_[pane][1],
                     static_cast<int>(Msg::kCommandOrganisationPane) + pane, kPaneTips[pane]);
         toolBar_->SetToggle(paneButtons_[pane], 1);
-        toolBar_->SetPressed(paneButtons_[pane],
-                             (geometry_.ShownBits() & kPaneBits[pane]) ? 1 : 0);
+        toolBar_->SetPressed(paneButtons_[pane], (geometry_.ShownBits() & kPaneBits[pane]) ? 1 : 0);
     }
     fontButton_ = addTool(kFontIcon, nullptr, nullptr, Msg::kCommandFontSize, kFontTip);
     updateButton_ = addTool(kUpdateIcon, nullptr, nullptr, Msg::kCommandFetchUpdates, kUpdateTip);
@@ -348,38 +373,37 @@ void DesktopLayout::CreateToolButtons() {
     Layout(true, true);
 }
 
-void DesktopLayout::UpdateSplitPicture() {
+void DesktopLayout::UpdateSplitPicture()
+{
     if (!toolBar_ || splitButton_ < 0) return;
     int id = kSplitIconThreeWay;
     switch (geometry_.arrangement.splitMode) {
-    case LayoutGeometry::kSingle:
-        id = kSplitIconSingle;
-        break;
-    case LayoutGeometry::kSideBySide:
-        id = kSplitIconSideBySide;
-        break;
+    case LayoutGeometry::kSingle: id = kSplitIconSingle; break;
+    case LayoutGeometry::kSideBySide: id = kSplitIconSideBySide; break;
     case LayoutGeometry::kStacked:
         id = roster_.GetCount() > 2 ? kSplitIconStacked : kSplitIconThreeWay;
         break;
-    default:
-        break;
+    default: break;
     }
     toolBar_->SetIcons(splitButton_, LoadIconSized(instance_, id, 32),
                        LoadIconSized(instance_, id, 16));
 }
 
-void DesktopLayout::Layout(bool checkHeights, bool everything) {
+void DesktopLayout::Layout(bool checkHeights, bool everything)
+{
     if (!initialised_) return;
     geometry_.Compute(ToolButtonCount(), checkHeights, IsIconic(main_) != 0);
     if (!geometry_.computed) return;
     PlaceWindows(everything);
 }
 
-void DesktopLayout::ComputeLayout() {
+void DesktopLayout::ComputeLayout()
+{
     if (initialised_) geometry_.Compute(ToolButtonCount(), true, IsIconic(main_) != 0);
 }
 
-void DesktopLayout::ShowSidePane(HDWP* batch, HWND window, const LayoutRect& rect) {
+void DesktopLayout::ShowSidePane(HDWP* batch, HWND window, const LayoutRect& rect)
+{
     if (!window) return;
     if (IsEmpty(rect)) {
         ShowWindow(window, SW_HIDE);
@@ -388,7 +412,8 @@ void DesktopLayout::ShowSidePane(HDWP* batch, HWND window, const LayoutRect& rec
     DeferPlace(batch, window, rect);
 }
 
-void DesktopLayout::PlaceWindows(bool everything) {
+void DesktopLayout::PlaceWindows(bool everything)
+{
     if (!geometry_.computed) return;
     const int count = roster_.GetCount();
     bool shown[PluginRoster::kMaxPlugins] = {};
@@ -420,7 +445,8 @@ void DesktopLayout::PlaceWindows(bool everything) {
     UpdateWindow(main_);
 }
 
-void DesktopLayout::OnPaint(HDC dc) {
+void DesktopLayout::OnPaint(HDC dc)
+{
     if (!initialised_ || !geometry_.computed) return;
     if (geometry_.arrangement.splitMode == LayoutGeometry::kSingle || adminMode_) return;
     for (int pane = 0; pane < geometry_.paneCount; ++pane) {
@@ -433,7 +459,8 @@ void DesktopLayout::OnPaint(HDC dc) {
     }
 }
 
-void DesktopLayout::OnSize() {
+void DesktopLayout::OnSize()
+{
     if (!initialised_) return;
     RECT client;
     GetClientRect(main_, &client);
@@ -441,7 +468,8 @@ void DesktopLayout::OnSize() {
     Layout(true, true);
 }
 
-void DesktopLayout::LayoutToolBarFrame() {
+void DesktopLayout::LayoutToolBarFrame()
+{
     if (!pluginBar_ || !toolBar_ || !toolFrame_) return;
     RECT frame;
     GetClientRect(toolFrame_, &frame);
@@ -450,7 +478,8 @@ void DesktopLayout::LayoutToolBarFrame() {
     const int total = ToolFrameScroll::Total(ToolButtonCount(), width);
     int& offset = geometry_.toolScrollOffset;
     offset = ToolFrameScroll::Clamp(offset, total, visible);
-    scrollUpIcon_ = LoadIconSized(instance_, offset == 0 ? kScrollUpDisabledIcon : kScrollUpIcon, 32);
+    scrollUpIcon_ =
+        LoadIconSized(instance_, offset == 0 ? kScrollUpDisabledIcon : kScrollUpIcon, 32);
     scrollDownIcon_ = LoadIconSized(
         instance_, offset + visible < total ? kScrollDownIcon : kScrollDownDisabledIcon, 32);
     const int pluginHeight = pluginBar_->GetCount() * width;
@@ -461,27 +490,29 @@ void DesktopLayout::LayoutToolBarFrame() {
                                pluginHeight, SWP_NOZORDER);
     }
     if (batch && toolBar_->GetWindow()) {
-        batch = DeferWindowPos(batch, toolBar_->GetWindow(), nullptr, 0,
-                               pluginHeight + kToolBarGap - offset, width, toolHeight,
-                               SWP_NOZORDER);
+        batch =
+            DeferWindowPos(batch, toolBar_->GetWindow(), nullptr, 0,
+                           pluginHeight + kToolBarGap - offset, width, toolHeight, SWP_NOZORDER);
     }
     if (batch) EndDeferWindowPos(batch);
     if (scrollUp_) InvalidateRect(scrollUp_, nullptr, FALSE);
     if (scrollDown_) InvalidateRect(scrollDown_, nullptr, FALSE);
 }
 
-void DesktopLayout::ScrollToolBarFrame(int direction) {
+void DesktopLayout::ScrollToolBarFrame(int direction)
+{
     if (!toolFrame_) return;
     RECT frame;
     GetClientRect(toolFrame_, &frame);
     const int total = ToolFrameScroll::Total(ToolButtonCount(), geometry_.buttonWidth);
     geometry_.toolScrollOffset =
-        ToolFrameScroll::Scroll(geometry_.toolScrollOffset, direction, geometry_.buttonWidth,
-                                total, frame.bottom - frame.top);
+        ToolFrameScroll::Scroll(geometry_.toolScrollOffset, direction, geometry_.buttonWidth, total,
+                                frame.bottom - frame.top);
     LayoutToolBarFrame();
 }
 
-int DesktopLayout::DrawFrameButton(const DRAWITEMSTRUCT* draw) {
+int DesktopLayout::DrawFrameButton(const DRAWITEMSTRUCT* draw)
+{
     if (!draw || (draw->hwndItem != scrollUp_ && draw->hwndItem != scrollDown_)) return 0;
     const bool up = draw->hwndItem == scrollUp_;
     const HICON icon = up ? scrollUpIcon_ : scrollDownIcon_;
@@ -497,7 +528,8 @@ int DesktopLayout::DrawFrameButton(const DRAWITEMSTRUCT* draw) {
     return 1;
 }
 
-void DesktopLayout::OnInitMenuPopup(HMENU menu, LPARAM lParam) {
+void DesktopLayout::OnInitMenuPopup(HMENU menu, LPARAM lParam)
+{
     if (!HIWORD(lParam) || !menu) return;
     const bool minimised = IsIconic(main_) != 0;
     const UINT state = minimised ? MF_GRAYED : MF_ENABLED;
@@ -508,7 +540,8 @@ void DesktopLayout::OnInitMenuPopup(HMENU menu, LPARAM lParam) {
     }
 }
 
-int DesktopLayout::FocusPaneAt(POINT screenPoint) {
+int DesktopLayout::FocusPaneAt(POINT screenPoint)
+{
     if (!initialised_ || GetActiveWindow() != main_) return 0;
     if (geometry_.arrangement.splitMode == LayoutGeometry::kSingle) return 0;
     POINT point = screenPoint;
@@ -524,7 +557,8 @@ int DesktopLayout::FocusPaneAt(POINT screenPoint) {
 }
 
 // The tips come with the first input (see LauncherBar::CreateTips).
-void DesktopLayout::CreateTips() {
+void DesktopLayout::CreateTips()
+{
     if (tipsCreated_ || !initialised_) return;
     tipsCreated_ = 1;
     CreateTitleTip();
@@ -533,7 +567,8 @@ void DesktopLayout::CreateTips() {
     if (toolBar_) toolBar_->CreateTips();
 }
 
-void DesktopLayout::SetUserActive(int active) {
+void DesktopLayout::SetUserActive(int active)
+{
     if (active) CreateTips();
     if (dragging_ && !active) return;
     if (active != userActive_) {
@@ -549,37 +584,50 @@ void DesktopLayout::SetUserActive(int active) {
     }
 }
 
-void DesktopLayout::SetPaneBit(int pane, int shown) {
+void DesktopLayout::SetPaneBit(int pane, int shown)
+{
     int& bits = geometry_.arrangement.paneBits;
     bits = shown ? (bits | kPaneBits[pane]) : (bits & ~kPaneBits[pane]);
 }
 
-void DesktopLayout::SetPaneButton(int pane, int pressed) {
+void DesktopLayout::SetPaneButton(int pane, int pressed)
+{
     if (toolBar_ && paneButtons_[pane] >= 0) toolBar_->SetPressed(paneButtons_[pane], pressed);
 }
 
-void DesktopLayout::ShowPane(int pane, int shown) {
+void DesktopLayout::ShowPane(int pane, int shown)
+{
     SetPaneBit(pane, shown);
     SetPaneButton(pane, shown);
 }
 
-void DesktopLayout::SetPaneState(int pane, int action) {
+void DesktopLayout::SetPaneState(int pane, int action)
+{
     if (pane < kOrganisationPane || pane > kAssistantPane || !FixedWindow(pane)) return;
     typedef PaneAction::Effect Effect;
     const Effect effect = PaneAction::For(pane, action);
     const bool isShown = (geometry_.arrangement.paneBits & kPaneBits[pane]) != 0;
     if (effect.notice == Effect::kNoticeShowOrHide) {
-        SendToFixed(isShown ? AssistantMessage::UM_ASSISTANT_HIDE
-                            : AssistantMessage::UM_ASSISTANT_SHOW,
-                    0, 0, kAssistant);
+        SendToFixed(
+            isShown ? AssistantMessage::UM_ASSISTANT_HIDE : AssistantMessage::UM_ASSISTANT_SHOW, 0,
+            0, kAssistant);
     } else if (effect.notice == Effect::kNoticeHide) {
         SendToFixed(AssistantMessage::UM_ASSISTANT_HIDE, 0, 0, kAssistant);
     }
     bool shownAfter = isShown;
     switch (effect.change) {
-    case Effect::kToggleShown: shownAfter = !isShown; ShowPane(pane, shownAfter); break;
-    case Effect::kShowPane: shownAfter = true; ShowPane(pane, 1); break;
-    case Effect::kHidePane: shownAfter = false; ShowPane(pane, 0); break;
+    case Effect::kToggleShown:
+        shownAfter = !isShown;
+        ShowPane(pane, shownAfter);
+        break;
+    case Effect::kShowPane:
+        shownAfter = true;
+        ShowPane(pane, 1);
+        break;
+    case Effect::kHidePane:
+        shownAfter = false;
+        ShowPane(pane, 0);
+        break;
     case Effect::kSetBit: SetPaneBit(pane, 1); break;
     case Effect::kClearBit: SetPaneBit(pane, 0); break;
     default: break;
@@ -590,19 +638,22 @@ void DesktopLayout::SetPaneState(int pane, int action) {
     Layout(checkHeights, false);
 }
 
-void DesktopLayout::ShowAssistantPane() {
+void DesktopLayout::ShowAssistantPane()
+{
     if (!FixedWindow(kAssistantPane)) return;
     ShowPane(kAssistantPane, 1);
     Layout(false, false);
 }
 
-void DesktopLayout::SetSide(int side) {
+void DesktopLayout::SetSide(int side)
+{
     if (!geometry_.SetSide(side ? 1 : 0)) return;
     SendToFixed(AssistantMessage::UM_PANE_SIDE, 0, geometry_.arrangement.side, kAssistant);
     Layout(false, false);
 }
 
-void DesktopLayout::NextSplitMode() {
+void DesktopLayout::NextSplitMode()
+{
     const int before = geometry_.arrangement.splitMode;
     if (!geometry_.NextSplitMode()) return;
     UpdateSplitPicture();
@@ -616,37 +667,43 @@ void DesktopLayout::NextSplitMode() {
     Layout(false, false);
 }
 
-int DesktopLayout::NextFontSize() {
+int DesktopLayout::NextFontSize()
+{
     fontSize_ = LayoutSetting::NextFontSize(fontSize_);
     SendToPlugins(PluginMessage::UM_FONT_SIZE, 2, fontSize_, kAll);
     SendToFixed(CalendarMessage::UM_FONT_SIZE, 2, fontSize_, kCalendar);
     return fontSize_;
 }
 
-void DesktopLayout::ToggleButtonSize() {
+void DesktopLayout::ToggleButtonSize()
+{
     geometry_.ToggleButtonSize(&buttonSize_);
     OnSize();
 }
 
-void DesktopLayout::CloseDialogs() {
+void DesktopLayout::CloseDialogs()
+{
     DialogSearch search = {main_, 1, nullptr};
     EnumWindows(VisitDialog, reinterpret_cast<LPARAM>(&search));
 }
 
-void DesktopLayout::LockDesktop() {
+void DesktopLayout::LockDesktop()
+{
     CloseDialogs();
     EnableWork(0);
     if (!toolBar_) return;
     for (int i = 0; i < toolBar_->GetCount(); ++i) toolBar_->SetEnabled(i, 0);
 }
 
-void DesktopLayout::FocusDialog() {
+void DesktopLayout::FocusDialog()
+{
     DialogSearch search = {main_, 0, nullptr};
     EnumWindows(VisitDialog, reinterpret_cast<LPARAM>(&search));
     if (search.found) SetFocus(search.found);
 }
 
-void DesktopLayout::EnableWork(int enabled) {
+void DesktopLayout::EnableWork(int enabled)
+{
     if (pluginBar_) {
         for (int i = 0; i < pluginBar_->GetCount(); ++i) pluginBar_->SetEnabled(i, enabled);
     }
@@ -659,7 +716,8 @@ void DesktopLayout::EnableWork(int enabled) {
     }
 }
 
-int DesktopLayout::EnterAdminMode(int create, const char* subtitle) {
+int DesktopLayout::EnterAdminMode(int create, const char* subtitle)
+{
     if (adminMode_) return 1;
     if (!create) CloseDialogs();
     savedPaneBits_ = geometry_.arrangement.paneBits;
@@ -676,7 +734,8 @@ int DesktopLayout::EnterAdminMode(int create, const char* subtitle) {
     return !create || adminWindow_ ? 1 : 0;
 }
 
-void DesktopLayout::LeaveAdminMode() {
+void DesktopLayout::LeaveAdminMode()
+{
     if (!adminMode_) return;
     EnableWork(1);
     if (toolBar_) toolBar_->SetEnabled(fontButton_, 1);
@@ -687,7 +746,8 @@ void DesktopLayout::LeaveAdminMode() {
     Layout(false, true);
 }
 
-void DesktopLayout::OnMouseMove(int x, int y) {
+void DesktopLayout::OnMouseMove(int x, int y)
+{
     if (!initialised_) return;
     if (dragging_) {
         DrawDragLine(dragLine_.x, dragLine_.y);
@@ -699,28 +759,23 @@ void DesktopLayout::OnMouseMove(int x, int y) {
     switch (dragKind_) {
     case LayoutGeometry::kDragSplitter:
     case LayoutGeometry::kDragSideBySide:
-    case LayoutGeometry::kDragThreeWay:
-        SetCursor(splitterCursor_);
-        break;
+    case LayoutGeometry::kDragThreeWay: SetCursor(splitterCursor_); break;
     case LayoutGeometry::kDragStacked:
-    case LayoutGeometry::kDragOrgCalendar:
-        SetCursor(dividerCursor_);
-        break;
-    default:
-        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
-        break;
+    case LayoutGeometry::kDragOrgCalendar: SetCursor(dividerCursor_); break;
+    default: SetCursor(LoadCursorA(nullptr, IDC_ARROW)); break;
     }
 }
 
-void DesktopLayout::OnButton(int x, int y, int down) {
+void DesktopLayout::OnButton(int x, int y, int down)
+{
     if (!initialised_) return;
     if (!down) {
         if (dragging_) EndDrag(x, y, x >= 0);
         return;
     }
     if (dragKind_ == LayoutGeometry::kDragNone || dragging_) return;
-    const bool vertical = dragKind_ == LayoutGeometry::kDragStacked ||
-                          dragKind_ == LayoutGeometry::kDragOrgCalendar;
+    const bool vertical =
+        dragKind_ == LayoutGeometry::kDragStacked || dragKind_ == LayoutGeometry::kDragOrgCalendar;
     dragOldCursor_ = SetCursor(vertical ? dividerDragCursor_ : splitterDragCursor_);
     dragStart_ = {x, y};
     dragLine_ = {x, y};
@@ -729,7 +784,8 @@ void DesktopLayout::OnButton(int x, int y, int down) {
     DrawDragLine(x, y);
 }
 
-void DesktopLayout::EndDrag(int x, int y, bool apply) {
+void DesktopLayout::EndDrag(int x, int y, bool apply)
+{
     const int kind = dragKind_;
     if (dragOldCursor_) SetCursor(dragOldCursor_);
     // The drag never confines the cursor, so there is no clip to lift; lifting another's
@@ -748,14 +804,15 @@ void DesktopLayout::EndDrag(int x, int y, bool apply) {
 }
 
 // The line follows the divider being dragged; XOR drawing twice at one place erases it.
-void DesktopLayout::DrawDragLine(int x, int y) {
+void DesktopLayout::DrawDragLine(int x, int y)
+{
     const HDC dc = GetDC(main_);
     if (!dc) return;
     const HPEN pen = CreatePen(PS_SOLID, 3, kDragLineColour);
     const HGDIOBJ oldPen = pen ? SelectObject(dc, pen) : nullptr;
     const int oldMix = SetROP2(dc, R2_XORPEN);
-    const bool vertical = dragKind_ == LayoutGeometry::kDragStacked ||
-                          dragKind_ == LayoutGeometry::kDragOrgCalendar;
+    const bool vertical =
+        dragKind_ == LayoutGeometry::kDragStacked || dragKind_ == LayoutGeometry::kDragOrgCalendar;
     const LayoutRect& area =
         dragKind_ == LayoutGeometry::kDragOrgCalendar ? geometry_.sideArea : geometry_.pluginArea;
     if (vertical) {

@@ -2,11 +2,13 @@
 
 namespace EntryChecks {
 
-bool HasCommandLine(const char* commandLine) {
+bool HasCommandLine(const char* commandLine)
+{
     return commandLine != nullptr && commandLine[0] != '\0';
 }
 
-bool IsSupportedYear(int year) {
+bool IsSupportedYear(int year)
+{
     return year >= kFirstYear && year <= kLastYear;
 }
 

@@ -13,33 +13,42 @@ namespace {
 
 unsigned g_secondLength = 1000;
 
-HWND AsWindow(uintptr_t window) {
+HWND AsWindow(uintptr_t window)
+{
     return reinterpret_cast<HWND>(window);
 }
 
 }  // namespace
 
-void HostTimers::SetSecondLength(unsigned milliseconds) {
+void HostTimers::SetSecondLength(unsigned milliseconds)
+{
     g_secondLength = milliseconds ? milliseconds : 1000;
 }
 
 HostTimers::HostTimers(HWND mainWindow, int intervalSeconds, int autoCheckOff,
                        const SessionSeam& session, const OrganisationService& organisation,
                        std::function<int()> checkLogonSlot)
-    : mainWindow_(mainWindow), session_(session), organisation_(organisation),
+    : mainWindow_(mainWindow),
+      session_(session),
+      organisation_(organisation),
       checkLogonSlot_(std::move(checkLogonSlot)),
-      multiplexer_(*this, intervalSeconds, autoCheckOff, g_secondLength) {}
+      multiplexer_(*this, intervalSeconds, autoCheckOff, g_secondLength)
+{
+}
 
-HostTimers::~HostTimers() {
+HostTimers::~HostTimers()
+{
     StopTimer();
 }
 
-void HostTimers::SetUpdateFetcher(UpdateFetcher* fetcher) {
+void HostTimers::SetUpdateFetcher(UpdateFetcher* fetcher)
+{
     fetcher_ = fetcher;
     multiplexer_.SetUpdateFetcher(fetcher);
 }
 
-int HostTimers::Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
+int HostTimers::Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer)
+{
     switch (message) {
     case Msg::UM_REGISTER_TIMER:
         *answer = static_cast<LRESULT>(multiplexer_.Register(static_cast<uintptr_t>(lParam)));
@@ -59,37 +68,43 @@ int HostTimers::Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answe
         if (fetcher_) fetcher_->SetNewData(0);
         *answer = 0;
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
-void HostTimers::ArmTimer(unsigned periodMs) {
+void HostTimers::ArmTimer(unsigned periodMs)
+{
     SetTimer(mainWindow_, Msg::kTimerMultiplexer, periodMs, nullptr);
 }
 
-void HostTimers::StopTimer() {
+void HostTimers::StopTimer()
+{
     KillTimer(mainWindow_, Msg::kTimerMultiplexer);
 }
 
-int HostTimers::IsWindowAlive(uintptr_t window) {
+int HostTimers::IsWindowAlive(uintptr_t window)
+{
     return IsWindow(AsWindow(window)) ? 1 : 0;
 }
 
-void HostTimers::SendTimer(uintptr_t window, unsigned key) {
+void HostTimers::SendTimer(uintptr_t window, unsigned key)
+{
     SendMessageA(AsWindow(window), WM_TIMER, key, 0);
 }
 
-void HostTimers::SendRefresh(uintptr_t window) {
+void HostTimers::SendRefresh(uintptr_t window)
+{
     SendMessageA(AsWindow(window), PluginMessage::UM_REFRESH_NOW, 0, 0);
 }
 
-int HostTimers::UserFlagSet() {
+int HostTimers::UserFlagSet()
+{
     return organisation_.UserFlagSet(session_.GetUserId());
 }
 
 // A slot freed elsewhere ends the program, a demoted administrator goes back to normal user,
 // and the fetch does not run.
-int HostTimers::CheckLogonSlot() {
+int HostTimers::CheckLogonSlot()
+{
     return !checkLogonSlot_ || checkLogonSlot_() ? 0 : 1;
 }

@@ -12,20 +12,22 @@ const char kItemProperty[] = "LauncherBarItem";
 
 enum Picture { kUp = 0, kDown = 1, kUpDisabled = 2, kDownDisabled = 3 };
 
-LauncherBar* BarOf(HWND window) {
+LauncherBar* BarOf(HWND window)
+{
     return reinterpret_cast<LauncherBar*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
-void DrawIconButton(HDC dc, RECT rect, HICON icon, UINT state, int insetX, int insetY) {
+void DrawIconButton(HDC dc, RECT rect, HICON icon, UINT state, int insetX, int insetY)
+{
     DrawFrameControl(dc, &rect, DFC_BUTTON, DFCS_BUTTONPUSH | state);
-    DrawIconEx(dc, rect.left + insetX, rect.top + insetY, icon,
-               rect.right - rect.left - 2 * insetX, rect.bottom - rect.top - 2 * insetY, 0,
-               nullptr, DI_NORMAL);
+    DrawIconEx(dc, rect.left + insetX, rect.top + insetY, icon, rect.right - rect.left - 2 * insetX,
+               rect.bottom - rect.top - 2 * insetY, 0, nullptr, DI_NORMAL);
 }
 
 }  // namespace
 
-LauncherBar::~LauncherBar() {
+LauncherBar::~LauncherBar()
+{
     for (const Item& item : items_) {
         if (item.window) DestroyWindow(item.window);
     }
@@ -34,7 +36,8 @@ LauncherBar::~LauncherBar() {
 }
 
 HWND LauncherBar::Create(HWND parent, const RECT* rect, HICON defaultIcon, HICON up, HICON down,
-                         HICON upDisabled, HICON downDisabled) {
+                         HICON upDisabled, HICON downDisabled)
+{
     if (!defaultIcon || !rect) return nullptr;
     defaultIcon_ = defaultIcon;
     pictures_[kUp] = up;
@@ -54,9 +57,9 @@ HWND LauncherBar::Create(HWND parent, const RECT* rect, HICON defaultIcon, HICON
     }
     const int width = rect->right - rect->left;
     const int height = rect->bottom - rect->top;
-    window_ = CreateWindowExA(0, kClassName, "child window", WS_CHILD | WS_VISIBLE | WS_BORDER,
-                              rect->left, rect->top, width, height, parent, nullptr, instance,
-                              this);
+    window_ =
+        CreateWindowExA(0, kClassName, "child window", WS_CHILD | WS_VISIBLE | WS_BORDER,
+                        rect->left, rect->top, width, height, parent, nullptr, instance, this);
     if (!window_) return nullptr;
     const DWORD buttonStyle = WS_CHILD | BS_OWNERDRAW;
     upButton_ = CreateWindowExA(0, "BUTTON", "上", buttonStyle, 0, 0, 50, 50, window_,
@@ -72,13 +75,13 @@ HWND LauncherBar::Create(HWND parent, const RECT* rect, HICON defaultIcon, HICON
     return window_;
 }
 
-void LauncherBar::CreateTips() {
+void LauncherBar::CreateTips()
+{
     if (tip_ || !window_) return;
     const HINSTANCE instance =
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE));
-    tip_ = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
-                           instance, nullptr);
+    tip_ = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance, nullptr);
     if (!tip_) return;
     SendMessageA(tip_, TTM_SETDELAYTIME, TTDT_INITIAL, 500);
     SendMessageA(tip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 3000);
@@ -86,7 +89,8 @@ void LauncherBar::CreateTips() {
     for (int i = 0; i < GetCount(); ++i) AddTipTool(i);
 }
 
-void LauncherBar::AddTipTool(int index) {
+void LauncherBar::AddTipTool(int index)
+{
     if (!tip_ || items_[index].tip.empty()) return;
     TOOLINFOA tool = {};
     tool.cbSize = TTTOOLINFOA_V1_SIZE;
@@ -97,17 +101,18 @@ void LauncherBar::AddTipTool(int index) {
     SendMessageA(tip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-int LauncherBar::AddItem(HICON largeIcon, HICON smallIcon, int commandId) {
+int LauncherBar::AddItem(HICON largeIcon, HICON smallIcon, int commandId)
+{
     if (!largeIcon) largeIcon = smallIcon;
     if (!smallIcon) smallIcon = largeIcon;
     if (!largeIcon) largeIcon = smallIcon = defaultIcon_;
     const int index = GetCount();
     const HINSTANCE instance =
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE));
-    const HWND button = CreateWindowExA(
-        0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, model_.width * index,
-        model_.width, model_.width, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(commandId)), instance, nullptr);
+    const HWND button = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0,
+                                        model_.width * index, model_.width, model_.width, window_,
+                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(commandId)),
+                                        instance, nullptr);
     if (!button) return -3;
     Item item = {button, nullptr, largeIcon, smallIcon, 0, 1, 0, std::string()};
     item.classProc = reinterpret_cast<WNDPROC>(
@@ -118,24 +123,28 @@ int LauncherBar::AddItem(HICON largeIcon, HICON smallIcon, int commandId) {
     return index;
 }
 
-void LauncherBar::SetTip(int index, const char* text) {
+void LauncherBar::SetTip(int index, const char* text)
+{
     if (!Valid(index)) return;
     items_[index].tip = text ? text : "";
     AddTipTool(index);
 }
 
-HWND LauncherBar::GetItemWindow(int index) const {
+HWND LauncherBar::GetItemWindow(int index) const
+{
     return Valid(index) ? items_[index].window : nullptr;
 }
 
-int LauncherBar::FindItem(HWND window) const {
+int LauncherBar::FindItem(HWND window) const
+{
     for (int i = 0; i < GetCount(); ++i) {
         if (items_[i].window == window) return i;
     }
     return -1;
 }
 
-HICON LauncherBar::SetIcons(int index, HICON largeIcon, HICON smallIcon) {
+HICON LauncherBar::SetIcons(int index, HICON largeIcon, HICON smallIcon)
+{
     if (!Valid(index)) return nullptr;
     const HICON former = items_[index].large;
     items_[index].large = largeIcon ? largeIcon : defaultIcon_;
@@ -144,36 +153,43 @@ HICON LauncherBar::SetIcons(int index, HICON largeIcon, HICON smallIcon) {
     return former;
 }
 
-void LauncherBar::SetPressed(int index, int pressed) {
+void LauncherBar::SetPressed(int index, int pressed)
+{
     if (!Valid(index)) return;
     items_[index].pressed = pressed ? 1 : 0;
     Repaint(index);
 }
 
-void LauncherBar::SetEnabled(int index, int enabled) {
+void LauncherBar::SetEnabled(int index, int enabled)
+{
     if (!Valid(index)) return;
     items_[index].enabled = enabled ? 1 : 0;
     Repaint(index);
 }
 
-void LauncherBar::SetToggle(int index, int toggle) {
+void LauncherBar::SetToggle(int index, int toggle)
+{
     if (Valid(index)) items_[index].toggle = toggle ? 1 : 0;
 }
 
-int LauncherBar::IsPressed(int index) const {
+int LauncherBar::IsPressed(int index) const
+{
     return Valid(index) ? items_[index].pressed : 0;
 }
 
-void LauncherBar::Repaint(int index) const {
+void LauncherBar::Repaint(int index) const
+{
     InvalidateRect(items_[index].window, nullptr, FALSE);
 }
 
-void LauncherBar::Scroll(int down) {
+void LauncherBar::Scroll(int down)
+{
     model_.Scroll(down);
     Arrange();
 }
 
-void LauncherBar::Arrange() {
+void LauncherBar::Arrange()
+{
     if (!window_) return;
     RECT rect;
     GetClientRect(window_, &rect);
@@ -197,7 +213,8 @@ void LauncherBar::Arrange() {
     InvalidateRect(downButton_, nullptr, FALSE);
 }
 
-void LauncherBar::DrawItem(HDC dc, int index) const {
+void LauncherBar::DrawItem(HDC dc, int index) const
+{
     const Item& item = items_[index];
     RECT rect;
     GetClientRect(item.window, &rect);
@@ -218,16 +235,18 @@ void LauncherBar::DrawItem(HDC dc, int index) const {
     if (mono) DestroyIcon(mono);
 }
 
-void LauncherBar::DrawScrollButton(const DRAWITEMSTRUCT* draw) const {
+void LauncherBar::DrawScrollButton(const DRAWITEMSTRUCT* draw) const
+{
     const bool up = draw->CtlID == kScrollUpId;
     const bool enabled = up ? model_.upEnabled : model_.downEnabled;
-    const HICON picture = pictures_[up ? (enabled ? kUp : kUpDisabled)
-                                       : (enabled ? kDown : kDownDisabled)];
+    const HICON picture =
+        pictures_[up ? (enabled ? kUp : kUpDisabled) : (enabled ? kDown : kDownDisabled)];
     const UINT state = enabled && (draw->itemState & ODS_SELECTED) ? DFCS_PUSHED : 0;
     DrawIconButton(draw->hDC, draw->rcItem, picture, state, 10, 2);
 }
 
-void LauncherBar::OfferMenu(int index) {
+void LauncherBar::OfferMenu(int index)
+{
     MainWindowMessage::RightClickOffer offer = {};
     const HWND parent = GetParent(window_);
     const HWND mainWindow = parent ? GetParent(parent) : nullptr;
@@ -247,7 +266,8 @@ void LauncherBar::OfferMenu(int index) {
 }
 
 LRESULT LauncherBar::OnItemMessage(int index, HWND window, UINT message, WPARAM wParam,
-                                   LPARAM lParam) {
+                                   LPARAM lParam)
+{
     Item& item = items_[index];
     const WNDPROC classProc = item.classProc;
     switch (message) {
@@ -269,8 +289,7 @@ LRESULT LauncherBar::OnItemMessage(int index, HWND window, UINT message, WPARAM 
         if (GetCapture() == window) ReleaseCapture();
         return answer;
     }
-    case WM_COMMAND:
-        return SendMessageA(GetParent(window_), message, wParam, lParam);
+    case WM_COMMAND: return SendMessageA(GetParent(window_), message, wParam, lParam);
     case WM_RBUTTONDOWN:
         if (GetCapture() != window) OfferMenu(index);
         return CallWindowProcA(classProc, window, message, wParam, lParam);
@@ -281,12 +300,12 @@ LRESULT LauncherBar::OnItemMessage(int index, HWND window, UINT message, WPARAM 
         EndPaint(window, &paint);
         return 0;
     }
-    default:
-        return CallWindowProcA(classProc, window, message, wParam, lParam);
+    default: return CallWindowProcA(classProc, window, message, wParam, lParam);
     }
 }
 
-LRESULT CALLBACK LauncherBar::ItemProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK LauncherBar::ItemProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     LauncherBar* bar = static_cast<LauncherBar*>(GetPropA(window, kItemProperty));
     const int index = bar ? bar->FindItem(window) : -1;
     if (index < 0) return DefWindowProcA(window, message, wParam, lParam);
@@ -300,7 +319,8 @@ LRESULT CALLBACK LauncherBar::ItemProc(HWND window, UINT message, WPARAM wParam,
     return bar->OnItemMessage(index, window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK LauncherBar::BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK LauncherBar::BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_CREATE) {
         const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(window, GWLP_USERDATA,
@@ -310,12 +330,8 @@ LRESULT CALLBACK LauncherBar::BarProc(HWND window, UINT message, WPARAM wParam, 
     LauncherBar* bar = BarOf(window);
     if (!bar) return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
-    case WM_SIZE:
-        bar->Arrange();
-        return 0;
-    case WM_ERASEBKGND:
-        PaintDesktopColour(window, reinterpret_cast<HDC>(wParam));
-        return 1;
+    case WM_SIZE: bar->Arrange(); return 0;
+    case WM_ERASEBKGND: PaintDesktopColour(window, reinterpret_cast<HDC>(wParam)); return 1;
     case WM_DRAWITEM: {
         const DRAWITEMSTRUCT* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (draw->CtlID == kScrollUpId || draw->CtlID == kScrollDownId) {
@@ -335,7 +351,6 @@ LRESULT CALLBACK LauncherBar::BarProc(HWND window, UINT message, WPARAM wParam, 
     case WM_NCDESTROY:
         bar->window_ = nullptr;
         return DefWindowProcA(window, message, wParam, lParam);
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }

@@ -1,6 +1,7 @@
 #include "host/shell/LauncherBarModel.h"
 
-int LauncherBarModel::Arrange() {
+int LauncherBarModel::Arrange()
+{
     if (width < 7) return 0;
     const int fit = height / width;
     if (fit >= count) {
@@ -19,7 +20,8 @@ int LauncherBarModel::Arrange() {
     return 1;
 }
 
-void LauncherBarModel::Scroll(int down) {
+void LauncherBarModel::Scroll(int down)
+{
     if (width <= 0) return;
     if (down) {
         if (height / width + first - 1 < count) ++first;
@@ -29,11 +31,13 @@ void LauncherBarModel::Scroll(int down) {
     Arrange();
 }
 
-int LauncherBarModel::IsShown(int index) const {
+int LauncherBarModel::IsShown(int index) const
+{
     if (!scrolling) return index >= 0 && index < count;
     return index >= first && index < first + visible;
 }
 
-int LauncherBarModel::ButtonTop(int index) const {
+int LauncherBarModel::ButtonTop(int index) const
+{
     return scrolling ? width / 2 + (index - first) * width : index * width;
 }

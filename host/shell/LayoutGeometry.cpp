@@ -12,37 +12,44 @@ const int kCalendarMinimum = 125;
 // A drop left of the window arrives as a large unsigned 16-bit coordinate.
 const int kFarCoordinate = 32000;
 
-int32_t ReadInt(const unsigned char* bytes) {
+int32_t ReadInt(const unsigned char* bytes)
+{
     const uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
                            static_cast<uint32_t>(bytes[2]) << 16 |
                            static_cast<uint32_t>(bytes[3]) << 24;
     return static_cast<int32_t>(value);
 }
 
-int InRange(int value, int low, int high, int fallback) {
+int InRange(int value, int low, int high, int fallback)
+{
     return value >= low && value <= high ? value : fallback;
 }
 
-int Clamp(int value, int low, int high) {
+int Clamp(int value, int low, int high)
+{
     return value < low ? low : value > high ? high : value;
 }
 
-int Wrap(int value, int count) {
+int Wrap(int value, int count)
+{
     return ((value % count) + count) % count;
 }
 
-int Distance(int a, int b) {
+int Distance(int a, int b)
+{
     return a > b ? a - b : b - a;
 }
 
 }  // namespace
 
-LayoutArrangement LayoutArrangement::Defaults(int clientWidth) {
+LayoutArrangement LayoutArrangement::Defaults(int clientWidth)
+{
     return {7, 0, 500, 500, 666, clientWidth - kSideMinimum, 1, 500};
 }
 
 LayoutArrangement LayoutArrangement::Decode(const unsigned char* bytes, size_t size,
-                                            int clientWidth) {
+                                            int clientWidth)
+{
     const LayoutArrangement fallback = Defaults(clientWidth);
     if (!bytes || size != kRecordSize) return fallback;
     int field[kFieldCount];
@@ -60,34 +67,41 @@ LayoutArrangement LayoutArrangement::Decode(const unsigned char* bytes, size_t s
     return stored;
 }
 
-void LayoutArrangement::Encode(unsigned char record[kRecordSize]) const {
-    const int field[kFieldCount] = {paneBits,     splitMode, sideBySideRatio, stackedRatio,
-                                    threeWayRatio, splitterX, side,            orgCalendarRatio};
+void LayoutArrangement::Encode(unsigned char record[kRecordSize]) const
+{
+    const int field[kFieldCount] = {paneBits,     splitMode,       sideBySideRatio,
+                                    stackedRatio, threeWayRatio,   splitterX,
+                                    side,         orgCalendarRatio};
     for (int i = 0; i < kFieldCount; ++i) LayoutSetting::EncodeInt(field[i], record + 4 * i);
 }
 
 namespace LayoutSetting {
 
-int DecodeFontSize(const unsigned char* bytes, size_t size) {
+int DecodeFontSize(const unsigned char* bytes, size_t size)
+{
     if (!bytes || size != 4) return kDefaultFontSize;
     return InRange(ReadInt(bytes), 1, 5, kDefaultFontSize);
 }
 
-int DecodeButtonSize(const unsigned char* bytes, size_t size) {
+int DecodeButtonSize(const unsigned char* bytes, size_t size)
+{
     if (!bytes || size != 4) return kLargeButtonSize;
     return InRange(ReadInt(bytes), kLargeButtonSize, kSmallButtonSize, kLargeButtonSize);
 }
 
-void EncodeInt(int value, unsigned char out[4]) {
+void EncodeInt(int value, unsigned char out[4])
+{
     const uint32_t bits = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
-int NextFontSize(int size) {
+int NextFontSize(int size)
+{
     return size >= 5 || size < 1 ? 1 : size + 1;
 }
 
-int ButtonWidthFor(int buttonSize) {
+int ButtonWidthFor(int buttonSize)
+{
     return buttonSize == kSmallButtonSize ? kSmallButtonWidth : kLargeButtonWidth;
 }
 
@@ -95,18 +109,21 @@ int ButtonWidthFor(int buttonSize) {
 
 LayoutGeometry::LayoutGeometry() : arrangement{7, 0, 500, 500, 666, 134, 0, 500} {}
 
-void LayoutGeometry::Adopt(const LayoutArrangement& stored) {
+void LayoutGeometry::Adopt(const LayoutArrangement& stored)
+{
     arrangement = stored;
     if (pluginCount <= 1 || (pluginCount <= 2 && arrangement.splitMode == kThreeWay)) {
         arrangement.splitMode = kSingle;
     }
 }
 
-int LayoutGeometry::MinWidth() const {
+int LayoutGeometry::MinWidth() const
+{
     return arrangement.splitMode != kSingle ? 2 * minPaneWidth : minPaneWidth;
 }
 
-void LayoutGeometry::Compute(int toolButtons, bool checkHeights, bool minimised) {
+void LayoutGeometry::Compute(int toolButtons, bool checkHeights, bool minimised)
+{
     arrangement.paneBits &= loadedBits;
     if (!minimised) {
         if (checkHeights) CheckHeights();
@@ -121,7 +138,8 @@ void LayoutGeometry::Compute(int toolButtons, bool checkHeights, bool minimised)
     computed = 1;
 }
 
-void LayoutGeometry::ComputeToolColumn(int toolButtons) {
+void LayoutGeometry::ComputeToolColumn(int toolButtons)
+{
     toolColumn = {client.left, client.top, client.left + buttonWidth, client.bottom};
     const int total = ToolFrameScroll::Total(toolButtons, buttonWidth);
     toolScrollButtons = toolColumn.Height() < total ? 1 : 0;
@@ -141,7 +159,8 @@ void LayoutGeometry::ComputeToolColumn(int toolButtons) {
     toolScrollOffset = ToolFrameScroll::Clamp(toolScrollOffset, total, toolBarArea.Height());
 }
 
-void LayoutGeometry::ComputeAreas() {
+void LayoutGeometry::ComputeAreas()
+{
     const int areaLeft = toolColumn.right + 1;
     if (ShownBits() == 0) {
         pluginArea = {areaLeft, client.top, client.right, client.bottom};
@@ -154,7 +173,8 @@ void LayoutGeometry::ComputeAreas() {
     sideArea = arrangement.side == 1 ? b : a;
 }
 
-void LayoutGeometry::ComputeSide() {
+void LayoutGeometry::ComputeSide()
+{
     organisation = calendar = assistant = helpBack = LayoutRect{};
     const int bits = ShownBits();
     if (bits == 0) return;
@@ -187,7 +207,8 @@ void LayoutGeometry::ComputeSide() {
     }
 }
 
-void LayoutGeometry::ComputePanes() {
+void LayoutGeometry::ComputePanes()
+{
     const LayoutRect& area = pluginArea;
     const int w = area.Width();
     const int h = client.Height() + 1;
@@ -206,9 +227,7 @@ void LayoutGeometry::ComputePanes() {
         paneCount = 2;
         return;
     }
-    case kThreeWay:
-        ComputeThreeWay(area.left + w * arrangement.threeWayRatio / 1000, h);
-        return;
+    case kThreeWay: ComputeThreeWay(area.left + w * arrangement.threeWayRatio / 1000, h); return;
     default:
         panes[0] = {area.left + 2, area.top, area.right - 2, area.bottom};
         paneCount = 1;
@@ -216,7 +235,8 @@ void LayoutGeometry::ComputePanes() {
     }
 }
 
-void LayoutGeometry::ComputeThreeWay(int x, int h) {
+void LayoutGeometry::ComputeThreeWay(int x, int h)
+{
     const LayoutRect& area = pluginArea;
     panes[0] = {area.left + 2, area.top + 2, x - 2, area.bottom - 2};
     if (pluginCount <= 2) {
@@ -228,13 +248,15 @@ void LayoutGeometry::ComputeThreeWay(int x, int h) {
     const int left = stacked == 2 ? x + 3 : x + 2;
     for (int i = 0; i < stacked; ++i) {
         const int top = i == 0 ? area.top + 2 : area.top + h * i / stacked + 3;
-        const int bottom = i == stacked - 1 ? area.bottom - 2 : area.top + h * (i + 1) / stacked - 2;
+        const int bottom =
+            i == stacked - 1 ? area.bottom - 2 : area.top + h * (i + 1) / stacked - 2;
         panes[1 + i] = {left, top, area.right - 2, bottom};
     }
     paneCount = 1 + stacked;
 }
 
-void LayoutGeometry::CheckWidths() {
+void LayoutGeometry::CheckWidths()
+{
     const int min = MinWidth();
     const int bits = ShownBits();
     int& splitter = arrangement.splitterX;
@@ -256,7 +278,8 @@ void LayoutGeometry::CheckWidths() {
     }
 }
 
-void LayoutGeometry::LimitSplitRatio(int* ratio) const {
+void LayoutGeometry::LimitSplitRatio(int* ratio) const
+{
     int w;
     const int splitter = arrangement.splitterX;
     if (ShownBits() == 0) {
@@ -272,7 +295,8 @@ void LayoutGeometry::LimitSplitRatio(int* ratio) const {
     if (w * (1000 - before) / 1000 < minPaneWidth) *ratio = 1000 - minPaneWidth * 1000 / w;
 }
 
-void LayoutGeometry::CheckHeights() {
+void LayoutGeometry::CheckHeights()
+{
     const int bits = ShownBits();
     const bool withAssistant = (bits & kAssistantBit) != 0;
     const int available = client.Height() - (withAssistant ? 100 : 0);
@@ -290,34 +314,29 @@ void LayoutGeometry::CheckHeights() {
     calendarJustShown = 0;
 }
 
-void LayoutGeometry::Resize(const LayoutRect& newClient) {
+void LayoutGeometry::Resize(const LayoutRect& newClient)
+{
     if (arrangement.side == 1) arrangement.splitterX = newClient.right - SideWidth() - 1;
     client = newClient;
 }
 
-int LayoutGeometry::SetSide(int side) {
+int LayoutGeometry::SetSide(int side)
+{
     if (side == arrangement.side) return 0;
     arrangement.side = side;
     arrangement.splitterX = client.Width() + buttonWidth - arrangement.splitterX;
     return 1;
 }
 
-int LayoutGeometry::NextSplitMode() {
+int LayoutGeometry::NextSplitMode()
+{
     if (pluginCount <= 1) return 0;
     int& mode = arrangement.splitMode;
     switch (mode) {
-    case kSingle:
-        mode = kSideBySide;
-        break;
-    case kSideBySide:
-        mode = kStacked;
-        break;
-    case kStacked:
-        mode = pluginCount > 2 ? kThreeWay : kSingle;
-        break;
-    case kThreeWay:
-        mode = kSingle;
-        break;
+    case kSingle: mode = kSideBySide; break;
+    case kSideBySide: mode = kStacked; break;
+    case kStacked: mode = pluginCount > 2 ? kThreeWay : kSingle; break;
+    case kThreeWay: mode = kSingle; break;
     default:
         mode = kSideBySide;
         focusedPane = 0;
@@ -327,7 +346,8 @@ int LayoutGeometry::NextSplitMode() {
     return 1;
 }
 
-int LayoutGeometry::ToggleButtonSize(int* buttonSize) {
+int LayoutGeometry::ToggleButtonSize(int* buttonSize)
+{
     const int shift = LayoutSetting::kLargeButtonWidth - LayoutSetting::kSmallButtonWidth;
     if (buttonWidth == LayoutSetting::kLargeButtonWidth) {
         buttonWidth = LayoutSetting::kSmallButtonWidth;
@@ -341,33 +361,33 @@ int LayoutGeometry::ToggleButtonSize(int* buttonSize) {
     return buttonWidth;
 }
 
-int LayoutGeometry::SplitterForWidth(int normalClientWidth) const {
+int LayoutGeometry::SplitterForWidth(int normalClientWidth) const
+{
     if (arrangement.side != 1) return arrangement.splitterX;
     const int splitter = normalClientWidth - (SideWidth() + 1);
     return splitter < 134 ? 134 : splitter;
 }
 
-int LayoutGeometry::SplitDivider() const {
+int LayoutGeometry::SplitDivider() const
+{
     const LayoutRect& area = pluginArea;
     switch (arrangement.splitMode) {
-    case kSideBySide:
-        return area.left + area.Width() * arrangement.sideBySideRatio / 1000;
-    case kThreeWay:
-        return area.left + area.Width() * arrangement.threeWayRatio / 1000;
-    case kStacked:
-        return area.top + (client.Height() + 1) * arrangement.stackedRatio / 1000;
-    default:
-        return -1;
+    case kSideBySide: return area.left + area.Width() * arrangement.sideBySideRatio / 1000;
+    case kThreeWay: return area.left + area.Width() * arrangement.threeWayRatio / 1000;
+    case kStacked: return area.top + (client.Height() + 1) * arrangement.stackedRatio / 1000;
+    default: return -1;
     }
 }
 
-int LayoutGeometry::OrgCalendarDivider() const {
+int LayoutGeometry::OrgCalendarDivider() const
+{
     const bool withAssistant = (ShownBits() & kAssistantBit) != 0;
     const int height = withAssistant ? SideHeight() - 99 : SideHeight() + 1;
     return height * arrangement.orgCalendarRatio / 1000;
 }
 
-int LayoutGeometry::HitTest(int x, int y) const {
+int LayoutGeometry::HitTest(int x, int y) const
+{
     const int bits = ShownBits();
     if (bits && arrangement.splitterX > toolColumn.right &&
         Distance(x, arrangement.splitterX) <= 1) {
@@ -387,16 +407,16 @@ int LayoutGeometry::HitTest(int x, int y) const {
     return kDragNone;
 }
 
-int LayoutGeometry::ApplyDrag(int kind, int x, int y) {
+int LayoutGeometry::ApplyDrag(int kind, int x, int y)
+{
     switch (kind) {
-    case kDragSplitter:
-        return ApplySplitterDrag(x);
+    case kDragSplitter: return ApplySplitterDrag(x);
     case kDragSideBySide:
     case kDragThreeWay: {
         const int w = pluginArea.Width();
         if (w <= 0) return 0;
-        int& ratio = kind == kDragSideBySide ? arrangement.sideBySideRatio
-                                             : arrangement.threeWayRatio;
+        int& ratio =
+            kind == kDragSideBySide ? arrangement.sideBySideRatio : arrangement.threeWayRatio;
         ratio = Clamp((x - pluginArea.left) * 1000 / w, 0, 1000);
         LimitSplitRatio(&ratio);
         return 1;
@@ -414,12 +434,12 @@ int LayoutGeometry::ApplyDrag(int kind, int x, int y) {
         arrangement.orgCalendarRatio = Clamp(y * 1000 / h, kOrgCalendarLow, kOrgCalendarHigh);
         return 1;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
-int LayoutGeometry::ApplySplitterDrag(int x) {
+int LayoutGeometry::ApplySplitterDrag(int x)
+{
     if (x < 0) x &= 0xFFFF;
     const int min = MinWidth();
     const int right = client.right;
@@ -447,13 +467,15 @@ int LayoutGeometry::ApplySplitterDrag(int x) {
     return 1;
 }
 
-int LayoutGeometry::PluginInPane(int pane, int current) const {
+int LayoutGeometry::PluginInPane(int pane, int current) const
+{
     if (pluginCount <= 0 || pane < 0 || pane >= paneCount) return -1;
     const int first = Wrap(current - focusedPane, pluginCount);
     return (first + pane) % pluginCount;
 }
 
-int LayoutGeometry::PaneAt(int x, int y) const {
+int LayoutGeometry::PaneAt(int x, int y) const
+{
     for (int i = 0; i < paneCount; ++i) {
         if (panes[i].Contains(x, y)) return i;
     }
@@ -462,17 +484,20 @@ int LayoutGeometry::PaneAt(int x, int y) const {
 
 namespace ToolFrameScroll {
 
-int Total(int buttons, int buttonWidth) {
+int Total(int buttons, int buttonWidth)
+{
     return buttons * buttonWidth + 5;
 }
 
-int Clamp(int offset, int total, int visible) {
+int Clamp(int offset, int total, int visible)
+{
     const int highest = total - visible;
     if (offset > highest) offset = highest;
     return offset < 0 ? 0 : offset;
 }
 
-int Scroll(int offset, int direction, int buttonWidth, int total, int visible) {
+int Scroll(int offset, int direction, int buttonWidth, int total, int visible)
+{
     const int moved = direction == 1000 ? offset - buttonWidth : offset + buttonWidth;
     return Clamp(moved, total, visible);
 }
@@ -512,7 +537,8 @@ const Effect kEffects[kCount][3] = {
 
 }  // namespace
 
-Effect For(int pane, int action) {
+Effect For(int pane, int action)
+{
     if (pane < 0 || pane > 2 || action < 0 || action >= kCount) {
         return Effect{Effect::kNoNotice, Effect::kNoChange, Effect::kNoPass};
     }

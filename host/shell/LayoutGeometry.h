@@ -13,7 +13,8 @@ struct LayoutRect {
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
     bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    bool operator==(const LayoutRect& other) const {
+    bool operator==(const LayoutRect& other) const
+    {
         return left == other.left && top == other.top && right == other.right &&
                bottom == other.bottom;
     }

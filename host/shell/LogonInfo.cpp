@@ -42,14 +42,16 @@ const LogonError kLogonErrors[] = {
     {24, ShellString::kDeletedUser, MB_ICONINFORMATION, true},
 };
 
-void LocalClock(int32_t* today, int32_t* now) {
+void LocalClock(int32_t* today, int32_t* now)
+{
     SYSTEMTIME time;
     GetLocalTime(&time);
     *today = time.wYear * 10000 + time.wMonth * 100 + time.wDay;
     *now = time.wHour * 10000 + time.wMinute * 100 + time.wSecond;
 }
 
-void CentreOnDesktop(HWND dialog) {
+void CentreOnDesktop(HWND dialog)
+{
     RECT box;
     RECT desktop;
     GetWindowRect(dialog, &box);
@@ -61,12 +63,14 @@ void CentreOnDesktop(HWND dialog) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void ReadTyped(HWND dialog, int control, char* text) {
+void ReadTyped(HWND dialog, int control, char* text)
+{
     text[0] = '\0';
     GetDlgItemTextA(dialog, control, text, kTypedSize);
 }
 
-void PreparePasswordEdit(HWND dialog, int control) {
+void PreparePasswordEdit(HWND dialog, int control)
+{
     SetDlgItemTextA(dialog, control, "");
     SendDlgItemMessageA(dialog, control, EM_LIMITTEXT, LogonRules::kMaxPasswordLength, 0);
 }
@@ -76,7 +80,8 @@ struct NoticeSearch {
     std::string caption;
 };
 
-BOOL CALLBACK CloseIfNotice(HWND window, LPARAM lParam) {
+BOOL CALLBACK CloseIfNotice(HWND window, LPARAM lParam)
+{
     const NoticeSearch& search = *reinterpret_cast<const NoticeSearch*>(lParam);
     char title[128] = "";
     GetWindowTextA(window, title, sizeof title);
@@ -90,28 +95,34 @@ BOOL CALLBACK CloseIfNotice(HWND window, LPARAM lParam) {
 }  // namespace
 
 LogonInfo::LogonInfo(HINSTANCE instance, LocalStoreFiles& files)
-    : instance_(instance), slots_(files, LocalClock, [](int milliseconds) { Sleep(milliseconds); }) {}
+    : instance_(instance), slots_(files, LocalClock, [](int milliseconds) { Sleep(milliseconds); })
+{
+}
 
 LogonInfo::~LogonInfo() = default;
 
-void LogonInfo::Init(HWND owner, const std::string& dataPath, OrgData* orgData) {
+void LogonInfo::Init(HWND owner, const std::string& dataPath, OrgData* orgData)
+{
     owner_ = owner;
     orgData_ = orgData;
     slots_.SetPaths((dataPath.empty() ? std::string(".\\DATA") : dataPath) + "\\LOGON", kAbendFile);
     ReadLastLogon();
 }
 
-int LogonInfo::IsServerMode() const {
+int LogonInfo::IsServerMode() const
+{
     return orgData_ && orgData_->GetAccessMode() == DataAccess::kServer;
 }
 
-void LogonInfo::ReadLastLogon() {
+void LogonInfo::ReadLastLogon()
+{
     RegistryKey registry;
     DWORD size = sizeof userName_;
     if (!registry.ReadString(kRegistrySubKey, "User", userName_, &size)) userName_[0] = '\0';
     userName_[sizeof userName_ - 1] = '\0';
     size = sizeof sectionName_;
-    if (!registry.ReadString(kRegistrySubKey, "Section", sectionName_, &size)) sectionName_[0] = '\0';
+    if (!registry.ReadString(kRegistrySubKey, "Section", sectionName_, &size))
+        sectionName_[0] = '\0';
     sectionName_[sizeof sectionName_ - 1] = '\0';
     int32_t* ids[2] = {&userId_, &sectionId_};
     const char* names[2] = {"UserID", "SectionID"};
@@ -123,7 +134,8 @@ void LogonInfo::ReadLastLogon() {
     }
 }
 
-void LogonInfo::WriteLastLogon() const {
+void LogonInfo::WriteLastLogon() const
+{
     RegistryKey registry;
     registry.WriteString(kRegistrySubKey, "User", userName_);
     registry.WriteString(kRegistrySubKey, "Section", sectionName_);
@@ -133,12 +145,14 @@ void LogonInfo::WriteLastLogon() const {
     registry.WriteBinary(kRegistrySubKey, "SectionID", &sectionId, sizeof sectionId);
 }
 
-int LogonInfo::Logon(HWND mainWindow) {
+int LogonInfo::Logon(HWND mainWindow)
+{
     owner_ = mainWindow;
     return RunDialog() == 1 && userId_ != -1 ? 1 : 0;
 }
 
-void LogonInfo::End() {
+void LogonInfo::End()
+{
     if (IsServerMode()) {
         if (!server_) return;
         if (adminMode_) {
@@ -152,14 +166,16 @@ void LogonInfo::End() {
     ReleaseSlot();
 }
 
-int LogonInfo::RunDialog() {
+int LogonInfo::RunDialog()
+{
     return static_cast<int>(DialogBoxParamA(instance_, MAKEINTRESOURCEA(kLogonDialog), owner_,
                                             LogonProc, reinterpret_cast<LPARAM>(this))) == 1
                ? 1
                : 0;
 }
 
-void LogonInfo::ShowLogonError(int code, HWND owner) const {
+void LogonInfo::ShowLogonError(int code, HWND owner) const
+{
     if (!owner_ || !IsWindow(owner_)) return;
     if (!owner) owner = owner_;
     LogonError error = {code, ShellString::kOrganisationInitFailed, MB_ICONERROR, true};
@@ -171,19 +187,22 @@ void LogonInfo::ShowLogonError(int code, HWND owner) const {
     ShellString::ShowNotice(instance_, owner, error.textId, error.icon | MB_TASKMODAL, codeLine);
 }
 
-void LogonInfo::CloseNoticeBoxes(HWND owner) const {
+void LogonInfo::CloseNoticeBoxes(HWND owner) const
+{
     NoticeSearch search{owner, ShellString::Load(instance_, ShellString::kNoticeCaption)};
     EnumWindows(CloseIfNotice, reinterpret_cast<LPARAM>(&search));
 }
 
-int LogonInfo::SwitchSlot(int state) {
+int LogonInfo::SwitchSlot(int state)
+{
     const int result = slots_.Switch(state);
     if (result == -11 || result == -14 || result == -16) ShowLogonError(-result, nullptr);
     if (result == 0) adminMode_ = state == LogonSlotFile::kAdministrator ? 1 : 0;
     return result;
 }
 
-int LogonInfo::EnterServerAdminMode() {
+int LogonInfo::EnterServerAdminMode()
+{
     if (!server_) return 0;
     const int32_t adminSession = server_->AdminLogon();
     if (adminSession == 0) return 0;
@@ -193,7 +212,8 @@ int LogonInfo::EnterServerAdminMode() {
     return 1;
 }
 
-int LogonInfo::LeaveServerAdminMode() {
+int LogonInfo::LeaveServerAdminMode()
+{
     if (!server_ || !server_->AdminLogoff()) return 0;
     adminMode_ = 0;
     session_ = server_->Logon(0, owner_);
@@ -202,7 +222,8 @@ int LogonInfo::LeaveServerAdminMode() {
     return 0;
 }
 
-int LogonInfo::CheckSlot(UINT_PTR timerId) {
+int LogonInfo::CheckSlot(UINT_PTR timerId)
+{
     if (IsServerMode()) return 0;
     if (timerId != 0 && owner_) KillTimer(owner_, timerId);
     const int result = slots_.Check(adminMode_);
@@ -215,11 +236,14 @@ int LogonInfo::CheckSlot(UINT_PTR timerId) {
     return adminMode_ ? 3 : 1;
 }
 
-void LogonInfo::ArmSlotCheck() {
-    if (owner_ && !IsServerMode()) SetTimer(owner_, kSlotCheckTimer, kSlotCheckMilliseconds, nullptr);
+void LogonInfo::ArmSlotCheck()
+{
+    if (owner_ && !IsServerMode())
+        SetTimer(owner_, kSlotCheckTimer, kSlotCheckMilliseconds, nullptr);
 }
 
-int LogonInfo::ForceLogoff(int32_t userId) {
+int LogonInfo::ForceLogoff(int32_t userId)
+{
     if (IsServerMode()) return 1;
     const int result = slots_.ForceLogoff(userId);
     if (result == 1) return 1;
@@ -227,7 +251,8 @@ int LogonInfo::ForceLogoff(int32_t userId) {
     return 0;
 }
 
-int LogonInfo::OrgCommand(int code, OrgCommandBlock* block) {
+int LogonInfo::OrgCommand(int code, OrgCommandBlock* block)
+{
     const bool changing = (code >= ORG_ADD_SECTION && code <= ORG_CHANGE_USER) ||
                           (code >= ORG_SAVE_SECTION_FILE && code <= ORG_SAVE_RELATION_FILE);
     if (!changing || IsServerMode()) return -1;
@@ -248,7 +273,8 @@ int LogonInfo::OrgCommand(int code, OrgCommandBlock* block) {
     }
 }
 
-void LogonInfo::TakeIdentity(const LogonRules::Identity& identity) {
+void LogonInfo::TakeIdentity(const LogonRules::Identity& identity)
+{
     userId_ = identity.userId;
     sectionId_ = identity.sectionId;
     SjisText::CopyBounded(userName_, sizeof userName_, identity.userName);
@@ -259,25 +285,27 @@ void LogonInfo::TakeIdentity(const LogonRules::Identity& identity) {
     }
 }
 
-void LogonInfo::ClearIdentity() {
+void LogonInfo::ClearIdentity()
+{
     userId_ = -1;
     sectionId_ = -1;
     userName_[0] = '\0';
     sectionName_[0] = '\0';
 }
 
-void LogonInfo::ShowIdentity(HWND dialog) const {
+void LogonInfo::ShowIdentity(HWND dialog) const
+{
     SetDlgItemTextA(dialog, kSectionNameText, sectionName_);
     SetDlgItemTextA(dialog, kUserNameText, userName_);
 }
 
-INT_PTR CALLBACK LogonInfo::LogonProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK LogonInfo::LogonProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     LogonInfo* self = reinterpret_cast<LogonInfo*>(GetWindowLongPtrA(dialog, DWLP_USER));
     if (!self) return FALSE;
     switch (message) {
-    case WM_INITDIALOG:
-        return self->OnLogonInit(dialog);
+    case WM_INITDIALOG: return self->OnLogonInit(dialog);
     case WM_COMMAND:
         // A dialog that failed to open may still be activated before it goes.
         if (self->logonEnded_) return TRUE;
@@ -300,16 +328,16 @@ INT_PTR CALLBACK LogonInfo::LogonProc(HWND dialog, UINT message, WPARAM wParam, 
         KillTimer(dialog, kIdleTimer);
         self->selector_.reset();
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
-BOOL LogonInfo::OnLogonInit(HWND dialog) {
+BOOL LogonInfo::OnLogonInit(HWND dialog)
+{
     logonEnded_ = 0;
     PreparePasswordEdit(dialog, kPasswordEdit);
-    const HANDLE icon = LoadImageA(instance_, MAKEINTRESOURCEA(kOrganisationIcon), IMAGE_ICON,
-                                   32, 32, LR_SHARED);
+    const HANDLE icon =
+        LoadImageA(instance_, MAKEINTRESOURCEA(kOrganisationIcon), IMAGE_ICON, 32, 32, LR_SHARED);
     SendDlgItemMessageA(dialog, kOrganisationButton, BM_SETIMAGE, IMAGE_ICON,
                         reinterpret_cast<LPARAM>(icon));
     LogonRules::Identity identity = {-1, -1, "", ""};
@@ -334,7 +362,8 @@ BOOL LogonInfo::OnLogonInit(HWND dialog) {
     return FALSE;
 }
 
-void LogonInfo::OnSelectUser(HWND dialog, int32_t userId) {
+void LogonInfo::OnSelectUser(HWND dialog, int32_t userId)
+{
     LogonRules::Identity identity = {-1, -1, "", ""};
     if (orgData_) LogonRules::LookUpUser(*orgData_, userId, &identity);
     TakeIdentity(identity);
@@ -344,23 +373,27 @@ void LogonInfo::OnSelectUser(HWND dialog, int32_t userId) {
 }
 
 // The selector asks the main window for the organisation.
-void LogonInfo::ToggleSelector(HWND dialog) {
+void LogonInfo::ToggleSelector(HWND dialog)
+{
     if (selector_ && selector_->GetHwnd() && IsWindowVisible(selector_->GetHwnd())) {
         HideSelector();
         return;
     }
     const int exists = selector_ && selector_->GetHwnd() ? 1 : 0;
     if (!selector_) selector_.reset(new Vantor_SelectUser);
-    if (!selector_->Create(owner_, dialog, instance_, exists, Vantor_SelectUser::kPlaceBesideAnchor)) {
+    if (!selector_->Create(owner_, dialog, instance_, exists,
+                           Vantor_SelectUser::kPlaceBesideAnchor)) {
         selector_.reset();
     }
 }
 
-void LogonInfo::HideSelector() {
+void LogonInfo::HideSelector()
+{
     if (selector_ && selector_->GetHwnd()) ShowWindow(selector_->GetHwnd(), SW_HIDE);
 }
 
-void LogonInfo::EndLogon(HWND dialog, int result) {
+void LogonInfo::EndLogon(HWND dialog, int result)
+{
     if (result != 1) {
         ClearIdentity();
         if (!IsServerMode()) ReleaseSlot();
@@ -370,11 +403,13 @@ void LogonInfo::EndLogon(HWND dialog, int result) {
     EndDialog(dialog, result);
 }
 
-void LogonInfo::CancelLogon(HWND dialog) {
+void LogonInfo::CancelLogon(HWND dialog)
+{
     EndLogon(dialog, 0);
 }
 
-int LogonInfo::CheckTypedPassword(HWND dialog, int checkActive) {
+int LogonInfo::CheckTypedPassword(HWND dialog, int checkActive)
+{
     char typed[kTypedSize];
     ReadTyped(dialog, kPasswordEdit, typed);
     if (std::strlen(typed) > static_cast<size_t>(LogonRules::kMaxPasswordLength)) {
@@ -406,7 +441,8 @@ int LogonInfo::CheckTypedPassword(HWND dialog, int checkActive) {
     return 1;
 }
 
-void LogonInfo::OnLogonOk(HWND dialog) {
+void LogonInfo::OnLogonOk(HWND dialog)
+{
     if (userName_[0] == '\0' || userId_ == -1 || !orgData_) {
         ShowLogonError(11, dialog);
         return;
@@ -435,7 +471,8 @@ void LogonInfo::OnLogonOk(HWND dialog) {
     EndLogon(dialog, 1);
 }
 
-void LogonInfo::OnChangePassword(HWND dialog) {
+void LogonInfo::OnChangePassword(HWND dialog)
+{
     if (userId_ == -1 || !orgData_) return;
     if (CheckTypedPassword(dialog, 0) != 1) return;
     HideSelector();
@@ -452,14 +489,13 @@ void LogonInfo::OnChangePassword(HWND dialog) {
     SetTimer(dialog, kIdleTimer, kIdleMilliseconds, nullptr);
 }
 
-INT_PTR CALLBACK LogonInfo::PasswordProc(HWND dialog, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
+INT_PTR CALLBACK LogonInfo::PasswordProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     LogonInfo* self = reinterpret_cast<LogonInfo*>(GetWindowLongPtrA(dialog, DWLP_USER));
     if (!self) return FALSE;
     switch (message) {
-    case WM_INITDIALOG:
-        return self->OnPasswordInit(dialog);
+    case WM_INITDIALOG: return self->OnPasswordInit(dialog);
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             self->OnPasswordOk(dialog);
@@ -480,12 +516,12 @@ INT_PTR CALLBACK LogonInfo::PasswordProc(HWND dialog, UINT message, WPARAM wPara
         // The check of the current password opened a server session for the change.
         if (self->IsServerMode() && self->server_) self->server_->Logoff(0);
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
-BOOL LogonInfo::OnPasswordInit(HWND dialog) {
+BOOL LogonInfo::OnPasswordInit(HWND dialog)
+{
     PreparePasswordEdit(dialog, kNewPasswordEdit);
     PreparePasswordEdit(dialog, kConfirmPasswordEdit);
     CentreOnDesktop(dialog);
@@ -494,7 +530,8 @@ BOOL LogonInfo::OnPasswordInit(HWND dialog) {
     return FALSE;
 }
 
-void LogonInfo::OnPasswordOk(HWND dialog) {
+void LogonInfo::OnPasswordOk(HWND dialog)
+{
     char text[kTypedSize];
     char confirmation[kTypedSize];
     ReadTyped(dialog, kNewPasswordEdit, text);

@@ -8,7 +8,8 @@
 
 namespace LogonRules {
 
-int LookUpUser(const OrgData& data, int32_t userId, Identity* identity) {
+int LookUpUser(const OrgData& data, int32_t userId, Identity* identity)
+{
     *identity = Identity{-1, -1, "", ""};
     const UserRecord* user = data.FindUser(userId);
     if (!user) return 0;
@@ -29,14 +30,16 @@ int LookUpUser(const OrgData& data, int32_t userId, Identity* identity) {
     return 1;
 }
 
-int CheckPassword(const OrgData& data, int32_t userId, const char* typed) {
+int CheckPassword(const OrgData& data, int32_t userId, const char* typed)
+{
     if (std::strlen(typed) > static_cast<size_t>(kMaxPasswordLength)) return 8;
     const char* stored = data.GetUserPassword(userId);
     if (!stored) return 7;
     return std::strncmp(stored, typed, sizeof(UserRecord::password)) == 0 ? 0 : 7;
 }
 
-static bool IsPasswordText(const char* text) {
+static bool IsPasswordText(const char* text)
+{
     for (const char* at = text; *at; ++at) {
         const char c = *at;
         if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
@@ -46,7 +49,8 @@ static bool IsPasswordText(const char* text) {
     return true;
 }
 
-int CheckNewPassword(const char* text, const char* confirmation, int* badField) {
+int CheckNewPassword(const char* text, const char* confirmation, int* badField)
+{
     *badField = 0;
     if (!IsPasswordText(text)) return 9;
     if (!IsPasswordText(confirmation)) {

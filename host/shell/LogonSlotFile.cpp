@@ -5,12 +5,14 @@
 
 namespace {
 
-void PutInt32(unsigned char* out, int32_t value) {
+void PutInt32(unsigned char* out, int32_t value)
+{
     const uint32_t bits = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
-int32_t GetInt32(const unsigned char* in) {
+int32_t GetInt32(const unsigned char* in)
+{
     uint32_t bits = 0;
     for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(in[i]) << (8 * i);
     return static_cast<int32_t>(bits);
@@ -20,7 +22,8 @@ int32_t GetInt32(const unsigned char* in) {
 class OpenFile {
 public:
     explicit OpenFile(LocalStoreFiles& files) : files_(files) {}
-    ~OpenFile() {
+    ~OpenFile()
+    {
         if (open_) files_.Close(handle_);
     }
     intptr_t* Target() { return &handle_; }
@@ -36,14 +39,18 @@ private:
 }  // namespace
 
 LogonSlotFile::LogonSlotFile(LocalStoreFiles& files, Clock clock, Sleeper sleeper)
-    : files_(files), clock_(std::move(clock)), sleeper_(std::move(sleeper)) {}
+    : files_(files), clock_(std::move(clock)), sleeper_(std::move(sleeper))
+{
+}
 
-void LogonSlotFile::SetPaths(const std::string& slotPath, const std::string& abendPath) {
+void LogonSlotFile::SetPaths(const std::string& slotPath, const std::string& abendPath)
+{
     slotPath_ = slotPath;
     abendPath_ = abendPath;
 }
 
-void LogonSlotFile::EncodeRecord(const Record& record, unsigned char* out) {
+void LogonSlotFile::EncodeRecord(const Record& record, unsigned char* out)
+{
     PutInt32(out, record.number);
     PutInt32(out + 4, record.state);
     PutInt32(out + 8, record.date);
@@ -51,13 +58,15 @@ void LogonSlotFile::EncodeRecord(const Record& record, unsigned char* out) {
     PutInt32(out + 16, record.userId);
 }
 
-LogonSlotFile::Record LogonSlotFile::DecodeRecord(const unsigned char* in) {
+LogonSlotFile::Record LogonSlotFile::DecodeRecord(const unsigned char* in)
+{
     return Record{GetInt32(in), GetInt32(in + 4), GetInt32(in + 8), GetInt32(in + 12),
                   GetInt32(in + 16)};
 }
 
 int LogonSlotFile::OpenWithRetry(const std::string& path, LocalStoreFiles::OpenMode mode,
-                                 intptr_t* handle) {
+                                 intptr_t* handle)
+{
     int result = 0;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         if (attempt > 0) sleeper_(kRetryMilliseconds);
@@ -68,7 +77,8 @@ int LogonSlotFile::OpenWithRetry(const std::string& path, LocalStoreFiles::OpenM
     return result;
 }
 
-int LogonSlotFile::OpenAndRead(LocalStoreFiles::OpenMode mode, intptr_t* handle) {
+int LogonSlotFile::OpenAndRead(LocalStoreFiles::OpenMode mode, intptr_t* handle)
+{
     if (slotPath_.empty()) return -1;
     if (OpenWithRetry(slotPath_, mode, handle) != 1) return -1;
     clock_(&today_, &now_);
@@ -93,21 +103,25 @@ int LogonSlotFile::OpenAndRead(LocalStoreFiles::OpenMode mode, intptr_t* handle)
     return result;
 }
 
-int LogonSlotFile::WriteRecord(intptr_t handle, int index) {
+int LogonSlotFile::WriteRecord(intptr_t handle, int index)
+{
     unsigned char bytes[kRecordSize];
     EncodeRecord(records_[index], bytes);
-    return files_.WriteAt(handle, static_cast<int64_t>(index) * kRecordSize, bytes, kRecordSize) == 1
+    return files_.WriteAt(handle, static_cast<int64_t>(index) * kRecordSize, bytes, kRecordSize) ==
+                   1
                ? 1
                : 0;
 }
 
-int LogonSlotFile::WriteAll(intptr_t handle) {
+int LogonSlotFile::WriteAll(intptr_t handle)
+{
     std::vector<unsigned char> bytes(records_.size() * kRecordSize);
     for (size_t i = 0; i < records_.size(); ++i) EncodeRecord(records_[i], &bytes[i * kRecordSize]);
     return files_.WriteAt(handle, 0, bytes.data(), static_cast<int32_t>(bytes.size())) == 1 ? 1 : 0;
 }
 
-int LogonSlotFile::FindOwn() const {
+int LogonSlotFile::FindOwn() const
+{
     if (slot_ <= 0) return -1;
     for (size_t i = 0; i < records_.size(); ++i) {
         if (records_[i].number == slot_) return static_cast<int>(i);
@@ -115,20 +129,22 @@ int LogonSlotFile::FindOwn() const {
     return -1;
 }
 
-int32_t LogonSlotFile::ReadAbendNumber() {
+int32_t LogonSlotFile::ReadAbendNumber()
+{
     intptr_t handle = 0;
     if (abendPath_.empty()) return 0;
     if (OpenWithRetry(abendPath_, LocalStoreFiles::kReadShared, &handle) != 1) return 0;
     int64_t size = 0;
     unsigned char bytes[4];
     // Anything but exactly 4 bytes is not a slot number of ours.
-    const bool read = files_.GetSize(handle, &size) == 1 && size == 4 &&
-                      files_.ReadAt(handle, 0, bytes, 4) == 1;
+    const bool read =
+        files_.GetSize(handle, &size) == 1 && size == 4 && files_.ReadAt(handle, 0, bytes, 4) == 1;
     files_.Close(handle);
     return read ? GetInt32(bytes) : 0;
 }
 
-int LogonSlotFile::WriteAbendNumber() {
+int LogonSlotFile::WriteAbendNumber()
+{
     intptr_t handle = 0;
     if (abendPath_.empty()) return 1;
     if (OpenWithRetry(abendPath_, LocalStoreFiles::kCreateNew, &handle) != 1) return 0;
@@ -142,7 +158,8 @@ int LogonSlotFile::WriteAbendNumber() {
 // The first free slot dated before today, else the free slot with the smallest number,
 // else the first slot of any state dated before today (its holder is from another day);
 // -1 when every slot is held today.
-int LogonSlotFile::ChooseSlot() const {
+int LogonSlotFile::ChooseSlot() const
+{
     int best = -1;
     for (size_t i = 0; i < records_.size(); ++i) {
         const Record& record = records_[i];
@@ -159,7 +176,8 @@ int LogonSlotFile::ChooseSlot() const {
 
 // preferred, or preferred raised by the slot count until no other slot carries it, so that
 // a session whose slot was taken over never finds its own number on someone else's slot.
-int32_t LogonSlotFile::FreshNumber(int index, int32_t preferred) const {
+int32_t LogonSlotFile::FreshNumber(int index, int32_t preferred) const
+{
     const int64_t count = static_cast<int64_t>(records_.size());
     int64_t number = preferred > 0 ? preferred : index + 1;
     for (;;) {
@@ -173,7 +191,8 @@ int32_t LogonSlotFile::FreshNumber(int index, int32_t preferred) const {
     }
 }
 
-int LogonSlotFile::Take() {
+int LogonSlotFile::Take()
+{
     OpenFile file(files_);
     const int read = OpenAndRead(LocalStoreFiles::kExclusive, file.Target());
     if (read != 1) return read;
@@ -211,7 +230,8 @@ int LogonSlotFile::Take() {
     return 0;
 }
 
-int LogonSlotFile::Refresh(int32_t userId) {
+int LogonSlotFile::Refresh(int32_t userId)
+{
     if (slot_ <= 0) return -1;
     OpenFile file(files_);
     const int read = OpenAndRead(LocalStoreFiles::kExclusive, file.Target());
@@ -225,7 +245,8 @@ int LogonSlotFile::Refresh(int32_t userId) {
     return WriteRecord(file.Get(), own) ? 0 : -5;
 }
 
-int LogonSlotFile::Release() {
+int LogonSlotFile::Release()
+{
     int released = 1;
     if (slot_ > 0) {
         released = 0;
@@ -246,7 +267,8 @@ int LogonSlotFile::Release() {
     return released;
 }
 
-int LogonSlotFile::Switch(int32_t state) {
+int LogonSlotFile::Switch(int32_t state)
+{
     if (slot_ <= 0) return -11;
     OpenFile file(files_);
     const int read = OpenAndRead(LocalStoreFiles::kExclusive, file.Target());
@@ -267,7 +289,8 @@ int LogonSlotFile::Switch(int32_t state) {
     return WriteAll(file.Get()) ? 0 : -16;
 }
 
-int LogonSlotFile::Check(int adminMode) {
+int LogonSlotFile::Check(int adminMode)
+{
     OpenFile file(files_);
     const int read = OpenAndRead(LocalStoreFiles::kReadShared, file.Target());
     if (read == -1) return -12;
@@ -281,7 +304,8 @@ int LogonSlotFile::Check(int adminMode) {
     return state == kAdministrator ? 0 : 1;
 }
 
-int LogonSlotFile::ForceLogoff(int32_t userId) {
+int LogonSlotFile::ForceLogoff(int32_t userId)
+{
     OpenFile file(files_);
     const int read = OpenAndRead(LocalStoreFiles::kWriteShared, file.Target());
     if (read == -1) return -12;

@@ -29,23 +29,27 @@ const int kMinimisedPositionY = 3000;
 
 MainWindow* g_current = nullptr;
 
-int LocalClockYear() {
+int LocalClockYear()
+{
     const std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
     return local ? local->tm_year + 1900 : 0;
 }
 
-LRESULT CALLBACK MessageFilterProc(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK MessageFilterProc(int code, WPARAM wParam, LPARAM lParam)
+{
     MainWindow* window = MainWindow::Current();
     if (code < 0 || !window) return CallNextHookEx(nullptr, code, wParam, lParam);
     return window->FilterMessage(code, wParam, reinterpret_cast<const MSG*>(lParam));
 }
 
-bool IsMouseButtonDown(UINT message) {
+bool IsMouseButtonDown(UINT message)
+{
     return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
 }
 
-bool IsMouseButtonUp(UINT message) {
+bool IsMouseButtonUp(UINT message)
+{
     return message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
 }
 
@@ -54,7 +58,8 @@ bool IsMouseButtonUp(UINT message) {
 const char MainWindow::kClassName[] = "Ferrowyn_Vantor_Main";
 
 int RunVantor(HINSTANCE instance, const char* commandLine, int showCommand,
-              LocalYearSource localYear) {
+              LocalYearSource localYear)
+{
     if (EntryChecks::HasCommandLine(commandLine)) return 0;
     if (!localYear) localYear = LocalClockYear;
     if (!EntryChecks::IsSupportedYear(localYear())) {
@@ -67,29 +72,34 @@ int RunVantor(HINSTANCE instance, const char* commandLine, int showCommand,
     return mainWindow.Run();
 }
 
-LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     MainWindow* mainWindow = MainWindow::Current();
     if (!mainWindow) return DefWindowProcA(window, message, wParam, lParam);
     return mainWindow->Handle(window, message, wParam, lParam);
 }
 
 MainWindow::MainWindow(HINSTANCE instance, int showCommand, LocalYearSource localYear)
-    : instance_(instance), showCommand_(showCommand), localYear_(localYear) {
+    : instance_(instance), showCommand_(showCommand), localYear_(localYear)
+{
     g_current = this;
 }
 
-MainWindow::~MainWindow() {
+MainWindow::~MainWindow()
+{
     if (hook_) UnhookWindowsHookEx(hook_);
     if (window_ && IsWindow(window_)) DestroyWindow(window_);
     UnregisterClassA(kClassName, instance_);
     g_current = nullptr;
 }
 
-MainWindow* MainWindow::Current() {
+MainWindow* MainWindow::Current()
+{
     return g_current;
 }
 
-int MainWindow::RegisterWindowClass() {
+int MainWindow::RegisterWindowClass()
+{
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = MainWndProc;
     windowClass.hInstance = instance_;
@@ -100,7 +110,8 @@ int MainWindow::RegisterWindowClass() {
     return RegisterClassA(&windowClass) ? 1 : 0;
 }
 
-void MainWindow::ReadPlace() {
+void MainWindow::ReadPlace()
+{
     RegistryKey registry;
     unsigned char record[WindowPlace::kRecordSize];
     DWORD size = sizeof record;
@@ -119,16 +130,17 @@ void MainWindow::ReadPlace() {
                       : WindowPlace::kNormal;
 }
 
-HWND MainWindow::Create() {
+HWND MainWindow::Create()
+{
     ReadPlace();
-    window_ = CreateWindowExA(0, kClassName, kClassName,
-                              WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
-                              place_.x, place_.y, place_.width, place_.height, nullptr, nullptr,
-                              instance_, nullptr);
+    window_ = CreateWindowExA(
+        0, kClassName, kClassName, WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+        place_.x, place_.y, place_.width, place_.height, nullptr, nullptr, instance_, nullptr);
     return window_;
 }
 
-int MainWindow::Run() {
+int MainWindow::Run()
+{
     hook_ = SetWindowsHookExA(WH_MSGFILTER, MessageFilterProc, nullptr, GetCurrentThreadId());
     if (!assistantStarted_ || firstShowState_ == 1) ShowMainWindow();
     MSG message;
@@ -143,7 +155,8 @@ int MainWindow::Run() {
     return got == -1 ? 0 : static_cast<int>(message.wParam);
 }
 
-void MainWindow::ShowMainWindow() {
+void MainWindow::ShowMainWindow()
+{
     int command = showCommand_;
     if (command == SW_SHOWDEFAULT || command == SW_SHOW || command == SW_SHOWNORMAL) {
         if (placeState_ == WindowPlace::kMaximised) command = SW_SHOWMAXIMIZED;
@@ -155,7 +168,8 @@ void MainWindow::ShowMainWindow() {
     FireTimers(1);
 }
 
-LRESULT MainWindow::FilterMessage(int code, WPARAM wParam, const MSG* message) {
+LRESULT MainWindow::FilterMessage(int code, WPARAM wParam, const MSG* message)
+{
     if (!message) return 0;
     const UINT id = message->message;
     if (code == MSGF_DIALOGBOX || code == MSGF_MENU || code == MSGF_SCROLLBAR) {
@@ -177,7 +191,8 @@ LRESULT MainWindow::FilterMessage(int code, WPARAM wParam, const MSG* message) {
 }
 
 // Any input marks the user active, except a mouse resting at the recorded position.
-void MainWindow::MarkUserActive(const MSG* message) {
+void MainWindow::MarkUserActive(const MSG* message)
+{
     if (!application_) return;
     if (message->message == WM_MOUSEMOVE) {
         const POINT point = message->pt;
@@ -187,7 +202,8 @@ void MainWindow::MarkUserActive(const MSG* message) {
     application_->Desktop().SetUserActive(1);
 }
 
-void MainWindow::FocusPaneAt(WPARAM hookWParam, const MSG* message) {
+void MainWindow::FocusPaneAt(WPARAM hookWParam, const MSG* message)
+{
     if (!application_ || IsAdminMode() || !application_->Desktop().FocusPaneAt(message->pt)) {
         return;
     }
@@ -196,7 +212,8 @@ void MainWindow::FocusPaneAt(WPARAM hookWParam, const MSG* message) {
                   DesktopSeam::kCurrent);
 }
 
-LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (!window_) window_ = window;
     if (closePending_) {
         PostMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -206,31 +223,21 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     const LRESULT privateAnswer = OnPrivateMessage(message, wParam, lParam, &handled);
     if (handled) return privateAnswer;
     switch (message) {
-    case WM_CREATE:
-        return OnCreate(window);
-    case WM_CLOSE:
-        CloseOnce();
-        return 0;
+    case WM_CREATE: return OnCreate(window);
+    case WM_CLOSE: CloseOnce(); return 0;
     case WM_QUERYENDSESSION:
         // The program has closed (or just did) and agrees to the end of the session.
         CloseOnce();
         return TRUE;
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
-    case WM_TIMECHANGE:
-        return OnTimeChange();
-    case WM_SIZE:
-        OnSize(wParam);
-        return 0;
+    case WM_DESTROY: OnDestroy(); return 0;
+    case WM_TIMECHANGE: return OnTimeChange();
+    case WM_SIZE: OnSize(wParam); return 0;
     case WM_SIZING:
         if (wParam == WMSZ_LEFT || wParam == WMSZ_TOPLEFT || wParam == WMSZ_BOTTOMLEFT) {
             leftEdgeSizing_ = 1;
         }
         return 1;
-    case WM_MOVE:
-        OnMove();
-        return 0;
+    case WM_MOVE: OnMove(); return 0;
     case WM_GETMINMAXINFO: {
         MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
         info->ptMinTrackSize.x =
@@ -250,19 +257,12 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_INITMENUPOPUP:
     case WM_SETFOCUS:
     case WM_NOTIFY:
-    case WM_MOUSEMOVE:
-        OnLayoutMessage(message, wParam, lParam);
-        return 0;
-    case WM_COMMAND:
-        return OnCommand(wParam, lParam);
-    case WM_SYSCOMMAND:
-        return OnSysCommand(wParam, lParam);
-    case WM_KEYDOWN:
-        return OnKeyDown(wParam, lParam);
+    case WM_MOUSEMOVE: OnLayoutMessage(message, wParam, lParam); return 0;
+    case WM_COMMAND: return OnCommand(wParam, lParam);
+    case WM_SYSCOMMAND: return OnSysCommand(wParam, lParam);
+    case WM_KEYDOWN: return OnKeyDown(wParam, lParam);
     case WM_KEYUP:
-    case WM_ACTIVATE:
-        SendToPlugins(message, wParam, lParam, DesktopSeam::kCurrent);
-        return 0;
+    case WM_ACTIVATE: SendToPlugins(message, wParam, lParam, DesktopSeam::kCurrent); return 0;
     case WM_SYSKEYDOWN:
         OnSysKeyDown(wParam);
         return DefWindowProcA(window, message, wParam, lParam);
@@ -293,26 +293,22 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         OnLayoutMessage(message, wParam, lParam);
         return 0;
     case WM_QUERYNEWPALETTE:
-    case WM_PALETTECHANGED:
-        return SendToFixed(message, wParam, lParam, DesktopSeam::kAssistant);
-    case WM_TIMER:
-        return OnTimer(wParam);
-    default:
-        break;
+    case WM_PALETTECHANGED: return SendToFixed(message, wParam, lParam, DesktopSeam::kAssistant);
+    case WM_TIMER: return OnTimer(wParam);
+    default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-LRESULT MainWindow::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) {
+LRESULT MainWindow::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled)
+{
     *handled = true;
     switch (message) {
     case Msg::UM_SET_TIMER:
     case Msg::UM_REGISTER_TIMER:
-    case Msg::UM_TIMERS_ENABLE:
-        return ServeData(message, wParam, lParam, false);
+    case Msg::UM_TIMERS_ENABLE: return ServeData(message, wParam, lParam, false);
     case Msg::UM_CALENDAR_DAY_COLOURS:
-    case Msg::UM_CALENDAR_1034:
-        return SendToFixed(message, wParam, lParam, DesktopSeam::kCalendar);
+    case Msg::UM_CALENDAR_1034: return SendToFixed(message, wParam, lParam, DesktopSeam::kCalendar);
     case Msg::UM_SELECT_ENTRIES:
     case Msg::UM_COPY_SELECTION:
     case Msg::UM_GET_SELECTION_COUNT:
@@ -323,14 +319,12 @@ LRESULT MainWindow::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam,
     case Msg::UM_PANE_CLOSED:
         // The organisation library's close toggles its pane; the calendar's hides its own.
         if (application_) {
-            application_->Layout().SetPaneState(lParam == 0 ? DesktopLayout::kOrganisationPane
-                                                            : DesktopLayout::kCalendarPane,
-                                                lParam == 0 ? PaneAction::kToggle
-                                                            : PaneAction::kHide);
+            application_->Layout().SetPaneState(
+                lParam == 0 ? DesktopLayout::kOrganisationPane : DesktopLayout::kCalendarPane,
+                lParam == 0 ? PaneAction::kToggle : PaneAction::kHide);
         }
         return 1;
-    case Msg::UM_ORG_COMMAND:
-        return OnOrgCommand(wParam, lParam);
+    case Msg::UM_ORG_COMMAND: return OnOrgCommand(wParam, lParam);
     case Msg::UM_ASSISTANT_SHOWN:
         if (application_) {
             application_->Layout().SetPaneState(
@@ -339,7 +333,8 @@ LRESULT MainWindow::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam,
         }
         return OnAssistantShown(lParam);
     case Msg::UM_ASSISTANT_TOGGLE:
-        if (application_) application_->Layout().SetPaneState(DesktopLayout::kAssistantPane, PaneAction::kToggle);
+        if (application_)
+            application_->Layout().SetPaneState(DesktopLayout::kAssistantPane, PaneAction::kToggle);
         return 0;
     case Msg::UM_ASSISTANT_PANE_SHOW:
         if (application_) application_->Layout().ShowAssistantPane();
@@ -348,32 +343,26 @@ LRESULT MainWindow::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam,
     case Msg::UM_DATA_STORE:
     case Msg::UM_DATA_READ_FILE:
     case Msg::UM_DATA_WRITE_FILE:
-    case Msg::UM_FETCH_UPDATES:
-        return ServeData(message, wParam, lParam, true);
+    case Msg::UM_FETCH_UPDATES: return ServeData(message, wParam, lParam, true);
     case Msg::UM_DATA_FREE:
     case Msg::UM_DATA_RELEASE:
     case Msg::UM_DATA_DELETE_FILE:
-    case Msg::UM_DATA_RELEASE_ALL:
-        return ServeData(message, wParam, lParam, false);
-    case Msg::UM_FORCED_END:
-        return OnForcedEnd(wParam, lParam);
+    case Msg::UM_DATA_RELEASE_ALL: return ServeData(message, wParam, lParam, false);
+    case Msg::UM_FORCED_END: return OnForcedEnd(wParam, lParam);
     case Msg::UM_FIRE_TIMERS:
         if (timers_) ServeData(message, wParam, lParam, false);
         SetFocus(window_);
         return 0;
-    case Msg::UM_ORG_COMPARE_ORDER:
-        return ServeData(message, wParam, lParam, false);
-    case Msg::UM_RELOGON_REQUEST:
-        return OnRelogonRequest();
-    default:
-        *handled = false;
-        return 0;
+    case Msg::UM_ORG_COMPARE_ORDER: return ServeData(message, wParam, lParam, false);
+    case Msg::UM_RELOGON_REQUEST: return OnRelogonRequest();
+    default: *handled = false; return 0;
     }
 }
 
 // Data, organisation and timer requests go to the service that stands for them; without
 // one (or after a forced end, for the guarded ones) the answer is 0.
-LRESULT MainWindow::ServeData(UINT message, WPARAM wParam, LPARAM lParam, bool guarded) {
+LRESULT MainWindow::ServeData(UINT message, WPARAM wParam, LPARAM lParam, bool guarded)
+{
     if (guarded && (forcedEnd_ || !application_ || !application_->CheckLogonSlot())) return 0;
     RequestSeam* services[] = {dataService_, organisation_, timers_};
     for (RequestSeam* service : services) {
@@ -383,7 +372,8 @@ LRESULT MainWindow::ServeData(UINT message, WPARAM wParam, LPARAM lParam, bool g
     return 0;
 }
 
-LRESULT MainWindow::OnOrgCommand(WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::OnOrgCommand(WPARAM wParam, LPARAM lParam)
+{
     if (!application_ || !organisation_ || wParam > 0xFFFF) return 0;
     const int guarded = application_->GuardOrgCommand(static_cast<int>(wParam),
                                                       reinterpret_cast<OrgCommandBlock*>(lParam));
@@ -396,7 +386,8 @@ LRESULT MainWindow::OnOrgCommand(WPARAM wParam, LPARAM lParam) {
     return answer;
 }
 
-LRESULT MainWindow::OnCreate(HWND window) {
+LRESULT MainWindow::OnCreate(HWND window)
+{
     window_ = window;
     InitCommonControls();
     application_.reset(new Application(window, instance_));
@@ -442,7 +433,8 @@ LRESULT MainWindow::OnCreate(HWND window) {
 
 // Server mode has no data back end in this program: its handle holds no service, answers 0
 // to every data message, and has no cache to load.
-int MainWindow::CreateDataService() {
+int MainWindow::CreateDataService()
+{
     Application& application = *application_;
     DataServiceHandle::Settings settings = {};
     settings.userId = application.Session().GetUserId();
@@ -459,12 +451,14 @@ int MainWindow::CreateDataService() {
 }
 
 // Saves the cache and closes its files.
-void MainWindow::DestroyDataService() {
+void MainWindow::DestroyDataService()
+{
     dataService_ = nullptr;
     dataHandle_.reset();
 }
 
-void MainWindow::SavePlace() {
+void MainWindow::SavePlace()
+{
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof placement;
     if (!GetWindowPlacement(window_, &placement)) return;
@@ -486,7 +480,8 @@ void MainWindow::SavePlace() {
     registry.WriteBinary(kRegistrySubKey, "RECT", record, sizeof record);
 }
 
-void MainWindow::CloseOnce() {
+void MainWindow::CloseOnce()
+{
     if (closing_) return;
     closing_ = 1;
     SavePlace();
@@ -501,28 +496,33 @@ void MainWindow::CloseOnce() {
 }
 
 // The window only goes before the close sequence when something else destroyed it.
-void MainWindow::ReleaseApplication() {
+void MainWindow::ReleaseApplication()
+{
     organisation_ = nullptr;
     timers_ = nullptr;
     application_.reset();
     dataFetcher_.reset();
 }
 
-void MainWindow::FireTimers(int flag) {
+void MainWindow::FireTimers(int flag)
+{
     if (application_) application_->FireTimers(flag);
 }
 
-void MainWindow::EnableTimers(int enabled) {
+void MainWindow::EnableTimers(int enabled)
+{
     if (application_) application_->SetTimersEnabled(enabled);
 }
 
-void MainWindow::OnDestroy() {
+void MainWindow::OnDestroy()
+{
     ReleaseApplication();
     DestroyDataService();
     if (created_ && !closing_) PostQuitMessage(0);
 }
 
-LRESULT MainWindow::OnTimeChange() {
+LRESULT MainWindow::OnTimeChange()
+{
     if (!EntryChecks::IsSupportedYear(localYear_())) {
         ShellString::ShowNotice(instance_, window_, ShellString::kYearLeftRange, MB_ICONWARNING);
         PostMessageA(window_, WM_CLOSE, 0, 0);
@@ -533,11 +533,13 @@ LRESULT MainWindow::OnTimeChange() {
     return 0;
 }
 
-void MainWindow::KeepWindowRect() {
+void MainWindow::KeepWindowRect()
+{
     GetWindowRect(window_, &lastRect_);
 }
 
-void MainWindow::OnSize(WPARAM wParam) {
+void MainWindow::OnSize(WPARAM wParam)
+{
     if (application_) application_->CloseSplash();
     KeepWindowRect();
     if (application_) {
@@ -552,7 +554,8 @@ void MainWindow::OnSize(WPARAM wParam) {
     if (wParam == SIZE_RESTORED) SendToFixed(WM_MOVE, 0, 0, DesktopSeam::kAssistant);
 }
 
-void MainWindow::OnMove() {
+void MainWindow::OnMove()
+{
     RECT rect;
     GetWindowRect(window_, &rect);
     const bool sameSize = rect.right - rect.left == lastRect_.right - lastRect_.left &&
@@ -565,19 +568,22 @@ void MainWindow::OnMove() {
     leftEdgeSizing_ = 0;
 }
 
-void MainWindow::SelectPlugin(int index) {
+void MainWindow::SelectPlugin(int index)
+{
     if (!application_) return;
     application_->Desktop().SetCurrent(index);
     ActivateAndNotify();
 }
 
-void MainWindow::ActivateAndNotify() {
+void MainWindow::ActivateAndNotify()
+{
     if (!application_) return;
     application_->ActivateCurrent(0);
     SendToPlugins(PluginMessage::UM_ACTIVATED, 0, 0, DesktopSeam::kCurrent);
 }
 
-LRESULT MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::OnCommand(WPARAM wParam, LPARAM lParam)
+{
     const UINT id = LOWORD(wParam);
     const bool fromControl = lParam != 0;
     if (id >= Msg::kCommandFirstPlugin && id <= Msg::kCommandLastPlugin) {
@@ -605,11 +611,13 @@ LRESULT MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 // The layout's tool buttons; 0 for another id or one that did not come from a control.
-int MainWindow::OnLayoutCommand(UINT id, bool fromControl) {
+int MainWindow::OnLayoutCommand(UINT id, bool fromControl)
+{
     if (!application_ || !fromControl) return 0;
     DesktopLayout& layout = application_->Layout();
     if (id >= Msg::kCommandOrganisationPane && id <= Msg::kCommandAssistantPane) {
-        layout.SetPaneState(static_cast<int>(id - Msg::kCommandOrganisationPane), PaneAction::kToggle);
+        layout.SetPaneState(static_cast<int>(id - Msg::kCommandOrganisationPane),
+                            PaneAction::kToggle);
         if (id == Msg::kCommandOrganisationPane) {
             SendToPlugins(PluginMessage::UM_ACTIVATED, 0, 0, DesktopSeam::kCurrent);
         }
@@ -627,7 +635,8 @@ int MainWindow::OnLayoutCommand(UINT id, bool fromControl) {
     return 1;
 }
 
-void MainWindow::OnLayoutMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+void MainWindow::OnLayoutMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (!application_) return;
     DesktopLayout& layout = application_->Layout();
     const int x = static_cast<short>(LOWORD(lParam));
@@ -636,34 +645,23 @@ void MainWindow::OnLayoutMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM:
         layout.DrawFrameButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         break;
-    case WM_INITMENUPOPUP:
-        layout.OnInitMenuPopup(reinterpret_cast<HMENU>(wParam), lParam);
-        break;
-    case WM_SETFOCUS:
-        layout.FocusDialog();
-        break;
+    case WM_INITMENUPOPUP: layout.OnInitMenuPopup(reinterpret_cast<HMENU>(wParam), lParam); break;
+    case WM_SETFOCUS: layout.FocusDialog(); break;
     case WM_NOTIFY: {
         const std::time_t lastUpdate =
             dataHandle_ ? static_cast<std::time_t>(dataHandle_->GetLastUpdateTime()) : 0;
         layout.OnTitleTipNotify(reinterpret_cast<NMHDR*>(lParam), lastUpdate);
         break;
     }
-    case WM_MOUSEMOVE:
-        layout.OnMouseMove(x, y);
-        break;
-    case WM_LBUTTONDOWN:
-        layout.OnButton(x, y, 1);
-        break;
-    case WM_LBUTTONUP:
-        layout.OnButton(x, y, 0);
-        break;
-    default:
-        layout.OnButton(-1, -1, 0);
-        break;
+    case WM_MOUSEMOVE: layout.OnMouseMove(x, y); break;
+    case WM_LBUTTONDOWN: layout.OnButton(x, y, 1); break;
+    case WM_LBUTTONUP: layout.OnButton(x, y, 0); break;
+    default: layout.OnButton(-1, -1, 0); break;
     }
 }
 
-LRESULT MainWindow::OnSysCommand(WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::OnSysCommand(WPARAM wParam, LPARAM lParam)
+{
     const UINT id = static_cast<UINT>(wParam);
     if (id >= Msg::kSysFirstPlugin && id <= Msg::kSysLastPlugin) {
         SelectPlugin(static_cast<int>(id - Msg::kSysFirstPlugin));
@@ -686,7 +684,8 @@ LRESULT MainWindow::OnSysCommand(WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window_, WM_SYSCOMMAND, wParam, lParam);
 }
 
-LRESULT MainWindow::OnKeyDown(WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::OnKeyDown(WPARAM wParam, LPARAM lParam)
+{
     if (wParam == VK_F1) {
         if (IsAdminMode()) return 0;
         SendToFixed(AssistantMessage::UM_ASSISTANT_SHOW, 0, 0, DesktopSeam::kAssistant);
@@ -703,7 +702,8 @@ LRESULT MainWindow::OnKeyDown(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-void MainWindow::OnSysKeyDown(WPARAM wParam) {
+void MainWindow::OnSysKeyDown(WPARAM wParam)
+{
     if (!application_ || IsAdminMode()) return;
     application_->Layout().OnButton(-1, -1, 0);
     if (wParam == VK_RIGHT) {
@@ -715,7 +715,8 @@ void MainWindow::OnSysKeyDown(WPARAM wParam) {
     }
 }
 
-LRESULT MainWindow::OnAssistantShown(LPARAM) {
+LRESULT MainWindow::OnAssistantShown(LPARAM)
+{
     if (assistantStarted_ && startupDone_ && firstReportPending_) {
         WINDOWPLACEMENT placement = {};
         placement.length = sizeof placement;
@@ -744,7 +745,8 @@ LRESULT MainWindow::OnAssistantShown(LPARAM) {
     return 0;
 }
 
-LRESULT MainWindow::OnAdminLogon() {
+LRESULT MainWindow::OnAdminLogon()
+{
     // A request that comes after the close sequence finds no application.
     if (!application_) return 0;
     Application& application = *application_;
@@ -762,7 +764,8 @@ LRESULT MainWindow::OnAdminLogon() {
     return result;
 }
 
-LRESULT MainWindow::OnRelogonRequest() {
+LRESULT MainWindow::OnRelogonRequest()
+{
     if (!application_) return 0;
     Application& application = *application_;
     const int result = application.Relogon();
@@ -774,7 +777,8 @@ LRESULT MainWindow::OnRelogonRequest() {
     return result;
 }
 
-LRESULT MainWindow::OnForcedEnd(WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::OnForcedEnd(WPARAM wParam, LPARAM lParam)
+{
     if (IsAdminMode() && lParam == 12) {
         SendMessageA(window_, Msg::UM_RELOGON_REQUEST, 0, 0);
         return 0;
@@ -796,7 +800,8 @@ LRESULT MainWindow::OnForcedEnd(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-LRESULT MainWindow::OnTimer(WPARAM timerId) {
+LRESULT MainWindow::OnTimer(WPARAM timerId)
+{
     switch (timerId) {
     case Msg::kTimerSaveCache:
         if (dataHandle_) dataHandle_->SaveCache();
@@ -820,16 +825,17 @@ LRESULT MainWindow::OnTimer(WPARAM timerId) {
     }
 }
 
-LRESULT MainWindow::SendToPlugins(UINT message, WPARAM wParam, LPARAM lParam, int mode) {
-    return application_ ? application_->Desktop().SendToPlugins(message, wParam, lParam, mode)
-                        : 0;
+LRESULT MainWindow::SendToPlugins(UINT message, WPARAM wParam, LPARAM lParam, int mode)
+{
+    return application_ ? application_->Desktop().SendToPlugins(message, wParam, lParam, mode) : 0;
 }
 
-LRESULT MainWindow::SendToFixed(UINT message, WPARAM wParam, LPARAM lParam, int target) {
-    return application_ ? application_->Desktop().SendToFixed(message, wParam, lParam, target)
-                        : 0;
+LRESULT MainWindow::SendToFixed(UINT message, WPARAM wParam, LPARAM lParam, int target)
+{
+    return application_ ? application_->Desktop().SendToFixed(message, wParam, lParam, target) : 0;
 }
 
-int MainWindow::IsAdminMode() const {
+int MainWindow::IsAdminMode() const
+{
     return application_ ? application_->Session().IsAdminMode() : 0;
 }

@@ -7,20 +7,23 @@
 OrganisationService::OrganisationService() : data_(files_) {}
 
 int OrganisationService::Open(HWND mainWindow, const std::string& dataPath, int accessMode,
-                              OrgDataServer* server) {
+                              OrgDataServer* server)
+{
     data_.SetMainWindow(mainWindow);
     data_.SetServer(server);
     return data_.Init(dataPath, accessMode) == 1 ? 1 : 0;
 }
 
 OrgServer* OrganisationService::CreateServer(const std::string& address, int port,
-                                             int timeoutSeconds) {
+                                             int timeoutSeconds)
+{
     server_.reset(new OrgServer(data_, files_));
     server_->SetServer(address.c_str(), port, timeoutSeconds);
     return server_.get();
 }
 
-int OrganisationService::Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
+int OrganisationService::Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer)
+{
     if (message == MainWindowMessage::UM_ORG_COMMAND) {
         // Codes lie far below 16 bits; anything larger is no command at all.
         *answer = wParam > 0xFFFF ? 0
@@ -35,6 +38,7 @@ int OrganisationService::Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     return 0;
 }
 
-int OrganisationService::UserFlagSet(int userId) const {
+int OrganisationService::UserFlagSet(int userId) const
+{
     return data_.FindUser(userId) ? data_.GetUserFlag(userId) : 1;
 }

@@ -9,7 +9,8 @@
 
 namespace {
 
-bool IsBlank(unsigned char byte) {
+bool IsBlank(unsigned char byte)
+{
     return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n' || byte == '\v' ||
            byte == '\f';
 }
@@ -19,7 +20,8 @@ class WordReader {
 public:
     WordReader(const char* bytes, size_t length) : bytes_(bytes), length_(length) {}
 
-    bool NextWord(std::string& word) {
+    bool NextWord(std::string& word)
+    {
         while (pos_ < length_ && IsBlank(Byte(pos_))) ++pos_;
         const size_t start = pos_;
         while (pos_ < length_ && !IsBlank(Byte(pos_))) pos_ += CharLength(pos_);
@@ -28,7 +30,8 @@ public:
     }
 
     // The rest of the current line without its line end; leaves the reader on the next line.
-    std::string RestOfLine() {
+    std::string RestOfLine()
+    {
         const size_t start = pos_;
         while (pos_ < length_ && Byte(pos_) != '\n') pos_ += CharLength(pos_);
         size_t end = pos_;
@@ -39,7 +42,8 @@ public:
 
 private:
     unsigned char Byte(size_t at) const { return static_cast<unsigned char>(bytes_[at]); }
-    size_t CharLength(size_t at) const {
+    size_t CharLength(size_t at) const
+    {
         return SjisText::IsLeadByte(Byte(at)) && at + 1 < length_ ? 2 : 1;
     }
 
@@ -49,7 +53,8 @@ private:
 };
 
 // A decimal integer in int range filling the whole word; otherwise the value is kept.
-void TakeNumber(const std::string& word, int& value) {
+void TakeNumber(const std::string& word, int& value)
+{
     if (word.empty() || word.size() > 12) return;
     char* end = nullptr;
     const long long parsed = std::strtoll(word.c_str(), &end, 10);
@@ -57,7 +62,8 @@ void TakeNumber(const std::string& word, int& value) {
     value = static_cast<int>(parsed);
 }
 
-bool HasControlByte(const std::string& text) {
+bool HasControlByte(const std::string& text)
+{
     for (unsigned char byte : text) {
         if (byte < 0x20 || byte == 0x7F) return true;
     }
@@ -67,10 +73,16 @@ bool HasControlByte(const std::string& text) {
 }  // namespace
 
 SettingsFile::SettingsFile()
-    : dataPath_("Data"), accessMode_(DataAccess::kFolder), serverAddress_("127.0.0.1"), timeoutSeconds_(60),
-      port_(31000) {}
+    : dataPath_("Data"),
+      accessMode_(DataAccess::kFolder),
+      serverAddress_("127.0.0.1"),
+      timeoutSeconds_(60),
+      port_(31000)
+{
+}
 
-int SettingsFile::Parse(const char* bytes, size_t length) {
+int SettingsFile::Parse(const char* bytes, size_t length)
+{
     if (length > kMaxFileSize) return 0;
     WordReader reader(bytes, length);
     std::string word;
@@ -80,8 +92,9 @@ int SettingsFile::Parse(const char* bytes, size_t length) {
         } else if (word == "ACCESS_MODE" || word == "SV_TIMEOUT" || word == "SV_PORTNO") {
             std::string value;
             if (!reader.NextWord(value)) break;
-            TakeNumber(value, word == "ACCESS_MODE" ? accessMode_
-                              : word == "SV_TIMEOUT" ? timeoutSeconds_ : port_);
+            TakeNumber(value, word == "ACCESS_MODE"  ? accessMode_
+                              : word == "SV_TIMEOUT" ? timeoutSeconds_
+                                                     : port_);
         } else if (word == "SV_ADDR") {
             std::string value;
             if (!reader.NextWord(value)) break;
@@ -91,7 +104,8 @@ int SettingsFile::Parse(const char* bytes, size_t length) {
     return 1;
 }
 
-int SettingsFile::TakeDataPath(const std::string& restOfLine) {
+int SettingsFile::TakeDataPath(const std::string& restOfLine)
+{
     const size_t start = restOfLine.find_first_not_of(" \t");
     const std::string value = start == std::string::npos ? "" : restOfLine.substr(start);
     if (value.size() > kMaxDataPathLength || HasControlByte(value)) return 0;
@@ -99,7 +113,8 @@ int SettingsFile::TakeDataPath(const std::string& restOfLine) {
     return 1;
 }
 
-void SettingsFile::TakeServerAddress(const std::string& word) {
+void SettingsFile::TakeServerAddress(const std::string& word)
+{
     char bounded[kServerAddressSize];
     SjisText::CopyBounded(bounded, sizeof bounded, word.c_str());
     serverAddress_ = bounded;

@@ -38,7 +38,6 @@ std::string Load(HINSTANCE instance, UINT id);
 
 // A message box with string textId (plus extra) and caption string 30, through the
 // message-box seam. Returns the box's answer.
-int ShowNotice(HINSTANCE instance, HWND owner, UINT textId, UINT flags,
-               const char* extra = "");
+int ShowNotice(HINSTANCE instance, HWND owner, UINT textId, UINT flags, const char* extra = "");
 
 }  // namespace ShellString

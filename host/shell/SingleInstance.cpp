@@ -17,7 +17,8 @@ struct Search {
     HWND found;
 };
 
-BOOL CALLBACK MatchRunningInstance(HWND window, LPARAM lParam) {
+BOOL CALLBACK MatchRunningInstance(HWND window, LPARAM lParam)
+{
     auto* search = reinterpret_cast<Search*>(lParam);
     if (window == search->own || window != search->recorded) return TRUE;
     char className[256] = "";
@@ -28,7 +29,8 @@ BOOL CALLBACK MatchRunningInstance(HWND window, LPARAM lParam) {
 }
 
 // Opened without sharing, so that two instances starting together take turns.
-HANDLE OpenExclusive() {
+HANDLE OpenExclusive()
+{
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         if (attempt > 0) Sleep(kRetryIntervalMs);
@@ -40,19 +42,21 @@ HANDLE OpenExclusive() {
 }
 
 // Window handles are 32-bit values on both targets; a shorter file names no window.
-int ReadRecorded(HANDLE file, HWND* recorded) {
+int ReadRecorded(HANDLE file, HWND* recorded)
+{
     unsigned char bytes[kHandleSize] = {};
     DWORD read = 0;
     if (!ReadFile(file, bytes, sizeof bytes, &read, nullptr)) return 0;
     *recorded = nullptr;
     if (read < sizeof bytes) return 1;
-    const uint32_t value = bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
-                           static_cast<uint32_t>(bytes[3]) << 24;
+    const uint32_t value =
+        bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
     *recorded = reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(value)));
     return 1;
 }
 
-int WriteOwn(HANDLE file, HWND own) {
+int WriteOwn(HANDLE file, HWND own)
+{
     const uint32_t value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(own));
     const unsigned char bytes[kHandleSize] = {
         static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
@@ -64,7 +68,8 @@ int WriteOwn(HANDLE file, HWND own) {
 
 }  // namespace
 
-int CheckSingleInstance(HWND mainWindow) {
+int CheckSingleInstance(HWND mainWindow)
+{
     char className[256] = "";
     if (!GetClassNameA(mainWindow, className, sizeof className)) return 0;
     const HANDLE file = OpenExclusive();
@@ -85,7 +90,8 @@ int CheckSingleInstance(HWND mainWindow) {
     return written;
 }
 
-void Release() {
+void Release()
+{
     DeleteFileA(kFileName);
 }
 

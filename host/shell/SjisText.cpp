@@ -2,18 +2,21 @@
 
 namespace SjisText {
 
-bool IsLeadByte(unsigned char byte) {
+bool IsLeadByte(unsigned char byte)
+{
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
 // Length in bytes of the character at text: 2 for a lead byte followed by a trail byte,
 // else 1 (a lead byte at the end of the text stands alone).
-static size_t CharLength(const char* text) {
+static size_t CharLength(const char* text)
+{
     if (IsLeadByte(static_cast<unsigned char>(text[0])) && text[1] != '\0') return 2;
     return 1;
 }
 
-int CopyUntil(char* dest, size_t destSize, const char* source, char stop) {
+int CopyUntil(char* dest, size_t destSize, const char* source, char stop)
+{
     if (destSize == 0) return 0;
     size_t used = 0;
     while (source[used] != '\0' && source[used] != stop) {
@@ -29,7 +32,8 @@ int CopyUntil(char* dest, size_t destSize, const char* source, char stop) {
     return 1;
 }
 
-int CopyBounded(char* dest, size_t destSize, const char* source) {
+int CopyBounded(char* dest, size_t destSize, const char* source)
+{
     return CopyUntil(dest, destSize, source, '\0');
 }
 

@@ -13,39 +13,46 @@ const int kCreateWidth = 300;
 const int kCreateHeight = 250;
 const int kFrame = 2;
 
-DWORD SystemTick() {
+DWORD SystemTick()
+{
     return GetTickCount();
 }
 
-void SystemSleep(DWORD milliseconds) {
+void SystemSleep(DWORD milliseconds)
+{
     Sleep(milliseconds);
 }
 
 // Colours in the table: biClrUsed, or all that the bit count allows; none above 8 bits.
-int ColourCount(const BITMAPINFOHEADER& header) {
+int ColourCount(const BITMAPINFOHEADER& header)
+{
     if (header.biBitCount > 8) return 0;
     if (header.biClrUsed) return static_cast<int>(header.biClrUsed);
     return 1 << header.biBitCount;
 }
 
-uint64_t RowBytes(const BITMAPINFOHEADER& header) {
+uint64_t RowBytes(const BITMAPINFOHEADER& header)
+{
     return (static_cast<uint64_t>(header.biWidth) * header.biBitCount + 31) / 32 * 4;
 }
 
 }  // namespace
 
-SplashWindow::Clock SplashWindow::SystemClock() {
+SplashWindow::Clock SplashWindow::SystemClock()
+{
     return Clock{SystemTick, SystemSleep};
 }
 
 SplashWindow::SplashWindow(Clock clock) : clock_(clock) {}
 
-SplashWindow::~SplashWindow() {
+SplashWindow::~SplashWindow()
+{
     if (window_) DestroyWindow(window_);
     DeletePalette();
 }
 
-int SplashWindow::Show(HWND owner, HINSTANCE instance) {
+int SplashWindow::Show(HWND owner, HINSTANCE instance)
+{
     instance_ = instance;
     WNDCLASSA windowClass = {};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -63,7 +70,8 @@ int SplashWindow::Show(HWND owner, HINSTANCE instance) {
     return 1;
 }
 
-void SplashWindow::Close() {
+void SplashWindow::Close()
+{
     if (!window_) return;
     const DWORD hold = SplashTiming::HoldMs(shownAt_, clock_.tick());
     if (hold) clock_.sleep(hold);
@@ -71,22 +79,22 @@ void SplashWindow::Close() {
     window_ = nullptr;
 }
 
-LRESULT CALLBACK SplashWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK SplashWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* splash = reinterpret_cast<SplashWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!splash) return DefWindowProcA(window, message, wParam, lParam);
     return splash->Handle(window, message, wParam, lParam);
 }
 
-LRESULT SplashWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SplashWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
-    case WM_CREATE:
-        OnCreate(window);
-        return 0;
+    case WM_CREATE: OnCreate(window); return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         const HDC dc = BeginPaint(window, &paint);
@@ -94,9 +102,7 @@ LRESULT SplashWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lP
         EndPaint(window, &paint);
         return 0;
     }
-    case WM_ERASEBKGND:
-        Draw(reinterpret_cast<HDC>(wParam));
-        return 1;
+    case WM_ERASEBKGND: Draw(reinterpret_cast<HDC>(wParam)); return 1;
     case WM_QUERYNEWPALETTE: {
         if (!palette_) return 0;
         const HDC dc = GetDC(window);
@@ -125,12 +131,12 @@ LRESULT SplashWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lP
             if (window == window_) window_ = nullptr;
         }
         return DefWindowProcA(window, message, wParam, lParam);
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
-void SplashWindow::OnCreate(HWND window) {
+void SplashWindow::OnCreate(HWND window)
+{
     if (!LoadPicture()) return;
     BuildPalette();
     CentreOnDesktop(window);
@@ -138,7 +144,8 @@ void SplashWindow::OnCreate(HWND window) {
 
 // The resource is a packed DIB: the header, the colour table, then the rows. Each part is
 // checked against the resource's size before it is used.
-int SplashWindow::LoadPicture() {
+int SplashWindow::LoadPicture()
+{
     const HRSRC found = FindResourceA(instance_, MAKEINTRESOURCEA(kBitmapId),
                                       MAKEINTRESOURCEA(2));  // RT_BITMAP
     const HGLOBAL loaded = found ? LoadResource(instance_, found) : nullptr;
@@ -153,8 +160,8 @@ int SplashWindow::LoadPicture() {
     }
     const int colours = ColourCount(*header);
     const uint64_t tableEnd = header->biSize + static_cast<uint64_t>(colours) * sizeof(RGBQUAD);
-    const uint64_t height = header->biHeight < 0 ? -static_cast<int64_t>(header->biHeight)
-                                                 : header->biHeight;
+    const uint64_t height =
+        header->biHeight < 0 ? -static_cast<int64_t>(header->biHeight) : header->biHeight;
     if (colours > 256 || tableEnd + RowBytes(*header) * height > size) return 0;
     picture_ = reinterpret_cast<const BITMAPINFO*>(bytes);
     bits_ = bytes + tableEnd;
@@ -162,7 +169,8 @@ int SplashWindow::LoadPicture() {
     return 1;
 }
 
-void SplashWindow::BuildPalette() {
+void SplashWindow::BuildPalette()
+{
     if (colourCount_ == 0) return;
     std::vector<unsigned char> storage(sizeof(LOGPALETTE) + colourCount_ * sizeof(PALETTEENTRY));
     auto* logical = reinterpret_cast<LOGPALETTE*>(storage.data());
@@ -176,12 +184,14 @@ void SplashWindow::BuildPalette() {
     palette_ = CreatePalette(logical);
 }
 
-void SplashWindow::DeletePalette() {
+void SplashWindow::DeletePalette()
+{
     if (palette_) DeleteObject(palette_);
     palette_ = nullptr;
 }
 
-void SplashWindow::CentreOnDesktop(HWND window) {
+void SplashWindow::CentreOnDesktop(HWND window)
+{
     const BITMAPINFOHEADER& header = picture_->bmiHeader;
     const int width = header.biWidth + kFrame;
     const int height = (header.biHeight < 0 ? -header.biHeight : header.biHeight) + kFrame;
@@ -192,14 +202,15 @@ void SplashWindow::CentreOnDesktop(HWND window) {
     MoveWindow(window, x, y, width, height, FALSE);
 }
 
-void SplashWindow::Draw(HDC dc) {
+void SplashWindow::Draw(HDC dc)
+{
     if (!picture_ || !dc) return;
     const HPALETTE old = palette_ ? SelectPalette(dc, palette_, FALSE) : nullptr;
     if (palette_) RealizePalette(dc);
     const BITMAPINFOHEADER& header = picture_->bmiHeader;
-    const DWORD height = static_cast<DWORD>(header.biHeight < 0 ? -header.biHeight
-                                                                : header.biHeight);
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(header.biWidth), height, 0, 0, 0, height,
-                      bits_, picture_, DIB_RGB_COLORS);
+    const DWORD height =
+        static_cast<DWORD>(header.biHeight < 0 ? -header.biHeight : header.biHeight);
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(header.biWidth), height, 0, 0, 0, height, bits_,
+                      picture_, DIB_RGB_COLORS);
     if (old) SelectPalette(dc, old, FALSE);
 }

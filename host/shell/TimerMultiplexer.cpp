@@ -8,18 +8,25 @@
 
 TimerMultiplexer::TimerMultiplexer(Host& host, int intervalSeconds, int autoCheckOff,
                                    unsigned secondMs)
-    : host_(host), intervalMs_(static_cast<unsigned>(intervalSeconds) * secondMs),
-      secondMs_(secondMs), autoCheckOff_(autoCheckOff), period_(secondMs),
-      fetchCountdown_(intervalMs_) {}
+    : host_(host),
+      intervalMs_(static_cast<unsigned>(intervalSeconds) * secondMs),
+      secondMs_(secondMs),
+      autoCheckOff_(autoCheckOff),
+      period_(secondMs),
+      fetchCountdown_(intervalMs_)
+{
+}
 
-int TimerMultiplexer::FindKey(unsigned key) const {
+int TimerMultiplexer::FindKey(unsigned key) const
+{
     for (size_t i = 0; i < registrations_.size(); ++i) {
         if (registrations_[i].key == key) return static_cast<int>(i);
     }
     return -1;
 }
 
-unsigned TimerMultiplexer::Register(uintptr_t window) {
+unsigned TimerMultiplexer::Register(uintptr_t window)
+{
     // A registration without a window could only ever be ticked into nowhere.
     if (!window) return 0;
     unsigned key = 1;
@@ -29,7 +36,8 @@ unsigned TimerMultiplexer::Register(uintptr_t window) {
     return key;
 }
 
-int TimerMultiplexer::Set(unsigned key, int run) {
+int TimerMultiplexer::Set(unsigned key, int run)
+{
     const int index = FindKey(key);
     if (index >= 0) {
         // The value of run never sets the period: every registration ticks at the interval.
@@ -45,14 +53,16 @@ int TimerMultiplexer::Set(unsigned key, int run) {
 }
 
 // The smallest remaining time of a running registration, at most one second.
-void TimerMultiplexer::RecomputePeriod() {
+void TimerMultiplexer::RecomputePeriod()
+{
     period_ = secondMs_;
     for (const Registration& registration : registrations_) {
         if (registration.remaining) period_ = std::min(period_, registration.remaining);
     }
 }
 
-void TimerMultiplexer::OnHostTimer() {
+void TimerMultiplexer::OnHostTimer()
+{
     // Held or without automatic checks, the timer keeps running and its ticks do nothing.
     if (!autoCheckOff_ && enabled_) host_.StopTimer();
     if (!autoCheckOff_ && enabled_ && fetcher_ && FetchGatePasses()) fetcher_->FetchUpdates(0);
@@ -60,18 +70,21 @@ void TimerMultiplexer::OnHostTimer() {
 }
 
 // Without a data service every tick counts as bringing new data, as in folder mode.
-int TimerMultiplexer::NewData() {
+int TimerMultiplexer::NewData()
+{
     return fetcher_ ? fetcher_->HasNewData() : 1;
 }
 
-void TimerMultiplexer::FetchNow() {
+void TimerMultiplexer::FetchNow()
+{
     if (fetcher_) fetcher_->FetchUpdates(0);
     if (!NewData() && !host_.UserFlagSet()) return;
     FireTimers(0);
     if (fetcher_) fetcher_->SetNewData(0);
 }
 
-int TimerMultiplexer::FetchGatePasses() {
+int TimerMultiplexer::FetchGatePasses()
+{
     if (autoCheckOff_ || !enabled_) return 0;
     if (fetchCountdown_ == 0) {
         fetchCountdown_ = intervalMs_;
@@ -83,7 +96,8 @@ int TimerMultiplexer::FetchGatePasses() {
 }
 
 // At most one window is ticked per tick; the ones passed before it count down.
-void TimerMultiplexer::OnTimerTick(int newData) {
+void TimerMultiplexer::OnTimerTick(int newData)
+{
     if (autoCheckOff_ || !enabled_ || registrations_.empty()) return;
     size_t i = 0;
     while (i < registrations_.size()) {
@@ -113,7 +127,8 @@ void TimerMultiplexer::OnTimerTick(int newData) {
 
 // The windows registered when the run starts are each ticked once, provided they are still
 // registered when their turn comes; a window registered meanwhile waits for its own period.
-void TimerMultiplexer::FireTimers(int flag) {
+void TimerMultiplexer::FireTimers(int flag)
+{
     host_.StopTimer();
     if (registrations_.empty()) return;
     std::vector<std::pair<uintptr_t, unsigned>> due;

@@ -59,7 +59,7 @@ public:
 private:
     struct Registration {
         uintptr_t window;
-        unsigned remaining;   // ms until its next tick; 0 = not running
+        unsigned remaining;  // ms until its next tick; 0 = not running
         unsigned key;
     };
 

@@ -8,26 +8,25 @@ const char kHelpBackClass[] = "HelpBack";
 const char kToolBarFrameClass[] = "ToolBarFrame";
 const DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_BORDER;
 
-void PaintBackground(HWND window) {
+void PaintBackground(HWND window)
+{
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window, &paint);
     PaintDesktopColour(window, dc);
     EndPaint(window, &paint);
 }
 
-LRESULT CALLBACK HelpBackProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK HelpBackProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
-    case WM_CREATE:
-        return 0;
-    case WM_PAINT:
-        PaintBackground(window);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_CREATE: return 0;
+    case WM_PAINT: PaintBackground(window); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
-LRESULT CALLBACK ToolBarFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ToolBarFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_CREATE) {
         const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(window, GWLP_USERDATA,
@@ -40,18 +39,14 @@ LRESULT CALLBACK ToolBarFrameProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_SIZE:
         if (layout) layout->LayoutToolBarFrame();
         return 0;
-    case WM_PAINT:
-        PaintBackground(window);
-        return 0;
-    case WM_COMMAND:
-        SendMessageA(GetParent(window), message, wParam, lParam);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_PAINT: PaintBackground(window); return 0;
+    case WM_COMMAND: SendMessageA(GetParent(window), message, wParam, lParam); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
-int RegisterDesktopClass(HINSTANCE instance, const char* name, WNDPROC procedure) {
+int RegisterDesktopClass(HINSTANCE instance, const char* name, WNDPROC procedure)
+{
     WNDCLASSA windowClass = {};
     if (GetClassInfoA(instance, name, &windowClass)) return 1;
     windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
@@ -62,14 +57,16 @@ int RegisterDesktopClass(HINSTANCE instance, const char* name, WNDPROC procedure
     return RegisterClassA(&windowClass) ? 1 : 0;
 }
 
-HWND CreateChild(HWND mainWindow, HINSTANCE instance, const char* className, void* parameter) {
+HWND CreateChild(HWND mainWindow, HINSTANCE instance, const char* className, void* parameter)
+{
     return CreateWindowExA(0, className, "NoneTitle", kChildStyle, 0, 0, 10, 10, mainWindow,
                            nullptr, instance, parameter);
 }
 
 }  // namespace
 
-void PaintDesktopColour(HWND window, HDC dc) {
+void PaintDesktopColour(HWND window, HDC dc)
+{
     RECT rect;
     GetClientRect(window, &rect);
     const HBRUSH brush = CreateSolidBrush(ToolFrame::kDesktopColour);
@@ -80,14 +77,16 @@ void PaintDesktopColour(HWND window, HDC dc) {
 
 namespace ToolFrame {
 
-HWND CreateHelpBack(HWND mainWindow, HINSTANCE instance) {
+HWND CreateHelpBack(HWND mainWindow, HINSTANCE instance)
+{
     if (!RegisterDesktopClass(instance, kHelpBackClass, HelpBackProc)) return nullptr;
     const HWND window = CreateChild(mainWindow, instance, kHelpBackClass, nullptr);
     if (window) ShowWindow(window, SW_HIDE);
     return window;
 }
 
-HWND CreateToolBarFrame(HWND mainWindow, HINSTANCE instance, DesktopLayout* layout) {
+HWND CreateToolBarFrame(HWND mainWindow, HINSTANCE instance, DesktopLayout* layout)
+{
     if (!RegisterDesktopClass(instance, kToolBarFrameClass, ToolBarFrameProc)) return nullptr;
     return CreateChild(mainWindow, instance, kToolBarFrameClass, layout);
 }

@@ -3,7 +3,8 @@
 
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand)
+{
     SetUpModule(instance);
     return RunVantor(instance, commandLine, showCommand);
 }

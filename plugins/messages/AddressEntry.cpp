@@ -12,15 +12,13 @@ char* CopyText(const char* text, int32_t length, int32_t* copiedLength)
     if (text && length > 0)
         copied = static_cast<int32_t>(strnlen(text, static_cast<size_t>(length)));
     char* block = new (std::nothrow) char[static_cast<size_t>(copied) + 1]();
-    if (!block)
-        return nullptr;
-    if (copied > 0)
-        std::memcpy(block, text, static_cast<size_t>(copied));
+    if (!block) return nullptr;
+    if (copied > 0) std::memcpy(block, text, static_cast<size_t>(copied));
     *copiedLength = copied;
     return block;
 }
 
-}
+}  // namespace
 
 AddressEntry::~AddressEntry()
 {
@@ -43,25 +41,21 @@ int AddressEntry::Assign(const char* newAddress, int32_t newAddressLength, const
     Free();
     address = CopyText(newAddress, newAddressLength, &addressLength);
     name = CopyText(newName, newNameLength, &nameLength);
-    if (address && name)
-        return 1;
+    if (address && name) return 1;
     Free();
     return 0;
 }
 
 int CopyAddressEntry(AddressEntry* target, const AddressEntry* source)
 {
-    if (!target || !source)
-        return 0;
-    return target->Assign(source->address, source->addressLength, source->name,
-                          source->nameLength);
+    if (!target || !source) return 0;
+    return target->Assign(source->address, source->addressLength, source->name, source->nameLength);
 }
 
 AddressEntry* CloneAddressEntry(const AddressEntry* source)
 {
     AddressEntry* copy = new (std::nothrow) AddressEntry;
-    if (!copy)
-        return nullptr;
+    if (!copy) return nullptr;
     if (!CopyAddressEntry(copy, source)) {
         delete copy;
         return nullptr;

@@ -9,8 +9,7 @@ AttachedFile::AttachedFile(const char* fileName, int32_t dataSize, const uint8_t
     size_t length = fileName ? std::strlen(fileName) : 0;
     name = new (std::nothrow) char[length + 1]();
     if (name) {
-        if (length > 0)
-            std::memcpy(name, fileName, length);
+        if (length > 0) std::memcpy(name, fileName, length);
         nameLength = static_cast<int32_t>(length);
     }
     if (dataSize <= 0 || !fileData) {
@@ -18,8 +17,7 @@ AttachedFile::AttachedFile(const char* fileName, int32_t dataSize, const uint8_t
         return;
     }
     data = new (std::nothrow) uint8_t[static_cast<size_t>(dataSize)];
-    if (!data)
-        return;
+    if (!data) return;
     std::memcpy(data, fileData, static_cast<size_t>(dataSize));
     size = dataSize;
     complete = name != nullptr;

@@ -24,11 +24,19 @@ public:
     MessageRecord& operator=(const MessageRecord&) = delete;
 
     void SetPopupWindow(void* window) { popupWindow = window; }
-    bool SetKind(int16_t value) { kind = value; return true; }
+    bool SetKind(int16_t value)
+    {
+        kind = value;
+        return true;
+    }
     bool SetUrgent(int16_t value);
     bool SetReplyUrgent(int32_t value);
     bool SetAnswer(int32_t value);
-    bool SetValidity(int32_t value) { validity = value; return true; }
+    bool SetValidity(int32_t value)
+    {
+        validity = value;
+        return true;
+    }
     bool SetSenderId(int32_t value);
     bool SetSentTime(TimeValue value) { return SetNonNegative(&sentTime, value); }
     bool SetSendTick(int32_t value) { return SetNonNegative(&sendTick, value); }
@@ -82,8 +90,16 @@ public:
     int GetReplyAttachmentCount() const { return replyAttachments.GetSize(); }
     AttachedFile* GetReplyAttachment(int index) const { return FileAt(replyAttachments, index); }
 
-    bool ClearAttachments() { FreeFiles(&attachments); return true; }
-    bool ClearReplyAttachments() { FreeFiles(&replyAttachments); return true; }
+    bool ClearAttachments()
+    {
+        FreeFiles(&attachments);
+        return true;
+    }
+    bool ClearReplyAttachments()
+    {
+        FreeFiles(&replyAttachments);
+        return true;
+    }
     void ClearAddressLists();
     // Deep copies of part 1's to/cc/bcc (other parts: the reply lists) appended to the three
     // arrays; 0 when an array is null, else 1.

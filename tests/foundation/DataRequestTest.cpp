@@ -105,12 +105,11 @@ TEST(DataRequest, RefusesBlocksItCannotCopy)
 TEST(DataRequest, ClearFreesEveryBlockOnce)
 {
     DataRequest request("Schedule0100", 1);
-    for (int i = 0; i < 3; ++i)
-        request.AddBlock("record", 6);
+    for (int i = 0; i < 3; ++i) request.AddBlock("record", 6);
     EXPECT_EQ(3, request.Clear());
     EXPECT_EQ(0, request.GetBlockCount());
     EXPECT_EQ(0, request.Clear());
     EXPECT_EQ(0, request.AddBlock("again", 5)) << "a cleared request takes new blocks";
 }
 
-} // namespace
+}  // namespace

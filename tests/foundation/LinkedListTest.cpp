@@ -7,7 +7,10 @@
 
 namespace {
 
-void* V(intptr_t value) { return reinterpret_cast<void*>(value); }
+void* V(intptr_t value)
+{
+    return reinterpret_cast<void*>(value);
+}
 
 // Walks exactly count nodes from the head, as every user of the list does, and checks
 // the links of both ends.
@@ -84,8 +87,7 @@ TEST(LinkedList, OutOfRangeIndicesChangeNothing)
 TEST(LinkedList, GetAtAndSetAt)
 {
     LinkedList list;
-    for (intptr_t v : {10, 20, 30})
-        list.AddTail(V(v));
+    for (intptr_t v : {10, 20, 30}) list.AddTail(V(v));
     EXPECT_EQ(V(20), list.GetAt(1));
     EXPECT_EQ(1, list.SetAt(2, V(33)));
     EXPECT_EQ((std::vector<intptr_t>{10, 20, 33}), Walk(list));
@@ -93,12 +95,14 @@ TEST(LinkedList, GetAtAndSetAt)
 
 TEST(LinkedList, RemoveHeadInnerAndTail)
 {
-    struct Case { int index; std::vector<intptr_t> expected; };
+    struct Case {
+        int index;
+        std::vector<intptr_t> expected;
+    };
     const Case cases[] = {{0, {2, 3, 4}}, {1, {1, 3, 4}}, {3, {1, 2, 3}}};
     for (const Case& c : cases) {
         LinkedList list;
-        for (intptr_t v : {1, 2, 3, 4})
-            list.AddTail(V(v));
+        for (intptr_t v : {1, 2, 3, 4}) list.AddTail(V(v));
         EXPECT_EQ(1, list.RemoveAt(c.index));
         EXPECT_EQ(c.expected, Walk(list)) << "index " << c.index;
     }
@@ -135,8 +139,7 @@ TEST(LinkedList, RemoveNodeRefusesForeignNodes)
 TEST(LinkedList, RemoveAllEmptiesAndListIsReusable)
 {
     LinkedList list;
-    for (intptr_t v : {1, 2, 3})
-        list.AddTail(V(v));
+    for (intptr_t v : {1, 2, 3}) list.AddTail(V(v));
     list.RemoveAll();
     EXPECT_EQ(0, list.GetCount());
     EXPECT_TRUE(Walk(list).empty());
@@ -144,4 +147,4 @@ TEST(LinkedList, RemoveAllEmptiesAndListIsReusable)
     EXPECT_EQ((std::vector<intptr_t>{5}), Walk(list));
 }
 
-} // namespace
+}  // namespace

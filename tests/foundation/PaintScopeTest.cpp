@@ -24,9 +24,9 @@ protected:
 TEST(PaintScope, PartialInvalidationRepaintsTheWholeClientArea)
 {
     PaintRecorder window;
-    ASSERT_EQ(1, window.Create("FwTestPaint", "paint", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
-                               300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr,
-                               nullptr, 1));
+    ASSERT_EQ(
+        1, window.Create("FwTestPaint", "paint", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
+                         nullptr, nullptr, GetModuleHandleA(nullptr), nullptr, nullptr, 1));
     HWND hwnd = window.GetHwnd();
     UpdateWindow(hwnd);
     RECT client;

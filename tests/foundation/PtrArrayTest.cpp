@@ -7,26 +7,33 @@
 
 namespace {
 
-void* V(intptr_t value) { return reinterpret_cast<void*>(value); }
-intptr_t At(const PtrArray& array, int index) { return reinterpret_cast<intptr_t>(array.GetAt(index)); }
+void* V(intptr_t value)
+{
+    return reinterpret_cast<void*>(value);
+}
+intptr_t At(const PtrArray& array, int index)
+{
+    return reinterpret_cast<intptr_t>(array.GetAt(index));
+}
 
 std::vector<intptr_t> Contents(const PtrArray& array)
 {
     std::vector<intptr_t> out;
-    for (int i = 0; i < array.GetSize(); ++i)
-        out.push_back(At(array, i));
+    for (int i = 0; i < array.GetSize(); ++i) out.push_back(At(array, i));
     return out;
 }
 
 void Fill(PtrArray& array, int count)
 {
-    for (int i = 0; i < count; ++i)
-        array.Add(V(i + 1));
+    for (int i = 0; i < count; ++i) array.Add(V(i + 1));
 }
 
 TEST(PtrArray, AutomaticGrowthStepIsSizeOverEightWithinFourTo1024)
 {
-    struct Case { int size; int expectedCapacity; };
+    struct Case {
+        int size;
+        int expectedCapacity;
+    };
     const Case cases[] = {{1, 5}, {8, 12}, {100, 112}, {20000, 21024}};
     for (const Case& c : cases) {
         PtrArray array;
@@ -158,7 +165,8 @@ TEST(PtrArray, DeletedThroughItsBase)
 {
     BaseObject* object = new PtrArray;
     static_cast<PtrArray*>(object)->Add(V(1));
-    delete object; // the sanitizer build reports a leak or mismatch here if the slots are not freed
+    delete object;  // the sanitizer build reports a leak or mismatch here if the slots are not
+                    // freed
 }
 
-} // namespace
+}  // namespace

@@ -12,9 +12,15 @@
 
 namespace {
 
-const char* Chars(const RefString& text) { return text; }
+const char* Chars(const RefString& text)
+{
+    return text;
+}
 
-bool IsSharedEmpty(const RefString& text) { return Chars(text) == *RefString::GetEmptyData(); }
+bool IsSharedEmpty(const RefString& text)
+{
+    return Chars(text) == *RefString::GetEmptyData();
+}
 
 void ExpectText(const char* expected, const RefString& actual)
 {
@@ -29,7 +35,8 @@ TEST(RefString, EmptyConstructionsShareTheStaticEmptyString)
     const RefString fromEmptyText("");
     const RefString fromZeroLength("abc", 0);
     const RefString fromNoFill('x', -3);
-    for (const RefString* text : {&fromNull, &fromResourceId, &fromEmptyText, &fromZeroLength, &fromNoFill}) {
+    for (const RefString* text :
+         {&fromNull, &fromResourceId, &fromEmptyText, &fromZeroLength, &fromNoFill}) {
         EXPECT_TRUE(IsSharedEmpty(*text));
         EXPECT_EQ(0, text->GetLength());
     }
@@ -104,17 +111,30 @@ TEST(RefString, EmptyKeepsALockedBufferAndReleasesOthers)
 TEST(RefString, SubstringsClamp)
 {
     const RefString text("abcdef");
-    struct Case { RefString actual; const char* expected; };
-    const Case cases[] = {
-        {text.Mid(3, 100), "def"}, {text.Mid(7, 1), ""}, {text.Mid(6, 1), ""}, {text.Mid(-2, 2), "ab"},
-        {text.Mid(2, -1), ""},     {text.Mid(-5), "abcdef"}, {text.Mid(4), "ef"},
-        {text.Left(10), "abcdef"}, {text.Left(-1), ""},  {text.Left(2), "ab"},
-        {text.Right(-1), ""},      {text.Right(2), "ef"}, {text.Right(99), "abcdef"},
-        {text.SpanIncluding("cba"), "abc"}, {text.SpanIncluding("x"), ""},
-        {text.SpanExcluding("dx"), "abc"},  {text.SpanExcluding("x"), "abcdef"},
+    struct Case {
+        RefString actual;
+        const char* expected;
     };
-    for (const Case& c : cases)
-        ExpectText(c.expected, c.actual);
+    const Case cases[] = {
+        {text.Mid(3, 100), "def"},
+        {text.Mid(7, 1), ""},
+        {text.Mid(6, 1), ""},
+        {text.Mid(-2, 2), "ab"},
+        {text.Mid(2, -1), ""},
+        {text.Mid(-5), "abcdef"},
+        {text.Mid(4), "ef"},
+        {text.Left(10), "abcdef"},
+        {text.Left(-1), ""},
+        {text.Left(2), "ab"},
+        {text.Right(-1), ""},
+        {text.Right(2), "ef"},
+        {text.Right(99), "abcdef"},
+        {text.SpanIncluding("cba"), "abc"},
+        {text.SpanIncluding("x"), ""},
+        {text.SpanExcluding("dx"), "abc"},
+        {text.SpanExcluding("x"), "abcdef"},
+    };
+    for (const Case& c : cases) ExpectText(c.expected, c.actual);
 }
 
 TEST(RefString, FindsCompareBytes)
@@ -137,14 +157,23 @@ TEST(RefString, FindsCompareBytes)
 
 TEST(RefString, TrimRemovesAsciiWhiteSpaceOnly)
 {
-    struct Case { const char* input; const char* right; const char* left; };
+    struct Case {
+        const char* input;
+        const char* right;
+        const char* left;
+    };
     const Case cases[] = {
         {"ab  ", "ab", "ab  "},
         {"  ab", "  ab", "ab"},
         {"   ", "", ""},
         {"\t\r\n\v\f a b \t", "\t\r\n\v\f a b", "a b \t"},
         {"ソ ", "ソ", "ソ "},
-        {"\xA0" "a\xA0", "\xA0" "a\xA0", "\xA0" "a\xA0"},
+        {"\xA0"
+         "a\xA0",
+         "\xA0"
+         "a\xA0",
+         "\xA0"
+         "a\xA0"},
         {"", "", ""},
     };
     for (const Case& c : cases) {
@@ -249,7 +278,8 @@ TEST(RefString, FormatSizesTheBufferFromTheFormattedText)
 
     // Wider than any fixed estimate.
     std::string expected(400, '\0');
-    expected.resize(static_cast<size_t>(std::snprintf(&expected[0], expected.size(), "%f", DBL_MAX)));
+    expected.resize(
+        static_cast<size_t>(std::snprintf(&expected[0], expected.size(), "%f", DBL_MAX)));
     text.Format("%f", DBL_MAX);
     ExpectText(expected.c_str(), text);
     EXPECT_GT(text.GetLength(), 300);
@@ -287,8 +317,7 @@ TEST(RefString, CopiesMayBeMadeAndDroppedOnManyThreads)
             }
         });
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    for (std::thread& thread : threads) thread.join();
     ExpectText("shared between threads", shared);
     RefString last(shared);
     last.SetAt(0, 'S');
@@ -308,4 +337,4 @@ TEST(EmptyText, WritesOnlyWhenAsked)
     EXPECT_EQ(L'\0', wide[0]);
 }
 
-} // namespace
+}  // namespace

@@ -9,16 +9,25 @@
 
 namespace {
 
-const char* Chars(const RefString& text) { return text; }
+const char* Chars(const RefString& text)
+{
+    return text;
+}
 
 class RefStringWin : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(932u, GetACP()) << "the Japanese locale is not set up for Wine"; }
+    void SetUp() override
+    {
+        ASSERT_EQ(932u, GetACP()) << "the Japanese locale is not set up for Wine";
+    }
 };
 
 TEST_F(RefStringWin, JapaneseRoundTripThroughUtf16)
 {
-    struct Case { const wchar_t* wide; const char* narrow; };
+    struct Case {
+        const wchar_t* wide;
+        const char* narrow;
+    };
     const Case cases[] = {
         {L"日本語", "日本語"},
         {L"ソ表\\能", "ソ表\\能"},
@@ -87,7 +96,7 @@ TEST_F(RefStringWin, CaseMappingLeavesDoubleByteCharactersAlone)
 TEST_F(RefStringWin, FormatMessageInsertsArguments)
 {
     RefString text;
-    text.FormatMessage("%1 と %2!d! 件", "予定", 12); // the <windows.h> spelling
+    text.FormatMessage("%1 と %2!d! 件", "予定", 12);  // the <windows.h> spelling
     EXPECT_STREQ("予定 と 12 件", Chars(text));
 #pragma push_macro("FormatMessage")
 #undef FormatMessage
@@ -107,4 +116,4 @@ TEST_F(RefStringWin, FormatTakesSixtyFourBitSizePrefix)
     EXPECT_STREQ("-1234567890123/18446744073709551615", Chars(text));
 }
 
-} // namespace
+}  // namespace

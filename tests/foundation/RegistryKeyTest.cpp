@@ -28,8 +28,7 @@ long long RawDword(const std::string& path, const char* name)
     DWORD value = 0;
     DWORD size = sizeof value;
     if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value,
-                     &size)
-        != ERROR_SUCCESS) {
+                     &size) != ERROR_SUCCESS) {
         return -1;
     }
     return value;

@@ -40,10 +40,10 @@ protected:
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 
-#define FW_RECORD_SLOT(slot, name)                                              \
-    LRESULT name(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override    \
-    {                                                                           \
-        return Log(slot, hwnd, msg, wParam, lParam);                            \
+#define FW_RECORD_SLOT(slot, name)                                           \
+    LRESULT name(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override \
+    {                                                                        \
+        return Log(slot, hwnd, msg, wParam, lParam);                         \
     }
     FW_RECORD_SLOT(0, OnCommand)
     FW_RECORD_SLOT(1, OnCaptureChanged)
@@ -85,7 +85,8 @@ TEST(WindowObject, CreationBindsTheWindowBeforeWmCreate)
     EXPECT_NE(nullptr, recorder.GetHwnd());
     EXPECT_EQ(recorder.GetHwnd(), recorder.hwndAtCreate);
     EXPECT_EQ(before + 1, RegistryCount());
-    // WM_GETMINMAXINFO comes before WM_NCCREATE: the object handles its window's very first message.
+    // WM_GETMINMAXINFO comes before WM_NCCREATE: the object handles its window's very first
+    // message.
     std::vector<SlotCall> expected = {{3, WM_GETMINMAXINFO}, {8, WM_CREATE}};
     EXPECT_EQ(expected, recorder.calls);
 }
@@ -97,11 +98,21 @@ TEST(WindowObject, EachMessageReachesItsSlot)
     HWND hwnd = recorder.GetHwnd();
     recorder.calls.clear();
     const SlotCall script[] = {
-        {0, WM_COMMAND},        {1, WM_CAPTURECHANGED},  {2, WM_SIZE},
-        {3, WM_GETMINMAXINFO},  {4, OrgLibraryMessage::UM_SELECT_ENTRIES},  {5, OrgLibraryMessage::UM_GET_SELECTION_COUNT},
-        {6, OrgLibraryMessage::UM_COPY_SELECTION}, {7, WM_MOVE},            {10, WM_KEYDOWN},
-        {11, WM_LBUTTONUP},     {12, WM_LBUTTONDOWN},    {13, WM_MOUSEMOVE},
-        {15, WM_VSCROLL},       {-1, WM_TIMER},          {-1, WM_USER + 22},
+        {0, WM_COMMAND},
+        {1, WM_CAPTURECHANGED},
+        {2, WM_SIZE},
+        {3, WM_GETMINMAXINFO},
+        {4, OrgLibraryMessage::UM_SELECT_ENTRIES},
+        {5, OrgLibraryMessage::UM_GET_SELECTION_COUNT},
+        {6, OrgLibraryMessage::UM_COPY_SELECTION},
+        {7, WM_MOVE},
+        {10, WM_KEYDOWN},
+        {11, WM_LBUTTONUP},
+        {12, WM_LBUTTONDOWN},
+        {13, WM_MOUSEMOVE},
+        {15, WM_VSCROLL},
+        {-1, WM_TIMER},
+        {-1, WM_USER + 22},
     };
     std::vector<SlotCall> expected;
     MINMAXINFO minMax = {};
@@ -246,12 +257,11 @@ TEST(WindowObjectTest, AVariantsTableChoosesTheSlots)
                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr, nullptr, 1));
     EXPECT_EQ(before + 1, RegistryCount());
     variant.calls.clear();
-    for (UINT msg : {UINT(WM_TIMER), UINT(WM_USER + 9), UINT(WM_USER + 22), UINT(0x8000),
-                     UINT(WM_COMMAND)}) {
+    for (UINT msg :
+         {UINT(WM_TIMER), UINT(WM_USER + 9), UINT(WM_USER + 22), UINT(0x8000), UINT(WM_COMMAND)}) {
         SendMessageA(variant.GetHwnd(), msg, 0, 0);
     }
-    const std::vector<SlotCall> expected = {
-        {0, WM_TIMER}, {1, WM_USER + 9}, {2, WM_USER + 22}};
+    const std::vector<SlotCall> expected = {{0, WM_TIMER}, {1, WM_USER + 9}, {2, WM_USER + 22}};
     EXPECT_EQ(expected, variant.calls);
 }
 

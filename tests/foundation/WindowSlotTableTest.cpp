@@ -10,9 +10,7 @@ const WindowSlotRow kRows[] = {
     {0x0111, 0x0111, 0},  // WM_COMMAND
     {0x0002, 0x0002, 5},  // WM_DESTROY and
     {0x0010, 0x0010, 5},  // WM_CLOSE share a slot
-    {0x0409, 0x0409, 3},
-    {0x0409, 0x0409, 4},
-    {0x0400, 0x7FFF, 6},
+    {0x0409, 0x0409, 3}, {0x0409, 0x0409, 4}, {0x0400, 0x7FFF, 6},
 };
 const WindowSlotTable kTable(kRows, 7);
 
@@ -24,7 +22,7 @@ struct Case {
 TEST(WindowSlotTableTest, FirstRowThatHoldsTheMessageNamesItsSlot)
 {
     const Case cases[] = {
-        {0x0111, 0}, {0x0002, 5}, {0x0010, 5}, {0x0409, 3}, {0x0400, 6},
+        {0x0111, 0}, {0x0002, 5},  {0x0010, 5},  {0x0409, 3}, {0x0400, 6},
         {0x7FFF, 6}, {0x8000, -1}, {0x0113, -1}, {0, -1},
     };
     for (const Case& c : cases) {

@@ -12,12 +12,14 @@ struct RecordedBox {
 };
 
 // The boxes recorded so far, in order; a test clears them itself.
-inline std::vector<RecordedBox>& RecordedBoxes() {
+inline std::vector<RecordedBox>& RecordedBoxes()
+{
     static std::vector<RecordedBox> boxes;
     return boxes;
 }
 
-inline int RecordBox(void*, const char* text, const char* caption, unsigned flags) {
+inline int RecordBox(void*, const char* text, const char* caption, unsigned flags)
+{
     RecordedBoxes().push_back(RecordedBox{text, caption, flags});
     return 1;  // IDOK
 }

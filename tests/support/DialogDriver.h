@@ -16,11 +16,14 @@ class DialogDriver {
 public:
     typedef std::function<int(HWND dialog)> Fill;
 
-    DialogDriver(int dialogControl, Fill fill) : control_(dialogControl), fill_(std::move(fill)) {
-        if (Drivers().empty()) Hook() = SetWindowsHookExA(WH_CALLWNDPROC, Proc, nullptr, GetCurrentThreadId());
+    DialogDriver(int dialogControl, Fill fill) : control_(dialogControl), fill_(std::move(fill))
+    {
+        if (Drivers().empty())
+            Hook() = SetWindowsHookExA(WH_CALLWNDPROC, Proc, nullptr, GetCurrentThreadId());
         Drivers().push_back(this);
     }
-    ~DialogDriver() {
+    ~DialogDriver()
+    {
         std::vector<DialogDriver*>& drivers = Drivers();
         drivers.erase(std::find(drivers.begin(), drivers.end(), this));
         if (drivers.empty()) UnhookWindowsHookEx(Hook());
@@ -29,23 +32,28 @@ public:
     DialogDriver& operator=(const DialogDriver&) = delete;
 
 private:
-    static std::vector<DialogDriver*>& Drivers() {
+    static std::vector<DialogDriver*>& Drivers()
+    {
         static std::vector<DialogDriver*> drivers;
         return drivers;
     }
-    static HHOOK& Hook() {
+    static HHOOK& Hook()
+    {
         static HHOOK hook = nullptr;
         return hook;
     }
-    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) {
+    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam)
+    {
         const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
         if (code == HC_ACTION && call->message == WM_ENTERIDLE && call->wParam == MSGF_DIALOGBOX) {
             const std::vector<DialogDriver*> drivers = Drivers();
-            for (DialogDriver* driver : drivers) driver->OnIdle(reinterpret_cast<HWND>(call->lParam));
+            for (DialogDriver* driver : drivers)
+                driver->OnIdle(reinterpret_cast<HWND>(call->lParam));
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
-    void OnIdle(HWND dialog) {
+    void OnIdle(HWND dialog)
+    {
         if (!dialog || !GetDlgItem(dialog, control_)) return;
         const int button = answers_++ == 0 ? fill_(dialog) : IDCANCEL;
         if (button) PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(button), 0);
@@ -63,7 +71,8 @@ const char kPassword[] = "user02";
 const int kPasswordEdit = 1002;
 
 // Logs the offered user on when the program's logon dialog comes.
-inline int TypePassword(HWND dialog) {
+inline int TypePassword(HWND dialog)
+{
     SetDlgItemTextA(dialog, kPasswordEdit, kPassword);
     return IDOK;
 }

@@ -10,14 +10,16 @@
 #endif
 
 // Copies the fixture library fixtureName (e.g. "fixture_plugin3") to the path to.
-inline bool CopyFixture(const std::string& fixtureName, const std::string& to) {
+inline bool CopyFixture(const std::string& fixtureName, const std::string& to)
+{
     const std::string source = std::string(FW_FIXTURE_DIR) + "/" + fixtureName + ".dll";
     return CopyFileA(source.c_str(), to.c_str(), FALSE) != 0;
 }
 
 // Copies the demo organisation (written by scripts/make-demo-org.py at build time) into a
 // data folder, creating the folder; the program does not start without an organisation.
-inline bool CopyDemoOrganisation(const std::string& dataFolder) {
+inline bool CopyDemoOrganisation(const std::string& dataFolder)
+{
     CreateDirectoryA(dataFolder.c_str(), nullptr);
     for (const char* name : {"SECTION10", "USER10", "RELATION10", "AUTHOR10", "LOGON"}) {
         const std::string source = std::string(FW_FIXTURE_DIR) + "/demo-org/" + name;

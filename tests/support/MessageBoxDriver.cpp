@@ -55,8 +55,8 @@ LRESULT CALLBACK MessageBoxDriver::CbtProc(int code, WPARAM wParam, LPARAM lPara
 void MessageBoxDriver::OnActivate(HWND window)
 {
     // A box can be activated more than once; it is read and answered the first time.
-    if (!IsDialog(window) || GetDlgItem(window, kTextControlId) == nullptr
-        || std::find(answered_.begin(), answered_.end(), window) != answered_.end()) {
+    if (!IsDialog(window) || GetDlgItem(window, kTextControlId) == nullptr ||
+        std::find(answered_.begin(), answered_.end(), window) != answered_.end()) {
         return;
     }
     answered_.push_back(window);

@@ -15,7 +15,8 @@
 
 namespace {
 
-std::string CurrentDirectory() {
+std::string CurrentDirectory()
+{
     char buffer[MAX_PATH];
     const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
     return std::string(buffer, length);
@@ -25,7 +26,8 @@ std::string CurrentDirectory() {
 // finds its CustomKey.txt.
 class InFolder {
 public:
-    explicit InFolder(const std::string& path) : previous_(CurrentDirectory()) {
+    explicit InFolder(const std::string& path) : previous_(CurrentDirectory())
+    {
         SetCurrentDirectoryA(path.c_str());
     }
     ~InFolder() { SetCurrentDirectoryA(previous_.c_str()); }
@@ -34,7 +36,8 @@ private:
     std::string previous_;
 };
 
-void RemoveTree(const std::string& path) {
+void RemoveTree(const std::string& path)
+{
     WIN32_FIND_DATAA entry;
     const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
     if (search != INVALID_HANDLE_VALUE) {
@@ -60,7 +63,8 @@ struct FindContext {
     HWND found;
 };
 
-BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam) {
+BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam)
+{
     auto* context = reinterpret_cast<FindContext*>(lParam);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
@@ -74,7 +78,8 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam) {
     return FALSE;
 }
 
-std::string TextOf(HWND window) {
+std::string TextOf(HWND window)
+{
     char buffer[2048] = "";
     GetWindowTextA(window, buffer, sizeof buffer);
     return buffer;
@@ -82,7 +87,8 @@ std::string TextOf(HWND window) {
 
 }  // namespace
 
-ProgramFolder::ProgramFolder(const std::string& name) : path_(CurrentDirectory() + "\\" + name) {
+ProgramFolder::ProgramFolder(const std::string& name) : path_(CurrentDirectory() + "\\" + name)
+{
     RemoveTree(path_);
     CreateDirectoryA(path_.c_str(), nullptr);
     CopyDemoOrganisation(path_ + "\\Data");
@@ -96,42 +102,50 @@ ProgramFolder::ProgramFolder(const std::string& name) : path_(CurrentDirectory()
     WriteBinary("UserID", &userId, sizeof userId);
 }
 
-void ProgramFolder::AddFixture(const char* fixtureName, const std::string& relativeName) const {
+void ProgramFolder::AddFixture(const char* fixtureName, const std::string& relativeName) const
+{
     CopyFixture(fixtureName, path_ + "\\" + relativeName);
 }
 
-void ProgramFolder::WriteFile(const std::string& relativeName, const std::string& bytes) const {
+void ProgramFolder::WriteFile(const std::string& relativeName, const std::string& bytes) const
+{
     std::ofstream out(path_ + "\\" + relativeName, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-bool ProgramFolder::Exists(const std::string& relativeName) const {
+bool ProgramFolder::Exists(const std::string& relativeName) const
+{
     return GetFileAttributesA((path_ + "\\" + relativeName).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::string ProgramFolder::ReadFile(const std::string& relativeName) const {
+std::string ProgramFolder::ReadFile(const std::string& relativeName) const
+{
     std::ifstream in(path_ + "\\" + relativeName, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
 }
 
-std::vector<std::string> ProgramFolder::FixtureLog() const {
+std::vector<std::string> ProgramFolder::FixtureLog() const
+{
     return ReadFixtureLog(path_ + "\\fixture.log");
 }
 
-bool ProgramFolder::WriteBinary(const char* name, const void* data, DWORD size) const {
+bool ProgramFolder::WriteBinary(const char* name, const void* data, DWORD size) const
+{
     InFolder inFolder(path_);
     return RegistryKey().WriteBinary("Vantor", name, data, size) == 1;
 }
 
-bool ProgramFolder::ReadBinary(const char* name, void* data, DWORD size) const {
+bool ProgramFolder::ReadBinary(const char* name, void* data, DWORD size) const
+{
     InFolder inFolder(path_);
     DWORD got = size;
     return RegistryKey().ReadBinary("Vantor", name, data, &got) == 1 && got == size;
 }
 
-std::string ProgramFolder::ReadString(const char* name) const {
+std::string ProgramFolder::ReadString(const char* name) const
+{
     InFolder inFolder(path_);
     char text[256] = "";
     DWORD size = sizeof text;
@@ -139,7 +153,8 @@ std::string ProgramFolder::ReadString(const char* name) const {
     return text;
 }
 
-bool ProgramFolder::DeleteValue(const char* name) const {
+bool ProgramFolder::DeleteValue(const char* name) const
+{
     InFolder inFolder(path_);
     std::string subKey = "Vantor";
     RegistryKey::ApplyCustomPrefix(subKey);
@@ -148,7 +163,8 @@ bool ProgramFolder::DeleteValue(const char* name) const {
            key.DeleteValue(name) == 1;
 }
 
-VantorProcess::VantorProcess(const ProgramFolder& folder, const std::string& arguments) {
+VantorProcess::VantorProcess(const ProgramFolder& folder, const std::string& arguments)
+{
     std::string commandLine = "\"" + folder.Path() + "\\Vantor.exe\"";
     if (!arguments.empty()) commandLine += " " + arguments;
     STARTUPINFOA startup = {};
@@ -159,7 +175,8 @@ VantorProcess::VantorProcess(const ProgramFolder& folder, const std::string& arg
     }
 }
 
-VantorProcess::~VantorProcess() {
+VantorProcess::~VantorProcess()
+{
     if (!process_.hProcess) return;
     if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
         TerminateProcess(process_.hProcess, 99);
@@ -169,13 +186,15 @@ VantorProcess::~VantorProcess() {
     CloseHandle(process_.hProcess);
 }
 
-HWND VantorProcess::FindWindowOfClass(const char* className, bool visibleOnly) const {
+HWND VantorProcess::FindWindowOfClass(const char* className, bool visibleOnly) const
+{
     FindContext context = {process_.dwProcessId, className, visibleOnly, nullptr};
     EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&context));
     return context.found;
 }
 
-HWND VantorProcess::WaitForMainWindow(DWORD timeoutMs) {
+HWND VantorProcess::WaitForMainWindow(DWORD timeoutMs)
+{
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
         if (HWND window = FindWindowOfClass("Ferrowyn_Vantor_Main", true)) return window;
         if (WaitForSingleObject(process_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
@@ -183,7 +202,8 @@ HWND VantorProcess::WaitForMainWindow(DWORD timeoutMs) {
     return nullptr;
 }
 
-HWND VantorProcess::WaitForLogonDialog(DWORD timeoutMs) {
+HWND VantorProcess::WaitForLogonDialog(DWORD timeoutMs)
+{
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
         const HWND window = FindWindowOfClass("#32770", true);
         if (window && GetDlgItem(window, DemoLogon::kPasswordEdit)) return window;
@@ -192,7 +212,8 @@ HWND VantorProcess::WaitForLogonDialog(DWORD timeoutMs) {
     return nullptr;
 }
 
-bool VantorProcess::LogOn(const char* password, DWORD timeoutMs) {
+bool VantorProcess::LogOn(const char* password, DWORD timeoutMs)
+{
     const HWND dialog = WaitForLogonDialog(timeoutMs);
     if (!dialog) return false;
     SetDlgItemTextA(dialog, DemoLogon::kPasswordEdit, password);
@@ -201,11 +222,13 @@ bool VantorProcess::LogOn(const char* password, DWORD timeoutMs) {
     return true;
 }
 
-HWND VantorProcess::LogOnAndWait(DWORD timeoutMs) {
+HWND VantorProcess::LogOnAndWait(DWORD timeoutMs)
+{
     return LogOn(DemoLogon::kPassword, timeoutMs) ? WaitForMainWindow(timeoutMs) : nullptr;
 }
 
-bool VantorProcess::AnswerBox(Box* box, DWORD timeoutMs) {
+bool VantorProcess::AnswerBox(Box* box, DWORD timeoutMs)
+{
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
         const HWND window = FindWindowOfClass("#32770", true);
         const HWND text = window ? GetDlgItem(window, 0xFFFF) : nullptr;
@@ -223,14 +246,16 @@ bool VantorProcess::AnswerBox(Box* box, DWORD timeoutMs) {
     return false;
 }
 
-long VantorProcess::WaitForExit(DWORD timeoutMs) {
+long VantorProcess::WaitForExit(DWORD timeoutMs)
+{
     if (WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0) return -1;
     DWORD code = 0;
     GetExitCodeProcess(process_.hProcess, &code);
     return static_cast<long>(code);
 }
 
-HWND FindDataProbe(HWND mainWindow) {
+HWND FindDataProbe(HWND mainWindow)
+{
     FindContext context = {0, FixtureProbe::kClassName, false, nullptr};
     GetWindowThreadProcessId(mainWindow, &context.processId);
     EnumChildWindows(mainWindow, MatchWindow, reinterpret_cast<LPARAM>(&context));

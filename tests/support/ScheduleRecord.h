@@ -8,7 +8,8 @@
 
 #include "host/data/FieldRecord.h"
 
-inline std::vector<uint8_t> TestScheduleRecord(int32_t number, const char* tag, int32_t owner) {
+inline std::vector<uint8_t> TestScheduleRecord(int32_t number, const char* tag, int32_t owner)
+{
     FieldRecordWriter writer(1);
     writer.SetText(2, tag);
     for (int field = 3; field <= 10; ++field) {

@@ -11,7 +11,8 @@
 
 // The lines the fixture plug-ins wrote to a log, by default "fixture.log" of the working
 // directory (none when there is no file).
-inline std::vector<std::string> ReadFixtureLog(const std::string& path = "fixture.log") {
+inline std::vector<std::string> ReadFixtureLog(const std::string& path = "fixture.log")
+{
     std::ifstream in(path);
     std::vector<std::string> lines;
     std::string line;
@@ -20,7 +21,8 @@ inline std::vector<std::string> ReadFixtureLog(const std::string& path = "fixtur
 }
 
 // Deletes the files that match the pattern, such as "*.DLL" or "Data\\*".
-inline void DeleteMatching(const std::string& pattern) {
+inline void DeleteMatching(const std::string& pattern)
+{
     const size_t slash = pattern.find_last_of('\\');
     const std::string folder = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
     WIN32_FIND_DATAA entry;

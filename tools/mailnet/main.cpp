@@ -44,8 +44,8 @@ std::unique_ptr<MailCommunicator> Communicator(unsigned short smtpPort, unsigned
 {
     std::unique_ptr<MailCommunicator> pc(new MailCommunicator(GetModuleHandleA(nullptr)));
     pc->SetServerPorts(smtpPort, pop3Port);
-    pc->Configure(kUser, kAddress, "127.0.0.1", pop3Port ? "127.0.0.1" : "", user ? user : "", password,
-                  "FERROWYN", "", "FERROWYN", "");
+    pc->Configure(kUser, kAddress, "127.0.0.1", pop3Port ? "127.0.0.1" : "", user ? user : "",
+                  password, "FERROWYN", "", "FERROWYN", "");
     pc->StopSendTimer();
     pc->SetIntervals(1, pop3Port ? 1 : 0);
     return pc;
@@ -53,10 +53,9 @@ std::unique_ptr<MailCommunicator> Communicator(unsigned short smtpPort, unsigned
 
 int Fetch(int argc, char** argv)
 {
-    if (argc < 3)
-        return 2;
-    std::unique_ptr<MailCommunicator> pc = Communicator(0, static_cast<unsigned short>(std::atoi(argv[0])),
-                                                        argv[1], argv[2]);
+    if (argc < 3) return 2;
+    std::unique_ptr<MailCommunicator> pc =
+        Communicator(0, static_cast<unsigned short>(std::atoi(argv[0])), argv[1], argv[2]);
     LARGE_INTEGER start = Now();
     pc->ReceiveNow(0, nullptr);
     double seconds = Seconds(start, Now());
@@ -65,8 +64,7 @@ int Fetch(int argc, char** argv)
     for (;;) {
         MessageRecord record;
         SpoolEntry* entry = pc->FetchReceivedMail(&record);
-        if (!entry)
-            break;
+        if (!entry) break;
         ++count;
         bytes += entry->GetText().GetLength();
         pc->ReleaseReceivedMail(entry);
@@ -78,8 +76,7 @@ int Fetch(int argc, char** argv)
 
 int Queue(int argc, char** argv)
 {
-    if (argc < 1)
-        return 2;
+    if (argc < 1) return 2;
     size_t size = size_t(std::atoll(argv[0]));
     std::vector<uint8_t> data(size);
     uint32_t seed = 1;
@@ -105,23 +102,21 @@ int Queue(int argc, char** argv)
 
 int Send(int argc, char** argv)
 {
-    if (argc < 1)
-        return 2;
-    std::unique_ptr<MailCommunicator> pc = Communicator(static_cast<unsigned short>(std::atoi(argv[0])), 0,
-                                                        nullptr, nullptr);
+    if (argc < 1) return 2;
+    std::unique_ptr<MailCommunicator> pc =
+        Communicator(static_cast<unsigned short>(std::atoi(argv[0])), 0, nullptr, nullptr);
     int queued = pc->GetSendQueueCount();
     LARGE_INTEGER start = Now();
     pc->SendNow(0, nullptr);
     double seconds = Seconds(start, Now());
-    std::printf("sent %d of %d parts in %.3f s (failure code %d)\n", queued - pc->GetSendQueueCount(), queued,
-                seconds, pc->GetFailureCode());
+    std::printf("sent %d of %d parts in %.3f s (failure code %d)\n",
+                queued - pc->GetSendQueueCount(), queued, seconds, pc->GetFailureCode());
     return pc->GetFailureCode() == 0 ? 0 : 1;
 }
 
 int Rewrite(int argc, char** argv)
 {
-    if (argc < 1)
-        return 2;
+    if (argc < 1) return 2;
     int parts = std::atoi(argv[0]);
     WinSpoolStore store;
     SpoolIndex index(&store, kUser + 1, 1);
@@ -141,7 +136,7 @@ int Rewrite(int argc, char** argv)
     return 0;
 }
 
-}
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -149,15 +144,17 @@ int main(int argc, char** argv)
         const char* name;
         int (*run)(int, char**);
     };
-    const Command commands[] = {{"fetch", Fetch}, {"queue", Queue}, {"send", Send}, {"rewrite", Rewrite}};
+    const Command commands[] = {
+        {"fetch", Fetch}, {"queue", Queue}, {"send", Send}, {"rewrite", Rewrite}};
     for (const Command& command : commands) {
         if (argc >= 2 && std::strcmp(argv[1], command.name) == 0) {
             int result = command.run(argc - 2, argv + 2);
-            if (result == 2)
-                std::fprintf(stderr, "mailnet %s: missing arguments\n", command.name);
+            if (result == 2) std::fprintf(stderr, "mailnet %s: missing arguments\n", command.name);
             return result;
         }
     }
-    std::fprintf(stderr, "usage: mailnet fetch PORT USER PASSWORD | queue BYTES | send PORT | rewrite PARTS\n");
+    std::fprintf(
+        stderr,
+        "usage: mailnet fetch PORT USER PASSWORD | queue BYTES | send PORT | rewrite PARTS\n");
     return 2;
 }

@@ -24,12 +24,10 @@ int Encode()
     uint32_t column = 0;
     for (;;) {
         size_t got = std::fread(in, 1, sizeof in, stdin);
-        if (got < sizeof in && std::ferror(stdin))
-            return 1;
+        if (got < sizeof in && std::ferror(stdin)) return 1;
         if (!Write(out, Base64Codec::EncodeBlock(in, static_cast<uint32_t>(got), out, &column)))
             return 1;
-        if (got < sizeof in)
-            return Write("\r\n", 2) ? 0 : 1;
+        if (got < sizeof in) return Write("\r\n", 2) ? 0 : 1;
     }
 }
 
@@ -40,12 +38,10 @@ int Decode()
     Base64Codec::DecodeState state;
     for (;;) {
         size_t got = std::fread(in, 1, sizeof in, stdin);
-        if (got < sizeof in && std::ferror(stdin))
-            return 1;
+        if (got < sizeof in && std::ferror(stdin)) return 1;
         if (!Write(out, Base64Codec::DecodeBlock(in, static_cast<uint32_t>(got), out, &state)))
             return 1;
-        if (got < sizeof in)
-            break;
+        if (got < sizeof in) break;
     }
     int tail = Base64Codec::FinishDecode(state, out);
     if (tail < 0) {

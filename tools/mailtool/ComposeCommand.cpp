@@ -22,12 +22,10 @@ namespace {
 bool ReadFile(const std::string& path, std::string* out)
 {
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
+    if (!file) return false;
     char chunk[65536];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        out->append(chunk, got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) out->append(chunk, got);
     bool ok = std::ferror(file) == 0;
     std::fclose(file);
     return ok;
@@ -36,9 +34,9 @@ bool ReadFile(const std::string& path, std::string* out)
 bool WriteFile(const std::string& path, const ByteBuffer& data)
 {
     FILE* file = path.empty() ? stdout : std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    bool ok = data.IsEmpty() || std::fwrite(data.GetData(), 1, data.GetLength(), file) == data.GetLength();
+    if (!file) return false;
+    bool ok = data.IsEmpty() ||
+              std::fwrite(data.GetData(), 1, data.GetLength(), file) == data.GetLength();
     ok = (file == stdout ? std::fflush(file) : std::fclose(file)) == 0 && ok;
     return ok;
 }
@@ -46,8 +44,7 @@ bool WriteFile(const std::string& path, const ByteBuffer& data)
 bool Utf8ToShiftJis(const std::string& in, std::string* out)
 {
     iconv_t convert = iconv_open("CP932", "UTF-8");
-    if (convert == reinterpret_cast<iconv_t>(-1))
-        return false;
+    if (convert == reinterpret_cast<iconv_t>(-1)) return false;
     std::string source = in;
     char* from = &source[0];
     size_t left = source.size();
@@ -100,8 +97,7 @@ void SplitAddress(const std::string& value, ByteBuffer* address, ByteBuffer* nam
     }
     *address = Buffer(value.substr(open + 1, close - open - 1));
     size_t end = open;
-    while (end > 0 && value[end - 1] == ' ')
-        --end;
+    while (end > 0 && value[end - 1] == ' ') --end;
     *name = Buffer(value.substr(0, end));
 }
 
@@ -110,8 +106,7 @@ std::string CrLfLines(const std::string& text)
 {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            out += '\r';
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
         out += text[i];
     }
     return out;
@@ -131,8 +126,7 @@ bool ParseOptions(int argc, char** argv, Options* options)
             options->utf8 = true;
         } else if (std::strcmp(argv[i], "--split") == 0 && i + 1 < argc) {
             long size = std::strtol(argv[++i], nullptr, 10);
-            if (size < 1024 || size > MailMessage::kPieceSize)
-                return false;
+            if (size < 1024 || size > MailMessage::kPieceSize) return false;
             options->pieceSize = static_cast<uint32_t>(size);
         } else if (!options->description) {
             options->description = argv[i];
@@ -165,19 +159,15 @@ public:
         size_t start = 0;
         while (start < text.size()) {
             size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
+            if (end == std::string::npos) end = text.size();
             std::string line = text.substr(start, end - start);
             start = end + 1;
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
+            if (!line.empty() && line.back() == '\r') line.pop_back();
             size_t colon = line.find(':');
-            if (line.empty() || line[0] == '#' || colon == std::string::npos)
-                continue;
+            if (line.empty() || line[0] == '#' || colon == std::string::npos) continue;
             std::string value = line.substr(colon + 1);
             value.erase(0, value.find_first_not_of(' '));
-            if (!Apply(line.substr(0, colon), Unescaped(value), message))
-                return false;
+            if (!Apply(line.substr(0, colon), Unescaped(value), message)) return false;
         }
         return true;
     }
@@ -185,11 +175,9 @@ public:
 private:
     bool Local(const std::string& in, std::string* out)
     {
-        if (!options_.utf8)
-            return true;
+        if (!options_.utf8) return true;
         std::string converted;
-        if (!Utf8ToShiftJis(in, &converted))
-            return false;
+        if (!Utf8ToShiftJis(in, &converted)) return false;
         *out = converted;
         return true;
     }
@@ -215,8 +203,7 @@ private:
             message->SetSubject(Buffer(value));
             return true;
         }
-        if (key == "Body" || key == "Attach")
-            return ApplyFile(key, value, message);
+        if (key == "Body" || key == "Attach") return ApplyFile(key, value, message);
         std::fprintf(stderr, "mailtool compose: unknown line %s\n", key.c_str());
         return false;
     }
@@ -232,8 +219,7 @@ private:
             return false;
         }
         if (key == "Body") {
-            if (!Local(data, &data))
-                return false;
+            if (!Local(data, &data)) return false;
             message->SetBody(Buffer(CrLfLines(data)));
             return true;
         }
@@ -256,8 +242,7 @@ bool WriteParts(const MailMessage& message, const Options& options)
         std::string path = std::string(options.output) + "." + std::to_string(i + 1);
         ok = part && WriteFile(path, *part) && ok;
     }
-    for (int i = 0; i < parts.GetSize(); ++i)
-        delete static_cast<ByteBuffer*>(parts.GetAt(i));
+    for (int i = 0; i < parts.GetSize(); ++i) delete static_cast<ByteBuffer*>(parts.GetAt(i));
     return ok;
 }
 
@@ -267,14 +252,14 @@ int RunCompose(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
-        std::fprintf(stderr, "mailtool compose: see usage; --split takes 1024 to %u bytes and an output\n",
+        std::fprintf(stderr,
+                     "mailtool compose: see usage; --split takes 1024 to %u bytes and an output\n",
                      static_cast<unsigned>(MailMessage::kPieceSize));
         return 2;
     }
     MailMessage message;
     Composer composer(options);
-    if (!composer.Read(&message))
-        return 1;
+    if (!composer.Read(&message)) return 1;
     if (!message.Compose()) {
         std::fprintf(stderr, "mailtool compose: the mail could not be composed\n");
         return 1;

@@ -57,10 +57,8 @@ public:
     Pipeline(Code from, Code to)
     {
         JapaneseStreamConverter::Direction direction;
-        if (ToShiftJisDirection(from, &direction))
-            first_ = new JapaneseStreamConverter(direction);
-        if (FromShiftJisDirection(to, &direction))
-            second_ = new JapaneseStreamConverter(direction);
+        if (ToShiftJisDirection(from, &direction)) first_ = new JapaneseStreamConverter(direction);
+        if (FromShiftJisDirection(to, &direction)) second_ = new JapaneseStreamConverter(direction);
     }
     ~Pipeline()
     {
@@ -73,8 +71,7 @@ public:
     // The converted bytes of the block are appended to out.
     bool Convert(const unsigned char* data, uint32_t length, bool final, ByteBuffer& out)
     {
-        if (!first_)
-            return Second(data, length, final, out);
+        if (!first_) return Second(data, length, final, out);
         middle_.Empty();
         bool converted = final ? first_->Put(data, length, middle_) && first_->Finish(middle_)
                                : first_->Put(data, length, middle_);
@@ -84,8 +81,7 @@ public:
 private:
     bool Second(const unsigned char* data, uint32_t length, bool final, ByteBuffer& out)
     {
-        if (!second_)
-            return out.Append(data, length);
+        if (!second_) return out.Append(data, length);
         return final ? second_->Put(data, length, out) && second_->Finish(out)
                      : second_->Put(data, length, out);
     }
@@ -97,7 +93,8 @@ private:
 
 bool Write(const ByteBuffer& bytes)
 {
-    return bytes.IsEmpty() || std::fwrite(bytes.GetData(), 1, bytes.GetLength(), stdout) == bytes.GetLength();
+    return bytes.IsEmpty() ||
+           std::fwrite(bytes.GetData(), 1, bytes.GetLength(), stdout) == bytes.GetLength();
 }
 
 }  // namespace
@@ -136,8 +133,7 @@ int RunConvert(int argc, char** argv)
             std::fprintf(stderr, "convert: cannot write the output\n");
             return 1;
         }
-        if (final)
-            break;
+        if (final) break;
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

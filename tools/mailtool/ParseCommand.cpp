@@ -23,11 +23,11 @@ public:
     explicit MappedFile(const char* path)
     {
         int fd = open(path, O_RDONLY);
-        if (fd < 0)
-            return;
+        if (fd < 0) return;
         struct stat info;
         if (fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size < INT32_MAX) {
-            void* view = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            void* view =
+                mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
             if (view != MAP_FAILED) {
                 data_ = static_cast<const unsigned char*>(view);
                 length_ = static_cast<uint32_t>(info.st_size);
@@ -39,8 +39,7 @@ public:
     }
     ~MappedFile()
     {
-        if (data_)
-            munmap(const_cast<unsigned char*>(data_), length_);
+        if (data_) munmap(const_cast<unsigned char*>(data_), length_);
     }
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
@@ -65,17 +64,14 @@ public:
     }
     ~Printer()
     {
-        if (convert_ != reinterpret_cast<iconv_t>(-1))
-            iconv_close(convert_);
+        if (convert_ != reinterpret_cast<iconv_t>(-1)) iconv_close(convert_);
     }
 
     std::string Text(const ByteBuffer* buffer) const
     {
-        if (!buffer || buffer->IsEmpty())
-            return std::string();
+        if (!buffer || buffer->IsEmpty()) return std::string();
         std::string in(reinterpret_cast<const char*>(buffer->GetData()), buffer->GetLength());
-        if (convert_ == reinterpret_cast<iconv_t>(-1))
-            return in;
+        if (convert_ == reinterpret_cast<iconv_t>(-1)) return in;
         std::string out;
         char* source = &in[0];
         size_t left = in.size();
@@ -98,8 +94,7 @@ private:
     iconv_t convert_;
 };
 
-void PrintAddresses(const Printer& printer, const MailMessage& message, int list,
-                    const char* label)
+void PrintAddresses(const Printer& printer, const MailMessage& message, int list, const char* label)
 {
     for (int i = 0; i < message.GetAddressCount(list); ++i) {
         std::printf("%s %s <%s>\n", label, printer.Text(message.GetName(list, i)).c_str(),
@@ -107,7 +102,7 @@ void PrintAddresses(const Printer& printer, const MailMessage& message, int list
     }
 }
 
-}
+}  // namespace
 
 int RunParse(int argc, char** argv)
 {

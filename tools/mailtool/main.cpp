@@ -16,7 +16,8 @@ const Command kCommands[] = {
     {"base64", RunBase64, "base64 [-d] < in > out"},
     {"convert", RunConvert, "convert --from sjis|jis|euc --to sjis|jis|euc < in > out"},
     {"parse", RunParse, "parse [--utf8] mail-file"},
-    {"compose", RunCompose, "compose [--utf8] [--split BYTES] description [output]  (parts: output.1 ...)"},
+    {"compose", RunCompose,
+     "compose [--utf8] [--split BYTES] description [output]  (parts: output.1 ...)"},
 };
 
 int Usage()

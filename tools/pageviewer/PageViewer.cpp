@@ -68,9 +68,7 @@ void PaintBar(HWND window)
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_SIZE:
-        g_viewer->page.OnParentSize(static_cast<int>(wParam), lParam);
-        return 0;
+    case WM_SIZE: g_viewer->page.OnParentSize(static_cast<int>(wParam), lParam); return 0;
     case WM_KEYDOWN:
         for (const KeyAction& action : kKeyActions) {
             if (action.key == wParam) {
@@ -79,14 +77,9 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             }
         }
         break;
-    case WM_PAINT:
-        PaintBar(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        break;
+    case WM_PAINT: PaintBar(window); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -163,7 +156,8 @@ std::vector<WPARAM> ParseKeys(const std::string& list)
     size_t start = 0;
     while (start <= list.size()) {
         size_t comma = list.find(',', start);
-        std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string name =
+            list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         for (const KeyName& known : kKeyNames) {
             if (name == known.name) {
                 keys.push_back(known.key);
@@ -222,8 +216,9 @@ int main(int argc, char** argv)
     RECT frame = {0, 0, width, height + Wendle_Window::kButtonBarHeight};
     DWORD style = WS_OVERLAPPEDWINDOW;
     AdjustWindowRect(&frame, style, FALSE);
-    HWND window = CreateWindowExA(0, kFrameClass, "Page viewer", style, 0, 0, frame.right - frame.left,
-                                  frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    HWND window =
+        CreateWindowExA(0, kFrameClass, "Page viewer", style, 0, 0, frame.right - frame.left,
+                        frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
     if (window == nullptr || viewer.page.Create(window, instance, nullptr) == nullptr) {
         return 1;
     }

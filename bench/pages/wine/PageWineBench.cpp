@@ -61,7 +61,8 @@ int main(int argc, char** argv)
             fonts = measurer.GetFontsMade();
         }
         printf("read and lay out, %s: %.1f ms (median of %d), %d fonts made, page %d x %d\n",
-               cache ? "fonts kept" : "a font per character", Median(times) * 1000, rounds, fonts, width, height);
+               cache ? "fonts kept" : "a font per character", Median(times) * 1000, rounds, fonts,
+               width, height);
     }
     GdiTextMeasurer measurer(screen, 1);
     Wendle_Html page(full, &measurer);
@@ -84,7 +85,8 @@ int main(int argc, char** argv)
         DeleteDC(memory);
         times.push_back(Now() - start);
     }
-    printf("draw into a %d x %d bitmap: %.1f ms (median of %d)\n", width, height, Median(times) * 1000, rounds);
+    printf("draw into a %d x %d bitmap: %.1f ms (median of %d)\n", width, height,
+           Median(times) * 1000, rounds);
     ReleaseDC(nullptr, screen);
     return 0;
 }

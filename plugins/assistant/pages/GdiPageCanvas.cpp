@@ -107,8 +107,9 @@ int GdiPageCanvas::DrawImage(const ImageData& image, int x, int y)
     // The reader checked that the header, its colour table and the rows are all there; the
     // header block is malloc'd, so it is aligned for the structure.
     const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(image.GetInfo());
-    int result = StretchDIBits(dc_, x, y, image.GetWidth(), image.GetHeight(), 0, 0, image.GetWidth(),
-                               image.GetHeight(), image.GetPixels(), info, DIB_RGB_COLORS, SRCCOPY);
+    int result =
+        StretchDIBits(dc_, x, y, image.GetWidth(), image.GetHeight(), 0, 0, image.GetWidth(),
+                      image.GetHeight(), image.GetPixels(), info, DIB_RGB_COLORS, SRCCOPY);
     return result == static_cast<int>(GDI_ERROR) || result == 0 ? 0 : 1;
 }
 

@@ -32,7 +32,7 @@ public:
 private:
     HDC dc_;
     HPALETTE palette_;
-    HFONT font_ = nullptr;         // the font made last, selected
+    HFONT font_ = nullptr;  // the font made last, selected
     HGDIOBJ originalFont_ = nullptr;
     PageColour textColour_ = kPageBlack;
 };

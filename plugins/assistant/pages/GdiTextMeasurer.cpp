@@ -43,7 +43,8 @@ GdiTextMeasurer::CachedFont* GdiTextMeasurer::FindOrMake(const PageFont& font)
     return cached;
 }
 
-void GdiTextMeasurer::MeasureUncached(const PageFont& font, const char* text, int length, int* width, int* height)
+void GdiTextMeasurer::MeasureUncached(const PageFont& font, const char* text, int length,
+                                      int* width, int* height)
 {
     LOGFONTA logFont = ToLogFont(font);
     HFONT handle = CreateFontIndirectA(&logFont);
@@ -61,7 +62,8 @@ void GdiTextMeasurer::MeasureUncached(const PageFont& font, const char* text, in
     DeleteObject(handle);
 }
 
-void GdiTextMeasurer::Measure(const PageFont& font, const char* text, int length, int* width, int* height)
+void GdiTextMeasurer::Measure(const PageFont& font, const char* text, int length, int* width,
+                              int* height)
 {
     *width = 0;
     *height = 0;
@@ -76,7 +78,8 @@ void GdiTextMeasurer::Measure(const PageFont& font, const char* text, int length
     unsigned key = 0;
     bool single = length >= 1 && length <= 2;
     if (single) {
-        key = static_cast<unsigned char>(text[0]) | (length == 2 ? static_cast<unsigned char>(text[1]) << 8 : 0) |
+        key = static_cast<unsigned char>(text[0]) |
+              (length == 2 ? static_cast<unsigned char>(text[1]) << 8 : 0) |
               static_cast<unsigned>(length) << 16;
         auto known = cached->extents.find(key);
         if (known != cached->extents.end()) {

@@ -20,7 +20,8 @@ public:
     GdiTextMeasurer(const GdiTextMeasurer&) = delete;
     GdiTextMeasurer& operator=(const GdiTextMeasurer&) = delete;
 
-    void Measure(const PageFont& font, const char* text, int length, int* width, int* height) override;
+    void Measure(const PageFont& font, const char* text, int length, int* width,
+                 int* height) override;
 
     int GetFontsMade() const { return fontsMade_; }
 
@@ -32,7 +33,8 @@ private:
     };
 
     CachedFont* FindOrMake(const PageFont& font);
-    void MeasureUncached(const PageFont& font, const char* text, int length, int* width, int* height);
+    void MeasureUncached(const PageFont& font, const char* text, int length, int* width,
+                         int* height);
 
     HDC dc_;
     int cache_;

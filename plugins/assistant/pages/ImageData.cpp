@@ -104,7 +104,8 @@ void ImageData::GetSize(int* width, int* height) const
     *height = height_;
 }
 
-int ImageData::TakeInfo(const unsigned char* block, size_t length, const char* module, size_t* pixelBytes)
+int ImageData::TakeInfo(const unsigned char* block, size_t length, const char* module,
+                        size_t* pixelBytes)
 {
     if (length < kInfoHeaderSize) {
         return 0;
@@ -171,7 +172,8 @@ int Ostra_DIBData::Decode(const unsigned char* file, size_t size)
         return 0;
     }
     size_t pixelBytes = 0;
-    if (!TakeInfo(file + kFileHeaderSize, pixelOffset - kFileHeaderSize, "Ostra_DIBData", &pixelBytes)) {
+    if (!TakeInfo(file + kFileHeaderSize, pixelOffset - kFileHeaderSize, "Ostra_DIBData",
+                  &pixelBytes)) {
         Free();
         return 0;
     }
@@ -203,7 +205,8 @@ int Ostra_PCFData::Decode(const unsigned char* file, size_t size)
         return 0;
     }
     size_t pixelBytes = 0;
-    if (!TakeInfo(file + kFileHeaderSize, sizeOffset - kFileHeaderSize, "Ostra_PCFData", &pixelBytes)) {
+    if (!TakeInfo(file + kFileHeaderSize, sizeOffset - kFileHeaderSize, "Ostra_PCFData",
+                  &pixelBytes)) {
         Free();
         return 0;
     }

@@ -11,7 +11,8 @@ class PageCanvas;
 // table, and the bottom-up pixel rows it describes, drawn 1:1.
 //
 // ".bmp" (uncompressed only), little-endian:
-//   0 "BM" | 2 file size | 6 reserved | 10 offset P of the pixels | 14 header, colour table | P rows
+//   0 "BM" | 2 file size | 6 reserved | 10 offset P of the pixels | 14 header, colour table | P
+//   rows
 // ".pcf", our run-length variant:
 //   0 "CF" | 2 file size S | 6 reserved | 10 offset P of the unpacked size | 14 header, colour
 //   table | P unpacked size U (4) | P+4 pairs {value, count 0..255} up to S
@@ -19,7 +20,8 @@ class PageCanvas;
 // Nothing in a file is trusted: the header must be a plain 40-byte-or-longer one with 1, 4, 8,
 // 16, 24 or 32 bits per pixel, at most 8192 pixels each way, a colour table of at most 256
 // entries that lies inside its block, and pixel rows (padded to 4 bytes) that the file really
-// holds (for ".pcf": runs enough to fill them). Runs stop at the end of the pixel rows. A file the reader refuses leaves it empty.
+// holds (for ".pcf": runs enough to fill them). Runs stop at the end of the pixel rows. A file the
+// reader refuses leaves it empty.
 class ImageData {
 public:
     static constexpr int kMaxSide = 8192;

@@ -75,8 +75,8 @@ void ListItem::LayoutContent(int availableWidth, int availableHeight)
     Flow(marker == 1 ? 40 : 20, 2, 20, 2, availableWidth, availableHeight);
 }
 
-void ListBlock::Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight, int, int*,
-                       PtrArray*, int, int)
+void ListBlock::Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight, int,
+                       int*, PtrArray*, int, int)
 {
     if (memo_.HoldsLayoutAt(availableWidth, availableHeight)) {
         Offset(-x, -y);
@@ -159,8 +159,8 @@ void ListBlock::DropEmptyItems()
     }
 }
 
-void PreBlock::Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight, int, int*,
-                      PtrArray*, int, int)
+void PreBlock::Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight, int,
+                      int*, PtrArray*, int, int)
 {
     ClearLayout();
     ResetPosition();

@@ -28,8 +28,8 @@ class ListBlock : public PageContainer {
 public:
     ListBlock() : PageContainer(kKindList) {}
 
-    void Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight, int lineOffset,
-                int* childIndex, PtrArray* siblings, int penX, int penY) override;
+    void Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight,
+                int lineOffset, int* childIndex, PtrArray* siblings, int penX, int penY) override;
     void Relayout(int width, int height) override;
     void ClearLayout() override;
     void ResetPosition() override;
@@ -57,6 +57,6 @@ class PreBlock : public Wendle_Cell {
 public:
     PreBlock() : Wendle_Cell(kKindPre) { literalWhitespace = 1; }
 
-    void Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight, int lineOffset,
-                int* childIndex, PtrArray* siblings, int penX, int penY) override;
+    void Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight,
+                int lineOffset, int* childIndex, PtrArray* siblings, int penX, int penY) override;
 };

@@ -20,7 +20,8 @@ void PageBody::LayoutPage(int* pageWidth, int* pageHeight)
     *pageHeight = height;
 }
 
-void PageBody::DrawBand(PageCanvas& canvas, int scrollX, int scrollY, const PageRect& band, PageFont* font)
+void PageBody::DrawBand(PageCanvas& canvas, int scrollX, int scrollY, const PageRect& band,
+                        PageFont* font)
 {
     canvas.FillRect(band.left, band.top, band.right, band.bottom, background);
     int count = lines_.GetSize();

@@ -21,7 +21,8 @@ public:
     void LayoutPage(int* width, int* height);
     // Paints only the lines that reach into band (window coordinates) of the view scrolled to
     // (scrollX, scrollY): the direct paint when there is no offscreen copy.
-    void DrawBand(PageCanvas& canvas, int scrollX, int scrollY, const PageRect& band, PageFont* font);
+    void DrawBand(PageCanvas& canvas, int scrollX, int scrollY, const PageRect& band,
+                  PageFont* font);
 
     int topMargin = 1;
     int leftMargin = 1;

@@ -59,5 +59,6 @@ public:
 class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
-    virtual void Measure(const PageFont& font, const char* text, int length, int* width, int* height) = 0;
+    virtual void Measure(const PageFont& font, const char* text, int length, int* width,
+                         int* height) = 0;
 };

@@ -20,7 +20,8 @@ void AddDoubling(PtrArray* array, void* value)
 int LayoutMemo::Find(int availableWidth, int availableHeight, int* width, int* height) const
 {
     for (int i = 0; i < count_; ++i) {
-        if (entries_[i].availableWidth == availableWidth && entries_[i].availableHeight == availableHeight) {
+        if (entries_[i].availableWidth == availableWidth &&
+            entries_[i].availableHeight == availableHeight) {
             *width = entries_[i].width;
             *height = entries_[i].height;
             return 1;

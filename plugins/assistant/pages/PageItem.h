@@ -7,7 +7,7 @@
 // items carry their font code (0, 33 to 56, -1); containers carry the rest.
 enum PageKind {
     kKindDefaultFont = -1,
-    kKindListItem = 0,      // also a row, and a FONT whose SIZE is a percentage
+    kKindListItem = 0,  // also a row, and a FONT whose SIZE is a percentage
     kKindChar = 1,
     kKindImage = 2,
     kKindTable = 3,
@@ -28,14 +28,14 @@ enum PageKind {
     kKindHeadingStart = 21,  // H1; H2 to H6 are 23, 25, ... 31
     kKindHeadingEnd = 22,    // /H1; /H2 to /H6 are 24, 26, ... 32
     kKindLastHeading = 32,
-    kKindFont = 33,          // FONT without SIZE; SIZE 1 to 7 are 34, 35, 37, ... 45
+    kKindFont = 33,  // FONT without SIZE; SIZE 1 to 7 are 34, 35, 37, ... 45
     kKindFontSize1 = 34,
     kKindFontSize7 = 45,
     kKindBold = 47,
-    kKindAnyFont = 48,       // closing FONT: the topmost of 33 to 45
+    kKindAnyFont = 48,  // closing FONT: the topmost of 33 to 45
     kKindCentre = 49,
     kKindCentreEnd = 50,
-    kKindHeadingFont = 51,   // H1; H2 to H6 are 52 to 56
+    kKindHeadingFont = 51,  // H1; H2 to H6 are 52 to 56
 };
 
 inline bool IsHeadingKind(int kind)

@@ -16,10 +16,12 @@ int Max(int a, int b)
 int KnownSize(PageItem* item, int availableWidth, int availableHeight, int* width, int* height)
 {
     if (item->kind == kKindTable) {
-        return static_cast<Wendle_Table*>(item)->KnownSize(availableWidth, availableHeight, width, height);
+        return static_cast<Wendle_Table*>(item)->KnownSize(availableWidth, availableHeight, width,
+                                                           height);
     }
     if (item->kind == kKindList) {
-        return static_cast<ListBlock*>(item)->KnownSize(availableWidth, availableHeight, width, height);
+        return static_cast<ListBlock*>(item)->KnownSize(availableWidth, availableHeight, width,
+                                                        height);
     }
     return 0;
 }
@@ -34,7 +36,8 @@ void TableCell::Draw(PageCanvas& canvas, PageFont* font)
 
 void TableCell::DrawScrolled(PageCanvas& canvas, int scrollX, int scrollY, PageFont* font)
 {
-    canvas.FillRect(x - scrollX, y - scrollY, x + width - scrollX, y + height - scrollY, background);
+    canvas.FillRect(x - scrollX, y - scrollY, x + width - scrollX, y + height - scrollY,
+                    background);
     PageContainer::DrawScrolled(canvas, scrollX, scrollY, font);
 }
 
@@ -46,7 +49,8 @@ int TableCell::AlignmentCode() const
     return align;
 }
 
-void TableCell::MeasureContent(int availableWidth, int availableHeight, Wendle_Table* table, int row, int column)
+void TableCell::MeasureContent(int availableWidth, int availableHeight, Wendle_Table* table,
+                               int row, int column)
 {
     if (IsSpanFiller()) {
         return;
@@ -60,7 +64,8 @@ void TableCell::MeasureContent(int availableWidth, int availableHeight, Wendle_T
         if (!KnownSize(GetChild(i), availableWidth, availableHeight, &itemWidth, &itemHeight)) {
             int index = 0;
             PtrArray none;
-            GetChild(i)->Layout(availableWidth, availableHeight, &itemWidth, &itemHeight, -1, &index, &none, 0, 0);
+            GetChild(i)->Layout(availableWidth, availableHeight, &itemWidth, &itemHeight, -1,
+                                &index, &none, 0, 0);
         }
         sum += itemWidth;
         tallest = Max(tallest, itemHeight);
@@ -212,7 +217,8 @@ void TableCell::DropLeadingBlanks()
     if (kind != kKindImplicitCell) {
         return;
     }
-    while (GetChildCount() > 0 && (GetChild(0)->kind == kKindBlank || GetChild(0)->kind == kKindWideBlank)) {
+    while (GetChildCount() > 0 &&
+           (GetChild(0)->kind == kKindBlank || GetChild(0)->kind == kKindWideBlank)) {
         RemoveChild(0);
     }
 }

@@ -11,8 +11,10 @@ public:
     // Span-filler marks.
     enum { kRealCell = 0, kColumnFiller = 1, kRowFiller = 2, kPaddingCell = 3 };
 
-    TableCell(int kindCode, int padding) :
-        Wendle_Cell(kindCode), verticalPadding(padding), horizontalPadding(padding) {}
+    TableCell(int kindCode, int padding)
+        : Wendle_Cell(kindCode), verticalPadding(padding), horizontalPadding(padding)
+    {
+    }
 
     // Background, then the children (not the lines).
     void Draw(PageCanvas& canvas, PageFont* font) override;
@@ -22,7 +24,8 @@ public:
     int Limit() const { return minimumWidth + 2 * horizontalPadding; }
 
     // Each content item alone at the available size: the cell's width, height and minimum.
-    void MeasureContent(int availableWidth, int availableHeight, Wendle_Table* table, int row, int column);
+    void MeasureContent(int availableWidth, int availableHeight, Wendle_Table* table, int row,
+                        int column);
     // Flows the content in the cell's width with the padding as margins.
     void LayoutContent();
     // Moves the cell and its content; the content is shifted by VALIGN.

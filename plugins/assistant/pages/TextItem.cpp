@@ -11,7 +11,7 @@ struct FontCodeRule {
 };
 
 const FontCodeRule kFontCodes[] = {
-    {33, 0, 0},   {34, 14, 200}, {35, 16, 200}, {37, 18, 200}, {39, 21, 250},
+    {33, 0, 0},    {34, 14, 200}, {35, 16, 200}, {37, 18, 200}, {39, 21, 250},
     {41, 24, 350}, {43, 33, 450}, {45, 54, 500}, {47, 0, 600},  {51, 33, 600},
     {52, 25, 600}, {53, 21, 600}, {54, 18, 600}, {55, 16, 600}, {56, 14, 600},
 };
@@ -50,7 +50,8 @@ void TextItem::DrawScrolled(PageCanvas& canvas, int scrollX, int scrollY, PageFo
     }
 }
 
-void TextItem::Layout(int, int, int* outWidth, int* outHeight, int lineOffset, int*, PtrArray*, int, int)
+void TextItem::Layout(int, int, int* outWidth, int* outHeight, int lineOffset, int*, PtrArray*, int,
+                      int)
 {
     if (lineOffset != -1 && kind == kKindTab && tabUnit > 0) {
         int stop = 4 * tabUnit;

@@ -10,8 +10,8 @@ public:
 
     void Draw(PageCanvas& canvas, PageFont* font) override;
     // A tab inside a PRE block widens to the next stop, every four widths of "A".
-    void Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight, int lineOffset,
-                int* childIndex, PtrArray* siblings, int penX, int penY) override;
+    void Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight,
+                int lineOffset, int* childIndex, PtrArray* siblings, int penX, int penY) override;
     void DrawScrolled(PageCanvas& canvas, int scrollX, int scrollY, PageFont* font) override;
 
     // Copies one character: at most two bytes.

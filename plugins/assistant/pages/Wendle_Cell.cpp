@@ -17,7 +17,8 @@ bool IsClosingPunctuation(const PageItem* item)
     if (item->kind != kKindChar) {
         return false;
     }
-    const unsigned char* text = reinterpret_cast<const unsigned char*>(static_cast<const TextItem*>(item)->GetText());
+    const unsigned char* text =
+        reinterpret_cast<const unsigned char*>(static_cast<const TextItem*>(item)->GetText());
     return text[0] == 0x81 && (text[1] == 0x42 || text[1] == 0x41);
 }
 
@@ -54,8 +55,8 @@ int PageLine::ItemsWidth() const
 // One run of Wendle_Cell::Flow: the pen, the margins and the line being filled.
 class FlowRun {
 public:
-    FlowRun(Wendle_Cell* cell, int left, int top, int right) :
-        cell_(cell), penX_(left), penY_(top), left_(left), right_(right), lineWidth_(left + right)
+    FlowRun(Wendle_Cell* cell, int left, int top, int right)
+        : cell_(cell), penX_(left), penY_(top), left_(left), right_(right), lineWidth_(left + right)
     {
         margins_.push_back(left);
     }
@@ -164,8 +165,8 @@ bool FlowRun::BreakBefore(PageItem* item)
         NewLine();
         return false;
     }
-    bool closes = kind == kKindTable || kind == kKindClearBreak || kind == kKindList || kind == kKindPre ||
-                  IsHeadingKind(kind);
+    bool closes = kind == kKindTable || kind == kKindClearBreak || kind == kKindList ||
+                  kind == kKindPre || IsHeadingKind(kind);
     if (closes && !AtLineStart()) {
         NewLine();
     }
@@ -220,7 +221,8 @@ void FlowRun::Run(int availableWidth, int availableHeight)
         }
         Place(item, itemWidth, itemHeight);
         if (!AtLineStart()) {
-            if (kind == kKindTable || kind == kKindList || kind == kKindPre || IsHeadingKind(kind) || breakAfter) {
+            if (kind == kKindTable || kind == kKindList || kind == kKindPre ||
+                IsHeadingKind(kind) || breakAfter) {
                 NewLine();
             }
             if (kind == kKindTable) {
@@ -314,8 +316,8 @@ void Wendle_Cell::SettleLines()
     }
 }
 
-void Wendle_Cell::Flow(int leftMargin, int topMargin, int rightMargin, int bottomMargin, int availableWidth,
-                       int availableHeight)
+void Wendle_Cell::Flow(int leftMargin, int topMargin, int rightMargin, int bottomMargin,
+                       int availableWidth, int availableHeight)
 {
     // Lines of an earlier flow that nobody cleared would be kept twice.
     DeleteLines();

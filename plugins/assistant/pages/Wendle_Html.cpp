@@ -145,18 +145,18 @@ int SpanValue(int form, double value)
 }  // namespace
 
 struct Wendle_Html::Token {
-    int type;            // kTokenEnd, kTokenText or kTokenTag
-    char text[3];        // a character: one or two bytes
+    int type;      // kTokenEnd, kTokenText or kTokenTag
+    char text[3];  // a character: one or two bytes
     int length;
-    bool lineEnd;        // CR LF
+    bool lineEnd;  // CR LF
 };
 
 namespace {
 enum { kTokenEnd, kTokenText, kTokenTag };
 }
 
-Wendle_Html::Wendle_Html(const RefString& path, TextMeasurer* measurer) :
-    path_(path), measurer_(measurer), root_(new PageBody), font_(DefaultPageFont())
+Wendle_Html::Wendle_Html(const RefString& path, TextMeasurer* measurer)
+    : path_(path), measurer_(measurer), root_(new PageBody), font_(DefaultPageFont())
 {
 }
 
@@ -176,7 +176,8 @@ PageFont Wendle_Html::MessageFont()
 int Wendle_Html::PathEquals(const RefString& path) const
 {
     return path.GetLength() == path_.GetLength() &&
-           memcmp(static_cast<const char*>(path), static_cast<const char*>(path_), path_.GetLength()) == 0;
+           memcmp(static_cast<const char*>(path), static_cast<const char*>(path_),
+                  path_.GetLength()) == 0;
 }
 
 RefString Wendle_Html::UnableToOpenText() const
@@ -316,7 +317,8 @@ void Wendle_Html::AddCharItem(Wendle_Cell* container, const Token& token)
     } else if (token.length == 1 && first == ' ') {
         kind = kKindBlank;
         measured = "○";
-    } else if (token.length == 2 && first == 0x81 && static_cast<unsigned char>(token.text[1]) == 0x40) {
+    } else if (token.length == 2 && first == 0x81 &&
+               static_cast<unsigned char>(token.text[1]) == 0x40) {
         kind = kKindWideBlank;
         measured = "○";
     }
@@ -345,7 +347,8 @@ void Wendle_Html::AddCharItem(Wendle_Cell* container, const Token& token)
     container->AddChild(item);
 }
 
-TextItem* Wendle_Html::AddCommand(Wendle_Cell* container, int kind, int itemWidth, int itemHeight, int step)
+TextItem* Wendle_Html::AddCommand(Wendle_Cell* container, int kind, int itemWidth, int itemHeight,
+                                  int step)
 {
     TextItem* item = new (std::nothrow) TextItem(kind);
     if (item == nullptr) {
@@ -383,7 +386,8 @@ void Wendle_Html::PopFont(Wendle_Cell* container, int code)
 {
     for (size_t i = fontStack_.size(); i > 0; --i) {
         int entry = fontStack_[i - 1].code;
-        bool match = code == kKindAnyFont ? entry >= kKindFont && entry <= kKindFontSize7 : entry == code;
+        bool match =
+            code == kKindAnyFont ? entry >= kKindFont && entry <= kKindFontSize7 : entry == code;
         if (match) {
             fontStack_.erase(fontStack_.begin() + static_cast<long>(i - 1));
             break;
@@ -444,7 +448,8 @@ int Wendle_Html::DispatchTag(Wendle_Cell* container, const std::string& rawName)
     } else if (name == "P") {
         int found = 0;
         int margin = GetStyleValue("STYLE", "MARGIN-LEFT", &found);
-        TextItem* item = AddCommand(container, found ? kKindParagraphMargin : kKindParagraph, 0, 0, 774);
+        TextItem* item =
+            AddCommand(container, found ? kKindParagraphMargin : kKindParagraph, 0, 0, 774);
         if (item != nullptr && found) {
             item->extra = margin;
         }
@@ -461,7 +466,8 @@ int Wendle_Html::DispatchTag(Wendle_Cell* container, const std::string& rawName)
         int level = name[1] - '1';
         AddCommand(container, kKindHeadingStart + 2 * level, 0, 0, 613);
         PushFont(container, kKindHeadingFont + level, 0, 0);
-    } else if (name.size() == 3 && name[0] == '/' && name[1] == 'H' && name[2] >= '1' && name[2] <= '6') {
+    } else if (name.size() == 3 && name[0] == '/' && name[1] == 'H' && name[2] >= '1' &&
+               name[2] <= '6') {
         int level = name[2] - '1';
         AddCommand(container, kKindHeadingEnd + 2 * level, 0, 0, 638);
         PopFont(container, kKindHeadingFont + level);
@@ -591,7 +597,8 @@ int Wendle_Html::ParseTable(Wendle_Cell* container)
     PageColour colour = GetColourAttribute("BGCOLOR", &found);
     table->background = found ? colour : container->background;
     double value = 0;
-    table->cellSpacing = GetNumberAttribute("CELLSPACING", &value) == 1 ? static_cast<int>(value) : -1;
+    table->cellSpacing =
+        GetNumberAttribute("CELLSPACING", &value) == 1 ? static_cast<int>(value) : -1;
     if (GetNumberAttribute("CELLPADDING", &value) == 1) {
         // A padding outside 0..1000 pixels is no padding a page can mean.
         table->cellPadding = value < 0 ? 0 : value > 1000 ? 1000 : static_cast<int>(value);
@@ -645,10 +652,13 @@ int Wendle_Html::ParseTable(Wendle_Cell* container)
         bool explicitCell = th || name == "TD";
         int cellKind = type == kTokenText ? kKindImplicitCell : th ? kKindTh : kKindTd;
         Wendle_Tr* row = rowForCell(type == kTokenText ? 1362 : explicitCell ? 1095 : 1240);
-        TableCell* cell = row != nullptr ? new (std::nothrow) TableCell(cellKind, table->cellPadding) : nullptr;
+        TableCell* cell =
+            row != nullptr ? new (std::nothrow) TableCell(cellKind, table->cellPadding) : nullptr;
         if (cell == nullptr) {
             if (row != nullptr) {
-                LogPageFailure("Wendle_Html", type == kTokenText ? 1397 : explicitCell ? 1128 : 1273);
+                LogPageFailure("Wendle_Html", type == kTokenText ? 1397
+                                              : explicitCell     ? 1128
+                                                                 : 1273);
             }
             outcome = kStopParse;
             break;

@@ -77,8 +77,8 @@ void Wendle_Img::Layout(int availableWidth, int availableHeight, int* outWidth, 
     *outHeight = height;
 }
 
-void Wendle_Img::FlowBeside(int availableWidth, int availableHeight, int* childIndex, PtrArray* siblings,
-                            int penX, int penY)
+void Wendle_Img::FlowBeside(int availableWidth, int availableHeight, int* childIndex,
+                            PtrArray* siblings, int penX, int penY)
 {
     DeleteLines();
     int areaWidth = availableWidth - pictureWidth;
@@ -134,8 +134,9 @@ void Wendle_Img::FlowBeside(int availableWidth, int availableHeight, int* childI
             }
             ok = ok && newLine();
         } else {
-            bool closesBefore = kind == kKindTable || kind == kKindClearBreak || kind == kKindList ||
-                                kind == kKindPre || IsHeadingKind(kind) || kind == kKindCentreEnd;
+            bool closesBefore = kind == kKindTable || kind == kKindClearBreak ||
+                                kind == kKindList || kind == kKindPre || IsHeadingKind(kind) ||
+                                kind == kKindCentreEnd;
             if (closesBefore && x != lineStart) {
                 ok = newLine();
             }
@@ -147,8 +148,8 @@ void Wendle_Img::FlowBeside(int availableWidth, int availableHeight, int* childI
             int ownIndex = 0;
             PtrArray none;
             if (ok) {
-                item->Layout(areaWidth - leftMargin - rightMargin, availableHeight, &itemWidth, &itemHeight,
-                             -1, &ownIndex, &none, x, y);
+                item->Layout(areaWidth - leftMargin - rightMargin, availableHeight, &itemWidth,
+                             &itemHeight, -1, &ownIndex, &none, x, y);
                 if (x + itemWidth > lineEnd && x != lineStart) {
                     ok = newLine();
                 }

@@ -15,8 +15,8 @@ public:
     ~Wendle_Img() override;
 
     void Draw(PageCanvas& canvas, PageFont* font) override;
-    void Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight, int lineOffset,
-                int* childIndex, PtrArray* siblings, int penX, int penY) override;
+    void Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight,
+                int lineOffset, int* childIndex, PtrArray* siblings, int penX, int penY) override;
     void DrawScrolled(PageCanvas& canvas, int scrollX, int scrollY, PageFont* font) override;
 
     // Opens the picture at path; a picture that does not open gives the placeholder.
@@ -35,8 +35,8 @@ public:
     double heightValue = 0;
 
 private:
-    void FlowBeside(int availableWidth, int availableHeight, int* childIndex, PtrArray* siblings, int penX,
-                    int penY);
+    void FlowBeside(int availableWidth, int availableHeight, int* childIndex, PtrArray* siblings,
+                    int penX, int penY);
     void DrawPicture(PageCanvas& canvas, int left, int top);
     static void DrawPlaceholder(PageCanvas& canvas, int left, int top, int boxWidth, int boxHeight);
 

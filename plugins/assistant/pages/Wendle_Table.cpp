@@ -276,7 +276,8 @@ int Wendle_Table::ShrinkColumns(int tableWidth, int contentWidth)
         if (flexible == 0) {
             return contentWidth;
         }
-        double factor = static_cast<double>(tableWidth - (sum - flexible)) / static_cast<double>(flexible);
+        double factor =
+            static_cast<double>(tableWidth - (sum - flexible)) / static_cast<double>(flexible);
         for (int i = 0; i < GetRowCount(); ++i) {
             for (int j = 0; j < columns; ++j) {
                 TableCell* cell = GetCell(i, j);
@@ -404,8 +405,8 @@ void Wendle_Table::ResetPosition()
     PageContainer::ResetPosition();
 }
 
-void Wendle_Table::Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight, int, int*,
-                          PtrArray*, int, int)
+void Wendle_Table::Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight,
+                          int, int*, PtrArray*, int, int)
 {
     if (memo_.HoldsLayoutAt(availableWidth, availableHeight)) {
         // Already laid out at this size: only moved back to where a layout leaves it.
@@ -506,9 +507,11 @@ void Wendle_Table::Relayout(int newWidth, int newHeight)
     Layout(newWidth, newHeight, &w, &h, -1, &index, &none, 0, 0);
 }
 
-void Wendle_Table::DrawRows(PageCanvas& canvas, int scrollX, int scrollY, PageFont* font, bool scrolled)
+void Wendle_Table::DrawRows(PageCanvas& canvas, int scrollX, int scrollY, PageFont* font,
+                            bool scrolled)
 {
-    canvas.FillRect(x - scrollX, y - scrollY, x + width - scrollX, y + height - scrollY, background);
+    canvas.FillRect(x - scrollX, y - scrollY, x + width - scrollX, y + height - scrollY,
+                    background);
     for (int i = 0; i < GetRowCount(); ++i) {
         Wendle_Tr* row = GetRow(i);
         canvas.FillRect(row->x - scrollX, row->y - scrollY, row->x + row->width - scrollX,

@@ -25,8 +25,8 @@ public:
     Wendle_Table() : PageContainer(kKindTable) {}
 
     void Draw(PageCanvas& canvas, PageFont* font) override;
-    void Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight, int lineOffset,
-                int* childIndex, PtrArray* siblings, int penX, int penY) override;
+    void Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight,
+                int lineOffset, int* childIndex, PtrArray* siblings, int penX, int penY) override;
     void Relayout(int width, int height) override;
     void ClearLayout() override;
     void ResetPosition() override;
@@ -40,7 +40,10 @@ public:
 
     int GetRowCount() const { return GetChildCount(); }
     Wendle_Tr* GetRow(int index) const { return static_cast<Wendle_Tr*>(GetChild(index)); }
-    Wendle_Tr* GetLastRow() const { return GetRowCount() > 0 ? GetRow(GetRowCount() - 1) : nullptr; }
+    Wendle_Tr* GetLastRow() const
+    {
+        return GetRowCount() > 0 ? GetRow(GetRowCount() - 1) : nullptr;
+    }
     // The cell at (row, column), or null outside the grid.
     TableCell* GetCell(int row, int column) const;
 
@@ -52,7 +55,7 @@ public:
     void ExpandSpans();
 
     PageColour background = kPageWhite;
-    int widthMode = -1;   // 1 pixels, 2 fraction
+    int widthMode = -1;  // 1 pixels, 2 fraction
     double widthValue = 0;
     int heightMode = -1;
     double heightValue = 0;

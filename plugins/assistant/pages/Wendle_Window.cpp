@@ -65,9 +65,9 @@ HWND Wendle_Window::Create(HWND parent, HINSTANCE instance, HPALETTE palette)
     palette_ = palette;
     RECT client = {0, 0, 0, 0};
     GetClientRect(parent, &client);
-    HWND window = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0,
-                                  kButtonBarHeight, client.right, client.bottom - kButtonBarHeight, parent, nullptr,
-                                  instance, this);
+    HWND window = CreateWindowExA(
+        0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, kButtonBarHeight,
+        client.right, client.bottom - kButtonBarHeight, parent, nullptr, instance, this);
     if (window == nullptr) {
         return nullptr;
     }
@@ -112,7 +112,8 @@ void Wendle_Window::OnParentSize(int sizeType, LPARAM packedSize)
     if (sizeType == SIZE_MINIMIZED || window_ == nullptr) {
         return;
     }
-    MoveWindow(window_, 0, kButtonBarHeight, LOWORD(packedSize), HIWORD(packedSize) - kButtonBarHeight, FALSE);
+    MoveWindow(window_, 0, kButtonBarHeight, LOWORD(packedSize),
+               HIWORD(packedSize) - kButtonBarHeight, FALSE);
 }
 
 int Wendle_Window::Layout()
@@ -171,7 +172,8 @@ void Wendle_Window::RenderOffscreen(int pageWidth, int pageHeight, HDC dc)
     if (bitmapWidth * bitmapHeight * 4 > static_cast<int64_t>(kMaxOffscreenBytes)) {
         return;
     }
-    offscreen_ = CreateCompatibleBitmap(dc, static_cast<int>(bitmapWidth), static_cast<int>(bitmapHeight));
+    offscreen_ =
+        CreateCompatibleBitmap(dc, static_cast<int>(bitmapWidth), static_cast<int>(bitmapHeight));
     memoryDC_ = CreateCompatibleDC(dc);
     if (offscreen_ == nullptr || memoryDC_ == nullptr) {
         DropOffscreen();
@@ -207,8 +209,8 @@ void Wendle_Window::OnPaint()
     RECT client = {0, 0, 0, 0};
     GetClientRect(window_, &client);
     if (memoryDC_ != nullptr) {
-        BitBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top, memoryDC_,
-               scrollX_ + client.left, scrollY_ + client.top, SRCCOPY);
+        BitBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top,
+               memoryDC_, scrollX_ + client.left, scrollY_ + client.top, SRCCOPY);
     } else if (current_ != nullptr) {
         GdiPageCanvas canvas(dc, palette_);
         PageRect band = {client.left, client.top, client.right, client.bottom};
@@ -248,7 +250,8 @@ void Wendle_Window::UpdateBar(int bar, int pageExtent, int viewExtent, int* stor
     SetScrollInfo(window_, bar, &info, TRUE);
 }
 
-void Wendle_Window::UpdateScrollBars(int pageWidth, int pageHeight, int clientWidth, int clientHeight)
+void Wendle_Window::UpdateScrollBars(int pageWidth, int pageHeight, int clientWidth,
+                                     int clientHeight)
 {
     UpdateBar(SB_VERT, pageHeight, clientHeight, &scrollY_);
     UpdateBar(SB_HORZ, pageWidth, clientWidth, &scrollX_);
@@ -403,18 +406,10 @@ void Wendle_Window::OnScroll(int bar, WPARAM wParam)
 {
     bool vertical = bar == SB_VERT;
     switch (LOWORD(wParam)) {
-    case SB_LINEUP:
-        vertical ? LineUp() : LineLeft();
-        break;
-    case SB_LINEDOWN:
-        vertical ? LineDown() : LineRight();
-        break;
-    case SB_PAGEUP:
-        vertical ? PageUp() : PageLeft();
-        break;
-    case SB_PAGEDOWN:
-        vertical ? PageDown() : PageRight();
-        break;
+    case SB_LINEUP: vertical ? LineUp() : LineLeft(); break;
+    case SB_LINEDOWN: vertical ? LineDown() : LineRight(); break;
+    case SB_PAGEUP: vertical ? PageUp() : PageLeft(); break;
+    case SB_PAGEDOWN: vertical ? PageDown() : PageRight(); break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {
         // The message carries 16 bits; a longer page's thumb is read from the bar itself.
@@ -423,15 +418,15 @@ void Wendle_Window::OnScroll(int bar, WPARAM wParam)
         vertical ? SetVertPos(position) : SetHorzPos(position);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
 LRESULT CALLBACK Wendle_Window::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CREATE) {
-        Wendle_Window* created = static_cast<Wendle_Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        Wendle_Window* created =
+            static_cast<Wendle_Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
         SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(created));
         created->window_ = window;
         return 0;
@@ -445,12 +440,8 @@ LRESULT CALLBACK Wendle_Window::WndProc(HWND window, UINT message, WPARAM wParam
         self->window_ = nullptr;
         SetWindowLongPtrA(window, 0, 0);
         return 0;
-    case WM_SIZE:
-        self->Layout();
-        return 0;
-    case WM_PAINT:
-        self->OnPaint();
-        return 0;
+    case WM_SIZE: self->Layout(); return 0;
+    case WM_PAINT: self->OnPaint(); return 0;
     case WM_VSCROLL:
     case WM_HSCROLL: {
         WORD code = LOWORD(wParam);
@@ -461,7 +452,6 @@ LRESULT CALLBACK Wendle_Window::WndProc(HWND window, UINT message, WPARAM wParam
         }
         return DefWindowProcA(window, message, wParam, lParam);
     }
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }

@@ -66,13 +66,13 @@ private:
     void DeleteCache();
 
     Wendle_Html* current_ = nullptr;
-    PtrArray cache_;                // owned pages; at most one, the page shown
+    PtrArray cache_;  // owned pages; at most one, the page shown
     HWND window_ = nullptr;
-    HPALETTE palette_ = nullptr;    // not owned: the parent deletes it
+    HPALETTE palette_ = nullptr;  // not owned: the parent deletes it
     int scrollX_ = 0;
     int scrollY_ = 0;
     HBITMAP offscreen_ = nullptr;
     HGDIOBJ oldBitmap_ = nullptr;
     HDC memoryDC_ = nullptr;
-    int newPage_ = 1;               // the next scroll-bar update starts at 0, 0
+    int newPage_ = 1;  // the next scroll-bar update starts at 0, 0
 };

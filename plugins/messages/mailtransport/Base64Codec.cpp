@@ -24,7 +24,8 @@ struct DecodeTable {
         }
         for (int k = 0; k < 4; ++k) {
             for (int i = 0; i < 256; ++i) {
-                shifted[k][i] = values[i] < 0 ? 0x80000000u : static_cast<uint32_t>(values[i]) << (18 - 6 * k);
+                shifted[k][i] =
+                    values[i] < 0 ? 0x80000000u : static_cast<uint32_t>(values[i]) << (18 - 6 * k);
             }
         }
     }
@@ -39,7 +40,10 @@ inline int DecodeValue(unsigned char c)
 
 }  // namespace
 
-Base64Codec::~Base64Codec() { MailMemory::Free(output_); }
+Base64Codec::~Base64Codec()
+{
+    MailMemory::Free(output_);
+}
 
 unsigned char* Base64Codec::Renew(long long size)
 {
@@ -52,7 +56,8 @@ unsigned char* Base64Codec::Renew(long long size)
     return output_;
 }
 
-uint32_t Base64Codec::EncodeBlock(const unsigned char* data, uint32_t n, char* out, uint32_t* column)
+uint32_t Base64Codec::EncodeBlock(const unsigned char* data, uint32_t n, char* out,
+                                  uint32_t* column)
 {
     char* next = out;
     uint32_t pos = 0;
@@ -65,8 +70,7 @@ uint32_t Base64Codec::EncodeBlock(const unsigned char* data, uint32_t n, char* o
         }
         // A whole line's groups in one go where the data and the line allow.
         uint32_t groups = (76 - line) / 4;
-        if (groups > (n - pos) / 3)
-            groups = (n - pos) / 3;
+        if (groups > (n - pos) / 3) groups = (n - pos) / 3;
         for (uint32_t g = 0; g < groups; ++g) {
             unsigned b0 = data[pos];
             unsigned b1 = data[pos + 1];
@@ -99,7 +103,8 @@ uint32_t Base64Codec::EncodeBlock(const unsigned char* data, uint32_t n, char* o
     return static_cast<uint32_t>(next - out);
 }
 
-uint32_t Base64Codec::DecodeBlock(const char* text, uint32_t n, unsigned char* out, DecodeState* state)
+uint32_t Base64Codec::DecodeBlock(const char* text, uint32_t n, unsigned char* out,
+                                  DecodeState* state)
 {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
     unsigned char* next = out;
@@ -109,18 +114,17 @@ uint32_t Base64Codec::DecodeBlock(const char* text, uint32_t n, unsigned char* o
     while (pos < n && !state->padded) {
         // A whole group of four alphabet characters at once, as lines of data are made of.
         while (collected == 0 && n - pos >= 4) {
-            uint32_t group = kDecodeTable.shifted[0][bytes[pos]] | kDecodeTable.shifted[1][bytes[pos + 1]] |
-                             kDecodeTable.shifted[2][bytes[pos + 2]] | kDecodeTable.shifted[3][bytes[pos + 3]];
-            if (group & 0x80000000u)
-                break;
+            uint32_t group =
+                kDecodeTable.shifted[0][bytes[pos]] | kDecodeTable.shifted[1][bytes[pos + 1]] |
+                kDecodeTable.shifted[2][bytes[pos + 2]] | kDecodeTable.shifted[3][bytes[pos + 3]];
+            if (group & 0x80000000u) break;
             next[0] = static_cast<unsigned char>(group >> 16);
             next[1] = static_cast<unsigned char>(group >> 8);
             next[2] = static_cast<unsigned char>(group);
             next += 3;
             pos += 4;
         }
-        if (pos >= n)
-            break;
+        if (pos >= n) break;
         int value = DecodeValue(bytes[pos]);
         if (value < 0) {
             state->padded = bytes[pos] == '=';
@@ -166,12 +170,14 @@ int Base64Codec::Encode(int mode, int length, const void* data, const char** out
     if (mode != kMode || length < 0 || (data == nullptr && length > 0)) {
         return -1;
     }
-    char* text = reinterpret_cast<char*>(Renew(static_cast<long long>(EncodedBound(static_cast<uint64_t>(length))) + 1));
+    char* text = reinterpret_cast<char*>(
+        Renew(static_cast<long long>(EncodedBound(static_cast<uint64_t>(length))) + 1));
     if (text == nullptr) {
         return -1;
     }
     uint32_t column = 0;
-    uint32_t written = EncodeBlock(static_cast<const unsigned char*>(data), static_cast<uint32_t>(length), text, &column);
+    uint32_t written = EncodeBlock(static_cast<const unsigned char*>(data),
+                                   static_cast<uint32_t>(length), text, &column);
     text[written] = 0;
     *out = text;
     return static_cast<int>(written);

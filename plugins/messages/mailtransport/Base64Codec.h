@@ -28,7 +28,10 @@ public:
     // length is *column; every block but the last must be whole groups of 3 bytes. It
     // returns the characters written, at most EncodedBound(n).
     static uint32_t EncodeBlock(const unsigned char* data, uint32_t n, char* out, uint32_t* column);
-    static constexpr uint64_t EncodedBound(uint64_t n) { return (n + 2) / 3 * 4 + ((n + 56) / 57 + 1) * 2; }
+    static constexpr uint64_t EncodedBound(uint64_t n)
+    {
+        return (n + 2) / 3 * 4 + ((n + 56) / 57 + 1) * 2;
+    }
 
     // Decoding carried over blocks: what the last block left over, and whether "=" ended it.
     struct DecodeState {
@@ -38,7 +41,8 @@ public:
     };
     // Decodes the block into out (room for n / 4 * 3 + 3 bytes) and returns the bytes
     // written; characters outside the alphabet are skipped, and nothing after "=" is read.
-    static uint32_t DecodeBlock(const char* text, uint32_t n, unsigned char* out, DecodeState* state);
+    static uint32_t DecodeBlock(const char* text, uint32_t n, unsigned char* out,
+                                DecodeState* state);
     // The bytes of the last, padded group into out (room for 2); -1 for malformed input.
     static int FinishDecode(const DecodeState& state, unsigned char* out);
 

@@ -5,19 +5,40 @@
 
 #include <cstring>
 
-ByteBuffer::ByteBuffer() : growStep_(kMinGrowStep), capacity_(0), length_(0), data_(nullptr), failed_(false) {}
+ByteBuffer::ByteBuffer()
+    : growStep_(kMinGrowStep), capacity_(0), length_(0), data_(nullptr), failed_(false)
+{
+}
 
-ByteBuffer::ByteBuffer(char byte) : ByteBuffer() { Append(byte); }
+ByteBuffer::ByteBuffer(char byte) : ByteBuffer()
+{
+    Append(byte);
+}
 
-ByteBuffer::ByteBuffer(unsigned char byte) : ByteBuffer() { Append(byte); }
+ByteBuffer::ByteBuffer(unsigned char byte) : ByteBuffer()
+{
+    Append(byte);
+}
 
-ByteBuffer::ByteBuffer(const char* text) : ByteBuffer() { Append(text); }
+ByteBuffer::ByteBuffer(const char* text) : ByteBuffer()
+{
+    Append(text);
+}
 
-ByteBuffer::ByteBuffer(const void* data, uint32_t length) : ByteBuffer() { Append(data, length); }
+ByteBuffer::ByteBuffer(const void* data, uint32_t length) : ByteBuffer()
+{
+    Append(data, length);
+}
 
-ByteBuffer::ByteBuffer(const ByteBuffer& other) : ByteBuffer() { Assign(other); }
+ByteBuffer::ByteBuffer(const ByteBuffer& other) : ByteBuffer()
+{
+    Assign(other);
+}
 
-ByteBuffer::~ByteBuffer() { Release(); }
+ByteBuffer::~ByteBuffer()
+{
+    Release();
+}
 
 void ByteBuffer::Release()
 {
@@ -28,7 +49,10 @@ void ByteBuffer::Release()
     failed_ = false;
 }
 
-void ByteBuffer::SetGrowStep(uint32_t step) { growStep_ = step <= kMinGrowStep ? kMinGrowStep : step; }
+void ByteBuffer::SetGrowStep(uint32_t step)
+{
+    growStep_ = step <= kMinGrowStep ? kMinGrowStep : step;
+}
 
 void ByteBuffer::Assign(const ByteBuffer& other)
 {

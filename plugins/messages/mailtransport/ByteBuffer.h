@@ -51,9 +51,21 @@ public:
     unsigned char* Reserve(uint32_t count);
     // Adds count reserved bytes to the content; count is at most capacity - length.
     void Grow(uint32_t count) { length_ += count; }
-    ByteBuffer& operator+=(char byte) { Append(byte); return *this; }
-    ByteBuffer& operator+=(const char* text) { Append(text); return *this; }
-    ByteBuffer& operator+=(const ByteBuffer& other) { Append(other); return *this; }
+    ByteBuffer& operator+=(char byte)
+    {
+        Append(byte);
+        return *this;
+    }
+    ByteBuffer& operator+=(const char* text)
+    {
+        Append(text);
+        return *this;
+    }
+    ByteBuffer& operator+=(const ByteBuffer& other)
+    {
+        Append(other);
+        return *this;
+    }
     ByteBuffer operator+(const ByteBuffer& other) const;
 
     // Positions p with start <= p and p + n <= end; start and end are clamped to
@@ -61,7 +73,8 @@ public:
     uint32_t Find(const void* data, uint32_t n, uint32_t start = 0, uint32_t end = kNotFound) const;
     uint32_t Find(unsigned char byte, uint32_t start = 0, uint32_t end = kNotFound) const;
     uint32_t Find(const char* text, uint32_t start = 0, uint32_t end = kNotFound) const;
-    uint32_t ReverseFind(const void* data, uint32_t n, uint32_t start = 0, uint32_t end = kNotFound) const;
+    uint32_t ReverseFind(const void* data, uint32_t n, uint32_t start = 0,
+                         uint32_t end = kNotFound) const;
     uint32_t ReverseFind(unsigned char byte, uint32_t start = 0, uint32_t end = kNotFound) const;
     uint32_t ReverseFind(const char* text, uint32_t start = 0, uint32_t end = kNotFound) const;
 

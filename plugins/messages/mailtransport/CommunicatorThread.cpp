@@ -39,14 +39,12 @@ private:
 // empty); a text outside the limits leaves the field as it was.
 void TakeText(const char* text, size_t minimum, size_t limit, std::string* field)
 {
-    if (!text)
-        return;
+    if (!text) return;
     size_t length = strnlen(text, limit + 1);
-    if (length >= minimum && length <= limit)
-        *field = text;
+    if (length >= minimum && length <= limit) *field = text;
 }
 
-}
+}  // namespace
 
 CommunicatorThread::CommunicatorThread(HINSTANCE instance) : instance_(instance)
 {
@@ -58,8 +56,7 @@ CommunicatorThread::~CommunicatorThread()
     running_ = 0;
     if (thread_) {
         DWORD id = threadId_;
-        if (id)
-            PostThreadMessageA(id, WM_NULL, 0, 0);
+        if (id) PostThreadMessageA(id, WM_NULL, 0, 0);
         // The worker ends its sessions itself, within its reply time-out.
         WaitForSingleObject(thread_, INFINITE);
         CloseHandle(thread_);
@@ -70,8 +67,7 @@ CommunicatorThread::~CommunicatorThread()
 ATOM CommunicatorThread::RegisterWindowClass(HINSTANCE instance)
 {
     WNDCLASSA existing;
-    if (GetClassInfoA(instance, kClassName, &existing))
-        return ATOM(1);
+    if (GetClassInfoA(instance, kClassName, &existing)) return ATOM(1);
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = instance;
@@ -82,16 +78,14 @@ ATOM CommunicatorThread::RegisterWindowClass(HINSTANCE instance)
 unsigned long CommunicatorThread::ResolveHost(const char* name, std::string* address)
 {
     address->clear();
-    if (!name || !*name)
-        return 0;
+    if (!name || !*name) return 0;
     unsigned long numeric = inet_addr(name);
     if (numeric != INADDR_NONE) {
         *address = name;
         return numeric;
     }
     hostent* host = gethostbyname(name);
-    if (!host || !host->h_addr_list || !host->h_addr_list[0] || host->h_length != 4)
-        return 0;
+    if (!host || !host->h_addr_list || !host->h_addr_list[0] || host->h_length != 4) return 0;
     in_addr first;
     memcpy(&first, host->h_addr_list[0], sizeof first);
     *address = inet_ntoa(first);
@@ -99,17 +93,16 @@ unsigned long CommunicatorThread::ResolveHost(const char* name, std::string* add
 }
 
 int CommunicatorThread::Start(Mailbox* sendBox, const char* smtpServer, Mailbox* receiveBox,
-                              const char* pop3Server, const char* pop3User, const char* pop3Password,
-                              const char* sendTitle, const char* sendPrefix, const char* receiveTitle,
+                              const char* pop3Server, const char* pop3User,
+                              const char* pop3Password, const char* sendTitle,
+                              const char* sendPrefix, const char* receiveTitle,
                               const char* receivePrefix)
 {
     // Names are resolved before the lock: a slow name service holds up no tick.
     std::string smtpAddress;
     std::string pop3Address;
-    if (sendBox)
-        ResolveHost(smtpServer, &smtpAddress);
-    if (receiveBox)
-        ResolveHost(pop3Server, &pop3Address);
+    if (sendBox) ResolveHost(smtpServer, &smtpAddress);
+    if (receiveBox) ResolveHost(pop3Server, &pop3Address);
     std::string user;
     std::string password;
     bool hasPassword = false;
@@ -141,12 +134,10 @@ int CommunicatorThread::Start(Mailbox* sendBox, const char* smtpServer, Mailbox*
         hasPassword = hasPassword_;
     }
     if (running_ && alive_) {
-        if (hasPop3_)
-            pop3_->SetAccount(user.c_str(), hasPassword ? password.c_str() : nullptr);
+        if (hasPop3_) pop3_->SetAccount(user.c_str(), hasPassword ? password.c_str() : nullptr);
         return 1;
     }
-    if (running_ || alive_)
-        return 1;
+    if (running_ || alive_) return 1;
     running_ = 1;
     alive_ = 1;
     thread_ = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ThreadProc, this, 0, nullptr));
@@ -169,8 +160,7 @@ unsigned __stdcall CommunicatorThread::ThreadProc(void* argument)
 void CommunicatorThread::Run()
 {
     window_ = CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, instance_, this);
-    if (!window_)
-        return;
+    if (!window_) return;
     std::string user;
     std::string password;
     bool hasPassword = false;
@@ -185,8 +175,9 @@ void CommunicatorThread::Run()
     if (receiveBox_) {
         pop3Transport_.reset(new (std::nothrow) SocketTransport(window_, UM_POP3_SOCKET));
         if (pop3Transport_)
-            pop3_.reset(new (std::nothrow) Pop3Session(receiveBox_, pop3Transport_.get(), user.c_str(),
-                                                       hasPassword ? password.c_str() : nullptr));
+            pop3_.reset(new (std::nothrow)
+                            Pop3Session(receiveBox_, pop3Transport_.get(), user.c_str(),
+                                        hasPassword ? password.c_str() : nullptr));
         if (pop3_) {
             pop3Transport_->SetSession(pop3_.get());
             pop3_->SetReplyTimeout(timeout);
@@ -224,8 +215,7 @@ void CommunicatorThread::Pump(DWORD drainLimit)
     DWORD drainStart = 0;
     for (;;) {
         if (!running_) {
-            if (!AnySessionBusy())
-                return;
+            if (!AnySessionBusy()) return;
             // Sessions still running when the worker is asked to end get their time-out.
             if (!drainStart)
                 drainStart = GetTickCount();
@@ -239,31 +229,27 @@ void CommunicatorThread::Pump(DWORD drainLimit)
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             // Ticks are posted to the thread; every window (the progress window too) gets
             // its own messages.
-            if (!message.hwnd)
-                message.hwnd = window_;
+            if (!message.hwnd) message.hwnd = window_;
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
-        if (smtpTransport_)
-            smtpTransport_->DestroyRetiredProgress();
-        if (pop3Transport_)
-            pop3Transport_->DestroyRetiredProgress();
+        if (smtpTransport_) smtpTransport_->DestroyRetiredProgress();
+        if (pop3Transport_) pop3Transport_->DestroyRetiredProgress();
     }
 }
 
-LRESULT CALLBACK CommunicatorThread::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK CommunicatorThread::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                                LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<CommunicatorThread*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcA(window, message, wParam, lParam);
+    if (!self) return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
-    case UM_MAIL_THREAD_TICK:
-        self->OnTick(window, wParam, lParam);
-        return 0;
+    case UM_MAIL_THREAD_TICK: self->OnTick(window, wParam, lParam); return 0;
     case UM_SMTP_SOCKET:
     case UM_POP3_SOCKET: {
         SocketTransport* transport =
@@ -271,8 +257,7 @@ LRESULT CALLBACK CommunicatorThread::WindowProc(HWND window, UINT message, WPARA
         int handled = transport ? transport->OnSocketMessage(wParam, lParam) : 1;
         self->lastActivity_ = GetTickCount();
         self->UpdateBusy();
-        if (handled)
-            return 0;
+        if (handled) return 0;
         break;
     }
     case WM_TIMER:
@@ -318,11 +303,13 @@ void CommunicatorThread::OnTick(HWND, WPARAM wParam, LPARAM lParam)
     }
     DWORD now = GetTickCount();
     if (startReceive) {
-        pop3Transport_->SetProgress(instance_, owner, dialogId, receiveTitle.c_str(), receivePrefix.c_str());
+        pop3Transport_->SetProgress(instance_, owner, dialogId, receiveTitle.c_str(),
+                                    receivePrefix.c_str());
         pop3_->Start(pop3Address.c_str(), pop3Port, dialogId != 0, now);
     }
     if (startSend) {
-        smtpTransport_->SetProgress(instance_, owner, dialogId, sendTitle.c_str(), sendPrefix.c_str());
+        smtpTransport_->SetProgress(instance_, owner, dialogId, sendTitle.c_str(),
+                                    sendPrefix.c_str());
         smtp_->Start(smtpAddress.c_str(), smtpPort, dialogId != 0, now);
     }
     UpdateBusy();
@@ -336,10 +323,8 @@ void CommunicatorThread::OnTick(HWND, WPARAM wParam, LPARAM lParam)
 void CommunicatorThread::OnClock()
 {
     DWORD now = GetTickCount();
-    if (smtp_)
-        smtp_->OnClock(now);
-    if (pop3_)
-        pop3_->OnClock(now);
+    if (smtp_) smtp_->OnClock(now);
+    if (pop3_) pop3_->OnClock(now);
     UpdateBusy();
 }
 
@@ -350,10 +335,8 @@ bool CommunicatorThread::AnySessionBusy() const
 
 void CommunicatorThread::CloseSessions()
 {
-    if (smtp_)
-        smtp_->Abort();
-    if (pop3_)
-        pop3_->Abort();
+    if (smtp_) smtp_->Abort();
+    if (pop3_) pop3_->Abort();
     UpdateBusy();
 }
 
@@ -372,24 +355,21 @@ void CommunicatorThread::SetIntervals(int sendTicks, int receiveTicks)
 {
     {
         LockScope scope(&lock_);
-        if (sendTicks > 0)
-            sendInterval_ = sendTicks;
-        if (receiveTicks > 0)
-            receiveInterval_ = receiveTicks;
+        if (sendTicks > 0) sendInterval_ = sendTicks;
+        if (receiveTicks > 0) receiveInterval_ = receiveTicks;
     }
     DWORD id = threadId_;
-    if (id)
-        PostThreadMessageA(id, UM_MAIL_THREAD_TICK, 0, 0);
+    if (id) PostThreadMessageA(id, UM_MAIL_THREAD_TICK, 0, 0);
 }
 
 void CommunicatorThread::Request(Direction direction, int progressDialogId, HWND owner)
 {
     // A worker started a moment ago is still making its window and sessions.
-    for (DWORD start = GetTickCount(); alive_ && !threadId_ && GetTickCount() - start < kStartupWaitMs;)
+    for (DWORD start = GetTickCount();
+         alive_ && !threadId_ && GetTickCount() - start < kStartupWaitMs;)
         Sleep(1);
     DWORD id = threadId_;
-    if (!id || !HasSession(direction))
-        return;
+    if (!id || !HasSession(direction)) return;
     std::atomic<int>& requested = direction == kSend ? sendRequested_ : receiveRequested_;
     std::atomic<int>& served = direction == kSend ? sendServed_ : receiveServed_;
     std::atomic<int>& busy = direction == kSend ? sendBusy_ : receiveBusy_;
@@ -409,8 +389,7 @@ void CommunicatorThread::Request(Direction direction, int progressDialogId, HWND
         DWORD now = GetTickCount();
         DWORD last = lastActivity_;
         DWORD quiet = now - start < now - last ? now - start : now - last;
-        if (quiet > quietLimit)
-            return;
+        if (quiet > quietLimit) return;
         Sleep(10);
     }
 }
@@ -472,8 +451,7 @@ void CommunicatorThread::StopReceiveTimer()
 
 void CommunicatorThread::SetPop3Password(const char* password)
 {
-    if (hasPop3_ && threadId_)
-        pop3_->SetPassword(password);
+    if (hasPop3_ && threadId_) pop3_->SetPassword(password);
 }
 
 void CommunicatorThread::SetServerPorts(unsigned short smtpPort, unsigned short pop3Port)

@@ -5,8 +5,13 @@
 #include "plugins/messages/mailtransport/MailText.h"
 
 HeaderField::HeaderField(const unsigned char* text, int32_t start, int32_t headerEnd)
-    : text_(text), fieldStart_(start), fieldEnd_(start), nameStart_(start), nameEnd_(start),
-      valueStart_(start), valueEnd_(start)
+    : text_(text),
+      fieldStart_(start),
+      fieldEnd_(start),
+      nameStart_(start),
+      nameEnd_(start),
+      valueStart_(start),
+      valueEnd_(start)
 {
     int32_t end = MailText::NextLineStart(text, start, headerEnd);
     while (end < headerEnd && (text[end] == ' ' || text[end] == '\t'))
@@ -14,8 +19,7 @@ HeaderField::HeaderField(const unsigned char* text, int32_t start, int32_t heade
     fieldEnd_ = end;
 
     int32_t p = start;
-    while (p < end && text[p] > 0x20 && text[p] < 0x7F && text[p] != ':')
-        ++p;
+    while (p < end && text[p] > 0x20 && text[p] < 0x7F && text[p] != ':') ++p;
     if (p < end && text[p] == ':') {
         nameEnd_ = p;
         valueStart_ = p + 1;
@@ -26,8 +30,7 @@ HeaderField::HeaderField(const unsigned char* text, int32_t start, int32_t heade
 bool HeaderField::NameIs(const char* name) const
 {
     int32_t length = static_cast<int32_t>(std::strlen(name));
-    if (nameEnd_ - nameStart_ != length || length == 0)
-        return false;
+    if (nameEnd_ - nameStart_ != length || length == 0) return false;
     for (int32_t i = 0; i < length; ++i) {
         if (!MailText::EqualNoCase(text_[nameStart_ + i], static_cast<unsigned char>(name[i])))
             return false;

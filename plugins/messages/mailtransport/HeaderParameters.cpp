@@ -14,12 +14,9 @@ bool IsSpace(unsigned char byte)
 
 int HexValue(unsigned char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
@@ -43,8 +40,7 @@ void PercentDecode(const ByteBuffer& in, ByteBuffer* out)
 bool NameEquals(const unsigned char* text, int32_t start, int32_t end, const char* name)
 {
     int32_t length = int32_t(std::strlen(name));
-    if (end - start != length)
-        return false;
+    if (end - start != length) return false;
     for (int32_t i = 0; i < length; ++i) {
         if (!MailText::EqualNoCase(text[start + i], static_cast<unsigned char>(name[i])))
             return false;
@@ -52,7 +48,7 @@ bool NameEquals(const unsigned char* text, int32_t start, int32_t end, const cha
     return true;
 }
 
-}
+}  // namespace
 
 bool HeaderParameters::Next(int32_t* pos, Parameter* parameter) const
 {
@@ -63,23 +59,18 @@ bool HeaderParameters::Next(int32_t* pos, Parameter* parameter) const
         if (text_[p] == '"') {
             ByteBuffer skipped;
             p = MailText::ReadQuoted(text_, p, end_, &skipped);
-            if (p < 0)
-                return false;
+            if (p < 0) return false;
         } else {
             ++p;
         }
     }
-    if (p >= end_)
-        return false;
+    if (p >= end_) return false;
     ++p;
-    while (p < end_ && IsSpace(text_[p]))
-        ++p;
+    while (p < end_ && IsSpace(text_[p])) ++p;
     parameter->nameStart = p;
-    while (p < end_ && text_[p] != '=' && text_[p] != ';' && !IsSpace(text_[p]))
-        ++p;
+    while (p < end_ && text_[p] != '=' && text_[p] != ';' && !IsSpace(text_[p])) ++p;
     parameter->nameEnd = p;
-    while (p < end_ && IsSpace(text_[p]))
-        ++p;
+    while (p < end_ && IsSpace(text_[p])) ++p;
     parameter->value.Empty();
     if (p >= end_ || text_[p] != '=') {
         parameter->nameEnd = parameter->nameStart;  // no value: matches no name
@@ -87,8 +78,7 @@ bool HeaderParameters::Next(int32_t* pos, Parameter* parameter) const
         return true;
     }
     ++p;
-    while (p < end_ && IsSpace(text_[p]))
-        ++p;
+    while (p < end_ && IsSpace(text_[p])) ++p;
     if (p < end_ && text_[p] == '"') {
         p = MailText::ReadQuoted(text_, p, end_, &parameter->value);
         // A value whose quote is never closed is not read, nor anything behind it.
@@ -99,8 +89,7 @@ bool HeaderParameters::Next(int32_t* pos, Parameter* parameter) const
         }
     } else {
         int32_t valueStart = p;
-        while (p < end_ && text_[p] != ';' && !IsSpace(text_[p]))
-            ++p;
+        while (p < end_ && text_[p] != ';' && !IsSpace(text_[p])) ++p;
         parameter->value.Append(text_ + valueStart, uint32_t(p - valueStart));
     }
     *pos = p;
@@ -109,14 +98,12 @@ bool HeaderParameters::Next(int32_t* pos, Parameter* parameter) const
 
 bool HeaderParameters::Find(const char* name, ByteBuffer* value, ByteBuffer* charset) const
 {
-    if (!text_ || !name || !value)
-        return false;
+    if (!text_ || !name || !value) return false;
     value->Empty();
     ByteBuffer scratchCharset;
     ByteBuffer* charsetOut = charset ? charset : &scratchCharset;
     charsetOut->Empty();
-    if (FindExtended(name, value, charsetOut))
-        return true;
+    if (FindExtended(name, value, charsetOut)) return true;
     value->Empty();
     charsetOut->Empty();
     return FindPlain(name, value);
@@ -149,7 +136,8 @@ bool HeaderParameters::FindSection(const char* name, int index, ByteBuffer* valu
     Parameter parameter;
     for (int32_t pos = start_; Next(&pos, &parameter);) {
         bool isPlain = NameEquals(text_, parameter.nameStart, parameter.nameEnd, plain);
-        bool isMarked = marked[0] && NameEquals(text_, parameter.nameStart, parameter.nameEnd, marked);
+        bool isMarked =
+            marked[0] && NameEquals(text_, parameter.nameStart, parameter.nameEnd, marked);
         if (isPlain || isMarked) {
             *value = parameter.value;
             *extended = index < 0 || isMarked;
@@ -159,16 +147,13 @@ bool HeaderParameters::FindSection(const char* name, int index, ByteBuffer* valu
     return false;
 }
 
-bool HeaderParameters::FindExtended(const char* name, ByteBuffer* value,
-                                    ByteBuffer* charset) const
+bool HeaderParameters::FindExtended(const char* name, ByteBuffer* value, ByteBuffer* charset) const
 {
-    if (std::strlen(name) > 60)
-        return false;
+    if (std::strlen(name) > 60) return false;
     ByteBuffer section;
     bool extended = false;
     bool single = FindSection(name, -1, &section, &extended);
-    if (!single && !FindSection(name, 0, &section, &extended))
-        return false;
+    if (!single && !FindSection(name, 0, &section, &extended)) return false;
     if (extended) {
         // The first section begins with charset'language'.
         uint32_t firstQuote = section.Find(static_cast<unsigned char>('\''));
@@ -185,8 +170,7 @@ bool HeaderParameters::FindExtended(const char* name, ByteBuffer* value,
     } else {
         *value = section;
     }
-    if (single)
-        return true;
+    if (single) return true;
     // Sections follow in number order; a gap ends the value.
     for (int index = 1; FindSection(name, index, &section, &extended); ++index) {
         if (extended)

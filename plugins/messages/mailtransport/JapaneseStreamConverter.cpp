@@ -26,8 +26,7 @@ public:
     // Room for count more bytes; false when the output cannot grow.
     bool Room(uint32_t count)
     {
-        if (static_cast<uint32_t>(end_ - next_) >= count)
-            return true;
+        if (static_cast<uint32_t>(end_ - next_) >= count) return true;
         Commit();
         uint32_t size = count > kChunk ? count : kChunk;
         start_ = next_ = out_.Reserve(size);
@@ -42,17 +41,14 @@ public:
     }
     bool Copy(const unsigned char* bytes, uint32_t count)
     {
-        if (count == 0)
-            return true;
-        if (!Room(count))
-            return false;
+        if (count == 0) return true;
+        if (!Room(count)) return false;
         Put(bytes, count);
         return true;
     }
     void Commit()
     {
-        if (start_)
-            out_.Grow(static_cast<uint32_t>(next_ - start_));
+        if (start_) out_.Grow(static_cast<uint32_t>(next_ - start_));
         start_ = next_;
     }
 
@@ -72,15 +68,13 @@ uint32_t FindEscape(const unsigned char* in, uint32_t pos, uint32_t n,
     *cut = n;
     while (pos < n) {
         const void* hit = std::memchr(in + pos, kEsc, n - pos);
-        if (!hit)
-            return n;
+        if (!hit) return n;
         pos = static_cast<uint32_t>(static_cast<const unsigned char*>(hit) - in);
         if (n - pos < 3) {
             *cut = pos;
             return n;
         }
-        if (!matches || matches(in + pos))
-            return pos;
+        if (!matches || matches(in + pos)) return pos;
         ++pos;
     }
     return n;
@@ -88,8 +82,7 @@ uint32_t FindEscape(const unsigned char* in, uint32_t pos, uint32_t n,
 
 uint32_t FindByte(const unsigned char* in, uint32_t pos, uint32_t n, unsigned char byte)
 {
-    if (pos >= n)
-        return n;
+    if (pos >= n) return n;
     const void* hit = std::memchr(in + pos, byte, n - pos);
     return hit ? static_cast<uint32_t>(static_cast<const unsigned char*>(hit) - in) : n;
 }
@@ -98,8 +91,7 @@ uint32_t ShiftJisToJis(int& mode, const unsigned char* in, uint32_t n, bool fina
 {
     uint32_t pos = 0;
     while (pos < n) {
-        if (!out.Room(8))
-            return pos;
+        if (!out.Room(8)) return pos;
         unsigned char byte = in[pos];
         if (n - pos >= 2 && JapaneseCodeConverter::IsShiftJisPair(in + pos)) {
             if (mode != kKanji) {
@@ -134,8 +126,7 @@ uint32_t ShiftJisToEuc(const unsigned char* in, uint32_t n, bool final, Writer& 
 {
     uint32_t pos = 0;
     while (pos < n) {
-        if (!out.Room(2))
-            return pos;
+        if (!out.Room(2)) return pos;
         unsigned char byte = in[pos];
         if (n - pos >= 2 && JapaneseCodeConverter::IsShiftJisPair(in + pos)) {
             unsigned char pair[2] = {byte, in[pos + 1]};
@@ -144,10 +135,8 @@ uint32_t ShiftJisToEuc(const unsigned char* in, uint32_t n, bool final, Writer& 
             pos += 2;
             continue;
         }
-        if (!final && n - pos == 1 && JapaneseCodeConverter::IsShiftJisLead(byte))
-            return pos;
-        if (byte >= 0xA1 && byte <= 0xDF)
-            out.Put(0x8E);
+        if (!final && n - pos == 1 && JapaneseCodeConverter::IsShiftJisLead(byte)) return pos;
+        if (byte >= 0xA1 && byte <= 0xDF) out.Put(0x8E);
         out.Put(byte);
         ++pos;
     }
@@ -163,22 +152,17 @@ uint32_t EucToShiftJis(const unsigned char* in, uint32_t n, bool final, Writer& 
         unsigned char byte = in[pos];
         if (byte < 0x80) {
             uint32_t runEnd = pos + 1;
-            while (runEnd < n && in[runEnd] < 0x80)
-                ++runEnd;
-            if (!out.Copy(in + pos, runEnd - pos))
-                return pos;
+            while (runEnd < n && in[runEnd] < 0x80) ++runEnd;
+            if (!out.Copy(in + pos, runEnd - pos)) return pos;
             pos = runEnd;
             continue;
         }
         uint32_t unit = byte == 0x8F ? 3 : (byte == 0x8E || (byte >= 0xA1 && byte <= 0xFE)) ? 2 : 1;
-        if (!final && n - pos < unit)
-            return pos;
-        if (!out.Room(2))
-            return pos;
+        if (!final && n - pos < unit) return pos;
+        if (!out.Room(2)) return pos;
         bool hasNext = n - pos >= 2;
         if (byte == 0x8E) {
-            if (hasNext)
-                out.Put(in[pos + 1]);
+            if (hasNext) out.Put(in[pos + 1]);
         } else if (byte >= 0xA1 && byte <= 0xFE && hasNext) {
             unsigned char pair[2] = {byte, in[pos + 1]};
             JapaneseCodeConverter::EucToShiftJis(pair);
@@ -191,10 +175,8 @@ uint32_t EucToShiftJis(const unsigned char* in, uint32_t n, bool final, Writer& 
 
 bool PutModeChange(Writer& out, int from, int to)
 {
-    if (from == to)
-        return true;
-    if (!out.Room(4))
-        return false;
+    if (from == to) return true;
+    if (!out.Room(4)) return false;
     if (from == kKanji)
         out.Put(kAsciiIn, 3);
     else if (from == kKatakana)
@@ -211,12 +193,9 @@ int EscapeMode(const unsigned char* escape)
 {
     unsigned char first = escape[1];
     unsigned char second = escape[2];
-    if (first == '$' && (second == 'B' || second == '@'))
-        return kKanji;
-    if (first == '(' && second == 'I')
-        return kKatakana;
-    if (first == '(' && (second == 'B' || second == 'J'))
-        return kAscii;
+    if (first == '$' && (second == 'B' || second == '@')) return kKanji;
+    if (first == '(' && second == 'I') return kKatakana;
+    if (first == '(' && (second == 'B' || second == 'J')) return kAscii;
     return -1;
 }
 
@@ -229,12 +208,9 @@ uint32_t NormaliseEscapes(int& mode, const unsigned char* in, uint32_t n, bool f
         pos = FindEscape(in, pos, n, nullptr, &cut);
         if (pos == n) {
             uint32_t end = final ? n : cut;
-            if (!out.Copy(in + copied, end - copied))
-                return copied;
-            if (final && !PutModeChange(out, mode, kAscii))
-                return n;
-            if (final)
-                mode = kAscii;
+            if (!out.Copy(in + copied, end - copied)) return copied;
+            if (final && !PutModeChange(out, mode, kAscii)) return n;
+            if (final) mode = kAscii;
             return end;
         }
         int target = EscapeMode(in + pos);
@@ -256,8 +232,7 @@ uint32_t NormaliseEscapes(int& mode, const unsigned char* in, uint32_t n, bool f
 uint32_t KanjiRuns(bool& raw, uint32_t& scanned, const unsigned char* in, uint32_t n, bool final,
                    Writer& out)
 {
-    if (raw)
-        return out.Copy(in, n) ? n : 0;
+    if (raw) return out.Copy(in, n) ? n : 0;
     uint32_t pos = 0;
     while (pos < n) {
         uint32_t cut = n;
@@ -266,8 +241,7 @@ uint32_t KanjiRuns(bool& raw, uint32_t& scanned, const unsigned char* in, uint32
             uint32_t end = final ? n : cut;
             return out.Copy(in + pos, end - pos) ? end : pos;
         }
-        if (!out.Copy(in + pos, escape - pos))
-            return pos;
+        if (!out.Copy(in + pos, escape - pos)) return pos;
         uint32_t runStart = escape + 3;
         // A run held back from the last block was searched up to scanned already.
         uint32_t from = escape == 0 && scanned > 5 ? scanned - 2 : runStart;
@@ -282,8 +256,7 @@ uint32_t KanjiRuns(bool& raw, uint32_t& scanned, const unsigned char* in, uint32
             raw = true;
             return out.Copy(in + escape, n - escape) ? n : escape;
         }
-        if (!out.Room(close - runStart))
-            return escape;
+        if (!out.Room(close - runStart)) return escape;
         for (uint32_t p = runStart; p < close; p += 2) {
             unsigned char pair[2] = {in[p], in[p + 1]};
             JapaneseCodeConverter::JisToShiftJis(pair);
@@ -302,10 +275,8 @@ uint32_t KatakanaSections(uint32_t& scanned, const unsigned char* in, uint32_t n
     uint32_t pos = 0;
     while (pos < n) {
         uint32_t shiftOut = FindByte(in, pos, n, kShiftOut);
-        if (!out.Copy(in + pos, shiftOut - pos))
-            return pos;
-        if (shiftOut == n)
-            return n;
+        if (!out.Copy(in + pos, shiftOut - pos)) return pos;
+        if (shiftOut == n) return n;
         uint32_t from = shiftOut == 0 && scanned > 1 ? scanned : shiftOut + 1;
         uint32_t shiftIn = FindByte(in, from, n, kShiftIn);
         if (shiftIn == n) {
@@ -317,8 +288,7 @@ uint32_t KatakanaSections(uint32_t& scanned, const unsigned char* in, uint32_t n
             return out.Copy(in + shiftOut, n - shiftOut) ? n : shiftOut;
         }
         scanned = 0;
-        if (!out.Room(shiftIn - shiftOut))
-            return shiftOut;
+        if (!out.Room(shiftIn - shiftOut)) return shiftOut;
         for (uint32_t i = shiftOut + 1; i < shiftIn; ++i)
             out.Put(static_cast<unsigned char>(in[i] | 0x80));
         pos = shiftIn + 1;
@@ -331,8 +301,12 @@ uint32_t KatakanaSections(uint32_t& scanned, const unsigned char* in, uint32_t n
 JapaneseStreamConverter::JapaneseStreamConverter(Direction direction) : stepCount_(0)
 {
     static const Step kChains[][kMaxSteps] = {
-        {kSjisToJis}, {kSjisToEuc}, {kEucToSjis}, {kNormalise},
-        {kKanjiRuns, kKatakana}, {kNormalise, kKanjiRuns, kKatakana},
+        {kSjisToJis},
+        {kSjisToEuc},
+        {kEucToSjis},
+        {kNormalise},
+        {kKanjiRuns, kKatakana},
+        {kNormalise, kKanjiRuns, kKatakana},
     };
     static const int kLengths[] = {1, 1, 1, 1, 2, 3};
     stepCount_ = kLengths[direction];
@@ -369,8 +343,8 @@ uint32_t JapaneseStreamConverter::Convert(StepState& state, const unsigned char*
     return n;
 }
 
-bool JapaneseStreamConverter::Run(int index, const unsigned char* data, uint32_t length,
-                                  bool final, ByteBuffer& out)
+bool JapaneseStreamConverter::Run(int index, const unsigned char* data, uint32_t length, bool final,
+                                  ByteBuffer& out)
 {
     StepState& state = steps_[index];
     ByteBuffer& target = index + 1 < stepCount_ ? between_[index] : out;
@@ -378,26 +352,22 @@ bool JapaneseStreamConverter::Run(int index, const unsigned char* data, uint32_t
     uint32_t n = length;
     bool fromHeld = !state.held.IsEmpty();
     if (fromHeld) {
-        if (!state.held.Append(data, length))
-            return false;
+        if (!state.held.Append(data, length)) return false;
         in = state.held.GetData();
         n = state.held.GetLength();
     }
     uint32_t consumed = Convert(state, in, n, final, target);
-    if (target.HasFailed())
-        return false;
+    if (target.HasFailed()) return false;
     if (fromHeld && consumed == 0) {
         // All of it stays held; it is there already.
     } else if (fromHeld) {
         ByteBuffer rest(in + consumed, n - consumed);
-        if (rest.HasFailed())
-            return false;
+        if (rest.HasFailed()) return false;
         state.held = rest;
     } else if (consumed < n && !state.held.Append(in + consumed, n - consumed)) {
         return false;
     }
-    if (index + 1 == stepCount_)
-        return true;
+    if (index + 1 == stepCount_) return true;
     bool passed = Run(index + 1, target.GetData(), target.GetLength(), final, out);
     target.Empty();
     return passed;

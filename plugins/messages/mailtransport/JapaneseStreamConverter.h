@@ -12,7 +12,7 @@
 class JapaneseStreamConverter {
 public:
     enum Direction {
-        kShiftJisToJis,            // double-byte runs in ESC $ B, katakana in ESC ( I
+        kShiftJisToJis,  // double-byte runs in ESC $ B, katakana in ESC ( I
         kShiftJisToEuc,
         kEucToShiftJis,
         kNormaliseJisEscapes,      // only ESC $ B, ESC ( B, SO and SI left, modes closed

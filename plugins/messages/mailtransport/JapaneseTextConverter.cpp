@@ -11,7 +11,8 @@ namespace {
 using namespace JisEscape;
 
 // The first ESC at or after pos whose three bytes lie before end and satisfy matches.
-uint32_t FindEscape(const unsigned char* data, uint32_t pos, uint32_t end, bool (*matches)(const unsigned char*))
+uint32_t FindEscape(const unsigned char* data, uint32_t pos, uint32_t end,
+                    bool (*matches)(const unsigned char*))
 {
     while (pos < end && end - pos >= 3) {
         const void* hit = std::memchr(data + pos, kEsc, end - pos - 2);
@@ -58,8 +59,8 @@ bool ContainsShiftJisWordMarker(const ByteBuffer& text, uint32_t start, uint32_t
 }
 
 // The whole range as one block of the stream converter.
-void ConvertWhole(JapaneseStreamConverter::Direction direction, const ByteBuffer& text, uint32_t start,
-                  uint32_t end, ByteBuffer& out)
+void ConvertWhole(JapaneseStreamConverter::Direction direction, const ByteBuffer& text,
+                  uint32_t start, uint32_t end, ByteBuffer& out)
 {
     if (!PrepareRange(text, start, end, out)) {
         return;
@@ -72,7 +73,8 @@ void ConvertWhole(JapaneseStreamConverter::Direction direction, const ByteBuffer
 
 }  // namespace
 
-void JapaneseTextConverter::ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
+void JapaneseTextConverter::ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                       ByteBuffer& out)
 {
     ByteBuffer normalised;
     NormaliseJisEscapes(text, start, end, normalised);
@@ -83,8 +85,7 @@ bool JapaneseTextConverter::IsEucCharset(const ByteBuffer& charset)
 {
     static const char* const kNames[] = {"EUC-JP", "EUC_JP", "EUCJP", "X-EUC-JP"};
     for (const char* name : kNames) {
-        if (charset == ByteBuffer(name))
-            return true;
+        if (charset == ByteBuffer(name)) return true;
     }
     return false;
 }
@@ -93,11 +94,10 @@ namespace {
 
 bool IsShiftJisCharset(const ByteBuffer& charset)
 {
-    static const char* const kNames[] = {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "X-SJIS", "CP932",
-                                         "WINDOWS-31J", "MS_KANJI"};
+    static const char* const kNames[] = {"SHIFT_JIS", "SHIFT-JIS",   "SJIS",    "X-SJIS",
+                                         "CP932",     "WINDOWS-31J", "MS_KANJI"};
     for (const char* name : kNames) {
-        if (charset == ByteBuffer(name))
-            return true;
+        if (charset == ByteBuffer(name)) return true;
     }
     return false;
 }
@@ -117,8 +117,8 @@ void JapaneseTextConverter::ToShiftJis(const ByteBuffer& text, uint32_t start, u
     }
 }
 
-void JapaneseTextConverter::NormaliseJisEscapes(const ByteBuffer& text, uint32_t start, uint32_t end,
-                                                ByteBuffer& out)
+void JapaneseTextConverter::NormaliseJisEscapes(const ByteBuffer& text, uint32_t start,
+                                                uint32_t end, ByteBuffer& out)
 {
     ConvertWhole(JapaneseStreamConverter::kNormaliseJisEscapes, text, start, end, out);
 }
@@ -204,8 +204,8 @@ bool JapaneseTextConverter::LooksLikeShiftJis(const ByteBuffer& text, uint32_t s
     return true;
 }
 
-uint32_t JapaneseTextConverter::JisRunToShiftJis(const ByteBuffer& text, uint32_t escapePos, uint32_t end,
-                                                 ByteBuffer& out)
+uint32_t JapaneseTextConverter::JisRunToShiftJis(const ByteBuffer& text, uint32_t escapePos,
+                                                 uint32_t end, ByteBuffer& out)
 {
     if (end > text.GetLength()) {
         end = text.GetLength();
@@ -227,22 +227,26 @@ uint32_t JapaneseTextConverter::JisRunToShiftJis(const ByteBuffer& text, uint32_
     return close + 3;
 }
 
-void JapaneseTextConverter::JisToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
+void JapaneseTextConverter::JisToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                          ByteBuffer& out)
 {
     ConvertWhole(JapaneseStreamConverter::kNormalisedJisToShiftJis, text, start, end, out);
 }
 
-void JapaneseTextConverter::EucToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
+void JapaneseTextConverter::EucToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                          ByteBuffer& out)
 {
     ConvertWhole(JapaneseStreamConverter::kEucToShiftJis, text, start, end, out);
 }
 
-void JapaneseTextConverter::ShiftJisToJis(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
+void JapaneseTextConverter::ShiftJisToJis(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                          ByteBuffer& out)
 {
     ConvertWhole(JapaneseStreamConverter::kShiftJisToJis, text, start, end, out);
 }
 
-void JapaneseTextConverter::ShiftJisToEuc(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
+void JapaneseTextConverter::ShiftJisToEuc(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                          ByteBuffer& out)
 {
     ConvertWhole(JapaneseStreamConverter::kShiftJisToEuc, text, start, end, out);
 }

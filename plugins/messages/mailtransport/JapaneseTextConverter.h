@@ -24,25 +24,32 @@ public:
     static bool IsEucCharset(const ByteBuffer& charset);
 
     // Leaves only ESC $ B, ESC ( B, SO and SI, and closes a mode left open at the end.
-    static void NormaliseJisEscapes(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
+    static void NormaliseJisEscapes(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                    ByteBuffer& out);
 
     // JIS when ContainsJis, else Shift_JIS copied when LooksLikeShiftJis, else EUC-JP.
-    static void ConvertToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
+    static void ConvertToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                  ByteBuffer& out);
 
     static bool ContainsJis(const ByteBuffer& text, uint32_t start, uint32_t end);
     static bool LooksLikeShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end);
 
-    static void JisToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
+    static void JisToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
+                              ByteBuffer& out);
 
     // Appends the double-byte run opened by the kanji-in escape at escapePos and returns
     // the position after its closing escape; kNotFound (nothing appended) when the run is
     // not closed before end or has an odd number of bytes.
-    static uint32_t JisRunToShiftJis(const ByteBuffer& text, uint32_t escapePos, uint32_t end, ByteBuffer& out);
+    static uint32_t JisRunToShiftJis(const ByteBuffer& text, uint32_t escapePos, uint32_t end,
+                                     ByteBuffer& out);
 
-    static void EucToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
+    static void EucToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
+                              ByteBuffer& out);
 
     // Double-byte runs between ESC $ B and ESC ( B, half-width katakana between ESC ( I
     // and ESC ( B; other bytes unchanged.
-    static void ShiftJisToJis(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
-    static void ShiftJisToEuc(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
+    static void ShiftJisToJis(const ByteBuffer& text, uint32_t start, uint32_t end,
+                              ByteBuffer& out);
+    static void ShiftJisToEuc(const ByteBuffer& text, uint32_t start, uint32_t end,
+                              ByteBuffer& out);
 };

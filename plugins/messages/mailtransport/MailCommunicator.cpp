@@ -24,13 +24,12 @@ void CopyBounded(char* field, size_t size, const char* text)
     field[length] = '\0';
 }
 
-}
+}  // namespace
 
 MailCommunicator::MailCommunicator(HINSTANCE instance) : instance_(instance)
 {
     WSADATA data;
-    if (WSAStartup(MAKEWORD(1, 1), &data) != 0)
-        WSAGetLastError();
+    if (WSAStartup(MAKEWORD(1, 1), &data) != 0) WSAGetLastError();
     Init();
 }
 
@@ -60,8 +59,9 @@ void MailCommunicator::Release()
 }
 
 void MailCommunicator::Configure(int userIndex, const char* mailAddress, const char* smtpServer,
-                                 const char* pop3Server, const char* pop3User, const char* pop3Password,
-                                 const char* sendTitle, const char* sendPrefix, const char* receiveTitle,
+                                 const char* pop3Server, const char* pop3User,
+                                 const char* pop3Password, const char* sendTitle,
+                                 const char* sendPrefix, const char* receiveTitle,
                                  const char* receivePrefix)
 {
     bool sendOpened = false;
@@ -76,50 +76,41 @@ void MailCommunicator::Configure(int userIndex, const char* mailAddress, const c
         receivingOn_ = true;
         receiveOpened = true;
     }
-    if (IsFilled(pop3User))
-        CopyBounded(pop3User_, sizeof pop3User_, pop3User);
-    if (IsFilled(pop3Server))
-        CopyBounded(pop3ServerName_, sizeof pop3ServerName_, pop3Server);
+    if (IsFilled(pop3User)) CopyBounded(pop3User_, sizeof pop3User_, pop3User);
+    if (IsFilled(pop3Server)) CopyBounded(pop3ServerName_, sizeof pop3ServerName_, pop3Server);
     if (worker_)
-        worker_->Start(sendOpened ? &sendBox_ : nullptr, smtpServer, receiveOpened ? &receiveBox_ : nullptr,
-                       pop3Server, pop3User, pop3Password, sendTitle, sendPrefix, receiveTitle,
-                       receivePrefix);
+        worker_->Start(sendOpened ? &sendBox_ : nullptr, smtpServer,
+                       receiveOpened ? &receiveBox_ : nullptr, pop3Server, pop3User, pop3Password,
+                       sendTitle, sendPrefix, receiveTitle, receivePrefix);
 }
 
 void MailCommunicator::QueueMail(const MessageRecord* mail)
 {
-    if (!sendingOn_ || !mail)
-        return;
+    if (!sendingOn_ || !mail) return;
     std::unique_ptr<MailItem> item(sendBox_.NewMailItem());
-    if (!item)
-        return;
+    if (!item) return;
     item->FromRecord(*mail);
     sendBox_.Send(*item);
 }
 
 SpoolEntry* MailCommunicator::FetchReceivedMail(MessageRecord* out)
 {
-    if (!receivingOn_ || !out)
-        return nullptr;
+    if (!receivingOn_ || !out) return nullptr;
     std::unique_ptr<MailItem> item(receiveBox_.NewMailItem());
-    if (!item || receiveBox_.GetCount() == 0)
-        return nullptr;
+    if (!item || receiveBox_.GetCount() == 0) return nullptr;
     SpoolEntry* entry = receiveBox_.Receive(item.get(), pop3User_, pop3ServerName_);
-    if (entry)
-        item->ToRecord(out);
+    if (entry) item->ToRecord(out);
     return entry;
 }
 
 void MailCommunicator::ReleaseReceivedMail(SpoolEntry* entry)
 {
-    if (receivingOn_)
-        receiveBox_.Remove(entry);
+    if (receivingOn_) receiveBox_.Remove(entry);
 }
 
 void MailCommunicator::SetPop3Password(const char* password)
 {
-    if (worker_ && IsFilled(password))
-        worker_->SetPop3Password(password);
+    if (worker_ && IsFilled(password)) worker_->SetPop3Password(password);
 }
 
 int MailCommunicator::GetFailureCode() const
@@ -149,60 +140,49 @@ int MailCommunicator::GetReceivedCount()
 
 void MailCommunicator::SetIntervals(int sendTicks, int receiveTicks)
 {
-    if (worker_ && (sendingOn_ || receivingOn_))
-        worker_->SetIntervals(sendTicks, receiveTicks);
+    if (worker_ && (sendingOn_ || receivingOn_)) worker_->SetIntervals(sendTicks, receiveTicks);
 }
 
 void MailCommunicator::SendAndReceiveNow(int progressDialogId, HWND owner)
 {
-    if (!worker_ || !(sendingOn_ || receivingOn_))
-        return;
+    if (!worker_ || !(sendingOn_ || receivingOn_)) return;
     worker_->SendAndReceiveNow(progressDialogId, owner);
-    if (GetSendQueueCount() > 0)
-        worker_->SendAndReceiveNow(progressDialogId, owner);
+    if (GetSendQueueCount() > 0) worker_->SendAndReceiveNow(progressDialogId, owner);
 }
 
 void MailCommunicator::ReceiveNow(int progressDialogId, HWND owner)
 {
-    if (worker_ && receivingOn_)
-        worker_->ReceiveNow(progressDialogId, owner);
+    if (worker_ && receivingOn_) worker_->ReceiveNow(progressDialogId, owner);
 }
 
 void MailCommunicator::SendNow(int progressDialogId, HWND owner)
 {
-    if (worker_ && sendingOn_)
-        worker_->SendNow(progressDialogId, owner);
+    if (worker_ && sendingOn_) worker_->SendNow(progressDialogId, owner);
 }
 
 void MailCommunicator::FlushSendQueue(int progressDialogId, HWND owner)
 {
-    if (!worker_ || !sendingOn_)
-        return;
+    if (!worker_ || !sendingOn_) return;
     worker_->SendNowHoldReceive(progressDialogId, owner);
-    if (GetSendQueueCount() > 0)
-        worker_->SendNowHoldReceive(progressDialogId, owner);
+    if (GetSendQueueCount() > 0) worker_->SendNowHoldReceive(progressDialogId, owner);
 }
 
 void MailCommunicator::StopSendTimer()
 {
-    if (worker_)
-        worker_->StopSendTimer();
+    if (worker_) worker_->StopSendTimer();
 }
 
 void MailCommunicator::StopReceiveTimer()
 {
-    if (worker_)
-        worker_->StopReceiveTimer();
+    if (worker_) worker_->StopReceiveTimer();
 }
 
 void MailCommunicator::SetServerPorts(unsigned short smtpPort, unsigned short pop3Port)
 {
-    if (worker_)
-        worker_->SetServerPorts(smtpPort, pop3Port);
+    if (worker_) worker_->SetServerPorts(smtpPort, pop3Port);
 }
 
 void MailCommunicator::SetReplyTimeout(DWORD milliseconds)
 {
-    if (worker_)
-        worker_->SetReplyTimeout(milliseconds);
+    if (worker_) worker_->SetReplyTimeout(milliseconds);
 }

@@ -25,9 +25,10 @@ public:
     MailCommunicator(const MailCommunicator&) = delete;
     MailCommunicator& operator=(const MailCommunicator&) = delete;
 
-    void Configure(int userIndex, const char* mailAddress, const char* smtpServer, const char* pop3Server,
-                   const char* pop3User, const char* pop3Password, const char* sendTitle,
-                   const char* sendPrefix, const char* receiveTitle, const char* receivePrefix);
+    void Configure(int userIndex, const char* mailAddress, const char* smtpServer,
+                   const char* pop3Server, const char* pop3User, const char* pop3Password,
+                   const char* sendTitle, const char* sendPrefix, const char* receiveTitle,
+                   const char* receivePrefix);
 
     // MailboxOwner: the mailbox lock (a critical section, which the owning thread may enter
     // again) and the spool.

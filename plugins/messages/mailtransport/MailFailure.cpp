@@ -9,20 +9,16 @@ bool EndedWithoutQuit(uint32_t status)
     return (status & Mailbox::kEnded) != 0 && (status & Mailbox::kQuit) == 0;
 }
 
-}
+}  // namespace
 
 int MailFailureCode(bool receiving, uint32_t receiveStatus, bool sending, uint32_t sendStatus)
 {
     if (receiving && EndedWithoutQuit(receiveStatus)) {
-        if (!(receiveStatus & Mailbox::kGreeting))
-            return 4;
-        if (!(receiveStatus & Mailbox::kUser))
-            return 5;
-        if (receiveStatus & Mailbox::kPass)
-            return 2;
+        if (!(receiveStatus & Mailbox::kGreeting)) return 4;
+        if (!(receiveStatus & Mailbox::kUser)) return 5;
+        if (receiveStatus & Mailbox::kPass) return 2;
         return 6;
     }
-    if (sending && EndedWithoutQuit(sendStatus))
-        return (sendStatus & Mailbox::kGreeting) ? 1 : 3;
+    if (sending && EndedWithoutQuit(sendStatus)) return (sendStatus & Mailbox::kGreeting) ? 1 : 3;
     return 0;
 }

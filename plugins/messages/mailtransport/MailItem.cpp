@@ -19,11 +19,9 @@ uint32_t LengthOf(const char* text)
     return text ? static_cast<uint32_t>(std::strlen(text)) : 0;
 }
 
-}
+}  // namespace
 
-MailItem::MailItem() : userIndex_(-1), date_(0), carriedValue_(0)
-{
-}
+MailItem::MailItem() : userIndex_(-1), date_(0), carriedValue_(0) {}
 
 MailItem::MailItem(int userIndex, uint32_t addressLength, const char* address) : MailItem()
 {
@@ -53,8 +51,7 @@ void MailItem::Clear()
 
 void MailItem::FreeEntries(PtrArray* list)
 {
-    for (int i = 0; i < list->GetSize(); ++i)
-        delete static_cast<AddressEntry*>(list->GetAt(i));
+    for (int i = 0; i < list->GetSize(); ++i) delete static_cast<AddressEntry*>(list->GetAt(i));
     list->RemoveAll();
 }
 
@@ -76,8 +73,7 @@ void MailItem::SetFrom(uint32_t length, const char* text)
 {
     from_.Empty();
     from_.Append(text, length);
-    if (length > 1)
-        UpdateDomain();
+    if (length > 1) UpdateDomain();
 }
 
 void MailItem::UpdateDomain()
@@ -118,22 +114,19 @@ void MailItem::SetCurrentDate()
 
 int32_t MailItem::GetDate()
 {
-    if (date_ <= 0)
-        SetCurrentDate();
+    if (date_ <= 0) SetCurrentDate();
     return date_;
 }
 
 const AddressEntry* MailItem::EntryAt(const PtrArray& list, int index)
 {
-    if (index < 0 || index >= list.GetSize())
-        return nullptr;
+    if (index < 0 || index >= list.GetSize()) return nullptr;
     return static_cast<const AddressEntry*>(list.GetAt(index));
 }
 
 const MailAttachment* MailItem::GetAttachment(int index) const
 {
-    if (index < 0 || index >= attachments_.GetSize())
-        return nullptr;
+    if (index < 0 || index >= attachments_.GetSize()) return nullptr;
     return static_cast<const MailAttachment*>(attachments_.GetAt(index));
 }
 
@@ -147,15 +140,13 @@ PtrArray* MailItem::List(int list)
     }
 }
 
-bool MailItem::AddAddress(int list, const char* address, uint32_t addressLength,
-                          const char* name, uint32_t nameLength)
+bool MailItem::AddAddress(int list, const char* address, uint32_t addressLength, const char* name,
+                          uint32_t nameLength)
 {
     PtrArray* entries = List(list);
-    if (!entries || addressLength > INT32_MAX || nameLength > INT32_MAX)
-        return false;
+    if (!entries || addressLength > INT32_MAX || nameLength > INT32_MAX) return false;
     AddressEntry* entry = new (std::nothrow) AddressEntry;
-    if (!entry)
-        return false;
+    if (!entry) return false;
     if (!entry->Assign(address, int32_t(addressLength), name, int32_t(nameLength))) {
         delete entry;
         return false;
@@ -168,8 +159,7 @@ void MailItem::AppendEntries(const PtrArray& from, PtrArray* into)
 {
     for (int i = 0; i < from.GetSize(); ++i) {
         AddressEntry* copy = CloneAddressEntry(EntryAt(from, i));
-        if (copy)
-            into->Add(copy);
+        if (copy) into->Add(copy);
     }
 }
 
@@ -194,8 +184,8 @@ void MailItem::Assign(MailItem& other)
             continue;
         }
         std::string name = BufferText(source->GetName());
-        attachments_.Add(new (std::nothrow) MailAttachment(
-            name.c_str(), source->GetDataLength(), source->GetData().GetData()));
+        attachments_.Add(new (std::nothrow) MailAttachment(name.c_str(), source->GetDataLength(),
+                                                           source->GetData().GetData()));
     }
 }
 
@@ -227,19 +217,16 @@ void MailItem::FromRecord(const MessageRecord& record)
     for (int i = 0; i < count; ++i) {
         const AttachedFile* file =
             messagePart ? record.GetAttachment(i) : record.GetReplyAttachment(i);
-        if (!file)
-            continue;
+        if (!file) continue;
         MailAttachment* attachment = new (std::nothrow) MailAttachment;
-        if (attachment)
-            attachment->FromAttachedFile(*file);
+        if (attachment) attachment->FromAttachedFile(*file);
         attachments_.Add(attachment);
     }
 }
 
 void MailItem::ToRecord(MessageRecord* record)
 {
-    if (!record)
-        return;
+    if (!record) return;
     record->SetKind(3);
     record->SetUrgent(0);
     record->SetReplyUrgent(0);
@@ -259,35 +246,29 @@ void MailItem::ToRecord(MessageRecord* record)
     record->SetShortText2("");
     record->SetSenderAddress(BufferText(from_).c_str());
     record->SetMailSender("");
-    for (int i = 0; i < to_.GetSize(); ++i)
-        record->AddTo(CloneAddressEntry(GetTo(i)));
-    for (int i = 0; i < cc_.GetSize(); ++i)
-        record->AddCc(CloneAddressEntry(GetCc(i)));
-    for (int i = 0; i < bcc_.GetSize(); ++i)
-        record->AddBcc(CloneAddressEntry(GetBcc(i)));
+    for (int i = 0; i < to_.GetSize(); ++i) record->AddTo(CloneAddressEntry(GetTo(i)));
+    for (int i = 0; i < cc_.GetSize(); ++i) record->AddCc(CloneAddressEntry(GetCc(i)));
+    for (int i = 0; i < bcc_.GetSize(); ++i) record->AddBcc(CloneAddressEntry(GetBcc(i)));
     record->SetSubject(BufferText(subject_).c_str());
     record->SetReplySubject("");
     record->SetText(BufferText(body_).c_str());
     record->SetReplyText("");
     for (int i = 0; i < attachments_.GetSize(); ++i) {
         const MailAttachment* attachment = GetAttachment(i);
-        if (attachment)
-            record->AddAttachment(attachment->ToAttachedFile());
+        if (attachment) record->AddAttachment(attachment->ToAttachedFile());
     }
 }
 
 void MailItem::ToMessage(MailMessage* message) const
 {
-    if (!message)
-        return;
+    if (!message) return;
     message->SetFromAddress(from_);
     message->SetFromName(ByteBuffer());
     const PtrArray* lists[3] = {&to_, &cc_, &bcc_};
     for (int list = 0; list < 3; ++list) {
         for (int i = 0; i < lists[list]->GetSize(); ++i) {
             const AddressEntry* entry = EntryAt(*lists[list], i);
-            if (!entry)
-                continue;
+            if (!entry) continue;
             message->AddAddress(list, ByteBuffer(entry->address, uint32_t(entry->addressLength)),
                                 ByteBuffer(entry->name, uint32_t(entry->nameLength)));
         }
@@ -297,8 +278,7 @@ void MailItem::ToMessage(MailMessage* message) const
     int taken = 0;
     for (int i = 0; i < attachments_.GetSize() && taken < MailMessage::kMaxAttachments; ++i) {
         const MailAttachment* attachment = GetAttachment(i);
-        if (!attachment)
-            continue;
+        if (!attachment) continue;
         message->AddAttachment(attachment->GetName(), attachment->GetData());
         ++taken;
     }
@@ -329,7 +309,7 @@ void MailItem::FromMessage(const MailMessage& message)
     for (int i = 0; i < message.GetAttachmentCount(); ++i) {
         std::string name = BufferText(*message.GetAttachmentName(i));
         const ByteBuffer* data = message.GetAttachmentData(i);
-        attachments_.Add(
-            new (std::nothrow) MailAttachment(name.c_str(), data->GetLength(), data->GetData()));
+        attachments_.Add(new (std::nothrow)
+                             MailAttachment(name.c_str(), data->GetLength(), data->GetData()));
     }
 }

@@ -10,8 +10,7 @@ std::atomic<size_t> g_blockLimit{0};
 void* MailMemory::Allocate(size_t size)
 {
     size_t limit = g_blockLimit.load(std::memory_order_relaxed);
-    if (limit != 0 && size > limit)
-        return nullptr;
+    if (limit != 0 && size > limit) return nullptr;
     return std::malloc(size);
 }
 

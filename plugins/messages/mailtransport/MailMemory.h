@@ -12,4 +12,4 @@ void Free(void* block);
 // From now on a block larger than limit is refused; 0 lifts the limit. For tests.
 void SetBlockLimit(size_t limit);
 
-}
+}  // namespace MailMemory

@@ -12,15 +12,14 @@
 
 namespace {
 
-const unsigned char kEscapeKanji[3] = {0x1B, 0x24, 0x42};   // ESC $ B
-const unsigned char kEscapeRoman[3] = {0x1B, 0x28, 0x4A};   // ESC ( J
+const unsigned char kEscapeKanji[3] = {0x1B, 0x24, 0x42};  // ESC $ B
+const unsigned char kEscapeRoman[3] = {0x1B, 0x28, 0x4A};  // ESC ( J
 const char kCrLf[] = "\r\n";
 
 // Stands in for the limit of a byte budget so that 0/1 count as 1 and more than 75 as 76.
 uint32_t ClampLimit(uint32_t limit)
 {
-    if (limit < 1)
-        return 1;
+    if (limit < 1) return 1;
     return limit > 75 ? 76 : limit;
 }
 
@@ -28,11 +27,9 @@ uint32_t ClampLimit(uint32_t limit)
 bool AppendBase64(const unsigned char* data, uint32_t length, ByteBuffer* out)
 {
     uint64_t bound = Base64Codec::EncodedBound(length);
-    if (bound > UINT32_MAX)
-        return false;
+    if (bound > UINT32_MAX) return false;
     char* room = reinterpret_cast<char*>(out->Reserve(static_cast<uint32_t>(bound)));
-    if (!room)
-        return false;
+    if (!room) return false;
     uint32_t column = 0;
     out->Grow(Base64Codec::EncodeBlock(data, length, room, &column));
     return true;
@@ -106,7 +103,7 @@ bool LocalTime(int64_t seconds, std::tm* out)
 #endif
 }
 
-}
+}  // namespace
 
 MailMessage::MailMessage()
 {
@@ -123,8 +120,7 @@ MailMessage::~MailMessage()
 
 void MailMessage::FreeBuffers(PtrArray* list)
 {
-    for (int i = 0; i < list->GetSize(); ++i)
-        delete static_cast<ByteBuffer*>(list->GetAt(i));
+    for (int i = 0; i < list->GetSize(); ++i) delete static_cast<ByteBuffer*>(list->GetAt(i));
     list->RemoveAll();
 }
 
@@ -176,19 +172,17 @@ bool AddPair(PtrArray* first, PtrArray* second, const ByteBuffer& a, const ByteB
 
 const ByteBuffer* BufferAt(const PtrArray* list, int index)
 {
-    if (!list || index < 0 || index >= list->GetSize())
-        return nullptr;
+    if (!list || index < 0 || index >= list->GetSize()) return nullptr;
     return static_cast<const ByteBuffer*>(list->GetAt(index));
 }
 
-}
+}  // namespace
 
 bool MailMessage::AddAddress(int list, const ByteBuffer& address, const ByteBuffer& name)
 {
     PtrArray* addresses = const_cast<PtrArray*>(AddressesOf(list));
     PtrArray* names = const_cast<PtrArray*>(NamesOf(list));
-    if (!addresses || !names)
-        return false;
+    if (!addresses || !names) return false;
     return AddPair(addresses, names, address, name);
 }
 
@@ -268,8 +262,7 @@ bool MailMessage::ComposeText(BccHeader bcc)
     } else if (!AppendTextPart(ByteBuffer())) {
         return false;
     }
-    if (!StuffDots(&text_))
-        return false;
+    if (!StuffDots(&text_)) return false;
     return text_.Append("\r\n.\r\n");
 }
 
@@ -282,14 +275,12 @@ bool MailMessage::AppendAddressHeader(const char* header, const PtrArray& addres
     int lastWritten = -1;
     for (int i = 0; i < count; ++i) {
         const ByteBuffer* address = BufferAt(&addresses, i);
-        if (address && !address->IsEmpty())
-            lastWritten = i;
+        if (address && !address->IsEmpty()) lastWritten = i;
     }
     bool first = true;
     for (int i = 0; i <= lastWritten; ++i) {
         const ByteBuffer* address = BufferAt(&addresses, i);
-        if (!address || address->IsEmpty())
-            continue;
+        if (!address || address->IsEmpty()) continue;
         ByteBuffer cleanAddress;
         ByteBuffer cleanName;
         const ByteBuffer* name = BufferAt(&names, i);
@@ -308,16 +299,13 @@ bool MailMessage::AppendAddressHeader(const char* header, const PtrArray& addres
         if (lineLength < 76 && !cleanName.IsEmpty()) {
             ByteBuffer word;
             uint32_t used = EncodeHeaderWord(cleanName.GetData(), cleanName.GetLength(), 76, &word);
-            if (used == 0 || word.HasFailed())
-                return false;
-            if (!AppendQuotedWord(word, word.GetLength() != used, &text_))
-                return false;
+            if (used == 0 || word.HasFailed()) return false;
+            if (!AppendQuotedWord(word, word.GetLength() != used, &text_)) return false;
         }
         text_.Append('<');
         text_.Append(cleanAddress);
         text_.Append('>');
-        if (i < lastWritten)
-            text_.Append(',');
+        if (i < lastWritten) text_.Append(',');
         text_.Append(kCrLf);
     }
     return !text_.HasFailed();
@@ -329,8 +317,7 @@ bool MailMessage::AppendSubject()
     return HeaderValue(subject_, &subject) && AppendFoldedText("Subject: ", subject, 67);
 }
 
-bool MailMessage::AppendFoldedText(const char* header, const ByteBuffer& value,
-                                   uint32_t firstLimit)
+bool MailMessage::AppendFoldedText(const char* header, const ByteBuffer& value, uint32_t firstLimit)
 {
     const unsigned char* rest = value.GetData();
     uint32_t left = value.GetLength();
@@ -339,8 +326,7 @@ bool MailMessage::AppendFoldedText(const char* header, const ByteBuffer& value,
         ByteBuffer word;
         uint32_t used = EncodeHeaderWord(rest, left, firstLine ? firstLimit : 75, &word);
         // Both widths take at least one character: nothing taken is a failed append.
-        if (used == 0 || word.HasFailed())
-            return false;
+        if (used == 0 || word.HasFailed()) return false;
         if (!word.IsEmpty()) {
             text_.Append(firstLine ? header : "\t");
             text_.Append(word);
@@ -359,8 +345,7 @@ void MailMessage::AppendDate(int64_t now)
     static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::tm local = {};
-    if (!LocalTime(now, &local))
-        return;
+    if (!LocalTime(now, &local)) return;
     text_.Append("Date: ");
     text_.Append(kDays[local.tm_wday % 7]);
     text_.Append(", ");
@@ -378,8 +363,7 @@ void MailMessage::AppendDate(int64_t now)
     // The zone is the machine's own, so that the time read back is the time written.
     int64_t offset = LocalOffsetMinutes(now, local);
     text_.Append(offset < 0 ? " -" : " +");
-    if (offset < 0)
-        offset = -offset;
+    if (offset < 0) offset = -offset;
     FormatDecimal(static_cast<uint32_t>(offset / 60), 2, &text_);
     FormatDecimal(static_cast<uint32_t>(offset % 60), 2, &text_);
     AppendLine("");
@@ -398,8 +382,7 @@ void MailMessage::AppendMultipartHeader(const ByteBuffer& boundary)
 
 bool MailMessage::AppendTextPart(const ByteBuffer& boundary)
 {
-    if (body_.IsEmpty())
-        return true;
+    if (body_.IsEmpty()) return true;
     if (!boundary.IsEmpty()) {
         text_.Append("--");
         text_.Append(boundary);
@@ -417,11 +400,9 @@ bool MailMessage::AppendAttachmentParts(const ByteBuffer& boundary)
     for (int i = 0; i < count; ++i) {
         const ByteBuffer* data = GetAttachmentData(i);
         const ByteBuffer* fileName = GetAttachmentName(i);
-        if (!data || !fileName)
-            continue;
+        if (!data || !fileName) continue;
         ByteBuffer cleanName;
-        if (!HeaderValue(*fileName, &cleanName))
-            return false;
+        if (!HeaderValue(*fileName, &cleanName)) return false;
         const ByteBuffer* name = &cleanName;
         text_.Append("--");
         text_.Append(boundary);
@@ -446,8 +427,7 @@ bool MailMessage::AppendAttachmentParts(const ByteBuffer& boundary)
         text_.Append(*name);
         AppendLine("\"");
         AppendLine("");
-        if (!AppendBase64(data->GetData(), data->GetLength(), &text_))
-            return false;
+        if (!AppendBase64(data->GetData(), data->GetLength(), &text_)) return false;
         text_.Append(kCrLf);
         text_.Append(kCrLf);
     }
@@ -460,8 +440,7 @@ bool MailMessage::AppendAttachmentParts(const ByteBuffer& boundary)
 bool MailMessage::StuffDots(ByteBuffer* text)
 {
     uint32_t length = text->GetLength();
-    if (text->Find("\r\n.") == ByteBuffer::kNotFound)
-        return true;
+    if (text->Find("\r\n.") == ByteBuffer::kNotFound) return true;
     ByteBuffer stuffed;
     stuffed.SetGrowStep(length + length / 64 + 16);
     const unsigned char* data = text->GetData();
@@ -474,16 +453,14 @@ bool MailMessage::StuffDots(ByteBuffer* text)
         }
     }
     stuffed.Append(data + copied, length - copied);
-    if (stuffed.HasFailed())
-        return false;
+    if (stuffed.HasFailed()) return false;
     *text = stuffed;
     return !text->HasFailed();
 }
 
 int64_t MailMessage::FindTerminator() const
 {
-    if (text_.GetLength() < 5)
-        return -1;
+    if (text_.GetLength() < 5) return -1;
     uint32_t at = text_.ReverseFind("\r\n.\r\n");
     return at == ByteBuffer::kNotFound ? -1 : static_cast<int64_t>(at);
 }
@@ -497,8 +474,7 @@ bool MailMessage::EncodeBody(const ByteBuffer& body, uint32_t limit, ByteBuffer*
         uint32_t lineEnd = body.Find("\r\n", start);
         if (lineEnd == ByteBuffer::kNotFound)
             return EncodeBodyLine(data + start, length - start, limit, out);
-        if (!EncodeBodyLine(data + start, lineEnd - start, limit, out))
-            return false;
+        if (!EncodeBodyLine(data + start, lineEnd - start, limit, out)) return false;
         start = lineEnd + 2;
     }
     return true;
@@ -507,16 +483,13 @@ bool MailMessage::EncodeBody(const ByteBuffer& body, uint32_t limit, ByteBuffer*
 bool MailMessage::EncodeBodyLine(const unsigned char* line, uint32_t n, uint32_t limit,
                                  ByteBuffer* out)
 {
-    if (n == 0)
-        return out->Append(kCrLf);
+    if (n == 0) return out->Append(kCrLf);
     while (n > 0) {
         uint32_t used = EncodeJisLine(line, n, limit, out);
         // A limit that takes no character drops the rest of the line; with a limit that
         // does, nothing taken means the line could not be appended.
-        if (used == 0)
-            return limit < 8;
-        if (!out->Append(kCrLf))
-            return false;
+        if (used == 0) return limit < 8;
+        if (!out->Append(kCrLf)) return false;
         line += used;
         n -= used;
     }
@@ -533,16 +506,14 @@ uint32_t MailMessage::EncodeJisLine(const unsigned char* input, uint32_t n, uint
     bool kanji = false;
     uint32_t position = 0;
     auto put = [&](const unsigned char* bytes, uint32_t count) {
-        for (uint32_t i = 0; i < count; ++i)
-            line[column++] = bytes[i];
+        for (uint32_t i = 0; i < count; ++i) line[column++] = bytes[i];
     };
     while (position < n) {
         unsigned char pair[2];
         uint32_t used = 0;
         if (SendableJis::Next(input + position, n - position, pair, &used)) {
             if (!kanji) {
-                if (column + 8 > limit)
-                    break;
+                if (column + 8 > limit) break;
                 put(kEscapeKanji, 3);
                 kanji = true;
             } else if (column + 5 > limit) {
@@ -553,8 +524,7 @@ uint32_t MailMessage::EncodeJisLine(const unsigned char* input, uint32_t n, uint
             continue;
         }
         if (kanji) {
-            if (column + 4 > limit)
-                break;
+            if (column + 4 > limit) break;
             put(kEscapeRoman, 3);
             kanji = false;
         } else if (column + 1 > limit) {
@@ -563,11 +533,9 @@ uint32_t MailMessage::EncodeJisLine(const unsigned char* input, uint32_t n, uint
         put(input + position, 1);
         position += 1;
     }
-    if (kanji)
-        put(kEscapeRoman, 3);
+    if (kanji) put(kEscapeRoman, 3);
     // Nothing taken tells the caller that the line was not written.
-    if (column > 0 && !out->Append(line, column))
-        return 0;
+    if (column > 0 && !out->Append(line, column)) return 0;
     return position;
 }
 
@@ -581,15 +549,12 @@ uint32_t MailMessage::EncodeHeaderWord(const unsigned char* input, uint32_t n, u
     else if (width > 75)
         width = 76;
     uint32_t raw = (width / 4) * 3;
-    if (raw == 0)
-        return 0;
+    if (raw == 0) return 0;
     ByteBuffer scratch;
     uint32_t used = EncodeJisLine(input, n, raw, &scratch);
-    if (scratch.GetLength() == used)
-        return out->Append(scratch) ? used : 0;
+    if (scratch.GetLength() == used) return out->Append(scratch) ? used : 0;
     out->Append("=?ISO-2022-JP?B?");
-    if (!AppendBase64(scratch.GetData(), scratch.GetLength(), out) || !out->Append("?="))
-        return 0;
+    if (!AppendBase64(scratch.GetData(), scratch.GetLength(), out) || !out->Append("?=")) return 0;
     return used;
 }
 
@@ -601,10 +566,8 @@ void MailMessage::FormatDecimal(uint32_t value, int width, ByteBuffer* out)
         digits[count++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value > 0);
-    for (int i = count; i < width; ++i)
-        out->Append('0');
-    while (count > 0)
-        out->Append(digits[--count]);
+    for (int i = count; i < width; ++i) out->Append('0');
+    while (count > 0) out->Append(digits[--count]);
 }
 
 void MailMessage::FormatHex(uint32_t value, int width, ByteBuffer* out)
@@ -616,10 +579,8 @@ void MailMessage::FormatHex(uint32_t value, int width, ByteBuffer* out)
         digits[count++] = kHex[value & 0xF];
         value >>= 4;
     } while (value > 0);
-    for (int i = count; i < width; ++i)
-        out->Append('0');
-    while (count > 0)
-        out->Append(digits[--count]);
+    for (int i = count; i < width; ++i) out->Append('0');
+    while (count > 0) out->Append(digits[--count]);
 }
 
 ByteBuffer MailMessage::GetUpperExtension(const ByteBuffer& name)
@@ -643,8 +604,7 @@ ByteBuffer MailMessage::GetUpperExtension(const ByteBuffer& name)
         }
     }
     ByteBuffer extension;
-    if (lastDot < componentStart)
-        return extension;
+    if (lastDot < componentStart) return extension;
     for (uint32_t i = static_cast<uint32_t>(lastDot) + 1; i < length; ++i) {
         unsigned char byte = data[i];
         if (JapaneseCodeConverter::IsShiftJisLead(byte) && i + 1 < length) {
@@ -652,8 +612,7 @@ ByteBuffer MailMessage::GetUpperExtension(const ByteBuffer& name)
             ++i;
             continue;
         }
-        if (byte >= 'a' && byte <= 'z')
-            byte = static_cast<unsigned char>(byte - 0x20);
+        if (byte >= 'a' && byte <= 'z') byte = static_cast<unsigned char>(byte - 0x20);
         extension.Append(byte);
     }
     return extension;

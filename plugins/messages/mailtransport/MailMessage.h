@@ -100,8 +100,7 @@ private:
     // The text's own appends are checked once at the end (ByteBuffer::HasFailed); these
     // report what fails in their scratch buffers and codecs.
     bool ComposeText(BccHeader bcc);
-    bool AppendAddressHeader(const char* header, const PtrArray& addresses,
-                             const PtrArray& names);
+    bool AppendAddressHeader(const char* header, const PtrArray& addresses, const PtrArray& names);
     bool AppendSubject();
     // header (with its blank) and the value as words of at most firstLimit characters on
     // the first line and 75 on TAB-led continuation lines.

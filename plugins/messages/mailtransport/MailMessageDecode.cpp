@@ -9,15 +9,13 @@ namespace {
 
 ByteBuffer BufferOf(const MailString* string)
 {
-    if (!string || string->GetLength() == 0)
-        return ByteBuffer();
+    if (!string || string->GetLength() == 0) return ByteBuffer();
     return ByteBuffer(string->GetData(), uint32_t(string->GetLength()));
 }
 
 const MailString* StringAt(const PtrArray& list, int index)
 {
-    if (index < 0 || index >= list.GetSize())
-        return nullptr;
+    if (index < 0 || index >= list.GetSize()) return nullptr;
     return static_cast<const MailString*>(list.GetAt(index));
 }
 
@@ -35,19 +33,16 @@ bool ReadSender(const MailParser& parser, ByteBuffer* name, ByteBuffer* address)
         parser.GetAddresses(MailString(fieldName), &names, &addresses);
         bool found = false;
         if (names.GetSize() > 0 && addresses.GetSize() > 0) {
-            if (name)
-                *name = BufferOf(StringAt(names, 0));
+            if (name) *name = BufferOf(StringAt(names, 0));
             const MailString* first = StringAt(addresses, 0);
             if (first && first->GetLength() > 0) {
-                if (address)
-                    *address = BufferOf(first);
+                if (address) *address = BufferOf(first);
                 found = true;
             }
         }
         MailParser::FreeStrings(&names);
         MailParser::FreeStrings(&addresses);
-        if (found)
-            return true;
+        if (found) return true;
     }
     return false;
 }
@@ -64,21 +59,19 @@ void ParseText(const unsigned char* text, uint32_t length, MailParser* parser)
 
 MailString TextString(const ByteBuffer& text)
 {
-    if (text.IsEmpty() || text.GetLength() > INT32_MAX)
-        return MailString();
+    if (text.IsEmpty() || text.GetLength() > INT32_MAX) return MailString();
     return MailString(reinterpret_cast<const char*>(text.GetData()), int(text.GetLength()));
 }
 
 // Equal over max(length of the expected text, length of part) bytes: equal in full.
 bool EqualInFull(const char* part, size_t partLength, const char* expected)
 {
-    if (!expected)
-        return false;
+    if (!expected) return false;
     size_t expectedLength = std::strlen(expected);
     return partLength == expectedLength && std::memcmp(part, expected, partLength) == 0;
 }
 
-}
+}  // namespace
 
 void MailMessage::Decode()
 {
@@ -131,15 +124,12 @@ int MailMessage::MatchRecipient(const char* userName, const char* serverName,
     for (int list = kTo; list <= kBcc; ++list) {
         for (int i = 0; i < GetAddressCount(list); ++i) {
             const ByteBuffer* address = GetAddress(list, i);
-            if (!address || address->IsEmpty())
-                continue;
+            if (!address || address->IsEmpty()) continue;
             MailString candidate = TextString(*address);
-            if (account.GetLength() > 0 && candidate.CompareNoCase(account) == 0)
-                return list;
+            if (account.GetLength() > 0 && candidate.CompareNoCase(account) == 0) return list;
             const char* bytes = reinterpret_cast<const char*>(address->GetData());
             uint32_t at = address->Find(static_cast<unsigned char>('@'));
-            if (at == ByteBuffer::kNotFound)
-                continue;
+            if (at == ByteBuffer::kNotFound) continue;
             if (EqualInFull(bytes, at, userName) &&
                 EqualInFull(bytes + at + 1, address->GetLength() - at - 1, serverName))
                 return list;

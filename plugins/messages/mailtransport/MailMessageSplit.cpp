@@ -16,8 +16,7 @@ const char kTerminator[] = "\r\n.\r\n";
 // Position of the last "\r\n.\r\n" of text, or its length when there is none.
 uint32_t TerminatorOrEnd(const ByteBuffer& text)
 {
-    if (text.GetLength() < 5)
-        return text.GetLength();
+    if (text.GetLength() < 5) return text.GetLength();
     uint32_t at = text.ReverseFind(kTerminator);
     return at == ByteBuffer::kNotFound ? text.GetLength() : at;
 }
@@ -60,8 +59,7 @@ void CutAtLineEnds(const ByteBuffer& text, uint32_t pieceSize, ValueArray* cuts)
         // in front of a dot (which the part would stuff and the join keep).
         while (lineBytes > pieceSize) {
             uint32_t cut = lineStart + pieceSize - 1;
-            while (cut > lineStart + 1 && (data[cut] == '\n' || data[cut] == '.'))
-                --cut;
+            while (cut > lineStart + 1 && (data[cut] == '\n' || data[cut] == '.')) --cut;
             cuts->Add(int32_t(cut));
             lineBytes -= cut - lineStart;
             lineStart = cut;
@@ -75,18 +73,15 @@ void CutAtLineEnds(const ByteBuffer& text, uint32_t pieceSize, ValueArray* cuts)
 void AddPiece(PtrArray* out, const ByteBuffer& piece)
 {
     ByteBuffer* copy = new (std::nothrow) ByteBuffer(piece);
-    if (copy)
-        out->Add(copy);
+    if (copy) out->Add(copy);
 }
 
-}
+}  // namespace
 
 void MailMessage::SplitMessage(const ByteBuffer& text, PtrArray* out, uint32_t pieceSize) const
 {
-    if (!out)
-        return;
-    if (pieceSize == 0 || pieceSize > kPieceSize)
-        pieceSize = kPieceSize;
+    if (!out) return;
+    if (pieceSize == 0 || pieceSize > kPieceSize) pieceSize = kPieceSize;
     uint32_t end = TerminatorOrEnd(text);
     uint32_t headerEnd = text.Find("MIME-Version", 0, end);
     // A small mail goes out unchanged; so does one without the MIME header line that the
@@ -142,8 +137,7 @@ int32_t TopContentType(const unsigned char* text, int32_t length, int32_t* heade
     *headerEnd = end;
     for (int32_t pos = 0; pos < end;) {
         HeaderField field(text, pos, end);
-        if (field.NameIs("Content-Type"))
-            return pos;
+        if (field.NameIs("Content-Type")) return pos;
         pos = field.GetFieldEnd();
     }
     return -1;
@@ -153,30 +147,26 @@ int32_t TopContentType(const unsigned char* text, int32_t length, int32_t* heade
 bool PartNumber(const ByteBuffer& value, int* number)
 {
     uint32_t length = value.GetLength();
-    if (length == 0 || length > 8)
-        return false;
+    if (length == 0 || length > 8) return false;
     int result = 0;
     for (uint32_t i = 0; i < length; ++i) {
         unsigned char digit = value.GetAt(i);
-        if (digit < '0' || digit > '9')
-            return false;
+        if (digit < '0' || digit > '9') return false;
         result = result * 10 + (digit - '0');
     }
     *number = result;
     return true;
 }
 
-}
+}  // namespace
 
 bool MailMessage::CheckPartial(int* number, int* total, ByteBuffer* setId) const
 {
-    if (!number || !total || !setId || text_.GetLength() > INT32_MAX)
-        return false;
+    if (!number || !total || !setId || text_.GetLength() > INT32_MAX) return false;
     const unsigned char* data = text_.GetData();
     int32_t headerEnd = 0;
     int32_t fieldStart = TopContentType(data, int32_t(text_.GetLength()), &headerEnd);
-    if (fieldStart < 0)
-        return false;
+    if (fieldStart < 0) return false;
     HeaderField field(data, fieldStart, headerEnd);
     HeaderParameters parameters(data, field.GetValueStart(), field.GetValueEnd());
     ByteBuffer numberValue;
@@ -184,12 +174,11 @@ bool MailMessage::CheckPartial(int* number, int* total, ByteBuffer* setId) const
     ByteBuffer partId;
     int partNumber = 0;
     int partTotal = 0;
-    bool wellFormed = field.ValueContains("message/partial") &&
-                      parameters.Find("number", &numberValue) && PartNumber(numberValue, &partNumber) &&
-                      parameters.Find("total", &totalValue) && PartNumber(totalValue, &partTotal) &&
-                      parameters.Find("id", &partId) && !partId.IsEmpty();
-    if (!wellFormed || partNumber < 1 || partTotal < partNumber)
-        return false;
+    bool wellFormed =
+        field.ValueContains("message/partial") && parameters.Find("number", &numberValue) &&
+        PartNumber(numberValue, &partNumber) && parameters.Find("total", &totalValue) &&
+        PartNumber(totalValue, &partTotal) && parameters.Find("id", &partId) && !partId.IsEmpty();
+    if (!wellFormed || partNumber < 1 || partTotal < partNumber) return false;
 
     if (*number == 0 && *total == 0 && setId->IsEmpty()) {
         *number = partNumber;
@@ -206,8 +195,7 @@ bool MailMessage::CheckPartial(int* number, int* total, ByteBuffer* setId) const
 
 void MailMessage::JoinParts(const PtrArray& parts, ByteBuffer* out)
 {
-    if (!out)
-        return;
+    if (!out) return;
     out->Empty();
     for (int i = 0; i < parts.GetSize(); ++i) {
         const ByteBuffer* part = static_cast<const ByteBuffer*>(parts.GetAt(i));
@@ -221,17 +209,15 @@ void MailMessage::JoinParts(const PtrArray& parts, ByteBuffer* out)
             out->Empty();
             return;
         }
-        uint32_t start = (blank != ByteBuffer::kNotFound && (bareBlank == ByteBuffer::kNotFound ||
-                                                             blank < bareBlank))
+        uint32_t start = (blank != ByteBuffer::kNotFound &&
+                          (bareBlank == ByteBuffer::kNotFound || blank < bareBlank))
                              ? blank + 4
                              : bareBlank + 3;
         uint32_t end = part->ReverseFind(kTerminator, start);
-        if (end == ByteBuffer::kNotFound)
-            end = part->GetLength();
+        if (end == ByteBuffer::kNotFound) end = part->GetLength();
         // Split pieces that already ended in CR LF got one more behind them.
         uint32_t lastBlank = part->ReverseFind("\r\n\r\n", start, end);
-        if (lastBlank != ByteBuffer::kNotFound && lastBlank + 4 == end)
-            end -= 2;
+        if (lastBlank != ByteBuffer::kNotFound && lastBlank + 4 == end) end -= 2;
         out->Append(part->GetData() + start, end - start);
     }
 }

@@ -5,7 +5,7 @@
 namespace {
 const unsigned kNoticeFlags = 0x10010;  // MB_ICONHAND | MB_SETFOREGROUND
 const char kNoticeCaption[] = "FERROWYN 通知";
-}
+}  // namespace
 
 void MailNotice::Show(const char* text) const
 {

@@ -19,14 +19,21 @@ struct Span {
 
 bool IsAddressByte(unsigned char byte)
 {
-    if (byte < 0x21 || byte > 0x7E)
-        return false;
+    if (byte < 0x21 || byte > 0x7E) return false;
     switch (byte) {
-    case '"': case '(': case ')': case ',': case ':': case ';': case '<': case '>':
-    case '@': case '[': case '\\': case ']':
-        return false;
-    default:
-        return true;
+    case '"':
+    case '(':
+    case ')':
+    case ',':
+    case ':':
+    case ';':
+    case '<':
+    case '>':
+    case '@':
+    case '[':
+    case '\\':
+    case ']': return false;
+    default: return true;
     }
 }
 
@@ -35,20 +42,16 @@ bool IsAddressByte(unsigned char byte)
 int32_t FindAscii(const unsigned char* text, Span span, unsigned char byte)
 {
     for (int32_t p = span.start; p < span.end; ++p) {
-        if (text[p] == byte)
-            return p;
-        if (JapaneseCodeConverter::IsShiftJisLead(text[p]) && p + 1 < span.end)
-            ++p;
+        if (text[p] == byte) return p;
+        if (JapaneseCodeConverter::IsShiftJisLead(text[p]) && p + 1 < span.end) ++p;
     }
     return -1;
 }
 
 Span Trimmed(const unsigned char* text, Span span)
 {
-    while (span.start < span.end && text[span.start] == ' ')
-        ++span.start;
-    while (span.end > span.start && text[span.end - 1] == ' ')
-        --span.end;
+    while (span.start < span.end && text[span.start] == ' ') ++span.start;
+    while (span.end > span.start && text[span.end - 1] == ' ') --span.end;
     return span;
 }
 
@@ -78,8 +81,7 @@ int32_t ItemEnd(const unsigned char* text, int32_t start, int32_t end)
             p = close - 1;
         } else if (byte == '<') {
             int32_t close = FindAscii(text, Span{p + 1, end}, '>');
-            if (close >= 0)
-                p = close;
+            if (close >= 0) p = close;
         }
     }
     return end;
@@ -90,11 +92,9 @@ bool Enclosed(const unsigned char* text, Span span, unsigned char open, unsigned
               Span* inner)
 {
     int32_t first = FindAscii(text, span, open);
-    if (first < 0)
-        return false;
+    if (first < 0) return false;
     int32_t last = FindAscii(text, Span{first + 1, span.end}, close);
-    if (last < 0)
-        return false;
+    if (last < 0) return false;
     *inner = Span{first + 1, last};
     return true;
 }
@@ -108,8 +108,7 @@ bool AngleAddress(const unsigned char* text, Span item, Span* inner)
         } else if (text[p] == '"') {
             ByteBuffer skipped;
             int32_t close = MailText::ReadQuoted(text, p, item.end, &skipped);
-            if (close < 0)
-                break;
+            if (close < 0) break;
             p = close - 1;
         } else if (text[p] == '<') {
             return Enclosed(text, Span{p, item.end}, '<', '>', inner);
@@ -125,14 +124,12 @@ bool NameIn(const unsigned char* text, Span piece, ByteBuffer* name)
 {
     name->Empty();
     int32_t quote = FindAscii(text, piece, '"');
-    if (quote >= 0 && MailText::ReadQuoted(text, quote, piece.end, name) >= 0)
-        return true;
+    if (quote >= 0 && MailText::ReadQuoted(text, quote, piece.end, name) >= 0) return true;
     name->Empty();
     Span span;
     if (!Enclosed(text, piece, '(', ')', &span)) {
         span = Trimmed(text, piece);
-        if (span.IsEmpty())
-            return false;
+        if (span.IsEmpty()) return false;
     }
     name->Append(text + span.start, uint32_t(span.end - span.start));
     return true;
@@ -147,13 +144,10 @@ ByteBuffer JoinEncodedWords(const ByteBuffer& value)
     ByteBuffer joined;
     int32_t copied = 0;
     for (int32_t p = 0; p + 1 < length; ++p) {
-        if (data[p] != '?' || data[p + 1] != '=')
-            continue;
+        if (data[p] != '?' || data[p + 1] != '=') continue;
         int32_t q = p + 2;
-        while (q < length && (data[q] == ' ' || data[q] == '\t'))
-            ++q;
-        if (q == p + 2 || q + 1 >= length || data[q] != '=' || data[q + 1] != '?')
-            continue;
+        while (q < length && (data[q] == ' ' || data[q] == '\t')) ++q;
+        if (q == p + 2 || q + 1 >= length || data[q] != '=' || data[q + 1] != '?') continue;
         joined.Append(data + copied, uint32_t(p + 2 - copied));
         copied = q;
         p = q - 1;
@@ -191,8 +185,7 @@ bool FirstTextCharset(const MimeEntity& entity, ByteBuffer* charset)
     if (entity.GetChildCount() == 0)
         return entity.IsText() && entity.FindParameter("charset", charset);
     for (int i = 0; i < entity.GetChildCount(); ++i) {
-        if (FirstTextCharset(*entity.GetChild(i), charset))
-            return true;
+        if (FirstTextCharset(*entity.GetChild(i), charset)) return true;
     }
     return false;
 }
@@ -213,10 +206,8 @@ ByteBuffer DotUnstuffed(const ByteBuffer& text)
             copied = lineStart + 1;
         }
         uint32_t p = lineStart;
-        while (p < length && data[p] != '\r' && data[p] != '\n')
-            ++p;
-        while (p < length && (data[p] == '\r' || data[p] == '\n'))
-            ++p;
+        while (p < length && data[p] != '\r' && data[p] != '\n') ++p;
+        while (p < length && (data[p] == '\r' || data[p] == '\n')) ++p;
         lineStart = p;
     }
     out.Append(data + copied, length - copied);
@@ -235,8 +226,7 @@ ByteBuffer StrippedOfEmptyLines(const ByteBuffer& text, bool keepFinalBreak)
     int32_t end = length;
     while (end > start) {
         int32_t lineBreak = MailText::BreakBefore(data, start, end);
-        if (lineBreak < 0)
-            break;
+        if (lineBreak < 0) break;
         end = lineBreak;
     }
     if (keepFinalBreak && end < length && end > start)
@@ -254,10 +244,8 @@ MailString* NewString(const ByteBuffer& bytes)
 
 void AppendText(ByteBuffer* out, const ByteBuffer& text)
 {
-    if (text.IsEmpty())
-        return;
-    if (!out->IsEmpty())
-        out->Append("\r\n", 2);
+    if (text.IsEmpty()) return;
+    if (!out->IsEmpty()) out->Append("\r\n", 2);
     out->Append(text);
 }
 
@@ -273,7 +261,7 @@ void AddPair(PtrArray* names, PtrArray* data, ByteBuffer* name, ByteBuffer* byte
     data->Add(bytes);
 }
 
-}
+}  // namespace
 
 MailParser::~MailParser()
 {
@@ -282,15 +270,13 @@ MailParser::~MailParser()
 
 void MailParser::Parse(const MailString* text)
 {
-    if (!text)
-        return;
+    if (!text) return;
     Parse(reinterpret_cast<const unsigned char*>(text->GetData()), text->GetLength());
 }
 
 void MailParser::Parse(const unsigned char* text, int32_t length)
 {
-    if (!text && length > 0)
-        return;
+    if (!text && length > 0) return;
     delete root_;
     root_ = nullptr;
     text_ = text;
@@ -300,8 +286,7 @@ void MailParser::Parse(const unsigned char* text, int32_t length)
 
 ByteBuffer MailParser::Range(int32_t start, int32_t end) const
 {
-    if (end <= start)
-        return ByteBuffer();
+    if (end <= start) return ByteBuffer();
     return ByteBuffer(text_ + start, uint32_t(end - start));
 }
 
@@ -310,8 +295,7 @@ ByteBuffer MailParser::Unfolded(const HeaderField& field) const
     ByteBuffer value;
     for (int32_t p = field.GetValueStart(); p < field.GetValueEnd(); ++p) {
         unsigned char byte = text_[p];
-        if (!MailText::IsBreakByte(byte) && byte != '\t')
-            value.Append(byte);
+        if (!MailText::IsBreakByte(byte) && byte != '\t') value.Append(byte);
     }
     return value;
 }
@@ -319,11 +303,9 @@ ByteBuffer MailParser::Unfolded(const HeaderField& field) const
 void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
                               PtrArray* addresses) const
 {
-    if (!root_ || !names || !addresses)
-        return;
+    if (!root_ || !names || !addresses) return;
     const HeaderField* field = root_->FindField(fieldName.GetData());
-    if (!field)
-        return;
+    if (!field) return;
     ByteBuffer value = Unfolded(*field);
     ByteBuffer rawCharset = HeaderCharset();
     const unsigned char* data = value.GetData();
@@ -347,11 +329,9 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
             hasAddress = true;
         } else if (at >= 0) {
             int32_t runStart = at;
-            while (runStart > item.start && IsAddressByte(data[runStart - 1]))
-                --runStart;
+            while (runStart > item.start && IsAddressByte(data[runStart - 1])) --runStart;
             int32_t runEnd = at + 1;
-            while (runEnd < item.end && IsAddressByte(data[runEnd]))
-                ++runEnd;
+            while (runEnd < item.end && IsAddressByte(data[runEnd])) ++runEnd;
             address = Span{runStart, runEnd};
             before = Span{item.start, runStart};
             after = Span{runEnd, item.end};
@@ -361,8 +341,7 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
         bool hasName = hasAddress ? (NameIn(data, before, &name) || NameIn(data, after, &name))
                                   : NameIn(data, item, &name);
         ByteBuffer decodedName;
-        if (hasName && !name.IsEmpty())
-            decodedName = DecodeWords(name, rawCharset);
+        if (hasName && !name.IsEmpty()) decodedName = DecodeWords(name, rawCharset);
         ByteBuffer addressBytes;
         if (!address.IsEmpty())
             addressBytes = ByteBuffer(data + address.start, uint32_t(address.end - address.start));
@@ -377,29 +356,24 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
                 delete addressString;
             }
         }
-        if (itemEnd >= length)
-            break;
+        if (itemEnd >= length) break;
     }
 }
 
 ByteBuffer MailParser::HeaderCharset() const
 {
     ByteBuffer charset;
-    if (!root_->FindParameter("charset", &charset))
-        FirstTextCharset(*root_, &charset);
+    if (!root_->FindParameter("charset", &charset)) FirstTextCharset(*root_, &charset);
     return charset;
 }
 
 void MailParser::GetSubject(MailString* out) const
 {
-    if (!root_ || !out)
-        return;
+    if (!root_ || !out) return;
     const HeaderField* field = root_->FindField("Subject");
-    if (!field)
-        return;
+    if (!field) return;
     ByteBuffer value = Trimmed(Unfolded(*field));
-    if (value.IsEmpty())
-        return;
+    if (value.IsEmpty()) return;
     ByteBuffer decoded = DecodeWords(value, HeaderCharset());
     out->Empty();
     if (!decoded.IsEmpty())
@@ -408,8 +382,7 @@ void MailParser::GetSubject(MailString* out) const
 
 void MailParser::GetBody(MailString* out, PtrArray* names, PtrArray* data) const
 {
-    if (!root_ || !out || !names || !data)
-        return;
+    if (!root_ || !out || !names || !data) return;
     ByteBuffer text;
     PtrArray nameBuffers;
     PtrArray dataBuffers;
@@ -426,8 +399,7 @@ void MailParser::GetBody(MailString* out, PtrArray* names, PtrArray* data) const
 
 void MailParser::GetBodyBuffers(ByteBuffer* out, PtrArray* names, PtrArray* data) const
 {
-    if (!root_ || !out || !names || !data)
-        return;
+    if (!root_ || !out || !names || !data) return;
     CollectBody(*root_, out, names, data);
 }
 
@@ -439,17 +411,14 @@ void MailParser::CollectBody(const MimeEntity& entity, ByteBuffer* out, PtrArray
         HandleSinglePart(entity, out, names, data);
         return;
     }
-    if (!entity.ProcessesAllChildren())
-        children = 1;
-    for (int i = 0; i < children; ++i)
-        CollectBody(*entity.GetChild(i), out, names, data);
+    if (!entity.ProcessesAllChildren()) children = 1;
+    for (int i = 0; i < children; ++i) CollectBody(*entity.GetChild(i), out, names, data);
 }
 
 void MailParser::HandleSinglePart(const MimeEntity& entity, ByteBuffer* out, PtrArray* names,
                                   PtrArray* data) const
 {
-    if (HandleUuencoded(entity, out, names, data))
-        return;
+    if (HandleUuencoded(entity, out, names, data)) return;
     ByteBuffer name;
     if (FileName(entity, &name))
         HandleAttachment(entity, name, names, data);
@@ -465,27 +434,26 @@ bool MailParser::HandleUuencoded(const MimeEntity& entity, ByteBuffer* out, PtrA
     int32_t bodyEnd = entity.GetBodyEnd();
     // The body starts at the line break before its first line, so every begin line
     // follows a line feed; a body without one is not read line by line.
-    if (MailText::Find(text_, position, bodyEnd, "\nbegin ", 7, false) < 0)
-        return false;
+    if (MailText::Find(text_, position, bodyEnd, "\nbegin ", 7, false) < 0) return false;
     bool found = false;
     while (position < bodyEnd) {
         int start = position;
         int end = bodyEnd;
         MailString blockName;
         MailString blockData;
-        if (!UuCodec::FindBlock(reinterpret_cast<const char*>(text_), length_, start, end, blockName,
-                                blockData) ||
+        if (!UuCodec::FindBlock(reinterpret_cast<const char*>(text_), length_, start, end,
+                                blockName, blockData) ||
             end <= position)
             break;
         found = true;
         AddPair(names, data,
                 new (std::nothrow) ByteBuffer(blockName.GetData(), uint32_t(blockName.GetLength())),
-                new (std::nothrow) ByteBuffer(blockData.GetData(), uint32_t(blockData.GetLength())));
+                new (std::nothrow)
+                    ByteBuffer(blockData.GetData(), uint32_t(blockData.GetLength())));
         collected.Append(Range(position, start));
         position = end;
     }
-    if (!found)
-        return false;
+    if (!found) return false;
     // Text after the last block is body text as much as the text before it.
     collected.Append(Range(position, bodyEnd));
     ByteBuffer text =
@@ -494,8 +462,8 @@ bool MailParser::HandleUuencoded(const MimeEntity& entity, ByteBuffer* out, PtrA
     return true;
 }
 
-void MailParser::HandleAttachment(const MimeEntity& entity, const ByteBuffer& name,
-                                  PtrArray* names, PtrArray* data) const
+void MailParser::HandleAttachment(const MimeEntity& entity, const ByteBuffer& name, PtrArray* names,
+                                  PtrArray* data) const
 {
     int32_t start = entity.GetBodyStart();
     int32_t end = entity.GetBodyEnd();
@@ -503,8 +471,7 @@ void MailParser::HandleAttachment(const MimeEntity& entity, const ByteBuffer& na
     // break separates header and data and is not part of the file.
     start += MailText::BreakLength(text_, start, end);
     ByteBuffer* bytes = new (std::nothrow) ByteBuffer;
-    if (!bytes)
-        return;
+    if (!bytes) return;
     switch (entity.GetTransferEncoding()) {
     case 1: {
         ByteBuffer unstuffed = DotUnstuffed(Range(start, end));
@@ -516,12 +483,9 @@ void MailParser::HandleAttachment(const MimeEntity& entity, const ByteBuffer& na
         // breaks and stops at "=", so the empty lines around the data change nothing.
         TransferDecoder::DecodeBase64(text_ + start, uint32_t(end - start), *bytes);
         break;
-    default:
-        *bytes = DotUnstuffed(Range(start, end));
-        break;
+    default: *bytes = DotUnstuffed(Range(start, end)); break;
     }
-    if (entity.IsText())
-        *bytes = ToShiftJis(*bytes, CharsetOf(entity));
+    if (entity.IsText()) *bytes = ToShiftJis(*bytes, CharsetOf(entity));
     AddPair(names, data, new (std::nothrow) ByteBuffer(name), bytes);
 }
 
@@ -540,9 +504,7 @@ void MailParser::HandleText(const MimeEntity& entity, ByteBuffer* out) const
         TransferDecoder::DecodeBase64(stripped, 0, stripped.GetLength(), decoded);
         break;
     }
-    default:
-        decoded = StrippedOfEmptyLines(DotUnstuffed(body), false);
-        break;
+    default: decoded = StrippedOfEmptyLines(DotUnstuffed(body), false); break;
     }
     AppendText(out, StrippedOfEmptyLines(ToShiftJis(decoded, CharsetOf(entity)), false));
 }
@@ -566,11 +528,11 @@ bool MailParser::FileName(const MimeEntity& entity, ByteBuffer* name) const
                 continue;
             // A name in the extended form carries its charset; a plain one may hold
             // encoded words.
-            *name = charset.IsEmpty() ? DecodeWords(value, ByteBuffer()) : ToShiftJis(value, charset);
+            *name =
+                charset.IsEmpty() ? DecodeWords(value, ByteBuffer()) : ToShiftJis(value, charset);
             return true;
         }
-        if (!field.NameIs("Content-Description"))
-            continue;
+        if (!field.NameIs("Content-Description")) continue;
         ByteBuffer value = Unfolded(field);
         const unsigned char* data = value.GetData();
         Span whole{0, int32_t(value.GetLength())};
@@ -578,13 +540,12 @@ bool MailParser::FileName(const MimeEntity& entity, ByteBuffer* name) const
         Span description = Trimmed(data, whole);
         if (Enclosed(data, whole, '(', ')', &inner)) {
             description = Trimmed(data, Span{0, inner.start - 1});
-            if (description.IsEmpty())
-                description = Trimmed(data, Span{inner.end + 1, whole.end});
+            if (description.IsEmpty()) description = Trimmed(data, Span{inner.end + 1, whole.end});
         }
         if (!description.IsEmpty()) {
-            *name = DecodeWords(ByteBuffer(data + description.start,
-                                           uint32_t(description.end - description.start)),
-                                ByteBuffer());
+            *name = DecodeWords(
+                ByteBuffer(data + description.start, uint32_t(description.end - description.start)),
+                ByteBuffer());
             return true;
         }
     }
@@ -593,22 +554,19 @@ bool MailParser::FileName(const MimeEntity& entity, ByteBuffer* name) const
 
 void MailParser::FreeStrings(PtrArray* strings)
 {
-    if (!strings)
-        return;
-    for (int i = 0; i < strings->GetSize(); ++i)
-        delete static_cast<MailString*>(strings->GetAt(i));
+    if (!strings) return;
+    for (int i = 0; i < strings->GetSize(); ++i) delete static_cast<MailString*>(strings->GetAt(i));
     strings->RemoveAll();
 }
 
 void MailParser::ToBuffers(PtrArray* strings, PtrArray* buffers)
 {
-    if (!strings || !buffers)
-        return;
+    if (!strings || !buffers) return;
     for (int i = 0; i < strings->GetSize(); ++i) {
         const MailString* string = static_cast<const MailString*>(strings->GetAt(i));
-        ByteBuffer* buffer = string ? new (std::nothrow)
-                                          ByteBuffer(string->GetData(), uint32_t(string->GetLength()))
-                                    : nullptr;
+        ByteBuffer* buffer =
+            string ? new (std::nothrow) ByteBuffer(string->GetData(), uint32_t(string->GetLength()))
+                   : nullptr;
         buffers->Add(buffer);
     }
     FreeStrings(strings);

@@ -46,8 +46,8 @@ private:
                           PtrArray* data) const;
     bool HandleUuencoded(const MimeEntity& entity, ByteBuffer* out, PtrArray* names,
                          PtrArray* data) const;
-    void HandleAttachment(const MimeEntity& entity, const ByteBuffer& name,
-                          PtrArray* names, PtrArray* data) const;
+    void HandleAttachment(const MimeEntity& entity, const ByteBuffer& name, PtrArray* names,
+                          PtrArray* data) const;
     void HandleText(const MimeEntity& entity, ByteBuffer* out) const;
     // The attachment's file name, decoded to Shift_JIS; false when the entity names none.
     bool FileName(const MimeEntity& entity, ByteBuffer* name) const;

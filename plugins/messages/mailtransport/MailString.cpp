@@ -57,7 +57,10 @@ void MailString::Init()
     length_ = 0;
 }
 
-MailString::MailString() { Init(); }
+MailString::MailString()
+{
+    Init();
+}
 
 MailString::MailString(const char* text, int length)
 {
@@ -104,7 +107,8 @@ void MailString::Reserve(int size)
     if (wanted <= capacity_) {
         return;
     }
-    char* block = wanted <= INT_MAX ? static_cast<char*>(std::malloc(static_cast<size_t>(wanted))) : nullptr;
+    char* block =
+        wanted <= INT_MAX ? static_cast<char*>(std::malloc(static_cast<size_t>(wanted))) : nullptr;
     if (block == nullptr) {
         LogFault(988, 0);
         return;

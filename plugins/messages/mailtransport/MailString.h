@@ -40,9 +40,21 @@ public:
     MailString Mid(int pos, int count = -1) const;
     MailString Right(int count = -1) const;
 
-    MailString& operator+=(char c) { AppendFill(c, 1); return *this; }
-    MailString& operator+=(const char* text) { Append(text, -1); return *this; }
-    MailString& operator+=(const MailString& other) { Append(other); return *this; }
+    MailString& operator+=(char c)
+    {
+        AppendFill(c, 1);
+        return *this;
+    }
+    MailString& operator+=(const char* text)
+    {
+        Append(text, -1);
+        return *this;
+    }
+    MailString& operator+=(const MailString& other)
+    {
+        Append(other);
+        return *this;
+    }
     bool operator==(const MailString& other) const { return Compare(other) == 0; }
 
 private:

@@ -15,18 +15,15 @@ bool IsBreakByte(unsigned char byte)
 int32_t FindLineBreak(const unsigned char* text, int32_t start, int32_t end)
 {
     for (int32_t p = start; p < end; ++p) {
-        if (IsBreakByte(text[p]))
-            return p;
+        if (IsBreakByte(text[p])) return p;
     }
     return end;
 }
 
 int32_t BreakLength(const unsigned char* text, int32_t pos, int32_t end)
 {
-    if (pos >= end || !IsBreakByte(text[pos]))
-        return 0;
-    if (text[pos] == '\r' && pos + 1 < end && text[pos + 1] == '\n')
-        return 2;
+    if (pos >= end || !IsBreakByte(text[pos])) return 0;
+    if (text[pos] == '\r' && pos + 1 < end && text[pos + 1] == '\n') return 2;
     return 1;
 }
 
@@ -38,47 +35,38 @@ int32_t NextLineStart(const unsigned char* text, int32_t pos, int32_t end)
 
 int32_t BreakBefore(const unsigned char* text, int32_t start, int32_t pos)
 {
-    if (pos - 1 < start || !IsBreakByte(text[pos - 1]))
-        return -1;
-    if (text[pos - 1] == '\n' && pos - 2 >= start && text[pos - 2] == '\r')
-        return pos - 2;
+    if (pos - 1 < start || !IsBreakByte(text[pos - 1])) return -1;
+    if (text[pos - 1] == '\n' && pos - 2 >= start && text[pos - 2] == '\r') return pos - 2;
     return pos - 1;
 }
 
 bool EqualNoCase(unsigned char a, unsigned char b)
 {
-    if (a >= 'a' && a <= 'z')
-        a = static_cast<unsigned char>(a - 0x20);
-    if (b >= 'a' && b <= 'z')
-        b = static_cast<unsigned char>(b - 0x20);
+    if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 0x20);
+    if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 0x20);
     return a == b;
 }
 
-int32_t Find(const unsigned char* text, int32_t start, int32_t end, const char* pattern,
-             int32_t n, bool foldCase)
+int32_t Find(const unsigned char* text, int32_t start, int32_t end, const char* pattern, int32_t n,
+             bool foldCase)
 {
-    if (n <= 0 || start < 0 || end - start < n)
-        return -1;
+    if (n <= 0 || start < 0 || end - start < n) return -1;
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(pattern);
     if (!foldCase) {
         // Candidates by memchr of the first byte: long bodies are searched for boundaries.
         for (int32_t p = start; p <= end - n;) {
             const void* hit = std::memchr(text + p, bytes[0], size_t(end - n - p + 1));
-            if (!hit)
-                return -1;
+            if (!hit) return -1;
             p = int32_t(static_cast<const unsigned char*>(hit) - text);
-            if (std::memcmp(text + p, bytes, size_t(n)) == 0)
-                return p;
+            if (std::memcmp(text + p, bytes, size_t(n)) == 0) return p;
             ++p;
         }
         return -1;
     }
     for (int32_t p = start; p <= end - n; ++p) {
         int32_t i = 0;
-        while (i < n && EqualNoCase(text[p + i], bytes[i]))
-            ++i;
-        if (i == n)
-            return p;
+        while (i < n && EqualNoCase(text[p + i], bytes[i])) ++i;
+        if (i == n) return p;
     }
     return -1;
 }
@@ -90,8 +78,7 @@ int32_t FindNoCase(const unsigned char* text, int32_t start, int32_t end, const 
 
 int32_t FindByte(const unsigned char* text, int32_t start, int32_t end, unsigned char byte)
 {
-    if (start < 0 || start >= end)
-        return -1;
+    if (start < 0 || start >= end) return -1;
     const void* found = std::memchr(text + start, byte, size_t(end - start));
     return found ? int32_t(static_cast<const unsigned char*>(found) - text) : -1;
 }
@@ -107,13 +94,11 @@ int32_t FindLastByte(const unsigned char* text, int32_t start, int32_t end, unsi
         uint64_t word;
         std::memcpy(&word, text + p - 8, 8);
         uint64_t x = word ^ pattern;
-        if (((x - ones) & ~x & highs) != 0)
-            break;
+        if (((x - ones) & ~x & highs) != 0) break;
         p -= 8;
     }
     for (--p; p >= start; --p) {
-        if (text[p] == byte)
-            return p;
+        if (text[p] == byte) return p;
     }
     return -1;
 }
@@ -136,4 +121,4 @@ int32_t ReadQuoted(const unsigned char* text, int32_t pos, int32_t end, ByteBuff
     return -1;
 }
 
-}
+}  // namespace MailText

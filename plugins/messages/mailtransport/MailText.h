@@ -22,8 +22,8 @@ int32_t BreakBefore(const unsigned char* text, int32_t start, int32_t pos);
 
 bool EqualNoCase(unsigned char a, unsigned char b);
 // First position p in [start, end - n] where the n pattern bytes match, or -1.
-int32_t Find(const unsigned char* text, int32_t start, int32_t end, const char* pattern,
-             int32_t n, bool foldCase);
+int32_t Find(const unsigned char* text, int32_t start, int32_t end, const char* pattern, int32_t n,
+             bool foldCase);
 int32_t FindNoCase(const unsigned char* text, int32_t start, int32_t end, const char* pattern);
 int32_t FindByte(const unsigned char* text, int32_t start, int32_t end, unsigned char byte);
 // The last position of byte in [start, end), or -1.
@@ -35,4 +35,4 @@ int32_t FindLastByte(const unsigned char* text, int32_t start, int32_t end, unsi
 // taken whole, because their trail byte may be a backslash or a quote mark.
 int32_t ReadQuoted(const unsigned char* text, int32_t pos, int32_t end, ByteBuffer* out);
 
-}
+}  // namespace MailText

@@ -13,13 +13,11 @@ class Mailbox::Guard {
 public:
     explicit Guard(MailboxOwner* owner) : owner_(owner)
     {
-        if (owner_)
-            owner_->Lock();
+        if (owner_) owner_->Lock();
     }
     ~Guard()
     {
-        if (owner_)
-            owner_->Unlock();
+        if (owner_) owner_->Unlock();
     }
     Guard(const Guard&) = delete;
     Guard& operator=(const Guard&) = delete;
@@ -28,9 +26,7 @@ private:
     MailboxOwner* owner_;
 };
 
-Mailbox::Mailbox() : status_(kNeverOpened)
-{
-}
+Mailbox::Mailbox() : status_(kNeverOpened) {}
 
 Mailbox::~Mailbox()
 {
@@ -45,8 +41,7 @@ Mailbox::~Mailbox()
 
 void Mailbox::DeleteEntries()
 {
-    for (int i = 0; i < queue_.GetSize(); ++i)
-        delete EntryAt(i);
+    for (int i = 0; i < queue_.GetSize(); ++i) delete EntryAt(i);
     queue_.RemoveAll();
 }
 
@@ -69,10 +64,8 @@ void Mailbox::Open(MailboxOwner* owner, int userIndex, const char* address, int 
     owner_ = owner;
     direction_ = isSend ? 1 : 0;
     userIndex_ = userIndex;
-    if (address)
-        address_ = address;
-    if (!owner_ || !owner_->GetSpoolStore())
-        return;
+    if (address) address_ = address;
+    if (!owner_ || !owner_->GetSpoolStore()) return;
     Guard guard(owner_);
     SpoolIndex index(owner_->GetSpoolStore(), userIndex_, direction_);
     std::vector<SpoolIndexItem> items;
@@ -82,8 +75,7 @@ void Mailbox::Open(MailboxOwner* owner, int userIndex, const char* address, int 
     std::vector<SpoolEntry*> loaded;
     for (const SpoolIndexItem& item : items) {
         SpoolEntry* entry = new (std::nothrow) SpoolEntry;
-        if (!entry)
-            break;
+        if (!entry) break;
         if (!entry->LoadFromFile(&index, item) || queue_.Add(entry) < 0) {
             delete entry;
             continue;
@@ -94,15 +86,14 @@ void Mailbox::Open(MailboxOwner* owner, int userIndex, const char* address, int 
     // Holes left by removals and files that are gone are taken out of the index once here.
     if (kept.size() != listedSlots) {
         index.Save(&kept);
-        for (size_t i = 0; i < kept.size(); ++i)
-            loaded[i]->SetSlot(kept[i].slot);
+        for (size_t i = 0; i < kept.size(); ++i) loaded[i]->SetSlot(kept[i].slot);
     }
 }
 
 MailItem* Mailbox::NewMailItem() const
 {
-    return new (std::nothrow)
-        MailItem(userIndex_, address_.GetLength(), reinterpret_cast<const char*>(address_.GetData()));
+    return new (std::nothrow) MailItem(userIndex_, address_.GetLength(),
+                                       reinterpret_cast<const char*>(address_.GetData()));
 }
 
 int Mailbox::GetCount()
@@ -114,16 +105,14 @@ int Mailbox::GetCount()
 SpoolEntry* Mailbox::GetAt(int index)
 {
     Guard guard(owner_);
-    if (index < 0 || index >= queue_.GetSize())
-        return nullptr;
+    if (index < 0 || index >= queue_.GetSize()) return nullptr;
     return EntryAt(index);
 }
 
 int Mailbox::IndexOf(const SpoolEntry* entry) const
 {
     for (int i = 0; i < queue_.GetSize(); ++i) {
-        if (EntryAt(i) == entry)
-            return i;
+        if (EntryAt(i) == entry) return i;
     }
     return -1;
 }
@@ -140,8 +129,7 @@ void AddRecipients(const MailItem& mail, SpoolEntry* entry)
             const AddressEntry* address = list == MailMessage::kTo   ? mail.GetTo(i)
                                           : list == MailMessage::kCc ? mail.GetCc(i)
                                                                      : mail.GetBcc(i);
-            if (!address || address->addressLength <= 0 || !address->address)
-                continue;
+            if (!address || address->addressLength <= 0 || !address->address) continue;
             ByteBuffer text(address->address, uint32_t(address->addressLength));
             // An address that would break the command line out of its place is never sent.
             if (SpoolEntry::IsCommandSafe(text))
@@ -150,15 +138,14 @@ void AddRecipients(const MailItem& mail, SpoolEntry* entry)
     }
 }
 
-}
+}  // namespace
 
 int Mailbox::Send(const MailItem& mail)
 {
     Guard guard(owner_);
     MailMessage message;
     mail.ToMessage(&message);
-    if (!message.Compose(MailMessage::kOmitBcc))
-        return 0;
+    if (!message.Compose(MailMessage::kOmitBcc)) return 0;
     PtrArray parts;
     message.SplitMessage(message.GetText(), &parts);
     SpoolIndex index(owner_ ? owner_->GetSpoolStore() : nullptr, userIndex_, direction_);
@@ -171,10 +158,8 @@ int Mailbox::Send(const MailItem& mail)
             AddRecipients(mail, entry);
             entry->SetText(*part);
             // A part that could not be spooled is still sent while the program runs.
-            if (owner_ && owner_->GetSpoolStore())
-                entry->Spool(&index);
-            if (queue_.Add(entry) < 0)
-                delete entry;
+            if (owner_ && owner_->GetSpoolStore()) entry->Spool(&index);
+            if (queue_.Add(entry) < 0) delete entry;
         }
         delete part;
     }
@@ -183,22 +168,19 @@ int Mailbox::Send(const MailItem& mail)
 
 SpoolEntry* Mailbox::Receive(MailItem* out, const char* pop3User, const char* pop3Server)
 {
-    if (!out)
-        return nullptr;
+    if (!out) return nullptr;
     Guard guard(owner_);
     for (int i = 0; i < queue_.GetSize(); ++i) {
         SpoolEntry* entry = EntryAt(i);
         int number = 0;
         int total = 0;
         ByteBuffer setId;
-        if (entry->GetPartInfo(&number, &total, &setId))
-            continue;
+        if (entry->GetPartInfo(&number, &total, &setId)) continue;
         MailMessage message;
         message.DecodeText(entry->GetText().GetData(), entry->GetText().GetLength());
         int recipientClass =
             message.MatchRecipient(pop3User, pop3Server, BufferText(address_).c_str());
-        if (recipientClass == MailMessage::kBcc)
-            recipientClass = MailMessage::kCc;
+        if (recipientClass == MailMessage::kBcc) recipientClass = MailMessage::kCc;
         out->FromMessage(message);
         out->SetSender(recipientClass, address_.GetLength(),
                        reinterpret_cast<const char*>(address_.GetData()));
@@ -224,18 +206,15 @@ void Mailbox::Remove(SpoolEntry* entry)
 {
     Guard guard(owner_);
     int index = IndexOf(entry);
-    if (index >= 0)
-        RemoveAt(index);
+    if (index >= 0) RemoveAt(index);
 }
 
 int Mailbox::AddReceived(const ByteBuffer& text)
 {
-    if (text.IsEmpty() || !owner_ || !owner_->GetSpoolStore())
-        return 0;
+    if (text.IsEmpty() || !owner_ || !owner_->GetSpoolStore()) return 0;
     Guard guard(owner_);
     SpoolEntry* entry = new (std::nothrow) SpoolEntry;
-    if (!entry)
-        return 0;
+    if (!entry) return 0;
     entry->SetText(text);
     SpoolIndex index(owner_->GetSpoolStore(), userIndex_, direction_);
     if (entry->GetText().HasFailed() || !entry->Spool(&index)) {
@@ -260,19 +239,16 @@ uint64_t Mailbox::Digest(const ByteBuffer& text)
     uint32_t pos = 0;
     for (; pos + 8 <= length; pos += 8) {
         uint64_t word = 0;
-        for (int i = 7; i >= 0; --i)
-            word = (word << 8) | data[pos + uint32_t(i)];
+        for (int i = 7; i >= 0; --i) word = (word << 8) | data[pos + uint32_t(i)];
         hash = (hash ^ word) * 1099511628211ull;
     }
-    for (; pos < length; ++pos)
-        hash = (hash ^ data[pos]) * 1099511628211ull;
+    for (; pos < length; ++pos) hash = (hash ^ data[pos]) * 1099511628211ull;
     return hash;
 }
 
 void Mailbox::BeginFetch()
 {
-    if (!owner_ || !owner_->GetSpoolStore())
-        return;
+    if (!owner_ || !owner_->GetSpoolStore()) return;
     Guard guard(owner_);
     SpoolIndex(owner_->GetSpoolStore(), userIndex_, direction_).LoadFetched(&earlierFetched_);
     fetchedNow_.clear();
@@ -280,8 +256,7 @@ void Mailbox::BeginFetch()
 
 int Mailbox::StoreFetched(const ByteBuffer& text)
 {
-    if (!owner_ || !owner_->GetSpoolStore())
-        return 0;
+    if (!owner_ || !owner_->GetSpoolStore()) return 0;
     Guard guard(owner_);
     SpoolIndex index(owner_->GetSpoolStore(), userIndex_, direction_);
     uint64_t digest = Digest(text);
@@ -295,8 +270,7 @@ int Mailbox::StoreFetched(const ByteBuffer& text)
         index.SaveFetched(pending);
         return 2;
     }
-    if (!AddReceived(text))
-        return 0;
+    if (!AddReceived(text)) return 0;
     fetchedNow_.push_back(digest);
     std::vector<uint64_t> pending(earlierFetched_);
     pending.insert(pending.end(), fetchedNow_.begin(), fetchedNow_.end());
@@ -306,8 +280,7 @@ int Mailbox::StoreFetched(const ByteBuffer& text)
 
 void Mailbox::ConfirmFetched()
 {
-    if (!owner_ || !owner_->GetSpoolStore())
-        return;
+    if (!owner_ || !owner_->GetSpoolStore()) return;
     Guard guard(owner_);
     earlierFetched_.clear();
     fetchedNow_.clear();
@@ -331,14 +304,12 @@ bool Mailbox::JoinSet(int first, int total, const ByteBuffer& setId)
     }
     PtrArray texts;
     for (int position : slots) {
-        if (position < 0)
-            return false;
+        if (position < 0) return false;
         texts.Add(const_cast<ByteBuffer*>(&EntryAt(position)->GetText()));
     }
     ByteBuffer joined;
     MailMessage::JoinParts(texts, &joined);
-    if (joined.IsEmpty() || joined.HasFailed() || !AddReceived(joined))
-        return false;
+    if (joined.IsEmpty() || joined.HasFailed() || !AddReceived(joined)) return false;
     // Duplicates of a part go with the set.
     for (auto position = members.rbegin(); position != members.rend(); ++position)
         RemoveAt(*position);
@@ -365,8 +336,7 @@ void Mailbox::LoadEnvelopes()
 {
     Guard guard(owner_);
     for (int i = 0; i < queue_.GetSize(); ++i) {
-        if (EntryAt(i)->GetRecipientCount() == 0)
-            EntryAt(i)->LoadEnvelope();
+        if (EntryAt(i)->GetRecipientCount() == 0) EntryAt(i)->LoadEnvelope();
     }
 }
 

@@ -20,4 +20,4 @@ uint32_t FindMailEnd(SessionCommand* command, uint32_t statusEnd);
 // carries no count that fits in 31 bits.
 int ParseStatCount(const ByteBuffer& reply, int32_t* count);
 
-}
+}  // namespace Pop3Reply

@@ -12,7 +12,8 @@ namespace {
 
 const char* TagOf(int code)
 {
-    static const char* const kTags[] = {"", "[CNCT]", "[USER]", "[PASS]", "[QUIT]", "[STAT]", "[RETR]", "[DELE]"};
+    static const char* const kTags[] = {"",       "[CNCT]", "[USER]", "[PASS]",
+                                        "[QUIT]", "[STAT]", "[RETR]", "[DELE]"};
     return code >= 1 && code <= 7 ? kTags[code] : "";
 }
 
@@ -21,7 +22,8 @@ bool HasSender(const ByteBuffer& text)
 {
     uint32_t headerEnd = text.Find("\r\n\r\n");
     MailMessage message;
-    message.SetText(headerEnd == ByteBuffer::kNotFound ? text : ByteBuffer(text.GetData(), headerEnd + 4));
+    message.SetText(headerEnd == ByteBuffer::kNotFound ? text
+                                                       : ByteBuffer(text.GetData(), headerEnd + 4));
     return message.HasSender();
 }
 
@@ -29,7 +31,7 @@ bool HasSender(const ByteBuffer& text)
 // come until its end.
 const int kDiscarding = -1;
 
-}
+}  // namespace
 
 Pop3Session::Pop3Session(Mailbox* receiveBox, SessionTransport* transport, const char* user,
                          const char* password)
@@ -51,16 +53,14 @@ bool Pop3Session::SetPassword(const char* password)
     std::lock_guard<std::mutex> guard(accountLock_);
     password_.clear();
     hasPassword_ = password && *password;
-    if (hasPassword_)
-        password_ = password;
+    if (hasPassword_) password_ = password;
     return hasPassword_;
 }
 
 int Pop3Session::Start(const char* serverAddress, unsigned short port, bool withProgress,
                        uint32_t nowMs)
 {
-    if (!box_ || IsBusy())
-        return 0;
+    if (!box_ || IsBusy()) return 0;
     withProgress_ = withProgress;
     failed_ = false;
     quitQueued_ = false;
@@ -143,12 +143,8 @@ void Pop3Session::SendNext()
         Queue(kPass, ByteBuffer("PASS ") + password + ByteBuffer("\r\n"));
         return;
     }
-    case kPass:
-        Queue(kStat, "STAT\r\n");
-        return;
-    case kStat:
-        QueueNextMail();
-        return;
+    case kPass: Queue(kStat, "STAT\r\n"); return;
+    case kStat: QueueNextMail(); return;
     case kRetr:
         if (previous->GetStored() == 1) {
             QueueNumbered(kDele, "DELE");
@@ -156,12 +152,8 @@ void Pop3Session::SendNext()
         }
         QueueNextMail();
         return;
-    case kDele:
-        QueueNextMail();
-        return;
-    default:
-        Close();
-        return;
+    case kDele: QueueNextMail(); return;
+    default: Close(); return;
     }
 }
 
@@ -221,8 +213,7 @@ int Pop3Session::OnRetrieved(SessionCommand* command)
         return kNext;
     }
     // Not spooled: asked for once more, then left on the server.
-    if (++storeAttempts_ >= kMaxStoreAttempts)
-        SkipMail();
+    if (++storeAttempts_ >= kMaxStoreAttempts) SkipMail();
     return kNext;
 }
 
@@ -235,12 +226,10 @@ int Pop3Session::OnReply()
     }
     const ByteBuffer& reply = command->GetReply();
     if (Pop3Reply::StatusLineEnd(reply) == ByteBuffer::kNotFound) {
-        if (reply.GetLength() <= kMaxStatusBytes)
-            return kWait;
+        if (reply.GetLength() <= kMaxStatusBytes) return kWait;
     }
     int code = command->GetCode();
-    if (code == kRetr)
-        return OnRetrieved(command);
+    if (code == kRetr) return OnRetrieved(command);
     LogReply("[RECV]", TagOf(code), reply);
     bool ok = Pop3Reply::IsOk(reply);
     switch (code) {
@@ -255,27 +244,23 @@ int Pop3Session::OnReply()
     case kUser:
     case kPass: {
         uint32_t bit = code == kUser ? Mailbox::kUser : Mailbox::kPass;
-        if (!ok)
-            return Fail(bit);
+        if (!ok) return Fail(bit);
         box_->SetStatus(bit);
         return kNext;
     }
     case kStat: {
         int32_t count = 0;
-        if (!Pop3Reply::ParseStatCount(reply, &count))
-            return Fail(Mailbox::kStat);
+        if (!Pop3Reply::ParseStatCount(reply, &count)) return Fail(Mailbox::kStat);
         left_ = count;
         number_ = count > 0 ? 1 : 0;
-        if (count > 0 && withProgress_)
-            ShowProgress(count);
+        if (count > 0 && withProgress_) ShowProgress(count);
         box_->SetStatus(Mailbox::kStat);
         return kNext;
     }
     case kDele:
         ++number_;
         --left_;
-        if (!ok)
-            return Fail(Mailbox::kDele);
+        if (!ok) return Fail(Mailbox::kDele);
         ProgressStep();
         box_->SetStatus(Mailbox::kDele);
         return kNext;
@@ -285,21 +270,17 @@ int Pop3Session::OnReply()
         else
             box_->ClearStatus(Mailbox::kQuit);
         // The server has now removed what was deleted: nothing fetched is pending.
-        if (ok)
-            box_->ConfirmFetched();
+        if (ok) box_->ConfirmFetched();
         Close();
         box_->Reassemble();
         return kClose;
-    default:
-        Close();
-        return kClose;
+    default: Close(); return kClose;
     }
 }
 
 void Pop3Session::OnTimeout()
 {
     // The server may still read a last QUIT and keep the deletions made so far.
-    if (IsConnected())
-        transport_->Send(reinterpret_cast<const unsigned char*>("QUIT\r\n"), 6);
+    if (IsConnected()) transport_->Send(reinterpret_cast<const unsigned char*>("QUIT\r\n"), 6);
     Close();
 }

@@ -10,7 +10,7 @@ const char kClassName[] = "Sarnic_Progress_Class";
 const int kWidth = 320;
 const int kHeight = 110;
 
-}
+}  // namespace
 
 ProgressWindow::ProgressWindow(HINSTANCE instance, int total, const char* title, const char* prefix)
     : instance_(instance), total_(total), title_(title ? title : ""), prefix_(prefix ? prefix : "")
@@ -19,15 +19,13 @@ ProgressWindow::ProgressWindow(HINSTANCE instance, int total, const char* title,
 
 ProgressWindow::~ProgressWindow()
 {
-    if (window_)
-        DestroyWindow(window_);
+    if (window_) DestroyWindow(window_);
 }
 
 bool ProgressWindow::RegisterClassOnce(HINSTANCE instance)
 {
     WNDCLASSA existing;
-    if (GetClassInfoA(instance, kClassName, &existing))
-        return true;
+    if (GetClassInfoA(instance, kClassName, &existing)) return true;
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     WNDCLASSA windowClass = {};
@@ -41,19 +39,17 @@ bool ProgressWindow::RegisterClassOnce(HINSTANCE instance)
 
 bool ProgressWindow::Create(HWND parent, HWND centreOn)
 {
-    if (!RegisterClassOnce(instance_))
-        return false;
+    if (!RegisterClassOnce(instance_)) return false;
     RECT centre = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (centreOn)
-        GetWindowRect(centreOn, &centre);
+    if (centreOn) GetWindowRect(centreOn, &centre);
     int x = centre.left + (centre.right - centre.left) / 2 - kWidth / 2;
     int y = centre.top + (centre.bottom - centre.top) / 2 - kHeight / 2;
-    window_ = CreateWindowExA(WS_EX_TOPMOST, kClassName, title_.c_str(), WS_POPUP | WS_CAPTION | WS_BORDER,
-                              x, y, kWidth, kHeight, parent, nullptr, instance_, this);
-    if (!window_)
-        return false;
-    text_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 12, 10, kWidth - 30, 20, window_,
-                            nullptr, instance_, nullptr);
+    window_ = CreateWindowExA(WS_EX_TOPMOST, kClassName, title_.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_BORDER, x, y, kWidth, kHeight, parent,
+                              nullptr, instance_, this);
+    if (!window_) return false;
+    text_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 12, 10, kWidth - 30, 20,
+                            window_, nullptr, instance_, nullptr);
     bar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 12, 40, kWidth - 30, 18,
                            window_, nullptr, instance_, nullptr);
     SendMessageA(bar_, PBM_SETRANGE32, 0, total_);
@@ -81,20 +77,19 @@ LRESULT CALLBACK ProgressWindow::WindowProc(HWND window, UINT message, WPARAM wP
 {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<ProgressWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     switch (message) {
     case UM_PROGRESS_STEP:
-        if (self)
-            self->OnStep(int(lParam));
+        if (self) self->OnStep(int(lParam));
         return 0;
     case WM_CLOSE:
         // Only the session ends this window.
         return 0;
     case WM_NCDESTROY:
-        if (self)
-            self->window_ = nullptr;
+        if (self) self->window_ = nullptr;
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);

@@ -8,13 +8,11 @@ bool SmtpReply::Scan(SessionCommand* command)
     uint32_t lineStart = command->GetScanned();
     while (lineStart < reply.GetLength()) {
         uint32_t lineEnd = reply.Find("\r\n", lineStart);
-        if (lineEnd == ByteBuffer::kNotFound)
-            break;
+        if (lineEnd == ByteBuffer::kNotFound) break;
         const unsigned char* line = reply.GetData() + lineStart;
         uint32_t length = lineEnd - lineStart;
         if (length < 4 || line[3] != '-') {
-            for (uint32_t i = 0; i < 3; ++i)
-                code_[i] = i < length ? char(line[i]) : '\0';
+            for (uint32_t i = 0; i < 3; ++i) code_[i] = i < length ? char(line[i]) : '\0';
             command->SetScanned(lineEnd + 2);
             return true;
         }

@@ -28,13 +28,12 @@ const StepInfo kSteps[] = {
 const StepInfo* StepOf(int code)
 {
     for (const StepInfo& step : kSteps) {
-        if (step.code == code)
-            return &step;
+        if (step.code == code) return &step;
     }
     return nullptr;
 }
 
-}
+}  // namespace
 
 SmtpSession::SmtpSession(Mailbox* sendBox, SessionTransport* transport)
     : SocketSession(sendBox, transport)
@@ -44,8 +43,7 @@ SmtpSession::SmtpSession(Mailbox* sendBox, SessionTransport* transport)
 int SmtpSession::Start(const char* serverAddress, unsigned short port, bool withProgress,
                        uint32_t nowMs)
 {
-    if (!box_ || IsBusy())
-        return 0;
+    if (!box_ || IsBusy()) return 0;
     box_->ClearAllStatus();
     int count = box_->GetCount();
     if (count <= 0) {
@@ -57,11 +55,9 @@ int SmtpSession::Start(const char* serverAddress, unsigned short port, bool with
     resetPending_ = false;
     recipientCount_ = 0;
     recipientIndex_ = 0;
-    if (!Begin(port, serverAddress, nowMs))
-        return 0;
+    if (!Begin(port, serverAddress, nowMs)) return 0;
     mailsLeft_ = count;
-    if (withProgress)
-        ShowProgress(count);
+    if (withProgress) ShowProgress(count);
     return 1;
 }
 
@@ -83,14 +79,11 @@ void SmtpSession::OnClosed()
 
 bool SmtpSession::PickNextEntry()
 {
-    if (currentEntry_ || !box_)
-        return false;
+    if (currentEntry_ || !box_) return false;
     for (int i = 0; i < box_->GetCount(); ++i) {
         SpoolEntry* entry = box_->GetAt(i);
-        if (!entry)
-            break;
-        if (entry->GetRecipientCount() == 0)
-            entry->LoadEnvelope();
+        if (!entry) break;
+        if (entry->GetRecipientCount() == 0) entry->LoadEnvelope();
         if (entry->GetRecipientCount() > 0) {
             currentEntry_ = entry;
             return true;
@@ -101,24 +94,19 @@ bool SmtpSession::PickNextEntry()
 
 void SmtpSession::DropEntriesWithoutRecipients()
 {
-    if (!box_)
-        return;
+    if (!box_) return;
     MailNotice().ShowUndeliverableDeleted();
     for (int i = box_->GetCount() - 1; i >= 0; --i) {
         SpoolEntry* entry = box_->GetAt(i);
-        if (!entry)
-            continue;
-        if (entry->GetRecipientCount() == 0)
-            entry->LoadEnvelope();
-        if (entry->GetRecipientCount() == 0)
-            box_->Remove(entry);
+        if (!entry) continue;
+        if (entry->GetRecipientCount() == 0) entry->LoadEnvelope();
+        if (entry->GetRecipientCount() == 0) box_->Remove(entry);
     }
 }
 
 void SmtpSession::RemoveSentEntry()
 {
-    if (currentEntry_)
-        box_->Remove(currentEntry_);
+    if (currentEntry_) box_->Remove(currentEntry_);
     currentEntry_ = nullptr;
 }
 
@@ -247,16 +235,13 @@ void SmtpSession::SendNext()
             } else {
                 // Parts set aside may have been the last ones with recipients.
                 CloseSession();
-                if (box_->GetCount() > 0)
-                    DropEntriesWithoutRecipients();
+                if (box_->GetCount() > 0) DropEntriesWithoutRecipients();
             }
         } else {
             CloseSession();
         }
         return;
-    default:
-        CloseSession();
-        return;
+    default: CloseSession(); return;
     }
 }
 
@@ -268,8 +253,7 @@ int SmtpSession::OnReply()
         return kClose;
     }
     SmtpReply reply;
-    if (!reply.Scan(command))
-        return kWait;
+    if (!reply.Scan(command)) return kWait;
     const StepInfo* step = StepOf(command->GetCode());
     if (!step) {
         CloseSession();
@@ -282,8 +266,7 @@ int SmtpSession::OnReply()
     case kHelo:
     case kMailFrom:
     case kData:
-        if (step->code != kGreeting && !currentEntry_)
-            accepted = false;
+        if (step->code != kGreeting && !currentEntry_) accepted = false;
         break;
     case kRcptTo:
         if (!currentEntry_) {
@@ -307,24 +290,20 @@ int SmtpSession::OnReply()
         }
         break;
     case kQuit:
-        if (currentEntry_)
-            accepted = false;
+        if (currentEntry_) accepted = false;
         if (accepted)
             box_->SetStatus(step->bit);
         else
             box_->ClearStatus(step->bit);
         CloseSession();
         return kClose;
-    case kReset:
-        break;
+    case kReset: break;
     }
     if (!accepted) {
-        if (step->bit)
-            box_->ClearStatus(step->bit);
+        if (step->bit) box_->ClearStatus(step->bit);
         CloseSession();
         return kClose;
     }
-    if (step->bit)
-        box_->SetStatus(step->bit);
+    if (step->bit) box_->SetStatus(step->bit);
     return kNext;
 }

@@ -11,8 +11,16 @@
 // parts behind it; a refusal for now (4xx) ends the session and the part is tried again.
 class SmtpSession : public SocketSession {
 public:
-    enum Code { kGreeting = 1, kHelo = 2, kMailFrom = 3, kRcptTo = 4, kData = 5, kText = 6,
-                kQuit = 7, kReset = 8 };
+    enum Code {
+        kGreeting = 1,
+        kHelo = 2,
+        kMailFrom = 3,
+        kRcptTo = 4,
+        kData = 5,
+        kText = 6,
+        kQuit = 7,
+        kReset = 8
+    };
     static constexpr unsigned short kDefaultPort = 25;
 
     SmtpSession(Mailbox* sendBox, SessionTransport* transport);

@@ -18,26 +18,22 @@ SocketSession::~SocketSession()
 
 SessionCommand* SocketSession::GetCommand(int index) const
 {
-    if (index < 0 || index >= commands_.GetSize())
-        return nullptr;
+    if (index < 0 || index >= commands_.GetSize()) return nullptr;
     return static_cast<SessionCommand*>(commands_.GetAt(index));
 }
 
 void SocketSession::ClearCommands()
 {
-    for (int i = 0; i < commands_.GetSize(); ++i)
-        delete GetCommand(i);
+    for (int i = 0; i < commands_.GetSize(); ++i) delete GetCommand(i);
     commands_.RemoveAll();
     current_ = 0;
 }
 
 void SocketSession::AddCommand(SessionCommand* command)
 {
-    if (!command)
-        return;
+    if (!command) return;
     command->SetState(SessionCommand::kQueued);
-    if (commands_.Add(command) < 0)
-        delete command;
+    if (commands_.Add(command) < 0) delete command;
 }
 
 bool SocketSession::Queue(int code, const ByteBuffer& text)
@@ -79,8 +75,7 @@ int SocketSession::Begin(unsigned short port, const char* address, uint32_t nowM
 
 void SocketSession::OnConnected(bool connected, uint32_t nowMs)
 {
-    if (!open_)
-        return;
+    if (!open_) return;
     if (!connected) {
         Close();
         return;
@@ -92,8 +87,7 @@ void SocketSession::OnConnected(bool connected, uint32_t nowMs)
 void SocketSession::OnReceived(const unsigned char* data, uint32_t length, uint32_t nowMs)
 {
     SessionCommand* command = CurrentCommand();
-    if (!open_ || !command || length == 0)
-        return;
+    if (!open_ || !command || length == 0) return;
     lastActivityMs_ = nowMs;
     connected_ = true;
     if (!command->AppendReply(data, length)) {
@@ -102,13 +96,10 @@ void SocketSession::OnReceived(const unsigned char* data, uint32_t length, uint3
     }
     int result = OnReply();
     // OnReply may have closed the session (and cleared its commands) itself.
-    if (!open_)
-        return;
-    if (result == kWait)
-        return;
+    if (!open_) return;
+    if (result == kWait) return;
     command = CurrentCommand();
-    if (command)
-        command->SetState(SessionCommand::kReplied);
+    if (command) command->SetState(SessionCommand::kReplied);
     if (result == kNext)
         Advance(nowMs);
     else
@@ -119,8 +110,7 @@ void SocketSession::Advance(uint32_t nowMs)
 {
     ++current_;
     SendNext();
-    if (!open_)
-        return;
+    if (!open_) return;
     SessionCommand* command = CurrentCommand();
     if (!command) {
         // Nothing more to say: a subclass that queues nothing has ended the exchange.
@@ -133,8 +123,7 @@ void SocketSession::Advance(uint32_t nowMs)
 void SocketSession::SendPending(uint32_t nowMs)
 {
     SessionCommand* command = CurrentCommand();
-    if (!open_ || !command || command->GetState() != SessionCommand::kQueued)
-        return;
+    if (!open_ || !command || command->GetState() != SessionCommand::kQueued) return;
     const ByteBuffer& text = command->GetText();
     // A non-blocking socket may take part of the text: the rest goes when it has room.
     while (command->GetSentBytes() < text.GetLength()) {
@@ -144,8 +133,7 @@ void SocketSession::SendPending(uint32_t nowMs)
             Close();
             return;
         }
-        if (taken == 0)
-            return;
+        if (taken == 0) return;
         command->AddSentBytes(uint32_t(taken));
         lastActivityMs_ = nowMs;
     }
@@ -159,16 +147,14 @@ void SocketSession::OnWritable(uint32_t nowMs)
 
 void SocketSession::OnPeerClosed()
 {
-    if (!open_)
-        return;
+    if (!open_) return;
     ClearCommands();
     Close();
 }
 
 void SocketSession::OnClock(uint32_t nowMs)
 {
-    if (!open_ || nowMs - lastActivityMs_ < replyTimeoutMs_)
-        return;
+    if (!open_ || nowMs - lastActivityMs_ < replyTimeoutMs_) return;
     OnTimeout();
 }
 
@@ -176,8 +162,7 @@ void SocketSession::Close()
 {
     if (open_) {
         open_ = false;
-        if (progressShown_)
-            transport_->CloseProgress();
+        if (progressShown_) transport_->CloseProgress();
         progressShown_ = false;
         progressCount_ = 0;
         transport_->Disconnect();
@@ -191,8 +176,7 @@ void SocketSession::Close()
 
 void SocketSession::ShowProgress(int total)
 {
-    if (progressShown_)
-        transport_->CloseProgress();
+    if (progressShown_) transport_->CloseProgress();
     progressShown_ = true;
     progressCount_ = 0;
     transport_->ShowProgress(total);
@@ -200,8 +184,7 @@ void SocketSession::ShowProgress(int total)
 
 void SocketSession::ProgressStep()
 {
-    if (!progressShown_)
-        return;
+    if (!progressShown_) return;
     ++progressCount_;
     transport_->StepProgress(progressCount_);
 }
@@ -209,10 +192,8 @@ void SocketSession::ProgressStep()
 void SocketSession::LogReply(const char* direction, const char* tag, const ByteBuffer& reply)
 {
     uint32_t end = reply.Find("\r\n", 0, 1002);
-    if (end == ByteBuffer::kNotFound)
-        end = reply.GetLength() < 1000 ? reply.GetLength() : 1000;
-    if (end > 1000)
-        end = 1000;
+    if (end == ByteBuffer::kNotFound) end = reply.GetLength() < 1000 ? reply.GetLength() : 1000;
+    if (end > 1000) end = 1000;
     LogWriter log(1);
     // The reply is the server's text: it is written as it stands, never used as a format.
     log.Write("%s%s%.*s", direction, tag, int(end), reinterpret_cast<const char*>(reply.GetData()));

@@ -38,8 +38,7 @@ public:
     // Ends a running session as if its server had gone quiet.
     void Abort()
     {
-        if (open_)
-            OnTimeout();
+        if (open_) OnTimeout();
     }
 
     int GetCommandCount() const { return commands_.GetSize(); }

@@ -18,18 +18,15 @@ void SpoolEntry::SetText(const ByteBuffer& text)
 
 int SpoolEntry::AddRecipient(ByteBuffer* address)
 {
-    if (!address)
-        return -1;
+    if (!address) return -1;
     int index = recipients_.Add(address);
-    if (index < 0)
-        delete address;
+    if (index < 0) delete address;
     return index;
 }
 
 const ByteBuffer* SpoolEntry::GetRecipient(int index) const
 {
-    if (index < 0 || index >= recipients_.GetSize())
-        return nullptr;
+    if (index < 0 || index >= recipients_.GetSize()) return nullptr;
     return static_cast<const ByteBuffer*>(recipients_.GetAt(index));
 }
 
@@ -53,8 +50,7 @@ bool SpoolEntry::IsCommandSafe(const ByteBuffer& text)
 {
     for (uint32_t i = 0; i < text.GetLength(); ++i) {
         unsigned char byte = text.GetData()[i];
-        if (byte == '\r' || byte == '\n' || byte == 0)
-            return false;
+        if (byte == '\r' || byte == '\n' || byte == 0) return false;
     }
     return true;
 }
@@ -77,8 +73,7 @@ void SpoolEntry::LoadEnvelope()
 
 std::string SpoolEntry::EncodeEnvelope() const
 {
-    if (recipients_.GetSize() == 0)
-        return std::string();
+    if (recipients_.GetSize() == 0) return std::string();
     std::string envelope(reinterpret_cast<const char*>(sender_.GetData()), sender_.GetLength());
     for (int i = 0; i < recipients_.GetSize(); ++i) {
         const ByteBuffer* address = GetRecipient(i);
@@ -92,17 +87,16 @@ void SpoolEntry::DecodeEnvelope(const std::string& envelope)
 {
     ClearRecipients();
     size_t lineEnd = envelope.find('\n');
-    if (lineEnd == std::string::npos)
-        return;
+    if (lineEnd == std::string::npos) return;
     sender_ = ByteBuffer(envelope.data(), uint32_t(lineEnd));
     DeriveHeloName();
     size_t start = lineEnd + 1;
     while (start <= envelope.size()) {
         size_t end = envelope.find('\n', start);
-        if (end == std::string::npos)
-            end = envelope.size();
+        if (end == std::string::npos) end = envelope.size();
         if (end > start)
-            AddRecipient(new (std::nothrow) ByteBuffer(envelope.data() + start, uint32_t(end - start)));
+            AddRecipient(new (std::nothrow)
+                             ByteBuffer(envelope.data() + start, uint32_t(end - start)));
         start = end + 1;
     }
 }
@@ -111,8 +105,7 @@ int SpoolEntry::Spool(SpoolIndex* index)
 {
     path_.clear();
     slot_ = -1;
-    if (text_.IsEmpty())
-        return 0;
+    if (text_.IsEmpty()) return 0;
     return index->Add(text_, EncodeEnvelope(), &path_, &slot_);
 }
 
@@ -126,8 +119,7 @@ int SpoolEntry::LoadFromFile(SpoolIndex* index, const SpoolIndexItem& item)
     partKnown_ = 0;
     path_ = item.path;
     slot_ = item.slot;
-    if (!item.envelope.empty())
-        DecodeEnvelope(item.envelope);
+    if (!item.envelope.empty()) DecodeEnvelope(item.envelope);
     return 1;
 }
 
@@ -144,14 +136,15 @@ bool SpoolEntry::GetPartInfo(int* number, int* total, ByteBuffer* setId)
         // A part is told by the Content-Type of the mail's own header: the body is not copied.
         uint32_t headerEnd = text_.Find("\r\n\r\n");
         MailMessage message;
-        message.SetText(headerEnd == ByteBuffer::kNotFound ? text_ : ByteBuffer(text_.GetData(), headerEnd + 4));
+        message.SetText(headerEnd == ByteBuffer::kNotFound
+                            ? text_
+                            : ByteBuffer(text_.GetData(), headerEnd + 4));
         partNumber_ = 0;
         partTotal_ = 0;
         partId_.Empty();
         partKnown_ = message.CheckPartial(&partNumber_, &partTotal_, &partId_) ? 2 : 1;
     }
-    if (partKnown_ != 2)
-        return false;
+    if (partKnown_ != 2) return false;
     *number = partNumber_;
     *total = partTotal_;
     *setId = partId_;

@@ -13,7 +13,7 @@ const char kPath[] = "Path";
 const char kEnvelope[] = "Envelope";
 const char kFetched[] = "Fetched";
 
-}
+}  // namespace
 
 SpoolIndex::SpoolIndex(SpoolStore* store, int userIndex, int isSend) : store_(store)
 {
@@ -39,16 +39,12 @@ void SpoolIndex::Load(std::vector<SpoolIndexItem>* items, uint32_t* listedSlots)
 {
     items->clear();
     uint32_t count = 0;
-    if (!store_->ReadDword(subKey_, kCount, &count))
-        count = 0;
-    if (listedSlots)
-        *listedSlots = count;
+    if (!store_->ReadDword(subKey_, kCount, &count)) count = 0;
+    if (listedSlots) *listedSlots = count;
     for (uint32_t slot = 0; slot < count; ++slot) {
         SpoolIndexItem item;
-        if (!store_->ReadDword(subKey_, ValueName(kDate, slot).c_str(), &item.date))
-            continue;
-        if (!ReadPath(slot, &item.path) || item.path.empty())
-            continue;
+        if (!store_->ReadDword(subKey_, ValueName(kDate, slot).c_str(), &item.date)) continue;
+        if (!ReadPath(slot, &item.path) || item.path.empty()) continue;
         if (!store_->ReadString(subKey_, ValueName(kEnvelope, slot).c_str(), &item.envelope))
             item.envelope.clear();
         item.slot = int32_t(slot);
@@ -58,11 +54,9 @@ void SpoolIndex::Load(std::vector<SpoolIndexItem>* items, uint32_t* listedSlots)
 
 int SpoolIndex::WriteSlot(uint32_t slot, const SpoolIndexItem& item)
 {
-    if (!store_->WriteDword(subKey_, ValueName(kDate, slot).c_str(), item.date))
-        return 0;
+    if (!store_->WriteDword(subKey_, ValueName(kDate, slot).c_str(), item.date)) return 0;
     // A slot reused by a part without envelope must not keep the last one's.
-    if (!store_->WriteString(subKey_, ValueName(kEnvelope, slot).c_str(), item.envelope))
-        return 0;
+    if (!store_->WriteString(subKey_, ValueName(kEnvelope, slot).c_str(), item.envelope)) return 0;
     return store_->WriteString(subKey_, ValueName(kPath, slot).c_str(), item.path);
 }
 
@@ -85,11 +79,9 @@ int SpoolIndex::Add(const ByteBuffer& text, const std::string& envelope, std::st
     path->clear();
     *slot = -1;
     std::string written;
-    if (text.IsEmpty() || !store_->WriteTempFile(text, &written) || written.empty())
-        return 0;
+    if (text.IsEmpty() || !store_->WriteTempFile(text, &written) || written.empty()) return 0;
     uint32_t count = 0;
-    if (!store_->ReadDword(subKey_, kCount, &count))
-        count = 0;
+    if (!store_->ReadDword(subKey_, kCount, &count)) count = 0;
     SpoolIndexItem item;
     item.path = written;
     item.date = uint32_t(store_->Now());
@@ -107,11 +99,9 @@ int SpoolIndex::Add(const ByteBuffer& text, const std::string& envelope, std::st
 
 void SpoolIndex::Remove(const std::string& path, int32_t slotHint)
 {
-    if (path.empty())
-        return;
+    if (path.empty()) return;
     uint32_t count = 0;
-    if (!store_->ReadDword(subKey_, kCount, &count))
-        count = 0;
+    if (!store_->ReadDword(subKey_, kCount, &count)) count = 0;
     int64_t found = -1;
     std::string listed;
     if (slotHint >= 0 && uint32_t(slotHint) < count && ReadPath(uint32_t(slotHint), &listed) &&
@@ -119,18 +109,15 @@ void SpoolIndex::Remove(const std::string& path, int32_t slotHint)
         found = slotHint;
     } else {
         for (uint32_t slot = 0; slot < count && found < 0; ++slot) {
-            if (ReadPath(slot, &listed) && listed == path)
-                found = slot;
+            if (ReadPath(slot, &listed) && listed == path) found = slot;
         }
     }
     if (found >= 0) {
         store_->WriteString(subKey_, ValueName(kPath, uint32_t(found)).c_str(), std::string());
         // Empty slots at the end are given back, so an emptied box lists no slot at all.
         uint32_t newCount = count;
-        while (newCount > 0 && (!ReadPath(newCount - 1, &listed) || listed.empty()))
-            --newCount;
-        if (newCount != count)
-            store_->WriteDword(subKey_, kCount, newCount);
+        while (newCount > 0 && (!ReadPath(newCount - 1, &listed) || listed.empty())) --newCount;
+        if (newCount != count) store_->WriteDword(subKey_, kCount, newCount);
     }
     store_->RemoveFile(path);
 }
@@ -139,8 +126,7 @@ bool SpoolIndex::IsPartialPart(const std::string& path)
 {
     MailMessage message;
     ByteBuffer text;
-    if (!store_->ReadFile(path, &text))
-        return false;
+    if (!store_->ReadFile(path, &text)) return false;
     message.SetText(text);
     int number = 0;
     int total = 0;
@@ -162,26 +148,22 @@ void SpoolIndex::PurgeStalePartials()
         }
         kept.push_back(item);
     }
-    if (kept.size() != items.size() || listedSlots != items.size())
-        Save(&kept);
+    if (kept.size() != items.size() || listedSlots != items.size()) Save(&kept);
 }
 
 void SpoolIndex::LoadFetched(std::vector<uint64_t>* digests)
 {
     digests->clear();
     std::string text;
-    if (!store_->ReadString(subKey_, kFetched, &text))
-        return;
+    if (!store_->ReadString(subKey_, kFetched, &text)) return;
     const char* cursor = text.c_str();
     while (*cursor) {
         char* end = nullptr;
         unsigned long long value = std::strtoull(cursor, &end, 16);
-        if (end == cursor)
-            break;
+        if (end == cursor) break;
         digests->push_back(uint64_t(value));
         cursor = end;
-        while (*cursor == ' ')
-            ++cursor;
+        while (*cursor == ' ') ++cursor;
     }
 }
 

@@ -39,8 +39,7 @@ public:
     void Save(std::vector<SpoolIndexItem>* items);
     // Writes text to a new spool file and lists it in a new last slot. 1 with path and slot
     // set; 0 (nothing listed, no file left) when the file or its slot could not be written.
-    int Add(const ByteBuffer& text, const std::string& envelope, std::string* path,
-            int32_t* slot);
+    int Add(const ByteBuffer& text, const std::string& envelope, std::string* path, int32_t* slot);
     // Unlists path (its slot when slotHint names it, else the first slot listing it) and
     // deletes the file, also when it was not listed.
     void Remove(const std::string& path, int32_t slotHint);

@@ -114,7 +114,8 @@ void DecodeWords(const ByteBuffer& text, const char* marker, RangeDecoder decode
     ByteBuffer decoded;
     while (pos < length) {
         uint32_t open = text.Find(marker, pos, length);
-        uint32_t close = open == ByteBuffer::kNotFound ? open : text.Find("?=", open + markerLength, length);
+        uint32_t close =
+            open == ByteBuffer::kNotFound ? open : text.Find("?=", open + markerLength, length);
         if (close == ByteBuffer::kNotFound) {
             break;
         }
@@ -130,7 +131,8 @@ void DecodeWords(const ByteBuffer& text, const char* marker, RangeDecoder decode
 
 }  // namespace
 
-void TransferDecoder::DecodeBase64(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
+void TransferDecoder::DecodeBase64(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                   ByteBuffer& out)
 {
     if (end > text.GetLength()) {
         end = text.GetLength();
@@ -157,14 +159,16 @@ void TransferDecoder::DecodeBase64(const unsigned char* text, uint32_t length, B
         return;
     }
     Base64Codec::DecodeState state;
-    uint32_t written = Base64Codec::DecodeBlock(reinterpret_cast<const char*>(text), length, room, &state);
+    uint32_t written =
+        Base64Codec::DecodeBlock(reinterpret_cast<const char*>(text), length, room, &state);
     int tail = Base64Codec::FinishDecode(state, room + written);
     if (tail >= 0) {
         out.Grow(written + static_cast<uint32_t>(tail));
     }
 }
 
-void TransferDecoder::DecodeQuotedPrintable(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
+void TransferDecoder::DecodeQuotedPrintable(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                            ByteBuffer& out)
 {
     out.Empty();
     if (end > text.GetLength()) {
@@ -181,7 +185,8 @@ void TransferDecoder::DecodeQuotedPrintable(const ByteBuffer& text, uint32_t sta
     DecodeEscapes(joined, out);
 }
 
-void TransferDecoder::DecodeEncodedWords(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
+void TransferDecoder::DecodeEncodedWords(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                         ByteBuffer& out)
 {
     DecodeEncodedWords(text, start, end, ByteBuffer(), out);
 }

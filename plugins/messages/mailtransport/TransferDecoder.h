@@ -13,12 +13,14 @@ public:
 
     // Soft line breaks ("=" CR LF or "=" LF) removed, then "=XX" escapes decoded. end is cut
     // to the text.
-    static void DecodeQuotedPrintable(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
+    static void DecodeQuotedPrintable(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                      ByteBuffer& out);
 
     // ISO-2022-JP, Shift_JIS and EUC-JP encoded words (B and Q, where "_" is a blank)
     // decoded and the whole text turned into Shift_JIS; other character sets stay as
     // written. Empty output when the range is empty or runs past the text.
-    static void DecodeEncodedWords(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
+    static void DecodeEncodedWords(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                   ByteBuffer& out);
     // The same, with the raw text outside encoded words taken in the code that rawCharset
     // names (the charset of the mail's text; see JapaneseTextConverter::ToShiftJis).
     static void DecodeEncodedWords(const ByteBuffer& text, uint32_t start, uint32_t end,

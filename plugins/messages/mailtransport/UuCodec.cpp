@@ -13,7 +13,10 @@ char EncodeSixBits(unsigned value)
     return c == ' ' ? kZeroCharacter : c;
 }
 
-unsigned SixBits(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - 32) & 0xFF; }
+unsigned SixBits(char c)
+{
+    return static_cast<unsigned>(static_cast<unsigned char>(c) - 32) & 0xFF;
+}
 
 // [begin, end) of the line starting at pos, end excluding CR LF; next is the next line.
 struct Line {
@@ -26,7 +29,8 @@ Line LineAt(const char* text, int pos, int limit)
 {
     int end = pos;
     for (;;) {
-        const void* cr = end < limit ? std::memchr(text + end, '\r', static_cast<size_t>(limit - end)) : nullptr;
+        const void* cr =
+            end < limit ? std::memchr(text + end, '\r', static_cast<size_t>(limit - end)) : nullptr;
         if (!cr) {
             end = limit;
             break;
@@ -40,9 +44,15 @@ Line LineAt(const char* text, int pos, int limit)
     return {pos, end, end < limit ? end + 2 : limit};
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
-bool IsOctal(char c) { return c >= '0' && c <= '7'; }
+bool IsOctal(char c)
+{
+    return c >= '0' && c <= '7';
+}
 
 // The name of a begin line: behind "begin", a blank, the mode's three octal digits and a
 // blank, up to CR, LF or NUL, with blanks trimmed.
@@ -50,7 +60,8 @@ MailString FileNameOf(const char* text, const Line& line)
 {
     int pos = line.begin + 10;
     int nameEnd = pos;
-    while (nameEnd < line.end && text[nameEnd] != '\r' && text[nameEnd] != '\n' && text[nameEnd] != 0) {
+    while (nameEnd < line.end && text[nameEnd] != '\r' && text[nameEnd] != '\n' &&
+           text[nameEnd] != 0) {
         ++nameEnd;
     }
     while (pos < nameEnd && IsBlank(text[pos])) {
@@ -132,12 +143,14 @@ void UuCodec::Encode(const char* name, const MailString& data, MailString& out)
     out += "`\r\nend\r\n";
 }
 
-bool UuCodec::FindBlock(const MailString& text, int& start, int& end, MailString& name, MailString& data)
+bool UuCodec::FindBlock(const MailString& text, int& start, int& end, MailString& name,
+                        MailString& data)
 {
     return FindBlock(text.GetData(), text.GetLength(), start, end, name, data);
 }
 
-bool UuCodec::FindBlock(const char* text, int length, int& start, int& end, MailString& name, MailString& data)
+bool UuCodec::FindBlock(const char* text, int length, int& start, int& end, MailString& name,
+                        MailString& data)
 {
     if (start < 0 || end < start || end > length) {
         return false;
@@ -160,7 +173,8 @@ bool UuCodec::FindBlock(const char* text, int length, int& start, int& end, Mail
 
     name = FileNameOf(chars, begin);
     data.Empty();
-    for (Line line = LineAt(chars, begin.next, end); line.begin < close.begin; line = LineAt(chars, line.next, end)) {
+    for (Line line = LineAt(chars, begin.next, end); line.begin < close.begin;
+         line = LineAt(chars, line.next, end)) {
         DecodeLine(chars, line, data);
     }
     start = begin.begin;

@@ -12,6 +12,8 @@ public:
     // closes with a line that is "end" alone.
     // On success start and end enclose the block (end after its "end" line) and name and
     // data hold its file name and decoded bytes. False when no block is complete there.
-    static bool FindBlock(const MailString& text, int& start, int& end, MailString& name, MailString& data);
-    static bool FindBlock(const char* text, int length, int& start, int& end, MailString& name, MailString& data);
+    static bool FindBlock(const MailString& text, int& start, int& end, MailString& name,
+                          MailString& data);
+    static bool FindBlock(const char* text, int length, int& start, int& end, MailString& name,
+                          MailString& data);
 };

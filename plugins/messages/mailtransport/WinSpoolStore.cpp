@@ -17,8 +17,7 @@ public:
     explicit FileHandle(HANDLE handle) : handle_(handle) {}
     ~FileHandle()
     {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            CloseHandle(handle_);
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
     }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
@@ -34,21 +33,19 @@ int WriteAll(HANDLE file, const unsigned char* data, uint32_t length)
     while (length > 0) {
         DWORD written = 0;
         DWORD chunk = length < (1u << 24) ? length : (1u << 24);
-        if (!WriteFile(file, data, chunk, &written, nullptr) || written == 0)
-            return 0;
+        if (!WriteFile(file, data, chunk, &written, nullptr) || written == 0) return 0;
         data += written;
         length -= written;
     }
     return 1;
 }
 
-}
+}  // namespace
 
 int WinSpoolStore::ReadDword(const std::string& subKey, const char* name, uint32_t* value)
 {
     DWORD read = 0;
-    if (!RegistryKey().ReadDword(subKey.c_str(), name, &read))
-        return 0;
+    if (!RegistryKey().ReadDword(subKey.c_str(), name, &read)) return 0;
     *value = read;
     return 1;
 }
@@ -63,13 +60,11 @@ int WinSpoolStore::ReadString(const std::string& subKey, const char* name, std::
     text->clear();
     RegistryKey key;
     DWORD size = 0;
-    if (!key.ReadString(subKey.c_str(), name, nullptr, &size) || size > kMaxValueBytes)
-        return 0;
+    if (!key.ReadString(subKey.c_str(), name, nullptr, &size) || size > kMaxValueBytes) return 0;
     // One byte more for a NUL that the stored text may lack.
     std::vector<char> buffer(size_t(size) + 1);
     DWORD capacity = DWORD(buffer.size());
-    if (!key.ReadString(subKey.c_str(), name, buffer.data(), &capacity))
-        return 0;
+    if (!key.ReadString(subKey.c_str(), name, buffer.data(), &capacity)) return 0;
     text->assign(buffer.data());
     return 1;
 }
@@ -85,8 +80,7 @@ int WinSpoolStore::WriteTempFile(const ByteBuffer& text, std::string* path)
     char folder[MAX_PATH + 1];
     char name[MAX_PATH + 1];
     DWORD length = GetTempPathA(MAX_PATH, folder);
-    if (length == 0 || length > MAX_PATH || !GetTempFileNameA(folder, "", 0, name))
-        return 0;
+    if (length == 0 || length > MAX_PATH || !GetTempFileNameA(folder, "", 0, name)) return 0;
     int ok = 0;
     {
         FileHandle file(CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -112,8 +106,7 @@ int WinSpoolStore::ReadFile(const std::string& path, ByteBuffer* text)
         return 0;
     uint32_t remaining = uint32_t(size.QuadPart);
     unsigned char* room = remaining ? text->Reserve(remaining) : nullptr;
-    if (remaining && !room)
-        return 0;
+    if (remaining && !room) return 0;
     while (remaining > 0) {
         DWORD read = 0;
         if (!::ReadFile(file.Get(), room, remaining, &read, nullptr) || read == 0) {

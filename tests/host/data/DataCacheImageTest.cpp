@@ -133,8 +133,8 @@ TEST(DataCacheImage, UnpacksEveryRecordOfAGoodImage)
     ASSERT_EQ(1, DataCacheImage::Unpack(&image, &unpacked));
     ASSERT_EQ(3u, unpacked.size());
     for (size_t i = 0; i < records.size(); ++i) {
-        EXPECT_EQ(records[i], std::vector<uint8_t>(unpacked[i].data,
-                                                    unpacked[i].data + unpacked[i].length));
+        EXPECT_EQ(records[i],
+                  std::vector<uint8_t>(unpacked[i].data, unpacked[i].data + unpacked[i].length));
     }
     std::vector<uint8_t> empty;
     EXPECT_EQ(1, DataCacheImage::Unpack(&empty, &unpacked));
@@ -165,7 +165,8 @@ TEST(DataCacheImage, RefusesCorruptImages)
     PutLength(&image, 0, 8);
     cases.push_back({"length below a record", image});
     cases.push_back({"garbage", std::vector<uint8_t>(200, 0x5A)});
-    cases.push_back({"schedule of another version", ImageOf({ScheduleRecord(10001, 1, "Schedule0200")})});
+    cases.push_back(
+        {"schedule of another version", ImageOf({ScheduleRecord(10001, 1, "Schedule0200")})});
     std::vector<uint8_t> activity = ActivityRecord(10001, 1);
     uint8_t* text = const_cast<uint8_t*>(
         FindRecordField(activity.data(), static_cast<int32_t>(activity.size()), 57));

@@ -43,8 +43,8 @@ class DataCacheFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dataPath_ = std::string("cache_") +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dataPath_ =
+            std::string("cache_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dataPath_);
         fs::create_directory(dataPath_);
         fs::remove("LocalFile");
@@ -56,10 +56,11 @@ protected:
 
     // Stores into the item (kind 1, tag, owner) a record that names that item itself unless
     // record says otherwise.
-    int Store(DataService& service, int32_t number, const char* tag = kTag,
-              int32_t owner = kUser, const std::vector<uint8_t>& record = {})
+    int Store(DataService& service, int32_t number, const char* tag = kTag, int32_t owner = kUser,
+              const std::vector<uint8_t>& record = {})
     {
-        const std::vector<uint8_t> block = record.empty() ? NewSchedule(number, tag, owner) : record;
+        const std::vector<uint8_t> block =
+            record.empty() ? NewSchedule(number, tag, owner) : record;
         DataRequest request(1, tag, owner);
         request.AddBlock(block.data(), static_cast<unsigned>(block.size()));
         return service.StoreRecords(&request);

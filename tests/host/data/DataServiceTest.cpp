@@ -23,13 +23,13 @@ namespace {
 const char* const kTag = "Schedule0100";
 const int32_t kUser = 10001;
 const DataService::LocalTime kStarted = {2026, 12, 12, 9, 30, 15};
-const int32_t kStartDate = 1261112;           // (2026 - 1900) * 10000 + 11 * 100 + 12
-const int32_t kStartCounter = 34215 * 1000;   // 9:30:15 in milliseconds
+const int32_t kStartDate = 1261112;          // (2026 - 1900) * 10000 + 11 * 100 + 12
+const int32_t kStartCounter = 34215 * 1000;  // 9:30:15 in milliseconds
 
 std::vector<uint8_t> NewRecord(int32_t kind, int32_t operation, int32_t number,
                                const std::string& text, int32_t first = 0, int32_t second = 0)
 {
-    std::map<int, int32_t> ints = {{1, kind}, {5, kUser}, {6, 0}, {7, 0},
+    std::map<int, int32_t> ints = {{1, kind}, {5, kUser},     {6, 0},      {7, 0},
                                    {8, 0},    {9, operation}, {10, number}};
     if (kind == 2 || kind == 3) {
         ints[40] = first;
@@ -120,8 +120,8 @@ TEST_F(DataServiceFixture, StoresAssignKeysInTheRequestAndOtherPcsFetchThem)
     EXPECT_EQ(Query(other, 2).size(), 0u);
 
     // A message's key keeps the plug-in's date part and adds the start date to it.
-    std::map<int, int32_t> fields = {{1, 2}, {5, kUser}, {6, 7}, {7, 0}, {8, 0}, {9, 0},
-                                     {10, 0}, {40, kUser}, {42, kUser + 1}};
+    std::map<int, int32_t> fields = {{1, 2}, {5, kUser}, {6, 7},      {7, 0},         {8, 0},
+                                     {9, 0}, {10, 0},    {40, kUser}, {42, kUser + 1}};
     ASSERT_EQ(Store(service, BuildRecord(fields, kTag, "msg"), &stored, 2), 0);
     EXPECT_EQ(RecordInt(stored, 6), kStartDate + 7);
     EXPECT_EQ(RecordInt(stored, 8), kStartCounter + 3);
@@ -173,9 +173,9 @@ TEST_F(DataServiceFixture, ChangingARecordFetchedAsDeletedIsRefusedButChangingAN
     WriteInt32At(deletion, 9, 2);
     ASSERT_EQ(Store(service, deletion), 0);
     ASSERT_EQ(other.FetchUpdates(0, 1), 1);
-    const auto sizeBefore = fs::file_size(dataPath_ + SystemStoreFiles().Separator() +
-                                          std::to_string(kUser) +
-                                          SystemStoreFiles().Separator() + kTag);
+    const auto sizeBefore =
+        fs::file_size(dataPath_ + SystemStoreFiles().Separator() + std::to_string(kUser) +
+                      SystemStoreFiles().Separator() + kTag);
     EXPECT_EQ(Store(other, change), 10);
     EXPECT_EQ(Store(other, deletion), 20);
     EXPECT_EQ(fs::file_size(dataPath_ + SystemStoreFiles().Separator() + std::to_string(kUser) +
@@ -243,8 +243,8 @@ TEST_F(DataServiceFixture, TheCleanUpCompactsTheLogsOfEveryOwnerAndLeavesBlocksA
     ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "one"), &added), 0);
     WriteInt32At(added, 9, 2);
     ASSERT_EQ(Store(service, added), 0);
-    std::map<int, int32_t> fields = {{1, 3}, {5, kUser}, {6, 0}, {7, 0}, {8, 0}, {9, 0},
-                                     {40, kUser}, {42, kUser + 5}};
+    std::map<int, int32_t> fields = {{1, 3}, {5, kUser}, {6, 0},      {7, 0},
+                                     {8, 0}, {9, 0},     {40, kUser}, {42, kUser + 5}};
     DataRequest add(3, "activity0100", kUser);
     const std::vector<uint8_t> todo = BuildRecord(fields, "activity0100", "todo");
     add.AddBlock(todo.data(), static_cast<unsigned>(todo.size()));
@@ -258,8 +258,8 @@ TEST_F(DataServiceFixture, TheCleanUpCompactsTheLogsOfEveryOwnerAndLeavesBlocksA
     block.AddBlock("plain bytes of a block", 22);
     ASSERT_EQ(service.WriteFile(&block), 1);
     const char separator = SystemStoreFiles().Separator();
-    const std::string blockPath = dataPath_ + separator + std::to_string(kUser) + separator +
-                                  "Settings";
+    const std::string blockPath =
+        dataPath_ + separator + std::to_string(kUser) + separator + "Settings";
     const std::vector<uint8_t> blockBytes = ReadBytes(blockPath);
 
     // Three logs: the schedule log and the activity logs of both owners.
@@ -358,8 +358,8 @@ TEST_F(DataServiceFixture, WhileMinimisedOnlyTheUsersOwnMessagesAreFetched)
 
     reader.SetMinimized(true);
     ASSERT_EQ(Store(writer, NewRecord(1, 0, 0, "schedule")), 0);
-    std::map<int, int32_t> fields = {{1, 2}, {5, kUser + 1}, {6, 0}, {7, 0}, {8, 0},
-                                     {9, 0}, {10, 0}, {40, kUser}, {42, kUser + 1}};
+    std::map<int, int32_t> fields = {{1, 2}, {5, kUser + 1}, {6, 0},      {7, 0},         {8, 0},
+                                     {9, 0}, {10, 0},        {40, kUser}, {42, kUser + 1}};
     const std::vector<uint8_t> message = BuildRecord(fields, kMessageTag, "hello");
     DataRequest send(2, kMessageTag, kUser + 1);
     send.AddBlock(message.data(), static_cast<unsigned>(message.size()));
@@ -404,8 +404,8 @@ TEST_F(DataServiceFixture, AMessageDateNearTheTopOfTheRangeWraps)
 {
     DataService service(kUser, 3, dataPath_.c_str(), kStarted);
     for (int32_t date : {INT32_MAX, INT32_MAX - kStartDate + 1, -1}) {
-        std::map<int, int32_t> fields = {{1, 2}, {5, kUser}, {6, date}, {7, 0}, {8, 0},
-                                         {9, 0}, {10, 0}, {40, kUser}, {42, kUser}};
+        std::map<int, int32_t> fields = {{1, 2}, {5, kUser}, {6, date},   {7, 0},     {8, 0},
+                                         {9, 0}, {10, 0},    {40, kUser}, {42, kUser}};
         std::vector<uint8_t> stored;
         ASSERT_EQ(Store(service, BuildRecord(fields, kTag, "msg"), &stored, 2), 0) << date;
         EXPECT_EQ(static_cast<uint32_t>(RecordInt(stored, 6)),

@@ -15,10 +15,10 @@ namespace {
 // reports any read past the block.
 class ExactBlock {
 public:
-    ExactBlock(const uint8_t* bytes, size_t length) : bytes_(new uint8_t[length == 0 ? 1 : length]), length_(length)
+    ExactBlock(const uint8_t* bytes, size_t length)
+        : bytes_(new uint8_t[length == 0 ? 1 : length]), length_(length)
     {
-        if (length > 0)
-            std::memcpy(bytes_.get(), bytes, length);
+        if (length > 0) std::memcpy(bytes_.get(), bytes, length);
     }
     const uint8_t* data() const { return bytes_.get(); }
     int32_t size() const { return static_cast<int32_t>(length_); }
@@ -37,8 +37,7 @@ void ExpectReadsStayInside(const ExactBlock& block)
     for (int field = -1; field <= kRecordFieldCount; ++field) {
         int32_t width = -1;
         const uint8_t* value = FindRecordField(block.data(), block.size(), field, &width);
-        if (value == nullptr)
-            continue;
+        if (value == nullptr) continue;
         ASSERT_GE(measured, 0) << "field " << field << " read from a corrupt record";
         ASSERT_GE(value, block.data());
         ASSERT_GE(width, 0);
@@ -61,10 +60,11 @@ GeneratedRecord Generate(std::mt19937& random)
     generated.kind = static_cast<int32_t>(random() % 4);
     const bool message = generated.kind == kRecordKindMessage;
     for (int field = 2; field < kRecordFieldCount; ++field) {
-        if (random() % 3 != 0)
-            continue;
-        const bool variable = field == 49 || field == 51 || field == 53 || field == 55 || (message && field == 58);
-        const bool length = field == 48 || field == 50 || field == 52 || field == 54 || (message && field == 57);
+        if (random() % 3 != 0) continue;
+        const bool variable =
+            field == 49 || field == 51 || field == 53 || field == 55 || (message && field == 58);
+        const bool length =
+            field == 48 || field == 50 || field == 52 || field == 54 || (message && field == 57);
         if (field >= 64)
             generated.flags.push_back(field);
         else if (variable)
@@ -72,7 +72,8 @@ GeneratedRecord Generate(std::mt19937& random)
         else if (length)
             continue;
         else if (field == 2 || field >= 56)
-            generated.texts[field] = std::string(random() % 33, static_cast<char>('A' + random() % 26));
+            generated.texts[field] =
+                std::string(random() % 33, static_cast<char>('A' + random() % 26));
         else if (field >= 32 && field <= 39)
             generated.shorts[field] = static_cast<int16_t>(random());
         else
@@ -91,9 +92,9 @@ std::vector<uint8_t> Write(const GeneratedRecord& generated)
     for (const auto& item : generated.texts)
         EXPECT_EQ(1, writer.SetText(item.first, item.second.c_str())) << item.first;
     for (const auto& item : generated.bytes)
-        EXPECT_EQ(1, writer.SetBytes(item.first, item.second.data(), static_cast<int32_t>(item.second.size())));
-    for (int field : generated.flags)
-        EXPECT_EQ(1, writer.SetFlag(field));
+        EXPECT_EQ(1, writer.SetBytes(item.first, item.second.data(),
+                                     static_cast<int32_t>(item.second.size())));
+    for (int field : generated.flags) EXPECT_EQ(1, writer.SetFlag(field));
     return writer.Build();
 }
 
@@ -123,7 +124,8 @@ void ExpectReadsBack(const GeneratedRecord& generated, const std::vector<uint8_t
         int32_t width = -1;
         const uint8_t* value = FindRecordField(block.data(), block.size(), item.first, &width);
         ASSERT_NE(nullptr, value);
-        EXPECT_EQ(item.second, std::string(reinterpret_cast<const char*>(value), static_cast<size_t>(width)));
+        EXPECT_EQ(item.second,
+                  std::string(reinterpret_cast<const char*>(value), static_cast<size_t>(width)));
     }
     for (int field : generated.flags)
         EXPECT_NE(nullptr, FindRecordField(block.data(), block.size(), field));
@@ -135,8 +137,7 @@ TEST(FieldRecordFuzz, GeneratedRecordsRoundTrip)
     for (int i = 0; i < 2000; ++i) {
         const GeneratedRecord generated = Generate(random);
         ExpectReadsBack(generated, Write(generated));
-        if (HasFatalFailure())
-            return;
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -149,7 +150,8 @@ TEST(FieldRecordFuzz, EveryTruncationIsRefused)
             const ExactBlock block(record.data(), length);
             EXPECT_EQ(-1, MeasureFieldRecord(block.data(), block.size()));
             for (int field = 0; field < kRecordFieldCount; ++field)
-                ASSERT_EQ(nullptr, FindRecordField(block.data(), block.size(), field)) << field << " at " << length;
+                ASSERT_EQ(nullptr, FindRecordField(block.data(), block.size(), field))
+                    << field << " at " << length;
         }
     }
 }
@@ -166,14 +168,12 @@ TEST(FieldRecordFuzz, MutatedAndRandomBytesNeverReadPastTheBlock)
         ExpectReadsStayInside(ExactBlock(record.data(), record.size()));
 
         std::vector<uint8_t> noise(random() % 160);
-        for (uint8_t& byte : noise)
-            byte = static_cast<uint8_t>(random());
+        for (uint8_t& byte : noise) byte = static_cast<uint8_t>(random());
         ExpectReadsStayInside(ExactBlock(noise.data(), noise.size()));
-        if (HasFatalFailure())
-            return;
+        if (HasFatalFailure()) return;
     }
     EXPECT_EQ(-1, MeasureFieldRecord(nullptr, 100));
     EXPECT_EQ(nullptr, FindRecordField(nullptr, 100, 1));
 }
 
-} // namespace
+}  // namespace

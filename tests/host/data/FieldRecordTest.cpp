@@ -13,15 +13,17 @@ std::vector<uint8_t> FromHex(const std::string& hex)
     std::vector<uint8_t> bytes;
     std::string digits;
     for (char ch : hex) {
-        if (ch != ' ' && ch != '\n')
-            digits += ch;
+        if (ch != ' ' && ch != '\n') digits += ch;
     }
     for (size_t i = 0; i + 1 < digits.size(); i += 2)
         bytes.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
     return bytes;
 }
 
-int32_t Size(const std::vector<uint8_t>& bytes) { return static_cast<int32_t>(bytes.size()); }
+int32_t Size(const std::vector<uint8_t>& bytes)
+{
+    return static_cast<int32_t>(bytes.size());
+}
 
 int32_t OffsetOf(const std::vector<uint8_t>& record, int field, int32_t* width = nullptr)
 {
@@ -31,24 +33,27 @@ int32_t OffsetOf(const std::vector<uint8_t>& record, int field, int32_t* width =
 
 // A schedule record as the schedule plug-in adds it: fields 1-10, 12, 14-17, 24, 40, 48, 49.
 const char* const kScheduleRecordHex =
-    "7F EB C0 80 00 80 C0 00"                                           // bitmap
-    "01 00 00 00"                                                       // 1 kind
-    "53 63 68 65 64 75 6C 65 30 31 30 30 00 00 00 00"                   // 2 "Schedule0100"
+    "7F EB C0 80 00 80 C0 00"                          // bitmap
+    "01 00 00 00"                                      // 1 kind
+    "53 63 68 65 64 75 6C 65 30 31 30 30 00 00 00 00"  // 2 "Schedule0100"
     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-    "44 33 22 11"                                                       // 3
-    "00 00 00 00"                                                       // 4
-    "11 27 00 00"                                                       // 5 owner 10001
-    "38 3E 13 00"                                                       // 6 key date 1261112
-    "03 00 00 00"                                                       // 7 key slot 3
-    "80 2A B2 02"                                                       // 8 key counter 45230720
-    "00 00 00 00"                                                       // 9 operation add
-    "5C 29 35 01"                                                       // 10 record number 20261212
-    "FF FF FF FF"                                                       // 12 -1
-    "0C 00 00 00" "0D 00 00 00" "0E 00 00 00" "0F 00 00 00"             // 14-17
-    "18 00 00 00"                                                       // 24
-    "12 27 00 00"                                                       // 40
-    "05 00 00 00"                                                       // 48 length 5
-    "89 EF 8B 63 21";                                                   // 49 "会議!"
+    "44 33 22 11"  // 3
+    "00 00 00 00"  // 4
+    "11 27 00 00"  // 5 owner 10001
+    "38 3E 13 00"  // 6 key date 1261112
+    "03 00 00 00"  // 7 key slot 3
+    "80 2A B2 02"  // 8 key counter 45230720
+    "00 00 00 00"  // 9 operation add
+    "5C 29 35 01"  // 10 record number 20261212
+    "FF FF FF FF"  // 12 -1
+    "0C 00 00 00"
+    "0D 00 00 00"
+    "0E 00 00 00"
+    "0F 00 00 00"      // 14-17
+    "18 00 00 00"      // 24
+    "12 27 00 00"      // 40
+    "05 00 00 00"      // 48 length 5
+    "89 EF 8B 63 21";  // 49 "会議!"
 
 std::vector<uint8_t> BuildScheduleRecord()
 {
@@ -56,12 +61,15 @@ std::vector<uint8_t> BuildScheduleRecord()
     // Out of field order on purpose: the writer places values by field number.
     EXPECT_EQ(1, writer.SetBytes(49, "会議!", 5));
     EXPECT_EQ(1, writer.SetText(2, "Schedule0100"));
-    const struct { int field; int32_t value; } ints[] = {
-        {3, 0x11223344}, {4, 0}, {5, 10001}, {6, 1261112}, {7, 3}, {8, 45230720}, {9, 0}, {10, 20261212},
-        {12, -1}, {14, 12}, {15, 13}, {16, 14}, {17, 15}, {24, 24}, {40, 10002},
+    const struct {
+        int field;
+        int32_t value;
+    } ints[] = {
+        {3, 0x11223344}, {4, 0},   {5, 10001},     {6, 1261112}, {7, 3},
+        {8, 45230720},   {9, 0},   {10, 20261212}, {12, -1},     {14, 12},
+        {15, 13},        {16, 14}, {17, 15},       {24, 24},     {40, 10002},
     };
-    for (const auto& item : ints)
-        EXPECT_EQ(1, writer.SetInt32(item.field, item.value));
+    for (const auto& item : ints) EXPECT_EQ(1, writer.SetInt32(item.field, item.value));
     return writer.Build();
 }
 
@@ -75,10 +83,14 @@ TEST(FieldRecord, ScheduleRecordIsWrittenByteForByte)
 TEST(FieldRecord, ScheduleRecordFieldOffsets)
 {
     const std::vector<uint8_t> record = FromHex(kScheduleRecordHex);
-    const struct { int field; int32_t offset; int32_t width; } cases[] = {
-        {1, 8, 4},    {2, 12, 32},  {3, 44, 4},   {5, 52, 4},   {6, 56, 4},  {7, 60, 4},
-        {8, 64, 4},   {9, 68, 4},   {10, 72, 4},  {12, 76, 4},  {14, 80, 4}, {24, 96, 4},
-        {40, 100, 4}, {48, 104, 4}, {49, 108, 5},
+    const struct {
+        int field;
+        int32_t offset;
+        int32_t width;
+    } cases[] = {
+        {1, 8, 4},   {2, 12, 32}, {3, 44, 4},   {5, 52, 4},   {6, 56, 4},
+        {7, 60, 4},  {8, 64, 4},  {9, 68, 4},   {10, 72, 4},  {12, 76, 4},
+        {14, 80, 4}, {24, 96, 4}, {40, 100, 4}, {48, 104, 4}, {49, 108, 5},
     };
     for (const auto& c : cases) {
         int32_t width = -1;
@@ -118,7 +130,8 @@ TEST(FieldRecord, SecondBitmapShiftsValuesAndItsFieldsCarryNone)
     writer.SetFlag(64);
     writer.SetFlag(127);
     const std::vector<uint8_t> record = writer.Build();
-    EXPECT_EQ(FromHex("D0 00 00 00 00 00 00 00  80 00 00 00 00 00 00 01  01 00 00 00  4D 00 00 00"), record);
+    EXPECT_EQ(FromHex("D0 00 00 00 00 00 00 00  80 00 00 00 00 00 00 01  01 00 00 00  4D 00 00 00"),
+              record);
     EXPECT_EQ(8, OffsetOf(record, 0));
     EXPECT_EQ(16, OffsetOf(record, 1));
     EXPECT_EQ(20, OffsetOf(record, 3));
@@ -131,7 +144,8 @@ TEST(FieldRecord, SecondBitmapShiftsValuesAndItsFieldsCarryNone)
 TEST(FieldRecord, PendingLengthRules)
 {
     // Field 49 without 48 is empty: field 50 follows at the same offset.
-    const std::vector<uint8_t> noLength = FromHex("40 00 00 00 00 00 60 00  01 00 00 00  07 00 00 00");
+    const std::vector<uint8_t> noLength =
+        FromHex("40 00 00 00 00 00 60 00  01 00 00 00  07 00 00 00");
     int32_t width = -1;
     EXPECT_EQ(12, OffsetOf(noLength, 49, &width));
     EXPECT_EQ(0, width);
@@ -139,7 +153,8 @@ TEST(FieldRecord, PendingLengthRules)
     EXPECT_EQ(16, MeasureFieldRecord(noLength.data(), Size(noLength)));
 
     // Two length fields without a variable field between them: the later one counts.
-    const std::vector<uint8_t> twoLengths = FromHex("40 00 00 00 00 00 B0 00  01 00 00 00  09 00 00 00  02 00 00 00  AB CD");
+    const std::vector<uint8_t> twoLengths =
+        FromHex("40 00 00 00 00 00 B0 00  01 00 00 00  09 00 00 00  02 00 00 00  AB CD");
     EXPECT_EQ(20, OffsetOf(twoLengths, 51, &width));
     EXPECT_EQ(2, width);
     EXPECT_EQ(22, MeasureFieldRecord(twoLengths.data(), Size(twoLengths)));
@@ -173,7 +188,11 @@ TEST(FieldRecord, MessageRecordsMeasureFieldFiftyEightByFiftySeven)
 TEST(FieldRecord, WriterRefusesFieldsOfAnotherWidth)
 {
     FieldRecordWriter writer(1);
-    const struct { int result; int expected; const char* what; } cases[] = {
+    const struct {
+        int result;
+        int expected;
+        const char* what;
+    } cases[] = {
         {writer.SetInt32(0, 1), -1, "field 0 is the second bitmap"},
         {writer.SetInt32(1, 2), -1, "the kind is given once"},
         {writer.SetInt32(2, 1), -1, "a text field"},
@@ -191,8 +210,7 @@ TEST(FieldRecord, WriterRefusesFieldsOfAnotherWidth)
         {writer.SetFlag(63), -1, "a value field"},
         {writer.SetFlag(128), -1, "out of range"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.expected, c.result) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(c.expected, c.result) << c.what;
 
     const std::vector<uint8_t> record = writer.Build();
     int16_t shortValue = 0;
@@ -205,7 +223,11 @@ TEST(FieldRecord, WriterRefusesFieldsOfAnotherWidth)
 
 TEST(FieldRecord, KeysOrderAsUnsignedPartsInTurn)
 {
-    const struct { RecordKey first; RecordKey second; int expected; } cases[] = {
+    const struct {
+        RecordKey first;
+        RecordKey second;
+        int expected;
+    } cases[] = {
         {{1, 2, 7}, {1, 2, 300}, -1},
         {{1, 2, 300}, {1, 2, 7}, 1},
         {{1, 2, 3}, {1, 2, 3}, 0},
@@ -213,8 +235,7 @@ TEST(FieldRecord, KeysOrderAsUnsignedPartsInTurn)
         {{5, 0x80000000u, 0}, {5, 1, 0xFFFFFFFFu}, 1},
         {{4, 9, 9}, {5, 0, 0}, -1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.expected, CompareRecordKeys(c.first, c.second));
+    for (const auto& c : cases) EXPECT_EQ(c.expected, CompareRecordKeys(c.first, c.second));
 }
 
-} // namespace
+}  // namespace

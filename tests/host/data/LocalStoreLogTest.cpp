@@ -68,8 +68,7 @@ TEST(EntryWalkerTest, StopsBeforeEveryEntryItCannotStepOverWhole)
         }
         EXPECT_EQ(count, c.entries) << c.what;
         EXPECT_EQ(walker.Offset(), c.offset) << c.what;
-        EXPECT_EQ(LocalStoreLog::TransformEntries(image.data(),
-                                                  static_cast<int64_t>(image.size())),
+        EXPECT_EQ(LocalStoreLog::TransformEntries(image.data(), static_cast<int64_t>(image.size())),
                   c.offset)
             << c.what;
     }
@@ -104,13 +103,11 @@ TEST(GenerationMarkerTest, IsADeletionOfAKeyNoStoredRecordHas)
     EXPECT_EQ(RecordInt(record, 6), 0);
     EXPECT_EQ(RecordInt(record, 7), 0);
     EXPECT_EQ(RecordInt(record, 5), 10001);
-    EXPECT_EQ(std::memcmp(LocalStoreLog::RecordField(record.data(), 64, 2, 32), "Schedule0100",
-                          13),
+    EXPECT_EQ(std::memcmp(LocalStoreLog::RecordField(record.data(), 64, 2, 32), "Schedule0100", 13),
               0);
 
     const std::vector<uint8_t> plain = Entries({ServiceRecord(1, "Schedule0100", 1, 1, 2)});
-    EXPECT_EQ(LocalStoreLog::ImageGeneration(plain.data(), static_cast<int64_t>(plain.size())),
-              0u);
+    EXPECT_EQ(LocalStoreLog::ImageGeneration(plain.data(), static_cast<int64_t>(plain.size())), 0u);
 }
 
 TEST(CompactImageTest, KeepsTheSurvivorsInOrderBehindANewGeneration)
@@ -126,9 +123,8 @@ TEST(CompactImageTest, KeepsTheSurvivorsInOrderBehindANewGeneration)
         ServiceRecord(1, tag, 10001, 4, 1, "D changed, never added"),
     });
     std::vector<uint8_t> out;
-    ASSERT_EQ(LocalStoreLog::CompactImage(image.data(), static_cast<int64_t>(image.size()), tag,
-                                          out),
-              1);
+    ASSERT_EQ(
+        LocalStoreLog::CompactImage(image.data(), static_cast<int64_t>(image.size()), tag, out), 1);
     EXPECT_EQ(LocalStoreLog::ImageGeneration(out.data(), static_cast<int64_t>(out.size())), 1u);
     std::vector<uint8_t> plain = out;
     LocalStoreLog::TransformEntries(plain.data(), static_cast<int64_t>(plain.size()));
@@ -141,8 +137,7 @@ TEST(CompactImageTest, KeepsTheSurvivorsInOrderBehindANewGeneration)
     // Compacting again: nothing left to remove, so the log (and every reader's position in it)
     // stays as it is.
     std::vector<uint8_t> again;
-    EXPECT_EQ(LocalStoreLog::CompactImage(out.data(), static_cast<int64_t>(out.size()), tag,
-                                          again),
+    EXPECT_EQ(LocalStoreLog::CompactImage(out.data(), static_cast<int64_t>(out.size()), tag, again),
               0);
 }
 
@@ -156,9 +151,8 @@ TEST(CompactImageTest, TheExampleOfAddChangeAddDeleteLeavesOneAddition)
         ServiceRecord(3, tag, 10001, 2, 2, "B", 10001, 10002),
     });
     std::vector<uint8_t> out;
-    ASSERT_EQ(LocalStoreLog::CompactImage(image.data(), static_cast<int64_t>(image.size()), tag,
-                                          out),
-              1);
+    ASSERT_EQ(
+        LocalStoreLog::CompactImage(image.data(), static_cast<int64_t>(image.size()), tag, out), 1);
     LocalStoreLog::TransformEntries(out.data(), static_cast<int64_t>(out.size()));
     const auto records = RecordsOf(out.data(), static_cast<int64_t>(out.size()));
     ASSERT_EQ(records.size(), 1u);
@@ -168,20 +162,20 @@ TEST(CompactImageTest, TheExampleOfAddChangeAddDeleteLeavesOneAddition)
 TEST(CompactImageTest, LeavesForeignAndDamagedLogsAlone)
 {
     const char* tag = "Schedule0100";
-    const std::vector<uint8_t> good = Entries({ServiceRecord(1, tag, 1, 1, 0),
-                                               ServiceRecord(1, tag, 1, 1, 2)});
+    const std::vector<uint8_t> good =
+        Entries({ServiceRecord(1, tag, 1, 1, 0), ServiceRecord(1, tag, 1, 1, 2)});
     std::vector<uint8_t> out;
-    EXPECT_EQ(LocalStoreLog::CompactImage(good.data(), static_cast<int64_t>(good.size()),
-                                          "Other", out),
-              0);
+    EXPECT_EQ(
+        LocalStoreLog::CompactImage(good.data(), static_cast<int64_t>(good.size()), "Other", out),
+        0);
     std::vector<uint8_t> shortEntry = good;
     shortEntry.insert(shortEntry.end(), {3, 0, 0, 0, 1, 2, 3});
     std::vector<uint8_t> partial = good;
     partial.insert(partial.end(), {40, 0, 0, 0, 1, 2, 3});
     std::vector<uint8_t> cutFirst(good.begin(), good.begin() + 30);
     for (const auto& image : {shortEntry, partial, cutFirst}) {
-        EXPECT_EQ(LocalStoreLog::CompactImage(image.data(), static_cast<int64_t>(image.size()),
-                                              tag, out),
-                  0);
+        EXPECT_EQ(
+            LocalStoreLog::CompactImage(image.data(), static_cast<int64_t>(image.size()), tag, out),
+            0);
     }
 }

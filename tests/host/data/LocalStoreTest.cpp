@@ -19,8 +19,8 @@ class LocalStoreFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dataPath_ = std::string("data_") +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dataPath_ =
+            std::string("data_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dataPath_);
         fs::create_directory(dataPath_);
         fs::remove("FERROWYN.bak");
@@ -39,8 +39,7 @@ protected:
     int Store(LocalStore& store, int32_t serial, int32_t operation = 0,
               const std::string& text = "text")
     {
-        const std::vector<uint8_t> record = ServiceRecord(1, kTag, kOwner, serial, operation,
-                                                          text);
+        const std::vector<uint8_t> record = ServiceRecord(1, kTag, kOwner, serial, operation, text);
         return store.StoreRecord(1, kTag, kOwner, -1, record.data(),
                                  static_cast<int32_t>(record.size()), nullptr);
     }
@@ -140,8 +139,8 @@ TEST_F(LocalStoreFixture, MessageRecordsGoToTheLogOfEachOwner)
         uint32_t stamps[2] = {0, 0};
         int32_t bytes = 0;
         int32_t recordBytes = 0;
-        ASSERT_EQ(store.ReadRecords(2, "Message0100", owner, 0, buffer.data(), 4096, stamps,
-                                    &bytes, &recordBytes),
+        ASSERT_EQ(store.ReadRecords(2, "Message0100", owner, 0, buffer.data(), 4096, stamps, &bytes,
+                                    &recordBytes),
                   1);
         const auto records = RecordsOf(buffer.data(), recordBytes);
         ASSERT_EQ(records.size(), 1u) << owner;
@@ -277,8 +276,8 @@ TEST_F(LocalStoreFixture, DamageInTheMiddleOfALogHidesNothingBehindIt)
         {"a cut length", 0, {0x50, 0x00}},
         {"a length past the end", 0, {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
         {"a negative length", 0, {0x00, 0x00, 0x00, 0x80, 1, 2, 3, 4, 5}},
-        {"a record that is no record", 0,
-         {16, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"a record that is no record", 0, {16,   0,    0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                           0xFF, 0xFF, 1, 2, 3,    4,    5,    6,    7,    8}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -513,8 +512,8 @@ TEST_F(LocalStoreFixture, NamesThatCouldLeaveTheDataFolderAreRefused)
     uint8_t buffer[64];
     int32_t bytes = 0;
     uint32_t stamps[2] = {0, 0};
-    for (const char* name : {"..", "..\\..\\x", "a/b", "a\\b", "c:x", "",
-                             "12345678901234567890123456789012"}) {
+    for (const char* name :
+         {"..", "..\\..\\x", "a/b", "a\\b", "c:x", "", "12345678901234567890123456789012"}) {
         EXPECT_EQ(store.ReadRecords(1, name, kOwner, 0, buffer, 64, stamps, &bytes, &bytes), -1)
             << name;
         EXPECT_EQ(store.StoreRecord(1, name, kOwner, -1, record.data(),
@@ -559,8 +558,7 @@ TEST_F(LocalStoreFixture, AVanishedDataFolderFailsWithoutCreatingIt)
     LocalStore store(gone.c_str());
     int32_t position = 0;
     uint32_t stamps[2] = {0, 0};
-    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 0, nullptr, 0, stamps, &position, &position),
-              -2);
+    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 0, nullptr, 0, stamps, &position, &position), -2);
     uint8_t buffer[64];
     int32_t bytes = 0;
     EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 100, buffer, 64, stamps, &bytes, &bytes), -3);

@@ -25,13 +25,12 @@ std::vector<uint8_t> BuildRecord(const std::map<int, int32_t>& ints, const char*
     return writer.Build();
 }
 
-std::vector<uint8_t> ServiceRecord(int32_t kind, const char* tag, int32_t owner,
-                                   int32_t serial, int32_t operation, const std::string& text,
-                                   int32_t first, int32_t second)
+std::vector<uint8_t> ServiceRecord(int32_t kind, const char* tag, int32_t owner, int32_t serial,
+                                   int32_t operation, const std::string& text, int32_t first,
+                                   int32_t second)
 {
-    std::map<int, int32_t> ints = {{1, kind}, {5, owner},    {6, 20261212},
-                                   {7, 1},    {8, serial},   {9, operation},
-                                   {10, 0}};
+    std::map<int, int32_t> ints = {{1, kind},   {5, owner},     {6, 20261212}, {7, 1},
+                                   {8, serial}, {9, operation}, {10, 0}};
     if (kind == 2 || kind == 3) {
         ints[40] = first;
         ints[42] = second;

@@ -16,10 +16,9 @@ std::vector<uint8_t> BuildRecord(const std::map<int, int32_t>& ints, const char*
 
 // A record as the data service stores it: kind, tag, owner (field 5), key {20261212, 1,
 // serial}, operation, and for kinds 2 and 3 the owners in fields 40 and 42.
-std::vector<uint8_t> ServiceRecord(int32_t kind, const char* tag, int32_t owner,
-                                   int32_t serial, int32_t operation,
-                                   const std::string& text = "text", int32_t first = 0,
-                                   int32_t second = 0);
+std::vector<uint8_t> ServiceRecord(int32_t kind, const char* tag, int32_t owner, int32_t serial,
+                                   int32_t operation, const std::string& text = "text",
+                                   int32_t first = 0, int32_t second = 0);
 
 int32_t RecordInt(const std::vector<uint8_t>& record, int field);
 // Overwrites a present 4-byte field.
@@ -56,10 +55,7 @@ public:
     int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) override;
     int Truncate(intptr_t handle, int64_t size) override;
     int Flush(intptr_t handle) override;
-    int RemoveFile(const std::string& path) override
-    {
-        return SystemStoreFiles().RemoveFile(path);
-    }
+    int RemoveFile(const std::string& path) override { return SystemStoreFiles().RemoveFile(path); }
     int Replace(const std::string& from, const std::string& to) override;
     int MakeFolder(const std::string& path) override;
     int RemoveFolderIfEmpty(const std::string& path) override

@@ -22,17 +22,19 @@ inline const char kOrgRelations[] =
     "100,10000,0\r\n100,10001,0\r\n100,10002,0\r\n102,10003,0\r\n103,10004,0\r\n"
     "10000,10001,1\r\n";
 
-inline std::string OrgPath(const char* name) {
+inline std::string OrgPath(const char* name)
+{
 #ifdef _WIN32
-  return std::string("data\\") + name;
+    return std::string("data\\") + name;
 #else
-  return std::string("data/") + name;
+    return std::string("data/") + name;
 #endif
 }
 
 inline void PutOrganisation(OrgMemoryFiles& files, const char* sections = kOrgSections,
-                            const char* users = kOrgUsers, const char* relations = kOrgRelations) {
-  files.Put(OrgPath("SECTION10"), sections);
-  files.Put(OrgPath("USER10"), users);
-  files.Put(OrgPath("RELATION10"), relations);
+                            const char* users = kOrgUsers, const char* relations = kOrgRelations)
+{
+    files.Put(OrgPath("SECTION10"), sections);
+    files.Put(OrgPath("USER10"), users);
+    files.Put(OrgPath("RELATION10"), relations);
 }

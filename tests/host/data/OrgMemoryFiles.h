@@ -9,50 +9,56 @@
 
 class OrgMemoryFiles : public OrgFileSystem {
 public:
-  std::map<std::string, std::string> files;
-  std::map<std::string, uint64_t> stamps;
-  std::string shortWritePath;   // a write to this path stops half-way and fails
-  int writeCount = 0;
-  uint64_t clock = 1;
+    std::map<std::string, std::string> files;
+    std::map<std::string, uint64_t> stamps;
+    std::string shortWritePath;  // a write to this path stops half-way and fails
+    int writeCount = 0;
+    uint64_t clock = 1;
 
-  int ReadAll(const std::string& path, bool, std::string& bytes) override {
-    auto found = files.find(path);
-    if (found == files.end()) return 0;
-    bytes = found->second;
-    return 1;
-  }
-  int WriteAll(const std::string& path, const std::string& bytes) override {
-    ++writeCount;
-    stamps[path] = ++clock;
-    if (path == shortWritePath) {
-      files[path] = bytes.substr(0, bytes.size() / 2);
-      return 0;
+    int ReadAll(const std::string& path, bool, std::string& bytes) override
+    {
+        auto found = files.find(path);
+        if (found == files.end()) return 0;
+        bytes = found->second;
+        return 1;
     }
-    files[path] = bytes;
-    return 1;
-  }
-  bool Exists(const std::string& path) override { return files.count(path) != 0; }
-  int Remove(const std::string& path) override {
-    files.erase(path);
-    return 1;
-  }
-  int Rename(const std::string& from, const std::string& to) override {
-    auto found = files.find(from);
-    if (found == files.end() || files.count(to)) return 0;
-    files[to] = found->second;
-    files.erase(found);
-    stamps[to] = stamps[from];
-    return 1;
-  }
-  int ModifiedTime(const std::string& path, uint64_t& stamp) override {
-    if (!files.count(path)) return 0;
-    stamp = stamps[path];
-    return 1;
-  }
-  void Pause(int) override {}
+    int WriteAll(const std::string& path, const std::string& bytes) override
+    {
+        ++writeCount;
+        stamps[path] = ++clock;
+        if (path == shortWritePath) {
+            files[path] = bytes.substr(0, bytes.size() / 2);
+            return 0;
+        }
+        files[path] = bytes;
+        return 1;
+    }
+    bool Exists(const std::string& path) override { return files.count(path) != 0; }
+    int Remove(const std::string& path) override
+    {
+        files.erase(path);
+        return 1;
+    }
+    int Rename(const std::string& from, const std::string& to) override
+    {
+        auto found = files.find(from);
+        if (found == files.end() || files.count(to)) return 0;
+        files[to] = found->second;
+        files.erase(found);
+        stamps[to] = stamps[from];
+        return 1;
+    }
+    int ModifiedTime(const std::string& path, uint64_t& stamp) override
+    {
+        if (!files.count(path)) return 0;
+        stamp = stamps[path];
+        return 1;
+    }
+    void Pause(int) override {}
 
-  void Put(const std::string& path, const std::string& bytes) {
-    files[path] = bytes;
-    stamps[path] = ++clock;
-  }
+    void Put(const std::string& path, const std::string& bytes)
+    {
+        files[path] = bytes;
+        stamps[path] = ++clock;
+    }
 };

@@ -30,7 +30,7 @@ public:
     std::map<int32_t, int32_t> parents;
     std::map<int32_t, std::vector<int32_t>> users;
     std::map<int32_t, std::vector<int32_t>> sections;
-    std::map<int32_t, uint32_t> orders;   // ids without an order have no record
+    std::map<int32_t, uint32_t> orders;  // ids without an order have no record
 
     intptr_t Send(int code, OrgCommandBlock* block) override
     {
@@ -52,13 +52,15 @@ public:
     }
 
 private:
-    static intptr_t Count(const std::map<int32_t, std::vector<int32_t>>& table, OrgCommandBlock* block)
+    static intptr_t Count(const std::map<int32_t, std::vector<int32_t>>& table,
+                          OrgCommandBlock* block)
     {
         auto found = table.find(block->id);
         block->result = found == table.end() ? 0 : static_cast<int32_t>(found->second.size());
         return 1;
     }
-    static intptr_t List(const std::map<int32_t, std::vector<int32_t>>& table, OrgCommandBlock* block)
+    static intptr_t List(const std::map<int32_t, std::vector<int32_t>>& table,
+                         OrgCommandBlock* block)
     {
         auto found = table.find(block->id);
         if (found == table.end()) return 0;

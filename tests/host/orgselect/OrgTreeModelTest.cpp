@@ -122,11 +122,8 @@ TEST(OrgTreeModel, PathWalkStopsAtUnknownParentsAndCycles)
         int32_t section;
         Ids path;
     } cases[] = {
-        {300, {10, 200, 300}},
-        {710, {700, 710}},   // 700 has no parent: the path starts there
-        {800, {800}},
-        {500, {501, 500}},
-        {600, {600}},
+        {300, {10, 200, 300}}, {710, {700, 710}},  // 700 has no parent: the path starts there
+        {800, {800}},          {500, {501, 500}}, {600, {600}},
     };
     for (const auto& c : cases) {
         model.BuildPath(c.section);
@@ -207,7 +204,7 @@ TEST_F(ModelLayout, UserRowsNarrowForTheScrollBarWhenEntriesDoNotFit)
     EXPECT_EQ(1, pane.scrollShown);
     EXPECT_EQ(184, pane.scrollX);
     EXPECT_EQ(60, pane.scrollHeight);
-    EXPECT_EQ(184, pane.rows[0].buttonWidth);   // a user row
+    EXPECT_EQ(184, pane.rows[0].buttonWidth);  // a user row
     EXPECT_EQ(0, pane.rows[0].arrowShown);
 
     ScrollState bottom = scroll;
@@ -216,7 +213,7 @@ TEST_F(ModelLayout, UserRowsNarrowForTheScrollBarWhenEntriesDoNotFit)
     ASSERT_EQ(3u, pane.rows.size());
     EXPECT_EQ(10003, pane.rows[0].id);
     EXPECT_EQ(210, pane.rows[1].id);
-    EXPECT_EQ(168, pane.rows[1].buttonWidth);   // a section row with its arrow
+    EXPECT_EQ(168, pane.rows[1].buttonWidth);  // a section row with its arrow
     EXPECT_EQ(1, pane.rows[1].arrowShown);
     EXPECT_EQ(168, pane.rows[1].arrowX);
 
@@ -247,8 +244,8 @@ TEST(SelectorScroll, RequestsMoveWithinTheList)
         int position;
         int expected;
     } cases[] = {
-        {kScrollLineUp, 3, 2},   {kScrollLineUp, 0, 0},    {kScrollLineDown, 3, 4},
-        {kScrollLineDown, 6, 6}, {kScrollPageUp, 3, 0},    {kScrollPageDown, 3, 6},
+        {kScrollLineUp, 3, 2},   {kScrollLineUp, 0, 0},     {kScrollLineDown, 3, 4},
+        {kScrollLineDown, 6, 6}, {kScrollPageUp, 3, 0},     {kScrollPageDown, 3, 6},
         {kScrollPageDown, 0, 4}, {kScrollThumbTrack, 3, 5}, {8, 3, 3},
     };
     for (const auto& c : cases) {

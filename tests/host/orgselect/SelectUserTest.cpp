@@ -67,12 +67,13 @@ protected:
         g_org = org_.get();
         g_picked.clear();
         owner_ = MakeWindow("OrgOwner", OrgOwnerProc, WS_OVERLAPPEDWINDOW, 0, 0, 900, 600);
-        anchor_ = MakeWindow("Anchor", AnchorProc, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 400);
+        anchor_ =
+            MakeWindow("Anchor", AnchorProc, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 400);
         ASSERT_NE(owner_, nullptr);
         ASSERT_NE(anchor_, nullptr);
         selector_ = std::make_unique<Vantor_SelectUser>();
         ASSERT_EQ(1, selector_->Create(owner_, anchor_, GetModuleHandleA(nullptr), 0,
-                                        Vantor_SelectUser::kPlaceBesideAnchor));
+                                       Vantor_SelectUser::kPlaceBesideAnchor));
         UpdateWindow(selector_->GetHwnd());
     }
 
@@ -90,7 +91,8 @@ protected:
         std::vector<int32_t> ids;
         if (!IsWindowVisible(pane.GetHwnd())) return ids;
         for (int i = 0; i < pane.RowCount(); ++i) {
-            if (IsWindowVisible(pane.RowButton(i).GetHwnd())) ids.push_back(pane.RowButton(i).Item().id);
+            if (IsWindowVisible(pane.RowButton(i).GetHwnd()))
+                ids.push_back(pane.RowButton(i).Item().id);
         }
         return ids;
     }
@@ -101,7 +103,8 @@ protected:
     {
         UserWnd& pane = *selector_->UserPane();
         for (int i = 0; i < pane.RowCount(); ++i) {
-            if (IsWindowVisible(pane.RowButton(i).GetHwnd()) && pane.RowButton(i).Item().id == id) return i;
+            if (IsWindowVisible(pane.RowButton(i).GetHwnd()) && pane.RowButton(i).Item().id == id)
+                return i;
         }
         return -1;
     }
@@ -164,7 +167,8 @@ TEST_F(SelectUserTest, PickingAUserTellsTheAnchorAndPressesItsRow)
     Click(user.GetHwnd());
     EXPECT_EQ(std::vector<LPARAM>({10003}), g_picked);
     EXPECT_EQ(1, user.Item().pressed);
-    EXPECT_EQ(0, SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_GET_SELECTION_COUNT, 0, 0));
+    EXPECT_EQ(0,
+              SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_GET_SELECTION_COUNT, 0, 0));
 
     // Released outside the row: nothing is picked and the row springs back.
     SendMessageA(user.GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
@@ -177,16 +181,20 @@ TEST_F(SelectUserTest, PickingAUserTellsTheAnchorAndPressesItsRow)
 TEST_F(SelectUserTest, SelectionMessagesAndClosingOnlyHides)
 {
     const int32_t block[] = {2, 2, 200, 10003};
-    EXPECT_EQ(1, SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_SELECT_ENTRIES, 0, reinterpret_cast<LPARAM>(block)));
-    EXPECT_EQ(2, SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_GET_SELECTION_COUNT, 0, 0));
+    EXPECT_EQ(1, SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_SELECT_ENTRIES, 0,
+                              reinterpret_cast<LPARAM>(block)));
+    EXPECT_EQ(2,
+              SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_GET_SELECTION_COUNT, 0, 0));
     int32_t copied[2] = {};
-    EXPECT_EQ(1, SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_COPY_SELECTION, 0, reinterpret_cast<LPARAM>(copied)));
+    EXPECT_EQ(1, SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_COPY_SELECTION, 0,
+                              reinterpret_cast<LPARAM>(copied)));
     EXPECT_EQ(200, copied[0]);
     EXPECT_EQ(10003, copied[1]);
 
     // A selected section presses its path row and every entry under it.
     Click(selector_->UserPane()->RowArrow(UserRowOf(200)).GetHwnd());
-    SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_SELECT_ENTRIES, 0, reinterpret_cast<LPARAM>(block));
+    SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_SELECT_ENTRIES, 0,
+                 reinterpret_cast<LPARAM>(block));
     EXPECT_EQ(0, selector_->SectionPane()->RowButton(0).Item().pressed);
     EXPECT_EQ(1, selector_->SectionPane()->RowButton(1).Item().pressed);
     EXPECT_EQ(1, selector_->UserPane()->RowButton(UserRowOf(220)).Item().pressed);
@@ -195,8 +203,10 @@ TEST_F(SelectUserTest, SelectionMessagesAndClosingOnlyHides)
     EXPECT_FALSE(IsWindowVisible(selector_->GetHwnd()));
     // Hidden: only the mode changes now.
     const int32_t none[] = {1, 0};
-    SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_SELECT_ENTRIES, 0, reinterpret_cast<LPARAM>(none));
-    EXPECT_EQ(2, SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_GET_SELECTION_COUNT, 0, 0));
+    SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_SELECT_ENTRIES, 0,
+                 reinterpret_cast<LPARAM>(none));
+    EXPECT_EQ(2,
+              SendMessageA(selector_->GetHwnd(), OrgLibraryMessage::UM_GET_SELECTION_COUNT, 0, 0));
 
     // Shown again: the root, the same window.
     ASSERT_EQ(1, selector_->Create(owner_, anchor_, GetModuleHandleA(nullptr), 1,

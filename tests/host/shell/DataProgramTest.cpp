@@ -13,7 +13,8 @@
 namespace {
 
 // The fixture's lines of one run, dropped from the log afterwards.
-std::vector<std::string> RunOnce(const ProgramFolder& folder, const char* expectedBox = nullptr) {
+std::vector<std::string> RunOnce(const ProgramFolder& folder, const char* expectedBox = nullptr)
+{
     VantorProcess program(folder);
     EXPECT_TRUE(program.Started());
     EXPECT_TRUE(program.LogOn());
@@ -40,13 +41,18 @@ std::vector<std::string> RunOnce(const ProgramFolder& folder, const char* expect
 }
 
 // Another PC appends schedule record number 2 to the shared folder.
-void AppendElsewhere(const ProgramFolder& folder) {
+void AppendElsewhere(const ProgramFolder& folder)
+{
     const std::string tag = DataItemName::Build("Schedule");
     FieldRecordWriter writer(1);
     writer.SetText(2, tag.c_str());
     for (int field = 3; field <= 10; ++field) {
-        writer.SetInt32(field, field == 5 ? 10001 : field == 6 ? 1261212 : field == 7 ? 9
-                                                  : field == 8 ? 77 : field == 10 ? 2 : 0);
+        writer.SetInt32(field, field == 5    ? 10001
+                               : field == 6  ? 1261212
+                               : field == 7  ? 9
+                               : field == 8  ? 77
+                               : field == 10 ? 2
+                                             : 0);
     }
     for (int field : {12, 14, 15, 16, 17, 24, 40}) writer.SetInt32(field, 1);
     writer.SetBytes(49, "memo", 4);
@@ -56,14 +62,15 @@ void AppendElsewhere(const ProgramFolder& folder) {
                                    static_cast<int32_t>(record.size()), nullptr));
 }
 
-TEST(VantorData, CacheCarriesRecordsAcrossStartsAndABadOneIsFetchedAgain) {
+TEST(VantorData, CacheCarriesRecordsAcrossStartsAndABadOneIsFetchedAgain)
+{
     ProgramFolder folder("data");
     folder.AddFixture("data_fixture", "D.DLL");
 
     // First start: nothing cached, nothing stored; the host assigns the record's key. The
     // fixture names its item from the program's version resource, as the plug-ins do.
-    const std::vector<std::string> first = {
-        "changes 1:", "all 1:", "store 0 keyed=1", "number1 1: 1", "all 1: 1", "free null 0"};
+    const std::vector<std::string> first = {"changes 1:",   "all 1:",   "store 0 keyed=1",
+                                            "number1 1: 1", "all 1: 1", "free null 0"};
     EXPECT_EQ(first, RunOnce(folder));
     EXPECT_TRUE(folder.Exists("Data\\10001\\" + DataItemName::Build("Schedule")));
     EXPECT_EQ(52u, folder.ReadFile("LocalLogFile").size());
@@ -72,20 +79,22 @@ TEST(VantorData, CacheCarriesRecordsAcrossStartsAndABadOneIsFetchedAgain) {
     // Second start: record 1 comes from the cache (no box, nothing fetched from the start);
     // only record 2, appended since, is fetched.
     AppendElsewhere(folder);
-    const std::vector<std::string> second = {
-        "changes 1: 2", "all 1: 1 2", "number1 1: 1", "all 1: 1 2", "free null 0"};
+    const std::vector<std::string> second = {"changes 1: 2", "all 1: 1 2", "number1 1: 1",
+                                             "all 1: 1 2", "free null 0"};
     EXPECT_EQ(second, RunOnce(folder));
 
     // A damaged cache is shown, dropped and everything fetched from the start.
     std::string image = folder.ReadFile("LocalFile");
     image.resize(image.size() - 7);
     folder.WriteFile("LocalFile", image);
-    const std::vector<std::string> third = {
-        "changes 1: 1 2", "all 1: 1 2", "number1 1: 1", "all 1: 1 2", "free null 0"};
-    EXPECT_EQ(third, RunOnce(folder, "キャッシュファイルのデータが不正の為\n全てのデータを再取得します"));
+    const std::vector<std::string> third = {"changes 1: 1 2", "all 1: 1 2", "number1 1: 1",
+                                            "all 1: 1 2", "free null 0"};
+    EXPECT_EQ(third,
+              RunOnce(folder, "キャッシュファイルのデータが不正の為\n全てのデータを再取得します"));
 }
 
-TEST(VantorData, ForcedEndRefusesQueriesButTakesBlocksBack) {
+TEST(VantorData, ForcedEndRefusesQueriesButTakesBlocksBack)
+{
     ProgramFolder folder("forced");
     folder.AddFixture("data_fixture", "D.DLL");
     folder.WriteFile("forced_end.txt", "");

@@ -30,16 +30,19 @@ namespace Msg = MainWindowMessage;
 const unsigned kSecondMs = 20;
 const DWORD kTimerValue = 10;
 
-int TestYear() {
+int TestYear()
+{
     return 2026;
 }
 
-int CountLines(const std::string& text) {
+int CountLines(const std::string& text)
+{
     const std::vector<std::string> log = ReadFixtureLog();
     return static_cast<int>(std::count(log.begin(), log.end(), text));
 }
 
-int CountPrefix(const std::string& prefix) {
+int CountPrefix(const std::string& prefix)
+{
     int count = 0;
     for (const std::string& line : ReadFixtureLog()) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
     return count;
@@ -47,8 +50,9 @@ int CountPrefix(const std::string& prefix) {
 
 // A program folder in the working directory: the plug-ins, the settings file, the data
 // folder with the demo organisation (unless withOrganisation is false) and "TimerValue".
-void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns,
-            const char* ini = "", bool withOrganisation = true) {
+void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns, const char* ini = "",
+            bool withOrganisation = true)
+{
     DeleteMatching("*.DLL");
     DeleteMatching("Data\\*");
     DeleteFileA("fixture.log");
@@ -60,8 +64,8 @@ void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns,
     if (withOrganisation) {
         ASSERT_TRUE(CopyDemoOrganisation("Data"));
     }
-    ASSERT_EQ(1, RegistryKey().WriteBinary("Vantor", "TimerValue", &kTimerValue,
-                                            sizeof kTimerValue));
+    ASSERT_EQ(1,
+              RegistryKey().WriteBinary("Vantor", "TimerValue", &kTimerValue, sizeof kTimerValue));
     for (const auto& plugIn : plugIns) {
         ASSERT_TRUE(CopyFixture(plugIn.first, plugIn.second));
     }
@@ -72,7 +76,8 @@ void LayOut(const std::vector<std::pair<const char*, const char*>>& plugIns,
 std::function<bool(HWND, int)> g_step;
 int g_stepNumber = 0;
 
-void CALLBACK StepTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+void CALLBACK StepTimer(HWND, UINT, UINT_PTR timer, DWORD)
+{
     const HWND window = OwnLoggedOnMainWindow();
     if (!window) return;
     if (!g_step(window, g_stepNumber++)) {
@@ -81,7 +86,8 @@ void CALLBACK StepTimer(HWND, UINT, UINT_PTR timer, DWORD) {
     }
 }
 
-int RunWithSteps(std::function<bool(HWND, int)> step) {
+int RunWithSteps(std::function<bool(HWND, int)> step)
+{
     HostTimers::SetSecondLength(kSecondMs);
     g_step = std::move(step);
     g_stepNumber = 0;
@@ -92,26 +98,28 @@ int RunWithSteps(std::function<bool(HWND, int)> step) {
     return code;
 }
 
-HWND PlugInWindow(HWND host, const char* name) {
+HWND PlugInWindow(HWND host, const char* name)
+{
     return FindWindowExA(host, nullptr, (std::string("FixturePlugin_") + name).c_str(), nullptr);
 }
 
 // Two registered plug-ins get WM_TIMER with their own keys, once per 200 ms period and not
 // once per 20 ms tick of the host timer.
-TEST(HostTimers, EachRegisteredWindowIsTickedOncePerPeriodWithItsKey) {
+TEST(HostTimers, EachRegisteredWindowIsTickedOncePerPeriodWithItsKey)
+{
     LayOut({{"fixture_timer", "T1.DLL"}, {"fixture_timer", "T2.DLL"}});
     int before[2] = {};
     int after[2] = {};
     EXPECT_EQ(0, RunWithSteps([&](HWND, int step) {
-        if (step == 3) {
-            before[0] = CountLines("T1 timer 1");
-            before[1] = CountLines("T2 timer 2");
-        }
-        if (step < 13) return true;
-        after[0] = CountLines("T1 timer 1");
-        after[1] = CountLines("T2 timer 2");
-        return false;
-    }));
+                  if (step == 3) {
+                      before[0] = CountLines("T1 timer 1");
+                      before[1] = CountLines("T2 timer 2");
+                  }
+                  if (step < 13) return true;
+                  after[0] = CountLines("T1 timer 1");
+                  after[1] = CountLines("T2 timer 2");
+                  return false;
+              }));
     EXPECT_EQ(1, CountLines("T1 registered 1"));
     EXPECT_EQ(1, CountLines("T2 registered 2"));
     for (int i = 0; i < 2; ++i) {
@@ -125,7 +133,8 @@ TEST(HostTimers, EachRegisteredWindowIsTickedOncePerPeriodWithItsKey) {
 
 // Each way of holding the host's timers, with its way of resuming them: a plug-in dialog, a
 // press in the main window, and the desktop lock ended by Escape.
-TEST(HostTimers, HeldTimersTickNobodyUntilResumed) {
+TEST(HostTimers, HeldTimersTickNobodyUntilResumed)
+{
     struct Input {
         UINT message;
         WPARAM wParam;
@@ -146,25 +155,25 @@ TEST(HostTimers, HeldTimersTickNobodyUntilResumed) {
     std::vector<int> resumedTicks(count, -1);
     int mark = 0;
     EXPECT_EQ(0, RunWithSteps([&](HWND window, int step) {
-        const int index = step / kCaseSteps - 1;
-        const int phase = step % kCaseSteps;
-        if (index < 0) return true;
-        if (index >= count) return false;
-        const int ticks = CountPrefix("T1 timer");
-        if (phase == 0) {
-            const Input& hold = cases[index].hold;
-            SendMessageA(window, hold.message, hold.wParam, hold.lParam);
-            mark = CountPrefix("T1 timer");
-        } else if (phase == 6) {
-            heldTicks[index] = ticks - mark;
-            const Input& resume = cases[index].resume;
-            SendMessageA(window, resume.message, resume.wParam, resume.lParam);
-            mark = ticks;
-        } else if (phase == kCaseSteps - 1) {
-            resumedTicks[index] = ticks - mark;
-        }
-        return true;
-    }));
+                  const int index = step / kCaseSteps - 1;
+                  const int phase = step % kCaseSteps;
+                  if (index < 0) return true;
+                  if (index >= count) return false;
+                  const int ticks = CountPrefix("T1 timer");
+                  if (phase == 0) {
+                      const Input& hold = cases[index].hold;
+                      SendMessageA(window, hold.message, hold.wParam, hold.lParam);
+                      mark = CountPrefix("T1 timer");
+                  } else if (phase == 6) {
+                      heldTicks[index] = ticks - mark;
+                      const Input& resume = cases[index].resume;
+                      SendMessageA(window, resume.message, resume.wParam, resume.lParam);
+                      mark = ticks;
+                  } else if (phase == kCaseSteps - 1) {
+                      resumedTicks[index] = ticks - mark;
+                  }
+                  return true;
+              }));
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ(0, heldTicks[i]) << i;
         EXPECT_GE(resumedTicks[i], 2) << i;
@@ -173,24 +182,27 @@ TEST(HostTimers, HeldTimersTickNobodyUntilResumed) {
 
 // A plug-in window destroyed without removing its registration is dropped at its next tick,
 // so that its key is free again; the other registration keeps ticking.
-TEST(HostTimers, StaleRegistrationIsDroppedAndItsKeyReused) {
+TEST(HostTimers, StaleRegistrationIsDroppedAndItsKeyReused)
+{
     LayOut({{"fixture_timer", "T1.DLL"}, {"fixture_timer", "T2.DLL"}});
     LRESULT newKey = -1;
     LRESULT setAnswer = -1;
     int t2AtDrop = 0;
     HWND probe = nullptr;
     EXPECT_EQ(0, RunWithSteps([&](HWND window, int step) {
-        if (step == 2) {
-            DestroyWindow(PlugInWindow(window, "T1"));
-            t2AtDrop = CountLines("T2 timer 2");
-        }
-        if (step < 6) return true;
-        probe = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 1, 1, window, nullptr, nullptr,
-                                nullptr);
-        newKey = SendMessageA(window, Msg::UM_REGISTER_TIMER, 0, reinterpret_cast<LPARAM>(probe));
-        setAnswer = SendMessageA(window, Msg::UM_SET_TIMER, static_cast<WPARAM>(newKey), 0);
-        return false;
-    }));
+                  if (step == 2) {
+                      DestroyWindow(PlugInWindow(window, "T1"));
+                      t2AtDrop = CountLines("T2 timer 2");
+                  }
+                  if (step < 6) return true;
+                  probe = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 1, 1, window, nullptr,
+                                          nullptr, nullptr);
+                  newKey = SendMessageA(window, Msg::UM_REGISTER_TIMER, 0,
+                                        reinterpret_cast<LPARAM>(probe));
+                  setAnswer =
+                      SendMessageA(window, Msg::UM_SET_TIMER, static_cast<WPARAM>(newKey), 0);
+                  return false;
+              }));
     EXPECT_EQ(1, newKey);
     EXPECT_EQ(1, setAnswer);
     EXPECT_GT(CountLines("T2 timer 2"), t2AtDrop);
@@ -201,56 +213,61 @@ std::vector<RecordedBox>& g_boxes = RecordedBoxes();
 // Another PC frees every logon slot. The automatic fetch checks the slot before it fetches, as
 // the data requests do, so the program ends with the forced-end notice within an update
 // interval, long before the quarter-hour slot check would see it.
-TEST(HostTimers, AutomaticFetchFindsTheSlotFreedAndEndsTheProgram) {
+TEST(HostTimers, AutomaticFetchFindsTheSlotFreedAndEndsTheProgram)
+{
     LayOut({{"fixture_timer", "T1.DLL"}});
     // The notice is task-modal; it is recorded through the message-box seam.
     g_boxes.clear();
     const MessageBoxHandler previous = SetMessageBoxHandler(RecordBox);
     int stepsAfterFreeing = 0;
     EXPECT_EQ(0, RunWithSteps([&](HWND, int step) {
-        if (step == 3) {
-            std::ifstream in("Data\\LOGON", std::ios::binary);
-            std::string slots((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-            in.close();
-            // The state field of every 20-byte record.
-            for (size_t at = 4; at + 4 <= slots.size(); at += 20) slots.replace(at, 4, 4, '\0');
-            std::ofstream("Data\\LOGON", std::ios::binary | std::ios::trunc) << slots;
-        }
-        if (step > 3) ++stepsAfterFreeing;
-        return step < 40;
-    }));
+                  if (step == 3) {
+                      std::ifstream in("Data\\LOGON", std::ios::binary);
+                      std::string slots((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+                      in.close();
+                      // The state field of every 20-byte record.
+                      for (size_t at = 4; at + 4 <= slots.size(); at += 20)
+                          slots.replace(at, 4, 4, '\0');
+                      std::ofstream("Data\\LOGON", std::ios::binary | std::ios::trunc) << slots;
+                  }
+                  if (step > 3) ++stepsAfterFreeing;
+                  return step < 40;
+              }));
     SetMessageBoxHandler(previous);
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_EQ("FERROWYN 通知", g_boxes[0].caption);
-    EXPECT_EQ("管理者から強制終了の通知が来ました。\nFERROWYNを終了します。しばらく待って使用してください。",
-              g_boxes[0].text);
+    EXPECT_EQ(
+        "管理者から強制終了の通知が来ました。\nFERROWYNを終了します。しばらく待って使用してください"
+        "。",
+        g_boxes[0].text);
     // Ended by itself, not by the step limit.
     EXPECT_LT(stepsAfterFreeing, 36);
     EXPECT_EQ(1, CountLines("T1 FinishChildWindow 1"));
 }
 
 // The selector's way of asking: a count code, then the list code with room for that count.
-TEST(OrganisationService, AnswersCountThenListFromTheDemoOrganisation) {
+TEST(OrganisationService, AnswersCountThenListFromTheDemoOrganisation)
+{
     LayOut({{"fixture_org_query", "O.DLL"}});
     LRESULT compare[4] = {};
     LRESULT linkAdded = -1;
     LRESULT linkRemoved = -1;
     EXPECT_EQ(0, RunWithSteps([&](HWND window, int) {
-        const std::pair<WPARAM, LPARAM> pairs[4] = {
-            {10004, 10005}, {10005, 10004}, {10001, 10004}, {10004, 77777}};
-        for (int i = 0; i < 4; ++i) {
-            compare[i] = SendMessageA(window, Msg::UM_ORG_COMPARE_ORDER, pairs[i].first,
-                                      pairs[i].second);
-        }
-        OrgCommandBlock block = {200, 10004, nullptr, nullptr};
-        linkAdded = SendMessageA(window, Msg::UM_ORG_COMMAND, ORG_ADD_LINK,
-                                 reinterpret_cast<LPARAM>(&block));
-        block = {200, 10009, nullptr, nullptr};
-        linkRemoved = SendMessageA(window, Msg::UM_ORG_COMMAND, ORG_REMOVE_LINK,
-                                   reinterpret_cast<LPARAM>(&block));
-        return false;
-    }));
+                  const std::pair<WPARAM, LPARAM> pairs[4] = {
+                      {10004, 10005}, {10005, 10004}, {10001, 10004}, {10004, 77777}};
+                  for (int i = 0; i < 4; ++i) {
+                      compare[i] = SendMessageA(window, Msg::UM_ORG_COMPARE_ORDER, pairs[i].first,
+                                                pairs[i].second);
+                  }
+                  OrgCommandBlock block = {200, 10004, nullptr, nullptr};
+                  linkAdded = SendMessageA(window, Msg::UM_ORG_COMMAND, ORG_ADD_LINK,
+                                           reinterpret_cast<LPARAM>(&block));
+                  block = {200, 10009, nullptr, nullptr};
+                  linkRemoved = SendMessageA(window, Msg::UM_ORG_COMMAND, ORG_REMOVE_LINK,
+                                             reinterpret_cast<LPARAM>(&block));
+                  return false;
+              }));
     const std::vector<std::string> expected = {
         "O org 3 id=210 answer=1 count=2",
         "O org 4 id=210 answer=1 ids=10004,10005",
@@ -271,7 +288,8 @@ TEST(OrganisationService, AnswersCountThenListFromTheDemoOrganisation) {
     EXPECT_EQ(1, CountLines("O msg 1055 0 0"));
 }
 
-TEST(OrganisationService, MissingOrganisationFailsStartUpWithStringThirtyOne) {
+TEST(OrganisationService, MissingOrganisationFailsStartUpWithStringThirtyOne)
+{
     LayOut({{"fixture_plugin3", "A.DLL"}}, "", false);
     MessageBoxDriver driver(IDOK);
     ASSERT_TRUE(driver.IsHooked());
@@ -284,7 +302,8 @@ TEST(OrganisationService, MissingOrganisationFailsStartUpWithStringThirtyOne) {
 
 // Server mode skips the data-folder check; with no data server to fetch the organisation
 // from, the connection error is shown and start-up ends before the logon.
-TEST(OrganisationService, ServerModeWithoutServerShowsTheConnectionError) {
+TEST(OrganisationService, ServerModeWithoutServerShowsTheConnectionError)
+{
     LayOut({{"fixture_plugin3", "A.DLL"}},
            "DATA_PATH Nowhere\r\nACCESS_MODE 2\r\nSV_ADDR 127.0.0.1\r\nSV_PORTNO 1\r\n", false);
     MessageBoxDriver driver(IDOK);

@@ -8,7 +8,8 @@
 namespace {
 
 // A 800 x 600 client area, 100-pixel minimum pane width, four plug-ins, all libraries loaded.
-LayoutGeometry Desktop(int pluginCount = 4) {
+LayoutGeometry Desktop(int pluginCount = 4)
+{
     LayoutGeometry geometry;
     geometry.client = {0, 0, 800, 600};
     geometry.minPaneWidth = 100;
@@ -19,13 +20,15 @@ LayoutGeometry Desktop(int pluginCount = 4) {
     return geometry;
 }
 
-std::vector<unsigned char> Record(const std::vector<int>& fields) {
+std::vector<unsigned char> Record(const std::vector<int>& fields)
+{
     std::vector<unsigned char> bytes(fields.size() * 4);
     for (size_t i = 0; i < fields.size(); ++i) LayoutSetting::EncodeInt(fields[i], &bytes[4 * i]);
     return bytes;
 }
 
-TEST(LayoutArrangement, DecodesTheRecordAndFallsBackFieldByField) {
+TEST(LayoutArrangement, DecodesTheRecordAndFallsBackFieldByField)
+{
     struct Case {
         std::vector<int> fields;
         std::vector<int> expected;
@@ -44,9 +47,9 @@ TEST(LayoutArrangement, DecodesTheRecordAndFallsBackFieldByField) {
         const std::vector<unsigned char> bytes = Record(test.fields);
         const LayoutArrangement got =
             LayoutArrangement::Decode(bytes.empty() ? nullptr : bytes.data(), bytes.size(), 640);
-        const std::vector<int> fields = {got.paneBits,      got.splitMode, got.sideBySideRatio,
-                                         got.stackedRatio,  got.threeWayRatio, got.splitterX,
-                                         got.side,          got.orgCalendarRatio};
+        const std::vector<int> fields = {got.paneBits,     got.splitMode,       got.sideBySideRatio,
+                                         got.stackedRatio, got.threeWayRatio,   got.splitterX,
+                                         got.side,         got.orgCalendarRatio};
         EXPECT_EQ(test.expected, fields) << "record of " << test.fields.size() << " fields";
         unsigned char again[LayoutArrangement::kRecordSize];
         got.Encode(again);
@@ -56,7 +59,8 @@ TEST(LayoutArrangement, DecodesTheRecordAndFallsBackFieldByField) {
     }
 }
 
-TEST(LayoutSetting, FontAndButtonSizesOutOfRangeGiveTheDefaults) {
+TEST(LayoutSetting, FontAndButtonSizesOutOfRangeGiveTheDefaults)
+{
     struct Case {
         int value;
         size_t size;
@@ -64,7 +68,7 @@ TEST(LayoutSetting, FontAndButtonSizesOutOfRangeGiveTheDefaults) {
         int button;
     };
     const Case cases[] = {
-        {1, 4, 1, 1}, {2, 4, 2, 2}, {5, 4, 5, 1}, {0, 4, 3, 1},
+        {1, 4, 1, 1}, {2, 4, 2, 2},  {5, 4, 5, 1}, {0, 4, 3, 1},
         {6, 4, 3, 1}, {-1, 4, 3, 1}, {2, 2, 3, 1}, {2, 8, 3, 1},
     };
     for (const Case& test : cases) {
@@ -78,7 +82,8 @@ TEST(LayoutSetting, FontAndButtonSizesOutOfRangeGiveTheDefaults) {
     EXPECT_EQ(4, LayoutSetting::NextFontSize(3));
 }
 
-TEST(LayoutGeometry, SplitModeCycleDependsOnThePlugInCount) {
+TEST(LayoutGeometry, SplitModeCycleDependsOnThePlugInCount)
+{
     struct Case {
         int plugins;
         int from;
@@ -100,7 +105,8 @@ TEST(LayoutGeometry, SplitModeCycleDependsOnThePlugInCount) {
     }
 }
 
-TEST(LayoutGeometry, StoredSplitModeNeedsEnoughPlugIns) {
+TEST(LayoutGeometry, StoredSplitModeNeedsEnoughPlugIns)
+{
     LayoutArrangement stored = LayoutArrangement::Defaults(640);
     const int cases[][3] = {{1, 2, 0}, {2, 3, 0}, {2, 2, 2}, {3, 3, 3}};
     for (const auto& test : cases) {
@@ -112,7 +118,8 @@ TEST(LayoutGeometry, StoredSplitModeNeedsEnoughPlugIns) {
     }
 }
 
-TEST(LayoutGeometry, PanesPerSplitMode) {
+TEST(LayoutGeometry, PanesPerSplitMode)
+{
     struct Case {
         int plugins;
         int mode;
@@ -141,7 +148,8 @@ TEST(LayoutGeometry, PanesPerSplitMode) {
     }
 }
 
-TEST(LayoutGeometry, SidePanesStackAboveTheAssistantBox) {
+TEST(LayoutGeometry, SidePanesStackAboveTheAssistantBox)
+{
     LayoutGeometry geometry = Desktop();
     EXPECT_EQ(702, geometry.arrangement.splitterX);
     EXPECT_TRUE((LayoutRect{0, 0, 36, 600}) == geometry.toolColumn);
@@ -162,7 +170,8 @@ TEST(LayoutGeometry, SidePanesStackAboveTheAssistantBox) {
     EXPECT_TRUE((LayoutRect{37, 0, 136, 500}) == geometry.helpBack);
 }
 
-TEST(LayoutGeometry, LibrariesNotLoadedHaveNoPane) {
+TEST(LayoutGeometry, LibrariesNotLoadedHaveNoPane)
+{
     LayoutGeometry geometry = Desktop();
     geometry.loadedBits = LayoutGeometry::kCalendarBit;
     geometry.Compute(6, false, false);
@@ -174,7 +183,8 @@ TEST(LayoutGeometry, LibrariesNotLoadedHaveNoPane) {
     EXPECT_TRUE((LayoutRect{37, 0, 800, 600}) == geometry.pluginArea);
 }
 
-TEST(LayoutGeometry, DragsAreClamped) {
+TEST(LayoutGeometry, DragsAreClamped)
+{
     struct Case {
         int side;
         int mode;
@@ -187,19 +197,19 @@ TEST(LayoutGeometry, DragsAreClamped) {
     };
     // ratio: the stacked ratio for kind 2, organisation-to-calendar for 11, else side by side.
     const Case cases[] = {
-        {1, 0, 10, 750, 0, 1, 702, 500},   // within 97 of the right edge: side area of 98
+        {1, 0, 10, 750, 0, 1, 702, 500},  // within 97 of the right edge: side area of 98
         {1, 0, 10, 500, 0, 1, 500, 500},
-        {1, 0, 10, 40000, 0, 0, 702, 500}, // dropped left of the window
+        {1, 0, 10, 40000, 0, 0, 702, 500},  // dropped left of the window
         {1, 0, 10, -3, 0, 0, 702, 500},
-        {1, 0, 10, 60, 0, 1, 136, 500},    // plug-in area kept at the minimum width
-        {1, 1, 10, 60, 0, 1, 236, 498},    // doubled in a split mode; panes of 100 each
+        {1, 0, 10, 60, 0, 1, 136, 500},  // plug-in area kept at the minimum width
+        {1, 1, 10, 60, 0, 1, 236, 498},  // doubled in a split mode; panes of 100 each
         {0, 0, 10, 60, 0, 1, 134, 500},
         {0, 0, 10, 790, 0, 1, 700, 500},
         {1, 2, 2, 0, 540, 1, 702, 800},
         {1, 2, 2, 0, 10, 1, 702, 200},
         {1, 0, 11, 0, 10, 1, 702, 100},
         {1, 0, 11, 0, 500, 1, 702, 900},
-        {1, 1, 1, 40, 0, 1, 702, 150},     // a 100-pixel pane of a 665-pixel area
+        {1, 1, 1, 40, 0, 1, 702, 150},  // a 100-pixel pane of a 665-pixel area
         {1, 1, 1, 690, 0, 1, 702, 850},
     };
     for (const Case& test : cases) {
@@ -218,7 +228,8 @@ TEST(LayoutGeometry, DragsAreClamped) {
     }
 }
 
-TEST(LayoutGeometry, HoverFindsTheDividers) {
+TEST(LayoutGeometry, HoverFindsTheDividers)
+{
     LayoutGeometry geometry = Desktop();
     geometry.arrangement.splitMode = LayoutGeometry::kSideBySide;
     geometry.Compute(6, false, false);
@@ -231,7 +242,8 @@ TEST(LayoutGeometry, HoverFindsTheDividers) {
     }
 }
 
-TEST(LayoutGeometry, CalendarJustShownGetsItsMinimumHeight) {
+TEST(LayoutGeometry, CalendarJustShownGetsItsMinimumHeight)
+{
     LayoutGeometry geometry = Desktop();
     geometry.client = {0, 0, 800, 400};
     geometry.arrangement.orgCalendarRatio = 800;
@@ -246,7 +258,8 @@ TEST(LayoutGeometry, CalendarJustShownGetsItsMinimumHeight) {
     EXPECT_EQ(800, geometry.arrangement.orgCalendarRatio);
 }
 
-TEST(LayoutGeometry, SideSwitchButtonSizeAndResizeKeepTheSideWidth) {
+TEST(LayoutGeometry, SideSwitchButtonSizeAndResizeKeepTheSideWidth)
+{
     LayoutGeometry geometry = Desktop();
     geometry.arrangement.splitterX = 600;
     const int width = geometry.SideWidth();
@@ -269,7 +282,8 @@ TEST(LayoutGeometry, SideSwitchButtonSizeAndResizeKeepTheSideWidth) {
     EXPECT_EQ(134, geometry.SplitterForWidth(250));
 }
 
-TEST(LayoutGeometry, FocusedPaneDecidesWhichPlugInsShow) {
+TEST(LayoutGeometry, FocusedPaneDecidesWhichPlugInsShow)
+{
     LayoutGeometry geometry = Desktop(3);
     geometry.arrangement.splitMode = LayoutGeometry::kThreeWay;
     geometry.Compute(6, false, false);
@@ -282,7 +296,8 @@ TEST(LayoutGeometry, FocusedPaneDecidesWhichPlugInsShow) {
     EXPECT_EQ(-1, geometry.PaneAt(10, 10));
 }
 
-TEST(ToolFrameScroll, OffsetStaysWithinTheButtons) {
+TEST(ToolFrameScroll, OffsetStaysWithinTheButtons)
+{
     const int total = ToolFrameScroll::Total(10, 36);
     EXPECT_EQ(365, total);
     const int cases[][3] = {
@@ -303,7 +318,8 @@ TEST(ToolFrameScroll, OffsetStaysWithinTheButtons) {
     EXPECT_EQ(total - 270, geometry.toolScrollOffset);
 }
 
-TEST(LauncherBarModel, ScrollsWhenTheButtonsDoNotFit) {
+TEST(LauncherBarModel, ScrollsWhenTheButtonsDoNotFit)
+{
     LauncherBarModel bar;
     bar.width = 36;
     bar.height = 200;
@@ -337,7 +353,8 @@ TEST(LauncherBarModel, ScrollsWhenTheButtonsDoNotFit) {
 
 // The side panes' actions: the same number does one thing to the organisation and calendar
 // panes and another to the assistant's.
-TEST(PaneAction, EachPaneReadsTheActionByItsOwnRow) {
+TEST(PaneAction, EachPaneReadsTheActionByItsOwnRow)
+{
     typedef PaneAction::Effect E;
     struct Row {
         int pane;

@@ -13,7 +13,8 @@ namespace {
 
 namespace Msg = MainWindowMessage;
 
-void LayOutDesktop(const ProgramFolder& folder) {
+void LayOutDesktop(const ProgramFolder& folder)
+{
     folder.AddFixture("fixture_plugin3", "A.DLL");
     folder.AddFixture("fixture_plugin3", "B.DLL");
     folder.AddFixture("fixture_plugin3", "C.DLL");
@@ -33,7 +34,8 @@ struct ButtonSearch {
     HWND found;
 };
 
-BOOL CALLBACK MatchButton(HWND window, LPARAM lParam) {
+BOOL CALLBACK MatchButton(HWND window, LPARAM lParam)
+{
     ButtonSearch* search = reinterpret_cast<ButtonSearch*>(lParam);
     char className[16] = "";
     GetClassNameA(window, className, sizeof className);
@@ -43,25 +45,29 @@ BOOL CALLBACK MatchButton(HWND window, LPARAM lParam) {
 }
 
 // A launcher button anywhere below the main window.
-HWND FindButton(HWND mainWindow, int id) {
+HWND FindButton(HWND mainWindow, int id)
+{
     ButtonSearch search = {id, nullptr};
     EnumChildWindows(mainWindow, MatchButton, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-void Command(HWND mainWindow, int id) {
+void Command(HWND mainWindow, int id)
+{
     const HWND button = FindButton(mainWindow, id);
     ASSERT_NE(nullptr, button) << id;
     SendMessageA(mainWindow, WM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(button));
 }
 
 // The log lines of one host message, as "<library> <wParam> <lParam>".
-std::vector<std::string> Received(const std::vector<std::string>& log, unsigned message) {
+std::vector<std::string> Received(const std::vector<std::string>& log, unsigned message)
+{
     const std::string tag = " msg " + std::to_string(message) + " ";
     std::vector<std::string> lines;
     for (const std::string& line : log) {
         const size_t at = line.find(tag);
-        if (at != std::string::npos) lines.push_back(line.substr(0, at) + " " + line.substr(at + tag.size()));
+        if (at != std::string::npos)
+            lines.push_back(line.substr(0, at) + " " + line.substr(at + tag.size()));
     }
     return lines;
 }
@@ -71,7 +77,8 @@ struct Ratio {
 };
 
 // A fixed library's window in the main window's client coordinates.
-RECT PaneOf(HWND mainWindow, const char* library) {
+RECT PaneOf(HWND mainWindow, const char* library)
+{
     const std::string className = std::string("FixturePlugin_") + library;
     const HWND pane = FindWindowExA(mainWindow, nullptr, className.c_str(), nullptr);
     RECT rect = {};
@@ -82,7 +89,8 @@ RECT PaneOf(HWND mainWindow, const char* library) {
 }
 
 // Waits until the organisation pane starts at left (the splitter + 1).
-bool WaitForPaneLeft(HWND mainWindow, LONG left, int tries = 100) {
+bool WaitForPaneLeft(HWND mainWindow, LONG left, int tries = 100)
+{
     for (int i = 0; i < tries; ++i) {
         if (PaneOf(mainWindow, "Lunnet").left == left) return true;
         Sleep(50);
@@ -93,7 +101,8 @@ bool WaitForPaneLeft(HWND mainWindow, LONG left, int tries = 100) {
 // Drags the splitter from fromX to toX and waits for the organisation pane to start at
 // paneLeft. Programs of other tests on the same display can take the mouse capture, which
 // cancels a drag, so it is tried again.
-bool Drag(HWND mainWindow, int fromX, int toX, LONG paneLeft) {
+bool Drag(HWND mainWindow, int fromX, int toX, LONG paneLeft)
+{
     const int y = 50;
     for (int attempt = 0; attempt < 5; ++attempt) {
         PostMessageA(mainWindow, WM_MOUSEMOVE, 0, MAKELPARAM(fromX, y));
@@ -105,7 +114,8 @@ bool Drag(HWND mainWindow, int fromX, int toX, LONG paneLeft) {
     return false;
 }
 
-TEST(VantorDesktop, ToolButtonsAndAltArrowsSwitchPlugInsInOrder) {
+TEST(VantorDesktop, ToolButtonsAndAltArrowsSwitchPlugInsInOrder)
+{
     ProgramFolder folder("desktop_switch");
     LayOutDesktop(folder);
     VantorProcess program(folder);
@@ -127,7 +137,8 @@ TEST(VantorDesktop, ToolButtonsAndAltArrowsSwitchPlugInsInOrder) {
     EXPECT_EQ(expected, Received(folder.FixtureLog(), 1048));
 }
 
-TEST(VantorDesktop, BroadcastsAndCloseKeepsTheArrangement) {
+TEST(VantorDesktop, BroadcastsAndCloseKeepsTheArrangement)
+{
     ProgramFolder folder("desktop_broadcast");
     LayOutDesktop(folder);
     VantorProcess program(folder);
@@ -172,7 +183,8 @@ TEST(VantorDesktop, BroadcastsAndCloseKeepsTheArrangement) {
     EXPECT_EQ(4, fontSize);
 }
 
-TEST(VantorDesktop, StoredArrangementOutOfRangeFallsBackAndSplitterDragsClamp) {
+TEST(VantorDesktop, StoredArrangementOutOfRangeFallsBackAndSplitterDragsClamp)
+{
     ProgramFolder folder("desktop_drag");
     LayOutDesktop(folder);
     // A font size out of range and a button size of the wrong width fall back to 3 and 1.

@@ -4,26 +4,24 @@
 
 namespace {
 
-TEST(LogonRules, NewPasswordIsCheckedForCharactersThenEqualityThenLength) {
+TEST(LogonRules, NewPasswordIsCheckedForCharactersThenEqualityThenLength)
+{
     struct Case {
         const char* text;
         const char* confirmation;
         int code;
         int badField;
     } cases[] = {
-        {"abc123", "abc123", 0, 0},
-        {"", "", 0, 0},
-        {"ab-cd", "ab-cd", 9, 0},
-        {"abcd", "ab cd", 9, 1},
+        {"abc123", "abc123", 0, 0},       {"", "", 0, 0},
+        {"ab-cd", "ab-cd", 9, 0},         {"abcd", "ab cd", 9, 1},
         {"\x82\xa0", "\x82\xa0", 9, 0},  // a double-byte character
-        {"abcd", "abce", 7, 0},
-        {"abcdefgh", "abcdefgh", 0, 0},
-        {"abcdefghi", "abcdefghi", 8, 0},
-        {"abcdefghi-", "x", 9, 0},
+        {"abcd", "abce", 7, 0},           {"abcdefgh", "abcdefgh", 0, 0},
+        {"abcdefghi", "abcdefghi", 8, 0}, {"abcdefghi-", "x", 9, 0},
     };
     for (const Case& c : cases) {
         int badField = -1;
-        EXPECT_EQ(c.code, LogonRules::CheckNewPassword(c.text, c.confirmation, &badField)) << c.text;
+        EXPECT_EQ(c.code, LogonRules::CheckNewPassword(c.text, c.confirmation, &badField))
+            << c.text;
         EXPECT_EQ(c.badField, badField) << c.text;
     }
 }

@@ -16,7 +16,8 @@ public:
     std::vector<std::string> opened;
 
     char Separator() const override { return '\\'; }
-    int Open(const std::string& path, OpenMode mode, intptr_t* handle) override {
+    int Open(const std::string& path, OpenMode mode, intptr_t* handle) override
+    {
         opened.push_back(path);
         auto held = busy.find(path);
         if (held != busy.end() && held->second > 0) {
@@ -31,17 +32,20 @@ public:
         return 1;
     }
     int Close(intptr_t handle) override { return handles_.erase(handle) ? 1 : 0; }
-    int GetSize(intptr_t handle, int64_t* size) override {
+    int GetSize(intptr_t handle, int64_t* size) override
+    {
         *size = static_cast<int64_t>(files[handles_.at(handle)].size());
         return 1;
     }
-    int ReadAt(intptr_t handle, int64_t offset, void* buffer, int32_t count) override {
+    int ReadAt(intptr_t handle, int64_t offset, void* buffer, int32_t count) override
+    {
         const std::string& bytes = files[handles_.at(handle)];
         if (offset + count > static_cast<int64_t>(bytes.size())) return -2;
         std::memcpy(buffer, bytes.data() + offset, count);
         return 1;
     }
-    int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) override {
+    int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) override
+    {
         if (failWrites) return -2;
         std::string& bytes = files[handles_.at(handle)];
         if (bytes.size() < static_cast<size_t>(offset + count)) bytes.resize(offset + count);
@@ -51,7 +55,8 @@ public:
     int Truncate(intptr_t, int64_t) override { return -2; }
     int Flush(intptr_t) override { return 1; }
     int RemoveFile(const std::string& path) override { return files.erase(path) ? 1 : 0; }
-    int Replace(const std::string& from, const std::string& to) override {
+    int Replace(const std::string& from, const std::string& to) override
+    {
         if (!files.count(from)) return 0;
         files[to] = files[from];
         files.erase(from);
@@ -60,7 +65,8 @@ public:
     int MakeFolder(const std::string&) override { return 1; }
     int RemoveFolderIfEmpty(const std::string&) override { return 0; }
     int ListFolder(const std::string&, std::vector<std::string>*,
-                   std::vector<std::string>*) override {
+                   std::vector<std::string>*) override
+    {
         return -2;
     }
     uint32_t NewGeneration() override { return 1; }
@@ -78,16 +84,17 @@ const int32_t kYesterday = 20261211;
 const char kSlotPath[] = "Data\\LOGON";
 const char kAbendPath[] = "ABENDINF";
 
-std::string Encode(const std::vector<Record>& records) {
+std::string Encode(const std::vector<Record>& records)
+{
     std::string bytes(records.size() * LogonSlotFile::kRecordSize, '\0');
     for (size_t i = 0; i < records.size(); ++i) {
-        LogonSlotFile::EncodeRecord(records[i],
-                                    reinterpret_cast<unsigned char*>(&bytes[i * 20]));
+        LogonSlotFile::EncodeRecord(records[i], reinterpret_cast<unsigned char*>(&bytes[i * 20]));
     }
     return bytes;
 }
 
-std::vector<Record> Decode(const std::string& bytes) {
+std::vector<Record> Decode(const std::string& bytes)
+{
     std::vector<Record> records;
     for (size_t at = 0; at + 20 <= bytes.size(); at += 20) {
         records.push_back(
@@ -96,7 +103,8 @@ std::vector<Record> Decode(const std::string& bytes) {
     return records;
 }
 
-std::string Number(int32_t value) {
+std::string Number(int32_t value)
+{
     std::string bytes(4, '\0');
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
     return bytes;
@@ -105,8 +113,10 @@ std::string Number(int32_t value) {
 class LogonSlotFileTest : public ::testing::Test {
 protected:
     LogonSlotFileTest()
-        : slots_(files_, [](int32_t* today, int32_t* now) { *today = kToday, *now = 93000; },
-                 [this](int milliseconds) { sleeps_.push_back(milliseconds); }) {
+        : slots_(
+              files_, [](int32_t* today, int32_t* now) { *today = kToday, *now = 93000; },
+              [this](int milliseconds) { sleeps_.push_back(milliseconds); })
+    {
         slots_.SetPaths(kSlotPath, kAbendPath);
     }
     void Lay(const std::vector<Record>& records) { files_.files[kSlotPath] = Encode(records); }
@@ -117,18 +127,20 @@ protected:
     LogonSlotFile slots_;
 };
 
-TEST(LogonSlotRecord, WrittenFieldByFieldLittleEndian) {
+TEST(LogonSlotRecord, WrittenFieldByFieldLittleEndian)
+{
     unsigned char bytes[20];
     LogonSlotFile::EncodeRecord({0x01020304, 2, kToday, 235959, -1}, bytes);
-    const unsigned char expected[20] = {4, 3, 2, 1, 2, 0, 0, 0, 0x5C, 0x29, 0x35, 0x01,
-                                        0xB7, 0x99, 0x03, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    const unsigned char expected[20] = {4,    3,    2,    1,    2,    0, 0,    0,    0x5C, 0x29,
+                                        0x35, 0x01, 0xB7, 0x99, 0x03, 0, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(0, std::memcmp(expected, bytes, 20));
     const Record back = LogonSlotFile::DecodeRecord(bytes);
     EXPECT_EQ(0x01020304, back.number);
     EXPECT_EQ(-1, back.userId);
 }
 
-TEST_F(LogonSlotFileTest, ChoosesFreeSlotOfAnEarlierDayFirst) {
+TEST_F(LogonSlotFileTest, ChoosesFreeSlotOfAnEarlierDayFirst)
+{
     Lay({{1, 0, kToday, 80000, 0}, {2, 1, kToday, 80000, 5}, {23, 0, kYesterday, 0, 0}});
     ASSERT_EQ(0, slots_.Take());
     EXPECT_EQ(3, slots_.GetSlot());
@@ -141,14 +153,16 @@ TEST_F(LogonSlotFileTest, ChoosesFreeSlotOfAnEarlierDayFirst) {
     EXPECT_EQ(0u, files_.OpenHandles());
 }
 
-TEST_F(LogonSlotFileTest, OtherwiseTheFreeSlotWithTheSmallestNumberGetsANewNumber) {
+TEST_F(LogonSlotFileTest, OtherwiseTheFreeSlotWithTheSmallestNumberGetsANewNumber)
+{
     Lay({{4, 0, kToday, 0, 0}, {2, 0, kToday, 0, 0}, {3, 1, kToday, 0, 7}});
     ASSERT_EQ(0, slots_.Take());
     EXPECT_EQ(5, slots_.GetSlot());  // 2 + slot count 3
     EXPECT_EQ(5, Stored()[1].number);
 }
 
-TEST_F(LogonSlotFileTest, CrashedRunFromAbendInfIsFreedFirst) {
+TEST_F(LogonSlotFileTest, CrashedRunFromAbendInfIsFreedFirst)
+{
     Lay({{1, 1, kToday, 0, 9}, {2, 1, kToday, 0, 8}});
     files_.files[kAbendPath] = Number(2);
     ASSERT_EQ(0, slots_.Take());
@@ -157,13 +171,13 @@ TEST_F(LogonSlotFileTest, CrashedRunFromAbendInfIsFreedFirst) {
     EXPECT_EQ(4, Stored()[1].number);
 }
 
-TEST_F(LogonSlotFileTest, GarbageOrStaleAbendInfChangesNothing) {
-    for (const std::string& abend : {std::string("xy"), Number(77) + "z", Number(77),
-                                     Number(0)}) {
+TEST_F(LogonSlotFileTest, GarbageOrStaleAbendInfChangesNothing)
+{
+    for (const std::string& abend : {std::string("xy"), Number(77) + "z", Number(77), Number(0)}) {
         Lay({{1, 1, kToday, 0, 9}, {2, 0, kToday, 0, 0}});
         files_.files[kAbendPath] = abend;
-        LogonSlotFile slots(files_, [](int32_t* d, int32_t* t) { *d = kToday, *t = 1; },
-                            [](int) {});
+        LogonSlotFile slots(
+            files_, [](int32_t* d, int32_t* t) { *d = kToday, *t = 1; }, [](int) {});
         slots.SetPaths(kSlotPath, kAbendPath);
         ASSERT_EQ(0, slots.Take());
         EXPECT_EQ(1, Stored()[0].state);
@@ -173,7 +187,8 @@ TEST_F(LogonSlotFileTest, GarbageOrStaleAbendInfChangesNothing) {
 
 // A slot seized from a holder of another day must not get a number that holder (or any
 // other session) still owns, or two programs would share the slot.
-TEST_F(LogonSlotFileTest, SeizedSlotGetsANumberNoLiveSlotHas) {
+TEST_F(LogonSlotFileTest, SeizedSlotGetsANumberNoLiveSlotHas)
+{
     Lay({{1, 1, kYesterday, 0, 9}, {2, 2, kToday, 0, 8}});
     ASSERT_EQ(0, slots_.Take());
     EXPECT_EQ(3, slots_.GetSlot());  // not 1, which the earlier holder still believes its own
@@ -181,20 +196,23 @@ TEST_F(LogonSlotFileTest, SeizedSlotGetsANumberNoLiveSlotHas) {
     EXPECT_EQ(1, Stored()[0].state);
 }
 
-TEST_F(LogonSlotFileTest, NewNumberSkipsNumbersOtherSlotsCarry) {
+TEST_F(LogonSlotFileTest, NewNumberSkipsNumbersOtherSlotsCarry)
+{
     // Numbers not laid out by this program: 1 + count would be the second slot's.
     Lay({{1, 1, kYesterday, 0, 9}, {3, 1, kToday, 0, 8}});
     ASSERT_EQ(0, slots_.Take());
     EXPECT_EQ(5, slots_.GetSlot());
 }
 
-TEST_F(LogonSlotFileTest, FullFileOfTodayRefusesTheLogon) {
+TEST_F(LogonSlotFileTest, FullFileOfTodayRefusesTheLogon)
+{
     Lay({{1, 1, kToday, 0, 9}, {2, 2, kToday, 0, 8}});
     EXPECT_EQ(-7, slots_.Take());
     EXPECT_EQ(0, slots_.GetSlot());
 }
 
-TEST_F(LogonSlotFileTest, UnusableSlotFiles) {
+TEST_F(LogonSlotFileTest, UnusableSlotFiles)
+{
     struct Case {
         const char* name;
         const char* bytes;  // null: no file
@@ -218,14 +236,16 @@ TEST_F(LogonSlotFileTest, UnusableSlotFiles) {
     }
 }
 
-TEST_F(LogonSlotFileTest, BusyFileIsRetriedOneSecondApart) {
+TEST_F(LogonSlotFileTest, BusyFileIsRetriedOneSecondApart)
+{
     Lay({{1, 0, kToday, 0, 0}});
     files_.busy[kSlotPath] = 2;
     EXPECT_EQ(0, slots_.Take());
     EXPECT_EQ((std::vector<int>{1000, 1000}), sleeps_);
 }
 
-TEST_F(LogonSlotFileTest, BytesPastTheLastRecordAreKept) {
+TEST_F(LogonSlotFileTest, BytesPastTheLastRecordAreKept)
+{
     files_.files[kSlotPath] = Encode({{1, 0, kToday, 0, 0}, {2, 0, kToday, 0, 0}}) + "tail";
     ASSERT_EQ(0, slots_.Take());
     EXPECT_EQ(2, slots_.GetSlotCount());
@@ -233,14 +253,16 @@ TEST_F(LogonSlotFileTest, BytesPastTheLastRecordAreKept) {
     EXPECT_EQ("tail", files_.files[kSlotPath].substr(40));
 }
 
-TEST_F(LogonSlotFileTest, WriteFailureIsReported) {
+TEST_F(LogonSlotFileTest, WriteFailureIsReported)
+{
     Lay({{1, 0, kToday, 0, 0}});
     files_.failWrites = 1;
     EXPECT_EQ(-6, slots_.Take());
     EXPECT_EQ(0u, files_.OpenHandles());
 }
 
-TEST_F(LogonSlotFileTest, RefreshWritesUserAndSeesForcedEnd) {
+TEST_F(LogonSlotFileTest, RefreshWritesUserAndSeesForcedEnd)
+{
     Lay({{1, 0, kToday, 0, 0}, {2, 0, kToday, 0, 0}});
     ASSERT_EQ(0, slots_.Take());
     ASSERT_EQ(0, slots_.Refresh(10002));
@@ -251,7 +273,8 @@ TEST_F(LogonSlotFileTest, RefreshWritesUserAndSeesForcedEnd) {
     EXPECT_EQ(-11, slots_.Refresh(10002));
 }
 
-TEST_F(LogonSlotFileTest, ReleaseFreesTheSlotAndRemovesAbendInf) {
+TEST_F(LogonSlotFileTest, ReleaseFreesTheSlotAndRemovesAbendInf)
+{
     Lay({{1, 0, kToday, 0, 0}});
     ASSERT_EQ(0, slots_.Take());
     ASSERT_TRUE(files_.files.count(kAbendPath));
@@ -261,7 +284,8 @@ TEST_F(LogonSlotFileTest, ReleaseFreesTheSlotAndRemovesAbendInf) {
     EXPECT_FALSE(files_.files.count(kAbendPath));
 }
 
-TEST_F(LogonSlotFileTest, FailedReleaseKeepsAbendInfForTheNextStart) {
+TEST_F(LogonSlotFileTest, FailedReleaseKeepsAbendInfForTheNextStart)
+{
     Lay({{1, 0, kToday, 0, 0}});
     ASSERT_EQ(0, slots_.Take());
     files_.busy[kSlotPath] = 3;
@@ -270,9 +294,11 @@ TEST_F(LogonSlotFileTest, FailedReleaseKeepsAbendInfForTheNextStart) {
     EXPECT_EQ(Number(2), files_.files[kAbendPath]);  // 1 + count 1
 }
 
-TEST_F(LogonSlotFileTest, SecondAdministratorDemotesTheFirst) {
+TEST_F(LogonSlotFileTest, SecondAdministratorDemotesTheFirst)
+{
     Lay({{1, 0, kToday, 0, 0}, {2, 0, kToday, 0, 0}});
-    LogonSlotFile first(files_, [](int32_t* d, int32_t* t) { *d = kToday, *t = 1; }, [](int) {});
+    LogonSlotFile first(
+        files_, [](int32_t* d, int32_t* t) { *d = kToday, *t = 1; }, [](int) {});
     first.SetPaths(kSlotPath, "");
     ASSERT_EQ(0, first.Take());
     ASSERT_EQ(0, slots_.Take());
@@ -285,8 +311,11 @@ TEST_F(LogonSlotFileTest, SecondAdministratorDemotesTheFirst) {
     EXPECT_EQ(0, slots_.Check(0));
 }
 
-TEST_F(LogonSlotFileTest, ForceLogoffSparesOwnSlotAndAdministrators) {
-    Lay({{1, 0, kToday, 0, 0}, {2, 1, kToday, 0, 10005}, {3, 2, kToday, 0, 10005},
+TEST_F(LogonSlotFileTest, ForceLogoffSparesOwnSlotAndAdministrators)
+{
+    Lay({{1, 0, kToday, 0, 0},
+         {2, 1, kToday, 0, 10005},
+         {3, 2, kToday, 0, 10005},
          {4, 1, kToday, 0, 10006}});
     ASSERT_EQ(0, slots_.Take());
     ASSERT_EQ(0, slots_.Refresh(10005));
@@ -304,11 +333,14 @@ TEST_F(LogonSlotFileTest, ForceLogoffSparesOwnSlotAndAdministrators) {
     EXPECT_EQ(1, slots_.Check(0));
 }
 
-TEST_F(LogonSlotFileTest, ErrorCodesWithoutSlotOrFile) {
+TEST_F(LogonSlotFileTest, ErrorCodesWithoutSlotOrFile)
+{
     EXPECT_EQ(-1, slots_.Refresh(1));
     EXPECT_EQ(-11, slots_.Switch(2));
     EXPECT_EQ(-12, slots_.Check(0));
-    EXPECT_EQ(-12, LogonSlotFile(files_, [](int32_t*, int32_t*) {}, [](int) {}).ForceLogoff(1));
+    EXPECT_EQ(-12, LogonSlotFile(
+                       files_, [](int32_t*, int32_t*) {}, [](int) {})
+                       .ForceLogoff(1));
     files_.files[kSlotPath] = "";
     EXPECT_EQ(-13, slots_.Check(0));
     EXPECT_EQ(-13, slots_.ForceLogoff(1));

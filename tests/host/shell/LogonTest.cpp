@@ -28,16 +28,19 @@ namespace {
 
 const int32_t kUser = 10002;  // 佐々木美咲, 人事課, password "user02"
 
-std::string ReadFileBytes(const char* path) {
+std::string ReadFileBytes(const char* path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteFileBytes(const char* path, const std::string& bytes) {
+void WriteFileBytes(const char* path, const std::string& bytes)
+{
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string FreeSlots(int count) {
+std::string FreeSlots(int count)
+{
     std::string bytes;
     for (int i = 0; i < count; ++i) {
         unsigned char record[LogonSlotFile::kRecordSize];
@@ -47,19 +50,21 @@ std::string FreeSlots(int count) {
     return bytes;
 }
 
-std::vector<LogonSlotFile::Record> StoredSlots() {
+std::vector<LogonSlotFile::Record> StoredSlots()
+{
     const std::string bytes = ReadFileBytes("Data\\LOGON");
     std::vector<LogonSlotFile::Record> records;
     for (size_t at = 0; at + 20 <= bytes.size(); at += 20) {
-        records.push_back(LogonSlotFile::DecodeRecord(
-            reinterpret_cast<const unsigned char*>(bytes.data() + at)));
+        records.push_back(
+            LogonSlotFile::DecodeRecord(reinterpret_cast<const unsigned char*>(bytes.data() + at)));
     }
     return records;
 }
 
 class LogonTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WriteFileBytes("CustomKey.txt", "LogonTest\r\n");
         RegistryKey registry;
         for (const char* name : {"User", "UserID", "Section", "SectionID"}) {
@@ -79,8 +84,8 @@ protected:
 
     // Runs the logon dialog choosing user (none when -1) with password; then lets the
     // step run (in the dialog) before OK.
-    int RunLogon(int32_t user, const char* password,
-                 std::function<int(HWND)> before = nullptr) {
+    int RunLogon(int32_t user, const char* password, std::function<int(HWND)> before = nullptr)
+    {
         DialogDriver driver(LogonInfo::kPasswordEdit, [&](HWND dialog) {
             if (user != -1) SendMessageA(dialog, LogonInfo::UM_SELECTION_CHANGED, 0, user);
             SetDlgItemTextA(dialog, LogonInfo::kPasswordEdit, password);
@@ -88,7 +93,8 @@ protected:
         });
         return logon_.Logon(owner_);
     }
-    std::string Text(UINT id, const char* suffix = "") {
+    std::string Text(UINT id, const char* suffix = "")
+    {
         return ShellString::Load(GetModuleHandleA(nullptr), id) + suffix;
     }
 
@@ -98,7 +104,8 @@ protected:
     LogonInfo logon_{GetModuleHandleA(nullptr), SystemStoreFiles()};
 };
 
-TEST_F(LogonTest, DemoUserWithTheRightPasswordLogsOnAndIsRemembered) {
+TEST_F(LogonTest, DemoUserWithTheRightPasswordLogsOnAndIsRemembered)
+{
     MessageBoxDriver boxes(IDOK);
     ASSERT_EQ(1, RunLogon(kUser, "user02"));
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -120,11 +127,10 @@ TEST_F(LogonTest, DemoUserWithTheRightPasswordLogsOnAndIsRemembered) {
     EXPECT_EQ(0xFFFFFFFFu, GetFileAttributesA("ABENDINF"));
     LogonInfo next(GetModuleHandleA(nullptr), SystemStoreFiles());
     next.Init(owner_, "Data", &data_);
-    DialogDriver driver(LogonInfo::kPasswordEdit,
-                        [](HWND dialog) {
-                            SetDlgItemTextA(dialog, LogonInfo::kPasswordEdit, "user02");
-                            return IDOK;
-                        });
+    DialogDriver driver(LogonInfo::kPasswordEdit, [](HWND dialog) {
+        SetDlgItemTextA(dialog, LogonInfo::kPasswordEdit, "user02");
+        return IDOK;
+    });
     ASSERT_EQ(1, next.Logon(owner_));
     EXPECT_EQ(kUser, next.GetUserId());
     next.End();
@@ -132,7 +138,8 @@ TEST_F(LogonTest, DemoUserWithTheRightPasswordLogsOnAndIsRemembered) {
 
 // Stands for the main window, which answers the selector's organisation queries.
 OrgData* g_org = nullptr;
-LRESULT CALLBACK OrgOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK OrgOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == MainWindowMessage::UM_ORG_COMMAND) {
         return DispatchOrgCommand(*g_org, static_cast<int>(wParam),
                                   reinterpret_cast<OrgCommandBlock*>(lParam));
@@ -140,13 +147,15 @@ LRESULT CALLBACK OrgOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void Click(HWND button) {
+void Click(HWND button)
+{
     SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
 }
 
 // The shown row of the pane bound to id, or null.
-HWND RowOf(SelectorPane& pane, int32_t id, bool arrow) {
+HWND RowOf(SelectorPane& pane, int32_t id, bool arrow)
+{
     for (int i = 0; i < pane.RowCount(); ++i) {
         WndButton& button = pane.RowButton(i);
         if (IsWindowVisible(button.GetHwnd()) && button.Item().id == id) {
@@ -156,7 +165,8 @@ HWND RowOf(SelectorPane& pane, int32_t id, bool arrow) {
     return nullptr;
 }
 
-TEST_F(LogonTest, OrganisationButtonOpensTheSelectorWhoseUserLogsOn) {
+TEST_F(LogonTest, OrganisationButtonOpensTheSelectorWhoseUserLogsOn)
+{
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = OrgOwnerProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);
@@ -176,8 +186,9 @@ TEST_F(LogonTest, OrganisationButtonOpensTheSelectorWhoseUserLogsOn) {
         RECT dialogRect, selectorRect;
         GetWindowRect(dialog, &dialogRect);
         GetWindowRect(selector->GetHwnd(), &selectorRect);
-        besideDialog = selectorRect.top == dialogRect.top &&
-                       (selectorRect.left == dialogRect.right || selectorRect.right == dialogRect.left);
+        besideDialog =
+            selectorRect.top == dialogRect.top &&
+            (selectorRect.left == dialogRect.right || selectorRect.right == dialogRect.left);
         // Into 営業部 (200), then its user 高橋大輔 (10003).
         Click(RowOf(*selector->UserPane(), 200, true));
         Click(RowOf(*selector->UserPane(), 10003, false));
@@ -199,7 +210,8 @@ TEST_F(LogonTest, OrganisationButtonOpensTheSelectorWhoseUserLogsOn) {
     g_org = nullptr;
 }
 
-TEST_F(LogonTest, RefusedLogonsShowTheirBox) {
+TEST_F(LogonTest, RefusedLogonsShowTheirBox)
+{
     struct Case {
         const char* name;
         int32_t user;
@@ -222,19 +234,21 @@ TEST_F(LogonTest, RefusedLogonsShowTheirBox) {
     }
 }
 
-TEST_F(LogonTest, UserWhoLostHisSectionIsRefused) {
+TEST_F(LogonTest, UserWhoLostHisSectionIsRefused)
+{
     MessageBoxDriver boxes(IDOK);
     // The user's primary section becomes that of deleted users while the dialog is open.
     EXPECT_EQ(0, RunLogon(kUser, "user02", [this](HWND) {
-        data_.SetRelationParent(data_.FindRelation(110, kUser, 1), ORG_DELETED_SECTION);
-        return IDOK;
-    }));
+                  data_.SetRelationParent(data_.FindRelation(110, kUser, 1), ORG_DELETED_SECTION);
+                  return IDOK;
+              }));
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ(Text(ShellString::kDeletedUser, "\nErrCode:Logon/24"), boxes.Boxes()[0].text);
     for (const LogonSlotFile::Record& slot : StoredSlots()) EXPECT_EQ(0, slot.state);
 }
 
-TEST_F(LogonTest, UnusableSlotFileEndsTheLogon) {
+TEST_F(LogonTest, UnusableSlotFileEndsTheLogon)
+{
     struct Case {
         const char* name;
         std::function<void()> prepare;
@@ -242,23 +256,26 @@ TEST_F(LogonTest, UnusableSlotFileEndsTheLogon) {
         UINT textId;
         const char* codeLine;
     } cases[] = {
-        {"missing", [] { DeleteFileA("Data\\LOGON"); }, nullptr, ShellString::kOrganisationInitFailed,
-         "\nErrCode:Logon/1"},
+        {"missing", [] { DeleteFileA("Data\\LOGON"); }, nullptr,
+         ShellString::kOrganisationInitFailed, "\nErrCode:Logon/1"},
         {"empty", [] { WriteFileBytes("Data\\LOGON", ""); }, nullptr,
          ShellString::kOrganisationInitFailed, "\nErrCode:Logon/2"},
         {"not a slot file", [] { WriteFileBytes("Data\\LOGON", std::string(300000, 'x')); },
          nullptr, ShellString::kOrganisationInitFailed, "\nErrCode:Logon/3"},
-        {"full", [] {
+        {"full",
+         [] {
              std::string bytes;
              unsigned char record[20];
              SYSTEMTIME now;
              GetLocalTime(&now);
-             LogonSlotFile::EncodeRecord({1, 1, now.wYear * 10000 + now.wMonth * 100 + now.wDay, 0, 5},
-                                         record);
+             LogonSlotFile::EncodeRecord(
+                 {1, 1, now.wYear * 10000 + now.wMonth * 100 + now.wDay, 0, 5}, record);
              WriteFileBytes("Data\\LOGON", std::string(reinterpret_cast<char*>(record), 20));
-         }, nullptr, ShellString::kOrganisationInitFailed, "\nErrCode:Logon/5"},
+         },
+         nullptr, ShellString::kOrganisationInitFailed, "\nErrCode:Logon/5"},
         // Another program's administrator ended every session while the dialog was open.
-        {"slot freed", [] {}, [](HWND) {
+        {"slot freed", [] {},
+         [](HWND) {
              WriteFileBytes("Data\\LOGON", FreeSlots(4));
              return IDOK;
          },
@@ -275,7 +292,8 @@ TEST_F(LogonTest, UnusableSlotFileEndsTheLogon) {
     }
 }
 
-TEST_F(LogonTest, SlotFileHeldOpenByAnotherProcessIsTriedThreeTimes) {
+TEST_F(LogonTest, SlotFileHeldOpenByAnotherProcessIsTriedThreeTimes)
+{
     const HANDLE held = CreateFileA("Data\\LOGON", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
@@ -285,10 +303,12 @@ TEST_F(LogonTest, SlotFileHeldOpenByAnotherProcessIsTriedThreeTimes) {
     EXPECT_GE(GetTickCount() - start, 1900u);
     CloseHandle(held);
     ASSERT_EQ(1u, boxes.Boxes().size());
-    EXPECT_EQ(Text(ShellString::kOrganisationInitFailed, "\nErrCode:Logon/1"), boxes.Boxes()[0].text);
+    EXPECT_EQ(Text(ShellString::kOrganisationInitFailed, "\nErrCode:Logon/1"),
+              boxes.Boxes()[0].text);
 }
 
-TEST_F(LogonTest, CrashedSessionOfThisPcIsReclaimed) {
+TEST_F(LogonTest, CrashedSessionOfThisPcIsReclaimed)
+{
     std::string bytes = FreeSlots(2);
     unsigned char record[20];
     LogonSlotFile::EncodeRecord({2, 1, 20000101, 0, kUser}, record);
@@ -302,7 +322,8 @@ TEST_F(LogonTest, CrashedSessionOfThisPcIsReclaimed) {
     logon_.End();
 }
 
-TEST_F(LogonTest, NewPasswordWithAHyphenIsRefusedWithItsCode) {
+TEST_F(LogonTest, NewPasswordWithAHyphenIsRefusedWithItsCode)
+{
     MessageBoxDriver boxes(IDOK);
     DialogDriver change(LogonInfo::kNewPasswordEdit, [](HWND dialog) {
         SetDlgItemTextA(dialog, LogonInfo::kNewPasswordEdit, "ab-cd");
@@ -311,9 +332,9 @@ TEST_F(LogonTest, NewPasswordWithAHyphenIsRefusedWithItsCode) {
     });
     // The logon dialog opens the change dialog instead of pressing OK.
     EXPECT_EQ(0, RunLogon(kUser, "user02", [](HWND dialog) {
-        PostMessageA(dialog, WM_COMMAND, LogonInfo::kChangePasswordButton, 0);
-        return 0;
-    }));
+                  PostMessageA(dialog, WM_COMMAND, LogonInfo::kChangePasswordButton, 0);
+                  return 0;
+              }));
     ASSERT_LE(1u, boxes.Boxes().size());
     EXPECT_EQ(Text(ShellString::kPasswordCharacters, "\nErrCode:Logon/9"), boxes.Boxes()[0].text);
 }

@@ -19,7 +19,8 @@ const UINT_PTR kSlotCheckTimer = 9;
 // Everything before the first Init call (loading, whose order follows the directory) as a
 // sorted list, and the rest as it came.
 void SplitLog(const std::vector<std::string>& log, std::vector<std::string>* loading,
-              std::vector<std::string>* rest) {
+              std::vector<std::string>* rest)
+{
     auto firstInit = std::find_if(log.begin(), log.end(), [](const std::string& line) {
         return line.find(" Init") != std::string::npos;
     });
@@ -28,7 +29,8 @@ void SplitLog(const std::vector<std::string>& log, std::vector<std::string>* loa
     rest->assign(firstInit, log.end());
 }
 
-void CloseAndExpectExit(VantorProcess& program, HWND window) {
+void CloseAndExpectExit(VantorProcess& program, HWND window)
+{
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.WaitForExit());
 }
@@ -37,7 +39,8 @@ struct Place {
     int32_t x, y, width, height;
 };
 
-TEST(VantorProgram, StartsAndClosesThePlugInsInOrder) {
+TEST(VantorProgram, StartsAndClosesThePlugInsInOrder)
+{
     ProgramFolder folder("protocol");
     folder.AddFixture("fixture_plugin3", "C.DLL");
     folder.AddFixture("fixture_plugin_block", "A.DLL");
@@ -60,9 +63,9 @@ TEST(VantorProgram, StartsAndClosesThePlugInsInOrder) {
     std::vector<std::string> loading, rest;
     SplitLog(folder.FixtureLog(), &loading, &rest);
     // The library without entry points is loaded and let go at once; BAD.DLL never loads.
-    const std::vector<std::string> expectedLoading = {
-        "A load", "B load", "C load", "Fessil load", "Lunnet load", "N load", "N unload",
-        "Tobrin load"};
+    const std::vector<std::string> expectedLoading = {"A load",      "B load",      "C load",
+                                                      "Fessil load", "Lunnet load", "N load",
+                                                      "N unload",    "Tobrin load"};
     EXPECT_EQ(expectedLoading, loading);
     const std::vector<std::string> expected = {
         // Slots sorted by file name; A exports InitChildWindow, which goes first.
@@ -72,22 +75,22 @@ TEST(VantorProgram, StartsAndClosesThePlugInsInOrder) {
         "Lunnet InitChildWindow2 user=10002 section=110",
         "Tobrin StartAssistant name=\"A\" side=1 mode=1 user=10002 splash=1",
         "Fessil InitChildWindow2 user=10002 section=110",
-        "Tobrin msg 1066 0 \"A\"",    // UM_ACTIVE_PLUGIN
-        "Fessil msg 1072 0 window=1", // UM_CALENDAR_ATTACH with the plug-in's window
-        "A msg 1048 0 0",             // UM_ACTIVATED
-        "A msg 1030 2 3",             // UM_FONT_SIZE to all, then the calendar
+        "Tobrin msg 1066 0 \"A\"",     // UM_ACTIVE_PLUGIN
+        "Fessil msg 1072 0 window=1",  // UM_CALENDAR_ATTACH with the plug-in's window
+        "A msg 1048 0 0",              // UM_ACTIVATED
+        "A msg 1030 2 3",              // UM_FONT_SIZE to all, then the calendar
         "B msg 1030 2 3",
         "C msg 1030 2 3",
         "Fessil msg 1030 2 3",
-        "A msg 1029 0 \"%m/%d\"",     // UM_DATE_FORMAT, date format 3
+        "A msg 1029 0 \"%m/%d\"",  // UM_DATE_FORMAT, date format 3
         "B msg 1029 0 \"%m/%d\"",
         "C msg 1029 0 \"%m/%d\"",
         "Fessil msg 1029 0 \"%m/%d\"",
-        "A msg 1065 0 0",             // UM_HOST_CLOSING to all, then the assistant
+        "A msg 1065 0 0",  // UM_HOST_CLOSING to all, then the assistant
         "B msg 1065 0 0",
         "C msg 1065 0 0",
         "Tobrin msg 1065 0 0",
-        "A FinishChildWindow 1",      // B exports none; the assistant exports none
+        "A FinishChildWindow 1",  // B exports none; the assistant exports none
         "C FinishChildWindow 1",
         "Lunnet FinishChildWindow 1",
         "Fessil FinishChildWindow 1",
@@ -103,7 +106,8 @@ TEST(VantorProgram, StartsAndClosesThePlugInsInOrder) {
     EXPECT_NE(std::string::npos, folder.ReadFile("Log.txt").find("BAD.DLL not loaded"));
 }
 
-TEST(VantorProgram, LoadsAtMostTwentyPlugIns) {
+TEST(VantorProgram, LoadsAtMostTwentyPlugIns)
+{
     ProgramFolder folder("twenty");
     for (int i = 1; i <= 22; ++i) {
         char name[16];
@@ -126,7 +130,8 @@ TEST(VantorProgram, LoadsAtMostTwentyPlugIns) {
     EXPECT_TRUE(std::is_sorted(inits.begin(), inits.end()));
 }
 
-TEST(VantorProgram, CommandLineEndsAtOnce) {
+TEST(VantorProgram, CommandLineEndsAtOnce)
+{
     ProgramFolder folder("cmdline");
     folder.AddFixture("fixture_plugin3", "A.DLL");
     VantorProcess program(folder, "/anything");
@@ -142,7 +147,8 @@ struct SettingsCase {
 
 class VantorSettings : public ::testing::TestWithParam<SettingsCase> {};
 
-TEST_P(VantorSettings, StartsOrRefusesClearly) {
+TEST_P(VantorSettings, StartsOrRefusesClearly)
+{
     const SettingsCase& c = GetParam();
     ProgramFolder folder(std::string("ini_") + c.name);
     folder.AddFixture("fixture_plugin3", "A.DLL");
@@ -164,13 +170,15 @@ TEST_P(VantorSettings, StartsOrRefusesClearly) {
     EXPECT_FALSE(folder.Exists("fixture.log"));
 }
 
-std::string HugeIni() {
+std::string HugeIni()
+{
     std::string ini;
     while (ini.size() <= 70000) ini += "ACCESS_MODE 1\r\n";
     return ini;
 }
 
-std::string BinaryIni() {
+std::string BinaryIni()
+{
     std::string bytes;
     for (int i = 0; i < 4096; ++i) bytes.push_back(static_cast<char>((i * 7919) % 251));
     return bytes;
@@ -178,14 +186,14 @@ std::string BinaryIni() {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VantorSettings,
-    ::testing::Values(SettingsCase{"Empty", "", true},
-                      SettingsCase{"Binary", BinaryIni(), true},
+    ::testing::Values(SettingsCase{"Empty", "", true}, SettingsCase{"Binary", BinaryIni(), true},
                       SettingsCase{"MissingFolder", "DATA_PATH Nowhere\r\n", false},
                       SettingsCase{"PathTooLong", "DATA_PATH " + std::string(300, 'x'), false},
                       SettingsCase{"Huge", HugeIni(), false}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
 
-Place ReadPlace(const ProgramFolder& folder) {
+Place ReadPlace(const ProgramFolder& folder)
+{
     unsigned char record[16] = {};
     EXPECT_TRUE(folder.ReadBinary("RECT", record, sizeof record));
     Place place;
@@ -193,13 +201,15 @@ Place ReadPlace(const ProgramFolder& folder) {
     return place;
 }
 
-int32_t ReadFace(const ProgramFolder& folder) {
+int32_t ReadFace(const ProgramFolder& folder)
+{
     int32_t face = -1;
     EXPECT_TRUE(folder.ReadBinary("FACE", &face, sizeof face));
     return face;
 }
 
-TEST(VantorPlace, RectOutOfRangeFallsBackToTheDefaultPlace) {
+TEST(VantorPlace, RectOutOfRangeFallsBackToTheDefaultPlace)
+{
     ProgramFolder folder("rect_range");
     folder.AddFixture("fixture_plugin3", "A.DLL");
     const Place saved = {5000, 5000, 640, 480};
@@ -220,7 +230,8 @@ TEST(VantorPlace, RectOutOfRangeFallsBackToTheDefaultPlace) {
     EXPECT_EQ(0, ReadFace(folder));
 }
 
-TEST(VantorPlace, CloseWritesTheMovedPlaceBack) {
+TEST(VantorPlace, CloseWritesTheMovedPlaceBack)
+{
     ProgramFolder folder("rect_move");
     folder.AddFixture("fixture_plugin3", "A.DLL");
     const Place saved = {100, 120, 500, 400};
@@ -244,7 +255,8 @@ TEST(VantorPlace, CloseWritesTheMovedPlaceBack) {
 }
 
 // With an assistant, the window is placed at its first report and then maximised.
-TEST(VantorPlace, FaceRestoresTheMaximisedState) {
+TEST(VantorPlace, FaceRestoresTheMaximisedState)
+{
     ProgramFolder folder("face");
     folder.AddFixture("fixture_plugin3", "A.DLL");
     folder.AddFixture("fixture_assistant", "SYS\\Tobrin.DLL");
@@ -268,7 +280,8 @@ TEST(VantorPlace, FaceRestoresTheMaximisedState) {
 
 // Messages that reach the main window after its close sequence freed the application (a late
 // menu pick, key or timer, posted behind WM_CLOSE) find no application and do nothing.
-TEST(VantorProgram, MessagesAfterTheCloseSequenceFindNoApplication) {
+TEST(VantorProgram, MessagesAfterTheCloseSequenceFindNoApplication)
+{
     ProgramFolder folder("late");
     folder.AddFixture("fixture_plugin3", "A.DLL");
     VantorProcess program(folder);
@@ -325,15 +338,15 @@ TEST(VantorProgram, MessagesAfterTheCloseSequenceFindNoApplication) {
     EXPECT_EQ(1, std::count(log.begin(), log.end(), "A FinishChildWindow 1"));
 }
 
-TEST(VantorProgram, QueryEndSessionAgreesAndCloses) {
+TEST(VantorProgram, QueryEndSessionAgreesAndCloses)
+{
     ProgramFolder folder("endsession");
     folder.AddFixture("fixture_plugin3", "A.DLL");
     VantorProcess program(folder);
     const HWND window = program.LogOnAndWait();
     ASSERT_NE(nullptr, window);
     DWORD_PTR answer = 0;
-    ASSERT_NE(0, SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 10000,
-                                     &answer));
+    ASSERT_NE(0, SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 10000, &answer));
     EXPECT_EQ(TRUE, static_cast<BOOL>(answer));
     EXPECT_EQ(0, program.WaitForExit());
     const std::vector<std::string> log = folder.FixtureLog();

@@ -13,7 +13,8 @@
 namespace {
 
 // The server's saved state (sessions included), as text.
-std::string ServerState() {
+std::string ServerState()
+{
     const char* folder = std::getenv("FW_DATASERVER_DIR");
     if (!folder) return "";
     std::ifstream in(std::string("Z:") + folder + "/state.json", std::ios::binary);
@@ -22,7 +23,8 @@ std::string ServerState() {
     return text.str();
 }
 
-TEST(VantorServerMode, LogsOnThroughTheDataServerAndLogsOffAtClose) {
+TEST(VantorServerMode, LogsOnThroughTheDataServerAndLogsOffAtClose)
+{
     const char* port = std::getenv("FW_DATASERVER_PORT");
     ASSERT_NE(nullptr, port);
     ProgramFolder folder("server");

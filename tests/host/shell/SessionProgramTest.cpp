@@ -25,24 +25,27 @@ const char kNoticeCaption[] = "FERROWYN 通知";
 const char kForcedEndText[] =
     "管理者から強制終了の通知が来ました。\nFERROWYNを終了します。しばらく待って使用してください。";
 
-int32_t Today() {
+int32_t Today()
+{
     SYSTEMTIME time;
     GetLocalTime(&time);
     return time.wYear * 10000 + time.wMonth * 100 + time.wDay;
 }
 
-std::vector<Slot> ReadSlots(const ProgramFolder& dataOwner) {
+std::vector<Slot> ReadSlots(const ProgramFolder& dataOwner)
+{
     const std::string bytes = dataOwner.ReadFile("Data\\LOGON");
     std::vector<Slot> slots;
     for (size_t at = 0; at + LogonSlotFile::kRecordSize <= bytes.size();
          at += LogonSlotFile::kRecordSize) {
-        slots.push_back(LogonSlotFile::DecodeRecord(
-            reinterpret_cast<const unsigned char*>(bytes.data() + at)));
+        slots.push_back(
+            LogonSlotFile::DecodeRecord(reinterpret_cast<const unsigned char*>(bytes.data() + at)));
     }
     return slots;
 }
 
-std::vector<Slot> SlotsInUse(const ProgramFolder& dataOwner) {
+std::vector<Slot> SlotsInUse(const ProgramFolder& dataOwner)
+{
     std::vector<Slot> inUse;
     for (const Slot& slot : ReadSlots(dataOwner)) {
         if (slot.state != LogonSlotFile::kFree) inUse.push_back(slot);
@@ -51,7 +54,8 @@ std::vector<Slot> SlotsInUse(const ProgramFolder& dataOwner) {
 }
 
 // The slot of that number; number 0 when there is none.
-Slot FindSlot(const ProgramFolder& dataOwner, int32_t number) {
+Slot FindSlot(const ProgramFolder& dataOwner, int32_t number)
+{
     for (const Slot& slot : ReadSlots(dataOwner)) {
         if (slot.number == number) return slot;
     }
@@ -59,7 +63,8 @@ Slot FindSlot(const ProgramFolder& dataOwner, int32_t number) {
 }
 
 // Another PC's write: the slot of that number gets the state.
-void SetSlotState(const ProgramFolder& dataOwner, int32_t number, int32_t state) {
+void SetSlotState(const ProgramFolder& dataOwner, int32_t number, int32_t state)
+{
     std::string bytes = dataOwner.ReadFile("Data\\LOGON");
     for (size_t at = 0; at + LogonSlotFile::kRecordSize <= bytes.size();
          at += LogonSlotFile::kRecordSize) {
@@ -73,23 +78,28 @@ void SetSlotState(const ProgramFolder& dataOwner, int32_t number, int32_t state)
 }
 
 // The slot number in the folder's "ABENDINF", or -1 when the file is missing or malformed.
-int32_t AbendNumber(const ProgramFolder& folder) {
+int32_t AbendNumber(const ProgramFolder& folder)
+{
     if (!folder.Exists("ABENDINF")) return -1;
     const std::string bytes = folder.ReadFile("ABENDINF");
     if (bytes.size() != 4) return -1;
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    return static_cast<int32_t>(in[0] | in[1] << 8 | in[2] << 16 | static_cast<uint32_t>(in[3]) << 24);
+    return static_cast<int32_t>(in[0] | in[1] << 8 | in[2] << 16 |
+                                static_cast<uint32_t>(in[3]) << 24);
 }
 
 // One PC: its folder, optionally pointed at another PC's data folder, and its logged-on
 // program.
 struct Pc {
     explicit Pc(const std::string& name, const ProgramFolder* dataOwner = nullptr)
-        : folder(name), program(Prepared(folder, dataOwner)) {
+        : folder(name), program(Prepared(folder, dataOwner))
+    {
         mainWindow = program.LogOnAndWait();
     }
 
-    static const ProgramFolder& Prepared(const ProgramFolder& folder, const ProgramFolder* dataOwner) {
+    static const ProgramFolder& Prepared(const ProgramFolder& folder,
+                                         const ProgramFolder* dataOwner)
+    {
         folder.AddFixture("data_fixture", "D.DLL");
         if (dataOwner) {
             folder.WriteFile("FERROWYN.INI",
@@ -105,7 +115,8 @@ struct Pc {
     HWND mainWindow = nullptr;
 };
 
-TEST(VantorSession, SlotLivesFromLogonToCloseAndACrashedRunsSlotIsTakenBack) {
+TEST(VantorSession, SlotLivesFromLogonToCloseAndACrashedRunsSlotIsTakenBack)
+{
     ProgramFolder folder("session");
     folder.AddFixture("data_fixture", "D.DLL");
     // The logon has to write them; only the user id of the last logon is there.
@@ -159,7 +170,8 @@ TEST(VantorSession, SlotLivesFromLogonToCloseAndACrashedRunsSlotIsTakenBack) {
 
 // The administrator logon would lock the desktop for the administration panel, which the
 // program does not have yet: it is refused at once, as if cancelled, on both PCs.
-TEST(VantorSession, TwoPcsTakeTwoSlotsAndStayNormalUsersWithoutTheAdministrationPanel) {
+TEST(VantorSession, TwoPcsTakeTwoSlotsAndStayNormalUsersWithoutTheAdministrationPanel)
+{
     Pc a("session_a");
     ASSERT_TRUE(a.mainWindow);
     Pc b("session_b", &a.folder);
@@ -194,7 +206,8 @@ TEST(VantorSession, TwoPcsTakeTwoSlotsAndStayNormalUsersWithoutTheAdministration
 }
 
 // Another PC frees the slot; the program's next slot check ends it.
-TEST(VantorSession, ASlotFreedElsewhereEndsTheProgramAtItsNextCheck) {
+TEST(VantorSession, ASlotFreedElsewhereEndsTheProgramAtItsNextCheck)
+{
     struct Case {
         const char* trigger;
         std::function<void(const Pc&)> check;

@@ -19,7 +19,8 @@ struct SettingsCase {
 
 class SettingsFileCases : public ::testing::TestWithParam<SettingsCase> {};
 
-TEST_P(SettingsFileCases, ParsesOverDefaults) {
+TEST_P(SettingsFileCases, ParsesOverDefaults)
+{
     const SettingsCase& c = GetParam();
     SettingsFile settings;
     EXPECT_EQ(c.result, settings.Parse(c.file.data(), c.file.size()));
@@ -49,21 +50,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "SV_TIMEOUT 12x\nSV_PORTNO 99999999999\nACCESS_MODE\n", 1, "Data", 1,
                      "127.0.0.1", 60, 31000},
         // A Shift_JIS path whose trail bytes are "\" (0x5C) and "@" stays whole.
-        SettingsCase{"ShiftJisPath", "DATA_PATH \x95\x5C\\\x83\x40\r\n", 1,
-                     "\x95\x5C\\\x83\x40", 1, "127.0.0.1", 60, 31000},
+        SettingsCase{"ShiftJisPath", "DATA_PATH \x95\x5C\\\x83\x40\r\n", 1, "\x95\x5C\\\x83\x40", 1,
+                     "127.0.0.1", 60, 31000},
         SettingsCase{"LongestPath", "DATA_PATH " + kLongPath + "\n", 1, kLongPath.c_str(), 1,
                      "127.0.0.1", 60, 31000},
         SettingsCase{"TooLongPathRefused", "DATA_PATH " + kLongPath + "q\n", 0, "Data", 1,
                      "127.0.0.1", 60, 31000},
-        SettingsCase{"BinaryPathRefused", std::string("DATA_PATH a\0b\x01\n", 15), 0, "Data",
-                     1, "127.0.0.1", 60, 31000},
-        SettingsCase{"BinaryNoise", std::string("\xff\xfe\0\x81\x01\x02 SV_PORTNO 7 \x9f", 20),
-                     1, "Data", 1, "127.0.0.1", 60, 7},
-        SettingsCase{"TooLargeRefused", std::string(SettingsFile::kMaxFileSize + 1, ' '), 0,
-                     "Data", 1, "127.0.0.1", 60, 31000}),
+        SettingsCase{"BinaryPathRefused", std::string("DATA_PATH a\0b\x01\n", 15), 0, "Data", 1,
+                     "127.0.0.1", 60, 31000},
+        SettingsCase{"BinaryNoise", std::string("\xff\xfe\0\x81\x01\x02 SV_PORTNO 7 \x9f", 20), 1,
+                     "Data", 1, "127.0.0.1", 60, 7},
+        SettingsCase{"TooLargeRefused", std::string(SettingsFile::kMaxFileSize + 1, ' '), 0, "Data",
+                     1, "127.0.0.1", 60, 31000}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
 
-TEST(SettingsFile, ServerAddressIsCutWithoutSplittingACharacter) {
+TEST(SettingsFile, ServerAddressIsCutWithoutSplittingACharacter)
+{
     // 126 ASCII bytes, then a double-byte character that would need bytes 127 and 128.
     const std::string address = std::string(126, 'a') + "\x82\xa0" + "zz";
     const std::string file = "SV_ADDR " + address;

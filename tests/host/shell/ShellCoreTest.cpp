@@ -8,7 +8,8 @@
 
 namespace {
 
-TEST(SjisText, CopyBoundedKeepsWholeCharacters) {
+TEST(SjisText, CopyBoundedKeepsWholeCharacters)
+{
     struct Case {
         const char* source;
         size_t size;
@@ -17,10 +18,10 @@ TEST(SjisText, CopyBoundedKeepsWholeCharacters) {
     } cases[] = {
         {"abc", 4, 1, "abc"},
         {"abcd", 4, 0, "abc"},
-        {"a\x95\x5C", 3, 0, "a"},              // the lead byte alone would fit
+        {"a\x95\x5C", 3, 0, "a"},  // the lead byte alone would fit
         {"a\x95\x5C", 4, 1, "a\x95\x5C"},
         {"\x82\xa0\x82\xa2", 4, 0, "\x82\xa0"},
-        {"x\x81", 3, 1, "x\x81"},              // a lead byte at the end stands alone
+        {"x\x81", 3, 1, "x\x81"},  // a lead byte at the end stands alone
         {"", 1, 1, ""},
     };
     for (const Case& c : cases) {
@@ -34,19 +35,27 @@ TEST(SjisText, CopyBoundedKeepsWholeCharacters) {
     EXPECT_EQ('#', none[0]);
 }
 
-TEST(SjisText, CopyUntilStopsOnlyOutsideDoubleByteCharacters) {
+TEST(SjisText, CopyUntilStopsOnlyOutsideDoubleByteCharacters)
+{
     char dest[33];
     EXPECT_EQ(1, SjisText::CopyUntil(dest, sizeof dest, "Dravik.DLL", '.'));
     EXPECT_STREQ("Dravik", dest);
     // 0x5C as a trail byte is not the stop character "\".
-    EXPECT_EQ(1, SjisText::CopyUntil(dest, sizeof dest, "\x95\x5C" "a\\b", '\\'));
-    EXPECT_STREQ("\x95\x5C" "a", dest);
+    EXPECT_EQ(1, SjisText::CopyUntil(dest, sizeof dest,
+                                     "\x95\x5C"
+                                     "a\\b",
+                                     '\\'));
+    EXPECT_STREQ(
+        "\x95\x5C"
+        "a",
+        dest);
     const char longName[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.DLL";
     EXPECT_EQ(0, SjisText::CopyUntil(dest, sizeof dest, longName, '.'));
     EXPECT_EQ(32u, std::strlen(dest));
 }
 
-TEST(WindowPlace, DecodeFallsBackPerValue) {
+TEST(WindowPlace, DecodeFallsBackPerValue)
+{
     const WindowPlace::State normal = WindowPlace::kNormal;
     struct Case {
         int32_t in[4];
@@ -78,7 +87,8 @@ TEST(WindowPlace, DecodeFallsBackPerValue) {
     EXPECT_EQ(normal, WindowPlace::DecodeState(nullptr, 0));
 }
 
-TEST(WindowPlace, RecordIsLittleEndianFieldByField) {
+TEST(WindowPlace, RecordIsLittleEndianFieldByField)
+{
     WindowPlace place;
     place.x = -1;
     place.y = 0x0102;
@@ -91,7 +101,8 @@ TEST(WindowPlace, RecordIsLittleEndianFieldByField) {
     EXPECT_EQ(0, std::memcmp(expected, record, sizeof record));
 }
 
-TEST(WindowPlace, StateRoundTripsAndUnknownIsNormal) {
+TEST(WindowPlace, StateRoundTripsAndUnknownIsNormal)
+{
     for (WindowPlace::State state :
          {WindowPlace::kNormal, WindowPlace::kMaximised, WindowPlace::kMinimised}) {
         unsigned char face[4];
@@ -103,7 +114,8 @@ TEST(WindowPlace, StateRoundTripsAndUnknownIsNormal) {
     EXPECT_EQ(WindowPlace::kNormal, WindowPlace::DecodeState(odd, 3));
 }
 
-TEST(EntryChecks, CommandLineAndYears) {
+TEST(EntryChecks, CommandLineAndYears)
+{
     EXPECT_FALSE(EntryChecks::HasCommandLine(nullptr));
     EXPECT_FALSE(EntryChecks::HasCommandLine(""));
     EXPECT_TRUE(EntryChecks::HasCommandLine(" "));

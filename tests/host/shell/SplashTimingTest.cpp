@@ -6,7 +6,8 @@
 
 namespace {
 
-TEST(SplashTiming, HeldToTwoAndAHalfSecondsOnlyWhenUpForLessThanTwo) {
+TEST(SplashTiming, HeldToTwoAndAHalfSecondsOnlyWhenUpForLessThanTwo)
+{
     const struct {
         uint32_t shownAt;
         uint32_t now;

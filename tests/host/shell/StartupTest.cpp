@@ -32,7 +32,8 @@ const char kOtherClass[] = "StartupTestOther";
 Application* g_application = nullptr;
 
 // Stands for the main window: timer 4 reaches the application as in the program.
-LRESULT CALLBACK TestMainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK TestMainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_TIMER && wParam == MainWindowMessage::kTimerLoadPlugin && g_application) {
         g_application->LoadNextPlugin(1);
         return 0;
@@ -40,7 +41,8 @@ LRESULT CALLBACK TestMainProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void RegisterTestClasses() {
+void RegisterTestClasses()
+{
     for (const char* name : {kMainClass, kOtherClass}) {
         WNDCLASSA windowClass = {};
         windowClass.lpfnWndProc = TestMainProc;
@@ -51,36 +53,42 @@ void RegisterTestClasses() {
 }
 
 struct OwnedWindow {
-    explicit OwnedWindow(const char* className) {
+    explicit OwnedWindow(const char* className)
+    {
         RegisterTestClasses();
         handle = CreateWindowExA(0, className, className, WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     }
-    ~OwnedWindow() {
+    ~OwnedWindow()
+    {
         if (handle) DestroyWindow(handle);
     }
     HWND handle;
 };
 
-void WriteFileBytes(const char* name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                                   static_cast<std::streamsize>(bytes.size()));
+void WriteFileBytes(const char* name, const std::string& bytes)
+{
+    std::ofstream(name, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string ReadFileBytes(const char* name) {
+std::string ReadFileBytes(const char* name)
+{
     std::ifstream in(name, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
 }
 
-std::string HandleBytes(HWND window) {
+std::string HandleBytes(HWND window)
+{
     const uint32_t value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
     return std::string{static_cast<char>(value), static_cast<char>(value >> 8),
                        static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
 }
 
-void PumpFor(DWORD milliseconds) {
+void PumpFor(DWORD milliseconds)
+{
     const DWORD start = GetTickCount();
     for (;;) {
         const DWORD elapsed = GetTickCount() - start;
@@ -93,12 +101,14 @@ void PumpFor(DWORD milliseconds) {
 
 HWND g_activated = nullptr;
 
-LRESULT CALLBACK NoteActivation(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK NoteActivation(int code, WPARAM wParam, LPARAM lParam)
+{
     if (code == HCBT_ACTIVATE) g_activated = reinterpret_cast<HWND>(wParam);
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-TEST(SingleInstance, RefusesOnlyARunningInstanceOfTheSameClass) {
+TEST(SingleInstance, RefusesOnlyARunningInstanceOfTheSameClass)
+{
     OwnedWindow self(kMainClass);
     OwnedWindow running(kMainClass);
     OwnedWindow other(kOtherClass);
@@ -133,7 +143,8 @@ TEST(SingleInstance, RefusesOnlyARunningInstanceOfTheSameClass) {
         g_activated = nullptr;
         EXPECT_EQ(c.answer, SingleInstance::CheckSingleInstance(self.handle));
         if (c.answer == 1) {
-            EXPECT_EQ(HandleBytes(self.handle), ReadFileBytes(SingleInstance::kFileName).substr(0, 4));
+            EXPECT_EQ(HandleBytes(self.handle),
+                      ReadFileBytes(SingleInstance::kFileName).substr(0, 4));
         } else {
             EXPECT_EQ(running.handle, g_activated);
             EXPECT_EQ(c.bytes, ReadFileBytes(SingleInstance::kFileName));
@@ -145,7 +156,8 @@ TEST(SingleInstance, RefusesOnlyARunningInstanceOfTheSameClass) {
 }
 
 // Another starting instance holds the file open without sharing.
-TEST(SingleInstance, ALockedFileIsRetriedAndThenGivenUpWithoutHanging) {
+TEST(SingleInstance, ALockedFileIsRetriedAndThenGivenUpWithoutHanging)
+{
     OwnedWindow self(kMainClass);
     DeleteFileA(SingleInstance::kFileName);
     HANDLE lock = CreateFileA(SingleInstance::kFileName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
@@ -169,15 +181,18 @@ TEST(SingleInstance, ALockedFileIsRetriedAndThenGivenUpWithoutHanging) {
 
 DWORD g_fakeTick = 0;
 std::vector<DWORD> g_sleeps;
-DWORD FakeTick() {
+DWORD FakeTick()
+{
     return g_fakeTick;
 }
-void FakeSleep(DWORD milliseconds) {
+void FakeSleep(DWORD milliseconds)
+{
     g_sleeps.push_back(milliseconds);
     g_fakeTick += milliseconds;
 }
 
-TEST(SplashWindow, ShowsThePictureCentredAndIsHeldOnlyWhenClosedEarly) {
+TEST(SplashWindow, ShowsThePictureCentredAndIsHeldOnlyWhenClosedEarly)
+{
     OwnedWindow owner(kMainClass);
     const struct {
         DWORD closedAfter;
@@ -222,7 +237,8 @@ TEST(SplashWindow, ShowsThePictureCentredAndIsHeldOnlyWhenClosedEarly) {
 class StandInLogon : public SessionSeam {
 public:
     StandInLogon(DWORD holdMs, int result) : holdMs_(holdMs), result_(result) {}
-    int Logon(HWND) override {
+    int Logon(HWND) override
+    {
         Note("logon open");
         PumpFor(holdMs_);
         Note("logon closed");
@@ -236,7 +252,8 @@ public:
     int IsAdminMode() const override { return 0; }
     int32_t GetSlot() const override { return 0; }
 
-    static void Note(const char* text) {
+    static void Note(const char* text)
+    {
         std::ofstream("fixture.log", std::ios::binary | std::ios::app) << "test " << text << "\n";
     }
 
@@ -245,7 +262,8 @@ private:
     int result_;
 };
 
-void LayOutPlugIns(const std::vector<const char*>& names) {
+void LayOutPlugIns(const std::vector<const char*>& names)
+{
     DeleteMatching("*.DLL");
     DeleteFileA("fixture.log");
     DeleteFileA(SingleInstance::kFileName);
@@ -267,19 +285,22 @@ struct StartupRun {
     std::vector<UINT> menuIdsInAdminMode;
 };
 
-std::vector<UINT> SystemMenuIds(HWND window) {
+std::vector<UINT> SystemMenuIds(HWND window)
+{
     const HMENU menu = GetSystemMenu(window, FALSE);
     std::vector<UINT> ids;
     for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(GetMenuItemID(menu, i));
     return ids;
 }
 
-StartupRun RunStartupWith(DWORD logonHoldMs, int logonResult) {
+StartupRun RunStartupWith(DWORD logonHoldMs, int logonResult)
+{
     OwnedWindow main(kMainClass);
     StartupRun run = {};
-    Application application(main.handle, GetModuleHandleA(nullptr),
-                            std::unique_ptr<SessionSeam>(new StandInLogon(logonHoldMs, logonResult)),
-                            SplashWindow::Clock{FakeTick, FakeSleep});
+    Application application(
+        main.handle, GetModuleHandleA(nullptr),
+        std::unique_ptr<SessionSeam>(new StandInLogon(logonHoldMs, logonResult)),
+        SplashWindow::Clock{FakeTick, FakeSleep});
     g_application = &application;
     run.result = application.RunStartup();
     g_application = nullptr;
@@ -292,11 +313,13 @@ StartupRun RunStartupWith(DWORD logonHoldMs, int logonResult) {
     return run;
 }
 
-bool IsPlugInLoad(const std::string& line) {
+bool IsPlugInLoad(const std::string& line)
+{
     return line.size() == 6 && line.compare(1, 5, " load") == 0;
 }
 
-TEST(StartupSequence, LoadsOnePlugInPerTickWhileTheLogonIsOpen) {
+TEST(StartupSequence, LoadsOnePlugInPerTickWhileTheLogonIsOpen)
+{
     LayOutPlugIns({"A.DLL", "B.DLL", "C.DLL", "D.DLL", "E.DLL"});
     const StartupRun run = RunStartupWith(2600, 1);
     ASSERT_EQ(1, run.result);
@@ -313,7 +336,8 @@ TEST(StartupSequence, LoadsOnePlugInPerTickWhileTheLogonIsOpen) {
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(SingleInstance::kFileName));
 }
 
-TEST(StartupSequence, AQuickLogonStillLoadsEveryPlugInAndCompletesTheSystemMenu) {
+TEST(StartupSequence, AQuickLogonStillLoadsEveryPlugInAndCompletesTheSystemMenu)
+{
     LayOutPlugIns({"A.DLL", "B.DLL", "C.DLL"});
     const StartupRun run = RunStartupWith(0, 1);
     ASSERT_EQ(1, run.result);
@@ -323,10 +347,18 @@ TEST(StartupSequence, AQuickLogonStillLoadsEveryPlugInAndCompletesTheSystemMenu)
     // Restore, move, size, minimise, maximise, then the start-up's items; the demo user
     // 10001 carries the flag, so the administrator logon and the complaint mail follow, in
     // front of the system's own separator and Close.
-    const std::vector<UINT> expected = {0, Msg::kSysPanesLeft, Msg::kSysPanesRight, 0,
-                                        Msg::kSysUpdateCheck, Msg::kSysDateFormat,
-                                        0, Msg::kSysAdminLogon, 0, Msg::kSysComplaintMail,
-                                        0, SC_CLOSE};
+    const std::vector<UINT> expected = {0,
+                                        Msg::kSysPanesLeft,
+                                        Msg::kSysPanesRight,
+                                        0,
+                                        Msg::kSysUpdateCheck,
+                                        Msg::kSysDateFormat,
+                                        0,
+                                        Msg::kSysAdminLogon,
+                                        0,
+                                        Msg::kSysComplaintMail,
+                                        0,
+                                        SC_CLOSE};
     ASSERT_GE(run.menuIds.size(), 17u);  // Wine adds an item of its own after Close
     EXPECT_EQ(expected, std::vector<UINT>(run.menuIds.begin() + 5, run.menuIds.begin() + 17));
     std::vector<UINT> adminMode = run.menuIds;
@@ -334,7 +366,8 @@ TEST(StartupSequence, AQuickLogonStillLoadsEveryPlugInAndCompletesTheSystemMenu)
     EXPECT_EQ(adminMode, run.menuIdsInAdminMode);
 }
 
-TEST(StartupSequence, FailsWithoutPlugInsAndWhenTheLogonIsCancelled) {
+TEST(StartupSequence, FailsWithoutPlugInsAndWhenTheLogonIsCancelled)
+{
     const struct {
         const char* what;
         std::vector<const char*> plugIns;
@@ -361,7 +394,8 @@ TEST(StartupSequence, FailsWithoutPlugInsAndWhenTheLogonIsCancelled) {
 class StandInPanel : public AdminPanelSeam {
 public:
     explicit StandInPanel(bool makes) : makes_(makes) {}
-    HWND Create(HWND, HWND, HINSTANCE, const RECT&, const char* subtitle) override {
+    HWND Create(HWND, HWND, HINSTANCE, const RECT&, const char* subtitle) override
+    {
         subtitle_ = subtitle ? subtitle : "";
         if (!makes_) return nullptr;
         return CreateWindowExA(0, "STATIC", "panel", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
@@ -373,18 +407,20 @@ private:
     bool makes_;
 };
 
-std::vector<LogonSlotFile::Record> ReadSlots() {
+std::vector<LogonSlotFile::Record> ReadSlots()
+{
     const std::string bytes = ReadFileBytes("Data\\LOGON");
     std::vector<LogonSlotFile::Record> slots;
     for (size_t at = 0; at + LogonSlotFile::kRecordSize <= bytes.size();
          at += LogonSlotFile::kRecordSize) {
-        slots.push_back(LogonSlotFile::DecodeRecord(
-            reinterpret_cast<const unsigned char*>(bytes.data() + at)));
+        slots.push_back(
+            LogonSlotFile::DecodeRecord(reinterpret_cast<const unsigned char*>(bytes.data() + at)));
     }
     return slots;
 }
 
-int32_t SlotState(int32_t number) {
+int32_t SlotState(int32_t number)
+{
     for (const LogonSlotFile::Record& slot : ReadSlots()) {
         if (slot.number == number) return slot.state;
     }
@@ -392,7 +428,8 @@ int32_t SlotState(int32_t number) {
 }
 
 // Another PC's administrator logon: its slot takes the administrator's part from the own one.
-void AnotherAdministratorTakesOver(int32_t own) {
+void AnotherAdministratorTakesOver(int32_t own)
+{
     std::string bytes;
     bool taken = false;
     for (LogonSlotFile::Record slot : ReadSlots()) {
@@ -411,7 +448,8 @@ void AnotherAdministratorTakesOver(int32_t own) {
 // Without an administration panel, or with one that cannot be made, the administrator logon
 // is refused and the desktop stays usable; with one, the slot is the administrator's until
 // another PC's administrator takes over, and the demoted one is a normal user again.
-TEST(AdministratorLogon, NeedsItsPanelAndEndsWhenAnotherAdministratorTakesOver) {
+TEST(AdministratorLogon, NeedsItsPanelAndEndsWhenAnotherAdministratorTakesOver)
+{
     LayOutPlugIns({"A.DLL"});
     OwnedWindow main(kMainClass);
     Application application(main.handle, GetModuleHandleA(nullptr), nullptr,
@@ -466,7 +504,8 @@ TEST(AdministratorLogon, NeedsItsPanelAndEndsWhenAnotherAdministratorTakesOver) 
 
     AnotherAdministratorTakesOver(own);
     EXPECT_EQ(0, application.GuardOrgCommand(40, nullptr));
-    EXPECT_EQ("他の管理者ログオンにより管理者機能から強制ログオフします。", boxes.Boxes().back().text);
+    EXPECT_EQ("他の管理者ログオンにより管理者機能から強制ログオフします。",
+              boxes.Boxes().back().text);
     // What the main window does with the UM_RELOGON_REQUEST that came with the notice.
     EXPECT_EQ(1, application.Relogon());
     EXPECT_EQ(0, application.Session().IsAdminMode());
@@ -478,7 +517,8 @@ TEST(AdministratorLogon, NeedsItsPanelAndEndsWhenAnotherAdministratorTakesOver) 
     EXPECT_EQ(LogonSlotFile::kFree, SlotState(own));
 }
 
-TEST(VantorStartup, ASecondInstanceInTheSameFolderEndsAndRaisesTheFirst) {
+TEST(VantorStartup, ASecondInstanceInTheSameFolderEndsAndRaisesTheFirst)
+{
     ProgramFolder folder("second");
     folder.AddFixture("fixture_plugin3", "A.DLL");
     VantorProcess first(folder);
@@ -511,7 +551,8 @@ TEST(VantorStartup, ASecondInstanceInTheSameFolderEndsAndRaisesTheFirst) {
     EXPECT_FALSE(folder.Exists("ChkDupHwnd"));
 }
 
-TEST(VantorStartup, WithoutAnyPlugInTheProgramEndsWithoutAWindow) {
+TEST(VantorStartup, WithoutAnyPlugInTheProgramEndsWithoutAWindow)
+{
     ProgramFolder folder("no_plugin");
     VantorProcess program(folder);
     ASSERT_TRUE(program.Started());

@@ -19,7 +19,8 @@ public:
     void ArmTimer(unsigned periodMs) override { timer = std::to_string(periodMs); }
     void StopTimer() override { timer = "off"; }
     int IsWindowAlive(uintptr_t window) override { return dead.count(window) ? 0 : 1; }
-    void SendTimer(uintptr_t window, unsigned key) override {
+    void SendTimer(uintptr_t window, unsigned key) override
+    {
         Add("T" + std::to_string(window) + "." + std::to_string(key));
     }
     void SendRefresh(uintptr_t window) override { Add("R" + std::to_string(window)); }
@@ -53,7 +54,8 @@ struct Script {
     std::vector<Step> steps;
 };
 
-void RunAction(TimerMultiplexer& multiplexer, ScriptHost& host, const std::string& action) {
+void RunAction(TimerMultiplexer& multiplexer, ScriptHost& host, const std::string& action)
+{
     std::istringstream in(action);
     std::string verb;
     unsigned long a = 0;
@@ -87,7 +89,8 @@ void RunAction(TimerMultiplexer& multiplexer, ScriptHost& host, const std::strin
 
 class TimerScript : public ::testing::TestWithParam<Script> {};
 
-TEST_P(TimerScript, DeliversTheExpectedTicks) {
+TEST_P(TimerScript, DeliversTheExpectedTicks)
+{
     const Script& script = GetParam();
     ScriptHost host;
     TimerMultiplexer multiplexer(host, 10, script.autoCheckOff, 100);
@@ -102,7 +105,9 @@ TEST_P(TimerScript, DeliversTheExpectedTicks) {
 }
 
 const Script kScripts[] = {
-    {"OneTickPerIntervalWhateverTheRunValue", 0, false,
+    {"OneTickPerIntervalWhateverTheRunValue",
+     0,
+     false,
      {{"reg 7", "key 1 | off"},
       {"set 1 5", " | 100"},
       {"tick*9", " | 100"},
@@ -112,7 +117,9 @@ const Script kScripts[] = {
       {"set 1 60000", " | 100"},
       {"tick*9", " | 100"},
       {"tick", "T7.1 | 100"}}},
-    {"KeysAreTheSmallestUnused", 0, false,
+    {"KeysAreTheSmallestUnused",
+     0,
+     false,
      {{"reg 7", "key 1 | off"},
       {"reg 8", "key 2 | off"},
       {"reg 9", "key 3 | off"},
@@ -120,7 +127,9 @@ const Script kScripts[] = {
       {"reg 10", "key 2 | 100"},
       {"reg 0", "key 0 | 100"},
       {"reg 7", "key 4 | 100"}}},
-    {"TwoDueTogetherAreServedOnConsecutiveTicks", 0, false,
+    {"TwoDueTogetherAreServedOnConsecutiveTicks",
+     0,
+     false,
      {{"reg 7", "key 1 | off"},
       {"reg 8", "key 2 | off"},
       {"set 1 1", " | 100"},
@@ -132,7 +141,9 @@ const Script kScripts[] = {
       {"tick", "T7.1 | 100"},
       {"tick", " | 100"},
       {"tick", "T8.2 | 100"}}},
-    {"HeldTimersTickNobodyAndKeepRunning", 0, false,
+    {"HeldTimersTickNobodyAndKeepRunning",
+     0,
+     false,
      {{"reg 7", "key 1 | off"},
       {"set 1 1", " | 100"},
       {"tick*5", " | 100"},
@@ -141,19 +152,25 @@ const Script kScripts[] = {
       {"resume", " | 100"},
       {"tick*4", " | 100"},
       {"tick", "T7.1 | 100"}}},
-    {"WithoutRegistrationsTheTimerStops", 0, false,
+    {"WithoutRegistrationsTheTimerStops",
+     0,
+     false,
      {{"reg 7", "key 1 | off"},
       {"set 1 1", " | 100"},
       {"set 1 0", " | 100"},
       {"tick", " | off"},
       {"fire 1", " | off"},
       {"set 9 1", " | 100"}}},
-    {"AutoCheckOffTicksOnlyWhenFired", 1, true,
+    {"AutoCheckOffTicksOnlyWhenFired",
+     1,
+     true,
      {{"reg 7", "key 1 | off"},
       {"set 1 1", " | 100"},
       {"tick*40", " | 100"},
       {"fire 1", "T7.1 | 100"}}},
-    {"FiringTicksEveryWindowAndKeepsTheCountdowns", 0, false,
+    {"FiringTicksEveryWindowAndKeepsTheCountdowns",
+     0,
+     false,
      {{"reg 7", "key 1 | off"},
       {"reg 8", "key 2 | off"},
       {"set 1 1", " | 100"},
@@ -162,7 +179,9 @@ const Script kScripts[] = {
       {"fire 1", "T7.1 T8.2 | 100"},
       {"tick*6", " | 100"},
       {"tick", "T7.1 | 100"}}},
-    {"StaleWindowsAreDropped", 0, false,
+    {"StaleWindowsAreDropped",
+     0,
+     false,
      {{"reg 7", "key 1 | off"},
       {"reg 8", "key 2 | off"},
       {"set 1 1", " | 100"},
@@ -174,7 +193,9 @@ const Script kScripts[] = {
       {"dead 8", " | 100"},
       {"fire 1", "T9.1 | 100"},
       {"reg 10", "key 2 | 100"}}},
-    {"NoNewDataTicksOnlyForAFlaggedUser", 0, true,
+    {"NoNewDataTicksOnlyForAFlaggedUser",
+     0,
+     true,
      {{"reg 7", "key 1 | off"},
       {"set 1 1", " | 100"},
       {"newdata 0", " | 100"},
@@ -182,7 +203,9 @@ const Script kScripts[] = {
       {"tick*10", " | 100"},
       {"flag 1", " | 100"},
       {"tick*10", "F T7.1 | 100"}}},
-    {"FetchCountdownAndSlotCheck", 0, true,
+    {"FetchCountdownAndSlotCheck",
+     0,
+     true,
      {{"reg 7", "key 1 | off"},
       {"set 1 1", " | 100"},
       {"tick*10", "T7.1 | 100"},
@@ -197,7 +220,9 @@ const Script kScripts[] = {
       {"tick*11", "T7.1 | 100"},
       {"slot 0", " | 100"},
       {"tick*11", "T7.1 F | 100"}}},
-    {"FetchNowRefreshesEveryWindowOnlyAfterNewData", 0, true,
+    {"FetchNowRefreshesEveryWindowOnlyAfterNewData",
+     0,
+     true,
      {{"reg 7", "key 1 | off"},
       {"reg 8", "key 2 | off"},
       {"set 1 1", " | 100"},

@@ -15,32 +15,37 @@ const DWORD kTimeoutMs = 30000;
 // One PC: its folder, the running program and the fixture's probe window in it.
 struct Pc {
     Pc(const std::string& name, const std::string& dataPath)
-        : folder(name), program(Prepared(folder, dataPath)) {
+        : folder(name), program(Prepared(folder, dataPath))
+    {
         mainWindow = program.LogOnAndWait();
         if (mainWindow) probe = FindDataProbe(mainWindow);
     }
 
     // The folder with the fixture and a settings file naming the data folder.
-    static const ProgramFolder& Prepared(const ProgramFolder& folder, const std::string& dataPath) {
+    static const ProgramFolder& Prepared(const ProgramFolder& folder, const std::string& dataPath)
+    {
         folder.AddFixture("data_fixture", "D.DLL");
         folder.WriteFile("FERROWYN.INI", "DATA_PATH " + dataPath + "\r\nACCESS_MODE 1\r\n");
         return folder;
     }
 
     // The record numbers of a fetch followed by a query in the mode, in the order given.
-    std::vector<int> FetchAndQuery(int mode) {
+    std::vector<int> FetchAndQuery(int mode)
+    {
         DWORD_PTR result = 0;
-        EXPECT_NE(0, SendMessageTimeoutA(probe, FixtureProbe::kFetchQuery, mode, 0, SMTO_ABORTIFHUNG,
-                                         kTimeoutMs, &result));
+        EXPECT_NE(0, SendMessageTimeoutA(probe, FixtureProbe::kFetchQuery, mode, 0,
+                                         SMTO_ABORTIFHUNG, kTimeoutMs, &result));
         return Numbers(LastLine(mode == 2 ? "changes 1:" : "all 1:"));
     }
 
-    void PostBatch(int first, int count) {
+    void PostBatch(int first, int count)
+    {
         EXPECT_NE(0, PostMessageA(probe, FixtureProbe::kStoreBatch, first, count));
     }
 
     // Polls the fixture's log for the end of a batch; false when it did not come in time.
-    bool WaitForBatch(int first, int count) {
+    bool WaitForBatch(int first, int count)
+    {
         const std::string line = "batch " + std::to_string(first) + " " + std::to_string(count);
         for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
             if (!LastLine(line).empty()) return true;
@@ -49,7 +54,8 @@ struct Pc {
         return false;
     }
 
-    std::string LastLine(const std::string& prefix) const {
+    std::string LastLine(const std::string& prefix) const
+    {
         const std::vector<std::string> log = folder.FixtureLog();
         for (auto line = log.rbegin(); line != log.rend(); ++line) {
             if (line->rfind("data_fixture data " + prefix, 0) == 0) return line->substr(18);
@@ -57,13 +63,15 @@ struct Pc {
         return "";
     }
 
-    int StoredCount() const {
+    int StoredCount() const
+    {
         const std::vector<std::string> log = folder.FixtureLog();
         return static_cast<int>(
             std::count(log.begin(), log.end(), "data_fixture data store 0 keyed=1"));
     }
 
-    static std::vector<int> Numbers(const std::string& line) {
+    static std::vector<int> Numbers(const std::string& line)
+    {
         std::istringstream in(line.substr(std::min(line.size(), line.find(':') + 1)));
         std::vector<int> numbers;
         for (int number; in >> number;) numbers.push_back(number);
@@ -76,14 +84,16 @@ struct Pc {
     HWND probe = nullptr;
 };
 
-std::vector<int> Range(int first, int count) {
+std::vector<int> Range(int first, int count)
+{
     std::vector<int> numbers;
     for (int i = 0; i < count; ++i) numbers.push_back(first + i);
     return numbers;
 }
 
 // Keys are told apart by start time to the second; the second PC starts after a tick.
-void WaitForNextSecond() {
+void WaitForNextSecond()
+{
     SYSTEMTIME start;
     GetLocalTime(&start);
     for (int waited = 0; waited < 1500; waited += 10) {
@@ -94,7 +104,8 @@ void WaitForNextSecond() {
     }
 }
 
-TEST(VantorTwoPcs, RecordsStoredOnBothArriveOnBothExactlyOnce) {
+TEST(VantorTwoPcs, RecordsStoredOnBothArriveOnBothExactlyOnce)
+{
     Pc a("two_pc_a", "Data");
     ASSERT_TRUE(a.probe);
     WaitForNextSecond();

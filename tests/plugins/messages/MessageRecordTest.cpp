@@ -184,4 +184,4 @@ TEST(AttachedFileTest, CopiesNameAndBinaryData)
     EXPECT_EQ(0, empty.GetNameLength());
 }
 
-}
+}  // namespace

@@ -7,8 +7,7 @@ namespace {
 std::vector<int32_t> Values(const ValueArray& array)
 {
     std::vector<int32_t> out;
-    for (int32_t i = 0; i < array.GetCount(); ++i)
-        out.push_back(array.GetAt(i));
+    for (int32_t i = 0; i < array.GetCount(); ++i) out.push_back(array.GetAt(i));
     return out;
 }
 
@@ -35,8 +34,7 @@ TEST(ValueArrayTest, InsertBeyondCountZeroFillsAndNeverWritesPastTheBlock)
     EXPECT_EQ(41, array.GetCount());
     EXPECT_GE(array.GetCapacity(), 41);
     EXPECT_EQ(1, array.GetAt(0));
-    for (int32_t i = 1; i < 40; ++i)
-        EXPECT_EQ(0, array.GetAt(i)) << i;
+    for (int32_t i = 1; i < 40; ++i) EXPECT_EQ(0, array.GetAt(i)) << i;
     EXPECT_EQ(7, array.GetAt(40));
     EXPECT_EQ(0, array.InsertAt(-1, 1));
 }
@@ -56,4 +54,4 @@ TEST(ValueArrayTest, ZeroStepRefusesGrowthButSetCapacityWorks)
     EXPECT_EQ(0, array.GetCount());
 }
 
-}
+}  // namespace

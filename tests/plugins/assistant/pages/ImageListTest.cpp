@@ -29,8 +29,8 @@ protected:
 TEST_F(PictureFolder, MissingOrUnreadablePictureIsAPlaceholderWithARedCross)
 {
     WriteFile("HELP/IMG/BROKEN.PCF", {'C', 'F', 1, 2, 3});
-    for (const char* markup : {"<IMG SRC=missing.bmp>", "<IMG SRC=../IMG/x.gif>", "<IMG SRC=IMG/BROKEN.PCF>",
-                               "<IMG>"}) {
+    for (const char* markup :
+         {"<IMG SRC=missing.bmp>", "<IMG SRC=../IMG/x.gif>", "<IMG SRC=IMG/BROKEN.PCF>", "<IMG>"}) {
         ParsedPage page(markup, "HELP\\PAGE.HTML");
         page.LayoutAt(300);
         const Wendle_Img* image = dynamic_cast<const Wendle_Img*>(page.At({0}));
@@ -49,7 +49,8 @@ TEST_F(PictureFolder, MissingOrUnreadablePictureIsAPlaceholderWithARedCross)
 
 TEST_F(PictureFolder, PicturesDrawAtTheirOwnSizeAndFailingOnesTurnIntoThePlaceholder)
 {
-    ParsedPage page("<IMG SRC=IMG/W100.BMP WIDTH=10 HEIGHT=10><IMG SRC=IMG/W100.PCF>", "HELP\\PAGE.HTML");
+    ParsedPage page("<IMG SRC=IMG/W100.BMP WIDTH=10 HEIGHT=10><IMG SRC=IMG/W100.PCF>",
+                    "HELP\\PAGE.HTML");
     page.LayoutAt(400);
     EXPECT_EQ(100, page.At({0})->width);
     EXPECT_EQ(101, page.At({1})->x);

@@ -19,7 +19,8 @@ void Put32(std::vector<unsigned char>* file, size_t at, uint32_t value)
 }
 
 // A 5 x 1 8-bit picture (stride 8) whose packed data is given.
-std::vector<unsigned char> PcfWithRuns(const std::vector<unsigned char>& packed, uint32_t unpackedSize = 8)
+std::vector<unsigned char> PcfWithRuns(const std::vector<unsigned char>& packed,
+                                       uint32_t unpackedSize = 8)
 {
     std::vector<unsigned char> file = MakePcf(5, 1, 8);
     size_t sizeOffset = 14 + 40 + 1024;
@@ -38,7 +39,8 @@ std::vector<unsigned char> Pixels(const ImageData& image)
 TEST(ImageReader, RunsUnpackInOrderAndStopAtThePixelRows)
 {
     Ostra_PCFData reader;
-    ASSERT_EQ(1, reader.Decode(PcfWithRuns({7, 3, 9, 0, 2, 2}).data(), PcfWithRuns({7, 3, 9, 0, 2, 2}).size()));
+    ASSERT_EQ(1, reader.Decode(PcfWithRuns({7, 3, 9, 0, 2, 2}).data(),
+                               PcfWithRuns({7, 3, 9, 0, 2, 2}).size()));
     EXPECT_EQ((std::vector<unsigned char>{7, 7, 7, 2, 2, 0, 0, 0}), Pixels(reader));
 
     std::vector<unsigned char> odd = PcfWithRuns({7, 3, 9});
@@ -102,24 +104,28 @@ TEST_P(RefusedFile, LeavesTheReaderEmpty)
 
 // Offsets: 2 file size, 10 data offset, 14 + 4 width, 14 + 8 height, 14 + 14 bits (16-bit),
 // 14 + 16 compression, 14 + 32 colours used; the unpacked size of a PCF follows its table.
-INSTANTIATE_TEST_SUITE_P(Files, RefusedFile, testing::Values(
-    BadFile{"bitmap named .pcf", true, MakeBmp(4, 4, 8)},
-    BadFile{"run-length file named .bmp", false, MakePcf(4, 4, 8)},
-    BadFile{"RLE8 compression", false, Changed(MakeBmp(4, 4, 8), 30, 1)},
-    BadFile{"truncated bitmap", false, Cut(MakeBmp(4, 4, 8), 1)},
-    BadFile{"truncated run-length file", true, Cut(MakePcf(4, 4, 8), 1)},
-    BadFile{"header only", false, Cut(MakeBmp(4, 4, 8), 16 + 1024)},
-    BadFile{"width over 8192", false, Changed(MakeBmp(4, 4, 8), 18, 8193)},
-    BadFile{"negative width", false, Changed(MakeBmp(4, 4, 8), 18, 0xFFFFFFFCu)},
-    BadFile{"height over 8192", true, Changed(MakePcf(4, 4, 8), 22, 0xFFFFDFFFu)},
-    BadFile{"colour table over 256", false, Changed(MakeBmp(4, 4, 24), 46, 300)},
-    BadFile{"colour table past its block", false, Changed(MakeBmp(4, 4, 4), 10, 54 + 32)},
-    BadFile{"depth of 7 bits", false, Changed(MakeBmp(4, 4, 8), 28, 7)},
-    BadFile{"data offset past the end", false, Changed(MakeBmp(4, 4, 8), 10, 1u << 30)},
-    BadFile{"unpacked size below the rows", true, Changed(MakePcf(4, 4, 8), 14 + 40 + 1024, 15)},
-    BadFile{"file size beyond the file", true, Changed(MakePcf(4, 4, 8), 2, 1u << 31)},
-    BadFile{"runs too few to fill 8192 x 8192", true,
-            Changed(Changed(Changed(MakePcf(4, 4, 8), 18, 8192), 22, 8192), 14 + 40 + 1024, 8192u * 8192u)}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedFile,
+    testing::Values(
+        BadFile{"bitmap named .pcf", true, MakeBmp(4, 4, 8)},
+        BadFile{"run-length file named .bmp", false, MakePcf(4, 4, 8)},
+        BadFile{"RLE8 compression", false, Changed(MakeBmp(4, 4, 8), 30, 1)},
+        BadFile{"truncated bitmap", false, Cut(MakeBmp(4, 4, 8), 1)},
+        BadFile{"truncated run-length file", true, Cut(MakePcf(4, 4, 8), 1)},
+        BadFile{"header only", false, Cut(MakeBmp(4, 4, 8), 16 + 1024)},
+        BadFile{"width over 8192", false, Changed(MakeBmp(4, 4, 8), 18, 8193)},
+        BadFile{"negative width", false, Changed(MakeBmp(4, 4, 8), 18, 0xFFFFFFFCu)},
+        BadFile{"height over 8192", true, Changed(MakePcf(4, 4, 8), 22, 0xFFFFDFFFu)},
+        BadFile{"colour table over 256", false, Changed(MakeBmp(4, 4, 24), 46, 300)},
+        BadFile{"colour table past its block", false, Changed(MakeBmp(4, 4, 4), 10, 54 + 32)},
+        BadFile{"depth of 7 bits", false, Changed(MakeBmp(4, 4, 8), 28, 7)},
+        BadFile{"data offset past the end", false, Changed(MakeBmp(4, 4, 8), 10, 1u << 30)},
+        BadFile{"unpacked size below the rows", true,
+                Changed(MakePcf(4, 4, 8), 14 + 40 + 1024, 15)},
+        BadFile{"file size beyond the file", true, Changed(MakePcf(4, 4, 8), 2, 1u << 31)},
+        BadFile{"runs too few to fill 8192 x 8192", true,
+                Changed(Changed(Changed(MakePcf(4, 4, 8), 18, 8192), 22, 8192), 14 + 40 + 1024,
+                        8192u * 8192u)}));
 
 TEST(ImageReader, OddButValidHeadersLoad)
 {
@@ -151,8 +157,8 @@ TEST(ImageReader, ExtensionChoosesTheReader)
     struct {
         const char* path;
         int opens;
-    } cases[] = {{"pictures\\a.bmp", 1}, {"pictures\\A.BMP", 1},   {"pictures\\a.BmP", 1},
-                 {"pictures\\x.y.bmp", 1}, {"pictures\\a.pcf", 1}, {"pictures\\a.gif", 0},
+    } cases[] = {{"pictures\\a.bmp", 1},   {"pictures\\A.BMP", 1},    {"pictures\\a.BmP", 1},
+                 {"pictures\\x.y.bmp", 1}, {"pictures\\a.pcf", 1},    {"pictures\\a.gif", 0},
                  {"pictures\\abmp", 0},    {"pictures\\none.bmp", 0}, {nullptr, 0}};
     for (const auto& c : cases) {
         Ostra_Image image;

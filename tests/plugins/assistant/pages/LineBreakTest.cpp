@@ -38,24 +38,37 @@ TEST_P(LineBreak, PutsItemsHere)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Flow, LineBreak, testing::Values(
-    FlowCase{"full stop stays past the line end", "あいうえお。か", 82, {{4, 65, 1}, {5, 81, 1}, {6, 1, 17}}},
-    FlowCase{"comma stays past the line end", "あいうえお、か", 82, {{5, 81, 1}, {6, 1, 17}}},
-    FlowCase{"closing bracket starts the line", "あいうえお」か", 82, {{5, 1, 17}, {6, 17, 17}}},
-    FlowCase{"half-width period starts the line", "あいうえお.", 82, {{5, 1, 17}}},
-    FlowCase{"item wider than the line stays", "あい", 10, {{0, 1, 1}, {1, 1, 17}}},
-    FlowCase{"P at the start leaves one empty line", "<P>a", 200, {{1, 1, 11}}},
-    FlowCase{"P in mid-line closes it and adds one", "a<P>b", 200, {{0, 1, 1}, {2, 1, 27}}},
-    // A line that holds only a BR is as high as the BR (5).
-    FlowCase{"BR BR", "a<BR><BR>b", 200, {{0, 1, 1}, {3, 1, 22}}},
-    FlowCase{"text after a table is below an empty line", "<TABLE><TR><TD>a</TABLE>b", 200,
-             {{0, 1, 1}, {1, 1, 31}}},
-    FlowCase{"PRE never wraps", "<PRE>" + std::string(40, 'a') + "</PRE>", 50, {{0, 1, 11}}},
-    FlowCase{"centred lines", "<CENTER>ab</CENTER>c", 102, {{1, 43, 1}, {2, 51, 1}, {4, 1, 17}}},
-    FlowCase{"headings stand on lines of their own", "a<H1>b</H1>c", 200,
-             {{0, 1, 1}, {3, 1, 17}, {6, 1, 50}}},
-    FlowCase{"P margin in the body moves both margins until /P",
-             "<P style=\"margin-left:30px\">あいうえ</P>お", 110, {{1, 30, 11}, {4, 30, 27}, {6, 46, 27}}}));
+INSTANTIATE_TEST_SUITE_P(
+    Flow, LineBreak,
+    testing::Values(
+        FlowCase{"full stop stays past the line end",
+                 "あいうえお。か",
+                 82,
+                 {{4, 65, 1}, {5, 81, 1}, {6, 1, 17}}},
+        FlowCase{"comma stays past the line end", "あいうえお、か", 82, {{5, 81, 1}, {6, 1, 17}}},
+        FlowCase{
+            "closing bracket starts the line", "あいうえお」か", 82, {{5, 1, 17}, {6, 17, 17}}},
+        FlowCase{"half-width period starts the line", "あいうえお.", 82, {{5, 1, 17}}},
+        FlowCase{"item wider than the line stays", "あい", 10, {{0, 1, 1}, {1, 1, 17}}},
+        FlowCase{"P at the start leaves one empty line", "<P>a", 200, {{1, 1, 11}}},
+        FlowCase{"P in mid-line closes it and adds one", "a<P>b", 200, {{0, 1, 1}, {2, 1, 27}}},
+        // A line that holds only a BR is as high as the BR (5).
+        FlowCase{"BR BR", "a<BR><BR>b", 200, {{0, 1, 1}, {3, 1, 22}}},
+        FlowCase{"text after a table is below an empty line",
+                 "<TABLE><TR><TD>a</TABLE>b",
+                 200,
+                 {{0, 1, 1}, {1, 1, 31}}},
+        FlowCase{"PRE never wraps", "<PRE>" + std::string(40, 'a') + "</PRE>", 50, {{0, 1, 11}}},
+        FlowCase{
+            "centred lines", "<CENTER>ab</CENTER>c", 102, {{1, 43, 1}, {2, 51, 1}, {4, 1, 17}}},
+        FlowCase{"headings stand on lines of their own",
+                 "a<H1>b</H1>c",
+                 200,
+                 {{0, 1, 1}, {3, 1, 17}, {6, 1, 50}}},
+        FlowCase{"P margin in the body moves both margins until /P",
+                 "<P style=\"margin-left:30px\">あいうえ</P>お",
+                 110,
+                 {{1, 30, 11}, {4, 30, 27}, {6, 46, 27}}}));
 
 TEST(LineBreak, ParagraphMarginIsIgnoredInATableCell)
 {
@@ -90,7 +103,8 @@ TEST(LineBreak, TabsAdvanceToTheNextStopOfFourWidthsOfA)
 
 TEST(LineBreak, CellAlignmentMovesLinesWithinThePadding)
 {
-    ParsedPage page("<TABLE WIDTH=100><TR><TH>a</TABLE><TABLE WIDTH=100><TR><TD ALIGN=RIGHT>a</TABLE>");
+    ParsedPage page(
+        "<TABLE WIDTH=100><TR><TH>a</TABLE><TABLE WIDTH=100><TR><TD ALIGN=RIGHT>a</TABLE>");
     page.LayoutAt(300);
     EXPECT_EQ(1 + 2 + 44, page.At({0, 0, 0, 1})->x);  // TH centred: (96 - 8) / 2
     EXPECT_EQ(1 + 2 + 88, page.At({1, 0, 0, 0})->x);  // flush right inside the padding

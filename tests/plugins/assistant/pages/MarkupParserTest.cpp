@@ -47,23 +47,23 @@ TEST_P(MarkupKinds, GivesTheseItems)
     EXPECT_EQ(GetParam().kinds, Kinds(page.page->GetRoot())) << GetParam().markup;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, MarkupKinds, testing::Values(
-    MarkupCase{"<br clear=all>a<BR>b", "17 a 7 b"},
-    MarkupCase{"<BR CLEAR=ALL>a<br>b", "17 a 7 b"},
-    MarkupCase{"a\r\nb", "a b"},
-    MarkupCase{"a\tb c", "a b _ c"},
-    MarkupCase{"x<P>y</P>", "x 18 y 20"},
-    MarkupCase{"<center>a</center>", "49 a 50"},
-    MarkupCase{"<H1>a</H1><h6>b</h6>", "21 f51 a 22 f-1 31 f56 b 32 f-1"},
-    // A FONT with a percentage SIZE has code 0, which no /FONT closes.
-    MarkupCase{"<FONT SIZE=5>a</FONT><FONT SIZE=50%>b</FONT><FONT>c", "f41 a f-1 f0 b f0 f33 c"},
-    MarkupCase{"<FONT SIZE=1><FONT SIZE=9><B>a</FONT>b", "f34 f45 f47 a f47 b"},
-    MarkupCase{"<A HREF=x.html>a</A><!-- note -->b<UNKNOWN>", "a b"},
-    MarkupCase{"before<BODY>after", "a f t e r"},
-    MarkupCase{"<PRE>a</PRE><UL><LI>b</UL><TABLE><TR><TD>c</TABLE>", "6 4 3"},
-    // A bare CR is dropped and the byte after it read again, even a tag's "<".
-    MarkupCase{"a\rb\r<B>c", "a b f47 c"},
-    MarkupCase{"<TABLE><TR><TD>a</BODY>b</TD></TABLE>c", "3"}));
+INSTANTIATE_TEST_SUITE_P(
+    Tags, MarkupKinds,
+    testing::Values(MarkupCase{"<br clear=all>a<BR>b", "17 a 7 b"},
+                    MarkupCase{"<BR CLEAR=ALL>a<br>b", "17 a 7 b"}, MarkupCase{"a\r\nb", "a b"},
+                    MarkupCase{"a\tb c", "a b _ c"}, MarkupCase{"x<P>y</P>", "x 18 y 20"},
+                    MarkupCase{"<center>a</center>", "49 a 50"},
+                    MarkupCase{"<H1>a</H1><h6>b</h6>", "21 f51 a 22 f-1 31 f56 b 32 f-1"},
+                    // A FONT with a percentage SIZE has code 0, which no /FONT closes.
+                    MarkupCase{"<FONT SIZE=5>a</FONT><FONT SIZE=50%>b</FONT><FONT>c",
+                               "f41 a f-1 f0 b f0 f33 c"},
+                    MarkupCase{"<FONT SIZE=1><FONT SIZE=9><B>a</FONT>b", "f34 f45 f47 a f47 b"},
+                    MarkupCase{"<A HREF=x.html>a</A><!-- note -->b<UNKNOWN>", "a b"},
+                    MarkupCase{"before<BODY>after", "a f t e r"},
+                    MarkupCase{"<PRE>a</PRE><UL><LI>b</UL><TABLE><TR><TD>c</TABLE>", "6 4 3"},
+                    // A bare CR is dropped and the byte after it read again, even a tag's "<".
+                    MarkupCase{"a\rb\r<B>c", "a b f47 c"},
+                    MarkupCase{"<TABLE><TR><TD>a</BODY>b</TD></TABLE>c", "3"}));
 
 TEST(MarkupParser, PreKeepsLineEndsTabsAndWideBlanks)
 {
@@ -157,7 +157,9 @@ TEST(MarkupParser, ClosingTagReappliesTheFontNowOnTop)
 
 TEST(MarkupParser, BodyDropsWhatCameBeforeAndItsOpenFonts)
 {
-    ParsedPage page("<B><FONT SIZE=7 COLOR=#00FF00>x<BODY BGCOLOR=#102030 TOPMARGIN=7 LEFTMARGIN=9>y</FONT>z</B>");
+    ParsedPage page(
+        "<B><FONT SIZE=7 COLOR=#00FF00>x<BODY BGCOLOR=#102030 TOPMARGIN=7 "
+        "LEFTMARGIN=9>y</FONT>z</B>");
     EXPECT_EQ("y f-1 z f-1", Kinds(page.page->GetRoot()));
     EXPECT_EQ(16, page.At({0})->height);
     EXPECT_EQ(0u, static_cast<FontTextItem*>(page.At({1}))->colour);
@@ -168,9 +170,10 @@ TEST(MarkupParser, BodyDropsWhatCameBeforeAndItsOpenFonts)
 
 TEST(MarkupParser, TableCellsTakeTheirAttributes)
 {
-    ParsedPage page("<TABLE BGCOLOR=#0000FF CELLPADDING=5 CELLSPACING=3 BORDER=1 WIDTH=80%>\r\n"
-                    "  <TR BGCOLOR=#00FF00>\r\n    <TH>h<TD BGCOLOR=#FF0000 COLSPAN=0 ROWSPAN=-1>d\r\n"
-                    "  <TR><TD COLSPAN=100000 ROWSPAN=2>e\r\n</TABLE>");
+    ParsedPage page(
+        "<TABLE BGCOLOR=#0000FF CELLPADDING=5 CELLSPACING=3 BORDER=1 WIDTH=80%>\r\n"
+        "  <TR BGCOLOR=#00FF00>\r\n    <TH>h<TD BGCOLOR=#FF0000 COLSPAN=0 ROWSPAN=-1>d\r\n"
+        "  <TR><TD COLSPAN=100000 ROWSPAN=2>e\r\n</TABLE>");
     const Wendle_Table* table = static_cast<const Wendle_Table*>(page.At({0}));
     ASSERT_NE(nullptr, table);
     EXPECT_EQ(0xFF0000u, table->background);
@@ -225,7 +228,8 @@ TEST(MarkupParser, MissingPageShowsTheUnableToOpenText)
     page.Draw(canvas);
     ASSERT_FALSE(canvas.texts.empty());
     EXPECT_EQ("10,10:Unable to open ”no-such-page.html”!", canvas.texts[0]);
-    EXPECT_NE(std::find(canvas.calls.begin(), canvas.calls.end(), "fill 0,0,1000,800 C0C0C0"), canvas.calls.end());
+    EXPECT_NE(std::find(canvas.calls.begin(), canvas.calls.end(), "fill 0,0,1000,800 C0C0C0"),
+              canvas.calls.end());
 
     Wendle_Html unmeasured("no-such-page.html", nullptr);
     unmeasured.Load();

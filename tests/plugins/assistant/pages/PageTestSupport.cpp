@@ -29,7 +29,8 @@ void Put32(std::vector<unsigned char>* out, size_t at, uint32_t value)
 }
 
 // File header space, info header and colour table; pixel rows after them.
-std::vector<unsigned char> InfoAndPixels(int width, int height, int bits, std::vector<unsigned char>* pixels)
+std::vector<unsigned char> InfoAndPixels(int width, int height, int bits,
+                                         std::vector<unsigned char>* pixels)
 {
     int colours = bits <= 8 ? 1 << bits : 0;
     std::vector<unsigned char> head(14 + 40 + 4 * colours, 0);
@@ -57,7 +58,8 @@ std::vector<unsigned char> InfoAndPixels(int width, int height, int bits, std::v
 
 }  // namespace
 
-void FakeMeasurer::Measure(const PageFont& font, const char* text, int length, int* width, int* height)
+void FakeMeasurer::Measure(const PageFont& font, const char* text, int length, int* width,
+                           int* height)
 {
     ++calls;
     int w = 0;
@@ -124,7 +126,8 @@ void RecordingCanvas::GetDesktopSize(int* width, int* height) const
     *height = 800;
 }
 
-ParsedPage::ParsedPage(const std::string& markup, const char* path) : page(new Wendle_Html(path, &measurer))
+ParsedPage::ParsedPage(const std::string& markup, const char* path)
+    : page(new Wendle_Html(path, &measurer))
 {
     PageReader reader(reinterpret_cast<const unsigned char*>(markup.data()), markup.size());
     page->Parse(reader);
@@ -166,8 +169,8 @@ namespace {
 void DumpInto(const PageItem* item, int depth, std::string* out)
 {
     char line[128];
-    snprintf(line, sizeof(line), "%*s%d %d,%d %dx%d", depth * 2, "", item->kind, item->x, item->y, item->width,
-             item->height);
+    snprintf(line, sizeof(line), "%*s%d %d,%d %dx%d", depth * 2, "", item->kind, item->x, item->y,
+             item->width, item->height);
     out->append(line);
     if (const TextItem* text = dynamic_cast<const TextItem*>(item)) {
         if (item->kind == kKindChar) {

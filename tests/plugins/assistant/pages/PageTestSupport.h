@@ -12,7 +12,8 @@ class Wendle_Html;
 // character in the default 16-pixel font; the height is the font's.
 class FakeMeasurer : public TextMeasurer {
 public:
-    void Measure(const PageFont& font, const char* text, int length, int* width, int* height) override;
+    void Measure(const PageFont& font, const char* text, int length, int* width,
+                 int* height) override;
     int calls = 0;
 };
 

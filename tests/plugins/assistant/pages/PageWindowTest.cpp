@@ -57,8 +57,8 @@ protected:
         parentClass.hInstance = GetModuleHandleA(nullptr);
         parentClass.lpszClassName = kParentClass;
         RegisterClassA(&parentClass);
-        parent_ = CreateWindowExA(0, kParentClass, "pages", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 420, 400,
-                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        parent_ = CreateWindowExA(0, kParentClass, "pages", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                  420, 400, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(nullptr, parent_);
         ASSERT_NE(nullptr, view_.Create(parent_, GetModuleHandleA(nullptr), nullptr));
         WritePage("long.html", Lines(100));

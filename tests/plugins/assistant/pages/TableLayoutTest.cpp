@@ -56,24 +56,43 @@ TEST_P(TableWidth, SizesColumns)
     EXPECT_EQ(GetParam().cellWidths, RowWidths(table, 0)) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, TableWidth, testing::Values(
-    WidthCase{"narrow content without WIDTH", "<TABLE><TR><TD>ab<TD>c</TABLE>", 32, {20, 12}},
-    WidthCase{"WIDTH 100% stretches, the last column takes the rest",
-              "<TABLE WIDTH=100%><TR><TD>ab<TD>c</TABLE>", 200, {125, 75}},
-    WidthCase{"25 pixels too wide is shrunk",
-              "<TABLE WIDTH=100><TR><TD>" + Repeat("a", 7) + "<TD>" + Repeat("a", 8) + "</TABLE>", 99, {46, 53}},
-    WidthCase{"20 pixels too wide is left",
-              "<TABLE WIDTH=100><TR><TD>" + Repeat("a", 7) + "<TD>" + Repeat("a", 7) + "</TABLE>", 120, {60, 60}},
-    WidthCase{"a column stops at its widest item plus padding",
-              "<TABLE WIDTH=200><TR><TD><FONT SIZE=7>あ</FONT><TD>" + Repeat("あ", 20) + "</TABLE>", 200,
-              {58, 142}},
-    WidthCase{"CELLPADDING 5 adds 10", "<TABLE CELLPADDING=5><TR><TD>a</TABLE>", 18, {18}},
-    WidthCase{"CELLSPACING and BORDER change nothing", "<TABLE CELLSPACING=9 BORDER=3><TR><TD>a</TABLE>", 12, {12}},
-    WidthCase{"COLSPAN 2 is as wide as its two columns",
-              "<TABLE><TR><TD COLSPAN=2>" + Repeat("a", 10) + "<TR><TD>a<TD>b</TABLE>", 88, {88, 0}},
-    WidthCase{"no rows", "<TABLE WIDTH=50></TABLE>", 50, {}},
-    WidthCase{"no WIDTH and no content", "<TABLE CELLPADDING=0 WIDTH=100% HEIGHT=40><TR><TD></TD></TABLE>", 200,
-              {200}}));
+INSTANTIATE_TEST_SUITE_P(
+    Widths, TableWidth,
+    testing::Values(
+        WidthCase{"narrow content without WIDTH", "<TABLE><TR><TD>ab<TD>c</TABLE>", 32, {20, 12}},
+        WidthCase{"WIDTH 100% stretches, the last column takes the rest",
+                  "<TABLE WIDTH=100%><TR><TD>ab<TD>c</TABLE>",
+                  200,
+                  {125, 75}},
+        WidthCase{
+            "25 pixels too wide is shrunk",
+            "<TABLE WIDTH=100><TR><TD>" + Repeat("a", 7) + "<TD>" + Repeat("a", 8) + "</TABLE>",
+            99,
+            {46, 53}},
+        WidthCase{
+            "20 pixels too wide is left",
+            "<TABLE WIDTH=100><TR><TD>" + Repeat("a", 7) + "<TD>" + Repeat("a", 7) + "</TABLE>",
+            120,
+            {60, 60}},
+        WidthCase{
+            "a column stops at its widest item plus padding",
+            "<TABLE WIDTH=200><TR><TD><FONT SIZE=7>あ</FONT><TD>" + Repeat("あ", 20) + "</TABLE>",
+            200,
+            {58, 142}},
+        WidthCase{"CELLPADDING 5 adds 10", "<TABLE CELLPADDING=5><TR><TD>a</TABLE>", 18, {18}},
+        WidthCase{"CELLSPACING and BORDER change nothing",
+                  "<TABLE CELLSPACING=9 BORDER=3><TR><TD>a</TABLE>",
+                  12,
+                  {12}},
+        WidthCase{"COLSPAN 2 is as wide as its two columns",
+                  "<TABLE><TR><TD COLSPAN=2>" + Repeat("a", 10) + "<TR><TD>a<TD>b</TABLE>",
+                  88,
+                  {88, 0}},
+        WidthCase{"no rows", "<TABLE WIDTH=50></TABLE>", 50, {}},
+        WidthCase{"no WIDTH and no content",
+                  "<TABLE CELLPADDING=0 WIDTH=100% HEIGHT=40><TR><TD></TD></TABLE>",
+                  200,
+                  {200}}));
 
 TEST(TableLayout, SpannedColumnPutsTheNextCellAfterBoth)
 {
@@ -86,7 +105,9 @@ TEST(TableLayout, SpannedColumnPutsTheNextCellAfterBoth)
 
 TEST(TableLayout, ShortRowsArePaddedInTheirRowColour)
 {
-    ParsedPage page("<TABLE><TR BGCOLOR=#000011><TD>a<TD>b<TR><TD>a<TD>b<TD>c<TR BGCOLOR=#000022><TD>a</TABLE>");
+    ParsedPage page(
+        "<TABLE><TR BGCOLOR=#000011><TD>a<TD>b<TR><TD>a<TD>b<TD>c<TR "
+        "BGCOLOR=#000022><TD>a</TABLE>");
     const Wendle_Table* table = LaidOutTable(page, 202);
     ASSERT_NE(nullptr, table);
     for (int i = 0; i < 3; ++i) {
@@ -133,8 +154,9 @@ TEST(TableLayout, ATableCutOffByTheEndOfTheFileIsStillEven)
 
 TEST(TableLayout, SpansOfZeroNegativeOrHugeAreBounded)
 {
-    ParsedPage page("<TABLE><TR><TD COLSPAN=0 ROWSPAN=0>a<TD COLSPAN=-1 ROWSPAN=-1>b"
-                    "<TD COLSPAN=100000 ROWSPAN=100000>c<TR><TD>d</TABLE>");
+    ParsedPage page(
+        "<TABLE><TR><TD COLSPAN=0 ROWSPAN=0>a<TD COLSPAN=-1 ROWSPAN=-1>b"
+        "<TD COLSPAN=100000 ROWSPAN=100000>c<TR><TD>d</TABLE>");
     const Wendle_Table* table = LaidOutTable(page, 202);
     ASSERT_NE(nullptr, table);
     EXPECT_EQ(-1, table->GetCell(0, 0)->colspan);
@@ -146,10 +168,11 @@ TEST(TableLayout, SpansOfZeroNegativeOrHugeAreBounded)
 
 TEST(TableLayout, ContentIsCentredUnlessValignSaysOtherwise)
 {
-    ParsedPage page("<TABLE><TR><TD><FONT SIZE=7>あ</FONT><TD>a<TD VALIGN=TOP>b<TD VALIGN=BOTTOM>c</TABLE>");
+    ParsedPage page(
+        "<TABLE><TR><TD><FONT SIZE=7>あ</FONT><TD>a<TD VALIGN=TOP>b<TD VALIGN=BOTTOM>c</TABLE>");
     const Wendle_Table* table = LaidOutTable(page, 400);
     ASSERT_NE(nullptr, table);
-    ASSERT_EQ(58, table->height);  // 54 + 2 x 2
+    ASSERT_EQ(58, table->height);                                 // 54 + 2 x 2
     EXPECT_EQ(1 + 2 + 19, table->GetCell(0, 1)->GetChild(0)->y);  // (58 - 20) / 2
     EXPECT_EQ(1 + 2, table->GetCell(0, 2)->GetChild(0)->y);
     // BOTTOM shifts by height - lines - padding from where the padding put the content.

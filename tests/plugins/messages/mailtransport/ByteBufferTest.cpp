@@ -156,7 +156,9 @@ TEST(ByteBuffer, ImpossibleGrowthShowsTheNoticeAndKeepsContent)
 
     EXPECT_EQ("keep", Text(buffer));
     ASSERT_EQ(1u, g_boxes.size());
-    EXPECT_EQ("メモリ確保失敗の為、Ferrowynの処理を続行できません。十分な空き領域を用意して下さい。", g_boxes[0].text);
+    EXPECT_EQ(
+        "メモリ確保失敗の為、Ferrowynの処理を続行できません。十分な空き領域を用意して下さい。",
+        g_boxes[0].text);
     EXPECT_EQ("FERROWYN 通知", g_boxes[0].caption);
     EXPECT_EQ(0x10010u, g_boxes[0].flags);
 }

@@ -29,12 +29,10 @@ TEST(JapaneseCodeConverter, KnownPairs)
         unsigned char jis[2];
     };
     const Case cases[] = {
-        {{0x81, 0x40}, {0x21, 0x21}},  // ideographic space
-        {{0xE0, 0x9F}, {0x60, 0x21}},
-        {{0x82, 0xA0}, {0x24, 0x22}},  // hiragana a
-        {{0x88, 0x9F}, {0x30, 0x21}},  // first level-1 kanji
-        {{0x9F, 0xFC}, {0x5E, 0x7E}},
-        {{0xEA, 0xA4}, {0x74, 0x26}},  // last JIS X 0208 cell
+        {{0x81, 0x40}, {0x21, 0x21}},                                // ideographic space
+        {{0xE0, 0x9F}, {0x60, 0x21}}, {{0x82, 0xA0}, {0x24, 0x22}},  // hiragana a
+        {{0x88, 0x9F}, {0x30, 0x21}},                                // first level-1 kanji
+        {{0x9F, 0xFC}, {0x5E, 0x7E}}, {{0xEA, 0xA4}, {0x74, 0x26}},  // last JIS X 0208 cell
     };
     for (const Case& c : cases) {
         unsigned char pair[2] = {c.sjis[0], c.sjis[1]};
@@ -59,13 +57,14 @@ TEST(JapaneseCodeConverter, ShiftJisPairTest)
         bool pair;
     };
     const Case cases[] = {
-        {0x81, 0x40, true}, {0x9F, 0xFC, true}, {0xE0, 0x7E, true}, {0xFC, 0x80, true},
+        {0x81, 0x40, true},  {0x9F, 0xFC, true},  {0xE0, 0x7E, true},  {0xFC, 0x80, true},
         {0x80, 0x40, false}, {0xA0, 0x40, false}, {0xDF, 0x40, false}, {0xFD, 0x40, false},
         {0x81, 0x3F, false}, {0x81, 0x7F, false}, {0x81, 0xFD, false}, {0x81, 0x5C, true},
     };
     for (const Case& c : cases) {
         unsigned char bytes[2] = {c.lead, c.trail};
-        EXPECT_EQ(c.pair, JapaneseCodeConverter::IsShiftJisPair(bytes)) << std::hex << +c.lead << " " << +c.trail;
+        EXPECT_EQ(c.pair, JapaneseCodeConverter::IsShiftJisPair(bytes))
+            << std::hex << +c.lead << " " << +c.trail;
     }
 }
 
@@ -75,7 +74,8 @@ TEST(JapaneseCodeConverter, EveryJisCellRoundTrips)
     bool seen[256][256] = {};
     for (unsigned j1 = 0x21; j1 <= 0x7E; ++j1) {
         for (unsigned j2 = 0x21; j2 <= 0x7E; ++j2) {
-            unsigned char pair[2] = {static_cast<unsigned char>(j1), static_cast<unsigned char>(j2)};
+            unsigned char pair[2] = {static_cast<unsigned char>(j1),
+                                     static_cast<unsigned char>(j2)};
             JapaneseCodeConverter::JisToShiftJis(pair);
             ASSERT_TRUE(JapaneseCodeConverter::IsShiftJisPair(pair)) << j1 << " " << j2;
             ASSERT_FALSE(seen[pair[0]][pair[1]]);
@@ -100,13 +100,15 @@ TEST(JapaneseTextConverter, EscapeNormalisation)
         {"katakana escapes", "\x1b(I\x31\x1b(B", "\x0e\x31\x0f"},
         {"kanji to katakana", "\x1b$B\x24\x22\x1b(I\x31", "\x1b$B\x24\x22\x1b(B\x0e\x31\x0f"},
         {"katakana to kanji", "\x1b(I\x31\x1b$B\x24\x22\x1b(B", "\x0e\x31\x0f\x1b$B\x24\x22\x1b(B"},
-        {"redundant escapes vanish", "\x1b(Bx\x1b$B\x24\x22\x1b$B\x24\x24", "x\x1b$B\x24\x22\x24\x24\x1b(B"},
+        {"redundant escapes vanish", "\x1b(Bx\x1b$B\x24\x22\x1b$B\x24\x24",
+         "x\x1b$B\x24\x22\x24\x24\x1b(B"},
         {"unknown escape is text", "\x1b$(Dz", "\x1b$(Dz"},
         {"lower case is not an escape here", "\x1b$bq", "\x1b$bq"},
         {"cut escape at end", "ab\x1b$", "ab\x1b$"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.expected, Convert(JapaneseTextConverter::NormaliseJisEscapes, c.input)) << c.name;
+        EXPECT_EQ(c.expected, Convert(JapaneseTextConverter::NormaliseJisEscapes, c.input))
+            << c.name;
     }
 }
 
@@ -132,7 +134,8 @@ TEST(JapaneseTextConverter, CodeDetection)
     };
     for (const Case& c : cases) {
         ByteBuffer text(c.input.data(), static_cast<uint32_t>(c.input.size()));
-        EXPECT_EQ(c.shiftJis, JapaneseTextConverter::LooksLikeShiftJis(text, 0, text.GetLength())) << c.name;
+        EXPECT_EQ(c.shiftJis, JapaneseTextConverter::LooksLikeShiftJis(text, 0, text.GetLength()))
+            << c.name;
     }
     ByteBuffer jis("x\x1b$b");
     EXPECT_TRUE(JapaneseTextConverter::ContainsJis(jis, 0, jis.GetLength()));
@@ -150,7 +153,9 @@ TEST(JapaneseTextConverter, ReceivedTextToShiftJis)
     };
     const Case cases[] = {
         {"ascii unchanged", "Hello\r\n", "Hello\r\n"},
-        {"jis run", "a\x1b$B\x24\x22\x30\x21\x1b(Bb", "a\x82\xa0\x88\x9f" "b"},
+        {"jis run", "a\x1b$B\x24\x22\x30\x21\x1b(Bb",
+         "a\x82\xa0\x88\x9f"
+         "b"},
         {"old escapes", "\x1b$@\x24\x22\x1b(J", "\x82\xa0"},
         {"lower case escapes", "\x1b$b\x24\x22\x1b(j!", "\x82\xa0!"},
         {"open run closed", "x\x1b$B\x24\x22", "x\x82\xa0"},
@@ -178,7 +183,10 @@ TEST(JapaneseTextConverter, ReceivedTextToShiftJis)
 
 TEST(JapaneseTextConverter, ShiftJisForSending)
 {
-    EXPECT_EQ("a\x1b$B\x24\x22\x30\x21\x1b(Bb\x1b(I\x31\x1b(B", Convert(JapaneseTextConverter::ShiftJisToJis, "a\x82\xa0\x88\x9f" "b\xb1"));
+    EXPECT_EQ("a\x1b$B\x24\x22\x30\x21\x1b(Bb\x1b(I\x31\x1b(B",
+              Convert(JapaneseTextConverter::ShiftJisToJis,
+                      "a\x82\xa0\x88\x9f"
+                      "b\xb1"));
     EXPECT_EQ("\x1b$B\x24\x22\x1b(B", Convert(JapaneseTextConverter::ShiftJisToJis, "\x82\xa0"));
     EXPECT_EQ("a\xa4\xa2\x8e\xb1", Convert(JapaneseTextConverter::ShiftJisToEuc, "a\x82\xa0\xb1"));
     // A lead byte without a valid trail byte passes unchanged.
@@ -199,12 +207,8 @@ TEST(JapaneseTextConverter, GeneratedTextRoundTrips)
         int length = static_cast<int>(next(200));
         for (int i = 0; i < length; ++i) {
             switch (next(3)) {
-            case 0:
-                sjis += static_cast<char>(0x20 + next(0x5F));
-                break;
-            case 1:
-                sjis += static_cast<char>(0xA1 + next(0x3F));
-                break;
+            case 0: sjis += static_cast<char>(0x20 + next(0x5F)); break;
+            case 1: sjis += static_cast<char>(0xA1 + next(0x3F)); break;
             default: {
                 unsigned char pair[2] = {static_cast<unsigned char>(0x21 + next(0x54)),
                                          static_cast<unsigned char>(0x21 + next(0x5E))};
@@ -218,7 +222,8 @@ TEST(JapaneseTextConverter, GeneratedTextRoundTrips)
             ASSERT_EQ(0, c & 0x80);
         }
         ASSERT_EQ(sjis, Convert(JapaneseTextConverter::ToShiftJis, jis));
-        ASSERT_EQ(sjis, Convert(JapaneseTextConverter::EucToShiftJis, Convert(JapaneseTextConverter::ShiftJisToEuc, sjis)));
+        ASSERT_EQ(sjis, Convert(JapaneseTextConverter::EucToShiftJis,
+                                Convert(JapaneseTextConverter::ShiftJisToEuc, sjis)));
     }
 }
 
@@ -226,7 +231,8 @@ TEST(JapaneseTextConverter, GeneratedTextRoundTrips)
 
 namespace {
 
-std::string Streamed(JapaneseStreamConverter::Direction direction, const std::string& text, size_t block)
+std::string Streamed(JapaneseStreamConverter::Direction direction, const std::string& text,
+                     size_t block)
 {
     JapaneseStreamConverter converter(direction);
     ByteBuffer out;
@@ -245,13 +251,17 @@ std::string Streamed(JapaneseStreamConverter::Direction direction, const std::st
 // boundaries convert as the whole text does.
 TEST(JapaneseStreamConverter, BlocksGiveTheWholeTextResult)
 {
-    const char* const kPieces[] = {"\x1b$B", "\x1b$@", "\x1b$b", "\x1b(B", "\x1b(J", "\x1b(j", "\x1b(I",
-                                   "\x0e", "\x0f", "\x1b", "\x1b$", "\x8e\xb1", "\x8e", "\x8f\xa1\xa1",
-                                   "\x82\xa0", "\xa4\xa2", "\xb1", "a", "\r\n", "$\"", "\xfd", "\x81"};
+    const char* const kPieces[] = {
+        "\x1b$B", "\x1b$@", "\x1b$b", "\x1b(B",   "\x1b(J", "\x1b(j",       "\x1b(I",   "\x0e",
+        "\x0f",   "\x1b",   "\x1b$",  "\x8e\xb1", "\x8e",   "\x8f\xa1\xa1", "\x82\xa0", "\xa4\xa2",
+        "\xb1",   "a",      "\r\n",   "$\"",      "\xfd",   "\x81"};
     const JapaneseStreamConverter::Direction kDirections[] = {
-        JapaneseStreamConverter::kShiftJisToJis, JapaneseStreamConverter::kShiftJisToEuc,
-        JapaneseStreamConverter::kEucToShiftJis, JapaneseStreamConverter::kNormaliseJisEscapes,
-        JapaneseStreamConverter::kNormalisedJisToShiftJis, JapaneseStreamConverter::kJisToShiftJis};
+        JapaneseStreamConverter::kShiftJisToJis,
+        JapaneseStreamConverter::kShiftJisToEuc,
+        JapaneseStreamConverter::kEucToShiftJis,
+        JapaneseStreamConverter::kNormaliseJisEscapes,
+        JapaneseStreamConverter::kNormalisedJisToShiftJis,
+        JapaneseStreamConverter::kJisToShiftJis};
     std::mt19937 random(12);
     for (int round = 0; round < 300; ++round) {
         std::string text;
@@ -265,4 +275,3 @@ TEST(JapaneseStreamConverter, BlocksGiveTheWholeTextResult)
         }
     }
 }
-

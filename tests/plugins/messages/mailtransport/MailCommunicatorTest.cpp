@@ -39,8 +39,7 @@ unsigned short Port(const char* name)
 std::string WinePath(const std::string& unixPath)
 {
     std::string path = "Z:" + unixPath;
-    for (char& c : path)
-        c = c == '/' ? '\\' : c;
+    for (char& c : path) c = c == '/' ? '\\' : c;
     return path;
 }
 
@@ -49,11 +48,9 @@ std::vector<std::string> ReadFolder(const std::string& folder)
     std::vector<std::string> texts;
     WIN32_FIND_DATAA found;
     HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return texts;
+    if (find == INVALID_HANDLE_VALUE) return texts;
     do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         std::ifstream in(folder + "\\" + found.cFileName, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
@@ -88,16 +85,15 @@ void WriteFile(const std::string& path, const std::string& text)
 std::string RegQuery(const std::string& customKey, int user, const char* direction)
 {
     char command[512];
-    std::snprintf(command, sizeof command,
-                  "reg query \"HKCU\\Software\\Marrowick\\FERROWYN\\1.11\\%s\\Sarnic\\%08d\\%s\" 2>&1",
-                  customKey.c_str(), user, direction);
+    std::snprintf(
+        command, sizeof command,
+        "reg query \"HKCU\\Software\\Marrowick\\FERROWYN\\1.11\\%s\\Sarnic\\%08d\\%s\" 2>&1",
+        customKey.c_str(), user, direction);
     std::string output;
     FILE* pipe = _popen(command, "r");
-    if (!pipe)
-        return output;
+    if (!pipe) return output;
     char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
     _pclose(pipe);
     return output;
 }
@@ -120,20 +116,22 @@ protected:
     void TearDown() override
     {
         SetMessageBoxHandler(previous_);
-        RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Marrowick\\FERROWYN\\1.11\\" + customKey_).c_str());
+        RegDeleteTreeA(HKEY_CURRENT_USER,
+                       ("Software\\Marrowick\\FERROWYN\\1.11\\" + customKey_).c_str());
     }
 
     // A PC of the office: the communicator of one user against the servers on the ports.
-    std::unique_ptr<MailCommunicator> Pc(int user, const std::string& address, unsigned short smtpPort,
-                                         unsigned short pop3Port, const char* pop3User = nullptr,
+    std::unique_ptr<MailCommunicator> Pc(int user, const std::string& address,
+                                         unsigned short smtpPort, unsigned short pop3Port,
+                                         const char* pop3User = nullptr,
                                          const char* password = nullptr)
     {
         std::unique_ptr<MailCommunicator> pc(new MailCommunicator(GetModuleHandleA(nullptr)));
         pc->SetServerPorts(smtpPort, pop3Port);
         pc->SetReplyTimeout(kReplyTimeoutMs);
-        pc->Configure(user, address.c_str(), smtpPort ? "127.0.0.1" : "", pop3Port ? "127.0.0.1" : "",
-                      pop3User ? pop3User : "", password, "FERROWYN送信", "送信中･･･", "FERROWYN受信",
-                      "受信中･･･");
+        pc->Configure(user, address.c_str(), smtpPort ? "127.0.0.1" : "",
+                      pop3Port ? "127.0.0.1" : "", pop3User ? pop3User : "", password,
+                      "FERROWYN送信", "送信中･･･", "FERROWYN受信", "受信中･･･");
         pc->SetIntervals(1, pop3User ? 1 : 0);
         return pc;
     }
@@ -145,10 +143,7 @@ protected:
         pc->QueueMail(&record);
     }
 
-    void SetScenario(const std::string& name)
-    {
-        WriteFile(FaultDir() + "\\scenario", name);
-    }
+    void SetScenario(const std::string& name) { WriteFile(FaultDir() + "\\scenario", name); }
 
     std::string customKey_;
     MessageBoxHandler previous_ = nullptr;
@@ -157,8 +152,7 @@ protected:
 std::string Binary(size_t size)
 {
     std::string data;
-    for (size_t i = 0; i < size; ++i)
-        data += char((i * 7 + i / 256) & 0xFF);
+    for (size_t i = 0; i < size; ++i) data += char((i * 7 + i / 256) & 0xFF);
     return data;
 }
 
@@ -176,8 +170,10 @@ TEST_F(MailCommunicatorTest, AJapaneseMailWithAttachmentsGoesOutBySmtpAndComesBa
         mail.to = {"bob@example.jp"};
         mail.bcc = {"carol@example.jp"};
         mail.subject = "会議の資料について（第２回）";
-        mail.body = "山田様\r\n\r\n明日の会議の資料を送ります。\r\n.\r\n以上、よろしくお願いします。";
-        mail.attachments = {{"議事録.txt", "第１回の議事録\r\n"}, {"data.bin", Binary(c.attachmentBytes)}};
+        mail.body =
+            "山田様\r\n\r\n明日の会議の資料を送ります。\r\n.\r\n以上、よろしくお願いします。";
+        mail.attachments = {{"議事録.txt", "第１回の議事録\r\n"},
+                            {"data.bin", Binary(c.attachmentBytes)}};
 
         std::unique_ptr<MailCommunicator> pcA = Pc(11, "alice@example.jp", Port("FW_SMTP_PORT"), 0);
         Queue(pcA.get(), mail);
@@ -214,8 +210,8 @@ TEST_F(MailCommunicatorTest, AJapaneseMailWithAttachmentsGoesOutBySmtpAndComesBa
         for (int i = 0; i < 2; ++i) {
             const AttachedFile* file = received.GetAttachment(i);
             EXPECT_STREQ(file->GetName(), mail.attachments[size_t(i)].first.c_str());
-            EXPECT_TRUE(std::string(reinterpret_cast<const char*>(file->GetData()), size_t(file->GetSize())) ==
-                        mail.attachments[size_t(i)].second);
+            EXPECT_TRUE(std::string(reinterpret_cast<const char*>(file->GetData()),
+                                    size_t(file->GetSize())) == mail.attachments[size_t(i)].second);
         }
         pcB->ReleaseReceivedMail(entry);
         EXPECT_EQ(pcB->GetReceivedCount(), 0);
@@ -236,7 +232,8 @@ TEST_F(MailCommunicatorTest, ARestartBetweenQueueingAndSendingLosesNothingAndSen
     OutgoingMail mail;
     mail.to = {"dave@example.jp"};
     {
-        std::unique_ptr<MailCommunicator> before = Pc(21, "alice@example.jp", Port("FW_SMTP_PORT"), 0);
+        std::unique_ptr<MailCommunicator> before =
+            Pc(21, "alice@example.jp", Port("FW_SMTP_PORT"), 0);
         before->StopSendTimer();
         for (const char* subject : {"first", "second"}) {
             mail.subject = subject;
@@ -264,7 +261,8 @@ TEST_F(MailCommunicatorTest, ARestartBetweenQueueingAndSendingLosesNothingAndSen
 
 std::string PlainMail(const std::string& subject)
 {
-    return "From: <sender@example.jp>\r\nTo: <dave@example.jp>\r\nSubject: " + subject + "\r\n\r\nhello\r\n";
+    return "From: <sender@example.jp>\r\nTo: <dave@example.jp>\r\nSubject: " + subject +
+           "\r\n\r\nhello\r\n";
 }
 
 void FillMaildrop(const std::vector<std::string>& subjects)
@@ -281,8 +279,7 @@ std::vector<std::string> TakeAll(MailCommunicator* pc)
     for (;;) {
         MessageRecord record;
         SpoolEntry* entry = pc->FetchReceivedMail(&record);
-        if (!entry)
-            return subjects;
+        if (!entry) return subjects;
         subjects.push_back(record.GetSubject() ? record.GetSubject() : "");
         pc->ReleaseReceivedMail(entry);
     }
@@ -300,7 +297,8 @@ TEST_F(MailCommunicatorTest, ARestartBetweenRetrAndDeleFetchesNothingTwice)
         EXPECT_EQ(TakeAll(before.get()), std::vector<std::string>{"one"});
     }
     SetScenario("pop3-normal");
-    std::unique_ptr<MailCommunicator> after = Pc(31, "dave@example.jp", 0, Port("FW_FAULT_PORT"), "dave", "pw");
+    std::unique_ptr<MailCommunicator> after =
+        Pc(31, "dave@example.jp", 0, Port("FW_FAULT_PORT"), "dave", "pw");
     after->ReceiveNow(0, nullptr);
     EXPECT_EQ(after->GetFailureCode(), 0);
     EXPECT_EQ(TakeAll(after.get()), std::vector<std::string>{"two"});
@@ -344,16 +342,14 @@ TEST_F(MailCommunicatorTest, EveryFaultServerCaseEndsWithItsFailureCodeInBounded
         std::unique_ptr<MailCommunicator> pc;
         if (c.receive) {
             std::vector<std::string> subjects;
-            for (int i = 0; i < c.mails; ++i)
-                subjects.push_back("mail " + std::to_string(i));
+            for (int i = 0; i < c.mails; ++i) subjects.push_back("mail " + std::to_string(i));
             FillMaildrop(subjects);
             pc = Pc(user, "dave@example.jp", 0, Port("FW_FAULT_PORT"), "dave", "pw");
         } else {
             pc = Pc(user, "alice@example.jp", Port("FW_FAULT_PORT"), 0);
             OutgoingMail mail;
             mail.to = {"dave@example.jp"};
-            for (int i = 0; i < c.mails; ++i)
-                Queue(pc.get(), mail);
+            for (int i = 0; i < c.mails; ++i) Queue(pc.get(), mail);
         }
         DWORD start = GetTickCount();
         if (c.receive)
@@ -381,7 +377,8 @@ TEST_F(MailCommunicatorTest, AConnectionThatHangsHoldsUpNoTickAndEndsInBoundedTi
     int port = 0;
     portFile >> port;
     ASSERT_NE(port, 0);
-    std::unique_ptr<MailCommunicator> pc = Pc(52, "alice@example.jp", static_cast<unsigned short>(port), 0);
+    std::unique_ptr<MailCommunicator> pc =
+        Pc(52, "alice@example.jp", static_cast<unsigned short>(port), 0);
     OutgoingMail mail;
     mail.to = {"dave@example.jp"};
     Queue(pc.get(), mail);
@@ -409,8 +406,7 @@ TEST_F(MailCommunicatorTest, TheUserInterfaceThreadNeverWaitsOnTheNetworkWithout
     Queue(pc.get(), mail);
     // Ticks while a session waits for a silent server come back at once.
     DWORD start = GetTickCount();
-    for (int i = 0; i < 10; ++i)
-        pc->SetIntervals(0, 0);
+    for (int i = 0; i < 10; ++i) pc->SetIntervals(0, 0);
     EXPECT_LT(GetTickCount() - start, 200u);
     // A direction without a session is not waited for: this PC has no POP3 account.
     start = GetTickCount();
@@ -490,4 +486,4 @@ TEST_F(MailCommunicatorTest, AccountTextsLongerThanTheirFieldsAreCut)
     EXPECT_EQ(std::string(pc.GetPop3ServerName()), server.substr(0, 256));
 }
 
-}
+}  // namespace

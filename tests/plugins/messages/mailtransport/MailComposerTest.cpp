@@ -145,8 +145,7 @@ TEST(MailComposerTest, AttachmentPartsAndDescriptions)
     std::string folded = text.substr(valueStart, valueEnd - valueStart);
     std::string unfolded;
     for (char c : folded) {
-        if (c != '\r' && c != '\n' && c != '\t')
-            unfolded += c;
+        if (c != '\r' && c != '\n' && c != '\t') unfolded += c;
     }
     ByteBuffer value = Buf(unfolded);
     ByteBuffer decoded;
@@ -154,8 +153,7 @@ TEST(MailComposerTest, AttachmentPartsAndDescriptions)
     EXPECT_EQ("report.doc (DOC ファイル)", Str(decoded));
     EXPECT_EQ(std::string::npos, text.find("Content-Description: ", valueEnd));
     // Empty body: the first attachment part follows the preamble directly.
-    EXPECT_NE(std::string::npos,
-              text.find("MIME format.\r\n\r\n------=_NextPart_000_"));
+    EXPECT_NE(std::string::npos, text.find("MIME format.\r\n\r\n------=_NextPart_000_"));
     size_t at = text.find("boundary=\"") + 10;
     std::string boundary = text.substr(at, text.find('"', at) - at);
     ASSERT_EQ(36u, boundary.size());
@@ -176,8 +174,7 @@ TEST(MailComposerTest, UpperExtensionStepsOverDoubleByteCharacters)
 std::string RandomBytes(std::mt19937& random, size_t size)
 {
     std::string bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(random() & 0xFF);
+    for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
     return bytes;
 }
 
@@ -191,8 +188,10 @@ TEST(MailComposerTest, ComposeThenDecodeRoundTrips)
     message.AddAddress(MailMessage::kTo, Buf("plain@example.jp"), Buf(""));
     message.AddAddress(MailMessage::kCc, Buf("cc@example.jp"), Buf("Mr. Cc"));
     message.AddAddress(MailMessage::kBcc, Buf("bcc@example.jp"), Buf(""));
-    const std::string subject = "会議のお知らせ（第３回）とても長い件名を続けて書いてみます。abc 123";
-    const std::string body = "本文です。\r\n.\r\n..two dots\r\nカタカナ と ASCII mixed\r\n\r\n最後の行";
+    const std::string subject =
+        "会議のお知らせ（第３回）とても長い件名を続けて書いてみます。abc 123";
+    const std::string body =
+        "本文です。\r\n.\r\n..two dots\r\nカタカナ と ASCII mixed\r\n\r\n最後の行";
     message.SetSubject(Buf(subject));
     message.SetBody(Buf(body));
     std::vector<std::pair<std::string, std::string>> files = {
@@ -201,15 +200,14 @@ TEST(MailComposerTest, ComposeThenDecodeRoundTrips)
         {"empty.dat", ""},
         {"big.bin", RandomBytes(random, 70000)},
     };
-    for (const auto& file : files)
-        message.AddAttachment(Buf(file.first), Buf(file.second));
+    for (const auto& file : files) message.AddAttachment(Buf(file.first), Buf(file.second));
     message.Compose();
 
     DecodedMail mail = Decode(Str(message.GetText()));
     EXPECT_EQ("taro@example.jp", mail.fromAddress);
     EXPECT_EQ("山田太郎", mail.fromName);
-    std::vector<std::pair<std::string, std::string>> to = {
-        {"hanako@example.jp", "ソフト表示"}, {"plain@example.jp", ""}};
+    std::vector<std::pair<std::string, std::string>> to = {{"hanako@example.jp", "ソフト表示"},
+                                                           {"plain@example.jp", ""}};
     EXPECT_EQ(to, mail.recipients[0]);
     EXPECT_EQ("Mr. Cc", mail.recipients[1].at(0).second);
     EXPECT_EQ("bcc@example.jp", mail.recipients[2].at(0).first);
@@ -218,7 +216,6 @@ TEST(MailComposerTest, ComposeThenDecodeRoundTrips)
     EXPECT_EQ(files, mail.attachments);
 }
 
-
 // Header values taken from received mail (a decoded "=0D=0A", a quote in a name) must not
 // write header lines of their own nor break the quoting of a display name.
 TEST(MailComposerTest, HeaderValuesCannotInjectLines)
@@ -226,7 +223,8 @@ TEST(MailComposerTest, HeaderValuesCannotInjectLines)
     MailMessage message;
     message.SetFromAddress(Buf("me@x.jp"));
     message.SetFromName(Buf("Me\r\nBcc: spy1@evil.example"));
-    message.AddAddress(MailMessage::kTo, Buf("to@x.jp\r\nBcc: spy2@evil.example"), Buf("Bob \"The Builder\" Smith"));
+    message.AddAddress(MailMessage::kTo, Buf("to@x.jp\r\nBcc: spy2@evil.example"),
+                       Buf("Bob \"The Builder\" Smith"));
     message.AddAddress(MailMessage::kCc, Buf("cc@x.jp"), Buf(std::string("back\\slash\0\n", 13)));
     message.SetSubject(Buf("Re: hello\r\nBcc: spy3@evil.example\r\n\r\nfake body"));
     message.SetBody(Buf("body"));
@@ -278,18 +276,23 @@ TEST(MailComposerTest, OutgoingJisIsSevenBitJisX0208)
         {"katakana between ASCII", "aｱb", "a" + in + "%\"" + out + "b"},
         {"NEC row 13 stays", "\x87\x40\x87\x8a", in + "-!-j" + out},
         {"NEC row 13 duplicates become JIS X 0208", "\x87\x9a", in + "\"h" + out},
-        {"IBM extensions with an equivalent", "\xfa\x58\xfa\x4a\xfa\x54\xee\xf9", in + "-j-5\"L\"L" + out},
+        {"IBM extensions with an equivalent", "\xfa\x58\xfa\x4a\xfa\x54\xee\xf9",
+         in + "-j-5\"L\"L" + out},
         {"IBM kanji without one", "\xfb\xfc", in + "\"." + out},
         {"user-defined area", "\xf0\x40", in + "\"." + out},
         {"unassigned cell", "\x85\x40", in + "\"." + out},
-        {"stray 8-bit byte", "a\x80" "b", "a" + in + "\"." + out + "b"},
+        {"stray 8-bit byte",
+         "a\x80"
+         "b",
+         "a" + in + "\"." + out + "b"},
         {"lone lead byte at the end", "a\x82", "a" + in + "\"." + out},
         {"JIS X 0208 unchanged", "\x82\xa0\x88\x9f", in + "$\"0!" + out},
     };
     for (const JisCase& c : cases) {
         ByteBuffer encoded;
-        uint32_t used = MailMessage::EncodeJisLine(reinterpret_cast<const unsigned char*>(c.shiftJis.data()),
-                                                   uint32_t(c.shiftJis.size()), 76, &encoded);
+        uint32_t used =
+            MailMessage::EncodeJisLine(reinterpret_cast<const unsigned char*>(c.shiftJis.data()),
+                                       uint32_t(c.shiftJis.size()), 76, &encoded);
         EXPECT_EQ(c.shiftJis.size(), used) << c.name;
         EXPECT_EQ(c.jis, Str(encoded)) << c.name;
     }
@@ -301,8 +304,7 @@ TEST(MailComposerTest, OutgoingJisIsSevenBitJisX0208)
     message.SetBody(Buf("ﾃｽﾄ \x87\x8a\xfa\x58\xfb\xfc\xf0\x40\r\n"));
     ASSERT_TRUE(message.Compose());
     std::string text = Str(message.GetText());
-    for (unsigned char byte : text)
-        ASSERT_LT(byte, 0x80u) << text;
+    for (unsigned char byte : text) ASSERT_LT(byte, 0x80u) << text;
     DecodedMail mail = Decode(text);
     EXPECT_EQ("タロウ", mail.recipients[0].at(0).second);
     EXPECT_EQ("カタカナ①〓", mail.subject);
@@ -341,7 +343,8 @@ TEST(MailComposerTest, DateCarriesTheLocalOffset)
         int seconds = std::stoi(date.substr(23, 2)) * 3600 + std::stoi(date.substr(26, 2)) * 60 +
                       std::stoi(date.substr(29, 2));
         int sign = date[32] == '-' ? -1 : 1;
-        int offset = sign * (std::stoi(date.substr(33, 2)) * 3600 + std::stoi(date.substr(35, 2)) * 60);
+        int offset =
+            sign * (std::stoi(date.substr(33, 2)) * 3600 + std::stoi(date.substr(35, 2)) * 60);
         // Days since 1970 by the same calendar arithmetic as the written date.
         int64_t y = year - (month <= 2 ? 1 : 0);
         int64_t era = y / 400;
@@ -358,7 +361,10 @@ TEST(MailComposerTest, DateCarriesTheLocalOffset)
     tzset();
 }
 
-int QuietBox(void*, const char*, const char*, unsigned) { return 1; }
+int QuietBox(void*, const char*, const char*, unsigned)
+{
+    return 1;
+}
 
 // Under a memory limit a mail is either composed whole or not at all: never a text that
 // looks complete with an attachment or its terminator missing.
@@ -398,4 +404,4 @@ TEST(MailComposerTest, MemoryShortageFailsTheCompose)
     EXPECT_GT(successes, 0);
 }
 
-}
+}  // namespace

@@ -98,8 +98,7 @@ TEST(MailItemTest, MessageCarriesAtMost255Attachments)
 {
     MailItem item(0, 6, "me@x.jp");
     item.SetFrom(6, "me@x.jp");
-    for (int i = 0; i < 300; ++i)
-        item.AddAttachment(new MailAttachment("f", 1, "x"));
+    for (int i = 0; i < 300; ++i) item.AddAttachment(new MailAttachment("f", 1, "x"));
     MailMessage message;
     item.ToMessage(&message);
     EXPECT_EQ(255, message.GetAttachmentCount());
@@ -183,4 +182,4 @@ TEST(MailDecodeTest, MatchRecipientFindsTheAccountByAddressOrUserAndServer)
     }
 }
 
-}
+}  // namespace

@@ -19,8 +19,7 @@ public:
     {
         ++reads;
         auto found = dwords.find(subKey + "\\" + name);
-        if (found == dwords.end())
-            return 0;
+        if (found == dwords.end()) return 0;
         *value = found->second;
         return 1;
     }
@@ -34,8 +33,7 @@ public:
     {
         ++reads;
         auto found = strings.find(subKey + "\\" + name);
-        if (found == strings.end())
-            return 0;
+        if (found == strings.end()) return 0;
         *text = found->second;
         return 1;
     }
@@ -47,8 +45,7 @@ public:
     }
     int WriteTempFile(const ByteBuffer& text, std::string* path) override
     {
-        if (failFileWrites)
-            return 0;
+        if (failFileWrites) return 0;
         *path = "C:\\temp\\" + std::to_string(++fileCounter) + ".tmp";
         files[*path] = Str(text);
         return 1;
@@ -57,8 +54,7 @@ public:
     {
         text->Empty();
         auto found = files.find(path);
-        if (found == files.end())
-            return 0;
+        if (found == files.end()) return 0;
         *text = Buf(found->second);
         return 1;
     }
@@ -96,19 +92,21 @@ public:
     explicit ScriptedServer(Kind kind) : kind_(kind)
     {
         if (kind == kSmtp) {
-            replies = {{"", "220 test ready\r\n"}, {"HELO", "250 hello\r\n"}, {"MAIL", "250 ok\r\n"},
-                       {"RCPT", "250 ok\r\n"}, {"DATA", "354 go on\r\n"}, {".", "250 queued\r\n"},
-                       {"QUIT", "221 bye\r\n"}, {"RSET", "250 reset\r\n"}};
+            replies = {{"", "220 test ready\r\n"}, {"HELO", "250 hello\r\n"},
+                       {"MAIL", "250 ok\r\n"},     {"RCPT", "250 ok\r\n"},
+                       {"DATA", "354 go on\r\n"},  {".", "250 queued\r\n"},
+                       {"QUIT", "221 bye\r\n"},    {"RSET", "250 reset\r\n"}};
         } else {
-            replies = {{"", "+OK ready\r\n"}, {"USER", "+OK\r\n"}, {"PASS", "+OK\r\n"},
+            replies = {{"", "+OK ready\r\n"},
+                       {"USER", "+OK\r\n"},
+                       {"PASS", "+OK\r\n"},
                        {"QUIT", "+OK bye\r\n"}};
         }
     }
 
     int Connect(unsigned short, const char* address) override
     {
-        if (refuseConnect)
-            return 0;
+        if (refuseConnect) return 0;
         connectedTo = address;
         connected = true;
         events.push_back("connect");
@@ -117,10 +115,8 @@ public:
     }
     int Send(const unsigned char* data, uint32_t length) override
     {
-        if (!connected)
-            return -1;
-        if (stopReading)
-            return 0;
+        if (!connected) return -1;
+        if (stopReading) return 0;
         if (blockNextSend) {
             blockNextSend = false;
             writablePending = true;
@@ -128,8 +124,7 @@ public:
         }
         uint32_t taken = length < sendLimit ? length : sendLimit;
         input_.append(reinterpret_cast<const char*>(data), taken);
-        if (taken < length)
-            writablePending = true;
+        if (taken < length) writablePending = true;
         Consume();
         return int(taken);
     }
@@ -170,10 +165,10 @@ public:
     }
 
     std::map<std::string, std::string> replies;
-    std::vector<std::string> lines;       // command lines received
-    std::vector<std::string> texts;       // mail texts received (SMTP)
+    std::vector<std::string> lines;  // command lines received
+    std::vector<std::string> texts;  // mail texts received (SMTP)
     std::vector<std::string> events;
-    std::vector<std::string> maildrop;    // POP3 mails, numbered from 1
+    std::vector<std::string> maildrop;  // POP3 mails, numbered from 1
     std::vector<bool> deleted;
     std::string connectedTo;
     size_t dripSize = 1 << 20;
@@ -185,7 +180,7 @@ public:
     bool blockNextSend = false;
     bool writablePending = false;
     bool closeWhenDrained = false;
-    std::string statReply;                // replaces the computed STAT reply when set
+    std::string statReply;  // replaces the computed STAT reply when set
 
 private:
     // The reply given (before its actions are carried out).
@@ -199,8 +194,7 @@ private:
             reply = numbered->second;
         else if (plain != replies.end())
             reply = plain->second;
-        if (reply == "<stall>")
-            return reply;
+        if (reply == "<stall>") return reply;
         if (reply.rfind("<close>", 0) == 0) {
             output_ += reply.substr(7);
             closeWhenDrained = true;
@@ -215,8 +209,7 @@ private:
         for (;;) {
             if (inData_) {
                 size_t end = input_.find("\r\n.\r\n");
-                if (end == std::string::npos)
-                    return;
+                if (end == std::string::npos) return;
                 texts.push_back(input_.substr(0, end + 5));
                 input_.erase(0, end + 5);
                 inData_ = false;
@@ -224,15 +217,13 @@ private:
                 continue;
             }
             size_t end = input_.find("\r\n");
-            if (end == std::string::npos)
-                return;
+            if (end == std::string::npos) return;
             std::string line = input_.substr(0, end);
             input_.erase(0, end + 2);
             lines.push_back(line);
             std::string verb = line.substr(0, line.find_first_of(" :"));
             if (kind_ == kSmtp) {
-                if (verb == "DATA" && replies["DATA"].rfind("354", 0) == 0)
-                    inData_ = true;
+                if (verb == "DATA" && replies["DATA"].rfind("354", 0) == 0) inData_ = true;
                 Reply(verb, "500 what\r\n");
             } else {
                 Pop3(verb, line);
@@ -244,20 +235,20 @@ private:
     {
         deleted.resize(maildrop.size());
         int number = std::atoi(line.c_str() + verb.size());
-        bool valid = number >= 1 && size_t(number) <= maildrop.size() && !deleted[size_t(number - 1)];
+        bool valid =
+            number >= 1 && size_t(number) <= maildrop.size() && !deleted[size_t(number - 1)];
         if (verb == "STAT") {
             size_t count = 0;
-            for (bool gone : deleted)
-                count += gone ? 0 : 1;
-            Reply(verb, statReply.empty() ? "+OK " + std::to_string(count) + " 100\r\n" : statReply);
+            for (bool gone : deleted) count += gone ? 0 : 1;
+            Reply(verb,
+                  statReply.empty() ? "+OK " + std::to_string(count) + " 100\r\n" : statReply);
         } else if (verb == "RETR") {
             Reply(verb, valid ? "+OK\r\n" + maildrop[size_t(number - 1)] : "-ERR no such\r\n");
         } else if (verb == "DELE") {
             if (Reply(verb, valid ? "+OK\r\n" : "-ERR no such\r\n").rfind("+OK", 0) == 0)
                 pendingDeletes_.push_back(number - 1);
         } else if (verb == "QUIT") {
-            for (int index : pendingDeletes_)
-                deleted[size_t(index)] = true;
+            for (int index : pendingDeletes_) deleted[size_t(index)] = true;
             pendingDeletes_.clear();
             Reply(verb, "+OK\r\n");
         } else {
@@ -298,17 +289,15 @@ struct OutgoingMail {
     void Fill(MessageRecord* record) const
     {
         record->SetKind(2);
-        for (const std::string& address : to)
-            record->AddTo(NewAddress(address));
-        for (const std::string& address : cc)
-            record->AddCc(NewAddress(address));
-        for (const std::string& address : bcc)
-            record->AddBcc(NewAddress(address));
+        for (const std::string& address : to) record->AddTo(NewAddress(address));
+        for (const std::string& address : cc) record->AddCc(NewAddress(address));
+        for (const std::string& address : bcc) record->AddBcc(NewAddress(address));
         record->SetSubject(subject.c_str());
         record->SetText(body.c_str());
         for (const auto& file : attachments)
-            record->AddAttachment(new AttachedFile(file.first.c_str(), int32_t(file.second.size()),
-                                                   reinterpret_cast<const uint8_t*>(file.second.data())));
+            record->AddAttachment(
+                new AttachedFile(file.first.c_str(), int32_t(file.second.size()),
+                                 reinterpret_cast<const uint8_t*>(file.second.data())));
         record->SetAttachmentCount(int32_t(attachments.size()));
     }
 

@@ -43,7 +43,8 @@ TEST(MailParserTest, AddressItems)
         {" \"Doe, John\" <john@example.com>, \"A<,>\" <a@x.jp>",
          {{"Doe, John", "john@example.com"}, {"A<,>", "a@x.jp"}}},
         {" <x,y@x.jp>, z@x.jp", {{"", "x,y@x.jp"}, {"", "z@x.jp"}}},
-        {" \"Bob \\\"The Builder\\\" Smith\" <bob@x.jp>", {{"Bob \"The Builder\" Smith", "bob@x.jp"}}},
+        {" \"Bob \\\"The Builder\\\" Smith\" <bob@x.jp>",
+         {{"Bob \"The Builder\" Smith", "bob@x.jp"}}},
         {" \"back\\\\slash\" <b@x.jp>", {{"back\\slash", "b@x.jp"}}},
         {" \"unclosed, <u@x.jp>", {{"\"unclosed", ""}, {"", "u@x.jp"}}},
         {" \"\" <e@x.jp>", {{"", "e@x.jp"}}},
@@ -53,14 +54,14 @@ TEST(MailParserTest, AddressItems)
         {" =?ISO-2022-JP?B?GyRCJCIbKEI=?= <jp@x.jp>", {{"あ", "jp@x.jp"}}},
         {" <unclosed@x.jp", {{"<", "unclosed@x.jp"}}},
     };
-    for (const AddressCase& c : cases)
-        EXPECT_EQ(c.expected, Addresses(c.field)) << c.field;
+    for (const AddressCase& c : cases) EXPECT_EQ(c.expected, Addresses(c.field)) << c.field;
 }
 
 TEST(MailParserTest, OnlyTheFirstFieldOfANameCounts)
 {
-    DecodedMail mail = Decode("From: a@x.jp\r\nSubject: first\r\nSubject: second\r\n"
-                              "To: one@x.jp\r\nTo: two@x.jp\r\n\r\nbody\r\n");
+    DecodedMail mail = Decode(
+        "From: a@x.jp\r\nSubject: first\r\nSubject: second\r\n"
+        "To: one@x.jp\r\nTo: two@x.jp\r\n\r\nbody\r\n");
     EXPECT_EQ("first", mail.subject);
     ASSERT_EQ(1u, mail.recipients[0].size());
     EXPECT_EQ("one@x.jp", mail.recipients[0][0].first);
@@ -77,58 +78,82 @@ TEST(MailParserTest, BodiesAndAttachments)
 {
     const BodyCase cases[] = {
         {"no blank line", "From: a@x.jp\r\nSubject: s\r\n", "", {}},
-        {"dot unstuffing and final dot", "Subject: s\r\n\r\n..one\r\ntwo\r\n.\r\n", ".one\r\ntwo", {}},
+        {"dot unstuffing and final dot",
+         "Subject: s\r\n\r\n..one\r\ntwo\r\n.\r\n",
+         ".one\r\ntwo",
+         {}},
         {"lone LF lines", "Subject: s\n\nline\n.\n", "line", {}},
         {"alternative takes the first",
          "Content-Type: multipart/alternative; boundary=\"B\"\r\n\r\npre\r\n--B\r\n"
          "Content-Type: text/plain\r\n\r\nplain\r\n--B\r\nContent-Type: text/html\r\n\r\n"
          "<b>html</b>\r\n--B--\r\n.\r\n",
-         "plain", {}},
+         "plain",
+         {}},
         {"mixed with a named attachment",
          "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n"
          "Content-Type: text/plain\r\n\r\ntext\r\n--B\r\n"
          "Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n"
          "Content-Disposition: attachment; filename=\"a.bin\"\r\n\r\nAAEC/w==\r\n\r\n--B--\r\n",
-         "text", {{"a.bin", std::string("\0\1\2\xff", 4)}}},
+         "text",
+         {{"a.bin", std::string("\0\1\2\xff", 4)}}},
         {"unnamed base64 part is text",
          "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n"
          "Content-Type: application/x-thing\r\nContent-Transfer-Encoding: base64\r\n\r\n"
          "aGVsbG8=\r\n--B--\r\n",
-         "hello", {}},
+         "hello",
+         {}},
         {"quoted-printable text",
-         "Content-Transfer-Encoding: quoted-printable\r\n\r\na=3Db=\r\nc\r\n", "a=bc", {}},
+         "Content-Transfer-Encoding: quoted-printable\r\n\r\na=3Db=\r\nc\r\n",
+         "a=bc",
+         {}},
         {"unquoted boundary",
-         "Content-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\n\r\nx\r\n--B--\r\n", "x", {}},
+         "Content-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\n\r\nx\r\n--B--\r\n",
+         "x",
+         {}},
         {"folded boundary parameter",
-         "Content-Type: multipart/mixed;\r\n\tboundary=\"B\"\r\n\r\n--B\r\n\r\nx\r\n--B--\r\n", "x", {}},
+         "Content-Type: multipart/mixed;\r\n\tboundary=\"B\"\r\n\r\n--B\r\n\r\nx\r\n--B--\r\n",
+         "x",
+         {}},
         {"boundary named in the body only is single part",
-         "Content-Type: text/plain\r\n\r\nboundary=\"B\"\r\n--B\r\nx\r\n", "boundary=\"B\"\r\n--B\r\nx", {}},
+         "Content-Type: text/plain\r\n\r\nboundary=\"B\"\r\n--B\r\nx\r\n",
+         "boundary=\"B\"\r\n--B\r\nx",
+         {}},
         {"last part without closing delimiter is kept",
          "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n\r\none\r\n--B\r\n"
          "Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n"
          "Content-Disposition: attachment; filename=\"a.bin\"\r\n\r\nAAEC/w==\r\n.\r\n",
-         "one", {{"a.bin", std::string("\0\1\2\xff", 4)}}},
+         "one",
+         {{"a.bin", std::string("\0\1\2\xff", 4)}}},
         {"quoted-printable with LF line ends",
-         "Content-Transfer-Encoding: quoted-printable\n\nsoft=\nbreak=3D\n.\n", "softbreak=", {}},
+         "Content-Transfer-Encoding: quoted-printable\n\nsoft=\nbreak=3D\n.\n",
+         "softbreak=",
+         {}},
         {"prose that begins with begin is text, not an attachment",
          "Subject: s\r\n\r\nbeginning at 10:00 we meet.\r\nbring the papers\r\nend of message\r\n",
-         "beginning at 10:00 we meet.\r\nbring the papers\r\nend of message", {}},
+         "beginning at 10:00 we meet.\r\nbring the papers\r\nend of message",
+         {}},
         {"empty boundary is single part",
-         "Content-Type: multipart/mixed; boundary=\"\"\r\n\r\nbody\r\n", "body", {}},
+         "Content-Type: multipart/mixed; boundary=\"\"\r\n\r\nbody\r\n",
+         "body",
+         {}},
         {"two text parts joined by a line break",
          "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n\r\none\r\n--B\r\n\r\n"
          "two\r\n--B--\r\n",
-         "one\r\ntwo", {}},
+         "one\r\ntwo",
+         {}},
         {"adjacent boundary lines make an empty part",
          "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n--B\r\n\r\nx\r\n--B--\r\n",
-         "x", {}},
+         "x",
+         {}},
         {"description names the file",
          "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n"
          "Content-Description: plan.txt (TXT file)\r\n\r\nraw\r\n--B--\r\n",
-         "", {{"plan.txt", "raw"}}},
+         "",
+         {{"plan.txt", "raw"}}},
         {"uuencoded block",
          "Subject: s\r\n\r\nbefore\r\nbegin 644 hi.txt\r\n#:&D*\r\n`\r\nend\r\nafter\r\n",
-         "before\r\nafter", {{"hi.txt", "hi\n"}}},
+         "before\r\nafter",
+         {{"hi.txt", "hi\n"}}},
     };
     for (const BodyCase& c : cases) {
         DecodedMail mail = Decode(c.text);
@@ -157,15 +182,17 @@ TEST(MailParserTest, FileNamesInTheExtendedForm)
     const NameCase cases[] = {
         {"iso-2022-jp", " filename*=ISO-2022-JP''%1B%24B%3BqNA%1B%28B.pdf", kShiftJisName},
         {"continued extended sections",
-         "\r\n filename*0*=iso-2022-jp''%1B%24B%3Bq;\r\n filename*1*=NA%1B%28B;\r\n filename*2=\".pdf\"",
+         "\r\n filename*0*=iso-2022-jp''%1B%24B%3Bq;\r\n filename*1*=NA%1B%28B;\r\n "
+         "filename*2=\".pdf\"",
          kShiftJisName},
         {"shift_jis with a language", " filename*=shift_jis'ja'%8E%91%97%BF.pdf", kShiftJisName},
         {"euc-jp", " filename*=EUC-JP''%BB%F1%CE%C1.pdf", kShiftJisName},
         {"plain sections", " filename*0=\"long-\"; filename*1=name.txt", "long-name.txt"},
-        {"extended form wins over the plain one", " filename=\"plain.pdf\"; filename*=us-ascii''ext.pdf",
-         "ext.pdf"},
+        {"extended form wins over the plain one",
+         " filename=\"plain.pdf\"; filename*=us-ascii''ext.pdf", "ext.pdf"},
         {"unquoted token", " filename=token.bin", "token.bin"},
-        {"encoded word in quotes", " filename=\"=?ISO-2022-JP?B?GyRCO3FOQRsoQg==?=.pdf\"", kShiftJisName},
+        {"encoded word in quotes", " filename=\"=?ISO-2022-JP?B?GyRCO3FOQRsoQg==?=.pdf\"",
+         kShiftJisName},
     };
     for (const NameCase& c : cases) {
         DecodedMail mail = Decode(AttachmentMail(c.disposition));
@@ -193,19 +220,27 @@ TEST(MailParserTest, CharsetParameterNamesTheCode)
         std::string body;
     };
     const CharsetCase cases[] = {
-        {"base64 euc-jp body", "Content-Type: text/plain; charset=EUC-JP\r\n"
-         "Content-Transfer-Encoding: base64\r\n\r\npKKkpA==\r\n", "", "\x82\xa0\x82\xa2"},
-        {"8-bit euc-jp body and raw subject", "Subject: \xa4\xa2\r\n"
+        {"base64 euc-jp body",
+         "Content-Type: text/plain; charset=EUC-JP\r\n"
+         "Content-Transfer-Encoding: base64\r\n\r\npKKkpA==\r\n",
+         "", "\x82\xa0\x82\xa2"},
+        {"8-bit euc-jp body and raw subject",
+         "Subject: \xa4\xa2\r\n"
          "Content-Type: text/plain; charset=\"euc-jp\"\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
-         "\xa4\xa2\xa4\xa4\r\n", "\x82\xa0", "\x82\xa0\x82\xa2"},
+         "\xa4\xa2\xa4\xa4\r\n",
+         "\x82\xa0", "\x82\xa0\x82\xa2"},
         {"raw subject read in the text part's code",
          "Subject: \xa4\xa2\r\nContent-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\n"
-         "Content-Type: text/plain; charset=x-euc-jp\r\n\r\n\xa4\xa2\r\n--B--\r\n", "\x82\xa0", "\x82\xa0"},
-        {"jis escapes win over the label", "Content-Type: text/plain; charset=EUC-JP\r\n\r\n"
-         "\x1b$B$\"\x1b(B\r\n", "", "\x82\xa0"},
+         "Content-Type: text/plain; charset=x-euc-jp\r\n\r\n\xa4\xa2\r\n--B--\r\n",
+         "\x82\xa0", "\x82\xa0"},
+        {"jis escapes win over the label",
+         "Content-Type: text/plain; charset=EUC-JP\r\n\r\n"
+         "\x1b$B$\"\x1b(B\r\n",
+         "", "\x82\xa0"},
         {"shift_jis label", "Content-Type: text/plain; charset=Shift_JIS\r\n\r\n\xe0\xa2\r\n", "",
          "\xe0\xa2"},
-        {"no label keeps the detection", "Content-Type: text/plain\r\n\r\n\x82\xa0\r\n", "", "\x82\xa0"},
+        {"no label keeps the detection", "Content-Type: text/plain\r\n\r\n\x82\xa0\r\n", "",
+         "\x82\xa0"},
     };
     for (const CharsetCase& c : cases) {
         DecodedMail mail = Decode(c.text);
@@ -227,8 +262,8 @@ TEST(MailParserTest, NestingIsBoundedAndReadsStayInsideTheText)
 {
     std::string text;
     for (int i = 0; i < 200; ++i)
-        text += "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(i) + "\"\r\n\r\n--b" +
-                std::to_string(i) + "\r\n";
+        text += "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(i) +
+                "\"\r\n\r\n--b" + std::to_string(i) + "\r\n";
     text += "\r\ninner\r\n";
     MailString mail(text.c_str());
     MailParser parser;
@@ -242,4 +277,4 @@ TEST(MailParserTest, NestingIsBoundedAndReadsStayInsideTheText)
     EXPECT_NE(nullptr, parser.GetRoot());
 }
 
-}
+}  // namespace

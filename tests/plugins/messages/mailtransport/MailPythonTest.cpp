@@ -34,8 +34,7 @@ std::vector<std::string> Index(const std::string& folder)
     std::istringstream lines(ReadFile(folder + "/index.txt"));
     std::vector<std::string> names;
     for (std::string name; std::getline(lines, name);) {
-        if (!name.empty())
-            names.push_back(name);
+        if (!name.empty()) names.push_back(name);
     }
     return names;
 }
@@ -43,8 +42,7 @@ std::vector<std::string> Index(const std::string& folder)
 std::string Unhex(const std::string& token)
 {
     std::string bytes;
-    if (token == "-")
-        return bytes;
+    if (token == "-") return bytes;
     for (size_t i = 0; i + 1 < token.size(); i += 2)
         bytes += static_cast<char>(std::stoi(token.substr(i, 2), nullptr, 16));
     return bytes;
@@ -53,8 +51,7 @@ std::string Unhex(const std::string& token)
 std::string Hex(const std::string& bytes)
 {
     static const char kDigits[] = "0123456789abcdef";
-    if (bytes.empty())
-        return "-";
+    if (bytes.empty()) return "-";
     std::string hex;
     for (unsigned char byte : bytes) {
         hex += kDigits[byte >> 4];
@@ -94,7 +91,8 @@ std::string ExpectedText(const DecodedMail& mail)
     const char* const kinds[3] = {"to", "cc", "bcc"};
     for (int list = 0; list < 3; ++list) {
         for (const auto& entry : mail.recipients[list])
-            text += std::string(kinds[list]) + " " + Hex(entry.first) + " " + Hex(entry.second) + "\n";
+            text +=
+                std::string(kinds[list]) + " " + Hex(entry.first) + " " + Hex(entry.second) + "\n";
     }
     text += "subject " + Hex(mail.subject) + "\nbody " + Hex(mail.body) + "\n";
     for (const auto& file : mail.attachments)
@@ -128,8 +126,7 @@ struct ComposedCase {
 std::string Random(std::mt19937& random, size_t size)
 {
     std::string bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(random() & 0xFF);
+    for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
     return bytes;
 }
 
@@ -163,13 +160,15 @@ TEST(MailPythonTest, WritesComposedMailsForPythonToCheck)
     cases[0].mail.recipients[0] = {{"hanako@example.jp", "佐藤花子"}, {"jiro@example.jp", ""}};
     cases[0].mail.recipients[1] = {{"boss@example.jp", "Boss"}};
     cases[0].mail.subject = "会議のお知らせ";
-    cases[0].mail.body = "お世話になっております。\r\n.先頭のドット\r\n..\r\n\r\nカタカナも書きます。\r\n以上";
+    cases[0].mail.body =
+        "お世話になっております。\r\n.先頭のドット\r\n..\r\n\r\nカタカナも書きます。\r\n以上";
 
     cases[1].name = "long_subject_attachments";
     cases[1].mail.fromAddress = "a@example.jp";
     cases[1].mail.recipients[0] = {{"b@example.jp", "受信者"}};
     cases[1].mail.recipients[2] = {{"hidden@example.jp", ""}};
-    cases[1].mail.subject = "来週の定例会議の議題と資料についてのご連絡、ならびに出欠確認のお願いです";
+    cases[1].mail.subject =
+        "来週の定例会議の議題と資料についてのご連絡、ならびに出欠確認のお願いです";
     cases[1].mail.body = "添付を送ります。";
     cases[1].mail.attachments = {{"data.bin", Random(random, 3000)},
                                  {"資料.txt", std::string("\r\n.\r\n\0\xff", 7)},
@@ -196,4 +195,4 @@ TEST(MailPythonTest, WritesComposedMailsForPythonToCheck)
     WriteFile("composed/index.txt", index);
 }
 
-}
+}  // namespace

@@ -84,7 +84,8 @@ TEST_F(MailSessionTest, SmtpSendsEveryPartWithOneHeloAndOneRcptPerRecipient)
 
     EXPECT_FALSE(session.IsBusy());
     const std::vector<std::string> perMail = {"MAIL FROM:<me@example.jp>", "RCPT TO:<a@example.jp>",
-                                              "RCPT TO:<b@example.jp>", "RCPT TO:<c@example.jp>", "DATA"};
+                                              "RCPT TO:<b@example.jp>", "RCPT TO:<c@example.jp>",
+                                              "DATA"};
     std::vector<std::string> expected = {"HELO example.jp"};
     expected.insert(expected.end(), perMail.begin(), perMail.end());
     expected.insert(expected.end(), perMail.begin(), perMail.end());
@@ -94,7 +95,7 @@ TEST_F(MailSessionTest, SmtpSendsEveryPartWithOneHeloAndOneRcptPerRecipient)
     EXPECT_EQ(sendBox.GetCount(), 0);
     EXPECT_EQ(sendBox.GetStatus(), Mailbox::kEnded | Mailbox::kQuit | 0x3Fu);
     EXPECT_EQ(server.events, (std::vector<std::string>{"connect", "progress 2", "step 1", "step 2",
-                                                        "progress closed", "disconnect"}));
+                                                       "progress closed", "disconnect"}));
     EXPECT_EQ(SendFailure(), 0);
 }
 
@@ -111,7 +112,14 @@ TEST_F(MailSessionTest, SmtpRepliesAtEveryStepEndWithTheRightOutcome)
         int notices;
     };
     const Case cases[] = {
-        {"greeting of three lines, one byte per read", {{"", "220-a\r\n220-b\r\n220 c\r\n"}}, 1, 0, 0, 2, false, 0},
+        {"greeting of three lines, one byte per read",
+         {{"", "220-a\r\n220-b\r\n220 c\r\n"}},
+         1,
+         0,
+         0,
+         2,
+         false,
+         0},
         {"HELO answered in several lines", {{"HELO", "250-x\r\n250 y\r\n"}}, 3, 0, 0, 2, false, 0},
         {"greeting refused", {{"", "554 no\r\n"}}, 100, 3, 2, 0, false, 0},
         {"recipient refused for now", {{"RCPT", "450 later\r\n"}}, 100, 1, 2, 0, false, 0},
@@ -128,8 +136,7 @@ TEST_F(MailSessionTest, SmtpRepliesAtEveryStepEndWithTheRightOutcome)
         g_notices = 0;
         QueueMails({"one", "two"});
         ScriptedServer server(ScriptedServer::kSmtp);
-        for (const auto& reply : c.replies)
-            server.replies[reply.first] = reply.second;
+        for (const auto& reply : c.replies) server.replies[reply.first] = reply.second;
         server.dripSize = c.drip;
         SmtpSession session(&sendBox, &server);
         ASSERT_EQ(session.Start("127.0.0.1", 25, false, server.now), 1);
@@ -181,8 +188,7 @@ TEST_F(MailSessionTest, SmtpServerThatGoesQuietEndsTheSessionAfterTheReplyTimeou
         SCOPED_TRACE(c.name);
         QueueMails({"one"});
         ScriptedServer server(ScriptedServer::kSmtp);
-        for (const auto& reply : c.replies)
-            server.replies[reply.first] = reply.second;
+        for (const auto& reply : c.replies) server.replies[reply.first] = reply.second;
         server.stopReading = c.stopReading;
         SmtpSession session(&sendBox, &server);
         session.SetReplyTimeout(5000);
@@ -262,14 +268,16 @@ TEST_F(Pop3Test, EveryMailIsRetrievedSpooledAndOnlyThenDeleted)
     server.maildrop = {Mail("one"), Mail("two"), Mail("three")};
     Pop3Session session(&receiveBox, &server, "me", "secret");
     EXPECT_EQ(Fetch(&server, &session), (std::vector<std::string>{"one", "two", "three"}));
-    EXPECT_EQ(server.lines, (std::vector<std::string>{"USER me", "PASS secret", "STAT", "RETR 1", "DELE 1",
-                                                       "RETR 2", "DELE 2", "RETR 3", "DELE 3", "QUIT"}));
+    EXPECT_EQ(server.lines,
+              (std::vector<std::string>{"USER me", "PASS secret", "STAT", "RETR 1", "DELE 1",
+                                        "RETR 2", "DELE 2", "RETR 3", "DELE 3", "QUIT"}));
     EXPECT_EQ(server.deleted, (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(Str(receiveBox.GetAt(0)->GetText()) == Mail("one"));
-    EXPECT_EQ(receiveBox.GetStatus(), Mailbox::kEnded | Mailbox::kQuit | Mailbox::kGreeting | Mailbox::kUser |
-                                          Mailbox::kPass | Mailbox::kStat | Mailbox::kRetr | Mailbox::kDele);
-    EXPECT_EQ(server.events, (std::vector<std::string>{"connect", "progress 3", "step 1", "step 2", "step 3",
-                                                        "progress closed", "disconnect"}));
+    EXPECT_EQ(receiveBox.GetStatus(), Mailbox::kEnded | Mailbox::kQuit | Mailbox::kGreeting |
+                                          Mailbox::kUser | Mailbox::kPass | Mailbox::kStat |
+                                          Mailbox::kRetr | Mailbox::kDele);
+    EXPECT_EQ(server.events, (std::vector<std::string>{"connect", "progress 3", "step 1", "step 2",
+                                                       "step 3", "progress closed", "disconnect"}));
     EXPECT_EQ(ReceiveFailure(), 0);
 }
 
@@ -284,22 +292,62 @@ TEST_F(Pop3Test, EveryRefusalEndsWithQuitAndItsFailureCode)
         std::vector<std::string> lines;
         int stored;
     };
-    const std::vector<std::string> all = {"USER me", "PASS pw", "STAT", "RETR 1", "DELE 1", "RETR 2", "DELE 2", "QUIT"};
+    const std::vector<std::string> all = {"USER me", "PASS pw", "STAT",   "RETR 1",
+                                          "DELE 1",  "RETR 2",  "DELE 2", "QUIT"};
     const Case cases[] = {
         {"greeting refused", {{"", "-ERR go away\r\n"}}, "me", "pw", 4, {}, 0},
         {"user refused", {{"USER", "-ERR who\r\n"}}, "me", "pw", 5, {"USER me", "QUIT"}, 0},
-        {"password refused", {{"PASS", "-ERR no\r\n"}}, "me", "pw", 6, {"USER me", "PASS pw", "QUIT"}, 0},
+        {"password refused",
+         {{"PASS", "-ERR no\r\n"}},
+         "me",
+         "pw",
+         6,
+         {"USER me", "PASS pw", "QUIT"},
+         0},
         {"a line break in the user name", {}, "me\r\nDELE 1", "pw", 5, {}, 0},
         {"a line break in the password", {}, "me", "pw\nDELE 1", 6, {"USER me", "QUIT"}, 0},
-        {"empty maildrop", {{"STAT", "+OK 0 0\r\n"}}, "me", "pw", 0, {"USER me", "PASS pw", "STAT", "QUIT"}, 0},
-        {"count beyond 31 bits", {{"STAT", "+OK 99999999999999999999 5\r\n"}}, "me", "pw", 2,
-         {"USER me", "PASS pw", "STAT", "QUIT"}, 0},
-        {"negative count", {{"STAT", "+OK -3 5\r\n"}}, "me", "pw", 2, {"USER me", "PASS pw", "STAT", "QUIT"}, 0},
-        {"no count", {{"STAT", "+OK\r\n"}}, "me", "pw", 2, {"USER me", "PASS pw", "STAT", "QUIT"}, 0},
-        {"second deletion refused", {{"DELE#2", "-ERR locked\r\n"}}, "me", "pw", 2,
-         {"USER me", "PASS pw", "STAT", "RETR 1", "DELE 1", "RETR 2", "DELE 2", "QUIT"}, 2},
-        {"retrieval refused", {{"RETR#1", "-ERR gone\r\n"}}, "me", "pw", 2,
-         {"USER me", "PASS pw", "STAT", "RETR 1", "QUIT"}, 0},
+        {"empty maildrop",
+         {{"STAT", "+OK 0 0\r\n"}},
+         "me",
+         "pw",
+         0,
+         {"USER me", "PASS pw", "STAT", "QUIT"},
+         0},
+        {"count beyond 31 bits",
+         {{"STAT", "+OK 99999999999999999999 5\r\n"}},
+         "me",
+         "pw",
+         2,
+         {"USER me", "PASS pw", "STAT", "QUIT"},
+         0},
+        {"negative count",
+         {{"STAT", "+OK -3 5\r\n"}},
+         "me",
+         "pw",
+         2,
+         {"USER me", "PASS pw", "STAT", "QUIT"},
+         0},
+        {"no count",
+         {{"STAT", "+OK\r\n"}},
+         "me",
+         "pw",
+         2,
+         {"USER me", "PASS pw", "STAT", "QUIT"},
+         0},
+        {"second deletion refused",
+         {{"DELE#2", "-ERR locked\r\n"}},
+         "me",
+         "pw",
+         2,
+         {"USER me", "PASS pw", "STAT", "RETR 1", "DELE 1", "RETR 2", "DELE 2", "QUIT"},
+         2},
+        {"retrieval refused",
+         {{"RETR#1", "-ERR gone\r\n"}},
+         "me",
+         "pw",
+         2,
+         {"USER me", "PASS pw", "STAT", "RETR 1", "QUIT"},
+         0},
         {"mail dripped one byte per read", {}, "me", "pw", 0, all, 2},
     };
     for (const Case& c : cases) {
@@ -307,10 +355,8 @@ TEST_F(Pop3Test, EveryRefusalEndsWithQuitAndItsFailureCode)
         receiveBox.Open(&owner, 7, "me@example.jp", 0);
         ScriptedServer server(ScriptedServer::kPop3);
         server.maildrop = {Mail("one"), Mail("two")};
-        for (const auto& reply : c.replies)
-            server.replies[reply.first] = reply.second;
-        if (std::string(c.name).find("dripped") != std::string::npos)
-            server.dripSize = 1;
+        for (const auto& reply : c.replies) server.replies[reply.first] = reply.second;
+        if (std::string(c.name).find("dripped") != std::string::npos) server.dripSize = 1;
         Pop3Session session(&receiveBox, &server, c.user.c_str(), c.password.c_str());
         ASSERT_EQ(session.Start("127.0.0.1", 110, false, server.now), 1);
         server.Run(&session);
@@ -324,8 +370,7 @@ TEST_F(Pop3Test, EveryRefusalEndsWithQuitAndItsFailureCode)
         if (c.stored == 2 && c.failure == 2) {
             EXPECT_EQ(server.deleted, (std::vector<bool>{true, false}));
         }
-        while (receiveBox.GetCount() > 0)
-            receiveBox.Remove(receiveBox.GetAt(0));
+        while (receiveBox.GetCount() > 0) receiveBox.Remove(receiveBox.GetAt(0));
         receiveBox.ConfirmFetched();
     }
 }
@@ -364,8 +409,8 @@ TEST_F(Pop3Test, MailsThatCannotBeKeptStayOnTheServer)
     EXPECT_EQ(Fetch(&server, &session), std::vector<std::string>{});
     // The mail without sender is passed over; the one that cannot be spooled is asked for
     // once more and then left.
-    EXPECT_EQ(server.lines, (std::vector<std::string>{"USER me", "PASS pw", "STAT", "RETR 1", "RETR 2",
-                                                       "RETR 2", "QUIT"}));
+    EXPECT_EQ(server.lines, (std::vector<std::string>{"USER me", "PASS pw", "STAT", "RETR 1",
+                                                      "RETR 2", "RETR 2", "QUIT"}));
     EXPECT_EQ(server.deleted, (std::vector<bool>{false, false}));
     EXPECT_EQ(ReceiveFailure(), 0);
 }
@@ -386,7 +431,7 @@ TEST_F(Pop3Test, AServerThatStopsAnsweringGetsAQuitAndTheSessionEnds)
     EXPECT_EQ(ReceiveFailure(), 2);
 }
 
-}
+}  // namespace
 
 namespace {
 
@@ -419,4 +464,4 @@ TEST(MailFailureTest, StatusWordsGiveTheFailureCodes)
             << std::hex << c.receiveStatus << " " << c.sendStatus;
 }
 
-}
+}  // namespace

@@ -13,10 +13,11 @@ const uint32_t kPiece = MailMessage::kPieceSize;
 // length bytes. Many lines begin with dots, so cuts land next to them at every size.
 std::string StuffedMail(size_t length)
 {
-    static const char* const kLines[] = {"..", "...two", "plain line", "..x",
-                                         "\x1b$B$\"$$\x1b(J", "", "a"};
-    std::string text = "From: <a@x.jp>\r\nTo: <b@x.jp>\r\nSubject: s\r\nX-Mailer: m\r\n"
-                       "MIME-Version: 1.0\r\nContent-Type: text/plain\r\n\r\n";
+    static const char* const kLines[] = {"..", "...two", "plain line", "..x", "\x1b$B$\"$$\x1b(J",
+                                         "",   "a"};
+    std::string text =
+        "From: <a@x.jp>\r\nTo: <b@x.jp>\r\nSubject: s\r\nX-Mailer: m\r\n"
+        "MIME-Version: 1.0\r\nContent-Type: text/plain\r\n\r\n";
     for (size_t i = 0; text.size() + 200 < length; ++i)
         text += std::string(kLines[i % 7]) + std::string(i % 23, 'w') + "\r\n";
     text += std::string(length - text.size() - 2, 'z') + "\r\n";
@@ -55,11 +56,9 @@ TEST(MailSplitTest, SplitThenJoinGivesTheTextBackAroundEveryPartBoundary)
 {
     std::vector<size_t> sizes;
     for (size_t parts = 1; parts <= 3; ++parts) {
-        for (int delta = -3; delta <= 3; ++delta)
-            sizes.push_back(parts * kPiece + delta);
+        for (int delta = -3; delta <= 3; ++delta) sizes.push_back(parts * kPiece + delta);
     }
-    for (size_t offset = 0; offset < 40; ++offset)
-        sizes.push_back(2 * kPiece - 20 + offset);
+    for (size_t offset = 0; offset < 40; ++offset) sizes.push_back(2 * kPiece - 20 + offset);
     for (size_t size : sizes) {
         std::string text = StuffedMail(size);
         std::vector<std::string> parts = Split(text);
@@ -96,8 +95,7 @@ TEST(MailSplitTest, PartHeadersRepeatTheMailHeaders)
     message.AddAddress(MailMessage::kBcc, Buf("c@x.jp"), Buf(""));
     message.SetSubject(Buf("件名"));
     std::string body;
-    while (body.size() < 2 * kPiece)
-        body += "本文の行です。.dots\r\n.\r\n";
+    while (body.size() < 2 * kPiece) body += "本文の行です。.dots\r\n.\r\n";
     message.SetBody(Buf(body));
     message.Compose();
     std::string text = Str(message.GetText());
@@ -105,8 +103,9 @@ TEST(MailSplitTest, PartHeadersRepeatTheMailHeaders)
     ASSERT_EQ(3u, parts.size());
     std::string mailHeader = text.substr(0, text.find("MIME-Version"));
     for (const std::string& part : parts) {
-        EXPECT_EQ(0u, part.find(mailHeader + "MIME-Version: 1.0\r\nContent-Transfer-Encoding: 7bit\r\n"
-                                             "Content-Type: message/partial; number="));
+        EXPECT_EQ(0u,
+                  part.find(mailHeader + "MIME-Version: 1.0\r\nContent-Transfer-Encoding: 7bit\r\n"
+                                         "Content-Type: message/partial; number="));
     }
     std::string joined = Join(parts);
     EXPECT_TRUE(text.substr(0, text.size() - 5) == joined);
@@ -159,10 +158,12 @@ TEST(MailSplitTest, CheckPartialStartsASetOnlyForWellFormedPartHeaders)
     // Only the mail's own header counts: a part header quoted in the body or named in the
     // subject does not make the mail a part.
     const char* const kPlainMails[] = {
-        "From: a@x.jp\r\n\r\nbody\r\nContent-Type: message/partial; number=1; total=2; id=\"x\"\r\n",
+        "From: a@x.jp\r\n\r\nbody\r\nContent-Type: message/partial; number=1; total=2; "
+        "id=\"x\"\r\n",
         "Subject: Content-Type: message/partial; number=1; total=2; id=\"x\"\r\n"
         "Content-Type: text/plain\r\n\r\nbody\r\n",
-        "From: a@x.jp\r\nX-Note: see\r\n Content-Type: message/partial; number=1; total=2; id=\"x\"\r\n\r\n",
+        "From: a@x.jp\r\nX-Note: see\r\n Content-Type: message/partial; number=1; total=2; "
+        "id=\"x\"\r\n\r\n",
     };
     for (const char* text : kPlainMails) {
         MailMessage message;
@@ -188,9 +189,14 @@ TEST(MailSplitTest, CheckPartialFollowsOneSet)
     };
     int number = 0, total = 0;
     ByteBuffer setId;
-    struct Step { int number; int total; const char* id; bool accepted; };
-    const Step steps[] = {{2, 3, "Set", true}, {2, 3, "Set", false}, {1, 4, "Set", false},
-                          {1, 3, "other", false}, {1, 3, "SET", true}, {3, 3, "set", true}};
+    struct Step {
+        int number;
+        int total;
+        const char* id;
+        bool accepted;
+    };
+    const Step steps[] = {{2, 3, "Set", true},    {2, 3, "Set", false}, {1, 4, "Set", false},
+                          {1, 3, "other", false}, {1, 3, "SET", true},  {3, 3, "set", true}};
     for (const Step& step : steps) {
         MailMessage* message = part(step.number, step.total, step.id);
         EXPECT_EQ(step.accepted, message->CheckPartial(&number, &total, &setId)) << step.number;
@@ -206,4 +212,4 @@ TEST(MailSplitTest, JoinFailsOnAPartWithoutHeaderEnd)
     EXPECT_EQ("one\r\ntwo", Join({"A: b\r\n\r\none\r\n\r\n\r\n.\r\n", "A: b\r\n\ntwo"}));
 }
 
-}
+}  // namespace

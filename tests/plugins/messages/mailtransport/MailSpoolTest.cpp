@@ -16,16 +16,14 @@ std::atomic<size_t> g_largestAllocation{0};
 
 void* WatchedAllocate(size_t size)
 {
-    if (g_watchAllocations && size > g_largestAllocation)
-        g_largestAllocation = size;
+    if (g_watchAllocations && size > g_largestAllocation) g_largestAllocation = size;
     return std::malloc(size ? size : 1);
 }
 
 void* operator new(size_t size)
 {
     void* block = WatchedAllocate(size);
-    if (!block)
-        throw std::bad_alloc();
+    if (!block) throw std::bad_alloc();
     return block;
 }
 
@@ -44,12 +42,30 @@ void* operator new[](size_t size, const std::nothrow_t&) noexcept
     return WatchedAllocate(size);
 }
 
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
-void operator delete[](void* block, size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
 
 namespace {
 
@@ -252,16 +268,20 @@ TEST(MailSpoolTest, HostilePartSetsReserveNothingAndLoseNothing)
         {"a total of 99999999", {Part(1, "99999999", "x"), Part(2, "99999999", "x")}, 2, false},
         {"a part missing", {Part(1, "3", "x"), Part(3, "3", "x")}, 2, false},
         {"duplicates go with the set",
-         {Part(2, "2", "x"), Part(2, "2", "x"), Part(1, "2", "x"), Part(2, "2", "x")}, 1, true},
-        {"another set's part stays", {Part(1, "2", "x"), Part(1, "2", "y"), Part(2, "2", "x")}, 2, true},
+         {Part(2, "2", "x"), Part(2, "2", "x"), Part(1, "2", "x"), Part(2, "2", "x")},
+         1,
+         true},
+        {"another set's part stays",
+         {Part(1, "2", "x"), Part(1, "2", "y"), Part(2, "2", "x")},
+         2,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryOwner owner;
         Mailbox box;
         box.Open(&owner, 7, "me@example.jp", 0);
-        for (const std::string& part : c.parts)
-            ASSERT_EQ(box.AddReceived(Buf(part)), 1);
+        for (const std::string& part : c.parts) ASSERT_EQ(box.AddReceived(Buf(part)), 1);
         g_largestAllocation = 0;
         g_watchAllocations = true;
         box.Reassemble();
@@ -289,8 +309,8 @@ TEST(MailSpoolTest, StalePartsArePurgedFromTheReceiveBoxOnlyAndWholeMailsStay)
             SpoolIndex index(&owner.store, 7, isSend);
             std::string path;
             int32_t slot = -1;
-            for (const std::string& text :
-                 {Part(1, "3", "x"), Part(2, "3", "x"), std::string("From: <a@b.jp>\r\n\r\nold\r\n.\r\n")})
+            for (const std::string& text : {Part(1, "3", "x"), Part(2, "3", "x"),
+                                            std::string("From: <a@b.jp>\r\n\r\nold\r\n.\r\n")})
                 ASSERT_EQ(index.Add(Buf(text), "", &path, &slot), 1);
             owner.store.now += SpoolIndex::kStaleSeconds + 1;
             ASSERT_EQ(index.Add(Buf(Part(3, "3", "y")), "", &path, &slot), 1);
@@ -329,4 +349,4 @@ TEST(MailSpoolTest, AMailFetchedAgainAfterABrokenSessionIsNotStoredTwice)
     EXPECT_EQ(box.GetCount(), 2);
 }
 
-}
+}  // namespace

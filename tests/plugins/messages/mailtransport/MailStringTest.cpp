@@ -10,7 +10,10 @@
 
 namespace {
 
-std::string Text(const MailString& s) { return std::string(s.GetData(), s.GetLength()); }
+std::string Text(const MailString& s)
+{
+    return std::string(s.GetData(), s.GetLength());
+}
 
 // Log lines are "yy/mm/dd hh:mm:ss " followed by the message.
 std::string LogMessages()
@@ -176,14 +179,20 @@ TEST_F(MailStringTest, BadArgumentsAreLogged)
         {"get at negative", [](MailString& s) { EXPECT_EQ(0, s[-1]); }, "1053 -1;"},
         {"compare null", [](MailString& s) { EXPECT_EQ(0, s.Compare(nullptr)); }, "304 0;"},
         {"compare bad length", [](MailString& s) { EXPECT_EQ(0, s.Compare("a", -5)); }, "305 -5;"},
-        {"compare no case null", [](MailString& s) { EXPECT_EQ(0, s.CompareNoCase(nullptr)); }, "245 0;"},
-        {"compare no case length", [](MailString& s) { EXPECT_EQ(0, s.CompareNoCase("a", -5)); }, "246 -5;"},
+        {"compare no case null", [](MailString& s) { EXPECT_EQ(0, s.CompareNoCase(nullptr)); },
+         "245 0;"},
+        {"compare no case length", [](MailString& s) { EXPECT_EQ(0, s.CompareNoCase("a", -5)); },
+         "246 -5;"},
         {"find null", [](MailString& s) { EXPECT_EQ(-1, s.Find(nullptr)); }, "410 0;"},
         {"find length", [](MailString& s) { EXPECT_EQ(-1, s.Find("a", -2)); }, "411 -2;"},
-        {"find no case null", [](MailString& s) { EXPECT_EQ(-1, s.FindNoCase(nullptr)); }, "472 0;"},
-        {"find no case length", [](MailString& s) { EXPECT_EQ(-1, s.FindNoCase("a", -2)); }, "473 -2;"},
-        {"reverse find null", [](MailString& s) { EXPECT_EQ(-1, s.ReverseFind(nullptr)); }, "685 0;"},
-        {"reverse find length", [](MailString& s) { EXPECT_EQ(-1, s.ReverseFind("a", -2)); }, "686 -2;"},
+        {"find no case null", [](MailString& s) { EXPECT_EQ(-1, s.FindNoCase(nullptr)); },
+         "472 0;"},
+        {"find no case length", [](MailString& s) { EXPECT_EQ(-1, s.FindNoCase("a", -2)); },
+         "473 -2;"},
+        {"reverse find null", [](MailString& s) { EXPECT_EQ(-1, s.ReverseFind(nullptr)); },
+         "685 0;"},
+        {"reverse find length", [](MailString& s) { EXPECT_EQ(-1, s.ReverseFind("a", -2)); },
+         "686 -2;"},
         {"left", [](MailString& s) { EXPECT_EQ(0, s.Left(-2).GetLength()); }, "1063 -2;"},
         {"mid pos", [](MailString& s) { EXPECT_EQ(0, s.Mid(5).GetLength()); }, "1074 5;"},
         {"mid count", [](MailString& s) { EXPECT_EQ(0, s.Mid(0, -2).GetLength()); }, "1076 -2;"},
@@ -226,7 +235,8 @@ TEST_F(MailStringTest, MatchesAStringModelOverGeneratedEdits)
             if (model.size() < static_cast<size_t>(pos + count)) {
                 model.resize(static_cast<size_t>(pos + count));
             }
-            model.replace(static_cast<size_t>(pos), static_cast<size_t>(count), static_cast<size_t>(count), 'z');
+            model.replace(static_cast<size_t>(pos), static_cast<size_t>(count),
+                          static_cast<size_t>(count), 'z');
             break;
         }
         case 2: {
@@ -240,7 +250,8 @@ TEST_F(MailStringTest, MatchesAStringModelOverGeneratedEdits)
             if (needle.find('\0') != std::string::npos) {
                 break;  // the search stops at a NUL, unlike std::string
             }
-            EXPECT_EQ(static_cast<int>(model.find(needle)), s.Find(needle.c_str(), static_cast<int>(needle.size())));
+            EXPECT_EQ(static_cast<int>(model.find(needle)),
+                      s.Find(needle.c_str(), static_cast<int>(needle.size())));
             break;
         }
         }

@@ -20,8 +20,7 @@ struct DecodedMail {
 
 inline std::string Str(const ByteBuffer& buffer)
 {
-    if (buffer.IsEmpty())
-        return std::string();
+    if (buffer.IsEmpty()) return std::string();
     return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
 }
 

@@ -137,9 +137,12 @@ TEST_F(ReferenceConverterTest, MatchesIconv)
 TEST_F(ReferenceConverterTest, MatchesNkf)
 {
     EXPECT_TRUE(Filter("nkf -x -J -s", *jis_) == Convert(JapaneseTextConverter::ToShiftJis, *jis_));
-    EXPECT_TRUE(Filter("nkf -x -E -s", *euc_) == Convert(JapaneseTextConverter::EucToShiftJis, *euc_));
-    EXPECT_TRUE(Filter("nkf -x -S -j", *sjis_) == Convert(JapaneseTextConverter::ShiftJisToJis, *sjis_));
-    EXPECT_TRUE(Filter("nkf -x -S -e", *sjis_) == Convert(JapaneseTextConverter::ShiftJisToEuc, *sjis_));
+    EXPECT_TRUE(Filter("nkf -x -E -s", *euc_) ==
+                Convert(JapaneseTextConverter::EucToShiftJis, *euc_));
+    EXPECT_TRUE(Filter("nkf -x -S -j", *sjis_) ==
+                Convert(JapaneseTextConverter::ShiftJisToJis, *sjis_));
+    EXPECT_TRUE(Filter("nkf -x -S -e", *sjis_) ==
+                Convert(JapaneseTextConverter::ShiftJisToEuc, *sjis_));
 }
 
 TEST(ReferenceBase64, MatchesCoreutils)

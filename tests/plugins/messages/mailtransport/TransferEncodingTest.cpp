@@ -135,24 +135,28 @@ TEST(Base64Codec, BlocksGiveTheWholeResult)
             uint32_t written = 0;
             for (uint32_t pos = 0; pos < data.size(); pos += block) {
                 uint32_t count = std::min<uint32_t>(block, uint32_t(data.size()) - pos);
-                written += Base64Codec::EncodeBlock(reinterpret_cast<const unsigned char*>(data.data()) + pos,
-                                                    count, &text[written], &column);
+                written += Base64Codec::EncodeBlock(
+                    reinterpret_cast<const unsigned char*>(data.data()) + pos, count,
+                    &text[written], &column);
             }
             ASSERT_EQ(whole, text.substr(0, written)) << length << " " << block;
         }
         // What follows the padding is never read.
-        std::string padded = whole + (whole.find('=') != std::string::npos ? "\r\nnot read" : "\r\n");
+        std::string padded =
+            whole + (whole.find('=') != std::string::npos ? "\r\nnot read" : "\r\n");
         for (uint32_t block : {1u, 2u, 3u, 5u, 77u}) {
             std::vector<unsigned char> out(padded.size() + 3);
             Base64Codec::DecodeState state;
             uint32_t written = 0;
             for (uint32_t pos = 0; pos < padded.size(); pos += block) {
                 uint32_t count = std::min<uint32_t>(block, uint32_t(padded.size()) - pos);
-                written += Base64Codec::DecodeBlock(padded.data() + pos, count, out.data() + written, &state);
+                written += Base64Codec::DecodeBlock(padded.data() + pos, count,
+                                                    out.data() + written, &state);
             }
             int tail = Base64Codec::FinishDecode(state, out.data() + written);
             ASSERT_GE(tail, 0) << length << " " << block;
-            ASSERT_EQ(data, std::string(out.begin(), out.begin() + written + tail)) << length << " " << block;
+            ASSERT_EQ(data, std::string(out.begin(), out.begin() + written + tail))
+                << length << " " << block;
         }
     }
 }
@@ -209,8 +213,8 @@ TEST(TransferDecoder, EncodedWords)
         {"iso-2022-jp b", "Re: =?ISO-2022-JP?B?GyRCJCIbKEI=?= x", "Re: \x82\xa0 x"},
         {"lower case marker", "=?iso-2022-jp?b?GyRCJCIbKEI=?=", "\x82\xa0"},
         {"iso-2022-jp q", "=?ISO-2022-JP?Q?=1B$B$\"=1B(B?=", "\x82\xa0"},
-        {"two words keep the blank", "=?ISO-2022-JP?B?GyRCJCIbKEI=?= =?ISO-2022-JP?B?GyRCJCIbKEI=?=",
-         "\x82\xa0 \x82\xa0"},
+        {"two words keep the blank",
+         "=?ISO-2022-JP?B?GyRCJCIbKEI=?= =?ISO-2022-JP?B?GyRCJCIbKEI=?=", "\x82\xa0 \x82\xa0"},
         {"shift_jis b", "=?SHIFT_JIS?B?gqA=?=", "\x82\xa0"},
         {"shift_jis q underscore is a blank", "=?shift_jis?q?=82=A0_a?=", "\x82\xa0 a"},
         {"iso-2022-jp q underscore is a blank", "=?ISO-2022-JP?Q?=1B$B$\"=1B(B_x?=", "\x82\xa0 x"},
@@ -234,7 +238,10 @@ TEST(TransferDecoder, EncodedWords)
     EXPECT_TRUE(out.IsEmpty());
 }
 
-std::string Text(const MailString& s) { return std::string(s.GetData(), static_cast<size_t>(s.GetLength())); }
+std::string Text(const MailString& s)
+{
+    return std::string(s.GetData(), static_cast<size_t>(s.GetLength()));
+}
 
 TEST(UuCodec, EncodeLayout)
 {
@@ -272,7 +279,8 @@ TEST(UuCodec, FindBlock)
         {"no end line", "begin 600 x\r\n#0V%T\r\n"},
         {"no begin line", "#0V%T\r\nend\r\n"},
         {"begin is case sensitive", "BEGIN 600 x\r\n#0V%T\r\nend\r\n"},
-        {"prose that starts with begin and end", "beginning at 10:00 we meet.\r\nbody\r\nend of message\r\n"},
+        {"prose that starts with begin and end",
+         "beginning at 10:00 we meet.\r\nbody\r\nend of message\r\n"},
         {"mode not three octal digits", "begin 68 x\r\n#0V%T\r\nend\r\n"},
         {"mode with a nine", "begin 649 x\r\n#0V%T\r\nend\r\n"},
         {"no name", "begin 644 \r\n#0V%T\r\nend\r\n"},

@@ -32,13 +32,15 @@ void CheckRoundTrip(const ByteBuffer& input)
     JapaneseTextConverter::ShiftJisToJis(sjis, 0, sjis.GetLength(), jis);
     JapaneseTextConverter::ToShiftJis(jis, 0, jis.GetLength(), back);
     if (back.GetLength() != sjis.GetLength() ||
-        (sjis.GetLength() != 0 && std::memcmp(back.GetData(), sjis.GetData(), sjis.GetLength()) != 0)) {
+        (sjis.GetLength() != 0 &&
+         std::memcmp(back.GetData(), sjis.GetData(), sjis.GetLength()) != 0)) {
         std::abort();
     }
     JapaneseTextConverter::ShiftJisToEuc(sjis, 0, sjis.GetLength(), euc);
     JapaneseTextConverter::EucToShiftJis(euc, 0, euc.GetLength(), back);
     if (back.GetLength() != sjis.GetLength() ||
-        (sjis.GetLength() != 0 && std::memcmp(back.GetData(), sjis.GetData(), sjis.GetLength()) != 0)) {
+        (sjis.GetLength() != 0 &&
+         std::memcmp(back.GetData(), sjis.GetData(), sjis.GetLength()) != 0)) {
         std::abort();
     }
 }
@@ -50,9 +52,10 @@ void CheckBlocks(const ByteBuffer& input)
         return;
     }
     uint32_t block = 1 + input[0] % 16;
-    for (int direction = JapaneseStreamConverter::kShiftJisToJis; direction <= JapaneseStreamConverter::kJisToShiftJis;
-         ++direction) {
-        JapaneseStreamConverter::Direction chosen = static_cast<JapaneseStreamConverter::Direction>(direction);
+    for (int direction = JapaneseStreamConverter::kShiftJisToJis;
+         direction <= JapaneseStreamConverter::kJisToShiftJis; ++direction) {
+        JapaneseStreamConverter::Direction chosen =
+            static_cast<JapaneseStreamConverter::Direction>(direction);
         JapaneseStreamConverter whole(chosen);
         JapaneseStreamConverter pieces(chosen);
         ByteBuffer one, many;
@@ -64,7 +67,8 @@ void CheckBlocks(const ByteBuffer& input)
         }
         pieces.Finish(many);
         if (one.GetLength() != many.GetLength() ||
-            (one.GetLength() != 0 && std::memcmp(one.GetData(), many.GetData(), one.GetLength()) != 0)) {
+            (one.GetLength() != 0 &&
+             std::memcmp(one.GetData(), many.GetData(), one.GetLength()) != 0)) {
             std::abort();
         }
     }

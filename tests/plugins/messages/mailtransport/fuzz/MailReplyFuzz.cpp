@@ -45,7 +45,10 @@ public:
 class SinkTransport : public SessionTransport {
 public:
     int Connect(unsigned short, const char*) override { return 1; }
-    int Send(const unsigned char*, uint32_t length) override { return int(length > 7 ? 7 : length); }
+    int Send(const unsigned char*, uint32_t length) override
+    {
+        return int(length > 7 ? 7 : length);
+    }
     void Disconnect() override {}
     void ShowProgress(int) override {}
     void StepProgress(int) override {}
@@ -62,12 +65,11 @@ void Feed(SocketSession* session, const uint8_t* data, size_t size, size_t chunk
     }
 }
 
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
+    if (size < 1) return 0;
     size_t chunk = 1 + data[0] % 64;
     ++data;
     --size;
@@ -77,20 +79,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Mailbox box;
         box.Open(&owner, 1, "me@example.jp", 0);
         Pop3Session session(&box, &transport, "me", "pw");
-        if (session.Start("127.0.0.1", 110, true, 0))
-            Feed(&session, data, size, chunk);
+        if (session.Start("127.0.0.1", 110, true, 0)) Feed(&session, data, size, chunk);
     }
     {
         Mailbox box;
         box.Open(&owner, 1, "me@example.jp", 1);
         SpoolEntry* entry = nullptr;
-        box.AddReceived(ByteBuffer("From: <me@example.jp>\r\nTo: <a@example.jp>\r\n\r\nhi\r\n.\r\n"));
+        box.AddReceived(
+            ByteBuffer("From: <me@example.jp>\r\nTo: <a@example.jp>\r\n\r\nhi\r\n.\r\n"));
         entry = box.GetAt(0);
-        if (entry)
-            entry->LoadEnvelope();
+        if (entry) entry->LoadEnvelope();
         SmtpSession session(&box, &transport);
-        if (session.Start("127.0.0.1", 25, true, 0))
-            Feed(&session, data, size, chunk);
+        if (session.Start("127.0.0.1", 25, true, 0)) Feed(&session, data, size, chunk);
     }
     return 0;
 }
