@@ -3,6 +3,7 @@
 #include "host/data/DataService.h"
 
 #include "foundation/DataRequest.h"
+#include "host/data/DataMessages.h"
 #include "host/data/DataServiceHandle.h"
 #include "foundation/protocol/MainWindowMessages.h"
 
@@ -31,66 +32,18 @@ DataServiceHandle::~DataServiceHandle() = default;
 
 int DataServiceHandle::Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer)
 {
-    DataRequest* request = reinterpret_cast<DataRequest*>(wParam);
-    switch (message) {
-    case Msg::UM_DATA_QUERY: *answer = Query(static_cast<int>(lParam), request); return 1;
-    case Msg::UM_DATA_STORE: *answer = Store(request); return 1;
-    case Msg::UM_DATA_READ_FILE: *answer = ReadFile(request); return 1;
-    case Msg::UM_DATA_WRITE_FILE: *answer = WriteFile(request); return 1;
-    case Msg::UM_DATA_FREE: *answer = FreeBlocks(request); return 1;
-    case Msg::UM_DATA_RELEASE: *answer = Release(request); return 1;
-    case Msg::UM_DATA_DELETE_FILE: *answer = DeleteFile(request); return 1;
-    case Msg::UM_DATA_RELEASE_ALL: *answer = ReleaseAll(); return 1;
-    case Msg::UM_FETCH_UPDATES:
+    if (message == Msg::UM_FETCH_UPDATES) {
         FetchUpdates(static_cast<int32_t>(wParam));
         *answer = 0;
         return 1;
-    default: return 0;
     }
-}
-
-int DataServiceHandle::Query(int mode, DataRequest* request)
-{
-    return service_ ? service_->QueryItem(mode, request) : 0;
-}
-
-int DataServiceHandle::Store(DataRequest* request)
-{
-    return service_ ? service_->StoreRecords(request) : 0;
-}
-
-int DataServiceHandle::ReadFile(DataRequest* request)
-{
-    return service_ ? service_->ReadFile(request) : 0;
-}
-
-int DataServiceHandle::WriteFile(DataRequest* request)
-{
-    return service_ ? service_->WriteFile(request) : 0;
-}
-
-int DataServiceHandle::DeleteFile(DataRequest* request)
-{
-#pragma push_macro("DeleteFile")
-#undef DeleteFile
-    return service_ ? service_->DeleteFile(request) : 0;
-#pragma pop_macro("DeleteFile")
-}
-
-// The plug-in learns only that its request was taken back: 1, 0 for none.
-int DataServiceHandle::FreeBlocks(DataRequest* request)
-{
-    return service_ && service_->FreeBlocks(request) >= 0 ? 1 : 0;
-}
-
-int DataServiceHandle::Release(DataRequest* request)
-{
-    return service_ ? service_->ReleaseItem(request) : 0;
-}
-
-int DataServiceHandle::ReleaseAll()
-{
-    return service_ ? service_->ReleaseAll() : 0;
+    intptr_t value = 0;
+    if (!ServeDataMessage(service_.get(), message, reinterpret_cast<DataRequest*>(wParam), lParam,
+                          &value)) {
+        return 0;
+    }
+    *answer = value;
+    return 1;
 }
 
 int DataServiceHandle::LoadCache()

@@ -33,14 +33,6 @@ public:
     // The data messages 1074-1082 and 1124; the caller applies the forced-end gate.
     int Serve(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) override;
 
-    int Query(int mode, DataRequest* request);
-    int Store(DataRequest* request);
-    int ReadFile(DataRequest* request);
-    int WriteFile(DataRequest* request);
-    int DeleteFile(DataRequest* request);
-    int FreeBlocks(DataRequest* request);
-    int Release(DataRequest* request);
-    int ReleaseAll();
     int LoadCache();
     int SaveCache();
     // Fetches with the hourglass cursor; 1 only when the fetch was done.
