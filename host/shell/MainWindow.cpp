@@ -431,8 +431,7 @@ LRESULT MainWindow::OnCreate(HWND window)
     return 0;
 }
 
-// Server mode has no data back end in this program: its handle holds no service, answers 0
-// to every data message, and has no cache to load.
+// In server mode the service works on the data server with the session of the logon.
 int MainWindow::CreateDataService()
 {
     Application& application = *application_;
@@ -441,6 +440,9 @@ int MainWindow::CreateDataService()
     settings.slotId = application.Session().GetSlot();
     settings.dataPath = application.GetDataPath().c_str();
     settings.port = application.GetAccessMode() == DataAccess::kServer ? application.GetPort() : 0;
+    settings.mainWindow = window_;
+    settings.serverAddress = application.GetServerAddress().c_str();
+    settings.timeoutSeconds = application.GetTimeoutSeconds();
     dataHandle_.reset(new DataServiceHandle(settings));
     if (dataHandle_->HasService() && !dataHandle_->LoadCache()) {
         dataHandle_.reset();
