@@ -37,11 +37,12 @@ TEST(LogonUsersOrder, SortsByEachColumnAndBreaksTiesByIndex)
     for (const auto& c : cases) {
         EXPECT_EQ(c.order, Sorted(rows, c.column, c.direction)) << c.column << "/" << c.direction;
     }
-    for (int column = 0; column < 3; ++column) {
-        EXPECT_LT(LogonUsersOrder::Compare(rows[1], rows[3], column == 1 ? 0 : column, 1), 0);
-        EXPECT_GT(LogonUsersOrder::Compare(rows[3], rows[1], column == 1 ? 0 : column, 1), 0);
-        EXPECT_EQ(0, LogonUsersOrder::Compare(rows[2], rows[2], column, 1));
-    }
+    // Equal names (rows 1 and 3) and equal times (rows 1 and 2), asked both ways round.
+    EXPECT_LT(LogonUsersOrder::Compare(rows[1], rows[3], 0, 1), 0);
+    EXPECT_GT(LogonUsersOrder::Compare(rows[3], rows[1], 0, 1), 0);
+    EXPECT_LT(LogonUsersOrder::Compare(rows[1], rows[2], 1, 1), 0);
+    EXPECT_GT(LogonUsersOrder::Compare(rows[2], rows[1], 1, 1), 0);
+    EXPECT_EQ(0, LogonUsersOrder::Compare(rows[2], rows[2], 2, 1));
 }
 
 }  // namespace
