@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr size_t kMinEntryLength = 13;
+
 bool ParseReport(const unsigned char* data, int length, int32_t& capacity,
                  std::vector<LoggedOnUsers::Entry>& out)
 {
@@ -13,9 +15,11 @@ bool ParseReport(const unsigned char* data, int length, int32_t& capacity,
     OrgServerReader reader(data, static_cast<size_t>(length));
     capacity = reader.I32();
     int32_t count = reader.I32();
-    if (!reader.Ok() || count < 0) return false;
+    if (!reader.Ok() || count < 0 || capacity < count) return false;
+    // Each entry holds at least its three words and the address's NUL: a count that the data
+    // cannot hold is refused before anything is read or reserved.
+    if (static_cast<size_t>(count) > reader.Remaining() / kMinEntryLength) return false;
     char address[LoggedOnUsers::kAddressLimit + 1];
-    // A count beyond the data fails at the first entry that is not there.
     for (int32_t i = 0; i < count; ++i) {
         LoggedOnUsers::Entry entry{};
         entry.session = reader.I32();
@@ -25,7 +29,8 @@ bool ParseReport(const unsigned char* data, int length, int32_t& capacity,
         entry.address = address;
         out.push_back(entry);
     }
-    return true;
+    // Bytes beyond the announced entries mean the reply is not what it says.
+    return reader.Remaining() == 0;
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ public:
     static constexpr size_t kAddressLimit = 255;
 
     // Merges the reply data of SRV_GET_LOGON_USERS: 1 unchanged, 2 changed, -2 for a reply that
-    // does not hold what its counts announce (the list is then left as it was).
+    // does not hold exactly what its counts announce or lists more sessions than its capacity
+    // (the list is then left as it was).
     int Merge(const unsigned char* data, int length);
     void Clear() { entries_.clear(); }
 

@@ -353,7 +353,15 @@ TEST(LoggedOnUsersTest, MalformedReportsLeaveTheListAsItWas)
     noNul.I32(50).I32(1).I32(8).I32(10002).I32(0).Raw("5.6.7.8");
     Builder shortHead;
     shortHead.I32(50).I8(1);
-    for (const Bytes* bad : {&countBeyond.bytes, &negative.bytes, &noNul.bytes, &shortHead.bytes}) {
+    Builder overCapacity;
+    overCapacity.I32(1).I32(2).I32(8).I32(10002).I32(0).Text("5.6.7.8");
+    overCapacity.I32(9).I32(10003).I32(0).Text("5.6.7.9");
+    Builder negativeCapacity;
+    negativeCapacity.I32(-1).I32(0);
+    Builder overSize;
+    overSize.I32(50).I32(1).I32(8).I32(10002).I32(0).Text("5.6.7.8").I32(9);
+    for (const Bytes* bad : {&countBeyond.bytes, &negative.bytes, &noNul.bytes, &shortHead.bytes,
+                             &overCapacity.bytes, &negativeCapacity.bytes, &overSize.bytes}) {
         EXPECT_EQ(-2, list.Merge(bad->data(), static_cast<int>(bad->size())));
         ASSERT_EQ(1, list.Count());
         EXPECT_EQ(7, list.Session(0));
