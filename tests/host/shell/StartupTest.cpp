@@ -1,8 +1,10 @@
 // The start-up sequence in the test process: the single-instance check against windows the
 // test creates, the splash window on a moved clock, the application's start-up with a
 // stand-in logon that keeps the message loop running, and the administrator logon of an
-// application started with the real one; then Vantor.exe itself, started twice in one
-// program folder.
+// application started with the real one, and its settings dialogs; then Vantor.exe itself,
+// started twice in one program folder.
+#include "foundation/protocol/PluginMessages.h"
+#include "host/shell/AdminDialogs.h"
 #include "host/shell/Application.h"
 #include "host/shell/LogonSlotFile.h"
 #include "host/shell/MainWindowCommands.h"
@@ -448,12 +450,10 @@ void AnotherAdministratorTakesOver(int32_t own)
 // Without an administration panel, or with one that cannot be made, the administrator logon
 // is refused and the desktop stays usable; with one, the slot is the administrator's until
 // another PC's administrator takes over, and the demoted one is a normal user again.
-TEST(AdministratorLogon, NeedsItsPanelAndEndsWhenAnotherAdministratorTakesOver)
+// Starts the application with the real logon of the demo user and hands the plug-ins their
+// places on the desktop.
+void StartAsDemoUser(Application& application)
 {
-    LayOutPlugIns({"A.DLL"});
-    OwnedWindow main(kMainClass);
-    Application application(main.handle, GetModuleHandleA(nullptr), nullptr,
-                            SplashWindow::Clock{FakeTick, FakeSleep});
     {
         DialogDriver logon(DemoLogon::kPasswordEdit, [](HWND dialog) {
             SendMessageA(dialog, LogonInfo::UM_SELECTION_CHANGED, 0, DemoLogon::kUserId);
@@ -465,6 +465,15 @@ TEST(AdministratorLogon, NeedsItsPanelAndEndsWhenAnotherAdministratorTakesOver)
     }
     application.InitPlugins();
     application.HandFixedToDesktop();
+}
+
+TEST(AdministratorLogon, NeedsItsPanelAndEndsWhenAnotherAdministratorTakesOver)
+{
+    LayOutPlugIns({"A.DLL"});
+    OwnedWindow main(kMainClass);
+    Application application(main.handle, GetModuleHandleA(nullptr), nullptr,
+                            SplashWindow::Clock{FakeTick, FakeSleep});
+    ASSERT_NO_FATAL_FAILURE(StartAsDemoUser(application));
     const HWND plugIn = application.GetSlot(0).handle;
     const int32_t own = application.Session().GetSlot();
     ASSERT_TRUE(IsWindow(plugIn));
@@ -515,6 +524,90 @@ TEST(AdministratorLogon, NeedsItsPanelAndEndsWhenAnotherAdministratorTakesOver)
 
     application.FinishPlugins();
     EXPECT_EQ(LogonSlotFile::kFree, SlotState(own));
+}
+
+// The settings dialogs driven as real dialogs: what is chosen is kept, a refused value leaves
+// the setting alone, and the plug-ins hear of the new date format with its era base.
+TEST(SettingsDialogs, StoreWhatIsChosenAndTellThePlugIns)
+{
+    LayOutPlugIns({"A.DLL"});
+    OwnedWindow main(kMainClass);
+    Application application(main.handle, GetModuleHandleA(nullptr), nullptr,
+                            SplashWindow::Clock{FakeTick, FakeSleep});
+    ASSERT_NO_FATAL_FAILURE(StartAsDemoUser(application));
+    MessageBoxDriver boxes(IDOK);
+
+    const int kIntervalEdit = 1000, kAutoCheckOn = 1009;
+    const struct {
+        const char* typed;
+        INT_PTR answer;
+        int interval;
+        size_t notices;
+    } intervals[] = {
+        {"600", IDOK, 600, 0},
+        {"5", IDCANCEL, 600, 1},  // below 10 s: a notice, and the dialog stays until cancelled
+        {"7201", IDCANCEL, 600, 1},
+        {"12a", IDCANCEL, 600, 1},
+    };
+    for (const auto& c : intervals) {
+        SCOPED_TRACE(c.typed);
+        const size_t before = boxes.Boxes().size();
+        DialogDriver driver(kIntervalEdit, [&c](HWND dialog) {
+            SendDlgItemMessageA(dialog, kAutoCheckOn, BM_CLICK, 0, 0);
+            SetDlgItemTextA(dialog, kIntervalEdit, c.typed);
+            return IDOK;
+        });
+        EXPECT_EQ(c.answer, AdminDialogs::UpdateCheck(application));
+        EXPECT_EQ(c.interval, application.GetUpdateInterval());
+        EXPECT_EQ(0, application.GetAutoCheckOff());
+        EXPECT_EQ(c.notices, boxes.Boxes().size() - before);
+    }
+
+    const int kFormatList = 1008, kFormatSample = 1011;
+    std::string sample;
+    {
+        DialogDriver driver(kFormatSample, [&sample](HWND dialog) {
+            SendDlgItemMessageA(dialog, kFormatList, CB_SETCURSEL, 11, 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kFormatList, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, kFormatList)));
+            char text[128] = "";
+            GetDlgItemTextA(dialog, kFormatSample, text, sizeof text);
+            sample = text;
+            return IDOK;
+        });
+        EXPECT_EQ(IDOK, AdminDialogs::DateFormat(application));
+    }
+    EXPECT_EQ(12, application.GetDateFormat());
+    EXPECT_EQ(0u, sample.find("令和")) << sample;  // today lies after 2019-05-01
+    const std::vector<std::string> log = ReadFixtureLog();
+    const std::string told =
+        "msg " + std::to_string(PluginMessage::UM_DATE_FORMAT) + " 1988 \"平成%#Y年%#m月%#d日\"";
+    EXPECT_NE(log.end(), std::find_if(log.begin(), log.end(), [&told](const std::string& line) {
+                  return line.find(told) != std::string::npos;
+              }));
+
+    // Row 0, column 1 (the first list) to "RW"; the diagonal stays as it is.
+    const int kFirstPermissionList = 1008;
+    {
+        DialogDriver driver(kFirstPermissionList + 1, [](HWND dialog) {
+            SendDlgItemMessageA(dialog, kFirstPermissionList + 1, CB_SETCURSEL, 2, 0);
+            return IDOK;
+        });
+        EXPECT_EQ(1, AdminDialogs::Permissions(application));
+    }
+    uint8_t matrix[OrgData::kAuthoritySize] = {};
+    application.Organisation().Data().GetAuthorities(matrix);
+    EXPECT_EQ(3, matrix[1]);
+    {
+        DialogDriver driver(kFirstPermissionList + 1, [](HWND dialog) {
+            SendDlgItemMessageA(dialog, kFirstPermissionList + 1, CB_SETCURSEL, 0, 0);
+            return IDCANCEL;
+        });
+        EXPECT_EQ(0, AdminDialogs::Permissions(application));
+    }
+    application.Organisation().Data().GetAuthorities(matrix);
+    EXPECT_EQ(3, matrix[1]);
+    application.FinishPlugins();
 }
 
 TEST(VantorStartup, ASecondInstanceInTheSameFolderEndsAndRaisesTheFirst)
