@@ -222,6 +222,13 @@ function(fw_module_resources target)
     list(APPEND depends ${path})
   endforeach()
   string(APPEND text "#include \"${CMAKE_BINARY_DIR}/LibraryResources.rc\"\n")
+  # windres leaves no list of the files it read: a change to a library's .rc must rebuild the
+  # modules' resources all the same.
+  get_property(entries GLOBAL PROPERTY FW_LIBRARY_RESOURCES)
+  foreach(entry ${entries})
+    string(REGEX REPLACE "^[^=]*=" "" path ${entry})
+    list(APPEND depends ${path})
+  endforeach()
   set(wrapper ${CMAKE_CURRENT_BINARY_DIR}/${target}.resources.rc)
   file(CONFIGURE OUTPUT ${wrapper} CONTENT "${text}")
   target_sources(${target} PRIVATE ${wrapper})

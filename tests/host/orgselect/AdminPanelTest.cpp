@@ -1,0 +1,217 @@
+// The administrator's panel in a frame of the test that answers the organisation queries over
+// the demo organisation as the main window does; a window standing for the organisation library
+// notes the commands it receives. The pick dialogs are driven as real dialogs.
+#include "foundation/protocol/MainWindowMessages.h"
+#include "foundation/protocol/OrgLibraryMessages.h"
+#include "host/data/OrgCommandDispatcher.h"
+#include "host/data/OrgData.h"
+#include "host/data/OrgFileWin.h"
+#include "host/orgselect/AdminPanel.h"
+#include "host/orgselect/CommandItem.h"
+#include "host/orgselect/OrgQueryProxy.h"
+#include "host/orgselect/OrgSelectResources.h"
+#include "host/orgselect/OrgWindowSender.h"
+#include "support/DialogDriver.h"
+#include "support/FixtureFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    int32_t id;
+    std::string name;
+};
+
+OrgData* g_org = nullptr;
+std::vector<Received> g_frameLog;
+std::vector<Received> g_libraryLog;
+
+LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == MainWindowMessage::UM_ORG_COMMAND) {
+        return DispatchOrgCommand(*g_org, static_cast<int>(wParam),
+                                  reinterpret_cast<OrgCommandBlock*>(lParam));
+    }
+    if (message == WM_SYSCOMMAND || message == MainWindowMessage::UM_RELOGON_REQUEST) {
+        g_frameLog.push_back({message, wParam, 0, ""});
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK LibraryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && lParam) {
+        const CommandItem* item = reinterpret_cast<const CommandItem*>(lParam);
+        g_libraryLog.push_back({message, wParam, item->id, static_cast<const char*>(item->name)});
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeWindow(const char* className, WNDPROC proc, DWORD style, HWND parent)
+{
+    WNDCLASSA cls = {};
+    cls.lpfnWndProc = proc;
+    cls.hInstance = GetModuleHandleA(nullptr);
+    cls.lpszClassName = className;
+    RegisterClassA(&cls);
+    return CreateWindowExA(0, className, className, style, 0, 0, 700, 500, parent, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+int LineMiddle(int line)
+{
+    return AdminPanel::kFirstLineTop + AdminPanel::kLineHeight * line + AdminPanel::kLineHeight / 2;
+}
+
+class AdminPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CopyDemoOrganisation("Data"));
+        org_ = std::make_unique<OrgData>(files_);
+        ASSERT_EQ(1, org_->Init("Data", 1));
+        g_org = org_.get();
+        g_frameLog.clear();
+        g_libraryLog.clear();
+        frame_ = MakeWindow("PanelFrame", FrameProc, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
+        library_ = MakeWindow("OrgLibrary", LibraryProc, WS_CHILD, frame_);
+        ASSERT_TRUE(frame_ && library_);
+        SetActiveWindow(frame_);
+        const RECT rect = {0, 0, 400, 340};
+        ASSERT_NE(nullptr,
+                  panel_.Create(frame_, library_, GetModuleHandleA(nullptr), rect, "佐々木美咲"));
+    }
+
+    void TearDown() override
+    {
+        panel_.Destroy();
+        DestroyWindow(frame_);
+        g_org = nullptr;
+    }
+
+    void Key(WPARAM key)
+    {
+        SendMessageA(panel_.Window(), WM_KEYDOWN, key, 0);
+        SendMessageA(panel_.Window(), WM_KEYUP, key, 0);
+    }
+
+    int Highlighted()
+    {
+        for (int line = 0; line < AdminPanel::kLineCount; ++line) {
+            if (panel_.IsHighlighted(line)) return line;
+        }
+        return -1;
+    }
+
+    OrgFileWin files_;
+    std::unique_ptr<OrgData> org_;
+    HWND frame_ = nullptr;
+    HWND library_ = nullptr;
+    AdminPanel panel_;
+};
+
+TEST_F(AdminPanelTest, TitleAndLines)
+{
+    char title[128] = "";
+    GetWindowTextA(frame_, title, sizeof title);
+    EXPECT_STREQ("FERROWYN  管理機能 - 佐々木美咲", title);
+    EXPECT_EQ(-1, AdminPanel::LineAt(AdminPanel::kFirstLineTop - 1));
+    EXPECT_EQ(0, AdminPanel::LineAt(AdminPanel::kFirstLineTop));
+    EXPECT_EQ(9, AdminPanel::LineAt(LineMiddle(9)));
+    EXPECT_EQ(-1, AdminPanel::LineAt(LineMiddle(10)));
+}
+
+// The mouse picks a line, the arrows move it within the ten, Enter runs it: lines 6 to 8 send
+// the main window their commands, line 9 the way back to normal use.
+TEST_F(AdminPanelTest, KeyboardMovesTheLineAndRunsIt)
+{
+    SendMessageA(panel_.Window(), WM_MOUSEMOVE, 0, MAKELPARAM(10, LineMiddle(7)));
+    ASSERT_EQ(7, Highlighted());
+    Key(VK_DOWN);
+    EXPECT_EQ(8, Highlighted());
+    Key(VK_DOWN);
+    Key(VK_DOWN);  // stays on the last line
+    EXPECT_EQ(9, Highlighted());
+    Key(VK_RETURN);
+    ASSERT_EQ(1u, g_frameLog.size());
+    EXPECT_EQ(MainWindowMessage::UM_RELOGON_REQUEST, g_frameLog[0].message);
+
+    Key(VK_UP);
+    Key(VK_UP);
+    Key(VK_UP);
+    EXPECT_EQ(6, Highlighted());
+    Key(VK_SPACE);
+    ASSERT_EQ(2u, g_frameLog.size());
+    EXPECT_EQ(static_cast<UINT>(WM_SYSCOMMAND), g_frameLog[1].message);
+    EXPECT_EQ(133u, g_frameLog[1].wParam);
+
+    // A key released without its press (the press went to a dialog) moves nothing.
+    SendMessageA(panel_.Window(), WM_KEYUP, VK_DOWN, 0);
+    EXPECT_EQ(6, Highlighted());
+    for (int line : {7, 8}) {
+        ASSERT_EQ(1, panel_.RunLine(line));
+        EXPECT_EQ(line == 7 ? 136u : 134u, g_frameLog.back().wParam);
+    }
+    EXPECT_EQ(0, panel_.RunLine(10));
+    EXPECT_TRUE(g_libraryLog.empty());
+}
+
+// Lines 0 to 3 name a section in dialog 195, lines 4 and 5 a user in dialog 196; the
+// organisation library receives WM_COMMAND 130 + line with the picked entry. OK waits for a
+// pick; Cancel sends nothing.
+TEST_F(AdminPanelTest, LinesZeroToFiveSendThePickToTheOrganisationLibrary)
+{
+    OrgWindowSender sender(frame_);
+    OrgQueryProxy proxy(sender);
+    int count = 0;
+    ASSERT_EQ(1, proxy.GetChildSectionCount(10, &count));
+    ASSERT_GT(count, 0);
+    std::vector<int32_t> children(static_cast<size_t>(count));
+    ASSERT_EQ(1, proxy.GetChildSections(10, children.data()));
+    const int32_t section = children[0];  // the list's second row, after the root
+    const int32_t user = 10002;
+
+    bool okWaited = true;
+    for (int line = 0; line <= 5; ++line) {
+        SCOPED_TRACE(line);
+        const bool picksSection = line <= 3;
+        DialogDriver driver(IDC_PICK_BUTTON, [&](HWND dialog) {
+            okWaited = okWaited && !IsWindowEnabled(GetDlgItem(dialog, IDOK));
+            if (!picksSection) {
+                SendMessageA(dialog, SelectorAnchorMessage::UM_SELECTION_CHANGED, 0, user);
+                return IDOK;
+            }
+            SendMessageA(dialog, WM_COMMAND, IDC_PICK_BUTTON, 0);
+            const HWND list = GetDlgItem(dialog, IDC_PICK_LIST);
+            SendMessageA(list, LB_SETCURSEL, 1, 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_PICK_LIST, LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(list));
+            return IDOK;
+        });
+        ASSERT_EQ(1, panel_.RunLine(line));
+        ASSERT_EQ(static_cast<size_t>(line + 1), g_libraryLog.size());
+        const Received& got = g_libraryLog.back();
+        EXPECT_EQ(130u + static_cast<unsigned>(line), got.wParam);
+        const int32_t expected = picksSection ? section : user;
+        EXPECT_EQ(expected, got.id);
+        EXPECT_EQ(std::string(proxy.GetName(expected, picksSection ? 1 : 0)), got.name);
+    }
+    EXPECT_TRUE(okWaited);
+
+    for (int line : {0, 4}) {
+        DialogDriver driver(IDC_PICK_BUTTON, [](HWND) { return IDCANCEL; });
+        ASSERT_EQ(1, panel_.RunLine(line));
+    }
+    EXPECT_EQ(6u, g_libraryLog.size());
+}
+
+}  // namespace
