@@ -261,3 +261,13 @@ HWND FindDataProbe(HWND mainWindow)
     EnumChildWindows(mainWindow, MatchWindow, reinterpret_cast<LPARAM>(&context));
     return context.found;
 }
+
+HWND FindAdminPanel(HWND mainWindow)
+{
+    return FindWindowExA(mainWindow, nullptr, "LUNNET_Admin", nullptr);
+}
+
+void ClickPanelLine(HWND panel, int line)
+{
+    PostMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 15 + 30 * line + 10));
+}

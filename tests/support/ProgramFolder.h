@@ -70,3 +70,8 @@ private:
 // The window of the data fixture plug-in ("D.DLL" from data_fixture) that takes the tests'
 // probe messages, among the main window's children; null when there is none.
 HWND FindDataProbe(HWND mainWindow);
+
+// The administration panel's window among the main window's children, or null.
+HWND FindAdminPanel(HWND mainWindow);
+// Clicks a line of the panel as the mouse would (lines are bands 30 pixels high from y 15).
+void ClickPanelLine(HWND panel, int line);

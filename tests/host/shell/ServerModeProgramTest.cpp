@@ -2,12 +2,17 @@
 // organisation comes from the server, the logon dialog opens a session there, and the close
 // ends it; two programs share their records through the server, and a restart reads only what
 // changed.
+#include "foundation/protocol/OrgLibraryMessages.h"
+#include "host/shell/MainWindowCommands.h"
 #include "support/FixtureProbes.h"
 #include "support/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -92,7 +97,12 @@ size_t DataRequests()
 
 // One PC in server mode with the data fixture, logged on as the server's user 10001.
 struct ServerPc {
-    explicit ServerPc(const std::string& name) : folder(name) { Start(); }
+    // orgLibrary: a fixture stands in the organisation library's place and notes its commands.
+    explicit ServerPc(const std::string& name, bool orgLibrary = false) : folder(name)
+    {
+        if (orgLibrary) folder.AddFixture("fixture_fixed2", "SYS\\Lunnet.DLL");
+        Start();
+    }
 
     void Start()
     {
@@ -220,6 +230,96 @@ TEST(VantorServerMode, AStalledOrMisbehavingServerNeitherHangsNorLosesRecords)
     EXPECT_EQ("強制終了します。起動し直してください。", box.text);
     WriteServerFile("control", "");
     EXPECT_EQ(0, a.program->WaitForExit());
+}
+
+// A top-level window of the given caption that appears within 20 s, or null.
+HWND WaitForWindow(const char* caption)
+{
+    HWND window = nullptr;
+    for (int i = 0; i < 400 && !window; ++i, Sleep(50)) window = FindWindowA("#32770", caption);
+    return window;
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50, Sleep(50)) {
+        if (done()) return true;
+    }
+    return done();
+}
+
+std::string ControlText(HWND dialog, int control)
+{
+    char text[64] = "";
+    GetDlgItemTextA(dialog, control, text, sizeof text);
+    return text;
+}
+
+// In server mode the administrator logs on through the server and has his panel: a user pick
+// reaches the organisation library, the logged-on users dialog lists the server's sessions,
+// picks up a new one within its refresh and logs it off; the panel's last line leads back.
+TEST(VantorServerMode, TheAdministratorSeesTheLoggedOnUsersAndLogsOneOff)
+{
+    ASSERT_NE(nullptr, std::getenv("FW_DATASERVER_PORT"));
+    ServerPc admin("server_admin", true);
+    ASSERT_TRUE(admin.probe);
+    PostMessageA(admin.mainWindow, WM_SYSCOMMAND, MainWindowMessage::kSysAdminLogon, 0);
+    VantorProcess::Box box;
+    ASSERT_TRUE(admin.program->AnswerBox(&box));
+    EXPECT_EQ("FERROWYN 確認", box.caption);
+    HWND panel = nullptr;
+    ASSERT_TRUE(
+        WaitFor([&] { return (panel = FindAdminPanel(admin.mainWindow)) != nullptr; }, 10000));
+    EXPECT_FALSE(IsWindowEnabled(admin.probe));
+
+    // Line 4 names a user in the pick dialog; the organisation library gets WM_COMMAND 134.
+    ClickPanelLine(panel, 4);
+    const HWND pick = WaitForWindow("どこのユーザー？");
+    ASSERT_TRUE(pick);
+    SendMessageA(pick, SelectorAnchorMessage::UM_SELECTION_CHANGED, 0, 10002);
+    PostMessageA(pick, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const std::vector<std::string> log = admin.folder.FixtureLog();
+            return std::any_of(log.begin(), log.end(), [](const std::string& line) {
+                return line.find(" msg 273 134") != std::string::npos;
+            });
+        },
+        10000));
+
+    // Line 7: the logged-on users; the administrator's session is not among them, and his
+    // user's session made way for it.
+    ClickPanelLine(panel, 7);
+    const HWND users = WaitForWindow("ログオンユーザー管理");
+    ASSERT_TRUE(users);
+    const int kList = 1036, kCount = 1037, kLogoff = 1021, kEnd = 1024;
+    EXPECT_TRUE(WaitFor([&] { return ControlText(users, kCount) == "0 / 50"; }, 5000))
+        << ControlText(users, kCount);
+
+    const std::string state = ServerState();
+    const size_t at = state.find("\"next_session\": ");
+    ASSERT_NE(std::string::npos, at);
+    const std::string nextSession = std::to_string(std::atoi(state.c_str() + at + 16));
+    ServerPc other("server_admin_other");
+    ASSERT_TRUE(other.probe);
+    EXPECT_NE(std::string::npos, ServerState().find("\"" + nextSession + "\": {"));
+    // The dialog refreshes every 3 s.
+    ASSERT_TRUE(WaitFor([&] { return ControlText(users, kCount) == "1 / 50"; }, 10000))
+        << ControlText(users, kCount);
+    const HWND list = GetDlgItem(users, kList);
+    EXPECT_EQ(1, SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    PostMessageA(list, WM_KEYDOWN, VK_END, 0);
+    PostMessageA(users, WM_COMMAND, kLogoff, 0);
+    EXPECT_TRUE(WaitFor([&] { return ControlText(users, kCount) == "0 / 50"; }, 10000))
+        << ControlText(users, kCount);
+    EXPECT_EQ(std::string::npos, ServerState().find("\"" + nextSession + "\": {"));
+
+    PostMessageA(users, WM_COMMAND, kEnd, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(users); }, 10000));
+    ClickPanelLine(panel, 9);
+    EXPECT_TRUE(WaitFor([&] { return !FindAdminPanel(admin.mainWindow); }, 10000));
+    EXPECT_TRUE(IsWindowEnabled(admin.probe));
+    admin.Close();
 }
 
 }  // namespace

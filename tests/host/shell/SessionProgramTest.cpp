@@ -167,18 +167,6 @@ TEST(VantorSession, SlotLivesFromLogonToCloseAndACrashedRunsSlotIsTakenBack)
     EXPECT_TRUE(SlotsInUse(folder).empty());
 }
 
-// The administration panel's window among the main window's children, or null.
-HWND FindAdminPanel(HWND mainWindow)
-{
-    return FindWindowExA(mainWindow, nullptr, "LUNNET_Admin", nullptr);
-}
-
-// Clicks a line of the panel as the mouse would (lines are bands 30 pixels high from y 15).
-void ClickPanelLine(HWND panel, int line)
-{
-    PostMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 15 + 30 * line + 10));
-}
-
 // Two PCs: A's administrator logon takes its slot to state 2 and shows the panel in place of
 // the plug-ins; B's administrator logon takes over, and A's next organisation change finds
 // itself demoted; the panel's last line brings B back to normal use with its desktop as before.
