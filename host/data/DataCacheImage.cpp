@@ -1,5 +1,6 @@
 #include "host/data/DataCacheImage.h"
 
+#include "foundation/ByteOrder.h"
 #include "host/data/DataItemName.h"
 #include "host/data/FieldRecord.h"
 
@@ -25,19 +26,6 @@ const VersionedKind kVersionedKinds[] = {
     {3, {0x7FEA0000u, 0xC0A8F0F0u}, "activity"},
 };
 
-void PutInt32(uint8_t* out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        out[i] = static_cast<uint8_t>(value >> (8 * i));
-    }
-}
-
-uint32_t GetUInt32(const uint8_t* in)
-{
-    return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
-           static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
-}
-
 uint32_t BigEndianWord(const uint8_t* in)
 {
     return static_cast<uint32_t>(in[0]) << 24 | static_cast<uint32_t>(in[1]) << 16 |
@@ -62,7 +50,7 @@ int CheckVersionedField(const uint8_t* record, int32_t length, int field, const 
         return 0;
     }
     if (field == 1 || (field >= 3 && field <= 9)) {
-        return static_cast<int32_t>(GetUInt32(value)) >= 0 ? 1 : 0;
+        return static_cast<int32_t>(ByteOrder::ReadU32(value)) >= 0 ? 1 : 0;
     }
     if (field == 2) {
         return std::memcmp(value, tag, std::strlen(tag) + 1) == 0 ? 1 : 0;
@@ -119,12 +107,12 @@ std::vector<uint8_t> EncodeLog(const std::vector<CacheLogEntry>& entries)
     std::vector<uint8_t> bytes(entries.size() * kLogEntrySize);
     uint8_t* out = bytes.data();
     for (const CacheLogEntry& entry : entries) {
-        PutInt32(out, static_cast<uint32_t>(entry.kind));
+        ByteOrder::Write32(out, static_cast<uint32_t>(entry.kind));
         std::memcpy(out + 4, entry.tag, sizeof entry.tag);
-        PutInt32(out + 36, static_cast<uint32_t>(entry.owner));
-        PutInt32(out + 40, static_cast<uint32_t>(entry.position));
-        PutInt32(out + 44, entry.stamps[0]);
-        PutInt32(out + 48, entry.stamps[1]);
+        ByteOrder::Write32(out + 36, static_cast<uint32_t>(entry.owner));
+        ByteOrder::Write32(out + 40, static_cast<uint32_t>(entry.position));
+        ByteOrder::Write32(out + 44, entry.stamps[0]);
+        ByteOrder::Write32(out + 48, entry.stamps[1]);
         out += kLogEntrySize;
     }
     Scramble(bytes.data(), static_cast<int32_t>(bytes.size()), kLogSeed);
@@ -141,12 +129,12 @@ int DecodeLog(std::vector<uint8_t> bytes, std::vector<CacheLogEntry>* entries)
     for (size_t offset = 0; offset < bytes.size(); offset += kLogEntrySize) {
         const uint8_t* in = bytes.data() + offset;
         CacheLogEntry entry;
-        entry.kind = static_cast<int32_t>(GetUInt32(in));
+        entry.kind = static_cast<int32_t>(ByteOrder::ReadU32(in));
         std::memcpy(entry.tag, in + 4, sizeof entry.tag);
-        entry.owner = static_cast<int32_t>(GetUInt32(in + 36));
-        entry.position = static_cast<int32_t>(GetUInt32(in + 40));
-        entry.stamps[0] = GetUInt32(in + 44);
-        entry.stamps[1] = GetUInt32(in + 48);
+        entry.owner = static_cast<int32_t>(ByteOrder::ReadU32(in + 36));
+        entry.position = static_cast<int32_t>(ByteOrder::ReadU32(in + 40));
+        entry.stamps[0] = ByteOrder::ReadU32(in + 44);
+        entry.stamps[1] = ByteOrder::ReadU32(in + 48);
         if (std::memchr(entry.tag, 0, sizeof entry.tag) == nullptr || entry.position < 0) {
             entries->clear();
             return 0;
@@ -160,7 +148,7 @@ void AppendRecord(std::vector<uint8_t>* image, const uint8_t* record, int32_t le
 {
     const size_t start = image->size();
     image->resize(start + 4 + static_cast<size_t>(length));
-    PutInt32(image->data() + start, static_cast<uint32_t>(length));
+    ByteOrder::Write32(image->data() + start, static_cast<uint32_t>(length));
     std::memcpy(image->data() + start + 4, record, static_cast<size_t>(length));
     Scramble(image->data() + start + 4, length, kRecordSeed);
 }
@@ -200,7 +188,7 @@ int Unpack(std::vector<uint8_t>* image, std::vector<Record>* records)
             records->clear();
             return 0;
         }
-        const int32_t length = static_cast<int32_t>(GetUInt32(image->data() + offset));
+        const int32_t length = static_cast<int32_t>(ByteOrder::ReadU32(image->data() + offset));
         if (length < 12 || static_cast<size_t>(length) > size - offset - 4) {
             records->clear();
             return 0;

@@ -1,5 +1,6 @@
 #include "host/data/DataService.h"
 
+#include "foundation/ByteOrder.h"
 #include "foundation/DataRequest.h"
 #include "foundation/MessageBoxSeam.h"
 #include "host/data/DataServiceItem.h"
@@ -41,7 +42,7 @@ bool TakeTag(const DataRequest* request, char* tag)
 
 void WriteField(uint8_t* record, int32_t length, int field, int32_t value)
 {
-    LocalStoreLog::WriteInt32(const_cast<uint8_t*>(FindRecordField(record, length, field)), value);
+    ByteOrder::Write32(const_cast<uint8_t*>(FindRecordField(record, length, field)), value);
 }
 
 }  // namespace
@@ -156,7 +157,7 @@ void DataService::ApplyServerEntries(WatchedItem& item, const uint8_t* entries, 
 {
     int32_t at = 0;
     while (size - at >= 4) {
-        const int32_t length = LocalStoreLog::ReadInt32(entries + at);
+        const int32_t length = ByteOrder::ReadI32(entries + at);
         if (length < 1 || length > size - at - 4) {
             break;
         }
@@ -166,7 +167,7 @@ void DataService::ApplyServerEntries(WatchedItem& item, const uint8_t* entries, 
             item.Apply(data, length);
             continue;
         }
-        const RecordKey key = {0, 0, static_cast<uint32_t>(LocalStoreLog::ReadInt32(data))};
+        const RecordKey key = {0, 0, static_cast<uint32_t>(ByteOrder::ReadI32(data))};
         const int found = item.FindKey(key, nullptr);
         if (found < 0) {
             continue;

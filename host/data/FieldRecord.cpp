@@ -1,5 +1,7 @@
 #include "host/data/FieldRecord.h"
 
+#include "foundation/ByteOrder.h"
+
 #include <cstring>
 
 namespace {
@@ -8,17 +10,6 @@ const int kBitmapBytes = 8;
 const int kTextWidth = 32;
 
 enum class FieldClass { kFixed, kLength, kVariable, kFlag };
-
-uint32_t ReadLe32(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-void AppendLe(std::vector<uint8_t>& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
 
 bool IsPresent(const uint8_t* bitmaps, int field)
 {
@@ -49,7 +40,7 @@ bool IsMessageRecord(const uint8_t* record, int32_t length)
     // Field 1, the kind, is always the first value behind the bitmaps.
     int32_t kindOffset = IsPresent(record, 0) ? 2 * kBitmapBytes : kBitmapBytes;
     return IsPresent(record, 1) && kindOffset + 4 <= length &&
-           ReadLe32(record + kindOffset) == static_cast<uint32_t>(kRecordKindMessage);
+           ByteOrder::ReadU32(record + kindOffset) == static_cast<uint32_t>(kRecordKindMessage);
 }
 
 struct FieldSpan {
@@ -79,7 +70,7 @@ int32_t WalkRecord(const uint8_t* record, int32_t length, int targetField, Field
             width = FixedWidth(field);
         }
         if (offset + width > length) return -1;
-        if (fieldClass == FieldClass::kLength) pending = ReadLe32(record + offset);
+        if (fieldClass == FieldClass::kLength) pending = ByteOrder::ReadU32(record + offset);
         if (field == 0) bitmapBytes = 2 * kBitmapBytes;
         if (field == targetField) {
             target->offset = static_cast<int32_t>(offset);
@@ -118,7 +109,7 @@ int ReadRecordInt32(const uint8_t* record, int32_t length, int field, int32_t* v
 {
     const uint8_t* bytes = FindFieldOfWidth(record, length, field, 4);
     if (bytes == nullptr) return 0;
-    *value = static_cast<int32_t>(ReadLe32(bytes));
+    *value = static_cast<int32_t>(ByteOrder::ReadU32(bytes));
     return 1;
 }
 
@@ -191,7 +182,7 @@ int FieldRecordWriter::SetInt32(int field, int32_t value)
         FixedWidth(field) != 4)
         return -1;
     std::vector<uint8_t> bytes;
-    AppendLe(bytes, static_cast<uint32_t>(value), 4);
+    ByteOrder::Append32(&bytes, static_cast<uint32_t>(value));
     return SetValue(field, bytes.data(), bytes.size());
 }
 
@@ -199,7 +190,7 @@ int FieldRecordWriter::SetInt16(int field, int16_t value)
 {
     if (field < 32 || field > 39) return -1;
     std::vector<uint8_t> bytes;
-    AppendLe(bytes, static_cast<uint16_t>(value), 2);
+    ByteOrder::Append16(&bytes, static_cast<uint16_t>(value));
     return SetValue(field, bytes.data(), bytes.size());
 }
 
@@ -221,7 +212,7 @@ int FieldRecordWriter::SetBytes(int field, const void* data, int32_t length)
         length < 0 || (data == nullptr && length > 0))
         return -1;
     std::vector<uint8_t> lengthBytes;
-    AppendLe(lengthBytes, static_cast<uint32_t>(length), 4);
+    ByteOrder::Append32(&lengthBytes, static_cast<uint32_t>(length));
     SetValue(field - 1, lengthBytes.data(), lengthBytes.size());
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     return SetValue(field, bytes, static_cast<size_t>(length));

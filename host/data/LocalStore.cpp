@@ -1,5 +1,6 @@
 #include "host/data/LocalStore.h"
 
+#include "foundation/ByteOrder.h"
 #include "host/data/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
 #include "host/data/LocalStoreNames.h"
@@ -171,7 +172,7 @@ int LocalStore::WriteEntry(intptr_t handle, int32_t position, const uint32_t* st
         at = entryBuffer_.size();
     }
     entryBuffer_.resize(at + LocalStoreLog::kEntryHeader + length);
-    LocalStoreLog::WriteInt32(entryBuffer_.data() + at, length);
+    ByteOrder::Write32(entryBuffer_.data() + at, length);
     std::memcpy(entryBuffer_.data() + at + LocalStoreLog::kEntryHeader, record, length);
     XorTransform(entryBuffer_.data() + at + LocalStoreLog::kEntryHeader, length);
     if (files_.WriteAt(handle, offset, entryBuffer_.data(),
@@ -240,7 +241,7 @@ int LocalStore::StoreToOwners(int32_t kind, const char* tag, const uint8_t* reco
     int64_t oldSizes[2] = {0, 0};
     int written = 0;
     for (; result == 1 && written < opened; ++written) {
-        LocalStoreLog::WriteInt32(ownerField, owners[written]);
+        ByteOrder::Write32(ownerField, owners[written]);
         result = WriteEntry(handles[written], -1, nullptr, kind, tag, owners[written], copy.data(),
                             length, &oldSizes[written]);
     }

@@ -1,5 +1,6 @@
 #include "host/data/LocalStoreLog.h"
 
+#include "foundation/ByteOrder.h"
 #include "host/data/FieldRecord.h"
 #include "host/data/XorTransform.h"
 
@@ -72,7 +73,7 @@ void ApplyRecord(Survivors& survivors, std::vector<uint8_t>& record)
         return;
     }
     if (operation == kChange) {
-        WriteInt32(MutableField(record, kFieldOperation, 4), kAdd);
+        ByteOrder::Write32(MutableField(record, kFieldOperation, 4), kAdd);
         if (found != survivors.places.end()) {
             survivors.removedAny = true;
             survivors.records[found->second] = std::move(record);
@@ -109,7 +110,7 @@ void AppendEntry(std::vector<uint8_t>& out, const std::vector<uint8_t>& record)
     const size_t at = out.size();
     const int32_t length = static_cast<int32_t>(record.size());
     out.resize(at + kEntryHeader + record.size());
-    WriteInt32(out.data() + at, length);
+    ByteOrder::Write32(out.data() + at, length);
     std::memcpy(out.data() + at + kEntryHeader, record.data(), record.size());
     XorTransform(out.data() + at + kEntryHeader, length);
 }
@@ -122,28 +123,12 @@ int64_t EntrySize(int32_t length)
 
 }  // namespace
 
-int32_t ReadInt32(const uint8_t* bytes)
-{
-    return static_cast<int32_t>(
-        static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-        (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
-}
-
-void WriteInt32(uint8_t* bytes, int32_t value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    bytes[0] = static_cast<uint8_t>(bits);
-    bytes[1] = static_cast<uint8_t>(bits >> 8);
-    bytes[2] = static_cast<uint8_t>(bits >> 16);
-    bytes[3] = static_cast<uint8_t>(bits >> 24);
-}
-
 int EntryWalker::Next(Entry* entry)
 {
     if (size_ - offset_ < kEntryHeader) {
         return 0;
     }
-    const int32_t length = ReadInt32(image_ + offset_);
+    const int32_t length = ByteOrder::ReadI32(image_ + offset_);
     if (length < 0 || length > size_ - offset_ - kEntryHeader) {
         return 0;
     }
@@ -209,7 +194,7 @@ bool LogWalker::CarriesLogName(int64_t at, int32_t length) const
 int64_t LogWalker::FindRecordAfter(int64_t from, bool* whole)
 {
     for (int64_t at = from + 1; size_ - at >= kEntryHeader; ++at) {
-        const int32_t length = ReadInt32(image_ + at);
+        const int32_t length = ByteOrder::ReadI32(image_ + at);
         if (length < kMinRecordLength || EntrySize(length) > available_ - at ||
             !CarriesLogName(at, length)) {
             continue;
@@ -229,7 +214,7 @@ int64_t LogWalker::FindRecordAfter(int64_t from, bool* whole)
 int LogWalker::Next(Entry* entry)
 {
     while (size_ - offset_ >= kEntryHeader) {
-        const int32_t length = ReadInt32(image_ + offset_);
+        const int32_t length = ByteOrder::ReadI32(image_ + offset_);
         const bool fits = length >= 0 && EntrySize(length) <= size_ - offset_;
         if (fits && length < kMinRecordLength) {
             offset_ += EntrySize(length);
@@ -250,7 +235,7 @@ int LogWalker::Next(Entry* entry)
             }
         }
         entry->offset = at;
-        entry->length = ReadInt32(image_ + at);
+        entry->length = ByteOrder::ReadI32(image_ + at);
         entry->data = image_ + at + kEntryHeader;
         offset_ = recordEnd_ = at + EntrySize(entry->length);
         return 1;
@@ -263,7 +248,7 @@ int32_t LogWalker::LengthBeyondWindow() const
     if (size_ - offset_ < kEntryHeader) {
         return -1;
     }
-    const int32_t length = ReadInt32(image_ + offset_);
+    const int32_t length = ByteOrder::ReadI32(image_ + offset_);
     const bool inLog = length >= kMinRecordLength && EntrySize(length) <= available_ - offset_;
     return inLog && EntrySize(length) > size_ - offset_ ? length : -1;
 }
@@ -280,15 +265,15 @@ const uint8_t* RecordField(const uint8_t* record, int32_t length, int field, int
 void BuildMarkerEntry(int32_t kind, const char* tag, int32_t owner, uint32_t generation,
                       uint8_t* entry)
 {
-    WriteInt32(entry, kMarkerLength);
+    ByteOrder::Write32(entry, kMarkerLength);
     uint8_t* record = entry + kEntryHeader;
     std::memset(record, 0, kMarkerLength);
     std::memcpy(record, kMarkerBitmap, sizeof kMarkerBitmap);
-    WriteInt32(record + 8, kind);
+    ByteOrder::Write32(record + 8, kind);
     std::memcpy(record + 12, tag, std::strlen(tag));
-    WriteInt32(record + 44, owner);
-    WriteInt32(record + 56, static_cast<int32_t>(generation));
-    WriteInt32(record + 60, kDelete);
+    ByteOrder::Write32(record + 44, owner);
+    ByteOrder::Write32(record + 56, static_cast<int32_t>(generation));
+    ByteOrder::Write32(record + 60, kDelete);
     XorTransform(record, kMarkerLength);
 }
 
@@ -310,7 +295,7 @@ uint32_t MarkerGeneration(const uint8_t* record, int32_t length)
 
 uint32_t ImageGeneration(const uint8_t* image, int64_t size)
 {
-    if (size < kMarkerEntrySize || ReadInt32(image) != kMarkerLength) {
+    if (size < kMarkerEntrySize || ByteOrder::ReadI32(image) != kMarkerLength) {
         return 0;
     }
     uint8_t record[kMarkerLength];

@@ -17,9 +17,6 @@ const int32_t kEntryHeader = 4;
 const int32_t kMinRecordLength = 12;
 const int32_t kMarkerLength = 64;
 
-int32_t ReadInt32(const uint8_t* bytes);
-void WriteInt32(uint8_t* bytes, int32_t value);
-
 struct Entry {
     int64_t offset;       // of the length prefix
     int32_t length;       // L

@@ -1,5 +1,7 @@
 #include "host/data/ServerFrame.h"
 
+#include "foundation/ByteOrder.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -212,19 +214,6 @@ bool TextFits(const char* text, int limit)
     return text && std::memchr(text, 0, static_cast<size_t>(limit) + 1) != nullptr;
 }
 
-void StoreInt32(unsigned char* out, int32_t value)
-{
-    uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
-
-void PutInt32(std::vector<unsigned char>& out, int32_t value)
-{
-    unsigned char bytes[4];
-    StoreInt32(bytes, value);
-    out.insert(out.end(), bytes, bytes + 4);
-}
-
 void PutText(std::vector<unsigned char>& out, const char* text)
 {
     out.insert(out.end(), text, text + std::strlen(text) + 1);
@@ -264,9 +253,9 @@ int ServerFrame::Frame(int command, int32_t argument, const unsigned char* paylo
     if (total < kMinimumLength || total > INT32_MAX) return SRV_STATUS_BAD_ARGUMENT;
     try {
         bytes_.reserve(static_cast<size_t>(total));
-        PutInt32(bytes_, static_cast<int32_t>(total));
+        ByteOrder::Append32(&bytes_, static_cast<int32_t>(total));
         bytes_.push_back(static_cast<unsigned char>(command));
-        if (argument != 0) PutInt32(bytes_, argument);
+        if (argument != 0) ByteOrder::Append32(&bytes_, argument);
         bytes_.insert(bytes_.end(), payload, payload + length);
         bytes_.insert(bytes_.end(), tail, tail + tailLength);
     } catch (const std::bad_alloc&) {
@@ -315,7 +304,7 @@ int ServerFrame::GetOrgData(int32_t argument, const unsigned char* block, int bl
     return Compose(SRV_GET_ORG_DATA, argument, [&](std::vector<unsigned char>& out) {
         out.insert(out.end(), {'1', '.', '1', '1'});
         out.insert(out.end(), block, block + blockLength);
-        PutInt32(out, -1);
+        ByteOrder::Append32(&out, -1);
     });
 }
 
@@ -353,7 +342,7 @@ int ServerFrame::GetData(int32_t session, const unsigned char* payload, int leng
     Clear();
     if (!IsValid(SRV_GET_DATA, session, payload, length)) return SRV_STATUS_BAD_ARGUMENT;
     unsigned char tail[4];
-    StoreInt32(tail, appended);
+    ByteOrder::Write32(tail, appended);
     return Frame(SRV_GET_DATA, session, payload, length, tail, 4);
 }
 
@@ -362,7 +351,7 @@ int ServerFrame::BuildTagAndValue(int command, int32_t session, const char* tag,
     if (!TextFits(tag, kTagLimit)) return Refuse();
     return Compose(command, session, [&](std::vector<unsigned char>& out) {
         PutText(out, tag);
-        PutInt32(out, value);
+        ByteOrder::Append32(&out, value);
     });
 }
 
@@ -378,7 +367,8 @@ int ServerFrame::DeleteData(int32_t session, const char* tag, int32_t value)
 
 int ServerFrame::BuildId(int command, int32_t session, int32_t id)
 {
-    return Compose(command, session, [&](std::vector<unsigned char>& out) { PutInt32(out, id); });
+    return Compose(command, session,
+                   [&](std::vector<unsigned char>& out) { ByteOrder::Append32(&out, id); });
 }
 
 int ServerFrame::DeleteUser(int32_t session, int32_t userId)
@@ -396,7 +386,7 @@ int ServerFrame::AddSection(int32_t session, const char* name, int32_t parentId)
     if (!TextFits(name, kNameLimit)) return Refuse();
     return Compose(SRV_ADD_SECTION, session, [&](std::vector<unsigned char>& out) {
         PutText(out, name);
-        PutInt32(out, parentId);
+        ByteOrder::Append32(&out, parentId);
     });
 }
 
@@ -405,10 +395,10 @@ int ServerFrame::ChangeSection(int32_t session, int32_t sectionId, const char* n
 {
     if (!TextFits(name, kNameLimit)) return Refuse();
     return Compose(SRV_CHANGE_SECTION, session, [&](std::vector<unsigned char>& out) {
-        PutInt32(out, sectionId);
+        ByteOrder::Append32(&out, sectionId);
         PutText(out, name);
-        PutInt32(out, parentId);
-        PutInt32(out, displayOrder);
+        ByteOrder::Append32(&out, parentId);
+        ByteOrder::Append32(&out, displayOrder);
     });
 }
 int ServerFrame::Link(int32_t session, const unsigned char* payload, int length)

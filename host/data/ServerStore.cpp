@@ -1,5 +1,6 @@
 #include "host/data/ServerStore.h"
 
+#include "foundation/ByteOrder.h"
 #include "host/data/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
 #include "host/data/ServerForcedEnd.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-using LocalStoreLog::ReadInt32;
-
 const int kFieldOwnerNumber = 4;
 const int kFieldOwner = 5;
 const int kFieldNumber = 8;
@@ -22,18 +21,6 @@ const int kFieldSecondOwner = 42;
 const int32_t kReplyHead = 13;
 const int32_t kItemHead = 9;
 const int32_t kUpdateInfoHead = 8;
-
-void PutInt16(std::vector<uint8_t>* out, int value)
-{
-    out->push_back(static_cast<uint8_t>(value & 0xFF));
-    out->push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-}
-
-void PutInt32(std::vector<uint8_t>* out, int32_t value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) out->push_back(static_cast<uint8_t>(bits >> shift));
-}
 
 void PutText(std::vector<uint8_t>* out, const std::string& text)
 {
@@ -45,7 +32,7 @@ void WriteFieldIfPresent(uint8_t* record, int32_t length, int field, int32_t val
 {
     int32_t width = 0;
     uint8_t* at = const_cast<uint8_t*>(FindRecordField(record, length, field, &width));
-    if (at != nullptr && width == 4) LocalStoreLog::WriteInt32(at, value);
+    if (at != nullptr && width == 4) ByteOrder::Write32(at, value);
 }
 
 // One item of a SRV_GET_DATA reply, located inside the reply.
@@ -62,17 +49,17 @@ struct ReplyItem {
 int WalkReply(const uint8_t* reply, int32_t length, std::vector<ReplyItem>* items)
 {
     if (length < kReplyHead) return 0;
-    const int32_t count = ReadInt32(reply + 9);
+    const int32_t count = ByteOrder::ReadI32(reply + 9);
     if (count < 0 || count > (length - kReplyHead) / (4 + kItemHead)) return 0;
     int32_t at = kReplyHead;
     for (int32_t i = 0; i < count; ++i) {
         if (length - at < 4 + kItemHead) return 0;
-        const int32_t itemLength = ReadInt32(reply + at);
+        const int32_t itemLength = ByteOrder::ReadI32(reply + at);
         if (itemLength < kItemHead || itemLength > length - at - 4) return 0;
         ReplyItem item;
-        item.first = ReadInt32(reply + at + 4);
+        item.first = ByteOrder::ReadI32(reply + at + 4);
         item.type = reply[at + 8];
-        item.second = ReadInt32(reply + at + 9);
+        item.second = ByteOrder::ReadI32(reply + at + 9);
         item.data = reply + at + 4 + kItemHead;
         item.dataLength = itemLength - kItemHead;
         items->push_back(item);
@@ -163,9 +150,9 @@ int ServerStore::BeginRead(int32_t, const char* tag, int32_t owner, int32_t posi
     std::vector<uint8_t> payload;
     PutText(&payload, tag);
     payload.push_back(0);
-    PutInt32(&payload, position);
-    PutInt32(&payload, static_cast<int32_t>(stamps[0]));
-    PutInt32(&payload, owner);
+    ByteOrder::Append32(&payload, position);
+    ByteOrder::Append32(&payload, static_cast<int32_t>(stamps[0]));
+    ByteOrder::Append32(&payload, owner);
     if (!link_->GetData(session_, payload.data(), static_cast<int>(payload.size()), -1) ||
         link_->GetReplyDataLength() <= 0) {
         return Failed();
@@ -189,8 +176,8 @@ int ServerStore::ReadRecords(int32_t owner, int32_t* position, uint8_t* buffer, 
     if (!hasKeptReply_) return Failed();
     std::vector<ReplyItem> items;
     if (!WalkReply(keptReply_.data(), static_cast<int32_t>(keptReply_.size()), &items)) return -2;
-    const uint32_t generation = static_cast<uint32_t>(ReadInt32(keptReply_.data()));
-    const int32_t sequence = ReadInt32(keptReply_.data() + 4);
+    const uint32_t generation = static_cast<uint32_t>(ByteOrder::ReadI32(keptReply_.data()));
+    const int32_t sequence = ByteOrder::ReadI32(keptReply_.data() + 4);
     if ((*position != 0 && sequence < *position) || generation != stamps[0]) {
         // A first read (position 0, no generation yet) takes the reply's state.
         if (!(*position == 0 && stamps[0] == 0)) return -3;
@@ -204,13 +191,13 @@ int ServerStore::ReadRecords(int32_t owner, int32_t* position, uint8_t* buffer, 
     int32_t at = 0;
     for (const ReplyItem& item : items) {
         if (!IsRecordItem(item)) {
-            LocalStoreLog::WriteInt32(buffer + at, 4);
-            LocalStoreLog::WriteInt32(buffer + at + 4, item.second);
+            ByteOrder::Write32(buffer + at, 4);
+            ByteOrder::Write32(buffer + at + 4, item.second);
             at += 8;
             continue;
         }
         uint8_t* record = buffer + at + 4;
-        LocalStoreLog::WriteInt32(buffer + at, item.dataLength);
+        ByteOrder::Write32(buffer + at, item.dataLength);
         std::memcpy(record, item.data, static_cast<size_t>(item.dataLength));
         XorTransform(record, item.dataLength);
         WriteFieldIfPresent(record, item.dataLength, kFieldOwnerNumber, item.second);
@@ -230,16 +217,16 @@ int ServerStore::SendStore(int32_t operation, const char* tag, const std::vector
                            int32_t number, const uint8_t* record, int32_t length)
 {
     std::vector<uint8_t> payload;
-    PutInt16(&payload, 1);
+    ByteOrder::Append16(&payload, 1);
     PutText(&payload, tag);
     payload.push_back(0);
-    PutInt16(&payload, static_cast<int>(owners.size()));
+    ByteOrder::Append16(&payload, static_cast<int>(owners.size()));
     for (int32_t owner : owners) {
-        PutInt32(&payload, owner);
-        if (operation != 0) PutInt32(&payload, number);
+        ByteOrder::Append32(&payload, owner);
+        if (operation != 0) ByteOrder::Append32(&payload, number);
     }
     if (operation != 2) {
-        PutInt32(&payload, length);
+        ByteOrder::Append32(&payload, length);
         const size_t start = payload.size();
         payload.insert(payload.end(), record, record + length);
         XorTransform(payload.data() + start, length);
@@ -276,7 +263,7 @@ int ServerStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, uint8
     const int32_t t = static_cast<int32_t>(std::strlen(tag));
     auto intAt = [&](int32_t offset, int32_t* value) {
         if (offset < 0 || offset > replyLength - 4) return false;
-        *value = ReadInt32(reply + offset);
+        *value = ByteOrder::ReadI32(reply + offset);
         return true;
     };
     int32_t found = 0;
@@ -306,9 +293,9 @@ int ServerStore::ReadFile(const char* name, int32_t key0, int32_t key3, int32_t 
     std::vector<uint8_t> payload;
     PutText(&payload, StoredName(name, key3));
     payload.push_back(0);
-    PutInt32(&payload, 0);
-    PutInt32(&payload, 0);
-    PutInt32(&payload, key0);
+    ByteOrder::Append32(&payload, 0);
+    ByteOrder::Append32(&payload, 0);
+    ByteOrder::Append32(&payload, key0);
     if (!link_->GetData(session_, payload.data(), static_cast<int>(payload.size()), bufferSize) ||
         link_->GetReplyDataLength() <= 0) {
         return Failed();
@@ -341,12 +328,12 @@ int ServerStore::WriteFile(const char* name, int32_t key0, int32_t key3, int32_t
     const std::string stored = StoredName(name, key3);
     link_->DeleteData(session_, stored.c_str(), key0);
     std::vector<uint8_t> payload;
-    PutInt16(&payload, 1);
+    ByteOrder::Append16(&payload, 1);
     PutText(&payload, stored);
     payload.push_back(0);
-    PutInt16(&payload, 1);
-    PutInt32(&payload, key0);
-    PutInt32(&payload, length);
+    ByteOrder::Append16(&payload, 1);
+    ByteOrder::Append32(&payload, key0);
+    ByteOrder::Append32(&payload, length);
     payload.insert(payload.end(), data, data + length);
     if (!link_->AddRecords(session_, payload.data(), static_cast<int>(payload.size()))) {
         return Failed();
@@ -402,14 +389,15 @@ int ServerStore::RefreshUpdateTable()
         return -200;
     }
     for (size_t at = 4; at < table.size(); at += 8) {
-        const int32_t owner = ReadInt32(table.data() + at);
+        const int32_t owner = ByteOrder::ReadI32(table.data() + at);
         if (at < updateTable_.size()) {
-            if (ReadInt32(updateTable_.data() + at) != owner) {
+            if (ByteOrder::ReadI32(updateTable_.data() + at) != owner) {
                 ClearTables();
                 updateTable_.swap(table);
                 return -200;
             }
-            if (ReadInt32(updateTable_.data() + at + 4) == ReadInt32(table.data() + at + 4)) {
+            if (ByteOrder::ReadI32(updateTable_.data() + at + 4) ==
+                ByteOrder::ReadI32(table.data() + at + 4)) {
                 continue;
             }
         }
@@ -439,7 +427,8 @@ uint32_t ServerStore::NewestStamp() const
 {
     uint32_t newest = 0;
     for (size_t at = 8; at + 4 <= updateTable_.size(); at += 8) {
-        newest = std::max(newest, static_cast<uint32_t>(ReadInt32(updateTable_.data() + at)));
+        newest =
+            std::max(newest, static_cast<uint32_t>(ByteOrder::ReadI32(updateTable_.data() + at)));
     }
     return newest;
 }
@@ -458,15 +447,15 @@ void ServerStore::ReadUpdateInfo()
     }
     files_.Close(handle);
     const int64_t length = static_cast<int64_t>(image.size());
-    if (length <= kUpdateInfoHead || ReadInt32(image.data()) != userId_) return;
-    const int64_t tableLength = ReadInt32(image.data() + 4);
+    if (length <= kUpdateInfoHead || ByteOrder::ReadI32(image.data()) != userId_) return;
+    const int64_t tableLength = ByteOrder::ReadI32(image.data() + 4);
     if (tableLength < 0 || (tableLength != 0 && !IsWholeTable(static_cast<size_t>(tableLength))) ||
         kUpdateInfoHead + tableLength + 8 > length) {
         return;
     }
     const uint8_t* ownerHead = image.data() + kUpdateInfoHead + tableLength;
-    const int64_t capacity = ReadInt32(ownerHead);
-    const int64_t count = ReadInt32(ownerHead + 4);
+    const int64_t capacity = ByteOrder::ReadI32(ownerHead);
+    const int64_t count = ByteOrder::ReadI32(ownerHead + 4);
     if (capacity < 0 || count < 0 || count * kOwnerEntrySize > capacity ||
         kUpdateInfoHead + tableLength + 8 + capacity > length) {
         return;
@@ -476,7 +465,8 @@ void ServerStore::ReadUpdateInfo()
     owners_.clear();
     const uint8_t* entry = ownerHead + 8;
     for (int64_t i = 0; i < count; ++i, entry += kOwnerEntrySize) {
-        owners_.push_back({ReadInt32(entry), ReadInt32(entry + 4), ReadInt32(entry + 8)});
+        owners_.push_back({ByteOrder::ReadI32(entry), ByteOrder::ReadI32(entry + 4),
+                           ByteOrder::ReadI32(entry + 8)});
     }
 }
 
@@ -485,15 +475,15 @@ void ServerStore::WriteUpdateInfo()
     const int32_t used = static_cast<int32_t>(owners_.size()) * kOwnerEntrySize;
     const int32_t capacity = (used + kOwnerTableStep - 1) / kOwnerTableStep * kOwnerTableStep;
     std::vector<uint8_t> image;
-    PutInt32(&image, userId_);
-    PutInt32(&image, static_cast<int32_t>(updateTable_.size()));
+    ByteOrder::Append32(&image, userId_);
+    ByteOrder::Append32(&image, static_cast<int32_t>(updateTable_.size()));
     image.insert(image.end(), updateTable_.begin(), updateTable_.end());
-    PutInt32(&image, capacity);
-    PutInt32(&image, static_cast<int32_t>(owners_.size()));
+    ByteOrder::Append32(&image, capacity);
+    ByteOrder::Append32(&image, static_cast<int32_t>(owners_.size()));
     for (const Owner& entry : owners_) {
-        PutInt32(&image, entry.owner);
-        PutInt32(&image, entry.kind);
-        PutInt32(&image, entry.fetched);
+        ByteOrder::Append32(&image, entry.owner);
+        ByteOrder::Append32(&image, entry.kind);
+        ByteOrder::Append32(&image, entry.fetched);
     }
     image.resize(image.size() + static_cast<size_t>(capacity - used), 0);
     intptr_t handle = 0;

@@ -1,5 +1,7 @@
 #include "host/shell/LayoutGeometry.h"
 
+#include "foundation/ByteOrder.h"
+
 namespace {
 
 const int kFieldCount = 8;
@@ -11,14 +13,6 @@ const int kOrgCalendarHigh = 900;
 const int kCalendarMinimum = 125;
 // A drop left of the window arrives as a large unsigned 16-bit coordinate.
 const int kFarCoordinate = 32000;
-
-int32_t ReadInt(const unsigned char* bytes)
-{
-    const uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                           static_cast<uint32_t>(bytes[2]) << 16 |
-                           static_cast<uint32_t>(bytes[3]) << 24;
-    return static_cast<int32_t>(value);
-}
 
 int InRange(int value, int low, int high, int fallback)
 {
@@ -53,7 +47,7 @@ LayoutArrangement LayoutArrangement::Decode(const unsigned char* bytes, size_t s
     const LayoutArrangement fallback = Defaults(clientWidth);
     if (!bytes || size != kRecordSize) return fallback;
     int field[kFieldCount];
-    for (int i = 0; i < kFieldCount; ++i) field[i] = ReadInt(bytes + 4 * i);
+    for (int i = 0; i < kFieldCount; ++i) field[i] = ByteOrder::ReadI32(bytes + 4 * i);
     // Ratios beyond 0..1000 would overflow the pixel arithmetic, so each field is checked.
     LayoutArrangement stored;
     stored.paneBits = InRange(field[0], 0, 7, fallback.paneBits);
@@ -80,13 +74,13 @@ namespace LayoutSetting {
 int DecodeFontSize(const unsigned char* bytes, size_t size)
 {
     if (!bytes || size != 4) return kDefaultFontSize;
-    return InRange(ReadInt(bytes), 1, 5, kDefaultFontSize);
+    return InRange(ByteOrder::ReadI32(bytes), 1, 5, kDefaultFontSize);
 }
 
 int DecodeButtonSize(const unsigned char* bytes, size_t size)
 {
     if (!bytes || size != 4) return kLargeButtonSize;
-    return InRange(ReadInt(bytes), kLargeButtonSize, kSmallButtonSize, kLargeButtonSize);
+    return InRange(ByteOrder::ReadI32(bytes), kLargeButtonSize, kSmallButtonSize, kLargeButtonSize);
 }
 
 void EncodeInt(int value, unsigned char out[4])

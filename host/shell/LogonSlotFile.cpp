@@ -1,22 +1,11 @@
 #include "host/shell/LogonSlotFile.h"
 
+#include "foundation/ByteOrder.h"
+
 #include <limits>
 #include <utility>
 
 namespace {
-
-void PutInt32(unsigned char* out, int32_t value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
-
-int32_t GetInt32(const unsigned char* in)
-{
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(in[i]) << (8 * i);
-    return static_cast<int32_t>(bits);
-}
 
 // Closes the handle on every path out of an operation.
 class OpenFile {
@@ -51,17 +40,17 @@ void LogonSlotFile::SetPaths(const std::string& slotPath, const std::string& abe
 
 void LogonSlotFile::EncodeRecord(const Record& record, unsigned char* out)
 {
-    PutInt32(out, record.number);
-    PutInt32(out + 4, record.state);
-    PutInt32(out + 8, record.date);
-    PutInt32(out + 12, record.time);
-    PutInt32(out + 16, record.userId);
+    ByteOrder::Write32(out, record.number);
+    ByteOrder::Write32(out + 4, record.state);
+    ByteOrder::Write32(out + 8, record.date);
+    ByteOrder::Write32(out + 12, record.time);
+    ByteOrder::Write32(out + 16, record.userId);
 }
 
 LogonSlotFile::Record LogonSlotFile::DecodeRecord(const unsigned char* in)
 {
-    return Record{GetInt32(in), GetInt32(in + 4), GetInt32(in + 8), GetInt32(in + 12),
-                  GetInt32(in + 16)};
+    return Record{ByteOrder::ReadI32(in), ByteOrder::ReadI32(in + 4), ByteOrder::ReadI32(in + 8),
+                  ByteOrder::ReadI32(in + 12), ByteOrder::ReadI32(in + 16)};
 }
 
 int LogonSlotFile::OpenWithRetry(const std::string& path, LocalStoreFiles::OpenMode mode,
@@ -140,7 +129,7 @@ int32_t LogonSlotFile::ReadAbendNumber()
     const bool read =
         files_.GetSize(handle, &size) == 1 && size == 4 && files_.ReadAt(handle, 0, bytes, 4) == 1;
     files_.Close(handle);
-    return read ? GetInt32(bytes) : 0;
+    return read ? ByteOrder::ReadI32(bytes) : 0;
 }
 
 int LogonSlotFile::WriteAbendNumber()
@@ -149,7 +138,7 @@ int LogonSlotFile::WriteAbendNumber()
     if (abendPath_.empty()) return 1;
     if (OpenWithRetry(abendPath_, LocalStoreFiles::kCreateNew, &handle) != 1) return 0;
     unsigned char bytes[4];
-    PutInt32(bytes, slot_);
+    ByteOrder::Write32(bytes, slot_);
     const int written = files_.WriteAt(handle, 0, bytes, 4);
     const int closed = files_.Close(handle);
     return written == 1 && closed == 1 ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "plugins/calendar/HolidayTable.h"
 
+#include "foundation/ByteOrder.h"
 #include "foundation/DataRequest.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
 
@@ -24,19 +25,6 @@ uint8_t* AllocateWithNew(size_t size)
     return new (std::nothrow) uint8_t[size];
 }
 
-int32_t ReadInt32(const uint8_t* at)
-{
-    const uint32_t value = static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-                           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
-    return static_cast<int32_t>(value);
-}
-
-void WriteInt32(uint8_t* at, int32_t value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
-
 // A stored field plus an offset, kept within int for any stored value.
 int Shifted(int32_t value, int offset)
 {
@@ -51,13 +39,13 @@ int ValidType(int32_t type)
 
 void WriteRecord(uint8_t* record, const LocalDate::Date& date, const char* name, int type)
 {
-    WriteInt32(record + kYearAt, date.year - 1900);
-    WriteInt32(record + kMonthAt, date.month - 1);
-    WriteInt32(record + kDayAt, date.day);
+    ByteOrder::Write32(record + kYearAt, date.year - 1900);
+    ByteOrder::Write32(record + kMonthAt, date.month - 1);
+    ByteOrder::Write32(record + kDayAt, date.day);
     char* text = reinterpret_cast<char*>(record + kNameAt);
     std::memset(text, 0, HolidayTable::kNameSize);
     if (name) std::strncpy(text, name, HolidayTable::kNameSize - 1);
-    WriteInt32(record + kTypeAt, ValidType(type));
+    ByteOrder::Write32(record + kTypeAt, ValidType(type));
 }
 
 }  // namespace
@@ -81,7 +69,7 @@ int HolidayTable::UseDefault()
         return 0;
     }
     for (int weekday = 0; weekday < kWeekdays; ++weekday) {
-        WriteInt32(buffer + 4 * weekday, kDefaultWeekdayTypes[weekday]);
+        ByteOrder::Write32(buffer + 4 * weekday, kDefaultWeekdayTypes[weekday]);
     }
     buffer_.reset(buffer);
     return 1;
@@ -121,11 +109,11 @@ int HolidayTable::TakeBlock(const uint8_t* data, size_t length)
     for (size_t i = 0; i < count; ++i) {
         uint8_t* record = buffer + kHeaderSize + kRecordSize * i;
         record[kNameAt + kNameSize - 1] = 0;
-        WriteInt32(record + kTypeAt, ValidType(ReadInt32(record + kTypeAt)));
+        ByteOrder::Write32(record + kTypeAt, ValidType(ByteOrder::ReadI32(record + kTypeAt)));
     }
     for (int weekday = 0; weekday < kWeekdays; ++weekday) {
-        weekdayTypes_[weekday] = ValidType(ReadInt32(buffer + 4 * weekday));
-        WriteInt32(buffer + 4 * weekday, weekdayTypes_[weekday]);
+        weekdayTypes_[weekday] = ValidType(ByteOrder::ReadI32(buffer + 4 * weekday));
+        ByteOrder::Write32(buffer + 4 * weekday, weekdayTypes_[weekday]);
     }
     Replace(buffer, static_cast<int>(count));
     return 1;
@@ -192,20 +180,21 @@ void HolidayTable::SetWeekdayTypes(const int types[kWeekdays])
 {
     for (int weekday = 0; weekday < kWeekdays; ++weekday) {
         weekdayTypes_[weekday] = ValidType(types[weekday]);
-        if (buffer_) WriteInt32(buffer_.get() + 4 * weekday, weekdayTypes_[weekday]);
+        if (buffer_) ByteOrder::Write32(buffer_.get() + 4 * weekday, weekdayTypes_[weekday]);
     }
 }
 
 LocalDate::Date HolidayTable::RecordDate(int index) const
 {
     const uint8_t* record = RecordAt(index);
-    return LocalDate::Date{Shifted(ReadInt32(record + kYearAt), 1900),
-                           Shifted(ReadInt32(record + kMonthAt), 1), ReadInt32(record + kDayAt)};
+    return LocalDate::Date{Shifted(ByteOrder::ReadI32(record + kYearAt), 1900),
+                           Shifted(ByteOrder::ReadI32(record + kMonthAt), 1),
+                           ByteOrder::ReadI32(record + kDayAt)};
 }
 
 int HolidayTable::RecordType(int index) const
 {
-    return ReadInt32(RecordAt(index) + kTypeAt);
+    return ByteOrder::ReadI32(RecordAt(index) + kTypeAt);
 }
 
 const char* HolidayTable::RecordName(int index) const

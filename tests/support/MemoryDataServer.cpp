@@ -1,20 +1,10 @@
 #include "support/MemoryDataServer.h"
 
+#include "foundation/ByteOrder.h"
+
 #include <cstring>
 
 namespace {
-
-void PutInt16(std::vector<uint8_t>* out, int value)
-{
-    out->push_back(static_cast<uint8_t>(value & 0xFF));
-    out->push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-}
-
-void PutInt32(std::vector<uint8_t>* out, int32_t value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) out->push_back(static_cast<uint8_t>(bits >> shift));
-}
 
 // Reads the payloads the client builds; a short payload reads as zeros and fails the reader.
 struct Reader {
@@ -113,16 +103,16 @@ int MemoryDataServer::GetData(int32_t, const unsigned char* payload, int length,
         sequence = record.sequence > sequence ? record.sequence : sequence;
         if (record.sequence <= position) continue;
         ++count;
-        PutInt32(&body, 9 + static_cast<int32_t>(record.data.size()));
-        PutInt32(&body, record.number);
+        ByteOrder::Append32(&body, 9 + static_cast<int32_t>(record.data.size()));
+        ByteOrder::Append32(&body, record.number);
         body.push_back(static_cast<uint8_t>(record.type));
-        PutInt32(&body, record.number);
+        ByteOrder::Append32(&body, record.number);
         body.insert(body.end(), record.data.begin(), record.data.end());
     }
-    PutInt32(&out, generation_);
-    PutInt32(&out, sequence);
+    ByteOrder::Append32(&out, generation_);
+    ByteOrder::Append32(&out, sequence);
     out.push_back(0);
-    PutInt32(&out, count);
+    ByteOrder::Append32(&out, count);
     out.insert(out.end(), body.begin(), body.end());
     return Answer(6, 0, out);
 }
@@ -152,7 +142,7 @@ int MemoryDataServer::Records(int command, const unsigned char* payload, int len
         out.insert(out.end(), tag.begin(), tag.end());
         out.push_back(0);
         out.push_back(0);
-        PutInt16(&out, owners);
+        ByteOrder::Append16(&out, owners);
         out.push_back(static_cast<uint8_t>(command - 7));
         for (const auto& pair : pairs) {
             std::vector<Record>& records = items_[Key(tag, pair.first)];
@@ -160,9 +150,9 @@ int MemoryDataServer::Records(int command, const unsigned char* payload, int len
             if (command == 7) {
                 const int32_t number = nextNumber_++;
                 records.push_back({sequence_, number, 0, data});
-                PutInt32(&out, pair.first);
-                PutInt16(&out, 0);
-                PutInt32(&out, number);
+                ByteOrder::Append32(&out, pair.first);
+                ByteOrder::Append16(&out, 0);
+                ByteOrder::Append32(&out, number);
                 continue;
             }
             Record* found = nullptr;
@@ -173,10 +163,10 @@ int MemoryDataServer::Records(int command, const unsigned char* payload, int len
             found->sequence = sequence_;
             found->type = command == 8 ? 1 : 2;
             found->data = command == 8 ? data : std::vector<uint8_t>();
-            PutInt32(&out, pair.first);
-            PutInt32(&out, pair.second);
+            ByteOrder::Append32(&out, pair.first);
+            ByteOrder::Append32(&out, pair.second);
             out.insert(out.end(), 3, 0);
-            PutInt32(&out, pair.second);
+            ByteOrder::Append32(&out, pair.second);
         }
     }
     return reader.ok ? Answer(command, 0, out) : Answer(command, 2, {});
@@ -208,10 +198,10 @@ int MemoryDataServer::GetUpdateTable(int32_t)
 {
     if (TakeScripted(23)) return status_ == 0;
     std::vector<uint8_t> out;
-    PutInt32(&out, generation_);
+    ByteOrder::Append32(&out, generation_);
     for (const auto& stamp : stamps_) {
-        PutInt32(&out, stamp.first);
-        PutInt32(&out, stamp.second);
+        ByteOrder::Append32(&out, stamp.first);
+        ByteOrder::Append32(&out, stamp.second);
     }
     return Answer(23, 0, out);
 }

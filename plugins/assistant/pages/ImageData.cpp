@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/ByteOrder.h"
 #include "foundation/LogWriter.h"
 #include "plugins/assistant/pages/PageCanvas.h"
 #include "plugins/assistant/pages/PageFile.h"
@@ -11,22 +12,6 @@ namespace {
 
 const size_t kFileHeaderSize = 14;
 const size_t kInfoHeaderSize = 40;
-
-uint32_t Read16(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
-}
-
-uint32_t Read32(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-int32_t ReadSigned32(const unsigned char* p)
-{
-    return static_cast<int32_t>(Read32(p));
-}
 
 void LogFailure(const char* module, int step)
 {
@@ -110,13 +95,13 @@ int ImageData::TakeInfo(const unsigned char* block, size_t length, const char* m
     if (length < kInfoHeaderSize) {
         return 0;
     }
-    uint32_t headerSize = Read32(block);
-    int32_t width = ReadSigned32(block + 4);
-    int32_t height = ReadSigned32(block + 8);
-    uint32_t planes = Read16(block + 12);
-    uint32_t bits = Read16(block + 14);
-    uint32_t compression = Read32(block + 16);
-    uint32_t coloursUsed = Read32(block + 32);
+    uint32_t headerSize = ByteOrder::ReadU32(block);
+    int32_t width = ByteOrder::ReadI32(block + 4);
+    int32_t height = ByteOrder::ReadI32(block + 8);
+    uint32_t planes = ByteOrder::ReadU16(block + 12);
+    uint32_t bits = ByteOrder::ReadU16(block + 14);
+    uint32_t compression = ByteOrder::ReadU32(block + 16);
+    uint32_t coloursUsed = ByteOrder::ReadU32(block + 32);
     if (headerSize < kInfoHeaderSize || headerSize > length || planes != 1 || compression != 0 ||
         !IsDepth(bits)) {
         return 0;
@@ -164,10 +149,10 @@ unsigned char* ImageData::AllocatePixels(size_t size, const char* module)
 int Ostra_DIBData::Decode(const unsigned char* file, size_t size)
 {
     Free();
-    if (size < kFileHeaderSize + kInfoHeaderSize || Read16(file) != 0x4D42) {
+    if (size < kFileHeaderSize + kInfoHeaderSize || ByteOrder::ReadU16(file) != 0x4D42) {
         return 0;
     }
-    uint32_t pixelOffset = Read32(file + 10);
+    uint32_t pixelOffset = ByteOrder::ReadU32(file + 10);
     if (pixelOffset < kFileHeaderSize + kInfoHeaderSize || pixelOffset > size) {
         return 0;
     }
@@ -194,11 +179,11 @@ int Ostra_DIBData::Decode(const unsigned char* file, size_t size)
 int Ostra_PCFData::Decode(const unsigned char* file, size_t size)
 {
     Free();
-    if (size < kFileHeaderSize + kInfoHeaderSize + 4 || Read16(file) != 0x4643) {
+    if (size < kFileHeaderSize + kInfoHeaderSize + 4 || ByteOrder::ReadU16(file) != 0x4643) {
         return 0;
     }
-    uint32_t fileSize = Read32(file + 2);
-    uint32_t sizeOffset = Read32(file + 10);
+    uint32_t fileSize = ByteOrder::ReadU32(file + 2);
+    uint32_t sizeOffset = ByteOrder::ReadU32(file + 10);
     // A file shorter than its header says is truncated.
     if (fileSize > size || sizeOffset < kFileHeaderSize + kInfoHeaderSize ||
         static_cast<uint64_t>(sizeOffset) + 4 > fileSize) {
@@ -210,7 +195,7 @@ int Ostra_PCFData::Decode(const unsigned char* file, size_t size)
         Free();
         return 0;
     }
-    uint32_t unpackedSize = Read32(file + sizeOffset);
+    uint32_t unpackedSize = ByteOrder::ReadU32(file + sizeOffset);
     size_t pairs = (fileSize - sizeOffset - 4) / 2;
     // The runs must be able to fill the rows (255 bytes a pair at most): a small file cannot
     // make the reader set aside a picture of 8192 x 8192.

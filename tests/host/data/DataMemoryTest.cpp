@@ -2,6 +2,7 @@
 // CMakeLists.txt), as the heap of the 32-bit program refuses blocks of that size.
 #include "host/data/DataService.h"
 
+#include "foundation/ByteOrder.h"
 #include "foundation/DataRequest.h"
 #include "host/data/LocalStoreLog.h"
 
@@ -41,7 +42,7 @@ TEST(DataMemoryTest, AnAllocationThatFailsFailsTheRequestAndNotTheProgram)
     std::vector<uint8_t> bytes = ReadBytes(log);
     const uintmax_t recordsEnd = bytes.size();
     bytes.resize(bytes.size() + LocalStoreLog::kEntryHeader);
-    LocalStoreLog::WriteInt32(bytes.data() + recordsEnd, kHuge);
+    ByteOrder::Write32(bytes.data() + recordsEnd, kHuge);
     WriteBytes(log, bytes);
     fs::resize_file(log, recordsEnd + LocalStoreLog::kEntryHeader + kHuge);
 

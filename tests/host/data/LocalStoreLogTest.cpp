@@ -1,4 +1,5 @@
 #include "host/data/FieldRecord.h"
+#include "foundation/ByteOrder.h"
 #include "host/data/LocalStoreLog.h"
 #include "host/data/XorTransform.h"
 
@@ -18,7 +19,7 @@ std::vector<uint8_t> Entries(const std::vector<std::vector<uint8_t>>& records)
     for (const std::vector<uint8_t>& record : records) {
         const size_t at = image.size();
         image.resize(at + 4 + record.size());
-        LocalStoreLog::WriteInt32(image.data() + at, static_cast<int32_t>(record.size()));
+        ByteOrder::Write32(image.data() + at, static_cast<int32_t>(record.size()));
         std::memcpy(image.data() + at + 4, record.data(), record.size());
         XorTransform(image.data() + at + 4, static_cast<int32_t>(record.size()));
     }
@@ -87,7 +88,7 @@ TEST(RecordFieldTest, RefusesValuesThatDoNotFitTheRecord)
     // A record cut short, or one whose length field announces more bytes than there are.
     EXPECT_EQ(LocalStoreLog::RecordField(record.data(), length - 2, 5, 4), nullptr);
     std::vector<uint8_t> text = ServiceRecord(1, "T", 1, 1, 0, "abc");
-    LocalStoreLog::WriteInt32(text.data() + text.size() - 7, 0x7FFFFFF0);
+    ByteOrder::Write32(text.data() + text.size() - 7, 0x7FFFFFF0);
     EXPECT_EQ(LocalStoreLog::RecordField(text.data(), static_cast<int32_t>(text.size()), 49, 1),
               nullptr);
 }

@@ -1,4 +1,5 @@
 #include "host/data/LocalStore.h"
+#include "foundation/ByteOrder.h"
 #include "host/data/LocalStoreLog.h"
 
 #include "LocalStoreTestSupport.h"
@@ -116,7 +117,7 @@ TEST_F(LocalStoreFixture, EntriesAreStoredTransformedWithTheirLength)
     const std::vector<uint8_t> raw = ReadBytes(LogPath());
     size_t at = LocalStoreLog::kMarkerEntrySize;
     for (const std::vector<uint8_t>& record : records) {
-        ASSERT_EQ(LocalStoreLog::ReadInt32(raw.data() + at), static_cast<int32_t>(record.size()));
+        ASSERT_EQ(ByteOrder::ReadI32(raw.data() + at), static_cast<int32_t>(record.size()));
         const uint8_t mask = static_cast<uint8_t>(record.size() < 255 ? record.size() : 255);
         for (size_t i = 0; i < record.size(); ++i) {
             ASSERT_EQ(raw[at + 4 + i], record[i] ^ mask) << record.size() << " at " << i;

@@ -1,5 +1,6 @@
 #include "LocalStoreTestSupport.h"
 
+#include "foundation/ByteOrder.h"
 #include "host/data/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
 
@@ -48,7 +49,7 @@ int32_t RecordInt(const std::vector<uint8_t>& record, int field)
 void WriteInt32At(std::vector<uint8_t>& record, int field, int32_t value)
 {
     const uint8_t* at = FindRecordField(record.data(), static_cast<int32_t>(record.size()), field);
-    LocalStoreLog::WriteInt32(record.data() + (at - record.data()), value);
+    ByteOrder::Write32(record.data() + (at - record.data()), value);
 }
 
 std::vector<std::vector<uint8_t>> RecordsOf(const uint8_t* buffer, int64_t size)
