@@ -156,6 +156,13 @@ void OnSectionChosen(HWND dialog, SectionPick& pick)
                  static_cast<LPARAM>(pick.ids[static_cast<size_t>(index)]));
 }
 
+// OK ends the dialog only once something was picked: the button is disabled until then, and
+// an IDOK that comes by another way (Enter, a posted command) is ignored likewise.
+void OnOk(HWND dialog)
+{
+    if (IsWindowEnabled(GetDlgItem(dialog, IDOK))) EndDialog(dialog, IDOK);
+}
+
 INT_PTR CALLBACK SectionPickDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     SectionPick* pick = g_sectionPick;
@@ -164,7 +171,7 @@ INT_PTR CALLBACK SectionPickDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_INITDIALOG: InitPickDialog(dialog, pick->instance); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDOK: EndDialog(dialog, IDOK); return TRUE;
+        case IDOK: OnOk(dialog); return TRUE;
         case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
         case IDC_PICK_BUTTON: ToggleSectionList(dialog, *pick); return TRUE;
         case IDC_PICK_LIST:
@@ -193,7 +200,7 @@ INT_PTR CALLBACK UserPickDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_INITDIALOG: InitPickDialog(dialog, pick->instance); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDOK: EndDialog(dialog, IDOK); return TRUE;
+        case IDOK: OnOk(dialog); return TRUE;
         case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
         case IDC_PICK_BUTTON: {
             Vantor_SelectUser* selector = Vantor_SelectUser::Current();

@@ -13,8 +13,11 @@
 #include "host/orgselect/OrgWindowSender.h"
 #include "support/DialogDriver.h"
 #include "support/FixtureFiles.h"
+#include "support/MessageBoxDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <memory>
 #include <string>
@@ -212,6 +215,70 @@ TEST_F(AdminPanelTest, LinesZeroToFiveSendThePickToTheOrganisationLibrary)
         ASSERT_EQ(1, panel_.RunLine(line));
     }
     EXPECT_EQ(6u, g_libraryLog.size());
+}
+
+// A chain of sections below the root, so that "depth<n>" lies at depth n (the root is 1).
+void AddSectionChain(HWND frame, int deepest)
+{
+    int32_t parent = ORG_ROOT_SECTION;
+    for (int depth = 2; depth <= deepest; ++depth) {
+        SectionInfo info = {};
+        info.parentId = parent;
+        std::snprintf(info.name, sizeof info.name, "depth%d", depth);
+        OrgCommandBlock add = {0, 0, &info, nullptr};
+        ASSERT_EQ(1, SendMessageA(frame, MainWindowMessage::UM_ORG_COMMAND, ORG_ADD_SECTION,
+                                  reinterpret_cast<LPARAM>(&add)));
+        OrgCommandBlock find = {0, 0, info.name, nullptr};
+        ASSERT_EQ(1, SendMessageA(frame, MainWindowMessage::UM_ORG_COMMAND, ORG_FIND_SECTION,
+                                  reinterpret_cast<LPARAM>(&find)));
+        parent = find.result;
+    }
+}
+
+// Picks the section named name from the open list of dialog 195.
+void ChooseSection(HWND dialog, const std::string& name)
+{
+    SendMessageA(dialog, WM_COMMAND, IDC_PICK_BUTTON, 0);
+    const HWND list = GetDlgItem(dialog, IDC_PICK_LIST);
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[64] = "";
+        if (SendMessageA(list, LB_GETTEXTLEN, i, 0) >= static_cast<LRESULT>(sizeof text)) continue;
+        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        const char* trimmed = text + std::strspn(text, " ");
+        if (name != trimmed) continue;
+        SendMessageA(list, LB_SETCURSEL, i, 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_PICK_LIST, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+        return;
+    }
+}
+
+// Creating a section (line 0) under one at depth 8 is refused with a notice and no pick; depth
+// 7 is taken, and so is depth 8 for the other section operations.
+TEST_F(AdminPanelTest, ANewSectionNeedsRoomForOneMoreLevel)
+{
+    ASSERT_NO_FATAL_FAILURE(AddSectionChain(frame_, 8));
+    MessageBoxDriver boxes(IDOK);
+    const struct {
+        int line;
+        const char* section;
+        bool taken;
+    } cases[] = {{0, "depth8", false}, {0, "depth7", true}, {1, "depth8", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + " " + c.section);
+        const size_t sent = g_libraryLog.size();
+        const size_t shown = boxes.Boxes().size();
+        DialogDriver driver(IDC_PICK_BUTTON, [&c](HWND dialog) {
+            ChooseSection(dialog, c.section);
+            return IDOK;
+        });
+        ASSERT_EQ(1, panel_.RunLine(c.line));
+        EXPECT_EQ(c.taken ? 0u : 1u, boxes.Boxes().size() - shown);
+        ASSERT_EQ(c.taken ? sent + 1 : sent, g_libraryLog.size());
+        if (c.taken) EXPECT_EQ(c.section, g_libraryLog.back().name);
+    }
+    EXPECT_EQ("階層が深すぎるため部門を作成できません。", boxes.Boxes().front().text);
 }
 
 }  // namespace
