@@ -52,6 +52,17 @@ bool IsMessageRecord(const uint8_t* record, int32_t length)
            ReadLe32(record + kindOffset) == static_cast<uint32_t>(kRecordKindMessage);
 }
 
+const int kShortLastField = 59;
+
+// True when no field after field is present in the bitmaps.
+bool IsLastField(const uint8_t* record, int field, int bitmapBytes)
+{
+    for (int later = field + 1; later < 8 * bitmapBytes; ++later) {
+        if (IsPresent(record, later)) return false;
+    }
+    return true;
+}
+
 struct FieldSpan {
     int32_t offset = -1;
     int32_t width = 0;
@@ -77,6 +88,13 @@ int32_t WalkRecord(const uint8_t* record, int32_t length, int targetField, Field
             width = 4;
         } else if (fieldClass == FieldClass::kFixed) {
             width = FixedWidth(field);
+        }
+        // The messages plug-in's answer entries end with field 59 stored as 8 bytes, though
+        // its width is 32: as the last field of a message record it holds what is left, at
+        // least the 4 bytes that are read of it.
+        if (message && field == kShortLastField && offset + width > length &&
+            length - offset >= 4 && IsLastField(record, field, bitmapBytes)) {
+            width = length - offset;
         }
         if (offset + width > length) return -1;
         if (fieldClass == FieldClass::kLength) pending = ReadLe32(record + offset);
