@@ -47,6 +47,7 @@ MessageListModel::MessageListModel(DataServiceLink& link, HostQueries& queries, 
     : localNow(LocalNow),
       link_(link),
       queries_(queries),
+      names_(queries),
       selection_(10),
       viewUsers_(10),
       displayDays_(displayDays >= 0 && displayDays <= kMaxDisplayDays ? displayDays : 0),
@@ -75,7 +76,7 @@ int MessageListModel::CreateStores()
     for (int32_t owner : users) {
         if (storesByOwner_.count(owner) != 0) continue;
         const int32_t number = static_cast<int32_t>(stores_.size());
-        stores_.emplace_back(new MessageStore(link_, queries_, owner, number, version_, this));
+        stores_.emplace_back(new MessageStore(link_, names_, owner, number, version_, this));
         storesByOwner_[owner] = number;
     }
     ranked_ = false;
@@ -226,6 +227,7 @@ int MessageListModel::Refresh(RefreshProgress* progress)
     if (stores_.empty()) return -1;
     // The organisation may have changed since the last refresh.
     facts_.clear();
+    names_.Clear();
     ranked_ = false;
     TakeToday();
     std::vector<int32_t> pending;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plugins/messages/HostQueries.h"
+#include "plugins/messages/NameCache.h"
 #include "plugins/messages/ValueArray.h"
 
 class DataServiceLink;
@@ -137,6 +138,7 @@ private:
 
     DataServiceLink& link_;
     HostQueries& queries_;
+    NameCache names_;
     std::vector<std::unique_ptr<MessageStore>> stores_;
     std::vector<ListEntry> rows_;
     std::map<int32_t, int32_t> storesByOwner_;

@@ -5,16 +5,15 @@
 
 #include "foundation/DataRequest.h"
 #include "host/data/DataItemName.h"
-#include "plugins/messages/HostQueries.h"
 #include "plugins/messages/MessageEntryRecord.h"
 #include "plugins/messages/MessageListModel.h"
+#include "plugins/messages/NameCache.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
 
 namespace {
 
 const int kRequestKind = 2;
 const int kQueryChanges = 2;
-const int kNameSize = 32;
 const int16_t kMailToSend = 2;
 const int16_t kReceivedMail = 3;
 const int kFolderFailed = -10;
@@ -49,10 +48,10 @@ bool SameAnswer(const MessageEntry& first, const MessageEntry& second)
 
 }  // namespace
 
-MessageStore::MessageStore(DataServiceLink& link, HostQueries& queries, int32_t owner,
-                           int32_t number, int32_t version, MessageListModel* model)
+MessageStore::MessageStore(DataServiceLink& link, NameCache& names, int32_t owner, int32_t number,
+                           int32_t version, MessageListModel* model)
     : link_(link),
-      queries_(queries),
+      names_(names),
       model_(model),
       owner_(owner),
       number_(number),
@@ -362,17 +361,12 @@ void MessageStore::Clear()
 
 void MessageStore::FillNames(MessageRecord* record)
 {
-    char name[kNameSize];
     if (record->GetKind() != kReceivedMail) {
-        queries_.GetSectionName(queries_.GetParent(record->GetSenderId()), name, kNameSize);
-        record->SetShortText1(name);
-        queries_.GetUserName(record->GetSenderId(), name, kNameSize);
-        record->SetSenderAddress(name);
+        record->SetShortText1(names_.SectionName(record->GetSenderId()).c_str());
+        record->SetSenderAddress(names_.UserName(record->GetSenderId()).c_str());
     }
     if (record->GetKind() != kMailToSend) {
-        queries_.GetSectionName(queries_.GetParent(record->GetReceiverId()), name, kNameSize);
-        record->SetShortText2(name);
-        queries_.GetUserName(record->GetReceiverId(), name, kNameSize);
-        record->SetMailSender(name);
+        record->SetShortText2(names_.SectionName(record->GetReceiverId()).c_str());
+        record->SetMailSender(names_.UserName(record->GetReceiverId()).c_str());
     }
 }

@@ -10,8 +10,8 @@
 #include "plugins/messages/ValueArray.h"
 
 class DataServiceLink;
-class HostQueries;
 class MessageListModel;
+class NameCache;
 
 // The plug-in's copy of one user's message item ("message" and the host's version, kind 2,
 // owner the user): the messages the user sent and those addressed to the user, each with
@@ -28,7 +28,7 @@ public:
 
     // The version has the major in its high 16 bits and the minor in its low 16 bits. model
     // may be null: the store then keeps its records without a list.
-    MessageStore(DataServiceLink& link, HostQueries& queries, int32_t owner, int32_t number,
+    MessageStore(DataServiceLink& link, NameCache& names, int32_t owner, int32_t number,
                  int32_t version, MessageListModel* model);
 
     bool IsActive() const { return active_; }
@@ -89,7 +89,7 @@ private:
     int Send(std::vector<uint8_t>* entry, int operation, int32_t owner, int32_t* keyOut);
 
     DataServiceLink& link_;
-    HostQueries& queries_;
+    NameCache& names_;
     MessageListModel* model_;
     int32_t owner_;
     int32_t number_;

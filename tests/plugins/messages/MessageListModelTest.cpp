@@ -5,6 +5,7 @@
 #include "FakeOrganisation.h"
 #include "plugins/messages/MessageRecord.h"
 #include "plugins/messages/MessageStore.h"
+#include "plugins/messages/NameCache.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
 #include "support/ServiceDataSender.h"
 
@@ -51,6 +52,7 @@ protected:
 
     FakeOrganisation org_ = FakeOrganisation::Demo();
     HostQueries queries_{org_};
+    NameCache names_{queries_};
     ServiceDataSender service_{10005, 1, kFolder};
     DataServiceLink link_{service_};
 };
@@ -175,7 +177,7 @@ TEST_F(MessageListModelTest, EightSortsAndTheHostAskedOncePerRefresh)
                     {10003, 10004, 3000, 2500},
                     {10005, 10001, 4000, 3500},
                     {10002, 10005, 5000, 0}};
-    MessageStore writer(link_, queries_, 10005, 0, kVersion, nullptr);
+    MessageStore writer(link_, names_, 10005, 0, kVersion, nullptr);
     for (size_t i = 0; i < 5; ++i) {
         MessageRecord record;
         record.SetSenderId(messages[i].sender);
@@ -244,7 +246,7 @@ TEST_F(MessageListModelTest, OneRowIsFoundOnlyForItsOwnRecord)
 {
     std::unique_ptr<MessageListModel> model = NewModel(10005);
     model->SetSelectionIds({});
-    MessageStore writer(link_, queries_, 10005, 0, kVersion, nullptr);
+    MessageStore writer(link_, names_, 10005, 0, kVersion, nullptr);
     MessageRecord record;
     record.SetSenderId(10005);
     record.SetReceiverId(10001);

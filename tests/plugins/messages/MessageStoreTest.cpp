@@ -7,6 +7,7 @@
 #include "host/data/FieldRecord.h"
 #include "plugins/messages/HostQueries.h"
 #include "plugins/messages/MessageEntryRecord.h"
+#include "plugins/messages/NameCache.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
 #include "support/ServiceDataSender.h"
 
@@ -26,7 +27,8 @@ struct Pc {
     Pc(int32_t user, int32_t slot, HostQueries& queries)
         : service(user, slot, kFolder),
           link(service),
-          store(link, queries, user, 0, kVersion, nullptr)
+          names(queries),
+          store(link, names, user, 0, kVersion, nullptr)
     {
         store.SetActive(1);
     }
@@ -42,6 +44,7 @@ struct Pc {
 
     ServiceDataSender service;
     DataServiceLink link;
+    NameCache names;
     MessageStore store;
 };
 
