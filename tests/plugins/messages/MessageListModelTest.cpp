@@ -241,6 +241,45 @@ TEST_F(MessageListModelTest, EightSortsAndTheHostAskedOncePerRefresh)
     EXPECT_EQ(-1, model->FindListPosition(&late, MessageListModel::kFindPosition));
 }
 
+// The progress of a refresh counts the users in view, not the own user nor the users served
+// only as secretary; a store that leaves the view is released and emptied.
+TEST_F(MessageListModelTest, ARefreshStepsOncePerUserInViewAndReleasesTheOthers)
+{
+    class Steps : public RefreshProgress {
+    public:
+        void Begin(int total) override { log += "begin " + std::to_string(total); }
+        void Step(int done) override { log += " step " + std::to_string(done); }
+        void End() override { log += " end"; }
+        std::string log;
+    };
+    org_.links[10002] = {10005};
+    MessageStore writer(link_, names_, 10003, 0, kVersion, nullptr);
+    MessageRecord record;
+    record.SetSenderId(10003);
+    record.SetReceiverId(10004);
+    record.SetText("between two others");
+    record.SetSubject("");
+    ASSERT_EQ(0, writer.Write(record, MessageStore::kMessagePart, 0));
+
+    std::unique_ptr<MessageListModel> model = NewModel(10002);
+    model->TakeSelection({10003});
+    Steps steps;
+    EXPECT_EQ(1, model->Refresh(&steps));
+    EXPECT_EQ("begin 1 step 1 end", steps.log);
+    EXPECT_EQ(1, model->FindStore(10003)->GetCount());
+    model->RebuildList(true);
+    ASSERT_EQ(1, model->GetListCount());
+    EXPECT_STREQ("伊藤直子", model->GetListRecord(0)->GetReceiverName());
+
+    model->TakeSelection({10004});
+    Steps none;
+    model->Refresh(&none);
+    EXPECT_EQ(0, model->FindStore(10003)->GetCount());
+    model->TakeSelection({});
+    model->Refresh(&none);
+    EXPECT_EQ("begin 1 step 1 end", none.log);  // nothing shown without users in view
+}
+
 // With one row, only that row's own record is found in it.
 TEST_F(MessageListModelTest, OneRowIsFoundOnlyForItsOwnRecord)
 {

@@ -4,6 +4,7 @@
 
 #include "FakeOrganisation.h"
 #include "foundation/DataRequest.h"
+#include "foundation/protocol/MainWindowMessages.h"
 #include "host/data/FieldRecord.h"
 #include "plugins/messages/HostQueries.h"
 #include "plugins/messages/MessageEntryRecord.h"
@@ -335,6 +336,44 @@ TEST_F(MessageStoreTest, NothingIsDeletedByInferenceAndBadEntriesAreSkipped)
     // Every entry is still in the shared store: the orphan, the answer, the bad record and
     // the message.
     EXPECT_EQ(4, StoredEntries(10002));
+}
+
+// The shared folder refuses a write while another PC writes its record log: the write is
+// sent again, ten more times at most.
+TEST_F(MessageStoreTest, AFolderRefusalIsSentAgainTenMoreTimesAtMost)
+{
+    class Refusing : public DataMessageSender {
+    public:
+        explicit Refusing(DataMessageSender& service) : service_(service) {}
+        intptr_t Send(unsigned int message, DataRequest* request, intptr_t lParam) override
+        {
+            if (message == MainWindowMessage::UM_DATA_STORE && ++stores <= refusals) return -10;
+            return service_.Send(message, request, lParam);
+        }
+        int refusals = 0;
+        int stores = 0;
+
+    private:
+        DataMessageSender& service_;
+    };
+    ServiceDataSender service(10002, 1, kFolder);
+    Refusing refusing(service);
+    DataServiceLink link(refusing);
+    NameCache names(queries_);
+    MessageStore store(link, names, 10002, 0, kVersion, nullptr);
+    const struct {
+        int refusals;
+        int stores;
+        int result;
+    } cases[] = {{3, 4, 0}, {10, 11, 0}, {11, 11, -10}, {100, 11, -10}};
+    for (const auto& c : cases) {
+        refusing.refusals = c.refusals;
+        refusing.stores = 0;
+        EXPECT_EQ(c.result,
+                  store.Write(*NewMessage(10002, 10003, 1), MessageStore::kMessagePart, 0))
+            << c.refusals;
+        EXPECT_EQ(c.stores, refusing.stores) << c.refusals;
+    }
 }
 
 }  // namespace
