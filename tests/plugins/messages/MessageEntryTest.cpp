@@ -30,8 +30,9 @@ void ExpectSameEntry(const MessageEntry& expected, const MessageEntry& actual)
     EXPECT_EQ(expected.operation, actual.operation);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(expected.key[i], actual.key[i]);
-        if (expected.entryKind == MessageEntry::kAnswer)
+        if (expected.entryKind == MessageEntry::kAnswer) {
             EXPECT_EQ(expected.messageKey[i], actual.messageKey[i]);
+        }
     }
     EXPECT_EQ(expected.sentTime, actual.sentTime);
     EXPECT_EQ(expected.sendTick, actual.sendTick);

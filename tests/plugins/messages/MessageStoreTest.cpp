@@ -184,8 +184,9 @@ TEST_F(MessageStoreTest, AnswersFromSeveralUsersMergeInKeyOrder)
         EXPECT_EQ(receivers[position - 1], record->GetReceiverId());
         EXPECT_EQ(record->GetReceiverId(), record->GetAnsweredBy());
         EXPECT_EQ((position - 1) % 2, record->GetAnswer());
-        if (position > 1)
+        if (position > 1) {
             EXPECT_LT(sender.At(position - 1)->GetMessageKey3(), record->GetMessageKey3());
+        }
     }
     EXPECT_EQ(0, sender.store.FindSameSend(kSent, 8, 0, &first, &last));
     EXPECT_EQ(0, sender.store.FindSameSend(0, 8, 1, &first, &last));
