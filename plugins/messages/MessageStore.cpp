@@ -93,9 +93,12 @@ int MessageStore::Load()
     const int count = request.GetBlockCount();
     for (int i = 0; i < count; ++i) {
         MessageEntry entry;
-        // An entry that does not decode whole is no message: it is left alone.
-        if (MessageEntryFormat::Decode(
-                request.GetBlock(i), static_cast<int32_t>(request.GetBlockLength(i)), &entry) != 1)
+        // An entry that does not decode whole, or names no operation, is no message: it is
+        // left alone.
+        if (MessageEntryFormat::Decode(request.GetBlock(i),
+                                       static_cast<int32_t>(request.GetBlockLength(i)),
+                                       &entry) != 1 ||
+            entry.operation < 0 || entry.operation > 2)
             continue;
         if (entry.entryKind == MessageEntry::kMessage)
             ApplyMessage(entry);
