@@ -4,6 +4,7 @@
 // counters give the host exchanges of a refresh and of each sort.
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
+#include "host/data/DataItemName.h"
 #include "plugins/messages/HostQueries.h"
 #include "plugins/messages/HostQuerySender.h"
 #include "plugins/messages/MessageEntry.h"
@@ -97,7 +98,7 @@ public:
     void Add(const MessageEntry& entry)
     {
         std::vector<uint8_t> bytes;
-        MessageEntryFormat::Encode(entry, "message0100", &bytes);
+        MessageEntryFormat::Encode(entry, DataItemName::Build("message").c_str(), &bytes);
         items[entry.senderId].push_back(bytes);
         if (entry.receiverId != entry.senderId) items[entry.receiverId].push_back(bytes);
     }

@@ -5,6 +5,7 @@
 #include "FakeOrganisation.h"
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
+#include "host/data/DataItemName.h"
 #include "host/data/FieldRecord.h"
 #include "plugins/messages/HostQueries.h"
 #include "plugins/messages/MessageEntryRecord.h"
@@ -22,6 +23,7 @@ namespace {
 const int32_t kVersion = 0x00010000;
 const char kFolder[] = "store_data";
 const int32_t kSent = 1765500000;
+const std::string kItemName = DataItemName::Build("message");
 
 // One user's PC: the data service on the shared folder and the user's own store.
 struct Pc {
@@ -94,7 +96,7 @@ protected:
     {
         ServiceDataSender reader(10001, 9, kFolder);
         DataServiceLink link(reader);
-        DataRequest query(2, "message0100", owner);
+        DataRequest query(2, kItemName.c_str(), owner);
         query.SetKeys(owner, 0, 0, 0);
         link.Query(&query, 0);
         const int count = query.GetBlockCount();
@@ -311,7 +313,7 @@ TEST_F(MessageStoreTest, NothingIsDeletedByInferenceAndBadEntriesAreSkipped)
     writer.SetInt32(40, 10002);
     writer.SetInt32(42, 10003);
     const std::vector<uint8_t> bad = writer.Build();
-    DataRequest store(2, "message0100", 10002);
+    DataRequest store(2, kItemName.c_str(), 10002);
     store.SetKeys(10002, 0, 0, 0);
     store.AddBlock(bad.data(), static_cast<unsigned>(bad.size()));
     ASSERT_EQ(0, sender.link.Store(&store));
@@ -325,7 +327,7 @@ TEST_F(MessageStoreTest, NothingIsDeletedByInferenceAndBadEntriesAreSkipped)
     ASSERT_EQ(1, MessageEntryRecord::ToEntry(*late, MessageStore::kMessagePart, 1, &entry));
     entry.operation = 0;
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(1, MessageEntryFormat::Encode(entry, "message0100", &bytes));
+    ASSERT_EQ(1, MessageEntryFormat::Encode(entry, kItemName.c_str(), &bytes));
     store.AddBlock(bytes.data(), static_cast<unsigned>(bytes.size()));
     ASSERT_EQ(0, sender.link.Store(&store));
     store.Clear();
