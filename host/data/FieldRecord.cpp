@@ -70,7 +70,9 @@ struct FieldSpan {
 
 // Walks every present field, checking each value against the block. Returns the record's
 // length, or -1 when a bitmap or value runs past length; target receives its field's span.
-int32_t WalkRecord(const uint8_t* record, int32_t length, int targetField, FieldSpan* target)
+// map, when given, receives the span of every field below 64.
+int32_t WalkRecord(const uint8_t* record, int32_t length, int targetField, FieldSpan* target,
+                   RecordFieldMap* map = nullptr)
 {
     if (record == nullptr || length < kBitmapBytes) return -1;
     const bool message = IsMessageRecord(record, length);
@@ -103,6 +105,10 @@ int32_t WalkRecord(const uint8_t* record, int32_t length, int targetField, Field
             target->offset = static_cast<int32_t>(offset);
             target->width = static_cast<int32_t>(width);
         }
+        if (map != nullptr && field < RecordFieldMap::kFields) {
+            map->offset[field] = static_cast<int32_t>(offset);
+            map->width[field] = static_cast<int32_t>(width);
+        }
         offset += width;
     }
     return static_cast<int32_t>(offset);
@@ -122,6 +128,17 @@ int32_t MeasureFieldRecord(const uint8_t* record, int32_t length)
 {
     FieldSpan unused;
     return WalkRecord(record, length, -1, &unused);
+}
+
+int32_t MapRecordFields(const uint8_t* record, int32_t length, RecordFieldMap* map)
+{
+    if (map == nullptr) return -1;
+    for (int field = 0; field < RecordFieldMap::kFields; ++field) {
+        map->offset[field] = -1;
+        map->width[field] = 0;
+    }
+    FieldSpan unused;
+    return WalkRecord(record, length, -1, &unused, map);
 }
 
 const uint8_t* FindRecordField(const uint8_t* record, int32_t length, int field, int32_t* width)

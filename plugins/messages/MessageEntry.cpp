@@ -42,44 +42,70 @@ bool IsPresent(const uint8_t* block, int field)
     return (block[field / 8] & (0x80 >> (field % 8))) != 0;
 }
 
-// A 4-byte field into value; false when it is missing or of another width.
-bool Read32(const uint8_t* block, int32_t length, int field, int32_t* value)
-{
-    return ReadRecordInt32(block, length, field, value) == 1;
-}
+// A record's fields, found in one walk of the block.
+struct Fields {
+    const uint8_t* block;
+    RecordFieldMap map;
 
-bool ReadBytes(const uint8_t* block, int32_t length, int field, std::string* out)
+    // The value of the field and its width, or null when the field is absent.
+    const uint8_t* Find(int field, int32_t* width) const
+    {
+        if (map.offset[field] < 0) return nullptr;
+        *width = map.width[field];
+        return block + map.offset[field];
+    }
+};
+
+// A 4-byte field into value; false when it is missing or of another width.
+bool Read32(const Fields& fields, int field, int32_t* value)
 {
     int32_t width = 0;
-    const uint8_t* value = FindRecordField(block, length, field, &width);
+    const uint8_t* bytes = fields.Find(field, &width);
+    if (bytes == nullptr || width != 4) return false;
+    *value = ReadLe32(bytes);
+    return true;
+}
+
+bool Read16(const Fields& fields, int field, int16_t* value)
+{
+    int32_t width = 0;
+    const uint8_t* bytes = fields.Find(field, &width);
+    if (bytes == nullptr || width != 2) return false;
+    *value = static_cast<int16_t>(bytes[0] | bytes[1] << 8);
+    return true;
+}
+
+bool ReadBytes(const Fields& fields, int field, std::string* out)
+{
+    int32_t width = 0;
+    const uint8_t* value = fields.Find(field, &width);
     if (value == nullptr) return false;
     out->assign(reinterpret_cast<const char*>(value), static_cast<size_t>(width));
     return true;
 }
 
 // Fields 6 to 12, 40, 42 and 25, which both entry kinds carry.
-int ReadCommon(const uint8_t* block, int32_t length, MessageEntry* entry)
+int ReadCommon(const Fields& fields, MessageEntry* entry)
 {
     int32_t* const keyFields[] = {&entry->key[0],    &entry->key[1],   &entry->key[2],
                                   &entry->operation, &entry->sentTime, &entry->sendTick,
                                   &entry->time};
     for (int i = 0; i < 7; ++i) {
-        if (!Read32(block, length, 6 + i, keyFields[i])) return MessageEntryFormat::kBadKey;
+        if (!Read32(fields, 6 + i, keyFields[i])) return MessageEntryFormat::kBadKey;
     }
-    if (!Read32(block, length, 40, &entry->senderId)) return MessageEntryFormat::kBadSender;
-    if (!Read32(block, length, 42, &entry->receiverId)) return MessageEntryFormat::kBadReceiver;
-    if (!Read32(block, length, 25, &entry->validity)) return MessageEntryFormat::kBadValidity;
+    if (!Read32(fields, 40, &entry->senderId)) return MessageEntryFormat::kBadSender;
+    if (!Read32(fields, 42, &entry->receiverId)) return MessageEntryFormat::kBadReceiver;
+    if (!Read32(fields, 25, &entry->validity)) return MessageEntryFormat::kBadValidity;
     return 1;
 }
 
-int ReadTexts(const uint8_t* block, int32_t length, MessageEntry* entry)
+int ReadTexts(const Fields& fields, MessageEntry* entry)
 {
     std::string* const texts[] = {&entry->text, &entry->subject, &entry->name};
     for (int i = 0; i < 3; ++i) {
         int32_t stated = 0;
-        if (!Read32(block, length, 48 + 2 * i, &stated))
-            return MessageEntryFormat::kBadText - 2 * i;
-        if (!ReadBytes(block, length, 49 + 2 * i, texts[i]))
+        if (!Read32(fields, 48 + 2 * i, &stated)) return MessageEntryFormat::kBadText - 2 * i;
+        if (!ReadBytes(fields, 49 + 2 * i, texts[i]))
             return MessageEntryFormat::kBadText - 2 * i - 1;
     }
     return 1;
@@ -87,21 +113,21 @@ int ReadTexts(const uint8_t* block, int32_t length, MessageEntry* entry)
 
 // The pair list, then fields 54 and 55. Without a pair list (entries of old writers) field
 // 54 is the value count itself, not a byte length.
-int ReadListsAndValues(const uint8_t* block, int32_t length, MessageEntry* entry)
+int ReadListsAndValues(const Fields& fields, MessageEntry* entry)
 {
-    const bool pairList = IsPresent(block, 57) && IsPresent(block, 58);
+    const bool pairList = IsPresent(fields.block, 57) && IsPresent(fields.block, 58);
     if (pairList) {
         int32_t pairLength = 0;
-        if (!Read32(block, length, 57, &pairLength)) return MessageEntryFormat::kBadPairLength;
+        if (!Read32(fields, 57, &pairLength)) return MessageEntryFormat::kBadPairLength;
         int32_t width = 0;
-        const uint8_t* pairs = FindRecordField(block, length, 58, &width);
+        const uint8_t* pairs = fields.Find(58, &width);
         if (pairs == nullptr || PairList::Read(pairs, width, &entry->addresses) != 1)
             return MessageEntryFormat::kBadPairList;
     }
     int32_t stated = 0;
-    if (!Read32(block, length, 54, &stated)) return MessageEntryFormat::kBadValueLength;
+    if (!Read32(fields, 54, &stated)) return MessageEntryFormat::kBadValueLength;
     int32_t width = 0;
-    const uint8_t* values = FindRecordField(block, length, 55, &width);
+    const uint8_t* values = fields.Find(55, &width);
     const int32_t count = pairList ? stated / 4 : stated;
     if (values == nullptr || stated < 0 || (pairList && stated % 4 != 0) ||
         count > MessageEntry::kMaxValues)
@@ -113,27 +139,26 @@ int ReadListsAndValues(const uint8_t* block, int32_t length, MessageEntry* entry
     return 1;
 }
 
-int ReadMessage(const uint8_t* block, int32_t length, MessageEntry* entry)
+int ReadMessage(const Fields& fields, MessageEntry* entry)
 {
-    if (ReadRecordInt16(block, length, 32, &entry->kind) != 1 ||
-        ReadRecordInt16(block, length, 33, &entry->urgent) != 1)
+    if (!Read16(fields, 32, &entry->kind) || !Read16(fields, 33, &entry->urgent))
         return MessageEntryFormat::kBadKind;
     return 1;
 }
 
-int ReadAnswer(const uint8_t* block, int32_t length, MessageEntry* entry)
+int ReadAnswer(const Fields& fields, MessageEntry* entry)
 {
-    if (!Read32(block, length, 26, &entry->answer)) return MessageEntryFormat::kBadAnswer;
+    if (!Read32(fields, 26, &entry->answer)) return MessageEntryFormat::kBadAnswer;
     for (int i = 0; i < 3; ++i) {
-        if (!Read32(block, length, 27 + i, &entry->messageKey[i]))
+        if (!Read32(fields, 27 + i, &entry->messageKey[i]))
             return MessageEntryFormat::kBadMessageKey;
     }
     entry->replyUrgent = 0;
-    if (IsPresent(block, 30) && !Read32(block, length, 30, &entry->replyUrgent))
+    if (IsPresent(fields.block, 30) && !Read32(fields, 30, &entry->replyUrgent))
         return MessageEntryFormat::kBadReplyUrgent;
     entry->answeredBy = 0;
     int32_t width = 0;
-    const uint8_t* answeredBy = FindRecordField(block, length, 59, &width);
+    const uint8_t* answeredBy = fields.Find(59, &width);
     if (answeredBy != nullptr && width >= 4) entry->answeredBy = ReadLe32(answeredBy);
     return 1;
 }
@@ -206,15 +231,17 @@ int Decode(const uint8_t* block, int32_t length, MessageEntry* entry)
 {
     if (entry == nullptr) return kNoData;
     *entry = MessageEntry();
-    entry->entryKind = GetEntryKind(block, length);
-    if (entry->entryKind != MessageEntry::kMessage && entry->entryKind != MessageEntry::kAnswer)
+    Fields fields;
+    fields.block = block;
+    if (MapRecordFields(block, length, &fields.map) < 0 || !Read32(fields, 24, &entry->entryKind) ||
+        (entry->entryKind != MessageEntry::kMessage && entry->entryKind != MessageEntry::kAnswer))
         return kNoData;
-    int result = ReadCommon(block, length, entry);
+    int result = ReadCommon(fields, entry);
     if (result == 1)
-        result = entry->entryKind == MessageEntry::kAnswer ? ReadAnswer(block, length, entry)
-                                                           : ReadMessage(block, length, entry);
-    if (result == 1) result = ReadTexts(block, length, entry);
-    if (result == 1) result = ReadListsAndValues(block, length, entry);
+        result = entry->entryKind == MessageEntry::kAnswer ? ReadAnswer(fields, entry)
+                                                           : ReadMessage(fields, entry);
+    if (result == 1) result = ReadTexts(fields, entry);
+    if (result == 1) result = ReadListsAndValues(fields, entry);
     // An answer carries the write time of the message it answers as its first value.
     if (result == 1 && entry->entryKind == MessageEntry::kAnswer && entry->values.empty())
         result = kBadValues;

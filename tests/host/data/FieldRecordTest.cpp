@@ -209,6 +209,25 @@ TEST(FieldRecord, MessageRecordsMayEndWithAShortFieldFiftyNine)
     EXPECT_EQ(8, width);
 }
 
+// One walk finds every field where a search for each finds it.
+TEST(FieldRecord, TheMapOfAllFieldsAgreesWithTheSearchForEach)
+{
+    for (const char* hex :
+         {kScheduleRecordHex, "40 00 00 00 00 00 00 10  02 00 00 00  07 00 00 00 00 00 00 00"}) {
+        const std::vector<uint8_t> record = FromHex(hex);
+        RecordFieldMap map;
+        ASSERT_EQ(Size(record), MapRecordFields(record.data(), Size(record), &map));
+        for (int field = 0; field < RecordFieldMap::kFields; ++field) {
+            int32_t width = 0;
+            EXPECT_EQ(OffsetOf(record, field, &width), map.offset[field]) << field;
+            if (map.offset[field] >= 0) {
+                EXPECT_EQ(width, map.width[field]) << field;
+            }
+        }
+        EXPECT_EQ(-1, MapRecordFields(record.data(), Size(record) - 5, &map));
+    }
+}
+
 TEST(FieldRecord, WriterRefusesFieldsOfAnotherWidth)
 {
     FieldRecordWriter writer(1);
