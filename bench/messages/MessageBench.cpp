@@ -72,6 +72,8 @@ public:
         if (SectionOf(first) != SectionOf(second)) return SectionOf(first) - SectionOf(second);
         return second - first;
     }
+
+    intptr_t SelectEntries(const SelectEntriesBlock*) override { return 1; }
 };
 
 // The host's data service held in memory: each item's entries, all handed out by the first

@@ -100,3 +100,13 @@ intptr_t HostQueries::CompareOrder(int32_t first, int32_t second)
 {
     return sender_.CompareOrder(first, second);
 }
+
+intptr_t HostQueries::SelectEntries(int32_t mode, const std::vector<int32_t>& ids)
+{
+    // The ids follow the block in the same allocation.
+    std::vector<SelectEntriesBlock> blocks(1 + (ids.size() + 1) / 2);
+    blocks[0].mode = mode;
+    blocks[0].count = static_cast<int32_t>(ids.size());
+    if (!ids.empty()) std::memcpy(&blocks[1], ids.data(), ids.size() * sizeof(int32_t));
+    return sender_.SelectEntries(blocks.data());
+}

@@ -42,6 +42,8 @@ public:
     // The 25-byte matrix; 1, or 0 when the host does not answer (matrix untouched).
     int GetAuthorities(uint8_t* matrix);
     intptr_t CompareOrder(int32_t first, int32_t second);
+    // Marks the ids in the organisation window, mode 1 single or 2 additive.
+    intptr_t SelectEntries(int32_t mode, const std::vector<int32_t>& ids);
 
 private:
     int GetName(int code, int32_t id, char* buffer, int size);

@@ -12,6 +12,7 @@ public:
 
     intptr_t Send(int code, OrgCommandBlock* block) override { return commands_.Send(code, block); }
     intptr_t CompareOrder(int32_t first, int32_t second) override;
+    intptr_t SelectEntries(const SelectEntriesBlock* block) override;
 
 private:
     HWND host_;

@@ -115,6 +115,13 @@ void MessageListModel::TakeSelection(const std::vector<int32_t>& ids)
     UpdateActiveStores();
 }
 
+void MessageListModel::SendSelection()
+{
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < selection_.GetCount(); ++i) ids.push_back(selection_.GetAt(i));
+    queries_.SelectEntries(2, ids);
+}
+
 void MessageListModel::TakeIds(const std::vector<int32_t>& ids)
 {
     for (int32_t id : ids) {

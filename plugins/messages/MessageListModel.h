@@ -64,6 +64,8 @@ public:
     void SetSelectionIds(const std::vector<int32_t>& ids);
     // The organisation window's selection after the user changed it.
     void TakeSelection(const std::vector<int32_t>& ids);
+    // Shows the selection in the organisation window.
+    void SendSelection();
     // 1 when viewer may see target's messages: equal levels always, otherwise as the
     // authority matrix says for the flag. Levels are 1 to 5; anything else may see nothing.
     int MayView(int32_t viewer, int32_t target, int flag);

@@ -30,6 +30,7 @@ public:
     bool answering = true;
     int commands = 0;
     int comparisons = 0;
+    std::vector<int32_t> selected;  // the last selection sent: mode, count, ids
 
     // The demo organisation's first users and sections.
     static FakeOrganisation Demo()
@@ -113,6 +114,14 @@ public:
         if (!answering || !a || !b) return 0;
         if (a->section != b->section) return a->section - b->section;
         return static_cast<intptr_t>(a->order) - static_cast<intptr_t>(b->order);
+    }
+
+    intptr_t SelectEntries(const SelectEntriesBlock* block) override
+    {
+        const int32_t* ids = reinterpret_cast<const int32_t*>(block + 1);
+        selected = {block->mode, block->count};
+        selected.insert(selected.end(), ids, ids + block->count);
+        return answering ? 1 : 0;
     }
 
     int32_t ParentOf(int32_t id) const

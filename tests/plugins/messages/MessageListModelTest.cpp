@@ -154,6 +154,8 @@ TEST_F(MessageListModelTest, StoresOfTheUsersInViewAreActive)
         EXPECT_TRUE(model->FindStore(user)->IsActive()) << user;
     for (int32_t user : {10001, 10003}) EXPECT_FALSE(model->FindStore(user)->IsActive()) << user;
     EXPECT_EQ(2, model->Selection().GetCount());
+    model->SendSelection();
+    EXPECT_EQ((std::vector<int32_t>{2, 2, 210, 31}), org_.selected);
     EXPECT_FALSE(model->AnySelected({10003}));
     EXPECT_TRUE(model->AnySelected({10005}));
     EXPECT_EQ(0, model->SetDisplayDays(32));
