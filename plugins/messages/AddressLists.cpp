@@ -2,25 +2,16 @@
 
 #include <new>
 
+#include "foundation/ByteOrder.h"
+
 namespace {
 
 const int32_t kHeaderSize = 12;
 
-uint32_t ReadLe32(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-void AppendLe32(std::vector<uint8_t>* out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 void AppendText(std::vector<uint8_t>* out, const char* text, int32_t length)
 {
     const int32_t written = text != nullptr && length > 0 ? length : 0;
-    AppendLe32(out, static_cast<uint32_t>(written));
+    ByteOrder::Append32(out, static_cast<uint32_t>(written));
     out->insert(out->end(), text, text + written);
     out->push_back(0);
 }
@@ -31,7 +22,7 @@ bool ReadText(const uint8_t* bytes, int32_t length, int32_t* at, const char** te
               int32_t* textLength)
 {
     if (length - *at < 4) return false;
-    const uint32_t stated = ReadLe32(bytes + *at);
+    const uint32_t stated = ByteOrder::ReadU32(bytes + *at);
     *at += 4;
     if (stated >= static_cast<uint32_t>(length - *at) || bytes[*at + stated] != 0) return false;
     *text = reinterpret_cast<const char*>(bytes + *at);
@@ -66,7 +57,7 @@ void Write(const AddressLists& lists, std::vector<uint8_t>* out)
     for (const auto& list : lists.lists) {
         uint32_t count = 0;
         for (const auto& entry : list) count += entry ? 1 : 0;
-        AppendLe32(out, count);
+        ByteOrder::Append32(out, count);
     }
     for (const auto& list : lists.lists) {
         for (const auto& entry : list) {
@@ -83,7 +74,7 @@ int Read(const uint8_t* bytes, int32_t length, AddressLists* lists)
     if (bytes == nullptr || length < kHeaderSize) return 0;
     int32_t at = kHeaderSize;
     for (int list = 0; list < 3; ++list) {
-        const uint32_t count = ReadLe32(bytes + 4 * list);
+        const uint32_t count = ByteOrder::ReadU32(bytes + 4 * list);
         // Every entry takes at least 10 bytes: a count beyond that cannot be right.
         if (count > static_cast<uint32_t>(length - at) / 10) {
             lists->Clear();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/ByteOrder.h"
 #include "host/data/FieldRecord.h"
 
 namespace {
@@ -11,30 +12,10 @@ const uint8_t kAnswerBitmap[8] = {0x7F, 0xF8, 0x00, 0xFE, 0x00, 0xA0, 0xFF, 0x70
 const int32_t kNameWidth = 32;
 const int32_t kMaxLength = INT32_MAX;
 
-void Append32(std::vector<uint8_t>* out, int32_t value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(bits >> (8 * i)));
-}
-
-void Append16(std::vector<uint8_t>* out, int16_t value)
-{
-    const uint16_t bits = static_cast<uint16_t>(value);
-    out->push_back(static_cast<uint8_t>(bits));
-    out->push_back(static_cast<uint8_t>(bits >> 8));
-}
-
 void AppendText(std::vector<uint8_t>* out, const std::string& text)
 {
-    Append32(out, static_cast<int32_t>(text.size()));
+    ByteOrder::Append32(out, static_cast<int32_t>(text.size()));
     out->insert(out->end(), text.begin(), text.end());
-}
-
-int32_t ReadLe32(const uint8_t* bytes)
-{
-    return static_cast<int32_t>(
-        static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-        static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
 }
 
 bool IsPresent(const uint8_t* block, int field)
@@ -62,7 +43,7 @@ bool Read32(const Fields& fields, int field, int32_t* value)
     int32_t width = 0;
     const uint8_t* bytes = fields.Find(field, &width);
     if (bytes == nullptr || width != 4) return false;
-    *value = ReadLe32(bytes);
+    *value = ByteOrder::ReadI32(bytes);
     return true;
 }
 
@@ -135,7 +116,7 @@ int ReadListsAndValues(const Fields& fields, MessageEntry* entry)
     entry->valueCount = count;
     entry->values.clear();
     for (int32_t i = 0; i < count && 4 * (i + 1) <= width; ++i)
-        entry->values.push_back(ReadLe32(values + 4 * i));
+        entry->values.push_back(ByteOrder::ReadI32(values + 4 * i));
     return 1;
 }
 
@@ -159,7 +140,7 @@ int ReadAnswer(const Fields& fields, MessageEntry* entry)
     entry->answeredBy = 0;
     int32_t width = 0;
     const uint8_t* answeredBy = fields.Find(59, &width);
-    if (answeredBy != nullptr && width >= 4) entry->answeredBy = ReadLe32(answeredBy);
+    if (answeredBy != nullptr && width >= 4) entry->answeredBy = ByteOrder::ReadI32(answeredBy);
     return 1;
 }
 
@@ -189,39 +170,39 @@ int Encode(const MessageEntry& entry, const char* itemName, std::vector<uint8_t>
     bytes.reserve(static_cast<size_t>(total));
     const uint8_t* bitmap = answer ? kAnswerBitmap : kMessageBitmap;
     bytes.insert(bytes.end(), bitmap, bitmap + 8);
-    Append32(&bytes, kRecordKindMessage);
+    ByteOrder::Append32(&bytes, kRecordKindMessage);
     bytes.insert(bytes.end(), itemName, itemName + nameLength);
     bytes.insert(bytes.end(), kNameWidth - nameLength, 0);
-    Append32(&bytes, 0);
-    Append32(&bytes, 0);
-    Append32(&bytes, answer ? entry.receiverId : entry.senderId);
-    for (int32_t part : entry.key) Append32(&bytes, part);
-    Append32(&bytes, entry.operation);
-    Append32(&bytes, entry.sentTime);
-    Append32(&bytes, entry.sendTick);
-    Append32(&bytes, entry.time);
-    Append32(&bytes, entry.entryKind);
-    Append32(&bytes, entry.validity);
+    ByteOrder::Append32(&bytes, 0);
+    ByteOrder::Append32(&bytes, 0);
+    ByteOrder::Append32(&bytes, answer ? entry.receiverId : entry.senderId);
+    for (int32_t part : entry.key) ByteOrder::Append32(&bytes, part);
+    ByteOrder::Append32(&bytes, entry.operation);
+    ByteOrder::Append32(&bytes, entry.sentTime);
+    ByteOrder::Append32(&bytes, entry.sendTick);
+    ByteOrder::Append32(&bytes, entry.time);
+    ByteOrder::Append32(&bytes, entry.entryKind);
+    ByteOrder::Append32(&bytes, entry.validity);
     if (answer) {
-        Append32(&bytes, entry.answer);
-        for (int32_t part : entry.messageKey) Append32(&bytes, part);
-        Append32(&bytes, entry.replyUrgent);
+        ByteOrder::Append32(&bytes, entry.answer);
+        for (int32_t part : entry.messageKey) ByteOrder::Append32(&bytes, part);
+        ByteOrder::Append32(&bytes, entry.replyUrgent);
     } else {
-        Append16(&bytes, entry.kind);
-        Append16(&bytes, entry.urgent);
+        ByteOrder::Append16(&bytes, entry.kind);
+        ByteOrder::Append16(&bytes, entry.urgent);
     }
-    Append32(&bytes, entry.senderId);
-    Append32(&bytes, entry.receiverId);
+    ByteOrder::Append32(&bytes, entry.senderId);
+    ByteOrder::Append32(&bytes, entry.receiverId);
     AppendText(&bytes, entry.text);
     AppendText(&bytes, entry.subject);
     AppendText(&bytes, entry.name);
-    Append32(&bytes, static_cast<int32_t>(4 * valueCount));
-    for (int32_t value : entry.values) Append32(&bytes, value);
-    Append32(&bytes, static_cast<int32_t>(pairSize));
+    ByteOrder::Append32(&bytes, static_cast<int32_t>(4 * valueCount));
+    for (int32_t value : entry.values) ByteOrder::Append32(&bytes, value);
+    ByteOrder::Append32(&bytes, static_cast<int32_t>(pairSize));
     PairList::Write(entry.addresses, &bytes);
     if (answer) {
-        Append32(&bytes, entry.answeredBy);
-        Append32(&bytes, 0);
+        ByteOrder::Append32(&bytes, entry.answeredBy);
+        ByteOrder::Append32(&bytes, 0);
     }
     out->insert(out->end(), bytes.begin(), bytes.end());
     return 1;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/ByteOrder.h"
 #include "foundation/DataRequest.h"
 #include "host/data/DataItemName.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
@@ -10,17 +11,6 @@ namespace {
 
 const int kRequestKind = 2;
 const int kNameWidth = 16;
-
-uint32_t ReadLe32(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-void AppendLe32(std::vector<uint8_t>* out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
 
 }  // namespace
 
@@ -92,10 +82,10 @@ int UserSettings::Parse(const uint8_t* block, int32_t length)
 {
     entries_.clear();
     if (block == nullptr || length < 4) return 0;
-    const uint32_t count = ReadLe32(block);
+    const uint32_t count = ByteOrder::ReadU32(block);
     int32_t at = 4;
     for (uint32_t taken = 0; taken < count && length - at >= kHeaderSize; ++taken) {
-        const uint32_t size = ReadLe32(block + at);
+        const uint32_t size = ByteOrder::ReadU32(block + at);
         // A size below the header would never move on (size 0) or overlap the next entry.
         if (size < static_cast<uint32_t>(kHeaderSize) || size > static_cast<uint32_t>(length - at))
             break;
@@ -114,9 +104,9 @@ int UserSettings::Parse(const uint8_t* block, int32_t length)
 std::vector<uint8_t> UserSettings::Build() const
 {
     std::vector<uint8_t> block;
-    AppendLe32(&block, static_cast<uint32_t>(entries_.size()));
+    ByteOrder::Append32(&block, static_cast<uint32_t>(entries_.size()));
     for (const Entry& entry : entries_) {
-        AppendLe32(&block, static_cast<uint32_t>(entry.value.size() + kHeaderSize));
+        ByteOrder::Append32(&block, static_cast<uint32_t>(entry.value.size() + kHeaderSize));
         block.insert(block.end(), entry.name.begin(), entry.name.end());
         block.insert(block.end(), kNameWidth - entry.name.size(), 0);
         block.insert(block.end(), entry.value.begin(), entry.value.end());
