@@ -43,6 +43,17 @@ bool IsMessageRecord(const uint8_t* record, int32_t length)
            ByteOrder::ReadU32(record + kindOffset) == static_cast<uint32_t>(kRecordKindMessage);
 }
 
+const int kShortLastField = 59;
+
+// True when no field after field is present in the bitmaps.
+bool IsLastField(const uint8_t* record, int field, int bitmapBytes)
+{
+    for (int later = field + 1; later < 8 * bitmapBytes; ++later) {
+        if (IsPresent(record, later)) return false;
+    }
+    return true;
+}
+
 struct FieldSpan {
     int32_t offset = -1;
     int32_t width = 0;
@@ -50,7 +61,9 @@ struct FieldSpan {
 
 // Walks every present field, checking each value against the block. Returns the record's
 // length, or -1 when a bitmap or value runs past length; target receives its field's span.
-int32_t WalkRecord(const uint8_t* record, int32_t length, int targetField, FieldSpan* target)
+// map, when given, receives the span of every field below 64.
+int32_t WalkRecord(const uint8_t* record, int32_t length, int targetField, FieldSpan* target,
+                   RecordFieldMap* map = nullptr)
 {
     if (record == nullptr || length < kBitmapBytes) return -1;
     const bool message = IsMessageRecord(record, length);
@@ -69,12 +82,23 @@ int32_t WalkRecord(const uint8_t* record, int32_t length, int targetField, Field
         } else if (fieldClass == FieldClass::kFixed) {
             width = FixedWidth(field);
         }
+        // The messages plug-in's answer entries end with field 59 stored as 8 bytes, though
+        // its width is 32: as the last field of a message record it holds what is left, at
+        // least the 4 bytes that are read of it.
+        if (message && field == kShortLastField && offset + width > length &&
+            length - offset >= 4 && IsLastField(record, field, bitmapBytes)) {
+            width = length - offset;
+        }
         if (offset + width > length) return -1;
         if (fieldClass == FieldClass::kLength) pending = ByteOrder::ReadU32(record + offset);
         if (field == 0) bitmapBytes = 2 * kBitmapBytes;
         if (field == targetField) {
             target->offset = static_cast<int32_t>(offset);
             target->width = static_cast<int32_t>(width);
+        }
+        if (map != nullptr && field < RecordFieldMap::kFields) {
+            map->offset[field] = static_cast<int32_t>(offset);
+            map->width[field] = static_cast<int32_t>(width);
         }
         offset += width;
     }
@@ -95,6 +119,17 @@ int32_t MeasureFieldRecord(const uint8_t* record, int32_t length)
 {
     FieldSpan unused;
     return WalkRecord(record, length, -1, &unused);
+}
+
+int32_t MapRecordFields(const uint8_t* record, int32_t length, RecordFieldMap* map)
+{
+    if (map == nullptr) return -1;
+    for (int field = 0; field < RecordFieldMap::kFields; ++field) {
+        map->offset[field] = -1;
+        map->width[field] = 0;
+    }
+    FieldSpan unused;
+    return WalkRecord(record, length, -1, &unused, map);
 }
 
 const uint8_t* FindRecordField(const uint8_t* record, int32_t length, int field, int32_t* width)

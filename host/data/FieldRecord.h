@@ -26,6 +26,17 @@ int32_t MeasureFieldRecord(const uint8_t* record, int32_t length);
 const uint8_t* FindRecordField(const uint8_t* record, int32_t length, int field,
                                int32_t* width = nullptr);
 
+// Where the values of fields 0-63 lie, found in one walk: offset -1 for an absent field.
+// Readers of many fields of one record use it in place of a walk per field.
+struct RecordFieldMap {
+    static const int kFields = 64;
+    int32_t offset[kFields];
+    int32_t width[kFields];
+};
+
+// Fills map; the record's length, or -1 when it is corrupt or null (map then tells nothing).
+int32_t MapRecordFields(const uint8_t* record, int32_t length, RecordFieldMap* map);
+
 // Typed reads of a field of the matching width: 1 when read, 0 when absent or corrupt.
 int ReadRecordInt32(const uint8_t* record, int32_t length, int field, int32_t* value);
 int ReadRecordInt16(const uint8_t* record, int32_t length, int field, int16_t* value);

@@ -1,5 +1,7 @@
 #include "plugins/messages/MessageRecord.h"
 
+#include "plugins/messages/ShiftJisCut.h"
+
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -104,9 +106,8 @@ bool MessageRecord::SetOwnedText(OwnedText* field, const char* value)
 bool MessageRecord::SetShortText(char* field, const char* value)
 {
     if (!value) return false;
-    char cut[24] = {};
-    std::strncpy(cut, value, 23);
-    std::memcpy(field, cut, sizeof cut);
+    // Section names come from the host whole; a double-byte character is never split.
+    ShiftJisCut::Copy(field, 24, value);
     return true;
 }
 

@@ -256,7 +256,12 @@ long VantorProcess::WaitForExit(DWORD timeoutMs)
 
 HWND FindDataProbe(HWND mainWindow)
 {
-    FindContext context = {0, FixtureProbe::kClassName, false, nullptr};
+    return FindChildOfClass(mainWindow, FixtureProbe::kClassName);
+}
+
+HWND FindChildOfClass(HWND mainWindow, const char* className)
+{
+    FindContext context = {0, className, false, nullptr};
     GetWindowThreadProcessId(mainWindow, &context.processId);
     EnumChildWindows(mainWindow, MatchWindow, reinterpret_cast<LPARAM>(&context));
     return context.found;

@@ -70,6 +70,8 @@ private:
 // The window of the data fixture plug-in ("D.DLL" from data_fixture) that takes the tests'
 // probe messages, among the main window's children; null when there is none.
 HWND FindDataProbe(HWND mainWindow);
+// The first window of the class among the main window's children; null when there is none.
+HWND FindChildOfClass(HWND mainWindow, const char* className);
 
 // The administration panel's window among the main window's children, or null.
 HWND FindAdminPanel(HWND mainWindow);

@@ -185,6 +185,49 @@ TEST(FieldRecord, MessageRecordsMeasureFieldFiftyEightByFiftySeven)
     EXPECT_EQ(1, schedule.SetText(58, "x"));
 }
 
+// Answer entries of the messages plug-in end with field 59 stored as 8 bytes.
+TEST(FieldRecord, MessageRecordsMayEndWithAShortFieldFiftyNine)
+{
+    const struct {
+        const char* hex;
+        int32_t measured;
+        const char* what;
+    } cases[] = {
+        {"40 00 00 00 00 00 00 10  02 00 00 00  07 00 00 00 00 00 00 00", 20, "8 bytes"},
+        {"40 00 00 00 00 00 00 10  02 00 00 00  07 00 00 00", 16, "the 4 bytes read"},
+        {"40 00 00 00 00 00 00 10  02 00 00 00  07 00 00", -1, "fewer than 4 bytes"},
+        {"40 00 00 00 00 00 00 18  02 00 00 00  07 00 00 00 00 00 00 00", -1, "field 60 after it"},
+        {"40 00 00 00 00 00 00 10  01 00 00 00  07 00 00 00 00 00 00 00", -1, "no message record"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> record = FromHex(c.hex);
+        EXPECT_EQ(c.measured, MeasureFieldRecord(record.data(), Size(record))) << c.what;
+    }
+    const std::vector<uint8_t> answer = FromHex(cases[0].hex);
+    int32_t width = 0;
+    EXPECT_EQ(12, OffsetOf(answer, 59, &width));
+    EXPECT_EQ(8, width);
+}
+
+// One walk finds every field where a search for each finds it.
+TEST(FieldRecord, TheMapOfAllFieldsAgreesWithTheSearchForEach)
+{
+    for (const char* hex :
+         {kScheduleRecordHex, "40 00 00 00 00 00 00 10  02 00 00 00  07 00 00 00 00 00 00 00"}) {
+        const std::vector<uint8_t> record = FromHex(hex);
+        RecordFieldMap map;
+        ASSERT_EQ(Size(record), MapRecordFields(record.data(), Size(record), &map));
+        for (int field = 0; field < RecordFieldMap::kFields; ++field) {
+            int32_t width = 0;
+            EXPECT_EQ(OffsetOf(record, field, &width), map.offset[field]) << field;
+            if (map.offset[field] >= 0) {
+                EXPECT_EQ(width, map.width[field]) << field;
+            }
+        }
+        EXPECT_EQ(-1, MapRecordFields(record.data(), Size(record) - 5, &map));
+    }
+}
+
 TEST(FieldRecord, WriterRefusesFieldsOfAnotherWidth)
 {
     FieldRecordWriter writer(1);

@@ -61,6 +61,9 @@ TEST(MessageRecordTest, OwnedTextReusesALargerBufferAndShortTextsAreCut)
     ASSERT_TRUE(record.SetShortText1("abcdefghijklmnopqrstuvwxyz"));
     EXPECT_STREQ("abcdefghijklmnopqrstuvw", record.GetSenderSection());
     EXPECT_FALSE(record.SetShortText2(nullptr));
+    // "a" and twelve double-byte characters: the twelfth would end at byte 25, so eleven stay.
+    ASSERT_TRUE(record.SetShortText2("aあいうえおかきくけこさし"));
+    EXPECT_STREQ("aあいうえおかきくけこさ", record.GetReceiverSection());
 }
 
 TEST(MessageRecordTest, ListGettersAreBounded)
