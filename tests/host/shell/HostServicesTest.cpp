@@ -308,7 +308,9 @@ TEST(OrganisationService, ServerModeWithoutServerShowsTheConnectionError)
            "DATA_PATH Nowhere\r\nACCESS_MODE 2\r\nSV_ADDR 127.0.0.1\r\nSV_PORTNO 1\r\n", false);
     MessageBoxDriver driver(IDOK);
     EXPECT_EQ(0, RunWithSteps([](HWND, int) { return false; }));
-    ASSERT_EQ(1u, driver.Boxes().size());
+    std::string shown;
+    for (const MessageBoxDriver::Box& box : driver.Boxes()) shown += "[" + box.text + "] ";
+    ASSERT_EQ(1u, driver.Boxes().size()) << shown;
     EXPECT_EQ("FERROWYN 通知", driver.Boxes()[0].caption);
     const std::string& text = driver.Boxes()[0].text;
     EXPECT_EQ(0u, text.find("接続時にエラーが生じました。"));
