@@ -191,7 +191,9 @@ int ParseDateField(char* text, char* out, const Today& today)
     const int day = std::stoi(digits.substr(6, 2));
     if (year < 1990 || year > 2029 || month < 1 || month > 12 || day < 1 || day > 31) return 0;
     if (!DateExists(year, month, day)) return 0;
-    std::snprintf(out, kDateSize, "%04d/%02d/%02d", year, month, day);
+    char written[48];
+    std::snprintf(written, sizeof written, "%04d/%02d/%02d", year, month, day);
+    std::memcpy(out, written, kDateSize);
     return 1;
 }
 
@@ -223,7 +225,9 @@ int ParseTimeField(char* text, char* out, int flag)
     const int minutes = std::stoi(digits.substr(2, 2));
     if (flag == 1 && hours > 23) return 0;
     if (minutes > 59) return 0;
-    std::snprintf(out, kTimeSize, "%02d:%02d", hours, minutes);
+    char written[32];
+    std::snprintf(written, sizeof written, "%02d:%02d", hours, minutes);
+    std::memcpy(out, written, kTimeSize);
     return 1;
 }
 

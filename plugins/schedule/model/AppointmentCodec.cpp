@@ -167,7 +167,10 @@ intptr_t AppointmentCodec::Send(const char* tag, int32_t user, const std::vector
                                 AppointmentRecord* keyOut)
 {
     DataRequest request(kKind, tag, user);
-    if (request.AddBlock(block.data(), static_cast<unsigned>(block.size())) < 0) return 0;
+    // The host stores exactly the record and refuses a block that is longer than the record
+    // it measures, so the 4 zero bytes behind the text stay here.
+    const unsigned length = static_cast<unsigned>(block.size() - kTrailerBytes);
+    if (request.AddBlock(block.data(), length) < 0) return 0;
     const intptr_t result = link_->Store(&request);
     if (keyOut != nullptr) {
         const int32_t length = static_cast<int32_t>(request.GetBlockLength(0));

@@ -14,7 +14,8 @@ class DataServiceLink;
 //   schedule holds it, 6-8 the record key (0 for an add: the host assigns it), 9 operation,
 //   10 day key, 12 stamp, 14-17 start, end, result start, result end, 24 colour, 40 writer,
 //   48 text length, 49 the text without NUL.
-// The block sent is the record followed by 4 zero bytes: 112 + text length bytes.
+// The block is the record followed by 4 zero bytes: 112 + text length bytes; the host is
+// handed the record itself (108 + text length), as its store measures what it keeps.
 class AppointmentCodec {
 public:
     enum DecodeCode {

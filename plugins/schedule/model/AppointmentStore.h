@@ -26,7 +26,7 @@ class AppointmentStore {
 public:
     enum RangeFlag { kOutside = 2, kSpansDays = 4 };
     // Store's answer when the record was deleted on another PC meanwhile.
-    static const intptr_t kDeletedMeanwhile = 10;
+    static constexpr intptr_t kDeletedMeanwhile = 10;
 
     // The link and feedback are not owned. tag is the item name, owner the logged-on user.
     AppointmentStore(DataServiceLink& link, const std::string& tag, int32_t owner,

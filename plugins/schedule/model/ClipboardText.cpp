@@ -15,7 +15,7 @@ bool AppendTime(int32_t time, std::string* out)
 {
     std::tm fields = {};
     if (!LocalTime::Split(time, &fields)) return false;
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d-", fields.tm_year + 1900,
                   fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min);
     *out += text;

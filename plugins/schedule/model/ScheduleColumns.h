@@ -2,6 +2,7 @@
 
 #include "plugins/schedule/model/AppointmentRecord.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
