@@ -1,0 +1,241 @@
+// Dravik.DLL in the real Vantor.exe: two program folders on one data folder, as two PCs. The
+// schedule is driven from outside with the messages and the clipboard a user's actions
+// bring; what it stored is read back from the data folder with the schedule's own model.
+#include "foundation/DataRequest.h"
+#include "host/data/DataItemName.h"
+#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/schedule/model/AppointmentStore.h"
+#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/schedule/usersettings/UserSettings.h"
+#include "support/ProgramFolder.h"
+#include "support/ServiceDataSender.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace {
+
+const DWORD kTimeoutMs = 30000;
+const int32_t kUser = DemoLogon::kUserId;
+const WPARAM kCopy = 8;
+const WPARAM kPaste = 9;
+const WPARAM kResultView = 16;
+const UINT kRangePicked = 1032;  // the calendar's pick of a day
+
+HWND FindChild(HWND parent, const char* className)
+{
+    return FindWindowExA(parent, nullptr, className, nullptr);
+}
+
+bool PutClipboard(const std::string& bytes)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (block == nullptr) return false;
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(block);
+        return false;
+    }
+    EmptyClipboard();
+    const bool set = SetClipboardData(CF_TEXT, block) != nullptr;
+    CloseClipboard();
+    return set;
+}
+
+// The schedule's text on the clipboard after its NUL byte, or "<none>".
+std::string ClipboardScheduleText()
+{
+    std::string text = "<none>";
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        const char* bytes = static_cast<const char*>(GlobalLock(data));
+        const size_t size = GlobalSize(data);
+        if (bytes != nullptr && size > 1 && bytes[0] == '\0')
+            text.assign(bytes + 1, strnlen(bytes + 1, size - 1));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// "YYYY/MM/DD HH:MM-" of today at the given time.
+std::string Today(int hour, int minute)
+{
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d-", local->tm_year + 1900,
+                  local->tm_mon + 1, local->tm_mday, hour, minute);
+    return text;
+}
+
+// One PC: its program folder with Dravik.DLL as the only plug-in, the running program and
+// the schedule's windows in it.
+struct Pc {
+    Pc(const std::string& name, const std::string& dataPath)
+        : folder(name), program(Prepared(folder, dataPath))
+    {
+        mainWindow = program.LogOnAndWait();
+        schedule = FindChild(mainWindow, "RedWndClass");
+        area = FindChild(schedule, "ScheduleWndClass");
+    }
+
+    static const ProgramFolder& Prepared(const ProgramFolder& folder, const std::string& dataPath)
+    {
+        CopyFileA(FW_DRAVIK_DLL, (folder.Path() + "\\Dravik.DLL").c_str(), FALSE);
+        folder.WriteFile("FERROWYN.INI", "DATA_PATH " + dataPath + "\r\nACCESS_MODE 1\r\n");
+        return folder;
+    }
+
+    LRESULT Command(WPARAM command)
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(schedule, WM_COMMAND, command, 0, SMTO_ABORTIFHUNG, kTimeoutMs,
+                            &result);
+        return static_cast<LRESULT>(result);
+    }
+
+    // A click into the appointment area, as the left button brings it.
+    void Click(int x, int y)
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y), SMTO_ABORTIFHUNG,
+                            kTimeoutMs, &result);
+    }
+
+    void Close()
+    {
+        PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, program.WaitForExit(kTimeoutMs));
+    }
+
+    ProgramFolder folder;
+    VantorProcess program;
+    HWND mainWindow = nullptr;
+    HWND schedule = nullptr;
+    HWND area = nullptr;
+};
+
+TEST(DravikProgram, TheScheduleShowsInThePluginAreaAfterLogon)
+{
+    Pc pc("dravik_shown", "Data");
+    ASSERT_TRUE(pc.mainWindow);
+    ASSERT_TRUE(pc.schedule);
+    EXPECT_TRUE(IsWindowVisible(pc.schedule));
+    char title[256] = {};
+    GetWindowTextA(pc.mainWindow, title, sizeof title);
+    EXPECT_STREQ("FERROWYN - スケジューラ - 佐々木美咲", title);
+
+    // The children stand in their places with their classes.
+    RECT client = {};
+    GetClientRect(pc.schedule, &client);
+    struct Place {
+        const char* className;
+        RECT rect;
+    };
+    const Place places[] = {
+        {"UserWndClass", {40, 0, client.right, 20}},
+        {"TimeWndClass", {0, 20, 40, client.bottom - 20}},
+        {"ScheduleWndClass", {40, 20, client.right, client.bottom - 20}},
+        {"SCROLLBAR", {40, client.bottom - 20, client.right, client.bottom}},
+    };
+    for (const Place& place : places) {
+        const HWND child = FindChild(pc.schedule, place.className);
+        ASSERT_TRUE(child) << place.className;
+        RECT rect = {};
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, pc.schedule, reinterpret_cast<POINT*>(&rect), 2);
+        EXPECT_EQ(place.rect.left, rect.left) << place.className;
+        EXPECT_EQ(place.rect.top, rect.top) << place.className;
+        EXPECT_EQ(place.rect.right, rect.right) << place.className;
+        EXPECT_EQ(place.rect.bottom, rect.bottom) << place.className;
+    }
+    const HWND up = FindChild(pc.schedule, "DWndButton");
+    ASSERT_TRUE(up);
+    EXPECT_TRUE(FindWindowExA(pc.schedule, up, "DWndButton", nullptr));
+    pc.Close();
+}
+
+TEST(DravikProgram, AnAppointmentPastedOnOnePcIsCopiedOnTheOtherAndSettingsFollow)
+{
+    const std::string body = "2026/12/14 09:00-2026/12/14 10:30-00000255-定例会議";
+    std::string dataPath;
+    {
+        Pc a("dravik_pc_a", "Data");
+        ASSERT_TRUE(a.area);
+        dataPath = a.folder.Path() + "\\Data";
+        ASSERT_TRUE(PutClipboard(std::string(1, '\0') + body + std::string(1, '\0')));
+        a.Command(kPaste);
+        a.Command(kResultView);
+        a.Close();
+    }
+
+    // In the data folder: the appointment, at 09:00 today for 90 minutes, and the settings.
+    ServiceDataSender reader(kUser, 9, dataPath);
+    DataServiceLink link(reader);
+    class Quiet : public StoreFeedback {
+        void SetBusy(int) override {}
+        void AlreadyDeleted() override {}
+    } quiet;
+    AppointmentStore store(link, DataItemName::Build("Schedule"), kUser, quiet);
+    const int32_t midnight = LocalTime::Midnight(static_cast<int32_t>(std::time(nullptr)));
+    store.QueryDay(kUser, midnight);
+    ASSERT_EQ(1u, store.Records().size());
+    const AppointmentRecord& stored = store.Records()[0];
+    EXPECT_STREQ("定例会議", stored.text);
+    EXPECT_EQ(255u, stored.colour);
+    EXPECT_EQ(90 * 60, stored.end - stored.start);
+    EXPECT_EQ(midnight + 9 * 3600, stored.start - stored.start % 60);
+    auto resultView = [&] {
+        UserSettings settings(link, 1, "Dravik", kUser, 0x00010000);
+        settings.Load();
+        int32_t value = -1;
+        uint32_t length = sizeof value;
+        settings.Get("ResultView", &length, &value);
+        settings.Save();
+        return value;
+    };
+    EXPECT_EQ(1, resultView());
+
+    Pc b("dravik_pc_b", dataPath);
+    ASSERT_TRUE(b.area);
+    // B shows what A stored: a click on it and a copy give the same appointment.
+    b.Click(10, 20);
+    ASSERT_TRUE(PutClipboard(std::string(1, '\0') + "other"));
+    b.Command(kCopy);
+    EXPECT_EQ(Today(9, 0) + Today(10, 30) + "00000255-定例会議", ClipboardScheduleText());
+
+    // Texts that are not ours store nothing.
+    for (const std::string& bad : {std::string("plain text"), std::string(1, '\0') + "2026/12/14",
+                                   std::string(1, '\0') + "2026/12/14 09:00-2026/12/14 10:30-x"}) {
+        ASSERT_TRUE(PutClipboard(bad));
+        b.Click(10, 200);
+        b.Command(kPaste);
+    }
+    // A paste whose end would fall after 2029 is refused with a notice.
+    const int32_t late = LocalTime::Make(2029, 12, 31, 23, 0, 0);
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(b.schedule, kRangePicked, static_cast<WPARAM>(late), 0, SMTO_ABORTIFHUNG,
+                        kTimeoutMs, &answer);
+    b.Click(10, 20);
+    ASSERT_TRUE(PutClipboard(std::string(1, '\0') + body));
+    PostMessageA(b.schedule, WM_COMMAND, kPaste, 0);
+    VantorProcess::Box box;
+    ASSERT_TRUE(b.program.AnswerBox(&box, kTimeoutMs));
+    EXPECT_EQ("FERROWYN 通知", box.caption);
+    EXPECT_EQ("コピーできません。", box.text);
+    b.Close();
+
+    store.QueryDay(kUser, midnight);
+    EXPECT_EQ(1u, store.Records().size());
+    store.QueryDay(kUser, LocalTime::Midnight(late));
+    EXPECT_TRUE(store.Records().empty());
+    // B read A's settings and wrote them back.
+    EXPECT_EQ(1, resultView());
+}
+
+}  // namespace
