@@ -45,6 +45,45 @@ size_t BoundedLength(const char* text, size_t limit)
     return length;
 }
 
+// The bitmap of every record the writers make, and where its values stand.
+const uint8_t kBitmap[8] = {0x7F, 0xEB, 0xC0, 0x80, 0x00, 0x80, 0xC0, 0x00};
+const size_t kTagWidth = 32;
+const int32_t kUserAt = 52;
+const int32_t kTextLengthAt = 104;
+const size_t kFixedEnd = 108;
+
+uint8_t* PutLe32(uint8_t* at, int32_t value)
+{
+    const uint32_t bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
+    return at + 4;
+}
+
+// A record with the writers' bitmap holds every field at a fixed place, so it is read
+// without walking the bitmap; false for any other record (or a bad text length), which the
+// field-by-field reader then judges.
+bool DecodeWritersLayout(const uint8_t* block, int32_t length, AppointmentRecord* out)
+{
+    if (length < static_cast<int32_t>(kFixedEnd) || std::memcmp(block, kBitmap, 8) != 0)
+        return false;
+    const int32_t textLength = ReadLe32(block + kTextLengthAt);
+    if (textLength < 0 || textLength > kAppointmentTextMax ||
+        textLength > length - static_cast<int32_t>(kFixedEnd))
+        return false;
+    const uint8_t* at = block + kUserAt + 4;  // field 6
+    int32_t* const fields[] = {&out->key1,        &out->key2,     &out->key3,  &out->op,
+                               &out->dayKey,      &out->stamp,    &out->start, &out->end,
+                               &out->resultStart, &out->resultEnd};
+    for (int32_t* field : fields) {
+        *field = ReadLe32(at);
+        at += 4;
+    }
+    out->colour = static_cast<uint32_t>(ReadLe32(at));
+    out->writer = ReadLe32(at + 4);
+    std::memcpy(out->text, block + kFixedEnd, static_cast<size_t>(textLength));
+    return true;
+}
+
 }  // namespace
 
 int AppointmentCodec::TextLength(const char* text)
@@ -60,29 +99,35 @@ int AppointmentCodec::TextLength(const char* text)
 std::vector<uint8_t> AppointmentCodec::Encode(const char* tag, int32_t user, int32_t writer,
                                               const AppointmentRecord& record)
 {
-    FieldRecordWriter fields(kKind);
-    if (fields.SetText(kFieldTag, tag) != 1) return {};
-    const int32_t values[][2] = {
-        {3, 0},
-        {4, 0},
-        {kFieldUser, user},
-        {kFieldKey1, record.key1},
-        {kFieldKey2, record.key2},
-        {kFieldKey3, record.key3},
-        {kFieldOp, record.op},
-        {kFieldDayKey, record.dayKey},
-        {kFieldStamp, record.stamp},
-        {kFieldStart, record.start},
-        {kFieldEnd, record.end},
-        {kFieldResultStart, record.resultStart},
-        {kFieldResultEnd, record.resultEnd},
-        {kFieldColour, static_cast<int32_t>(record.colour)},
-        {kFieldWriter, writer},
+    if (tag == nullptr || std::strlen(tag) >= kTagWidth) return {};
+    const int textLength = TextLength(record.text);
+    // The fields in their order at their fixed places: every writer marks the same ones.
+    std::vector<uint8_t> block(kFixedEnd + static_cast<size_t>(textLength) + kTrailerBytes, 0);
+    std::memcpy(block.data(), kBitmap, sizeof kBitmap);
+    uint8_t* at = block.data() + sizeof kBitmap;
+    at = PutLe32(at, kKind);
+    std::memcpy(at, tag, std::strlen(tag));
+    at += kTagWidth;
+    const int32_t values[] = {
+        0,
+        0,
+        user,
+        record.key1,
+        record.key2,
+        record.key3,
+        record.op,
+        record.dayKey,
+        record.stamp,
+        record.start,
+        record.end,
+        record.resultStart,
+        record.resultEnd,
+        static_cast<int32_t>(record.colour),
+        writer,
+        textLength,
     };
-    for (const auto& value : values) fields.SetInt32(value[0], value[1]);
-    fields.SetBytes(kFieldText, record.text, TextLength(record.text));
-    std::vector<uint8_t> block = fields.Build();
-    block.resize(block.size() + kTrailerBytes, 0);
+    for (int32_t value : values) at = PutLe32(at, value);
+    std::memcpy(at, record.text, static_cast<size_t>(textLength));
     return block;
 }
 
@@ -91,6 +136,7 @@ int AppointmentCodec::DecodeBlock(const uint8_t* block, int32_t length, Appointm
     if (block == nullptr || length <= 0) return kNoBlock;
     if (out == nullptr) return kNoOutput;
     std::memset(out, 0, sizeof *out);
+    if (DecodeWritersLayout(block, length, out)) return 1;
     struct Check {
         int field;
         int32_t* value;
