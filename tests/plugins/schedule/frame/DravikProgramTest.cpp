@@ -238,4 +238,85 @@ TEST(DravikProgram, AnAppointmentPastedOnOnePcIsCopiedOnTheOtherAndSettingsFollo
     EXPECT_EQ(1, resultView());
 }
 
+// The settings item of the demo user in a data folder, read and written with the schedule's
+// own class.
+struct SettingsItem {
+    explicit SettingsItem(const std::string& dataPath) : reader(kUser, 9, dataPath), link(reader)
+    {
+        settings.Load();
+    }
+    int Int(const char* key)
+    {
+        int32_t value = -1;
+        uint32_t length = sizeof value;
+        settings.Get(key, &length, &value);
+        return value;
+    }
+    ServiceDataSender reader;
+    DataServiceLink link;
+    UserSettings settings{link, 1, "Dravik", kUser, 0x00010000};
+};
+
+// 渡辺翔太 (10005, level 1) was shown before; a level-3 viewer may no longer see him. The
+// notice names him once, at the first paint. Commands and host messages then change the view,
+// and what the window keeps is in the settings item after the close.
+TEST(DravikProgram, LostRightsAreToldAndTheViewIsKeptInTheSettings)
+{
+    ProgramFolder folder("dravik_settings");
+    const std::string dataPath = folder.Path() + "\\Data";
+    {
+        SettingsItem item(dataPath);
+        const int32_t shown[] = {kUser, 10005};
+        item.settings.Set("UserArray", sizeof shown, shown);
+        item.settings.Set("SectionData", sizeof shown, shown);
+        item.settings.Save();
+    }
+    CopyFileA(FW_DRAVIK_DLL, (folder.Path() + "\\Dravik.DLL").c_str(), FALSE);
+    VantorProcess program(folder);
+    const HWND mainWindow = program.LogOnAndWait();
+    ASSERT_TRUE(mainWindow);
+    VantorProcess::Box box;
+    ASSERT_TRUE(program.AnswerBox(&box, kTimeoutMs));
+    EXPECT_EQ("FERROWYN 通知", box.caption);
+    EXPECT_EQ("渡辺翔太を見る権限がなくなりました。", box.text);
+
+    const HWND schedule = FindChild(mainWindow, "RedWndClass");
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } steps[] = {
+        {1030, 2, 1},         // font size 1
+        {WM_COMMAND, 17, 0},  // display limit off at the hour scale
+        {WM_COMMAND, 25, 0},  // the hour scale again: nothing
+        {WM_COMMAND, 26, 0},  // the day scale
+        {WM_COMMAND, 17, 0},  // display limit off at the day scale
+        {WM_COMMAND, 26, 0},  // nothing
+        {WM_COMMAND, 27, 0},  // the month scale
+        {WM_COMMAND, 17, 0},  // no display limit there
+        {1030, 3, 5},         // not a font size
+    };
+    for (const auto& step : steps) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(schedule, step.message, step.wParam, step.lParam, SMTO_ABORTIFHUNG,
+                            kTimeoutMs, &result);
+    }
+    PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+    ASSERT_EQ(0, program.WaitForExit(kTimeoutMs));
+
+    SettingsItem item(dataPath);
+    EXPECT_EQ(-10, item.Int("FontSize"));
+    EXPECT_EQ(0, item.Int("CheckDay"));
+    EXPECT_EQ(0, item.Int("CheckMonth"));
+    EXPECT_EQ(43200, item.Int("ViewMode"));
+    EXPECT_EQ(0, item.Int("ResultView"));
+    // The user no longer seen is no longer shown.
+    int32_t users[4] = {};
+    uint32_t length = sizeof users;
+    ASSERT_EQ(1, item.settings.Get("UserArray", &length, users));
+    EXPECT_EQ(4u, length);
+    EXPECT_EQ(kUser, users[0]);
+    item.settings.Save();
+}
+
 }  // namespace
