@@ -2,6 +2,7 @@
 // schedule is driven from outside with the messages and the clipboard a user's actions
 // bring; what it stored is read back from the data folder with the schedule's own model.
 #include "foundation/DataRequest.h"
+#include "foundation/protocol/PluginMessages.h"
 #include "host/data/DataItemName.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentStore.h"
@@ -23,7 +24,6 @@ const int32_t kUser = DemoLogon::kUserId;
 const WPARAM kCopy = 8;
 const WPARAM kPaste = 9;
 const WPARAM kResultView = 16;
-const UINT kRangePicked = 1032;  // the calendar's pick of a day
 
 HWND FindChild(HWND parent, const char* className)
 {
@@ -219,8 +219,8 @@ TEST(DravikProgram, AnAppointmentPastedOnOnePcIsCopiedOnTheOtherAndSettingsFollo
     // A paste whose end would fall after 2029 is refused with a notice.
     const int32_t late = LocalTime::Make(2029, 12, 31, 23, 0, 0);
     DWORD_PTR answer = 0;
-    SendMessageTimeoutA(b.schedule, kRangePicked, static_cast<WPARAM>(late), 0, SMTO_ABORTIFHUNG,
-                        kTimeoutMs, &answer);
+    SendMessageTimeoutA(b.schedule, PluginMessage::UM_CALENDAR_RANGE_PICKED,
+                        static_cast<WPARAM>(late), 0, SMTO_ABORTIFHUNG, kTimeoutMs, &answer);
     b.Click(10, 20);
     ASSERT_TRUE(PutClipboard(std::string(1, '\0') + body));
     PostMessageA(b.schedule, WM_COMMAND, kPaste, 0);
@@ -286,15 +286,15 @@ TEST(DravikProgram, LostRightsAreToldAndTheViewIsKeptInTheSettings)
         WPARAM wParam;
         LPARAM lParam;
     } steps[] = {
-        {1030, 2, 1},         // font size 1
-        {WM_COMMAND, 17, 0},  // display limit off at the hour scale
-        {WM_COMMAND, 25, 0},  // the hour scale again: nothing
-        {WM_COMMAND, 26, 0},  // the day scale
-        {WM_COMMAND, 17, 0},  // display limit off at the day scale
-        {WM_COMMAND, 26, 0},  // nothing
-        {WM_COMMAND, 27, 0},  // the month scale
-        {WM_COMMAND, 17, 0},  // no display limit there
-        {1030, 3, 5},         // not a font size
+        {PluginMessage::UM_FONT_SIZE, 2, 1},  // font size 1
+        {WM_COMMAND, 17, 0},                  // display limit off at the hour scale
+        {WM_COMMAND, 25, 0},                  // the hour scale again: nothing
+        {WM_COMMAND, 26, 0},                  // the day scale
+        {WM_COMMAND, 17, 0},                  // display limit off at the day scale
+        {WM_COMMAND, 26, 0},                  // nothing
+        {WM_COMMAND, 27, 0},                  // the month scale
+        {WM_COMMAND, 17, 0},                  // no display limit there
+        {PluginMessage::UM_FONT_SIZE, 3, 5},  // not a font size
     };
     for (const auto& step : steps) {
         DWORD_PTR result = 0;
