@@ -99,6 +99,12 @@ struct Pc {
         return static_cast<LRESULT>(result);
     }
 
+    void Key(WPARAM key)
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(schedule, WM_KEYDOWN, key, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &result);
+    }
+
     // A click into the appointment area, as the left button brings it.
     void Click(int x, int y)
     {
@@ -206,6 +212,16 @@ TEST(DravikProgram, AnAppointmentPastedOnOnePcIsCopiedOnTheOtherAndSettingsFollo
     // B shows what A stored: a click on it and a copy give the same appointment.
     b.Click(10, 20);
     ASSERT_TRUE(PutClipboard(std::string(1, '\0') + "other"));
+    b.Command(kCopy);
+    EXPECT_EQ(Today(9, 0) + Today(10, 30) + "00000255-定例会議", ClipboardScheduleText());
+    // Page Down shows the next page, where the same place holds nothing; Page Up goes back.
+    b.Key(VK_NEXT);
+    ASSERT_TRUE(PutClipboard(std::string(1, '\0') + "other" + std::string(1, '\0')));
+    b.Click(10, 20);
+    b.Command(kCopy);
+    EXPECT_EQ("other", ClipboardScheduleText());
+    b.Key(VK_PRIOR);
+    b.Click(10, 20);
     b.Command(kCopy);
     EXPECT_EQ(Today(9, 0) + Today(10, 30) + "00000255-定例会議", ClipboardScheduleText());
 
