@@ -1,5 +1,6 @@
 #include "plugins/schedule/model/AppointmentCodec.h"
 
+#include "foundation/ByteOrder.h"
 #include "foundation/DataRequest.h"
 #include "host/data/FieldRecord.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
@@ -31,13 +32,6 @@ enum Field {
     kFieldText = 49,
 };
 
-int32_t ReadLe32(const uint8_t* bytes)
-{
-    return static_cast<int32_t>(
-        static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-        static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
-}
-
 size_t BoundedLength(const char* text, size_t limit)
 {
     size_t length = 0;
@@ -54,8 +48,7 @@ const size_t kFixedEnd = 108;
 
 uint8_t* PutLe32(uint8_t* at, int32_t value)
 {
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
+    ByteOrder::Write32(at, value);
     return at + 4;
 }
 
@@ -66,7 +59,7 @@ bool DecodeWritersLayout(const uint8_t* block, int32_t length, AppointmentRecord
 {
     if (length < static_cast<int32_t>(kFixedEnd) || std::memcmp(block, kBitmap, 8) != 0)
         return false;
-    const int32_t textLength = ReadLe32(block + kTextLengthAt);
+    const int32_t textLength = ByteOrder::ReadI32(block + kTextLengthAt);
     if (textLength < 0 || textLength > kAppointmentTextMax ||
         textLength > length - static_cast<int32_t>(kFixedEnd))
         return false;
@@ -75,11 +68,11 @@ bool DecodeWritersLayout(const uint8_t* block, int32_t length, AppointmentRecord
                                &out->dayKey,      &out->stamp,    &out->start, &out->end,
                                &out->resultStart, &out->resultEnd};
     for (int32_t* field : fields) {
-        *field = ReadLe32(at);
+        *field = ByteOrder::ReadI32(at);
         at += 4;
     }
-    out->colour = static_cast<uint32_t>(ReadLe32(at));
-    out->writer = ReadLe32(at + 4);
+    out->colour = static_cast<uint32_t>(ByteOrder::ReadI32(at));
+    out->writer = ByteOrder::ReadI32(at + 4);
     std::memcpy(out->text, block + kFixedEnd, static_cast<size_t>(textLength));
     return true;
 }
@@ -156,10 +149,10 @@ int AppointmentCodec::DecodeBlock(const uint8_t* block, int32_t length, Appointm
     int32_t width = 0;
     const uint8_t* times = FindRecordField(block, length, kFieldStart, &width);
     if (times == nullptr || width != 4 || times + 16 > block + length) return kNoTimes;
-    out->start = ReadLe32(times);
-    out->end = ReadLe32(times + 4);
-    out->resultStart = ReadLe32(times + 8);
-    out->resultEnd = ReadLe32(times + 12);
+    out->start = ByteOrder::ReadI32(times);
+    out->end = ByteOrder::ReadI32(times + 4);
+    out->resultStart = ByteOrder::ReadI32(times + 8);
+    out->resultEnd = ByteOrder::ReadI32(times + 12);
     if (ReadRecordInt32(block, length, kFieldColour, &colour) != 1) return kNoColour;
     out->colour = static_cast<uint32_t>(colour);
     int32_t textLength = 0;

@@ -1,5 +1,6 @@
 #include "plugins/schedule/model/ClipboardText.h"
 
+#include "foundation/ByteOrder.h"
 #include "plugins/schedule/model/LocalTime.h"
 
 #include <cstdio>
@@ -22,24 +23,14 @@ bool AppendTime(int32_t time, std::string* out)
     return true;
 }
 
-uint32_t ReadLe32(const char* bytes)
-{
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes);
-    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-}
-
-void WriteLe32(char* bytes, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
-}
-
 }  // namespace
 
 std::vector<char> Build(const AppointmentRecord& record)
 {
     const bool isPrivate = IsPrivateText(record.text);
-    uint32_t colour = isPrivate ? ReadLe32(record.text + 4) : record.colour;
+    uint32_t colour = isPrivate
+                          ? ByteOrder::ReadU32(reinterpret_cast<const uint8_t*>(record.text + 4))
+                          : record.colour;
     if (colour == kFrozenColour) colour = kCopiedWhiteColour;
     std::string text;
     if (!AppendTime(record.start, &text) || !AppendTime(record.end, &text)) return {};
@@ -83,7 +74,7 @@ int Parse(const char* data, size_t size, Pasted* out)
     }
     if (out->text[0] == '\t') {
         out->text[0] = '\0';
-        WriteLe32(out->text + 4, out->colour);
+        ByteOrder::Write32(reinterpret_cast<uint8_t*>(out->text + 4), out->colour);
     }
     return 1;
 }

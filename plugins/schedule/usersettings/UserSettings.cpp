@@ -1,5 +1,6 @@
 #include "plugins/schedule/usersettings/UserSettings.h"
 
+#include "foundation/ByteOrder.h"
 #include "foundation/DataRequest.h"
 #include "host/data/DataItemName.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
@@ -8,17 +9,6 @@
 #include <cstring>
 
 namespace {
-
-uint32_t ReadLe32(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-void WriteLe32(uint8_t* bytes, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 }  // namespace
 
@@ -72,7 +62,7 @@ int UserSettings::Set(const char* key, int32_t length, const void* data)
     const int index = Find(key);
     if (index >= 0) entries_.erase(entries_.begin() + index);
     std::vector<uint8_t> entry(kEntryHeaderSize + static_cast<size_t>(length), 0);
-    WriteLe32(entry.data(), static_cast<uint32_t>(entry.size()));
+    ByteOrder::Write32(entry.data(), static_cast<uint32_t>(entry.size()));
     std::memcpy(entry.data() + 4, key, std::strlen(key));
     std::memcpy(entry.data() + kEntryHeaderSize, data, static_cast<size_t>(length));
     entries_.push_back(std::move(entry));
@@ -89,10 +79,10 @@ intptr_t UserSettings::Load()
     if (result != 0 && request.GetBlockCount() > 0 && request.GetBlockLength(0) >= 4) {
         const uint8_t* block = request.GetBlock(0);
         const uint32_t length = request.GetBlockLength(0);
-        const uint32_t count = ReadLe32(block);
+        const uint32_t count = ByteOrder::ReadU32(block);
         uint32_t offset = 4;
         for (uint32_t taken = 0; taken < count && length - offset >= kEntryHeaderSize; ++taken) {
-            const uint32_t size = ReadLe32(block + offset);
+            const uint32_t size = ByteOrder::ReadU32(block + offset);
             const char* key = reinterpret_cast<const char*>(block + offset + 4);
             if (size < kEntryHeaderSize || size > length - offset) break;
             if (strnlen(key, kKeySize) == static_cast<size_t>(kKeySize)) break;
@@ -109,7 +99,7 @@ intptr_t UserSettings::Save()
     size_t total = 4;
     for (const auto& entry : entries_) total += entry.size();
     std::vector<uint8_t> item(total);
-    WriteLe32(item.data(), static_cast<uint32_t>(entries_.size()));
+    ByteOrder::Write32(item.data(), static_cast<uint32_t>(entries_.size()));
     size_t offset = 4;
     for (const auto& entry : entries_) {
         std::memcpy(item.data() + offset, entry.data(), entry.size());

@@ -1,6 +1,7 @@
 // The appointment record's bytes, field by field, and every refusal of the reader.
 #include "plugins/schedule/model/AppointmentCodec.h"
 
+#include "foundation/ByteOrder.h"
 #include "host/data/FieldRecord.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,6 @@
 namespace {
 
 const char kTag[] = "Schedule0100";
-
-void PutLe32(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
 
 AppointmentRecord Sample(const std::string& text)
 {
@@ -43,7 +39,7 @@ std::vector<uint8_t> ExpectedBlock(const AppointmentRecord& r, int32_t user, int
                                    const std::string& text)
 {
     std::vector<uint8_t> out = {0x7F, 0xEB, 0xC0, 0x80, 0x00, 0x80, 0xC0, 0x00};
-    PutLe32(out, 1);
+    ByteOrder::Append32(&out, 1);
     std::vector<uint8_t> tag(32, 0);
     std::memcpy(tag.data(), kTag, sizeof kTag - 1);
     out.insert(out.end(), tag.begin(), tag.end());
@@ -54,7 +50,7 @@ std::vector<uint8_t> ExpectedBlock(const AppointmentRecord& r, int32_t user, int
           static_cast<uint32_t>(r.start), static_cast<uint32_t>(r.end),
           static_cast<uint32_t>(r.resultStart), static_cast<uint32_t>(r.resultEnd), r.colour,
           static_cast<uint32_t>(writer), static_cast<uint32_t>(text.size())}) {
-        PutLe32(out, value);
+        ByteOrder::Append32(&out, value);
     }
     out.insert(out.end(), text.begin(), text.end());
     out.insert(out.end(), 4, 0);

@@ -2,6 +2,7 @@
 // only as far as its entries are whole and sound.
 #include "plugins/schedule/usersettings/UserSettings.h"
 
+#include "foundation/ByteOrder.h"
 #include "foundation/DataRequest.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
 #include "support/ServiceDataSender.h"
@@ -38,16 +39,11 @@ protected:
         request.Clear();
     }
 
-    static void PutLe32(std::vector<uint8_t>& out, uint32_t value)
-    {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-
     // An entry as stored: size, the key in 16 bytes (keyBytes of them given), the data.
     static void PutEntry(std::vector<uint8_t>& out, uint32_t size, const char* key, size_t keyBytes,
                          const std::string& data)
     {
-        PutLe32(out, size);
+        ByteOrder::Append32(&out, size);
         std::vector<uint8_t> field(16, 0);
         std::memcpy(field.data(), key, keyBytes);
         out.insert(out.end(), field.begin(), field.end());
@@ -136,7 +132,7 @@ TEST_F(UserSettingsTest, OnlyWholeSoundEntriesAreLoaded)
     };
     for (const Case& test : cases) {
         std::vector<uint8_t> item;
-        PutLe32(item, test.count);
+        ByteOrder::Append32(&item, test.count);
         for (const auto& e : test.entries) item.insert(item.end(), e.begin(), e.end());
         item.resize(item.size() - test.cutBytes);
         WriteItem(item);
