@@ -58,10 +58,11 @@ with open(sys.argv[2], "wb") as out:
     out.write(demo_org.holiday_file())
 EOF
 fi
-# Nor without a plug-in: until the plug-ins are built, two copies of the tests' stand-in
-# plug-in show empty panes in their place, and another stands in for the organisation pane.
-if ! ls "$root"/demo/*.DLL >/dev/null 2>&1; then
-  cp "$out/win64/tests/fixtures/fixture_plugin3.dll" "$root/demo/Sample1.DLL"
+# The schedule plug-in (Dravik.DLL, installed above) stands first; until the other plug-ins
+# are built, a copy of the tests' stand-in plug-in shows an empty pane in the second place,
+# and another stands in for the organisation pane. Dravik.DLL took the first stand-in's place.
+rm -f "$root/demo/Sample1.DLL"
+if [ ! -f "$root/demo/Sample2.DLL" ]; then
   cp "$out/win64/tests/fixtures/fixture_plugin3.dll" "$root/demo/Sample2.DLL"
 fi
 if [ ! -f "$root/demo/SYS/Lunnet.DLL" ]; then

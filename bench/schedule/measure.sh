@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The schedule's first view under a warm Wine: a data folder holding one year of
+# appointments (three a day) for 100 users, the logged-on user's settings showing his
+# section's 20 users at the day scale, so that the first view is their week and more. A probe
+# plug-in (bench/schedule/wine/ScheduleProbe.cpp, "Bench.DLL") inside Vantor.exe counts the
+# data messages from the schedule's first query on and notes when the appointment area has
+# finished its first paint. Over N runs (default 5; a warm-up run first) it reports:
+#   first query to painted   milliseconds, from the first UM_DATA_QUERY to the end of the
+#                            area's first WM_PAINT;
+#   data messages            all data messages sent meanwhile, and the queries among them.
+# Not a test; run by hand:
+#   bash bench/schedule/measure.sh [N]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+runs=${1:-5}
+out=${FW_BUILD_DIR:-build}
+cd "$root"
+bash scripts/build.sh win64 >/dev/null
+folder=$(mktemp -d)
+cmake --install "$out/win64" --prefix "$folder" >/dev/null
+cp "$out/win64/bench/schedule/wine/schedule_bench_probe.dll" "$folder/Bench.DLL"
+# 100 users in five sections of 20; user 10001 (level 1, who may see everybody) logs on.
+python3 - "$root/scripts/make-demo-org.py" "$folder/Data" <<'PY'
+import importlib.util, os, sys
+spec = importlib.util.spec_from_file_location("demo_org", sys.argv[1])
+org = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(org)
+org.SECTIONS = [(org.ROOT, None, "ベンチ商事")] + [(100 * s, org.ROOT, "第%d部" % s) for s in range(1, 6)]
+org.USERS = [(10001 + i, 100 * (1 + i // 20), "社員%03d" % (i + 1), "bench01", 1 + (i % 5 if i else 0),
+              1 if i == 0 else 0) for i in range(100)]
+folder = sys.argv[2]
+os.makedirs(folder, exist_ok=True)
+files = {"SECTION10": org.section_file(), "USER10": org.user_file(),
+         "RELATION10": org.relation_file(org.relations()), "AUTHOR10": org.AUTHORITIES,
+         "LOGON": org.logon_file()}
+for name, content in files.items():
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(content)
+PY
+printf 'BenchSchedule_%s\r\n' "$$" > "$folder/CustomKey.txt"
+export FW_WINEPREFIX="$root/$out/win64/bench-wineprefix"
+"$root/tools/wine-run.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N \
+  /f >/dev/null 2>&1
+source "$root/scripts/display.sh"
+source "$root/scripts/windows.sh"
+program=""
+cleanup() {
+  [ -n "$program" ] && kill "$program" 2>/dev/null || true
+  "$root/tools/wine-run.sh" reg delete "HKCU\\Software\\Marrowick\\FERROWYN\\1.11\\BenchSchedule_$$" \
+    /f >/dev/null 2>&1 || true
+  fw_cleanup
+  rm -rf "$folder"
+}
+trap cleanup EXIT
+cd "$folder"
+"$root/tools/wine-run.sh" "$root/$out/win64/bench/schedule/wine/MakeScheduleYear.exe" Data \
+  "$(date +%Y)"
+fw_offer_user "BenchSchedule_$$" 10001
+
+lines() { [ -f bench.log ] && wc -l < bench.log || echo 0; }
+for i in $(seq 0 "$runs"); do
+  before=$(lines)
+  "$root/tools/wine-run.sh" Vantor.exe >/dev/null 2>&1 &
+  program=$!
+  first=$(fw_wait_for_first_window)
+  if [ "${first%% *}" != logon ]; then
+    echo "run $i: the logon dialog did not appear" >&2
+    exit 1
+  fi
+  dialog=${first#* }
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 20 bench01
+  xdotool key Return
+  main=$(fw_wait_for_desktop)
+  for _ in $(seq 1 600); do
+    [ "$(lines)" -gt "$before" ] && break
+    sleep 0.1
+  done
+  fw_close_program "$main" alt+F4
+  program=""
+  if [ "$(lines)" -le "$before" ]; then
+    echo "run $i: the schedule was not painted" >&2
+    exit 1
+  fi
+  line=$(tail -n 1 bench.log)
+  if [ "$i" -eq 0 ]; then echo "warm-up: $line"; else echo "run $i: $line"; fi
+done
+tail -n "$runs" bench.log | sed 's/first query to painted \([0-9.]*\) ms.*/\1/' | sort -n |
+  awk '{ v[NR] = $1; sum += $1 }
+       END { printf "first query to painted: runs %d  min %.1f ms  median %.1f ms  mean %.1f ms  max %.1f ms\n",
+             NR, v[1], v[int((NR + 1) / 2)], sum / NR, v[NR] }'

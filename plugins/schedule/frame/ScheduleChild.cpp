@@ -1,0 +1,40 @@
+#include "plugins/schedule/frame/ScheduleChild.h"
+
+#include <windowsx.h>
+
+int ScheduleChild::CreateChild(const char* className, HBRUSH brush, HWND parent, HINSTANCE instance,
+                               const RECT& place, int id)
+{
+    WNDCLASSA cls = {};
+    cls.style = CS_DBLCLKS;
+    cls.hInstance = instance;
+    cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    cls.hbrBackground = brush;
+    cls.lpszClassName = className;
+    return Create(className, "", WS_VISIBLE, place.left, place.top, place.right - place.left,
+                  place.bottom - place.top, parent,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr, &cls);
+}
+
+LRESULT ScheduleChild::OnPaint(HWND hwnd, UINT, WPARAM, LPARAM)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    RECT client = {};
+    GetClientRect(hwnd, &client);
+    host_.PaintChild(role_, dc, client);
+    EndPaint(hwnd, &paint);
+    return 0;
+}
+
+LRESULT ScheduleChild::OnLButtonDown(HWND, UINT, WPARAM, LPARAM lParam)
+{
+    host_.ClickChild(role_, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 0);
+    return 0;
+}
+
+LRESULT ScheduleChild::OnLButtonDblClk(HWND, UINT, WPARAM, LPARAM lParam)
+{
+    host_.ClickChild(role_, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 1);
+    return 0;
+}

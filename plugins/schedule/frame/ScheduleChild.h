@@ -1,0 +1,33 @@
+#pragma once
+
+#include "plugins/schedule/frame/ScheduleWindow.h"
+
+// The children of the schedule window that later work fills in (user header, time ruler,
+// appointment area, page buttons) stand here with their classes and places; they paint and
+// take clicks through the main window.
+class ScheduleChildHost {
+public:
+    enum Role { kHeader, kRuler, kArea, kUpButton, kDownButton };
+
+    virtual ~ScheduleChildHost() = default;
+    virtual void PaintChild(int role, HDC dc, const RECT& client) = 0;
+    virtual void ClickChild(int role, int x, int y, int doubleClick) = 0;
+};
+
+class ScheduleChild : public ScheduleWindow {
+public:
+    ScheduleChild(ScheduleChildHost& host, int role) : host_(host), role_(role) {}
+
+    // The child's window of className with the brush, at its place in parent.
+    int CreateChild(const char* className, HBRUSH brush, HWND parent, HINSTANCE instance,
+                    const RECT& place, int id);
+
+protected:
+    LRESULT OnPaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnLButtonDown(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnLButtonDblClk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    ScheduleChildHost& host_;
+    int role_;
+};

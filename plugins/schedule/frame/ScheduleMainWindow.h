@@ -1,0 +1,172 @@
+#pragma once
+
+#include <windows.h>
+
+#include "host/orgselect/OrgWindowSender.h"
+#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/schedule/datalink/HostWindowSender.h"
+#include "plugins/schedule/frame/HostWindowMessenger.h"
+#include "plugins/schedule/frame/ScheduleChild.h"
+#include "plugins/schedule/frame/ScheduleWindow.h"
+#include "plugins/schedule/model/DatePattern.h"
+#include "plugins/schedule/model/TimeScale.h"
+
+#include <memory>
+#include <vector>
+
+class AppointmentStore;
+class ScheduleColumns;
+class ShownUserList;
+class UserSettings;
+class ViewRights;
+struct AppointmentRecord;
+
+// The schedule's one top object and its window of class "RedWndClass" in the host's plug-in
+// pane: it lays out the user header, the time ruler, the appointment area, the page buttons
+// and the column scroll bar, holds the view state (selection, result view, display limit),
+// and turns commands, keys, scrolling, host ticks and host messages into work on the model.
+class ScheduleMainWindow : public ScheduleWindow, public ScheduleChildHost {
+public:
+    // The commands of the window (WM_COMMAND, low word).
+    enum Command {
+        kPageUp = 5,
+        kPageDown = 6,
+        kCut = 7,
+        kCopy = 8,
+        kPaste = 9,
+        kDelete = 10,
+        kCreate = 11,
+        kModify = 12,
+        kCreateResult = 13,
+        kModifyResult = 14,
+        kDeleteResult = 15,
+        kResultView = 16,
+        kDisplayLimit = 17,
+        kColumnLeft = 20,
+        kColumnRight = 21,
+        kHourScale = 25,
+        kDayScale = 26,
+        kMonthScale = 27,
+        kPrintSetup = 10021,
+        kPrint = 10022,
+        kPrintText = 10023,
+    };
+
+    explicit ScheduleMainWindow(HINSTANCE instance);
+    ~ScheduleMainWindow() override;
+
+    // Creates the window as a hidden child of host over rect; 1 when created.
+    int CreateInHost(HWND host, const RECT& rect, int owner);
+
+    // The selection: the column among the shown users, the item in it (-1 none), whether it
+    // lies in the appointment part, and the time of the selected slot.
+    int GetSelectedColumn() const { return selColumn_; }
+    int GetSelectedItem() const { return selItem_; }
+    int32_t GetSelectedTime() const { return selTime_; }
+    // A click in the appointment area at (x, y): selects the column, and the item or slot.
+    void SelectAt(int x, int y);
+
+    // PasteFromClipboard and the copy's text; both 1 when done.
+    int CopyToClipboard();
+    int PasteFromClipboard();
+
+    int GetSetting(const char* name, unsigned* length, void* buffer);
+    int SetSetting(const char* name, int length, const void* data);
+
+protected:
+    LRESULT OnCreate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnSize(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnCommand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnKeyDown(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnKeyUp(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnLButtonDblClk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnShowWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnActivate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnTimer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnHScroll(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnUserMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    void PaintChild(int role, HDC dc, const RECT& client) override;
+    void ClickChild(int role, int x, int y, int doubleClick) override;
+
+private:
+    void CreateChildren(HWND hwnd, int width, int height);
+    void ReadViewSettings();
+    void RegisterTimer();
+    void Layout(int width, int height);
+    void ResetScrollBar();
+
+    // The shown period and the columns' records over it.
+    void SetShownPeriod();
+    void ReloadColumns();
+    void SetTop(int32_t top);
+    void Page(int command);
+    void MoveRow(int direction);
+    void SetScale(int command);
+    void ToggleResultView();
+    void ToggleDisplayLimit();
+    void ApplyLimitOfScale();
+    void ScrollColumns(int delta);
+    void KeepSelectionVisible();
+    void Rebuild(int32_t previousUser, const std::vector<int32_t>& added,
+                 const std::vector<int32_t>& removed);
+    void ShowLostRightsNotice();
+
+    // The selected record, or null; *user gets its column's user.
+    const AppointmentRecord* SelectedRecord(int32_t* user) const;
+    int RightsOverSelection() const;
+    bool IsFrozenFor(const AppointmentRecord& record, int32_t user) const;
+    int Cut();
+    int DeleteSelected(int command, int ask);
+    int Confirm(UINT textId);
+    void Notice(UINT textId, UINT captionId, UINT icon);
+    void InvalidateArea();
+
+    void PaintArea(HDC dc, const RECT& client);
+    void PaintHeader(HDC dc, const RECT& client);
+    void PaintRuler(HDC dc, const RECT& client);
+    int ColumnWidth() const;
+
+    HINSTANCE instance_;
+    HWND host_ = nullptr;
+    int owner_ = 0;
+    int resultView_ = 0;
+    int timerKey_ = -1;
+    std::unique_ptr<HostWindowSender> dataSender_;
+    std::unique_ptr<DataServiceLink> link_;
+    std::unique_ptr<OrgWindowSender> org_;
+    std::unique_ptr<HostWindowMessenger> messenger_;
+    std::unique_ptr<WindowStoreFeedback> feedback_;
+    std::unique_ptr<UserSettings> settings_;
+    std::unique_ptr<ViewRights> rights_;
+    std::unique_ptr<ShownUserList> users_;
+    std::unique_ptr<AppointmentStore> store_;
+    std::unique_ptr<ScheduleColumns> columns_;
+    std::unique_ptr<ScheduleChild> header_;
+    std::unique_ptr<ScheduleChild> ruler_;
+    std::unique_ptr<ScheduleChild> area_;
+    std::unique_ptr<ScheduleChild> upButton_;
+    std::unique_ptr<ScheduleChild> downButton_;
+    HWND scrollBar_ = nullptr;
+    LOGFONTA font_ = {};
+    TimeScale scale_;
+    int selColumn_ = -1;
+    int selItem_ = -1;
+    int32_t selKey_[3] = {};
+    int32_t selTime_ = 0;
+    int inAppointments_ = 1;
+    int limitOn_ = 0;
+    int limitSeconds_ = 0;
+    int checkDay_ = 1;
+    int checkMonth_ = 1;
+    int heightDay_ = 604800;
+    int heightMonth_ = 2592000;
+    HBITMAP upBitmap_ = nullptr;
+    HBITMAP downBitmap_ = nullptr;
+    int32_t lastNow_ = 0;
+    char dateFormat_[DatePattern::kSize] = "%m/%d";
+    int eraBase_ = 0;
+    uint32_t hostVersion_ = 0;
+    int rightsNoticePending_ = 1;
+    int keyArmed_ = 0;
+};

@@ -1,0 +1,338 @@
+// Dravik.DLL in the real Vantor.exe: two program folders on one data folder, as two PCs. The
+// schedule is driven from outside with the messages and the clipboard a user's actions
+// bring; what it stored is read back from the data folder with the schedule's own model.
+#include "foundation/DataRequest.h"
+#include "foundation/protocol/PluginMessages.h"
+#include "host/data/DataItemName.h"
+#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/schedule/model/AppointmentStore.h"
+#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/schedule/usersettings/UserSettings.h"
+#include "support/ProgramFolder.h"
+#include "support/ServiceDataSender.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace {
+
+const DWORD kTimeoutMs = 30000;
+const int32_t kUser = DemoLogon::kUserId;
+const WPARAM kCopy = 8;
+const WPARAM kPaste = 9;
+const WPARAM kResultView = 16;
+
+HWND FindChild(HWND parent, const char* className)
+{
+    return FindWindowExA(parent, nullptr, className, nullptr);
+}
+
+bool PutClipboard(const std::string& bytes)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (block == nullptr) return false;
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(block);
+        return false;
+    }
+    EmptyClipboard();
+    const bool set = SetClipboardData(CF_TEXT, block) != nullptr;
+    CloseClipboard();
+    return set;
+}
+
+// The schedule's text on the clipboard after its NUL byte, or "<none>".
+std::string ClipboardScheduleText()
+{
+    std::string text = "<none>";
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        const char* bytes = static_cast<const char*>(GlobalLock(data));
+        const size_t size = GlobalSize(data);
+        if (bytes != nullptr && size > 1 && bytes[0] == '\0')
+            text.assign(bytes + 1, strnlen(bytes + 1, size - 1));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// "YYYY/MM/DD HH:MM-" of today at the given time.
+std::string Today(int hour, int minute)
+{
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d-", local->tm_year + 1900,
+                  local->tm_mon + 1, local->tm_mday, hour, minute);
+    return text;
+}
+
+// One PC: its program folder with Dravik.DLL as the only plug-in, the running program and
+// the schedule's windows in it.
+struct Pc {
+    Pc(const std::string& name, const std::string& dataPath)
+        : folder(name), program(Prepared(folder, dataPath))
+    {
+        mainWindow = program.LogOnAndWait();
+        schedule = FindChild(mainWindow, "RedWndClass");
+        area = FindChild(schedule, "ScheduleWndClass");
+    }
+
+    static const ProgramFolder& Prepared(const ProgramFolder& folder, const std::string& dataPath)
+    {
+        CopyFileA(FW_DRAVIK_DLL, (folder.Path() + "\\Dravik.DLL").c_str(), FALSE);
+        folder.WriteFile("FERROWYN.INI", "DATA_PATH " + dataPath + "\r\nACCESS_MODE 1\r\n");
+        return folder;
+    }
+
+    LRESULT Command(WPARAM command)
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(schedule, WM_COMMAND, command, 0, SMTO_ABORTIFHUNG, kTimeoutMs,
+                            &result);
+        return static_cast<LRESULT>(result);
+    }
+
+    void Key(WPARAM key)
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(schedule, WM_KEYDOWN, key, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &result);
+    }
+
+    // A click into the appointment area, as the left button brings it.
+    void Click(int x, int y)
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y), SMTO_ABORTIFHUNG,
+                            kTimeoutMs, &result);
+    }
+
+    void Close()
+    {
+        PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, program.WaitForExit(kTimeoutMs));
+    }
+
+    ProgramFolder folder;
+    VantorProcess program;
+    HWND mainWindow = nullptr;
+    HWND schedule = nullptr;
+    HWND area = nullptr;
+};
+
+TEST(DravikProgram, TheScheduleShowsInThePluginAreaAfterLogon)
+{
+    Pc pc("dravik_shown", "Data");
+    ASSERT_TRUE(pc.mainWindow);
+    ASSERT_TRUE(pc.schedule);
+    EXPECT_TRUE(IsWindowVisible(pc.schedule));
+    char title[256] = {};
+    GetWindowTextA(pc.mainWindow, title, sizeof title);
+    EXPECT_STREQ("FERROWYN - スケジューラ - 佐々木美咲", title);
+
+    // The children stand in their places with their classes.
+    RECT client = {};
+    GetClientRect(pc.schedule, &client);
+    struct Place {
+        const char* className;
+        RECT rect;
+    };
+    const Place places[] = {
+        {"UserWndClass", {40, 0, client.right, 20}},
+        {"TimeWndClass", {0, 20, 40, client.bottom - 20}},
+        {"ScheduleWndClass", {40, 20, client.right, client.bottom - 20}},
+        {"SCROLLBAR", {40, client.bottom - 20, client.right, client.bottom}},
+    };
+    for (const Place& place : places) {
+        const HWND child = FindChild(pc.schedule, place.className);
+        ASSERT_TRUE(child) << place.className;
+        RECT rect = {};
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, pc.schedule, reinterpret_cast<POINT*>(&rect), 2);
+        EXPECT_EQ(place.rect.left, rect.left) << place.className;
+        EXPECT_EQ(place.rect.top, rect.top) << place.className;
+        EXPECT_EQ(place.rect.right, rect.right) << place.className;
+        EXPECT_EQ(place.rect.bottom, rect.bottom) << place.className;
+    }
+    const HWND up = FindChild(pc.schedule, "DWndButton");
+    ASSERT_TRUE(up);
+    EXPECT_TRUE(FindWindowExA(pc.schedule, up, "DWndButton", nullptr));
+    pc.Close();
+}
+
+TEST(DravikProgram, AnAppointmentPastedOnOnePcIsCopiedOnTheOtherAndSettingsFollow)
+{
+    const std::string body = "2026/12/14 09:00-2026/12/14 10:30-00000255-定例会議";
+    std::string dataPath;
+    {
+        Pc a("dravik_pc_a", "Data");
+        ASSERT_TRUE(a.area);
+        dataPath = a.folder.Path() + "\\Data";
+        ASSERT_TRUE(PutClipboard(std::string(1, '\0') + body + std::string(1, '\0')));
+        a.Command(kPaste);
+        a.Command(kResultView);
+        a.Close();
+    }
+
+    // In the data folder: the appointment, at 09:00 today for 90 minutes, and the settings.
+    ServiceDataSender reader(kUser, 9, dataPath);
+    DataServiceLink link(reader);
+    class Quiet : public StoreFeedback {
+        void SetBusy(int) override {}
+        void AlreadyDeleted() override {}
+    } quiet;
+    AppointmentStore store(link, DataItemName::Build("Schedule"), kUser, quiet);
+    const int32_t midnight = LocalTime::Midnight(static_cast<int32_t>(std::time(nullptr)));
+    store.QueryDay(kUser, midnight);
+    ASSERT_EQ(1u, store.Records().size());
+    const AppointmentRecord& stored = store.Records()[0];
+    EXPECT_STREQ("定例会議", stored.text);
+    EXPECT_EQ(255u, stored.colour);
+    EXPECT_EQ(90 * 60, stored.end - stored.start);
+    EXPECT_EQ(midnight + 9 * 3600, stored.start - stored.start % 60);
+    auto resultView = [&] {
+        UserSettings settings(link, 1, "Dravik", kUser, 0x00010000);
+        settings.Load();
+        int32_t value = -1;
+        uint32_t length = sizeof value;
+        settings.Get("ResultView", &length, &value);
+        settings.Save();
+        return value;
+    };
+    EXPECT_EQ(1, resultView());
+
+    Pc b("dravik_pc_b", dataPath);
+    ASSERT_TRUE(b.area);
+    // B shows what A stored: a click on it and a copy give the same appointment.
+    b.Click(10, 20);
+    ASSERT_TRUE(PutClipboard(std::string(1, '\0') + "other"));
+    b.Command(kCopy);
+    EXPECT_EQ(Today(9, 0) + Today(10, 30) + "00000255-定例会議", ClipboardScheduleText());
+    // Page Down shows the next page, where the same place holds nothing; Page Up goes back.
+    b.Key(VK_NEXT);
+    ASSERT_TRUE(PutClipboard(std::string(1, '\0') + "other" + std::string(1, '\0')));
+    b.Click(10, 20);
+    b.Command(kCopy);
+    EXPECT_EQ("other", ClipboardScheduleText());
+    b.Key(VK_PRIOR);
+    b.Click(10, 20);
+    b.Command(kCopy);
+    EXPECT_EQ(Today(9, 0) + Today(10, 30) + "00000255-定例会議", ClipboardScheduleText());
+
+    // Texts that are not ours store nothing.
+    for (const std::string& bad : {std::string("plain text"), std::string(1, '\0') + "2026/12/14",
+                                   std::string(1, '\0') + "2026/12/14 09:00-2026/12/14 10:30-x"}) {
+        ASSERT_TRUE(PutClipboard(bad));
+        b.Click(10, 200);
+        b.Command(kPaste);
+    }
+    // A paste whose end would fall after 2029 is refused with a notice.
+    const int32_t late = LocalTime::Make(2029, 12, 31, 23, 0, 0);
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(b.schedule, PluginMessage::UM_CALENDAR_RANGE_PICKED,
+                        static_cast<WPARAM>(late), 0, SMTO_ABORTIFHUNG, kTimeoutMs, &answer);
+    b.Click(10, 20);
+    ASSERT_TRUE(PutClipboard(std::string(1, '\0') + body));
+    PostMessageA(b.schedule, WM_COMMAND, kPaste, 0);
+    VantorProcess::Box box;
+    ASSERT_TRUE(b.program.AnswerBox(&box, kTimeoutMs));
+    EXPECT_EQ("FERROWYN 通知", box.caption);
+    EXPECT_EQ("コピーできません。", box.text);
+    b.Close();
+
+    store.QueryDay(kUser, midnight);
+    EXPECT_EQ(1u, store.Records().size());
+    store.QueryDay(kUser, LocalTime::Midnight(late));
+    EXPECT_TRUE(store.Records().empty());
+    // B read A's settings and wrote them back.
+    EXPECT_EQ(1, resultView());
+}
+
+// The settings item of the demo user in a data folder, read and written with the schedule's
+// own class.
+struct SettingsItem {
+    explicit SettingsItem(const std::string& dataPath) : reader(kUser, 9, dataPath), link(reader)
+    {
+        settings.Load();
+    }
+    int Int(const char* key)
+    {
+        int32_t value = -1;
+        uint32_t length = sizeof value;
+        settings.Get(key, &length, &value);
+        return value;
+    }
+    ServiceDataSender reader;
+    DataServiceLink link;
+    UserSettings settings{link, 1, "Dravik", kUser, 0x00010000};
+};
+
+// 渡辺翔太 (10005, level 1) was shown before; a level-3 viewer may no longer see him. The
+// notice names him once, at the first paint. Commands and host messages then change the view,
+// and what the window keeps is in the settings item after the close.
+TEST(DravikProgram, LostRightsAreToldAndTheViewIsKeptInTheSettings)
+{
+    ProgramFolder folder("dravik_settings");
+    const std::string dataPath = folder.Path() + "\\Data";
+    {
+        SettingsItem item(dataPath);
+        const int32_t shown[] = {kUser, 10005};
+        item.settings.Set("UserArray", sizeof shown, shown);
+        item.settings.Set("SectionData", sizeof shown, shown);
+        item.settings.Save();
+    }
+    CopyFileA(FW_DRAVIK_DLL, (folder.Path() + "\\Dravik.DLL").c_str(), FALSE);
+    VantorProcess program(folder);
+    const HWND mainWindow = program.LogOnAndWait();
+    ASSERT_TRUE(mainWindow);
+    VantorProcess::Box box;
+    ASSERT_TRUE(program.AnswerBox(&box, kTimeoutMs));
+    EXPECT_EQ("FERROWYN 通知", box.caption);
+    EXPECT_EQ("渡辺翔太を見る権限がなくなりました。", box.text);
+
+    const HWND schedule = FindChild(mainWindow, "RedWndClass");
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } steps[] = {
+        {PluginMessage::UM_FONT_SIZE, 2, 1},  // font size 1
+        {WM_COMMAND, 17, 0},                  // display limit off at the hour scale
+        {WM_COMMAND, 25, 0},                  // the hour scale again: nothing
+        {WM_COMMAND, 26, 0},                  // the day scale
+        {WM_COMMAND, 17, 0},                  // display limit off at the day scale
+        {WM_COMMAND, 26, 0},                  // nothing
+        {WM_COMMAND, 27, 0},                  // the month scale
+        {WM_COMMAND, 17, 0},                  // no display limit there
+        {PluginMessage::UM_FONT_SIZE, 3, 5},  // not a font size
+    };
+    for (const auto& step : steps) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(schedule, step.message, step.wParam, step.lParam, SMTO_ABORTIFHUNG,
+                            kTimeoutMs, &result);
+    }
+    PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+    ASSERT_EQ(0, program.WaitForExit(kTimeoutMs));
+
+    SettingsItem item(dataPath);
+    EXPECT_EQ(-10, item.Int("FontSize"));
+    EXPECT_EQ(0, item.Int("CheckDay"));
+    EXPECT_EQ(0, item.Int("CheckMonth"));
+    EXPECT_EQ(43200, item.Int("ViewMode"));
+    EXPECT_EQ(0, item.Int("ResultView"));
+    // The user no longer seen is no longer shown.
+    int32_t users[4] = {};
+    uint32_t length = sizeof users;
+    ASSERT_EQ(1, item.settings.Get("UserArray", &length, users));
+    EXPECT_EQ(4u, length);
+    EXPECT_EQ(kUser, users[0]);
+    item.settings.Save();
+}
+
+}  // namespace

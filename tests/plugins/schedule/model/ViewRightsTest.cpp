@@ -1,0 +1,220 @@
+// Viewing rights and the shown users over the host's real organisation commands.
+#include "plugins/schedule/model/ShownUserList.h"
+#include "plugins/schedule/model/ViewRights.h"
+
+#include "foundation/protocol/MainWindowMessages.h"
+#include "host/data/OrgFixture.h"
+#include "host/orgselect/FakeOrganisation.h"
+#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/schedule/model/HostMessageSender.h"
+#include "plugins/schedule/usersettings/UserSettings.h"
+#include "support/ServiceDataSender.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Ids = std::vector<int32_t>;
+
+// The fixture organisation: 10000 level 5 (served by 10001, his secretary), 10001 level 3,
+// 10002 level 2, 10003 level 1, 10004 level 4; sections 100 (10000-10002), 101 with 102
+// (10003) and 103 (10004).
+const int32_t kSecretary = 10001;
+
+// The dispatcher, with a host that may withhold its rights table and with levels that tests
+// set to anything the organisation could hold.
+class Organisation : public OrgCommandSender {
+public:
+    explicit Organisation(OrgData& data) : dispatcher_(data) {}
+    intptr_t Send(int code, OrgCommandBlock* block) override
+    {
+        if (code == ORG_GET_AUTHORITIES && !giveTable) return 0;
+        const intptr_t answer = dispatcher_.Send(code, block);
+        if (code == ORG_GET_USER_INFO && answer == 1 && levels.count(block->id)) {
+            static_cast<UserInfo*>(block->text)->level = levels[block->id];
+        }
+        return answer;
+    }
+    bool giveTable = true;
+    std::map<int32_t, int32_t> levels;
+
+private:
+    DispatchingSender dispatcher_;
+};
+
+// The host's organisation pane: what is picked there.
+class Pane : public HostMessageSender {
+public:
+    intptr_t Send(unsigned int message, uintptr_t, intptr_t lParam) override
+    {
+        if (message == MainWindowMessage::UM_GET_SELECTION_COUNT)
+            return static_cast<intptr_t>(picks.size());
+        if (message == MainWindowMessage::UM_COPY_SELECTION) {
+            if (!picks.empty())
+                std::memcpy(reinterpret_cast<int32_t*>(lParam), picks.data(), picks.size() * 4);
+            return 1;
+        }
+        if (message == MainWindowMessage::UM_SELECT_ENTRIES) {
+            const int32_t* block = reinterpret_cast<const int32_t*>(lParam);
+            reported.assign(block + 2, block + 2 + block[1]);
+            return 1;
+        }
+        return 0;
+    }
+    Ids picks;
+    Ids reported;
+};
+
+class ViewRightsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PutOrganisation(files_);
+        ASSERT_EQ(1, data_.Init("data", 1));
+        fs::remove_all(kFolder);
+        fs::create_directory(kFolder);
+    }
+    static constexpr const char* kFolder = "rights_data";
+    OrgMemoryFiles files_;
+    OrgData data_{files_};
+    Organisation org_{data_};
+};
+
+TEST_F(ViewRightsTest, TheDefaultTableGivesEachLevelItsOwnAndTheHigherLevels)
+{
+    org_.giveTable = false;
+    struct Case {
+        int32_t viewer, target;
+        int right;
+    };
+    const Case cases[] = {
+        {10002, 10002, 4},                               // himself
+        {10002, 10003, 0},                               // level 2 over level 1
+        {10002, 10001, 3},                               // level 2 over level 3
+        {10002, 10000, 3},                               // over level 5
+        {10003, 10002, 3},                               // level 1 sees everybody
+        {10004, 10001, 0},                               // level 4 over level 3
+        {10004, 10000, 3},      {kSecretary, 10000, 4},  // the secretary over the user he serves
+        {kSecretary, 10003, 0}, {10002, 54321, -1},      // nobody
+    };
+    for (const Case& c : cases) {
+        ViewRights rights(org_, c.viewer);
+        EXPECT_EQ(c.right, rights.Rights(c.target)) << c.viewer << " over " << c.target;
+    }
+}
+
+TEST_F(ViewRightsTest, TheHostsTableIsUsedWhenItGivesOne)
+{
+    ViewRights rights(org_, 10002);  // level 2: the host's default gives 1 one level down
+    EXPECT_EQ(1, rights.Rights(10003));
+    EXPECT_EQ(3, rights.Rights(10001));
+}
+
+// A viewer whose level lies outside 1-5 has no row of the table: he sees himself and those
+// he serves, nobody else.
+TEST_F(ViewRightsTest, AViewerOfAnUnknownLevelSeesOnlyHimselfAndThoseHeServes)
+{
+    for (int32_t level : {0, -1, 6}) {
+        org_.levels[kSecretary] = level;
+        ViewRights rights(org_, kSecretary);
+        EXPECT_EQ(-1, rights.GetViewerLevel());
+        EXPECT_EQ(4, rights.Rights(kSecretary)) << level;
+        EXPECT_EQ(4, rights.Rights(10000)) << level;
+        for (int32_t other : {10002, 10003, 10004}) {
+            EXPECT_EQ(0, rights.Rights(other)) << level << " over " << other;
+        }
+    }
+}
+
+class ShownUsersTest : public ViewRightsTest {
+protected:
+    ServiceDataSender service_{10002, 1, kFolder};
+    DataServiceLink link_{service_};
+    Pane pane_;
+};
+
+TEST_F(ShownUsersTest, WithoutSettingsTheOwnerAloneIsShownAndPicksFollowThePane)
+{
+    UserSettings settings(link_, 1, "Dravik", 10002, 0x10000);
+    settings.Load();
+    org_.giveTable = false;
+    ViewRights rights(org_, 10002);
+    {
+        ShownUserList users(org_, pane_, settings, rights, 10002);
+        users.Load();
+        EXPECT_EQ(Ids({10002}), users.GetUsers());
+        EXPECT_EQ(std::vector<std::string>({"鈴木一郎"}), users.GetNames());
+
+        // Section 100 picked: its members the viewer may see come after the selected column;
+        // picking it again moves them there without doubles.
+        Ids added;
+        Ids removed;
+        pane_.picks = {10002, 100};
+        users.OnSelectionChanged(100, 1, 0, &added, &removed);
+        EXPECT_EQ(Ids({10000, 10001, 10002}), users.GetUsers());
+        EXPECT_EQ(Ids({10000, 10001}), added);
+        added.clear();
+        users.OnSelectionChanged(100, 1, 2, &added, &removed);
+        EXPECT_EQ(Ids({10000, 10001, 10002}), users.GetUsers());
+        EXPECT_TRUE(added.empty());
+        // Section 101: 10003 is level 1, hidden from a level-2 viewer.
+        pane_.picks = {10002, 100, 101};
+        users.OnSelectionChanged(101, 1, 0, &added, &removed);
+        EXPECT_EQ(Ids({10000, 10004, 10001, 10002}), users.GetUsers());
+        // Unpicking a user drops his column and reports it.
+        pane_.picks = {100, 101};
+        users.OnSelectionChanged(10004, 0, 0, &added, &removed);
+        EXPECT_EQ(Ids({10004}), removed);
+        EXPECT_EQ(Ids({10000, 10001, 10002}), users.GetUsers());
+        EXPECT_EQ(1, users.ReportSelection());
+        EXPECT_EQ(Ids({100, 101}), pane_.reported);
+    }
+    // Written back: a new list starts from the saved picks and users.
+    ShownUserList again(org_, pane_, settings, rights, 10002);
+    EXPECT_EQ(Ids({10000, 10001, 10002}), again.GetUsers());
+    again.Load();
+    EXPECT_EQ(Ids({100, 101}), again.GetPicks());
+    EXPECT_EQ(Ids({10000, 10001, 10002, 10004}), again.GetUsers());
+}
+
+TEST_F(ShownUsersTest, AnEmptySavedListShowsNobody)
+{
+    UserSettings settings(link_, 1, "Dravik", 10002, 0x10000);
+    settings.Set("UserArray", 0, "");
+    ViewRights rights(org_, 10002);
+    ShownUserList users(org_, pane_, settings, rights, 10002);
+    EXPECT_EQ(0, users.GetCount());
+}
+
+// A user whose level changed so that the viewer lost his rights is dropped at the re-logon
+// and, at the next start, is in the lost list that the notice names.
+TEST_F(ShownUsersTest, AUserWhoseRightsAreLostIsDroppedAndListedAsLost)
+{
+    UserSettings settings(link_, 1, "Dravik", 10004, 0x10000);
+    org_.giveTable = false;
+    const int32_t shown[] = {10004, 10000, 10001};
+    settings.Set("UserArray", sizeof shown, shown);
+    const int32_t picks[] = {10004, 10000, 10001};
+    settings.Set("SectionData", sizeof picks, picks);
+    ViewRights rights(org_, 10004);  // level 4: 10001 (level 3) is not his to see
+    ShownUserList users(org_, pane_, settings, rights, 10004);
+    users.Load();
+    EXPECT_EQ(Ids({10004, 10000}), users.GetUsers());
+    EXPECT_EQ(Ids({10001}), users.GetLost());
+
+    org_.levels[10000] = 1;  // between two ticks 10000 went to level 1
+    Ids removed;
+    pane_.picks = {10004, 10000};
+    users.DropUnviewable(&removed);
+    EXPECT_EQ(Ids({10000}), removed);
+    EXPECT_EQ(Ids({10004}), users.GetUsers());
+}
+
+}  // namespace
