@@ -1,7 +1,7 @@
 #include "plugins/messages/MessageSettings.h"
 
 #include "plugins/messages/ShiftJisCut.h"
-#include "plugins/messages/UserSettings.h"
+#include "plugins/schedule/usersettings/UserSettings.h"
 
 namespace {
 
@@ -9,6 +9,8 @@ struct Range {
     int32_t lowest;
     int32_t highest;
 };
+
+const int kItemKind = 2;
 
 const Range kRowHeight = {2, 6};
 const Range kReloadTime = {10, 7200};
@@ -22,7 +24,7 @@ const Range kDeleteTerm = {0, 10};
 int32_t ReadInt(const UserSettings& settings, const char* name, int32_t fallback)
 {
     uint8_t bytes[4] = {};
-    int32_t size = sizeof bytes;
+    uint32_t size = sizeof bytes;
     if (settings.Get(name, &size, bytes) != 1 || size != 4) return fallback;
     return static_cast<int32_t>(
         static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
@@ -37,7 +39,7 @@ int32_t ReadClamped(const UserSettings& settings, const char* name, int32_t fall
 
 std::string ReadText(const UserSettings& settings, const char* name, const std::string& fallback)
 {
-    int32_t size = 0;
+    uint32_t size = 0;
     if (settings.Get(name, &size, nullptr) != 1) return fallback;
     std::string text(static_cast<size_t>(size), '\0');
     settings.Get(name, &size, &text[0]);
@@ -76,6 +78,12 @@ std::string InvertPassword(const std::string& text)
     return inverted;
 }
 
+UserSettings MessageSettings::Item(DataServiceLink& link, int32_t owner, uint32_t hostVersion)
+{
+    return UserSettings(link, kItemKind, "Quelm", owner, hostVersion,
+                        UserSettings::Saving::kOnRequest);
+}
+
 void MessageSettings::Read(const UserSettings& settings, const char* defaultGoodText,
                            const char* defaultBadText)
 {
@@ -97,11 +105,11 @@ void MessageSettings::Read(const UserSettings& settings, const char* defaultGood
     password = password.substr(0, password.find('\0'));
     sign = ReadText(settings, "Sign", "");
     organization.clear();
-    int32_t size = 0;
+    uint32_t size = 0;
     if (settings.Get("Organization", &size, nullptr) == 1 && size >= 4) {
         std::vector<uint8_t> bytes(static_cast<size_t>(size));
         settings.Get("Organization", &size, bytes.data());
-        for (int32_t at = 0; at + 4 <= size; at += 4)
+        for (uint32_t at = 0; at + 4 <= size; at += 4)
             organization.push_back(static_cast<int32_t>(
                 static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
                 static_cast<uint32_t>(bytes[at + 2]) << 16 |
