@@ -1,5 +1,6 @@
 #include "plugins/messages/MessageSettings.h"
 
+#include "foundation/ByteOrder.h"
 #include "plugins/messages/ShiftJisCut.h"
 #include "plugins/schedule/usersettings/UserSettings.h"
 
@@ -26,9 +27,7 @@ int32_t ReadInt(const UserSettings& settings, const char* name, int32_t fallback
     uint8_t bytes[4] = {};
     uint32_t size = sizeof bytes;
     if (settings.Get(name, &size, bytes) != 1 || size != 4) return fallback;
-    return static_cast<int32_t>(
-        static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-        static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+    return ByteOrder::ReadI32(bytes);
 }
 
 int32_t ReadClamped(const UserSettings& settings, const char* name, int32_t fallback, Range range)
@@ -55,9 +54,8 @@ std::string CutAnswer(const std::string& text)
 
 void WriteInt(UserSettings* settings, const char* name, int32_t value)
 {
-    const uint32_t bits = static_cast<uint32_t>(value);
-    const uint8_t bytes[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
-                              static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+    uint8_t bytes[4];
+    ByteOrder::Write32(bytes, value);
     settings->Set(name, 4, bytes);
 }
 
@@ -110,10 +108,7 @@ void MessageSettings::Read(const UserSettings& settings, const char* defaultGood
         std::vector<uint8_t> bytes(static_cast<size_t>(size));
         settings.Get("Organization", &size, bytes.data());
         for (uint32_t at = 0; at + 4 <= size; at += 4)
-            organization.push_back(static_cast<int32_t>(
-                static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-                static_cast<uint32_t>(bytes[at + 2]) << 16 |
-                static_cast<uint32_t>(bytes[at + 3]) << 24));
+            organization.push_back(ByteOrder::ReadI32(bytes.data() + at));
     }
 }
 
@@ -131,10 +126,7 @@ void MessageSettings::Write(UserSettings* settings) const
     WriteText(settings, "Password", InvertPassword(password));
     WriteText(settings, "Sign", sign);
     std::vector<uint8_t> ids;
-    for (int32_t id : organization) {
-        const uint32_t bits = static_cast<uint32_t>(id);
-        for (int i = 0; i < 4; ++i) ids.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-    }
+    for (int32_t id : organization) ByteOrder::Append32(&ids, id);
     // An empty selection is kept as an empty value.
     const uint8_t none = 0;
     settings->Set("Organization", static_cast<int32_t>(ids.size()),
