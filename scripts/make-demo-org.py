@@ -4,7 +4,9 @@
 Usage: make-demo-org.py DATA_FOLDER
 
 Creates (or replaces) SECTION10, USER10, RELATION10 and AUTHOR10 in DATA_FOLDER, byte for
-byte as the program saves them, and the logon slot file LOGON with 20 free slots: code page 932 text, CR LF line ends, ids in ascending order,
+byte as the program saves them, the holiday table "calendar" of the calendar (the national
+holidays of fixed date and the company's own days, 2020 to 2029), and the logon slot file
+LOGON with 20 free slots: code page 932 text, CR LF line ends, ids in ascending order,
 passwords and text 5 escaped (every byte preceded by 0x81), relations in the order of the
 depth-first walk from the root. The users and passwords are listed in
 docs/demo-organisation.md.
@@ -123,6 +125,39 @@ def logon_file():
                     for number in range(1, LOGON_SLOTS + 1))
 
 
+# The holiday table: weekday types (Sunday holiday, Saturday other), then one record per date:
+# int32 year - 1900, int32 month - 1, int32 day, char name[40] (code page 932), int32 type
+# (1 holiday, 2 other).
+HOLIDAY_YEARS = range(2020, 2030)
+HOLIDAYS = [
+    (1, 1, "元日", 1),
+    (1, 2, "年始休暇", 1),
+    (1, 3, "年始休暇", 1),
+    (2, 11, "建国記念の日", 1),
+    (2, 23, "天皇誕生日", 1),
+    (4, 29, "昭和の日", 1),
+    (5, 3, "憲法記念日", 1),
+    (5, 4, "みどりの日", 1),
+    (5, 5, "こどもの日", 1),
+    (6, 1, "創立記念日", 2),
+    (8, 11, "山の日", 1),
+    (11, 3, "文化の日", 1),
+    (11, 23, "勤労感謝の日", 1),
+    (12, 29, "年末休暇", 1),
+    (12, 30, "年末休暇", 1),
+    (12, 31, "年末休暇", 1),
+]
+
+
+def holiday_file():
+    block = struct.pack("<7i", 1, 0, 0, 0, 0, 0, 2)
+    for year in HOLIDAY_YEARS:
+        for month, day, name, kind in HOLIDAYS:
+            block += struct.pack("<3i", year - 1900, month - 1, day)
+            block += text(name).ljust(40, b"\0") + struct.pack("<i", kind)
+    return block
+
+
 def main(argv):
     if len(argv) != 2:
         print("usage: make-demo-org.py DATA_FOLDER", file=sys.stderr)
@@ -135,6 +170,7 @@ def main(argv):
         "RELATION10": relation_file(relations()),
         "AUTHOR10": AUTHORITIES,
         "LOGON": logon_file(),
+        "calendar": holiday_file(),
     }
     for name, content in files.items():
         with open(os.path.join(folder, name), "wb") as out:

@@ -47,6 +47,17 @@ with open(sys.argv[2], "wb") as out:
     out.write(demo_org.logon_file())
 EOF
 fi
+# A demo folder from before the calendar gets the demo holiday table alone.
+if [ ! -f "$root/demo/Data/calendar" ]; then
+  python3 - "$root/scripts/make-demo-org.py" "$root/demo/Data/calendar" <<'EOF'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("demo_org", sys.argv[1])
+demo_org = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(demo_org)
+with open(sys.argv[2], "wb") as out:
+    out.write(demo_org.holiday_file())
+EOF
+fi
 # The schedule plug-in (Dravik.DLL, installed above) stands first; until the other plug-ins
 # are built, a copy of the tests' stand-in plug-in shows an empty pane in the second place,
 # and another stands in for the organisation pane. Dravik.DLL took the first stand-in's place.

@@ -9,6 +9,9 @@ constexpr unsigned int UM_REFRESH_NOW = 1028;  // ahead of a forced timer tick
 constexpr unsigned int UM_DATE_FORMAT = 1029;  // wParam era base (1988 or 0), lParam date pattern
 constexpr unsigned int UM_FONT_SIZE = 1030;    // wParam 2, lParam size 1 to 5
 // From the calendar, which talks to the current plug-in without the host.
+// GET_RANGE: wParam and lParam point to two int64_t time values (start, end) that the plug-in
+// fills with the range it shows and answers 1. RANGE_PICKED: the clicked day, wParam its
+// 00:00:01 and lParam its 23:59:59 local time as time values.
 constexpr unsigned int UM_CALENDAR_GET_RANGE = 1031;
 constexpr unsigned int UM_CALENDAR_RANGE_PICKED = 1032;
 constexpr unsigned int UM_SELECTION_CHANGED = 1046;  // forwarded from the organisation library

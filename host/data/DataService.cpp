@@ -18,6 +18,8 @@ const int kFieldSecondOwner = 42;
 const int32_t kFirstBuffer = 256;
 const int32_t kFileBuffer = 4096;
 const int32_t kFileBufferExtra = 1024;
+// Room beyond what the server's first stage says the second needs.
+const int32_t kServerBufferExtra = 1024;
 // MB_ICONINFORMATION.
 const unsigned kInformationIcon = 0x40;
 // The data server's update table, left in the program folder by a run in server mode; a
@@ -56,6 +58,19 @@ DataService::DataService(int32_t userId, int32_t slotId, const char* dataPath,
 {
 }
 
+DataService::DataService(int32_t userId, std::unique_ptr<ServerStore> server,
+                         LocalStoreFiles& files)
+    : files_(files),
+      store_("", files),
+      server_(std::move(server)),
+      cache_(files),
+      slotId_(0),
+      startDate_(0),
+      counter_(0),
+      userId_(userId)
+{
+}
+
 DataService::~DataService()
 {
     SaveCache();
@@ -82,6 +97,9 @@ int DataService::FindItem(int32_t kind, const char* tag, int32_t owner) const
 // had (the item keeps its position), -3 stale position.
 int DataService::FetchFromStore(WatchedItem& item)
 {
+    if (server_) {
+        return FetchFromServer(item);
+    }
     int32_t size = kFirstBuffer;
     bool applied = false;
     for (;;) {
@@ -125,6 +143,96 @@ int DataService::FetchFromStore(WatchedItem& item)
     return 1;
 }
 
+void DataService::Refuse()
+{
+    if (state_ != kSuspended) {
+        state_ = kRefused;
+    }
+}
+
+// Entries {int32 length, bytes} of the server's second stage: records, and 4-byte numbers of
+// deleted records (key {0, 0, number}).
+void DataService::ApplyServerEntries(WatchedItem& item, const uint8_t* entries, int32_t size)
+{
+    int32_t at = 0;
+    while (size - at >= 4) {
+        const int32_t length = LocalStoreLog::ReadInt32(entries + at);
+        if (length < 1 || length > size - at - 4) {
+            break;
+        }
+        const uint8_t* data = entries + at + 4;
+        at += 4 + length;
+        if (length != 4) {
+            item.Apply(data, length);
+            continue;
+        }
+        const RecordKey key = {0, 0, static_cast<uint32_t>(LocalStoreLog::ReadInt32(data))};
+        const int found = item.FindKey(key, nullptr);
+        if (found < 0) {
+            continue;
+        }
+        std::vector<uint8_t> deletion = item.RecordAt(found)->bytes;
+        const int32_t deletionLength = static_cast<int32_t>(deletion.size());
+        if (FindRecordField(deletion.data(), deletionLength, kFieldOperation) != nullptr) {
+            WriteField(deletion.data(), deletionLength, kFieldOperation, 2);
+            item.Apply(deletion.data(), deletionLength);
+        }
+    }
+}
+
+// The two stages of a server read. 1 done (also when nothing came), 0 no buffer, -2 failed
+// or a reply that did not hold what it announced (the item keeps its position), -3 stale,
+// -5 refused session.
+int DataService::FetchFromServer(WatchedItem& item)
+{
+    int32_t needed = 0;
+    int result =
+        server_->BeginRead(item.kind, item.tag, item.owner, item.position, item.stamps, &needed);
+    if (result == -5) {
+        Refuse();
+    }
+    if (result != 1) {
+        return result == -5 ? -5 : -2;
+    }
+    if (needed == 0) {
+        return 1;
+    }
+    int32_t size = needed < INT32_MAX - kServerBufferExtra ? needed + kServerBufferExtra : needed;
+    for (;;) {
+        uint8_t* buffer = fetchBuffer_.Reset(size);
+        if (buffer == nullptr) {
+            return 0;
+        }
+        int32_t position = item.position;
+        uint32_t stamps[2] = {item.stamps[0], item.stamps[1]};
+        int32_t bytes = 0;
+        result = server_->ReadRecords(item.owner, &position, buffer, size, stamps, &bytes, &needed);
+        if (result == -4) {
+            // A second stage that names no larger size leaves the item as it is.
+            if (needed <= size) {
+                return 1;
+            }
+            size = needed < INT32_MAX - kServerBufferExtra ? needed + kServerBufferExtra : needed;
+            continue;
+        }
+        if (result != 1) {
+            return result == -3 ? -3 : -2;
+        }
+        if (bytes == 0) {
+            return 1;
+        }
+        lastUpdateTime_ = static_cast<int64_t>(std::time(nullptr));
+        ApplyServerEntries(item, buffer, bytes);
+        item.position = position;
+        item.stamps[0] = stamps[0];
+        item.stamps[1] = stamps[1];
+        if (item.kind == 1) {
+            item.RebuildByNumber();
+        }
+        return 1;
+    }
+}
+
 int DataService::ResetAndFetch(WatchedItem& item)
 {
     item.Reset();
@@ -138,7 +246,12 @@ int DataService::FetchItem(int index)
     if (minimized_ && !(item.kind == 2 && item.owner == userId_)) {
         return 1;
     }
-    return FetchFromStore(item);
+    if (!server_) {
+        return FetchFromStore(item);
+    }
+    server_->IsOwnerUnchanged(item.owner, item.kind);
+    const int fetched = FetchFromServer(item);
+    return fetched == -3 ? 1 : fetched;
 }
 
 int DataService::FetchUpdates(int32_t kind, int periodic)
@@ -146,22 +259,42 @@ int DataService::FetchUpdates(int32_t kind, int periodic)
     if (state_ != kRunning) {
         return 0;
     }
+    if (server_ && periodic) {
+        const int refreshed = server_->RefreshUpdateTable();
+        if (refreshed == -5) {
+            Refuse();
+        }
+        if (refreshed != 0 && refreshed != -200 && refreshed != -201) {
+            return 0;
+        }
+        // A rebuilt server: every item is read again from the start.
+        for (int i = 0; refreshed == -200 && i < items_.GetSize(); ++i) {
+            ItemAt(i)->Reset();
+        }
+        lastUpdateTime_ = static_cast<int64_t>(std::time(nullptr));
+    }
     int result = 1;
     for (int i = 0; i < items_.GetSize(); ++i) {
         WatchedItem& item = *ItemAt(i);
         const bool ownMessages = HasOwnerFields(item.kind) && item.owner == userId_;
         if ((periodic && !item.seen) || (periodic && minimized_ && !ownMessages) ||
-            (kind != 0 && item.kind != kind)) {
+            (kind != 0 && item.kind != kind) ||
+            (server_ && periodic && server_->IsOwnerUnchanged(item.owner, item.kind) == 1)) {
             continue;
         }
         // A stale item is read again from the start here rather than left stale for good,
         // which would also keep it from every later fetch.
         const int fetched = FetchFromStore(item);
+        if (server_ && fetched != 1) {
+            server_->MarkUnfetched(item.owner);
+        }
         if (fetched == -3) {
             ResetAndFetch(item);
             result = -3;
-        } else if (fetched == 0 && result == 1) {
-            result = 0;
+        } else if (fetched == -5 && state_ == kRefused) {
+            return -5;
+        } else if (fetched != 1 && result == 1) {
+            result = fetched == -2 ? -2 : 0;
         }
     }
     return result;
@@ -338,17 +471,51 @@ int DataService::StoreBlock(DataRequest* request, int index, int32_t kind, const
           ReadRecordInt32(block, length, kFieldSecondOwner, &second) != 1))) {
         return -1;
     }
-    if (first != second) {
+    const bool refreshOwners = !server_ || kind != kRecordKindMessage;
+    if (first != second && refreshOwners) {
         FetchOwners(kind, tag, second, second);
     }
     const int conflict = CheckConflict(item, block, length, operation);
     if (conflict != 0) {
         return conflict;
     }
+    if (server_) {
+        const int stored = StoreOnServer(kind, tag, owner, block, length);
+        if (stored == 0 && refreshOwners) {
+            FetchOwners(kind, tag, first, second);
+        }
+        return stored;
+    }
     if (store_.StoreRecord(kind, tag, owner, -1, block, length, nullptr) != 1) {
         return -10;
     }
     FetchOwners(kind, tag, first, second);
+    return 0;
+}
+
+// One block through the server; the server's number goes into field 8 of the plug-in's block.
+int DataService::StoreOnServer(int32_t kind, const char* tag, int32_t owner, uint8_t* block,
+                               int32_t length)
+{
+    int32_t number = 0;
+    const int stored = server_->StoreRecord(kind, tag, owner, block, length, &number);
+    if (stored == 10 || stored == -8 || stored == -9) {
+        const int item = FindItem(kind, tag, owner);
+        if (kind != kRecordKindMessage && item >= 0 && FetchItem(item) == -3) {
+            ResetAndFetch(*ItemAt(item));
+        }
+        return 10;
+    }
+    if (stored == -5) {
+        Refuse();
+    }
+    if (stored == -1 || stored == -2 || stored == -5) {
+        return stored;
+    }
+    if (stored != 1) {
+        return -20;
+    }
+    WriteField(block, length, kFieldKeyCounter, number);
     return 0;
 }
 
@@ -370,7 +537,7 @@ int DataService::StoreRecords(DataRequest* request)
     const int32_t kind = request->GetKind();
     const int32_t owner = request->GetKey0();
     const int index = FindItem(kind, tag, owner);
-    if (index >= 0 && FetchItem(index) == -3) {
+    if (!server_ && index >= 0 && FetchItem(index) == -3) {
         ResetAndFetch(*ItemAt(index));
     }
     for (int i = 0; i < request->GetBlockCount(); ++i) {
@@ -397,16 +564,20 @@ int DataService::ReadFile(DataRequest* request)
     // A block is handed over whole; one too large for memory fails the read, never the program.
     ScratchBuffer buffer;
     int32_t bytes = 0;
-    int result =
-        buffer.Reset(kFileBuffer) == nullptr
-            ? -3
-            : store_.ReadFile(name, key0, key1, key2, key3, kFileBuffer, buffer.GetData(), &bytes);
+    auto read = [&](int32_t size) {
+        if (buffer.Reset(size) == nullptr) {
+            return -3;
+        }
+        return server_
+                   ? server_->ReadFile(name, key0, key3, size, buffer.GetData(), &bytes)
+                   : store_.ReadFile(name, key0, key1, key2, key3, size, buffer.GetData(), &bytes);
+    };
+    int result = read(kFileBuffer);
     if (result == -4) {
-        const int32_t size =
-            bytes < INT32_MAX - kFileBufferExtra ? bytes + kFileBufferExtra : INT32_MAX;
-        result = buffer.Reset(size) == nullptr ? -3
-                                               : store_.ReadFile(name, key0, key1, key2, key3, size,
-                                                                 buffer.GetData(), &bytes);
+        result = read(bytes < INT32_MAX - kFileBufferExtra ? bytes + kFileBufferExtra : INT32_MAX);
+    }
+    if (result == -5) {
+        Refuse();
     }
     if (result != 1) {
         return 0;
@@ -426,9 +597,14 @@ int DataService::WriteFile(DataRequest* request)
     int key0 = 0, key1 = 0, key2 = 0, key3 = 0;
     request->GetKeys(&key0, &key1, &key2, &key3);
     for (int i = 0; i < request->GetBlockCount(); ++i) {
-        if (store_.WriteFile(name, key0, key1, key2, key3,
-                             static_cast<int32_t>(request->GetBlockLength(i)),
-                             request->GetBlock(i)) != 1) {
+        const int32_t length = static_cast<int32_t>(request->GetBlockLength(i));
+        const int written =
+            server_ ? server_->WriteFile(name, key0, key3, length, request->GetBlock(i))
+                    : store_.WriteFile(name, key0, key1, key2, key3, length, request->GetBlock(i));
+        if (written == -5) {
+            Refuse();
+        }
+        if (written != 1) {
             return 0;
         }
     }
@@ -446,7 +622,12 @@ int DataService::DeleteFile(DataRequest* request)
     }
     int key0 = 0, key1 = 0, key2 = 0, key3 = 0;
     request->GetKeys(&key0, &key1, &key2, &key3);
-    return store_.DeleteFile(name, key0, key1, key2, key3) == 1 ? 1 : 0;
+    const int deleted = server_ ? server_->DeleteFile(name, key0, key3)
+                                : store_.DeleteFile(name, key0, key1, key2, key3);
+    if (deleted == -5) {
+        Refuse();
+    }
+    return deleted == 1 ? 1 : 0;
 }
 
 int DataService::FreeBlocks(DataRequest* request)
@@ -587,12 +768,18 @@ int DataService::LoadCache()
     // without their records, or records without positions, are dropped all the same.
     if (logRead == 1 && imageRead == 1 && (entries.empty() || image.empty())) {
         ReleaseAll();
+        if (server_) {
+            server_->RefreshUpdateTable();
+        }
         return 1;
     }
     if (logRead != 1 || imageRead != 1 || DataCacheImage::Unpack(&image, &records) != 1 ||
         TakeCachedRecords(entries, records) != 1) {
         DiscardCache();
         return 1;
+    }
+    if (server_) {
+        return TakeServerState();
     }
     // Items of the cache have not been asked for in this run: a fetch of its own brings
     // each up to date at once.
@@ -603,8 +790,27 @@ int DataService::LoadCache()
     return 1;
 }
 
+// The cached records stand while the server's update table goes on from the one kept in
+// "UpdateInfo"; the periodic fetch then reads only the owners whose stamp changed since.
+int DataService::TakeServerState()
+{
+    lastUpdateTime_ = static_cast<int64_t>(server_->NewestStamp());
+    const int refreshed = server_->RefreshUpdateTable();
+    if (refreshed == -200) {
+        ShowMessageBox(nullptr, "更新データが再構築されましたので\n全てのデータを再取得します",
+                       "Ferrowyn通知", kInformationIcon);
+        ReleaseAll();
+    } else if (refreshed == -201) {
+        ReleaseAll();
+    }
+    return 1;
+}
+
 int DataService::CleanUpData()
 {
+    if (server_) {
+        return 0;
+    }
     std::vector<std::string> paths;
     if (store_.ListCleanUpFiles(&paths) != 1) {
         return -2;

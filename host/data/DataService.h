@@ -4,16 +4,19 @@
 #include "foundation/ScratchBuffer.h"
 #include "host/data/DataCache.h"
 #include "host/data/LocalStore.h"
+#include "host/data/ServerStore.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class DataRequest;
 class WatchedItem;
 
-// The main program's store of shared records for the plug-ins, on the shared-folder back
-// end: watched items with their records in memory, queries answered from memory, stores
-// passed through to the folder, and fetches that read only what was appended since.
+// The main program's store of shared records for the plug-ins, on one of two back ends (the
+// shared folder or the data server): watched items with their records in memory, queries
+// answered from memory, stores passed through to the back end, and fetches that read only what
+// was added since (on the server: only for owners whose update stamp changed).
 class DataService {
 public:
     enum State { kRunning = 0, kSuspended = 1, kRefused = 2 };
@@ -23,6 +26,9 @@ public:
     };
 
     DataService(int32_t userId, int32_t slotId, const char* dataPath, const LocalTime& started,
+                LocalStoreFiles& files = SystemStoreFiles());
+    // Server mode: the records live on the data server; keys are the server's numbers.
+    DataService(int32_t userId, std::unique_ptr<ServerStore> server,
                 LocalStoreFiles& files = SystemStoreFiles());
     ~DataService();
 
@@ -34,8 +40,10 @@ public:
     // again from the start for the next query).
     int QueryItem(int mode, DataRequest* request);
     // 0 stored (each block written), 10 change and 20 deletion of a record that a fetch
-    // showed deleted, -1 a block that is no storable record, -5 refused, -10 the folder
-    // write failed, -100 no request. Keys are assigned in the request's own blocks.
+    // showed deleted (10 also for the server's conflict statuses), -1 a block that is no
+    // storable record, -2 server unreachable, -5 refused, -10 the folder write failed, -20
+    // the server's reply named no record, -100 no request. Keys are assigned in the request's
+    // own blocks; on the server field 8 becomes the server's number.
     int StoreRecords(DataRequest* request);
     int ReadFile(DataRequest* request);
     int WriteFile(DataRequest* request);
@@ -56,12 +64,15 @@ public:
     int SaveCache();
     // Fetches the changes of every watched item (of the kind, or all for 0). 1 done, 0
     // refused (suspended or refused session) or an item's read found no memory (it is read
-    // on from its position next time), -3 when an item was found stale (it was read again
-    // from the start).
+    // on from its position next time), -2 a server read failed, -3 when an item was found
+    // stale (it was read again from the start), -5 the server refused the session. On the
+    // server a periodic fetch first refreshes the update table and reads only the owners whose
+    // stamp changed; a rebuilt table makes every item read again from the start.
     int FetchUpdates(int32_t kind, int periodic);
 
     // Compacts every record log of the data folder; logs that another PC holds are skipped.
-    // Returns the number of logs compacted, -2 when the folder cannot be listed.
+    // Returns the number of logs compacted, -2 when the folder cannot be listed; 0 on the
+    // server, which cleans up its data itself.
     int CleanUpData();
 
     void SetState(State state) { state_ = state; }
@@ -76,12 +87,19 @@ public:
     int32_t GetStartDate() const { return startDate_; }
     int32_t GetCounter() const { return counter_; }
     int GetItemCount() const { return items_.GetSize(); }
+    State GetState() const { return state_; }
+    // The server back end; null on the shared folder.
+    ServerStore* Server() const { return server_.get(); }
 
 private:
     WatchedItem* ItemAt(int index) const;
     int FindItem(int32_t kind, const char* tag, int32_t owner) const;
     int FetchItem(int index);
     int FetchFromStore(WatchedItem& item);
+    int FetchFromServer(WatchedItem& item);
+    void ApplyServerEntries(WatchedItem& item, const uint8_t* entries, int32_t size);
+    int StoreOnServer(int32_t kind, const char* tag, int32_t owner, uint8_t* block, int32_t length);
+    void Refuse();
     int ResetAndFetch(WatchedItem& item);
     void FetchOwners(int32_t kind, const char* tag, int32_t first, int32_t second);
     int AssignKey(int32_t kind, uint8_t* record, int32_t length);
@@ -94,9 +112,11 @@ private:
     int TakeCachedRecords(const std::vector<CacheLogEntry>& entries,
                           const std::vector<DataCacheImage::Record>& records);
     void DiscardCache();
+    int TakeServerState();
 
     LocalStoreFiles& files_;
     LocalStore store_;
+    std::unique_ptr<ServerStore> server_;
     DataCache cache_;
     int32_t slotId_;
     int32_t startDate_;

@@ -5,6 +5,7 @@
 #include "foundation/DataRequest.h"
 #include "host/data/DataMessages.h"
 #include "host/data/DataServiceHandle.h"
+#include "host/data/ServerClient.h"
 #include "foundation/protocol/MainWindowMessages.h"
 
 namespace Msg = MainWindowMessage;
@@ -25,7 +26,20 @@ DataServiceHandle::DataServiceHandle(const Settings& settings)
     if (settings.port == 0) {
         service_.reset(
             new DataService(settings.userId, settings.slotId, settings.dataPath, LocalNow()));
+        return;
     }
+    // A bad address is not refused here: it surfaces as status 34 at the first request.
+    std::unique_ptr<ServerClient> client(new ServerClient);
+    client->SetServer(settings.serverAddress ? settings.serverAddress : "", settings.port,
+                      settings.timeoutSeconds, 0);
+    const HWND mainWindow = settings.mainWindow;
+    std::unique_ptr<ServerStore> server(new ServerStore(
+        settings.userId, settings.slotId, std::move(client), [mainWindow](int reason, int status) {
+            if (mainWindow) {
+                PostMessageA(mainWindow, Msg::UM_FORCED_END, static_cast<WPARAM>(reason), status);
+            }
+        }));
+    service_.reset(new DataService(settings.userId, std::move(server)));
 }
 
 DataServiceHandle::~DataServiceHandle() = default;
@@ -86,27 +100,43 @@ void DataServiceHandle::SetMessagesHeld(int held)
     }
 }
 
-void DataServiceHandle::Suspend(int32_t)
+void DataServiceHandle::Suspend(int32_t sessionId)
 {
-    if (service_) {
-        service_->Suspend();
+    if (!service_) {
+        return;
+    }
+    service_->Suspend();
+    if (service_->Server()) {
+        service_->Server()->SetSession(sessionId);
     }
 }
 
-void DataServiceHandle::Resume(int32_t)
+void DataServiceHandle::Resume(int32_t sessionId)
 {
-    if (service_) {
-        service_->Resume();
+    if (!service_) {
+        return;
+    }
+    service_->Resume();
+    if (service_->Server()) {
+        service_->Server()->SetSession(sessionId);
     }
 }
 
 int DataServiceHandle::HasNewData()
 {
-    return service_ ? 1 : 0;
+    if (!service_) {
+        return 0;
+    }
+    return service_->Server() ? service_->Server()->GetNewData() : 1;
 }
 
 // Only the data server keeps a new-data flag; the shared folder has none to clear.
-void DataServiceHandle::SetNewData(int) {}
+void DataServiceHandle::SetNewData(int flag)
+{
+    if (service_ && service_->Server()) {
+        service_->Server()->SetNewData(flag);
+    }
+}
 
 int64_t DataServiceHandle::GetLastUpdateTime() const
 {

@@ -11,8 +11,9 @@ class DataRequest;
 class DataService;
 
 // The main window's hold on the data service: it turns the data messages into service
-// calls and answers 0 for each while no service stands behind it. Access mode 2 has no
-// back end in this program yet, so a handle built for a server holds no service.
+// calls and answers 0 for each while no service stands behind it. With a server port the
+// service works on the data server through a Winsock client of its own, whose session
+// failures reach the main window as UM_FORCED_END.
 class DataServiceHandle : public RequestSeam {
 public:
     struct Settings {
@@ -20,6 +21,9 @@ public:
         int32_t slotId;  // logon slot (folder mode) or server session id
         const char* dataPath;
         int port;  // of the data server; 0 = shared-folder mode
+        HWND mainWindow;
+        const char* serverAddress;
+        long timeoutSeconds;
     };
 
     explicit DataServiceHandle(const Settings& settings);
@@ -44,11 +48,13 @@ public:
     // While held (from start-up until the window is first shown) message queries answer 0.
     void SetMessagesHeld(int held);
     // Around administrator work: queries, stores and fetches answer 0 meanwhile. The session
-    // id is the data server's; a shared-folder service has no use for it.
+    // id is the data server's (the one later requests carry); a shared-folder service has no
+    // use for it.
     void Suspend(int32_t sessionId);
     void Resume(int32_t sessionId);
-    // Whether the last fetch brought new data: the data server tells; on the shared folder
-    // every fetch counts as new data (1). 0 without a service.
+    // Whether an owner may have new data since the flag was last cleared: the data server's
+    // back end keeps the flag; on the shared folder every fetch counts as new data (1). 0
+    // without a service.
     int HasNewData();
     void SetNewData(int flag);
     // Seconds of the last fetch that brought data; -1 before any, and without a service.

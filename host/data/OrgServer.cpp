@@ -137,7 +137,10 @@ void OrgServer::ReportServerError(int flag, HWND owner, bool passwordMode)
     UINT icon = box.icon == OrgServerErrorBox::kInformation ? MB_ICONINFORMATION : MB_ICONSTOP;
     ShowMessageBox(owner ? owner : mainWindow, box.text.c_str(), OrgServerError::kCaption,
                    icon | MB_TASKMODAL);
-    if (box.forcedEnd) PostMessage(mainWindow, MainWindowMessage::UM_FORCED_END, 2, status);
+    if (box.forcedEndReason != 0) {
+        PostMessage(mainWindow, MainWindowMessage::UM_FORCED_END,
+                    static_cast<WPARAM>(box.forcedEndReason), status);
+    }
 }
 
 int OrgServer::RefreshLogonUsers()

@@ -1,5 +1,7 @@
 #include "host/data/OrgServerError.h"
 
+#include "host/data/ServerForcedEnd.h"
+
 const char* const OrgServerError::kCaption = "FERROWYN 通知";
 
 namespace {
@@ -50,6 +52,8 @@ OrgServerErrorBox OrgServerError::Choose(int status, int flag, bool passwordMode
     case 34: box.text = WithCode(kConnect, status); break;
     default: box.text = passwordMode ? kPasswordNotChanged : kAdminTakenOver; break;
     }
-    box.forcedEnd = !passwordMode && (status == 3 || status == 12 || status == 33);
+    // The same reason as every other forced end for this status, so that the main window's box
+    // names the cause the error box just named.
+    if (!passwordMode) box.forcedEndReason = ServerForcedEnd::ReasonFor(status);
     return box;
 }

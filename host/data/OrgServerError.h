@@ -7,7 +7,8 @@ struct OrgServerErrorBox {
     enum Icon { kNone, kInformation, kStop };
     Icon icon = kNone;  // kNone: no box
     std::string text;
-    bool forcedEnd = false;  // post UM_FORCED_END (2, status) to the main window after the box
+    // After the box: UM_FORCED_END (forcedEndReason, status) to the main window; 0 posts nothing.
+    int forcedEndReason = 0;
 };
 
 class OrgServerError {

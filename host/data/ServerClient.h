@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "host/data/DataServerLink.h"
 #include "host/data/ServerFrame.h"
 #include "host/data/ServerReply.h"
 
@@ -12,7 +13,7 @@
 // whole frame, receive the whole reply, close). Every command operation answers 1 when the
 // server answered status 0 and 0 otherwise (the logons answer the session id, 0 on failure);
 // the last status and the reply data stay in the client.
-class ServerClient {
+class ServerClient : public DataServerLink {
 public:
     static constexpr int kHostTextSize = 255;
     static constexpr int kConnectAttempts = 3;
@@ -20,14 +21,14 @@ public:
 
     ServerClient();
     ServerClient(const char* host, int port, long seconds, long microseconds);
-    ~ServerClient();
+    ~ServerClient() override;
     ServerClient(const ServerClient&) = delete;
     ServerClient& operator=(const ServerClient&) = delete;
 
     int SetServer(const char* host, int port, long seconds, long microseconds);
     int SetTimeout(long seconds, long microseconds);
 
-    int GetLastStatus() const { return lastStatus_; }
+    int GetLastStatus() const override { return lastStatus_; }
     int GetSocketError() const { return socketError_; }
     int GetPort() const { return port_; }
     const char* GetHost() const { return hostText_; }
@@ -40,8 +41,8 @@ public:
     const unsigned char* GetRawReply() const { return reply_.Raw(); }
     int GetRawReplyLength() const { return reply_.RawLength(); }
     void FreeRawReply();
-    const unsigned char* GetReplyData() const { return reply_.Data(); }
-    int GetReplyDataLength() const { return reply_.DataLength(); }
+    const unsigned char* GetReplyData() const override { return reply_.Data(); }
+    int GetReplyDataLength() const override { return reply_.DataLength(); }
     int32_t GetSessionWord() const { return sessionWord_; }
 
     int GetOrgData(int32_t session, const unsigned char* block, int blockLength);
@@ -49,10 +50,11 @@ public:
     int Logoff(int32_t session);
     int ChangePassword(int32_t session, const char* oldPassword, const char* newPassword);
     int Link(int32_t session, const unsigned char* payload, int length);
-    int GetData(int32_t session, const unsigned char* payload, int length, int32_t appended);
-    int AddRecords(int32_t session, const unsigned char* payload, int length);
-    int ChangeRecords(int32_t session, const unsigned char* payload, int length);
-    int DeleteRecords(int32_t session, const unsigned char* payload, int length);
+    int GetData(int32_t session, const unsigned char* payload, int length,
+                int32_t appended) override;
+    int AddRecords(int32_t session, const unsigned char* payload, int length) override;
+    int ChangeRecords(int32_t session, const unsigned char* payload, int length) override;
+    int DeleteRecords(int32_t session, const unsigned char* payload, int length) override;
     int Command10(int32_t session, const unsigned char* payload, int length);
     int Command11(int32_t session, const char* tag, int32_t value, long seconds, long microseconds);
     int Cleanup(int32_t session, long seconds, long microseconds);
@@ -66,8 +68,8 @@ public:
     int SetAuthorities(int32_t session, const unsigned char* block, int length);
     int32_t AdminLogon(int32_t userId, const char* password);
     int AdminLogoff(int32_t session);
-    int DeleteData(int32_t session, const char* tag, int32_t value);
-    int GetUpdateTable(int32_t session);
+    int DeleteData(int32_t session, const char* tag, int32_t value) override;
+    int GetUpdateTable(int32_t session) override;
     int LogoffAll(int32_t session);
     int GetLogonUsers(int32_t session);
 

@@ -649,7 +649,13 @@ int Application::AdminLogon()
 void Application::LeaveAdminLogon()
 {
     if (Relogon()) return;
+    LeaveAdminDisplay();
+}
+
+void Application::LeaveAdminDisplay()
+{
     desktop_->LeaveAdminMode();
+    ActivateCurrent(0);
     timers_->SetEnabled(1);
 }
 
@@ -673,4 +679,88 @@ int Application::Relogon()
     timers_->SetEnabled(1);
     UpdateSystemMenu(1);
     return 1;
+}
+
+void Application::SetUpdateSettings(int intervalSeconds, int autoCheckOff)
+{
+    updateInterval_ = intervalSeconds;
+    autoCheckOff_ = autoCheckOff ? 1 : 0;
+    RegistryKey registry;
+    const DWORD interval = static_cast<DWORD>(updateInterval_);
+    const DWORD off = static_cast<DWORD>(autoCheckOff_);
+    registry.WriteBinary(kRegistrySubKey, "TimerValue", &interval, sizeof interval);
+    registry.WriteBinary(kRegistrySubKey, "AutoCheckUseage", &off, sizeof off);
+    timers_->SetSettings(updateInterval_, autoCheckOff_);
+}
+
+void Application::SetDateFormat(int format)
+{
+    dateFormat_ = format;
+    const std::string pattern = GetDatePattern();
+    const LPARAM patternParam = reinterpret_cast<LPARAM>(pattern.c_str());
+    desktop_->SendToPlugins(PluginMessage::UM_DATE_FORMAT, GetEraBase(), patternParam,
+                            DesktopSeam::kAll);
+    desktop_->SendToFixed(CalendarMessage::UM_DATE_FORMAT, GetEraBase(), patternParam,
+                          DesktopSeam::kCalendar);
+    RegistryKey registry;
+    const DWORD stored = static_cast<DWORD>(dateFormat_);
+    registry.WriteBinary(kRegistrySubKey, "DateFromat", &stored, sizeof stored);
+}
+
+int Application::ConfirmAdminCommand(UINT textId) const
+{
+    const std::string text = ShellString::Load(instance_, textId);
+    const std::string caption = ShellString::Load(instance_, ShellString::kConfirmCaption);
+    return ShowMessageBox(mainWindow_, text.c_str(), caption.c_str(),
+                          MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+}
+
+void Application::AfterAdminRefusal(int check, UINT textId)
+{
+    ShellString::ShowNotice(instance_, mainWindow_, textId, MB_ICONINFORMATION);
+    if (check == 2) {
+        PostMessageA(mainWindow_, MainWindowMessage::UM_RELOGON_REQUEST, 0, 0);
+    } else {
+        PostMessageA(mainWindow_, WM_CLOSE, 0, 0);
+    }
+}
+
+void Application::CleanUpData(std::function<int()> cleanFolder)
+{
+    timers_->SetEnabled(0);
+    if (!ConfirmAdminCommand(ShellString::kCleanUpConfirm)) {
+        timers_->SetEnabled(1);
+        return;
+    }
+    if (accessMode_ == DataAccess::kServer) {
+        OrgServer* server = organisation_->Server();
+        if (!server || !server->ServerCleanup()) {
+            PostMessageA(mainWindow_, MainWindowMessage::UM_RELOGON_REQUEST, 0, 0);
+            return;
+        }
+        cleanedUp_ = 1;
+        ShellString::ShowNotice(instance_, mainWindow_, ShellString::kCleanUpDone,
+                                MB_ICONINFORMATION);
+        return;
+    }
+    const int check = logon_ ? logon_->CheckSlot(0) : 1;
+    if (check != 0) {
+        AfterAdminRefusal(check, ShellString::kCleanUpRefused);
+        return;
+    }
+    logon_->ForceLogoff(0);
+    cleanedUp_ = 1;
+    if (cleanFolder) cleanFolder();
+    ShellString::ShowNotice(instance_, mainWindow_, ShellString::kCleanUpDone, MB_ICONINFORMATION);
+}
+
+void Application::LogoffAllUsers()
+{
+    if (!ConfirmAdminCommand(ShellString::kLogoffAllConfirm)) return;
+    const int check = logon_ ? logon_->CheckSlot(0) : 1;
+    if (check != 0) {
+        AfterAdminRefusal(check, ShellString::kLogoffAllRefused);
+        return;
+    }
+    logon_->ForceLogoff(0);
 }

@@ -8,6 +8,7 @@
 #include "host/shell/PluginSlot.h"
 #include "host/shell/SplashWindow.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -86,6 +87,9 @@ public:
     // the panel cannot be made.
     int AdminLogon();
     int Relogon();
+    // After a return to normal use that failed: the administrator display still goes, so that
+    // nobody is left on a locked desktop.
+    void LeaveAdminDisplay();
 
     int GetPluginSlotCount() const { return pluginSlotCount_; }
     const PluginSlot& GetSlot(int index) const { return slots_[index]; }
@@ -109,6 +113,29 @@ public:
     int GetAutoCheckOff() const { return autoCheckOff_; }
     // The strftime pattern of the date format (string 120 + format - 1).
     std::string GetDatePattern() const;
+    // UM_DATE_FORMAT's wParam: the era base 1988 for format 12, else 0.
+    WPARAM GetEraBase() const;
+    HINSTANCE GetInstance() const { return instance_; }
+    HWND GetMainWindow() const { return mainWindow_; }
+    // Dialog 133: kept, written to "TimerValue" and "AutoCheckUseage", given to the timers.
+    void SetUpdateSettings(int intervalSeconds, int autoCheckOff);
+    // Dialog 157: kept and written to "DateFromat", then UM_DATE_FORMAT to every plug-in and the
+    // calendar.
+    void SetDateFormat(int format);
+    // The data clean-up (system command 134) and, in folder mode, the logoff of all users (136).
+    void CleanUpData(std::function<int()> cleanFolder);
+    void LogoffAllUsers();
+    // Set by a data clean-up: the next return to normal use ends the program.
+    int CleanedUp() const { return cleanedUp_; }
+    // The logged-on users dialog's state between openings.
+    struct UsersDialogState {
+        int widths[3] = {100, 100, 100};
+        int sortColumn = 1;
+        int sortDirection = 1;  // 1 ascending, 2 descending
+        HWND dialog = nullptr;
+    };
+    UsersDialogState& UsersDialog() { return usersDialog_; }
+    LogonInfo* Logon() { return logon_; }
 
 private:
     void ReadSettings();
@@ -120,12 +147,14 @@ private:
     void EndSearch();
     void AddSystemMenuItems();
     int ConfirmAdminLogon() const;
+    int ConfirmAdminCommand(UINT textId) const;
+    // After a refused administrator command: 1 or 3 close, 2 returns to normal use.
+    void AfterAdminRefusal(int check, UINT textId);
     void LeaveAdminLogon();
 
     int CallPluginInit(PluginSlot& slot);
     void AdoptPlugin(int index);
     void SendDisplaySettings(HWND plugin);
-    WPARAM GetEraBase() const;
     HWND CallFixedInit(int slotIndex);
     void LoadLibraryInto(PluginSlot& slot, const char* path);
     void CallFinish(const PluginSlot& slot);
@@ -147,6 +176,8 @@ private:
     int updateInterval_ = 60;
     int dateFormat_ = 3;
     int autoCheckOff_ = 0;
+    int cleanedUp_ = 0;
+    UsersDialogState usersDialog_;
 
     std::string dataPath_;
     int accessMode_ = 1;

@@ -4,6 +4,7 @@
 #include "host/shell/LauncherBar.h"
 #include "host/shell/LayoutGeometry.h"
 #include "host/shell/PluginRoster.h"
+#include "host/orgselect/AdminPanel.h"
 
 #include <windows.h>
 
@@ -11,14 +12,28 @@
 #include <memory>
 #include <string>
 
-// The administrator display's panel, built later; the layout only places its window and
-// sends it the messages meant for the current plug-in while it is open.
+// The administrator display's panel; the layout only places its window and sends it the
+// messages meant for the current plug-in while it is open.
 class AdminPanelSeam {
 public:
     virtual ~AdminPanelSeam() = default;
     // The panel's window over rect; null when it cannot be made.
     virtual HWND Create(HWND mainWindow, HWND organisationWindow, HINSTANCE instance,
                         const RECT& rect, const char* subtitle) = 0;
+};
+
+// The selector library's administration panel behind the seam: a fresh panel per display.
+class SelectorAdminPanel : public AdminPanelSeam {
+public:
+    HWND Create(HWND mainWindow, HWND organisationWindow, HINSTANCE instance, const RECT& rect,
+                const char* subtitle) override
+    {
+        panel_.reset(new AdminPanel);
+        return panel_->Create(mainWindow, organisationWindow, instance, rect, subtitle);
+    }
+
+private:
+    std::unique_ptr<AdminPanel> panel_;
 };
 
 // The main window's client area: the tool column with its two launcher bars, the plug-in
@@ -139,7 +154,8 @@ private:
     LayoutRect focusFrame_ = {};
 
     int adminMode_ = 0;
-    AdminPanelSeam* adminPanel_ = nullptr;
+    SelectorAdminPanel ownPanel_;
+    AdminPanelSeam* adminPanel_ = &ownPanel_;
     HWND adminWindow_ = nullptr;
 
     HWND helpBack_ = nullptr;

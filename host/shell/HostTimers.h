@@ -32,6 +32,10 @@ public:
     void FireTimers(int flag) { multiplexer_.FireTimers(flag); }
     void FetchNow() { multiplexer_.FetchNow(); }
     void SetEnabled(int enabled) { multiplexer_.SetEnabled(enabled); }
+    void SetSettings(int intervalSeconds, int autoCheckOff)
+    {
+        multiplexer_.SetSettings(intervalSeconds, autoCheckOff);
+    }
 
 private:
     void ArmTimer(unsigned periodMs) override;

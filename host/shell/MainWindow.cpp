@@ -1,5 +1,6 @@
 #include "host/shell/MainWindow.h"
 
+#include "foundation/LogWriter.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/protocol/AssistantMessages.h"
@@ -8,6 +9,7 @@
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "host/data/DataAccess.h"
+#include "host/shell/AdminDialogs.h"
 #include "host/shell/EntryChecks.h"
 #include "host/shell/LogonInfo.h"
 #include "host/shell/MainWindowCommands.h"
@@ -431,8 +433,7 @@ LRESULT MainWindow::OnCreate(HWND window)
     return 0;
 }
 
-// Server mode has no data back end in this program: its handle holds no service, answers 0
-// to every data message, and has no cache to load.
+// In server mode the service works on the data server with the session of the logon.
 int MainWindow::CreateDataService()
 {
     Application& application = *application_;
@@ -441,6 +442,9 @@ int MainWindow::CreateDataService()
     settings.slotId = application.Session().GetSlot();
     settings.dataPath = application.GetDataPath().c_str();
     settings.port = application.GetAccessMode() == DataAccess::kServer ? application.GetPort() : 0;
+    settings.mainWindow = window_;
+    settings.serverAddress = application.GetServerAddress().c_str();
+    settings.timeoutSeconds = application.GetTimeoutSeconds();
     dataHandle_.reset(new DataServiceHandle(settings));
     if (dataHandle_->HasService() && !dataHandle_->LoadCache()) {
         dataHandle_.reset();
@@ -602,8 +606,12 @@ LRESULT MainWindow::OnCommand(WPARAM wParam, LPARAM lParam)
         const std::string text = ShellString::Load(
             instance_, calendar ? ShellString::kDateFormat : ShellString::kUpdateCheckSettings);
         lstrcpynA(offer->text, text.c_str(), sizeof offer->text);
+    } else if (id == Msg::kCommandUpdateCheck || id == Msg::kCommandUpdateCheckMenu ||
+               id == Msg::kCommandUpdateCheckKey) {
+        if (application_) AdminDialogs::UpdateCheck(*application_);
+    } else if (id == Msg::kCommandDateFormat) {
+        if (application_) AdminDialogs::DateFormat(*application_);
     } else if (!OnLayoutCommand(id, fromControl)) {
-        // The settings dialogs come with the dialogs.
         return 0;
     }
     SetFocus(window_);
@@ -676,6 +684,7 @@ LRESULT MainWindow::OnSysCommand(WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (id == Msg::kSysAdminLogon) return OnAdminLogon();
+    if (OnAdminCommand(id)) return 0;
     if (id == Msg::kSysLockDesktop) {
         EnableTimers(0);
         if (application_) application_->Layout().LockDesktop();
@@ -764,11 +773,49 @@ LRESULT MainWindow::OnAdminLogon()
     return result;
 }
 
+// The settings dialogs of the system menu and the administrator's commands; 1 when handled.
+int MainWindow::OnAdminCommand(UINT id)
+{
+    if (!application_) return 0;
+    Application& application = *application_;
+    switch (id) {
+    case Msg::kSysUpdateCheck: AdminDialogs::UpdateCheck(application); break;
+    case Msg::kSysDateFormat: AdminDialogs::DateFormat(application); break;
+    case Msg::kSysPermissions: AdminDialogs::Permissions(application); break;
+    case Msg::kSysDataCleanUp: {
+        DataServiceHandle* data = dataHandle_.get();
+        application.CleanUpData(data ? std::function<int()>([data] { return data->CleanUpData(); })
+                                     : std::function<int()>());
+        break;
+    }
+    case Msg::kSysLoggedOnUsers:
+        if (application.GetAccessMode() == DataAccess::kServer) {
+            AdminDialogs::LoggedOnUsers(application);
+        } else if (dataHandle_) {
+            application.LogoffAllUsers();
+        }
+        break;
+    default: return 0;
+    }
+    if (application_) SetFocus(window_);
+    return 1;
+}
+
 LRESULT MainWindow::OnRelogonRequest()
 {
     if (!application_) return 0;
     Application& application = *application_;
     const int result = application.Relogon();
+    if (!result && !application.CleanedUp()) {
+        application.LeaveAdminDisplay();
+        LogWriter(1).Write("return to normal use failed: the administrator display was left");
+    }
+    if (application.CleanedUp()) {
+        ShellString::ShowNotice(instance_, window_, ShellString::kEndAfterCleanUp,
+                                MB_ICONINFORMATION);
+        PostMessageA(window_, WM_CLOSE, 0, 0);
+        return 1;
+    }
     if (!result) return 0;
     if (dataHandle_) dataHandle_->Resume(application.Session().GetSlot());
     SendToFixed(OrgLibraryMessage::UM_RELOGON, 0, 0, DesktopSeam::kOrganisation);

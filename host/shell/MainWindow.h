@@ -71,6 +71,7 @@ private:
     LRESULT OnForcedEnd(WPARAM wParam, LPARAM lParam);
     LRESULT OnAdminLogon();
     LRESULT OnRelogonRequest();
+    int OnAdminCommand(UINT id);
     LRESULT OnOrgCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM timerId);
     LRESULT ServeData(UINT message, WPARAM wParam, LPARAM lParam, bool guarded);

@@ -32,6 +32,8 @@ public:
     int UserFlagSet(int userId) const;
 
     OrgData& Data() { return data_; }
+    // The data server's organisation operations; null in folder mode.
+    OrgServer* Server() { return server_.get(); }
 
 private:
     OrgFileWin files_;

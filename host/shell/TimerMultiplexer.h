@@ -44,6 +44,13 @@ public:
     // run non-zero starts the registration with the update interval, 0 removes it. 1.
     int Set(unsigned key, int run);
     void SetEnabled(int enabled) { enabled_ = enabled ? 1 : 0; }
+    // The update-check settings changed: each registration takes the new interval when it is
+    // next reloaded.
+    void SetSettings(int intervalSeconds, int autoCheckOff)
+    {
+        intervalMs_ = static_cast<unsigned>(intervalSeconds) * secondMs_;
+        autoCheckOff_ = autoCheckOff;
+    }
     int IsEnabled() const { return enabled_; }
     // One tick of host timer 1.
     void OnHostTimer();

@@ -16,4 +16,9 @@ const UINT kStoreBatch = WM_USER + 501;
 // wParam the query mode, answered after a fetch of the updates.
 const UINT kFetchQuery = WM_USER + 502;
 
+// To the calendar fixture's window (fixture_calendar): wParam a time value of the first day,
+// lParam how many days; it asks the host for their day colours and logs
+// "colours <answer> <colour>,<colour>...".
+const UINT kAskDayColours = WM_USER + 503;
+
 }  // namespace FixtureProbe

@@ -13,6 +13,10 @@ first line of the file "control" in the state folder:
   extra               send a correct reply followed by bytes it did not announce
   length N            send a reply whose length prefix is N (unsigned 32-bit), then close
   status N            answer status N without data
+  data HEX            answer status 0 with the reply data HEX (hexadecimal bytes)
+  generation N        start generation N of the data (as a rebuilt server would), then serve
+A line that begins with "@C " (C a command code) applies to that command only; every other
+command is served normally (modes that act before the request is read apply to all).
 The server stops by itself after --idle seconds without a connection.
 """
 
@@ -208,6 +212,10 @@ class Store:
         self.state["sequence"] += 1
         return self.state["sequence"]
 
+    def touch_owner(self, owner):
+        """An owner's stamp in the update table only grows: every change of its data moves it."""
+        self.state.setdefault("stamps", {})[str(owner)] = self.next_sequence()
+
     def records(self, r, command):
         """Commands 7 to 9; per record: tag, reserved byte, owner count, type, and per owner
         {int32 owner, [int32 old number], padding, int32 number} (see the client's store)."""
@@ -222,6 +230,7 @@ class Store:
             out += cstr(tag) + struct.pack("<bhb", 0, len(owners), command - 7)
             for owner, old in owners:
                 entries = self.item(tag, owner)
+                self.touch_owner(owner)
                 if command == 7:
                     number = self.state["next_number"]
                     self.state["next_number"] += 1
@@ -250,14 +259,20 @@ class Store:
 
     def update_table(self):
         out = bytearray(struct.pack("<i", self.state["generation"]))
-        stamps = {}
-        for key, entries in self.state["items"].items():
-            owner = int(key.rsplit("|", 1)[1])
-            for e in entries:
-                stamps[owner] = max(stamps.get(owner, 0), e["seq"])
-        for owner in sorted(stamps):
-            out += struct.pack("<ii", owner, stamps[owner])
+        # Owners in the order they first had data: a new owner never moves the ones before it,
+        # so a client comparing tables pair by pair sees only changed stamps.
+        stamps = self.state.get("stamps", {})
+        for owner in stamps:
+            out += struct.pack("<ii", int(owner), stamps[owner])
         return S_OK, bytes(out)
+
+    def start_generation(self, generation):
+        """A rebuilt server: a new generation, and the update table starts anew."""
+        with self.lock:
+            if self.state["generation"] != generation:
+                self.state["generation"] = generation
+                self.state["stamps"] = {o: self.next_sequence() for o in self.state.get("stamps", {})}
+                self.save()
 
     # Dispatch --------------------------------------------------------------------------------
     def serve(self, command, argument, payload, address):
@@ -324,7 +339,8 @@ class Store:
             return S_OK, b""
         if command == 22:
             tag, owner = r.text(), r.i32()
-            st["items"].pop("%s|%d" % (tag, owner), None)
+            if st["items"].pop("%s|%d" % (tag, owner), None) is not None:
+                self.touch_owner(owner)
             return S_OK, b""
         if command == 23:
             return self.update_table()
@@ -377,14 +393,22 @@ class Handler(socketserver.BaseRequestHandler):
             pass
 
     def handle(self):
-        mode, value = self.server.current_mode()
+        only, mode, value = self.server.current_mode()
         try:
             if mode == "silent":
                 return self.wait_for_close()
             request = self.read_request()
-            if request is None or mode == "close":
+            if request is None:
+                return
+            if only is not None and request[0] != only:
+                mode = "normal"
+            if mode == "close":
                 return
             self.server.log(request[0], mode)
+            if mode == "data":
+                return self.request.sendall(reply_bytes(0, value))
+            if mode == "generation":
+                self.server.store.start_generation(value)
             if mode == "stall":
                 return self.wait_for_close()
             if mode == "stallhead":
@@ -420,6 +444,7 @@ class DataServer(socketserver.ThreadingTCPServer):
         self.last_activity = time.monotonic()
 
     def current_mode(self):
+        """(command or None, mode, value) from the control file's first line."""
         text = self.default_mode
         try:
             with open(os.path.join(self.folder, "control"), encoding="ascii") as f:
@@ -427,8 +452,15 @@ class DataServer(socketserver.ThreadingTCPServer):
         except OSError:
             pass
         parts = text.split()
+        only = None
+        if parts and parts[0].startswith("@"):
+            only = int(parts.pop(0)[1:])
+        if not parts:
+            return only, "normal", 0
+        if parts[0] == "data":
+            return only, "data", bytes.fromhex(parts[1] if len(parts) > 1 else "")
         value = int(parts[1], 0) if len(parts) > 1 else 0
-        return parts[0], value
+        return only, parts[0], value
 
     def log(self, command, mode):
         with open(os.path.join(self.folder, "requests.log"), "a", encoding="ascii") as f:

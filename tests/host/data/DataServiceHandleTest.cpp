@@ -28,16 +28,21 @@ TEST(DataServiceHandle, ServesOnlyTheDataMessages)
     }
 }
 
-TEST(DataServiceHandle, WithoutServiceEveryMessageAnswersZero)
+// A server-mode handle whose server is not configured: the service stands, every request
+// fails at once (status 34) and hands out nothing; nothing waits for a connection.
+TEST(DataServiceHandle, AServerThatCannotBeReachedBringsNothing)
 {
-    // A server-mode handle: no server back end stands behind it.
     DataServiceHandle handle({10001, 5, "handle_none", 31000});
-    ASSERT_FALSE(handle.HasService());
+    ASSERT_TRUE(handle.HasService());
+    EXPECT_EQ(1, handle.LoadCache());
     DataRequest request(1, "Schedule0100", 10001);
-    for (UINT message : {1074u, 1075u, 1076u, 1077u, 1078u, 1080u, 1081u, 1082u, 1124u}) {
+    EXPECT_EQ(1, Send(handle, 1074, &request, 0));
+    EXPECT_EQ(0, request.GetBlockCount());
+    const uint8_t block[] = {1, 2, 3};
+    request.AddBlock(block, sizeof block);
+    for (UINT message : {1076u, 1077u, 1081u, 1124u}) {
         EXPECT_EQ(0, Send(handle, message, &request, 0)) << message;
     }
-    EXPECT_EQ(0, handle.LoadCache());
 }
 
 TEST(DataServiceHandle, FreeTakesBackTheHostsBlocks)
@@ -68,17 +73,18 @@ TEST(DataServiceHandle, FreeTakesBackTheHostsBlocks)
     EXPECT_EQ(0, Send(handle, 1080, &query));
 }
 
-TEST(DataServiceHandle, WithoutServiceTheOperationsAnswerZeroAndTheTimeMinusOne)
+// In server mode the new-data flag is the server back end's; the clean-up is the server's own.
+TEST(DataServiceHandle, InServerModeTheNewDataFlagIsTheServersAndTheTimeMinusOne)
 {
     DataServiceHandle handle({10001, 5, "handle_none", 31000});
     handle.Suspend(7);
     handle.Resume(7);
     handle.SetMinimized(SIZE_MINIMIZED);
+    EXPECT_EQ(1, handle.HasNewData());
     handle.SetNewData(0);
     EXPECT_EQ(0, handle.HasNewData());
     EXPECT_EQ(-1, handle.GetLastUpdateTime());
     EXPECT_EQ(0, handle.CleanUpData());
-    EXPECT_EQ(0, handle.SaveCache());
 }
 
 // Only SIZE_MINIMIZED limits the fetches to the user's own messages; a maximised window

@@ -390,36 +390,35 @@ TEST(OrgServerErrorTest, TextIconAndForcedEndByStatus)
         bool password;
         OrgServerErrorBox::Icon icon;
         std::string text;
-        bool forcedEnd;
+        int forcedEndReason;  // one per cause: 1 administrator, 2 connection, 3 session
     } cases[] = {
-        {2, 1, false, OrgServerErrorBox::kNone, "", false},
+        {2, 1, false, OrgServerErrorBox::kNone, "", 0},
         {3, 1, false, OrgServerErrorBox::kInformation,
-         "他のユーザーが管理機能で作業中です。しばらく待って使用してください。", true},
+         "他のユーザーが管理機能で作業中です。しばらく待って使用してください。", 1},
         {3, 0, false, OrgServerErrorBox::kInformation,
          "管理者から強制終了の通知が来ました。\nFERROWYNを終了します。しばらく待って使用してくださ"
          "い。",
-         true},
-        {4, 0, false, OrgServerErrorBox::kInformation, "データ整理中のためログオンできません。",
-         false},
+         1},
+        {4, 0, false, OrgServerErrorBox::kInformation, "データ整理中のためログオンできません。", 0},
         {9, 1, false, OrgServerErrorBox::kStop,
          "バージョンが違うため、現サーバーに対応していません。\n正しいバージョンを再インストールし"
          "てください。\nErrCode:Msysd/9",
-         false},
-        {11, 0, false, OrgServerErrorBox::kInformation, "パスワードが正しくありません。", false},
-        {33, 0, false, OrgServerErrorBox::kStop, connect + "\nErrCode:Msysd/33", true},
-        {34, 0, true, OrgServerErrorBox::kStop, connect + "\nErrCode:Msysd/34", false},
+         0},
+        {11, 0, false, OrgServerErrorBox::kInformation, "パスワードが正しくありません。", 0},
+        {33, 0, false, OrgServerErrorBox::kStop, connect + "\nErrCode:Msysd/33", 2},
+        {34, 0, true, OrgServerErrorBox::kStop, connect + "\nErrCode:Msysd/34", 0},
         {12, 0, false, OrgServerErrorBox::kStop,
-         "他の管理者ログオンにより管理者機能から強制ログオフします。", true},
+         "他の管理者ログオンにより管理者機能から強制ログオフします。", 3},
         {12, 0, true, OrgServerErrorBox::kStop,
-         "パスワードを変更できません。\nFERROWYNを再起動してください。", false},
+         "パスワードを変更できません。\nFERROWYNを再起動してください。", 0},
         {52, 1, false, OrgServerErrorBox::kStop,
-         "他の管理者ログオンにより管理者機能から強制ログオフします。", false},
+         "他の管理者ログオンにより管理者機能から強制ログオフします。", 0},
     };
     for (const Case& c : cases) {
         OrgServerErrorBox box = OrgServerError::Choose(c.status, c.flag, c.password);
         EXPECT_EQ(c.icon, box.icon) << c.status;
         EXPECT_EQ(c.text, box.text) << c.status;
-        EXPECT_EQ(c.forcedEnd, box.forcedEnd) << c.status;
+        EXPECT_EQ(c.forcedEndReason, box.forcedEndReason) << c.status;
     }
 }
 

@@ -51,6 +51,7 @@ protected:
         return data.Init("Data", 2);
     }
 
+    // With the one reason of its cause: 1 for status 3, 2 for 33, 3 for 12.
     bool ForcedEndPosted(int status)
     {
         MSG msg;
@@ -58,7 +59,8 @@ protected:
                           MainWindowMessage::UM_FORCED_END, PM_REMOVE)) {
             return false;
         }
-        return msg.wParam == 2 && msg.lParam == status;
+        const WPARAM reason = status == 3 ? 1 : status == 33 ? 2 : 3;
+        return msg.wParam == reason && msg.lParam == status;
     }
 
     int port_ = 0;

@@ -1,8 +1,7 @@
 // Vantor.exe's session in folder mode, seen from outside the way another PC sees it: the slot
 // file "LOGON" of the data folder, "ABENDINF" of the program folder and the registry values
-// of the last logon, over start, close, crash and restart, two PCs on one data folder, the
-// administrator logon refused while the program has no administration panel, and a logoff
-// forced by another PC.
+// of the last logon, over start, close, crash and restart, two PCs on one data folder taking
+// turns as administrator with the administration panel, and a logoff forced by another PC.
 #include "support/ProgramFolder.h"
 #include "support/FixtureProbes.h"
 
@@ -168,36 +167,59 @@ TEST(VantorSession, SlotLivesFromLogonToCloseAndACrashedRunsSlotIsTakenBack)
     EXPECT_TRUE(SlotsInUse(folder).empty());
 }
 
-// The administrator logon would lock the desktop for the administration panel, which the
-// program does not have yet: it is refused at once, as if cancelled, on both PCs.
-TEST(VantorSession, TwoPcsTakeTwoSlotsAndStayNormalUsersWithoutTheAdministrationPanel)
+// The administration panel's window among the main window's children, or null.
+HWND FindAdminPanel(HWND mainWindow)
+{
+    return FindWindowExA(mainWindow, nullptr, "LUNNET_Admin", nullptr);
+}
+
+// Clicks a line of the panel as the mouse would (lines are bands 30 pixels high from y 15).
+void ClickPanelLine(HWND panel, int line)
+{
+    PostMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 15 + 30 * line + 10));
+}
+
+// Two PCs: A's administrator logon takes its slot to state 2 and shows the panel in place of
+// the plug-ins; B's administrator logon takes over, and A's next organisation change finds
+// itself demoted; the panel's last line brings B back to normal use with its desktop as before.
+TEST(VantorSession, TwoPcsTakeTurnsAsAdministratorAndTheLastPanelLineLeadsBack)
 {
     Pc a("session_a");
     ASSERT_TRUE(a.mainWindow);
     Pc b("session_b", &a.folder);
     ASSERT_TRUE(b.mainWindow);
-    const std::vector<Slot> inUse = SlotsInUse(a.folder);
-    ASSERT_EQ(2u, inUse.size());
-    EXPECT_NE(inUse[0].number, inUse[1].number);
     const int32_t slotA = a.SlotNumber();
     const int32_t slotB = b.SlotNumber();
-    EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotA).state);
-    EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotB).state);
+    EXPECT_NE(slotA, slotB);
 
     for (Pc* pc : {&a, &b}) {
-        // A confirmation box would keep the answer from coming.
-        DWORD_PTR answer = 1;
-        ASSERT_NE(0, SendMessageTimeoutA(pc->mainWindow, WM_SYSCOMMAND, kSysAdminLogon, 0,
-                                         SMTO_BLOCK, 5000, &answer));
-        EXPECT_EQ(0u, answer);
-        const HWND probe = FindDataProbe(pc->mainWindow);
-        ASSERT_TRUE(probe);
-        EXPECT_TRUE(IsWindowEnabled(probe));
-        EXPECT_NE(std::string::npos,
-                  pc->folder.ReadFile("Log.txt").find("administrator logon refused"));
+        PostMessageA(pc->mainWindow, WM_SYSCOMMAND, kSysAdminLogon, 0);
+        VantorProcess::Box box;
+        ASSERT_TRUE(pc->program.AnswerBox(&box));
+        EXPECT_EQ("FERROWYN 確認", box.caption);
+        HWND panel = nullptr;
+        for (int i = 0; i < 200 && !panel; ++i, Sleep(50)) panel = FindAdminPanel(pc->mainWindow);
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(IsWindowVisible(panel));
+        EXPECT_FALSE(IsWindowEnabled(FindDataProbe(pc->mainWindow)));
+        char title[128] = "";
+        GetWindowTextA(pc->mainWindow, title, sizeof title);
+        EXPECT_EQ(0, std::string(title).rfind("FERROWYN  管理機能 - ", 0)) << title;
     }
     EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotA).state);
+    EXPECT_EQ(LogonSlotFile::kAdministrator, FindSlot(a.folder, slotB).state);
+
+    ClickPanelLine(FindAdminPanel(b.mainWindow), 9);
+    for (int i = 0; i < 200 && FindAdminPanel(b.mainWindow); ++i) Sleep(50);
+    EXPECT_FALSE(FindAdminPanel(b.mainWindow));
+    EXPECT_TRUE(IsWindowEnabled(FindDataProbe(b.mainWindow)));
     EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, slotB).state);
+
+    // A was demoted while its panel stood: its last line still leads back.
+    ClickPanelLine(FindAdminPanel(a.mainWindow), 9);
+    for (int i = 0; i < 200 && FindAdminPanel(a.mainWindow); ++i) Sleep(50);
+    EXPECT_FALSE(FindAdminPanel(a.mainWindow));
+    EXPECT_TRUE(IsWindowEnabled(FindDataProbe(a.mainWindow)));
 
     for (Pc* pc : {&a, &b}) PostMessageA(pc->mainWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, a.program.WaitForExit());

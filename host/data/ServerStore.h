@@ -1,0 +1,123 @@
+#pragma once
+
+#include "host/data/DataServerLink.h"
+#include "host/data/LocalStoreFiles.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The data server back end of the data service: each operation becomes data commands sent
+// through its own link, and each reply is turned back into the entry buffers that the service
+// walks. It keeps the server's update table, from which the periodic fetch learns whose data
+// changed, and an owner table of what was fetched since; both live on across runs in the file
+// "UpdateInfo", little-endian:
+//   int32 user id; int32 T; T bytes update table; int32 O (owner table capacity in bytes);
+//   int32 owner entry count; O bytes owner table of {int32 owner, int32 kind, int32 fetched}.
+// Update table (reply of SRV_GET_UPDATE_TABLE): int32 generation, then {int32 owner, int32 stamp}.
+//
+// A reply of SRV_GET_DATA: int32 generation; int32 sequence; 1 byte; int32 item count n; n items
+// {int32 L; int32 first number; 1 byte type; int32 second number; L - 9 bytes record}. Items of
+// a type other than 0 (added) and 1 (changed) are deletions. Every count, length and offset of a
+// reply is checked against the reply's length before it is used; a reply that does not hold what
+// it announces is refused whole (-2) and nothing of it is applied.
+//
+// Results: 1 success; -1 bad tag; -2 failure; -3 stale position or no memory; -4 buffer too small
+// (needed size given); -5 session refused; -8 and -9 the server's statuses 5 and 6; 10 its status
+// 14.
+class ServerStore {
+public:
+    // Posts UM_FORCED_END (reason, status) to the main window.
+    using ForcedEndSink = std::function<void(int reason, int status)>;
+
+    static constexpr int32_t kOwnerTableStep = 5000;
+    static constexpr int32_t kOwnerEntrySize = 12;
+    static constexpr int kTagLimit = 32;
+
+    // Reads updateInfoPath; a file of another user, or one that does not hold what its lengths
+    // and counts announce, is ignored.
+    ServerStore(int32_t userId, int32_t sessionId, std::unique_ptr<DataServerLink> link,
+                ForcedEndSink forcedEnd, LocalStoreFiles& files = SystemStoreFiles(),
+                std::string updateInfoPath = "UpdateInfo");
+    // Writes updateInfoPath.
+    ~ServerStore();
+
+    ServerStore(const ServerStore&) = delete;
+    ServerStore& operator=(const ServerStore&) = delete;
+
+    // The first stage of reading an item from the position: one SRV_GET_DATA, whose reply is
+    // kept; needed = the buffer the second stage needs. 1, or a mapped status with needed 0.
+    int BeginRead(int32_t kind, const char* tag, int32_t owner, int32_t position,
+                  const uint32_t* stamps, int32_t* needed);
+    // The second stage, on the kept reply: entries {int32 length, bytes} into buffer (records
+    // with fields 4, 5 and 8 set from the item, deletions as a 4-byte number), position and
+    // stamps moved on; bytes = what was written. -3 when the reply belongs to another state of
+    // the item (stale: read again from 0), -4 with needed.
+    int ReadRecords(int32_t owner, int32_t* position, uint8_t* buffer, int32_t bufferSize,
+                    uint32_t* stamps, int32_t* bytes, int32_t* needed);
+    // Adds, changes or deletes (field 9) one record; number = the server's number for it, also
+    // written into field 8 of record for an addition. 1, 0 when the reply holds no number, or a
+    // mapped status.
+    int StoreRecord(int32_t kind, const char* tag, int32_t owner, uint8_t* record, int32_t length,
+                    int32_t* number);
+
+    int ReadFile(const char* name, int32_t key0, int32_t key3, int32_t bufferSize, uint8_t* buffer,
+                 int32_t* length);
+    int WriteFile(const char* name, int32_t key0, int32_t key3, int32_t length,
+                  const uint8_t* data);
+    int DeleteFile(const char* name, int32_t key0, int32_t key3);
+
+    // 0 (also when unchanged), -200 rebuilt (every cached record must go), -201 first table,
+    // -2 or a mapped status.
+    int RefreshUpdateTable();
+    // 1 when the owner's data was fetched and its stamp has not changed since; otherwise the
+    // owner counts as fetched from now on and 0.
+    int IsOwnerUnchanged(int32_t owner, int32_t kind);
+    uint32_t NewestStamp() const;
+    // A read of the owner's data that failed: the owner counts as changed until one succeeds.
+    void MarkUnfetched(int32_t owner);
+
+    int GetNewData() const { return newData_; }
+    void SetNewData(int flag) { newData_ = flag ? 1 : 0; }
+    void SetSession(int32_t session) { session_ = session; }
+    int IsUsable() const { return usable_; }
+    int GetOwnerCount() const { return static_cast<int>(owners_.size()); }
+    const std::vector<uint8_t>& GetUpdateTable() const { return updateTable_; }
+
+    // The result for the link's last status after a failed command, with its effects.
+    int MapStatus(int status);
+
+    // The stored name of a named block: key3 in decimal before the name when it is not 0.
+    static std::string StoredName(const char* name, int32_t key3);
+
+private:
+    struct Owner {
+        int32_t owner;
+        int32_t kind;
+        int32_t fetched;
+    };
+
+    int CheckTag(const char* tag) const;
+    int Failed();
+    void ReadUpdateInfo();
+    void WriteUpdateInfo();
+    void ClearTables();
+    int SendStore(int32_t operation, const char* tag, const std::vector<int32_t>& owners,
+                  int32_t number, const uint8_t* record, int32_t length);
+
+    std::unique_ptr<DataServerLink> link_;
+    ForcedEndSink forcedEnd_;
+    LocalStoreFiles& files_;
+    std::string updateInfoPath_;
+    int32_t userId_;
+    int32_t session_;
+    int usable_ = 1;
+    int tableStale_ = 0;
+    int newData_ = 1;
+    std::vector<uint8_t> updateTable_;
+    std::vector<Owner> owners_;
+    std::vector<uint8_t> keptReply_;
+    bool hasKeptReply_ = false;
+};

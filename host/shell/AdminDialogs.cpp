@@ -1,0 +1,479 @@
+#include "host/shell/AdminDialogs.h"
+
+#include "foundation/DateText.h"
+#include "foundation/MessageBoxSeam.h"
+#include "host/data/DataAccess.h"
+#include "host/data/OrgData.h"
+#include "host/shell/Application.h"
+#include "host/shell/LogonUsersOrder.h"
+#include "host/shell/MainWindowCommands.h"
+#include "host/shell/ShellStrings.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kUpdateCheckDialog = 133;
+const int kDateFormatDialog = 157;
+const int kPermissionDialog = 159;
+const int kUsersDialog = 198;
+const int kIntervalEdit = 1000;
+const int kAutoCheckOn = 1009;
+const int kAutoCheckOff = 1010;
+const int kFormatList = 1008;
+const int kFormatSample = 1011;
+const int kFirstPermissionList = 1008;
+const int kUsersList = 1036;
+const int kUsersCount = 1037;
+const int kLogoffButton = 1021;
+const int kSelectAllButton = 1022;
+const int kClearButton = 1023;
+const int kEndButton = 1024;
+const int kMinimumInterval = 10;
+const int kMaximumInterval = 7200;
+const int kFormatCount = 12;
+const int kLevels = 5;
+
+Application* AppOf(HWND dialog)
+{
+    return reinterpret_cast<Application*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
+}
+
+Application* TakeApp(HWND dialog, UINT message, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, GWLP_USERDATA, lParam);
+    return AppOf(dialog);
+}
+
+void ShowAdminError(Application& app, HWND owner, UINT textId)
+{
+    const std::string text = ShellString::Load(app.GetInstance(), textId);
+    const std::string caption = ShellString::Load(app.GetInstance(), ShellString::kNoticeCaption);
+    ShowMessageBox(owner, text.c_str(), caption.c_str(), MB_ICONERROR);
+}
+
+// Dialog 133 ---------------------------------------------------------------------------------
+
+void EnableInterval(HWND dialog, bool on)
+{
+    EnableWindow(GetDlgItem(dialog, kIntervalEdit), on);
+}
+
+INT_PTR CALLBACK UpdateCheckProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Application* app = TakeApp(dialog, message, lParam);
+    if (!app) return FALSE;
+    if (message == WM_INITDIALOG) {
+        const bool on = app->GetAutoCheckOff() == 0;
+        SetDlgItemInt(dialog, kIntervalEdit, static_cast<UINT>(app->GetUpdateInterval()), FALSE);
+        SendDlgItemMessageA(dialog, kIntervalEdit, EM_LIMITTEXT, 15, 0);
+        CheckRadioButton(dialog, kAutoCheckOn, kAutoCheckOff, on ? kAutoCheckOn : kAutoCheckOff);
+        EnableInterval(dialog, on);
+        AdminDialogs::CenterOverOwner(app->GetMainWindow(), dialog);
+        SetFocus(GetDlgItem(dialog, on ? kIntervalEdit : kAutoCheckOff));
+        return FALSE;
+    }
+    if (message != WM_COMMAND) return FALSE;
+    switch (LOWORD(wParam)) {
+    case kAutoCheckOn: EnableInterval(dialog, true); return TRUE;
+    case kAutoCheckOff: EnableInterval(dialog, false); return TRUE;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
+    case IDOK: {
+        if (IsDlgButtonChecked(dialog, kAutoCheckOff) == BST_CHECKED) {
+            app->SetUpdateSettings(app->GetUpdateInterval(), 1);
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        char text[16] = "";
+        GetDlgItemTextA(dialog, kIntervalEdit, text, sizeof text);
+        char* end = nullptr;
+        const long interval = std::strtol(text, &end, 10);
+        if (end == text || *end != '\0' || interval < kMinimumInterval ||
+            interval > kMaximumInterval) {
+            ShellString::ShowNotice(app->GetInstance(), dialog, ShellString::kIntervalRange,
+                                    MB_ICONINFORMATION);
+            return TRUE;
+        }
+        app->SetUpdateSettings(static_cast<int>(interval), 0);
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
+// Dialog 157 ---------------------------------------------------------------------------------
+
+// Today's date in the chosen format, written as every deliverable writes its dates.
+void ShowSample(HWND dialog, Application& app, int format)
+{
+    std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    if (!local) return;
+    const DateText::Date date = {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
+                                 local->tm_hour,        local->tm_min,     local->tm_sec};
+    const int stored = format >= 2 && format <= kFormatCount ? format : 1;
+    const std::string pattern =
+        ShellString::Load(app.GetInstance(), ShellString::kFirstDatePattern + stored - 1);
+    char text[128] = "";
+    DateText::Format(pattern.c_str(), date, format == kFormatCount ? 1988 : 0, text, sizeof text);
+    SetDlgItemTextA(dialog, kFormatSample, text);
+}
+
+INT_PTR CALLBACK DateFormatProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Application* app = TakeApp(dialog, message, lParam);
+    if (!app) return FALSE;
+    if (message == WM_INITDIALOG) {
+        for (int format = 1; format <= kFormatCount; ++format) {
+            const std::string name = ShellString::Load(
+                app->GetInstance(), ShellString::kFirstDateName + static_cast<UINT>(format) - 1);
+            SendDlgItemMessageA(dialog, kFormatList, CB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(name.c_str()));
+        }
+        SendDlgItemMessageA(dialog, kFormatList, CB_SETCURSEL, app->GetDateFormat() - 1, 0);
+        ShowSample(dialog, *app, app->GetDateFormat());
+        AdminDialogs::CenterOverOwner(app->GetMainWindow(), dialog);
+        return FALSE;
+    }
+    if (message != WM_COMMAND) return FALSE;
+    const int selected =
+        static_cast<int>(SendDlgItemMessageA(dialog, kFormatList, CB_GETCURSEL, 0, 0));
+    switch (LOWORD(wParam)) {
+    case kFormatList:
+        if (HIWORD(wParam) == CBN_SELCHANGE) ShowSample(dialog, *app, selected + 1);
+        return TRUE;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
+    case IDOK:
+        if (selected >= 0) app->SetDateFormat(selected + 1);
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+// Dialog 159 ---------------------------------------------------------------------------------
+
+const char* const kRightNames[] = {"N", "R", "RW"};
+
+int ListOf(int row, int column)
+{
+    return kFirstPermissionList + kLevels * row + column;
+}
+
+INT_PTR StorePermissions(HWND dialog, Application& app)
+{
+    uint8_t matrix[OrgData::kAuthoritySize] = {};
+    for (int row = 0; row < kLevels; ++row) {
+        for (int column = 0; column < kLevels; ++column) {
+            const LRESULT item = row == column ? 2
+                                               : SendDlgItemMessageA(dialog, ListOf(row, column),
+                                                                     CB_GETCURSEL, 0, 0);
+            matrix[row * kLevels + column] = item == 1 ? 1 : item == 2 ? 3 : 0;
+        }
+    }
+    OrgData& data = app.Organisation().Data();
+    if (app.GetAccessMode() == DataAccess::kServer) {
+        OrgServer* server = app.Organisation().Server();
+        if (server && server->ServerSetAuthorities(matrix)) return 1;
+        ShowAdminError(app, dialog, ShellString::kPermissionsRefused);
+        PostMessageA(app.GetMainWindow(), MainWindowMessage::UM_RELOGON_REQUEST, 0, 0);
+        return 2;
+    }
+    const int check = app.Logon() ? app.Logon()->CheckSlot(0) : 0;
+    if (check == 0) return data.SetAuthorities(matrix) ? 1 : 2;
+    ShowAdminError(app, dialog, ShellString::kPermissionsRefused);
+    PostMessageA(app.GetMainWindow(), check == 2 ? MainWindowMessage::UM_RELOGON_REQUEST : WM_CLOSE,
+                 0, 0);
+    return 2;
+}
+
+INT_PTR CALLBACK PermissionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Application* app = TakeApp(dialog, message, lParam);
+    if (!app) return FALSE;
+    if (message == WM_INITDIALOG) {
+        uint8_t matrix[OrgData::kAuthoritySize] = {};
+        app->Organisation().Data().GetAuthorities(matrix);
+        for (int row = 0; row < kLevels; ++row) {
+            for (int column = 0; column < kLevels; ++column) {
+                if (row == column) continue;
+                const HWND list = GetDlgItem(dialog, ListOf(row, column));
+                for (const char* name : kRightNames) {
+                    SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+                }
+                const uint8_t value = matrix[row * kLevels + column];
+                SendMessageA(list, CB_SETCURSEL, value == 3 ? 2 : value == 1 ? 1 : 0, 0);
+            }
+        }
+        AdminDialogs::CenterOverOwner(app->GetMainWindow(), dialog);
+        return TRUE;
+    }
+    if (message != WM_COMMAND) return FALSE;
+    if (LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, 0);
+        return TRUE;
+    }
+    if (LOWORD(wParam) == IDOK) {
+        EndDialog(dialog, StorePermissions(dialog, *app));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Dialog 198 ---------------------------------------------------------------------------------
+
+const char* const kColumnTitles[] = {"名前", "ログオン日時", "接続IP"};
+
+std::vector<LogonUsersOrder::Row> g_rows;
+int g_sortColumn = 1;
+int g_sortDirection = 1;
+
+int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM)
+{
+    return LogonUsersOrder::Compare(g_rows[static_cast<size_t>(first)],
+                                    g_rows[static_cast<size_t>(second)], g_sortColumn,
+                                    g_sortDirection);
+}
+
+std::string LogonTimeText(long long seconds)
+{
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    const std::tm* local = std::localtime(&time);
+    if (!local) return "";
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", local->tm_year + 1900,
+                  local->tm_mon + 1, local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec);
+    return text;
+}
+
+void KeepWidths(HWND list, Application& app)
+{
+    for (int column = 0; column < 3; ++column) {
+        const int width = ListView_GetColumnWidth(list, column);
+        if (width > 0) app.UsersDialog().widths[column] = width;
+    }
+}
+
+void MarkSelected(HWND dialog, LoggedOnUsers& users)
+{
+    const HWND list = GetDlgItem(dialog, kUsersList);
+    for (int i = 0; i < users.Count(); ++i) users.SetSelected(i, 0);
+    const int count = ListView_GetItemCount(list);
+    for (int item = 0; item < count; ++item) {
+        if (!(ListView_GetItemState(list, item, LVIS_SELECTED) & LVIS_SELECTED)) continue;
+        LVITEMA row = {};
+        row.mask = LVIF_PARAM;
+        row.iItem = item;
+        if (SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&row))) {
+            users.SetSelected(static_cast<int>(row.lParam), 1);
+        }
+    }
+}
+
+void FillUsers(HWND dialog, Application& app, LoggedOnUsers& users)
+{
+    const HWND list = GetDlgItem(dialog, kUsersList);
+    ListView_DeleteAllItems(list);
+    while (ListView_DeleteColumn(list, 0)) {
+    }
+    char count[48];
+    std::snprintf(count, sizeof count, "%ld / %ld", static_cast<long>(users.Count()),
+                  static_cast<long>(users.Capacity()));
+    SetDlgItemTextA(dialog, kUsersCount, count);
+    for (int column = 0; column < 3; ++column) {
+        LVCOLUMNA header = {};
+        header.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+        header.fmt = LVCFMT_LEFT;
+        header.cx = app.UsersDialog().widths[column];
+        header.pszText = const_cast<char*>(kColumnTitles[column]);
+        SendMessageA(list, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&header));
+    }
+    g_rows.clear();
+    OrgData& data = app.Organisation().Data();
+    for (int i = 0; i < users.Count(); ++i) {
+        const UserRecord* user = data.FindUser(users.User(i));
+        LogonUsersOrder::Row row = {i, user ? user->name : "", users.Time(i),
+                                    users.Address(i) ? users.Address(i) : ""};
+        g_rows.push_back(row);
+        if (users.User(i) == 0) continue;
+        LVITEMA item = {};
+        item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+        item.iItem = i;
+        item.pszText = const_cast<char*>(g_rows.back().name.c_str());
+        item.lParam = i;
+        item.state = users.IsSelected(i) ? LVIS_SELECTED : 0;
+        item.stateMask = LVIS_SELECTED;
+        const int at = static_cast<int>(
+            SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        const std::string time = LogonTimeText(users.Time(i));
+        const std::string& address = g_rows.back().address;
+        ListView_SetItemText(list, at, 1, const_cast<char*>(time.c_str()));
+        ListView_SetItemText(list, at, 2, const_cast<char*>(address.c_str()));
+    }
+    g_sortColumn = app.UsersDialog().sortColumn;
+    g_sortDirection = app.UsersDialog().sortDirection;
+    ListView_SortItems(list, CompareRows, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    SetFocus(list);
+}
+
+void EndUsersDialog(HWND dialog, Application& app, LoggedOnUsers& users)
+{
+    KillTimer(dialog, AdminDialogs::kUsersRefreshTimer);
+    MarkSelected(dialog, users);
+    app.UsersDialog().dialog = nullptr;
+    EndDialog(dialog, 2);
+}
+
+// 1 done, 0 the refresh failed (the failure was posted).
+int RefreshUsers(HWND dialog, Application& app, OrgServer& server)
+{
+    MarkSelected(dialog, server.LogonUsers());
+    const int refreshed = server.RefreshLogonUsers();
+    if (refreshed == 0) {
+        PostMessageA(dialog, AdminDialogs::UM_USERS_DIALOG_FAILED, 0, 0);
+        return 0;
+    }
+    if (refreshed == 2) {
+        KeepWidths(GetDlgItem(dialog, kUsersList), app);
+        FillUsers(dialog, app, server.LogonUsers());
+    }
+    return 1;
+}
+
+INT_PTR CALLBACK UsersProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Application* app = TakeApp(dialog, message, lParam);
+    if (!app || !app->Organisation().Server()) return FALSE;
+    OrgServer& server = *app->Organisation().Server();
+    LoggedOnUsers& users = server.LogonUsers();
+    const HWND list = GetDlgItem(dialog, kUsersList);
+    switch (message) {
+    case WM_INITDIALOG:
+        app->UsersDialog().dialog = dialog;
+        ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
+        if (!server.RefreshLogonUsers()) {
+            PostMessageA(dialog, AdminDialogs::UM_USERS_DIALOG_FAILED, 0, 0);
+        } else {
+            ListView_SetItemCount(list, users.Capacity());
+            SetTimer(dialog, AdminDialogs::kUsersRefreshTimer, AdminDialogs::kUsersRefreshMs,
+                     nullptr);
+        }
+        FillUsers(dialog, *app, users);
+        AdminDialogs::CenterOverOwner(app->GetMainWindow(), dialog);
+        return FALSE;
+    case WM_TIMER:
+        if (wParam != AdminDialogs::kUsersRefreshTimer) return FALSE;
+        KillTimer(dialog, AdminDialogs::kUsersRefreshTimer);
+        if (RefreshUsers(dialog, *app, server)) {
+            SetTimer(dialog, AdminDialogs::kUsersRefreshTimer, AdminDialogs::kUsersRefreshMs,
+                     nullptr);
+        }
+        return TRUE;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMLISTVIEW*>(lParam);
+        if (header->hdr.idFrom != kUsersList || header->hdr.code != LVN_COLUMNCLICK) return FALSE;
+        Application::UsersDialogState& state = app->UsersDialog();
+        if (header->iSubItem == state.sortColumn) {
+            state.sortDirection = state.sortDirection == 1 ? 2 : 1;
+        } else if (header->iSubItem >= 0 && header->iSubItem <= 2) {
+            state.sortColumn = header->iSubItem;
+            state.sortDirection = 1;
+        }
+        KeepWidths(list, *app);
+        g_sortColumn = state.sortColumn;
+        g_sortDirection = state.sortDirection;
+        ListView_SortItems(list, CompareRows, 0);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case kLogoffButton:
+            KillTimer(dialog, AdminDialogs::kUsersRefreshTimer);
+            MarkSelected(dialog, users);
+            for (int i = 0; i < users.Count(); ++i) {
+                if (users.IsSelected(i)) server.Logoff(users.Session(i));
+            }
+            if (RefreshUsers(dialog, *app, server)) {
+                SetTimer(dialog, AdminDialogs::kUsersRefreshTimer, AdminDialogs::kUsersRefreshMs,
+                         nullptr);
+            }
+            return TRUE;
+        case kSelectAllButton:
+        case kClearButton:
+            for (int i = 0; i < users.Count(); ++i) {
+                users.SetSelected(i, LOWORD(wParam) == kSelectAllButton ? 1 : 0);
+            }
+            KeepWidths(list, *app);
+            FillUsers(dialog, *app, users);
+            return TRUE;
+        case kEndButton:
+        case IDCANCEL: PostMessageA(dialog, WM_CLOSE, 0, 0); return TRUE;
+        default: return FALSE;
+        }
+    case WM_CLOSE: EndUsersDialog(dialog, *app, users); return TRUE;
+    default:
+        if (message != AdminDialogs::UM_USERS_DIALOG_FAILED) return FALSE;
+        KillTimer(dialog, AdminDialogs::kUsersRefreshTimer);
+        ShowAdminError(*app, dialog, ShellString::kUsersDialogRefused);
+        PostMessageA(app->GetMainWindow(), MainWindowMessage::UM_RELOGON_REQUEST, 0, 0);
+        EndUsersDialog(dialog, *app, users);
+        return TRUE;
+    }
+}
+
+INT_PTR Run(Application& app, int id, DLGPROC procedure)
+{
+    return DialogBoxParamA(app.GetInstance(), MAKEINTRESOURCEA(id), app.GetMainWindow(), procedure,
+                           reinterpret_cast<LPARAM>(&app));
+}
+
+}  // namespace
+
+namespace AdminDialogs {
+
+void CenterOverOwner(HWND owner, HWND dialog)
+{
+    RECT ownerRect = {}, own = {}, work = {};
+    GetWindowRect(owner, &ownerRect);
+    GetWindowRect(dialog, &own);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    int x = (ownerRect.left + ownerRect.right - width) / 2;
+    int y = (ownerRect.top + ownerRect.bottom - height) / 2;
+    x = std::max<int>(work.left, std::min<int>(x, work.right - width));
+    y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetFocus(dialog);
+}
+
+INT_PTR UpdateCheck(Application& application)
+{
+    return Run(application, kUpdateCheckDialog, UpdateCheckProc);
+}
+
+INT_PTR DateFormat(Application& application)
+{
+    return Run(application, kDateFormatDialog, DateFormatProc);
+}
+
+INT_PTR Permissions(Application& application)
+{
+    return Run(application, kPermissionDialog, PermissionProc);
+}
+
+INT_PTR LoggedOnUsers(Application& application)
+{
+    if (!application.Organisation().Server()) return 0;
+    return Run(application, kUsersDialog, UsersProc);
+}
+
+}  // namespace AdminDialogs
