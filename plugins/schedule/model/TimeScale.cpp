@@ -54,6 +54,8 @@ int32_t TimeScale::Reference() const
 
 int TimeScale::TimeToY(int32_t time, int exact) const
 {
+    // A minimised window has rows of 0 pixels; a scale of 0 comes only from bad settings.
+    if (scale <= 0 || pitch <= 0) return 0;
     if (time == 0) time = static_cast<int32_t>(std::time(nullptr));
     const int step = Step();
     const double perStep = static_cast<double>(pitch) / (static_cast<double>(scale) / step);
@@ -75,9 +77,11 @@ int32_t TimeScale::YToTime(int y, int exact, int noUpperClamp) const
 {
     const int step = Step();
     int64_t minutes = 0;
-    if (scale == kMonthScale) {
+    if (scale <= 0 || pitch <= 0) {
+        minutes = 0;
+    } else if (scale == kMonthScale) {
         const double perStep = static_cast<double>(pitch) / (static_cast<double>(scale) / step);
-        minutes = static_cast<int64_t>(y * step / perStep);
+        minutes = static_cast<int64_t>(static_cast<double>(y) * step / perStep);
     } else {
         minutes = static_cast<int64_t>(std::floor(static_cast<double>(y) * scale / pitch));
     }
