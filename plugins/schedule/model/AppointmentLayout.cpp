@@ -151,14 +151,15 @@ void AppointmentLayout::ArrangePart(std::vector<LayoutEntry*>& sorted, int resul
                                     const BoxRect& part, const LayoutView& view)
 {
     std::vector<LayoutEntry*> shown;
+    const int32_t reference = view.scale->Reference();
     for (LayoutEntry* entry : sorted) {
         entry->rect = {};
         if (!entry->isBox || !entry->visible) continue;
         const int32_t start = BoxStart(entry, results);
         const int32_t end = BoxEnd(entry, results, view.now);
         if (view.limitOn && static_cast<int64_t>(end) - start > view.limitSeconds) continue;
-        entry->rect = {part.left, view.scale->TimeToY(start, 1), part.right,
-                       view.scale->TimeToY(end, 1)};
+        entry->rect = {part.left, view.scale->TimeToYFrom(reference, start, 1), part.right,
+                       view.scale->TimeToYFrom(reference, end, 1)};
         if (!entry->rect.IsEmpty()) shown.push_back(entry);
     }
     // Clusters of boxes that overlap in time, by a running maximum of their ends.
