@@ -57,7 +57,10 @@ int32_t BoxEnd(const LayoutEntry* entry, int results, int32_t now)
 int AppointmentLayout::Add(const AppointmentRecord& record, const AppointmentStore& store,
                            int inAppointments)
 {
+    // A time of 0 classifies as inside; a result stored without its appointment has no
+    // appointment to show.
     const bool appointmentShown =
+        record.start != 0 &&
         (store.ClassifyRange(record.start, record.end, 1) & AppointmentStore::kOutside) == 0;
     std::unique_ptr<LayoutEntry> base(new LayoutEntry{nextId_, record, {}, -1, 1, 0, 0});
     const int baseId = base->id;

@@ -190,6 +190,24 @@ TEST_F(AppointmentLayoutTest, BadAndHiddenRecordsGetNoBox)
     EXPECT_EQ(180, BoxOf(51).right - BoxOf(51).left);
 }
 
+// A result stored without its appointment (start and end 0) shows the result alone.
+TEST_F(AppointmentLayoutTest, AResultWithoutAnAppointmentShowsTheResultAlone)
+{
+    AppointmentRecord record = Record(0, 0, 1);
+    record.resultStart = At(10, 0);
+    record.resultEnd = At(11, 0);
+    EXPECT_EQ(-1, layout_.Add(record, store_, 1));
+    const int result = layout_.Add(Record(0, 0, 2), store_, 0);  // nothing at all
+    EXPECT_EQ(-1, result);
+    layout_.Clear();
+    const int box = layout_.Add(record, store_, 0);
+    layout_.Arrange({0, 0, 200, kHeight}, View(1));
+    EXPECT_FALSE(layout_.GetBoxRect(box).IsEmpty());
+    for (const auto& entry : layout_.Entries()) {
+        if (entry->isBox && entry->record.resultStart == 0) EXPECT_TRUE(entry->rect.IsEmpty());
+    }
+}
+
 TEST(AppointmentLabel, LabelsSkipLeadingLinesAndStopAtALineOrFortyBytes)
 {
     struct Case {
@@ -209,6 +227,7 @@ TEST(AppointmentLabel, LabelsSkipLeadingLinesAndStopAtALineOrFortyBytes)
         {std::string(128, 'x'), 0, 0, 40},         // the longest text
         {std::string(60, '\r') + "", 0, 0, 40},    // CRs without LFs are text
         {header + "\r\nsecret", 1, 10, 6},
+        {header, 1, 8, 0},  // a private item with no text
         {header + std::string(45, 'b'), 1, 8, 40},
     };
     for (const Case& c : cases) {
