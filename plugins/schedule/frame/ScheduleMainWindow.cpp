@@ -245,7 +245,13 @@ void ScheduleMainWindow::Layout(int width, int height)
         InvalidateRect(ruler_->GetHwnd(), nullptr, TRUE);
         UpdateWindow(ruler_->GetHwnd());
     }
-    ReloadColumns();
+    // A new size reads the columns again only when it shows another period.
+    SetShownPeriod();
+    if (columns_ && columns_->LastTime() == loadedLast_ && view_.scale.top == loadedFirst_) {
+        columns_->Relayout();
+    } else {
+        ReloadColumns();
+    }
     InvalidateArea();
     InvalidateRect(GetHwnd(), nullptr, TRUE);
 }
@@ -289,6 +295,8 @@ void ScheduleMainWindow::ReloadColumns()
     if (!columns_) return;
     SetShownPeriod();
     columns_->LoadColumns(-1);
+    loadedFirst_ = columns_->FirstTime();
+    loadedLast_ = columns_->LastTime();
 }
 
 void ScheduleMainWindow::InvalidateArea()

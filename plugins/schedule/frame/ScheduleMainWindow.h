@@ -171,6 +171,9 @@ private:
     HBITMAP upBitmap_ = nullptr;
     HBITMAP downBitmap_ = nullptr;
     int32_t lastNow_ = 0;
+    // The period the columns were last read for.
+    int32_t loadedFirst_ = 0;
+    int32_t loadedLast_ = 0;
     char dateFormat_[DatePattern::kSize] = "%m/%d";
     int eraBase_ = 0;
     uint32_t hostVersion_ = 0;

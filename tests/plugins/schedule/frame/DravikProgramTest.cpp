@@ -94,11 +94,12 @@ struct Pc {
         return folder;
     }
 
+    // Sent as a user's action would come, also to a program that sat idle for a while
+    // (which Wine would take for hung and skip).
     LRESULT Command(WPARAM command)
     {
         DWORD_PTR result = 0;
-        SendMessageTimeoutA(schedule, WM_COMMAND, command, 0, SMTO_ABORTIFHUNG, kTimeoutMs,
-                            &result);
+        SendMessageTimeoutA(schedule, WM_COMMAND, command, 0, SMTO_NORMAL, kTimeoutMs, &result);
         return static_cast<LRESULT>(result);
     }
 
@@ -106,7 +107,7 @@ struct Pc {
     void Click(int x, int y)
     {
         DWORD_PTR result = 0;
-        SendMessageTimeoutA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y), SMTO_ABORTIFHUNG,
+        SendMessageTimeoutA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y), SMTO_NORMAL,
                             kTimeoutMs, &result);
     }
 
@@ -115,8 +116,8 @@ struct Pc {
     void Tick()
     {
         DWORD_PTR result = 0;
-        SendMessageTimeoutA(mainWindow, kFetchUpdates, 1, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &result);
-        SendMessageTimeoutA(mainWindow, kFireTimers, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &result);
+        SendMessageTimeoutA(mainWindow, kFetchUpdates, 1, 0, SMTO_NORMAL, kTimeoutMs, &result);
+        SendMessageTimeoutA(mainWindow, kFireTimers, 0, 0, SMTO_NORMAL, kTimeoutMs, &result);
     }
 
     // The appointment at an area point as the user's click and copy find it, or "<none>"
