@@ -21,6 +21,7 @@ const UINT kWatchArea = WM_APP + 1;
 
 HWND g_host = nullptr;
 WNDPROC g_hostProc = nullptr;
+HWND g_area = nullptr;
 WNDPROC g_areaProc = nullptr;
 LARGE_INTEGER g_first = {};
 int g_messages = 0;
@@ -46,9 +47,24 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return CallWindowProcA(g_hostProc, window, message, wParam, lParam);
 }
 
+// Gives the host's window and the schedule's area their own procedures back. The message that
+// closes the program passes the host's procedure and unloads this library on its way: no
+// procedure of it may be on that path.
+void Unwatch()
+{
+    if (g_hostProc != nullptr) {
+        SetWindowLongPtrA(g_host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hostProc));
+        g_hostProc = nullptr;
+    }
+    if (g_areaProc != nullptr && IsWindow(g_area)) {
+        SetWindowLongPtrA(g_area, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_areaProc));
+    }
+}
+
 LRESULT CALLBACK AreaProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const LRESULT result = CallWindowProcA(g_areaProc, window, message, wParam, lParam);
+    const WNDPROC areaProc = g_areaProc;
+    const LRESULT result = CallWindowProcA(areaProc, window, message, wParam, lParam);
     if (message == WM_PAINT && !g_done) {
         g_done = true;
         FILE* log = std::fopen("bench.log", "a");
@@ -57,6 +73,7 @@ LRESULT CALLBACK AreaProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                          MillisecondsSinceFirst(), g_messages, g_queries);
             std::fclose(log);
         }
+        Unwatch();
     }
     return result;
 }
@@ -67,6 +84,7 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     const HWND schedule = FindWindowExA(g_host, nullptr, "RedWndClass", nullptr);
     const HWND area = FindWindowExA(schedule, nullptr, "ScheduleWndClass", nullptr);
     if (area != nullptr && g_areaProc == nullptr) {
+        g_area = area;
         g_areaProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(area, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AreaProc)));
     }
@@ -99,12 +117,8 @@ FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int, int, char* displa
     return probe;
 }
 
-// The host's window outlives this library: its own procedure goes back before the library is
-// unloaded.
 FW_PLUGIN_EXPORT void __cdecl FinishChildWindow(HWND handle)
 {
-    if (g_hostProc != nullptr) {
-        SetWindowLongPtrA(g_host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hostProc));
-    }
+    Unwatch();
     if (handle != nullptr) DestroyWindow(handle);
 }

@@ -2,6 +2,8 @@
 // schedule is driven from outside with the messages and the clipboard a user's actions
 // bring; what it stored is read back from the data folder with the schedule's own model.
 #include "foundation/DataRequest.h"
+#include "foundation/protocol/MainWindowMessages.h"
+#include "foundation/protocol/PluginMessages.h"
 #include "host/data/DataItemName.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentStore.h"
@@ -24,9 +26,6 @@ const int32_t kUser = DemoLogon::kUserId;
 const WPARAM kCopy = 8;
 const WPARAM kPaste = 9;
 const WPARAM kResultView = 16;
-const UINT kRangePicked = 1032;   // the calendar's pick of a day
-const UINT kFetchUpdates = 1124;  // to the host: fetch the data changes now
-const UINT kFireTimers = 1125;    // to the host: tick every registered window now
 
 HWND FindChild(HWND parent, const char* className)
 {
@@ -103,6 +102,12 @@ struct Pc {
         return static_cast<LRESULT>(result);
     }
 
+    void Key(WPARAM key)
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(schedule, WM_KEYDOWN, key, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &result);
+    }
+
     // A click into the appointment area, as the left button brings it.
     void Click(int x, int y)
     {
@@ -116,8 +121,10 @@ struct Pc {
     void Tick()
     {
         DWORD_PTR result = 0;
-        SendMessageTimeoutA(mainWindow, kFetchUpdates, 1, 0, SMTO_NORMAL, kTimeoutMs, &result);
-        SendMessageTimeoutA(mainWindow, kFireTimers, 0, 0, SMTO_NORMAL, kTimeoutMs, &result);
+        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FETCH_UPDATES, 1, 0, SMTO_NORMAL,
+                            kTimeoutMs, &result);
+        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FIRE_TIMERS, 0, 0, SMTO_NORMAL,
+                            kTimeoutMs, &result);
     }
 
     // The appointment at an area point as the user's click and copy find it, or "<none>"
@@ -240,6 +247,16 @@ TEST(DravikProgram, AnAppointmentPastedOnOnePcIsCopiedOnTheOtherAndSettingsFollo
     ASSERT_TRUE(PutClipboard(std::string(1, '\0') + "other"));
     b.Command(kCopy);
     EXPECT_EQ(Today(9, 0) + Today(10, 30) + "00000255-定例会議", ClipboardScheduleText());
+    // Page Down shows the next page, where the same place holds nothing; Page Up goes back.
+    b.Key(VK_NEXT);
+    ASSERT_TRUE(PutClipboard(std::string(1, '\0') + "other" + std::string(1, '\0')));
+    b.Click(10, 20);
+    b.Command(kCopy);
+    EXPECT_EQ("other", ClipboardScheduleText());
+    b.Key(VK_PRIOR);
+    b.Click(10, 20);
+    b.Command(kCopy);
+    EXPECT_EQ(Today(9, 0) + Today(10, 30) + "00000255-定例会議", ClipboardScheduleText());
 
     // Texts that are not ours store nothing.
     for (const std::string& bad : {std::string("plain text"), std::string(1, '\0') + "2026/12/14",
@@ -251,8 +268,8 @@ TEST(DravikProgram, AnAppointmentPastedOnOnePcIsCopiedOnTheOtherAndSettingsFollo
     // A paste whose end would fall after 2029 is refused with a notice.
     const int32_t late = LocalTime::Make(2029, 12, 31, 23, 0, 0);
     DWORD_PTR answer = 0;
-    SendMessageTimeoutA(b.schedule, kRangePicked, static_cast<WPARAM>(late), 0, SMTO_ABORTIFHUNG,
-                        kTimeoutMs, &answer);
+    SendMessageTimeoutA(b.schedule, PluginMessage::UM_CALENDAR_RANGE_PICKED,
+                        static_cast<WPARAM>(late), 0, SMTO_ABORTIFHUNG, kTimeoutMs, &answer);
     b.Click(10, 20);
     ASSERT_TRUE(PutClipboard(std::string(1, '\0') + body));
     PostMessageA(b.schedule, WM_COMMAND, kPaste, 0);
@@ -318,15 +335,15 @@ TEST(DravikProgram, LostRightsAreToldAndTheViewIsKeptInTheSettings)
         WPARAM wParam;
         LPARAM lParam;
     } steps[] = {
-        {1030, 2, 1},         // font size 1
-        {WM_COMMAND, 17, 0},  // display limit off at the hour scale
-        {WM_COMMAND, 25, 0},  // the hour scale again: nothing
-        {WM_COMMAND, 26, 0},  // the day scale
-        {WM_COMMAND, 17, 0},  // display limit off at the day scale
-        {WM_COMMAND, 26, 0},  // nothing
-        {WM_COMMAND, 27, 0},  // the month scale
-        {WM_COMMAND, 17, 0},  // no display limit there
-        {1030, 3, 5},         // not a font size
+        {PluginMessage::UM_FONT_SIZE, 2, 1},  // font size 1
+        {WM_COMMAND, 17, 0},                  // display limit off at the hour scale
+        {WM_COMMAND, 25, 0},                  // the hour scale again: nothing
+        {WM_COMMAND, 26, 0},                  // the day scale
+        {WM_COMMAND, 17, 0},                  // display limit off at the day scale
+        {WM_COMMAND, 26, 0},                  // nothing
+        {WM_COMMAND, 27, 0},                  // the month scale
+        {WM_COMMAND, 17, 0},                  // no display limit there
+        {PluginMessage::UM_FONT_SIZE, 3, 5},  // not a font size
     };
     for (const auto& step : steps) {
         DWORD_PTR result = 0;

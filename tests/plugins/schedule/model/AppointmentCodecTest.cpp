@@ -184,17 +184,28 @@ TEST(AppointmentCodec, EveryDecodeCodeIsReached)
     EXPECT_EQ(0, unlinked.Change(3, kTag, 10002, 10002, out));
 }
 
-// Every read stays inside the block: a cut block is refused, never read past its end.
+// Every read stays inside the block: a cut block is refused, never read past its end, in the
+// writers' layout and in any other.
 TEST(AppointmentCodec, CutBlocksAreRefusedWithinTheirLength)
 {
-    const std::vector<uint8_t> good = AppointmentCodec::Encode(kTag, 1, 2, Sample("abc"));
-    for (size_t length = 0; length + 4 < good.size(); ++length) {
-        std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(length));
-        AppointmentRecord out;
-        EXPECT_LT(AppointmentCodec::DecodeBlock(cut.data(), static_cast<int32_t>(cut.size()), &out),
-                  0)
-            << "length " << length;
+    for (const std::vector<uint8_t>& good :
+         {AppointmentCodec::Encode(kTag, 1, 2, Sample("abc")), RecordWithout({})}) {
+        for (size_t length = 0; length + 4 < good.size(); ++length) {
+            std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(length));
+            AppointmentRecord out;
+            EXPECT_LT(
+                AppointmentCodec::DecodeBlock(cut.data(), static_cast<int32_t>(cut.size()), &out),
+                0)
+                << "length " << length << " of " << good.size();
+        }
     }
+    // The times are read as one run of 16 bytes from the start's place: with the end, the
+    // results and the text gone, the block ends 4 bytes short of that run.
+    std::vector<uint8_t> shortTimes = RecordWithout({15, 16, 17, 48, 49});
+    shortTimes.resize(shortTimes.size() - 4);
+    AppointmentRecord out;
+    EXPECT_EQ(-9, AppointmentCodec::DecodeBlock(shortTimes.data(),
+                                                static_cast<int32_t>(shortTimes.size()), &out));
 }
 
 }  // namespace
