@@ -1,6 +1,7 @@
 #include "plugins/schedule/frame/HostWindowMessenger.h"
 
 #include "foundation/MessageBoxSeam.h"
+#include "plugins/schedule/frame/AppointmentDialog.h"
 #include "plugins/schedule/frame/DravikResources.h"
 #include "plugins/schedule/frame/ScheduleStrings.h"
 
@@ -56,4 +57,17 @@ void WindowStoreFeedback::NudgeCursor()
 {
     POINT cursor;
     if (GetCursorPos(&cursor)) SetCursorPos(cursor.x, cursor.y);
+}
+
+// The host's main window is the schedule window's parent; the dialogs hold its timers.
+int WindowStoreFeedback::EditAppointment(AppointmentForm& form)
+{
+    AppointmentDialog dialog(instance_, owner_, GetParent(owner_), form);
+    return dialog.DoModal() == IDOK ? 1 : 0;
+}
+
+int WindowStoreFeedback::EditResult(AppointmentForm& form)
+{
+    ResultDialog dialog(instance_, owner_, GetParent(owner_), form);
+    return dialog.DoModal() == IDOK ? 1 : 0;
 }

@@ -21,7 +21,7 @@ private:
 
 // The store's and the column model's hourglass and message boxes: the notice that a record
 // was deleted meanwhile, the frozen notices, Retry or Cancel after a refused store, and the
-// question before a private item becomes public.
+// question before a private item becomes public, and the appointment and result dialogs.
 class WindowStoreFeedback : public StoreFeedback, public ColumnsFeedback {
 public:
     WindowStoreFeedback(HINSTANCE instance, HWND owner) : instance_(instance), owner_(owner) {}
@@ -31,6 +31,8 @@ public:
     int AskRetry(Failure failure) override;
     int AskMakePublic() override;
     void NudgeCursor() override;
+    int EditAppointment(AppointmentForm& form) override;
+    int EditResult(AppointmentForm& form) override;
 
 private:
     HINSTANCE instance_;

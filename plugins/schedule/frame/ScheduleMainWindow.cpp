@@ -316,6 +316,10 @@ LRESULT ScheduleMainWindow::OnCommand(HWND, UINT, WPARAM wParam, LPARAM)
     case kPaste: PasteFromClipboard(); break;
     case kDelete: DeleteSelected(command, 1); break;
     case kDeleteResult: DeleteSelected(command, 1); break;
+    case kCreate:
+    case kModify:
+    case kCreateResult:
+    case kModifyResult: EnterItem(command); break;
     case kResultView: ToggleResultView(); break;
     case kDisplayLimit: ToggleDisplayLimit(); break;
     case kColumnLeft: ScrollColumns(-1); break;
@@ -511,14 +515,50 @@ LRESULT ScheduleMainWindow::OnKeyUp(HWND, UINT, WPARAM wParam, LPARAM)
 {
     if ((wParam == VK_RETURN || wParam == VK_SPACE) && keyArmed_ && GetCapture() == nullptr) {
         keyArmed_ = 0;
-        // Opening an item runs the appointment and result dialogs, which come later.
+        OpenSelected();
     }
     return 0;
 }
 
 LRESULT ScheduleMainWindow::OnLButtonDblClk(HWND, UINT, WPARAM, LPARAM)
 {
+    OpenSelected();
     return 0;
+}
+
+void ScheduleMainWindow::OpenSelected()
+{
+    const bool item = view_.selItem >= 0;
+    if (view_.inAppointments)
+        EnterItem(item ? kModify : kCreate);
+    else
+        EnterItem(item ? kModifyResult : kCreateResult);
+}
+
+int ScheduleMainWindow::EnterItem(int command)
+{
+    if (!columns_) return 0;
+    SyncView();
+    const int entry = view_.selItem;
+    const ScheduleColumns::AppointmentRequest appointment = {view_.selColumn, entry, 0, 0, -1,
+                                                             nullptr};
+    const ScheduleColumns::ResultRequest result = {view_.selColumn, entry, 0, 0};
+    int written = 0;
+    switch (command) {
+    case kCreate:
+        written = columns_->CreateAppointment({view_.selColumn, -1, 0, 0, -1, nullptr});
+        break;
+    case kModify: written = columns_->ChangeAppointment(appointment); break;
+    case kCreateResult:
+        if (view_.inAppointments || entry >= 0) written = columns_->CreateResult(result);
+        break;
+    case kModifyResult:
+        if (!view_.inAppointments || entry >= 0) written = columns_->ChangeResult(result);
+        break;
+    default: break;
+    }
+    if (written) InvalidateArea();
+    return written;
 }
 
 LRESULT ScheduleMainWindow::OnShowWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

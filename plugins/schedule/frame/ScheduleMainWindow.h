@@ -122,6 +122,11 @@ private:
     int RightsOverSelection() const;
     bool IsFrozenFor(const AppointmentRecord& record, int32_t user) const;
     int Cut();
+    // The appointment and result dialogs for the selection: command kCreate, kModify,
+    // kCreateResult or kModifyResult; 1 when a record was written.
+    int EnterItem(int command);
+    // A double click, Enter or Space: create or modify by the selection and its part.
+    void OpenSelected();
     int DeleteSelected(int command, int ask);
     int Confirm(UINT textId);
     void Notice(UINT textId, UINT captionId, UINT icon);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -44,6 +45,21 @@ void CopyText(char* out, const char* text, size_t limit)
     const size_t length = strnlen(text, limit);
     std::memcpy(out, text, length);
     out[length] = '\0';
+}
+
+// A request that carries everything a record needs: a copy, no dialog.
+bool IsComplete(const ScheduleColumns::AppointmentRequest& request)
+{
+    return request.start != 0 && request.end != 0 && request.colour >= 0 && request.text != nullptr;
+}
+
+// The text a dialog shows: a private item's text behind its header.
+std::string VisibleText(const AppointmentRecord& record)
+{
+    const char* text =
+        HasPrivateHeader(record.text) ? record.text + kPrivateHeaderSize : record.text;
+    const char* end = record.text + sizeof record.text;
+    return std::string(text, std::find(text, end, '\0'));
 }
 
 }  // namespace
@@ -357,19 +373,76 @@ bool ScheduleColumns::IsFrozenFor(const ScheduleColumn& column,
     return record.colour == kFrozenColour && column.level != ViewRights::kFull;
 }
 
+AppointmentForm ScheduleColumns::FormFor(const ScheduleColumn& column) const
+{
+    AppointmentForm form;
+    form.ownColumn = column.user == owner_ ? 1 : 0;
+    form.fullRight = column.level == ViewRights::kFull ? 1 : 0;
+    form.scale = view_.scale.scale;
+    form.itemSelected = view_.selItem != -1 ? 1 : 0;
+    form.limitOn = view_.limitOn;
+    form.limitSeconds = view_.limitSeconds;
+    return form;
+}
+
+int ScheduleColumns::AskAppointment(const ScheduleColumn& column, AppointmentForm& form,
+                                    AppointmentRecord* record)
+{
+    if (!feedback_.EditAppointment(form)) return 0;
+    const bool makePrivate = form.isPrivate && column.user == owner_;
+    if (!makePrivate && form.colour == kFrozenColour && column.level < ViewRights::kFull) return 0;
+    if (!form.Times(&record->start, &record->end) || record->end == 0) return 0;
+    std::memset(record->text, 0, sizeof record->text);
+    if (!makePrivate) {
+        record->colour = form.colour;
+        CopyText(record->text, form.text.c_str(), kAppointmentTextMax);
+        return 1;
+    }
+    record->colour = kFrozenColour;
+    record->text[1] = '\t';
+    for (int i = 0; i < 4; ++i) record->text[4 + i] = static_cast<char>(form.colour >> (8 * i));
+    CopyText(record->text + kPrivateHeaderSize, form.text.c_str(), kVisibleTextMax);
+    return 1;
+}
+
+int ScheduleColumns::AskResult(const ScheduleColumn& column, const AppointmentRecord& record,
+                               int32_t resultStart, int32_t resultEnd, int32_t* startOut,
+                               int32_t* endOut)
+{
+    AppointmentForm form = FormFor(column);
+    form.SetPeriod(resultStart, resultEnd, 1);
+    AppointmentForm plan;
+    plan.SetPeriod(record.start, record.end, 1);
+    form.planFrom = plan.startDate + " " + plan.startTime;
+    form.planTo = plan.endDate + " " + plan.endTime;
+    form.text = VisibleText(record).substr(0, 120);
+    if (!feedback_.EditResult(form)) return 0;
+    return form.Times(startOut, endOut);
+}
+
 int ScheduleColumns::CreateAppointment(const AppointmentRequest& request)
 {
     ScheduleColumn* column = Find(request.column);
     if (column == nullptr || column->level < ViewRights::kChange) return 0;
-    // Without all four values the appointment dialog asks for them; only copies come here.
-    if (request.start == 0 || request.end == 0 || request.colour < 0 || request.text == nullptr)
-        return 0;
     AppointmentRecord record = {};
     record.op = kOpAdd;
-    record.start = request.start;
-    record.end = request.end;
-    if (!TakeCopiedText(*column, request.text, static_cast<uint32_t>(request.colour), &record))
-        return 0;
+    if (IsComplete(request)) {
+        record.start = request.start;
+        record.end = request.end;
+        if (!TakeCopiedText(*column, request.text, static_cast<uint32_t>(request.colour), &record))
+            return 0;
+    } else {
+        AppointmentForm form = FormFor(*column);
+        const int32_t start = request.start != 0 ? request.start : view_.selTime;
+        const int32_t end =
+            request.end != 0 ? request.end : view_.selTime + view_.scale.Step() * 60;
+        const int wholeDays = view_.scale.scale == TimeScale::kDayScale ||
+                              view_.scale.scale == TimeScale::kMonthScale;
+        form.SetPeriod(start, end, request.start != 0 || !wholeDays);
+        if (request.colour >= 0) form.colour = static_cast<uint32_t>(request.colour);
+        if (request.text != nullptr) form.text = request.text;
+        if (!AskAppointment(*column, form, &record)) return 0;
+    }
     if ((static_cast<int64_t>(record.end) - record.start) / 60 <= 0) return 0;
     if (!StoreWithRetry(column->user, &record, ColumnsFeedback::kCreateFailed)) return 0;
     view_.selColumn = request.column;
@@ -395,13 +468,23 @@ int ScheduleColumns::ChangeAppointment(const AppointmentRequest& request)
         feedback_.Tell(ColumnsFeedback::kFrozenChange);
         return 0;
     }
-    if (request.start == 0 || request.end == 0 || request.colour < 0 || request.text == nullptr)
-        return 0;
     record.op = kOpChange;
-    record.start = request.start;
-    record.end = request.end;
-    if (!TakeCopiedText(*column, request.text, static_cast<uint32_t>(request.colour), &record))
-        return 0;
+    if (IsComplete(request)) {
+        record.start = request.start;
+        record.end = request.end;
+        if (!TakeCopiedText(*column, request.text, static_cast<uint32_t>(request.colour), &record))
+            return 0;
+    } else {
+        AppointmentForm form = FormFor(*column);
+        form.SetPeriod(request.start != 0 ? request.start : record.start,
+                       request.end != 0 ? request.end : record.end, 1);
+        form.isPrivate = HasPrivateHeader(record.text) ? 1 : 0;
+        form.colour = form.isPrivate ? PrivateColourOf(record.text) : record.colour;
+        form.text = VisibleText(record);
+        if (request.colour >= 0) form.colour = static_cast<uint32_t>(request.colour);
+        if (request.text != nullptr) form.text = request.text;
+        if (!AskAppointment(*column, form, &record)) return 0;
+    }
     if ((static_cast<int64_t>(record.end) - record.start) / 60 <= 0) return 0;
     if (!StoreWithRetry(column->user, &record, ColumnsFeedback::kChangeFailed)) return 0;
     view_.selItem = -1;
@@ -446,12 +529,16 @@ int ScheduleColumns::CreateResult(const ResultRequest& request)
         feedback_.Tell(ColumnsFeedback::kFrozenChange);
         return 0;
     }
-    // Without both times the result dialog asks for them.
-    if (request.resultStart == 0 || request.resultEnd == 0) return 0;
-    if ((static_cast<int64_t>(request.resultEnd) - request.resultStart) / 60 <= 0) return 0;
+    int32_t resultStart = request.resultStart;
+    int32_t resultEnd = request.resultEnd;
+    if ((resultStart == 0 || resultEnd == 0) &&
+        !AskResult(*column, record, resultStart != 0 ? resultStart : record.start,
+                   resultEnd != 0 ? resultEnd : record.end, &resultStart, &resultEnd))
+        return 0;
+    if (resultEnd != 0 && (static_cast<int64_t>(resultEnd) - resultStart) / 60 <= 0) return 0;
     record.op = kOpChange;
-    record.resultStart = request.resultStart;
-    record.resultEnd = request.resultEnd;
+    record.resultStart = resultStart;
+    record.resultEnd = resultEnd;
     if (!StoreWithRetry(column->user, &record, ColumnsFeedback::kResultCreateFailed)) return 0;
     view_.inAppointments = 0;
     view_.selItem = -1;
@@ -480,11 +567,17 @@ int ScheduleColumns::ChangeResult(const ResultRequest& request)
         feedback_.Tell(ColumnsFeedback::kFrozenChange);
         return 0;
     }
-    if (request.resultStart == 0 || request.resultEnd == 0) return 0;
-    if ((static_cast<int64_t>(request.resultEnd) - request.resultStart) / 60 <= 0) return 0;
+    int32_t resultStart = request.resultStart;
+    int32_t resultEnd = request.resultEnd;
+    const int32_t shownEnd = record.resultEnd != 0 ? record.resultEnd : record.end;
+    if ((resultStart == 0 || resultEnd == 0) &&
+        !AskResult(*column, record, resultStart != 0 ? resultStart : record.resultStart,
+                   resultEnd != 0 ? resultEnd : shownEnd, &resultStart, &resultEnd))
+        return 0;
+    if (resultEnd != 0 && (static_cast<int64_t>(resultEnd) - resultStart) / 60 <= 0) return 0;
     record.op = kOpChange;
-    record.resultStart = request.resultStart;
-    record.resultEnd = request.resultEnd;
+    record.resultStart = resultStart;
+    record.resultEnd = resultEnd;
     if (!StoreWithRetry(column->user, &record, ColumnsFeedback::kResultChangeFailed)) return 0;
     view_.inAppointments = 0;
     view_.selItem = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/schedule/model/AppointmentForm.h"
 #include "plugins/schedule/model/AppointmentLayout.h"
 #include "plugins/schedule/model/AppointmentRecord.h"
 #include "plugins/schedule/model/TimeScale.h"
@@ -54,6 +55,10 @@ public:
     virtual int AskMakePublic() = 0;
     // The area re-evaluates the hover and cursor shape after a change.
     virtual void NudgeCursor() = 0;
+    // The appointment and result dialogs over form: 1 when closed with OK (form then holds
+    // the checked fields). Without dialogs nothing is entered.
+    virtual int EditAppointment(AppointmentForm& /*form*/) { return 0; }
+    virtual int EditResult(AppointmentForm& /*form*/) { return 0; }
 };
 
 // One shown user's column.
@@ -143,6 +148,14 @@ private:
     int TakeCopiedText(const ScheduleColumn& column, const char* text, uint32_t colour,
                        AppointmentRecord* record);
     bool IsFrozenFor(const ScheduleColumn& column, const AppointmentRecord& record) const;
+    // The dialog's part of a create or change: record's times, colour and text from what the
+    // user entered over form; 1, or 0 when the dialog was cancelled or chose white below 4.
+    int AskAppointment(const ScheduleColumn& column, AppointmentForm& form,
+                       AppointmentRecord* record);
+    // The result dialog over the appointment record: 1 and the result times, or 0.
+    int AskResult(const ScheduleColumn& column, const AppointmentRecord& record,
+                  int32_t resultStart, int32_t resultEnd, int32_t* startOut, int32_t* endOut);
+    AppointmentForm FormFor(const ScheduleColumn& column) const;
     void DropSelectionOverLimit();
 
     AppointmentStore& store_;

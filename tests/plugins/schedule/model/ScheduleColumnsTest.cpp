@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,19 @@ public:
         return makePublic;
     }
     void NudgeCursor() override { ++nudges; }
+    // The dialogs: each records what it showed and, unless cancel is set, runs edit on it.
+    int EditAppointment(AppointmentForm& form) override { return Edit(form); }
+    int EditResult(AppointmentForm& form) override { return Edit(form); }
+    int Edit(AppointmentForm& form)
+    {
+        shown.push_back(form);
+        if (cancel) return 0;
+        if (edit) edit(form);
+        return 1;
+    }
+    std::vector<AppointmentForm> shown;
+    std::function<void(AppointmentForm&)> edit;
+    int cancel = 0;
     std::vector<Notice> told;
     std::vector<Failure> retries;
     int retryAnswers = 0;
@@ -234,6 +248,75 @@ TEST_F(ScheduleColumnsTest, CreatingFollowsTheRightsAndThePrivateRule)
     EXPECT_EQ(record.key1, a.view.selKey[0]);
     EXPECT_NE(-1, a.view.selItem);
     EXPECT_EQ(2, stores);
+}
+
+// Without the four values the dialog asks for them: white only at right 4, private only in the
+// own column, and a cancelled dialog writes nothing.
+TEST_F(ScheduleColumnsTest, TheDialogsEnterWhatTheRequestLeavesOut)
+{
+    Pc a(1, kFolder, org_);
+    ShowWeek(a, {kViewer, kLevel3});
+    a.view.scale.scale = 60;
+    a.view.selTime = nine_;
+    const ScheduleColumns::AppointmentRequest empty = {0, -1, 0, 0, -1, nullptr};
+    a.feedback.cancel = 1;
+    EXPECT_EQ(0, a.columns.CreateAppointment(empty));
+    ASSERT_EQ(1u, a.feedback.shown.size());
+    EXPECT_EQ("2026/12/14", a.feedback.shown[0].startDate);
+    EXPECT_EQ("09:00", a.feedback.shown[0].startTime);
+    EXPECT_EQ(1, a.feedback.shown[0].ownColumn);
+    EXPECT_EQ(1, a.feedback.shown[0].fullRight);
+
+    a.feedback.cancel = 0;
+    a.feedback.edit = [](AppointmentForm& form) {
+        form.endTime = "11:00";
+        form.text = "白い予定";
+        form.colour = kFrozenColour;
+    };
+    ScheduleColumns::AppointmentRequest inOther = empty;
+    inOther.column = 1;
+    EXPECT_EQ(0, a.columns.CreateAppointment(inOther));  // right 3: no white
+    EXPECT_EQ(0, a.feedback.shown.back().fullRight);
+    EXPECT_EQ(0, a.feedback.shown.back().ownColumn);
+
+    a.feedback.edit = [](AppointmentForm& form) {
+        form.endTime = "11:00";
+        form.text = "内緒";
+        form.colour = 0x0080FF;
+        form.isPrivate = 1;
+    };
+    ASSERT_EQ(1, a.columns.CreateAppointment(empty));
+    AppointmentRecord record = {};
+    ASSERT_EQ(1, a.columns.GetRecord(0, EntryAt(a, 0, nine_), &record));
+    EXPECT_EQ(LocalTime::Make(2026, 12, 14, 11, 0, 0), record.end);
+    EXPECT_EQ(kFrozenColour, record.colour);
+    EXPECT_TRUE(HasPrivateHeader(record.text));
+    EXPECT_EQ(0x0080FFu, PrivateColourOf(record.text));
+    EXPECT_STREQ("内緒", record.text + kPrivateHeaderSize);
+
+    // Changing it shows the real colour and the text behind the header.
+    a.feedback.edit = [](AppointmentForm& form) { form.startTime = "08:00"; };
+    const ScheduleColumns::AppointmentRequest change = {0, EntryAt(a, 0, nine_), 0, 0, -1, nullptr};
+    ASSERT_EQ(1, a.columns.ChangeAppointment(change));
+    EXPECT_EQ(1, a.feedback.shown.back().isPrivate);
+    EXPECT_EQ(0x0080FFu, a.feedback.shown.back().colour);
+    EXPECT_EQ("内緒", a.feedback.shown.back().text);
+    const int32_t eight = LocalTime::Make(2026, 12, 14, 8, 0, 0);
+    ASSERT_EQ(1, a.columns.GetRecord(0, EntryAt(a, 0, eight), &record));
+    EXPECT_TRUE(HasPrivateHeader(record.text));
+
+    // A result from the dialog without an end runs until now.
+    a.feedback.edit = [](AppointmentForm& form) {
+        form.endDate.clear();
+        form.endTime.clear();
+    };
+    const ScheduleColumns::ResultRequest result = {0, EntryAt(a, 0, eight), 0, 0};
+    ASSERT_EQ(1, a.columns.CreateResult(result));
+    EXPECT_EQ("2026/12/14 08:00", a.feedback.shown.back().planFrom);
+    EXPECT_EQ("内緒", a.feedback.shown.back().text);
+    ASSERT_EQ(1, a.columns.GetRecord(0, EntryAt(a, 0, eight), &record));
+    EXPECT_EQ(eight, record.resultStart);
+    EXPECT_EQ(0, record.resultEnd);
 }
 
 // Frozen (white, public) items change only with right 4; another user's private item never.
