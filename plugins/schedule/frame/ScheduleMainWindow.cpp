@@ -28,8 +28,6 @@ const int kBarHeight = 20;
 const int kHeaderId = 1;
 const int kRulerId = 2;
 const int kAreaId = 3;
-const int kUpButtonId = 4;
-const int kDownButtonId = 5;
 const int kScrollBarId = 6;
 // The header's own commands: the columns moved by one, or to the scroll bar's position.
 const int kHeaderScrolled = 100;
@@ -188,16 +186,15 @@ void ScheduleMainWindow::CreateChildren(HWND hwnd, int width, int height)
     header_.reset(new ScheduleChild(*this, kHeader));
     ruler_.reset(new ScheduleChild(*this, kRuler));
     area_.reset(new ScheduleChild(*this, kArea));
-    upButton_.reset(new ScheduleChild(*this, kUpButton));
-    downButton_.reset(new ScheduleChild(*this, kDownButton));
-    const HBRUSH grey = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    upButton_.reset(new IconButton(kPageUp));
+    downButton_.reset(new IconButton(kPageDown));
     const HBRUSH dark = static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH));
     const HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     const HBRUSH light = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-    upButton_->CreateChild("DWndButton", grey, hwnd, instance_, {0, 0, kRulerWidth, kBarHeight},
-                           kUpButtonId);
-    downButton_->CreateChild("DWndButton", grey, hwnd, instance_,
-                             {0, height - kBarHeight, kRulerWidth, height}, kDownButtonId);
+    upButton_->SetBitmap(upBitmap_);
+    downButton_->SetBitmap(downBitmap_);
+    upButton_->Create(0, 0, kRulerWidth, kBarHeight, hwnd, instance_);
+    downButton_->Create(0, height - kBarHeight, kRulerWidth, kBarHeight, hwnd, instance_);
     header_->CreateChild("UserWndClass", dark, hwnd, instance_,
                          {kRulerWidth, 0, width, kHeaderHeight}, kHeaderId);
     ruler_->CreateChild("TimeWndClass", light, hwnd, instance_,
@@ -229,7 +226,7 @@ LRESULT ScheduleMainWindow::OnSize(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 
 void ScheduleMainWindow::Layout(int width, int height)
 {
-    const auto place = [](const std::unique_ptr<ScheduleChild>& child, int x, int y, int w, int h) {
+    const auto place = [](const auto& child, int x, int y, int w, int h) {
         if (child && child->GetHwnd() != nullptr) MoveWindow(child->GetHwnd(), x, y, w, h, TRUE);
     };
     place(header_, kRulerWidth, 0, width - kRulerWidth, kHeaderHeight);
@@ -736,8 +733,6 @@ void ScheduleMainWindow::SelectAt(int x, int y)
 void ScheduleMainWindow::ClickChild(int role, int x, int y, int doubleClick)
 {
     switch (role) {
-    case kUpButton: SendMessageA(GetHwnd(), WM_COMMAND, kPageUp, 0); break;
-    case kDownButton: SendMessageA(GetHwnd(), WM_COMMAND, kPageDown, 0); break;
     case kRuler:
         if (ruler_ && ruler_->GetHwnd() != nullptr) {
             SetCapture(ruler_->GetHwnd());
@@ -908,18 +903,6 @@ void ScheduleMainWindow::PaintChild(int role, HDC dc, const RECT& client)
     case kArea: PaintArea(dc, client); break;
     case kHeader: PaintHeader(dc, client); break;
     case kRuler: PaintRuler(dc, client); break;
-    case kUpButton:
-    case kDownButton: {
-        const HBITMAP bitmap = role == kUpButton ? upBitmap_ : downBitmap_;
-        HDC memory = CreateCompatibleDC(dc);
-        if (memory == nullptr || bitmap == nullptr) break;
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(dc, (client.right - 16) / 2, (client.bottom - 12) / 2, 16, 12, memory, 0, 0,
-               SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
-        break;
-    }
     default: break;
     }
 }

@@ -7,6 +7,7 @@
 #include "plugins/schedule/datalink/HostWindowSender.h"
 #include "plugins/schedule/frame/AreaPainter.h"
 #include "plugins/schedule/frame/HostWindowMessenger.h"
+#include "plugins/schedule/frame/IconButton.h"
 #include "plugins/schedule/frame/RulerPainter.h"
 #include "plugins/schedule/frame/ScheduleChild.h"
 #include "plugins/schedule/frame/ScheduleWindow.h"
@@ -154,8 +155,8 @@ private:
     std::unique_ptr<ScheduleChild> header_;
     std::unique_ptr<ScheduleChild> ruler_;
     std::unique_ptr<ScheduleChild> area_;
-    std::unique_ptr<ScheduleChild> upButton_;
-    std::unique_ptr<ScheduleChild> downButton_;
+    std::unique_ptr<IconButton> upButton_;
+    std::unique_ptr<IconButton> downButton_;
     HWND scrollBar_ = nullptr;
     LOGFONTA font_ = {};
     ScheduleView view_;
