@@ -24,7 +24,7 @@ struct AppointmentForm {
         DateTimeFields::Today today;
         int32_t now;
     };
-    static const uint32_t kGreen = 0x00FF00;
+    static constexpr uint32_t kGreen = 0x00FF00;
 
     std::string startDate, startTime, endDate, endTime;
     std::string text;
