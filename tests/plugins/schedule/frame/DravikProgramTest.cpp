@@ -6,6 +6,7 @@
 #include "foundation/protocol/PluginMessages.h"
 #include "host/data/DataItemName.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/schedule/frame/DravikResources.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/LocalTime.h"
 #include "plugins/schedule/usersettings/UserSettings.h"
@@ -25,6 +26,7 @@ const DWORD kTimeoutMs = 30000;
 const int32_t kUser = DemoLogon::kUserId;
 const WPARAM kCopy = 8;
 const WPARAM kPaste = 9;
+const WPARAM kCreate = 11;
 const WPARAM kResultView = 16;
 
 HWND FindChild(HWND parent, const char* className)
@@ -449,6 +451,62 @@ TEST(DravikProgram, AppointmentsStoredOnOnePcAppearInTheirPlacesOnTheOtherAfterA
     }
     a.Close();
     b.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// The appointment dialog once it shows, or null.
+HWND WaitForDialog()
+{
+    for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
+        if (HWND dialog = FindWindowA("#32770", "スケジュール")) return dialog;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+// An appointment entered through the dialog: a date that does not exist keeps the dialog,
+// a good period closes it, and the appointment is in the data folder.
+TEST(DravikProgram, AnAppointmentEnteredInTheDialogIsStored)
+{
+    Pc a("dravik_pc_dialog", "Data");
+    ASSERT_TRUE(a.area);
+    const std::string dataPath = a.folder.Path() + "\\Data";
+    const std::string today = Today(0, 0).substr(0, 10);
+    a.Click(10, 20);
+    PostMessageA(a.schedule, WM_COMMAND, kCreate, 0);
+    const HWND dialog = WaitForDialog();
+    ASSERT_TRUE(dialog);
+    SetDlgItemTextA(dialog, IDC_DRAVIK_START_DATE, "2000/2/30");
+    SetDlgItemTextA(dialog, IDC_DRAVIK_START_TIME, "13:00");
+    SetDlgItemTextA(dialog, IDC_DRAVIK_END_DATE, today.c_str());
+    SetDlgItemTextA(dialog, IDC_DRAVIK_END_TIME, "14:30");
+    SetDlgItemTextA(dialog, IDC_DRAVIK_TEXT, "打合せ");
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(dialog, WM_COMMAND, IDOK, 0, SMTO_NORMAL, kTimeoutMs, &result);
+    ASSERT_TRUE(IsWindow(dialog));
+    SetDlgItemTextA(dialog, IDC_DRAVIK_START_DATE, today.c_str());
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    for (DWORD waited = 0; IsWindow(dialog) && waited < kTimeoutMs; waited += 50) Sleep(50);
+    EXPECT_FALSE(IsWindow(dialog));
+    a.Close();
+
+    ServiceDataSender reader(kUser, 9, dataPath);
+    DataServiceLink link(reader);
+    class Quiet : public StoreFeedback {
+        void SetBusy(int) override {}
+        void AlreadyDeleted() override {}
+    } quiet;
+    AppointmentStore store(link, DataItemName::Build("Schedule"), kUser, quiet);
+    const int32_t midnight = LocalTime::Midnight(static_cast<int32_t>(std::time(nullptr)));
+    store.QueryDay(kUser, midnight);
+    ASSERT_EQ(1u, store.Records().size());
+    EXPECT_STREQ("打合せ", store.Records()[0].text);
+    EXPECT_EQ(midnight + 13 * 3600, store.Records()[0].start);
+    EXPECT_EQ(90 * 60, store.Records()[0].end - store.Records()[0].start);
+    EXPECT_EQ(0x00FF00u, store.Records()[0].colour);
 }
 
 }  // namespace
