@@ -5,9 +5,9 @@
 // The paper sizes the settings dialog offers, by their DEVMODE numbers, and the list it shows
 // for what a printer supports.
 struct PaperChoice {
-    static const int kOther = 6;  // item data of "その他"
-    int itemData;                 // 1 to 5, or kOther
-    int paperSize;                // the DEVMODE paper size; 0 for kOther
+    static constexpr int kOther = 6;  // item data of "その他"
+    int itemData;                     // 1 to 5, or kOther
+    int paperSize;                    // the DEVMODE paper size; 0 for kOther
     const char* name;
 };
 

@@ -6,8 +6,8 @@
 // The margins in millimetres; a margin outside 0 to 50 is refused by the settings dialog and,
 // when it comes from the registry, is replaced by its default.
 struct PrintMargins {
-    static const int kMin = 0;
-    static const int kMax = 50;
+    static constexpr int kMin = 0;
+    static constexpr int kMax = 50;
     int top = 25, bottom = 25, left = 20, right = 20;
 
     static bool IsValid(int millimetres) { return millimetres >= kMin && millimetres <= kMax; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+#include <winspool.h>
 
 #include "plugins/schedule/printsetup/PrintGeometry.h"
 #include "plugins/schedule/printsetup/PrintSummary.h"

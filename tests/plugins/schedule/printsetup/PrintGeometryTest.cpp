@@ -18,8 +18,8 @@ TEST(PrintGeometryTest, MarginsBecomeThePrintArea)
     const PrintArea area = ComputePrintArea(kPage, PrintMargins());
     EXPECT_EQ(490, area.top);  // 25 mm x 600 / 25.4 - 100, truncated
     EXPECT_EQ(372, area.left);
-    EXPECT_EQ(6816 - (590 - 100), area.bottom);
-    EXPECT_EQ(4760 - (472 - 100), area.right);
+    EXPECT_EQ(6325, area.bottom);  // 6816 - (590.55 - 100), truncated
+    EXPECT_EQ(4387, area.right);
 
     PrintMargins narrow;
     narrow.top = narrow.bottom = narrow.left = narrow.right = 1;  // inside the strip
