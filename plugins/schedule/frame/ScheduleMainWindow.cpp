@@ -1,5 +1,7 @@
 #include "plugins/schedule/frame/ScheduleMainWindow.h"
 
+#include "plugins/schedule/frame/SchedulePrinter.h"
+
 #include "foundation/DateText.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
@@ -324,9 +326,74 @@ LRESULT ScheduleMainWindow::OnCommand(HWND, UINT, WPARAM wParam, LPARAM)
     case kHourScale:
     case kDayScale:
     case kMonthScale: SetScale(command); break;
+    case kPrintSetup:
+    case kPrint:
+    case kPrintText: PrintCommand(command); break;
     default: break;
     }
     return 0;
+}
+
+void ScheduleMainWindow::TakePrintView(int fromFirstShown, SchedulePrintView* print)
+{
+    print->resultView = view_.resultView;
+    print->boxFont = font_;
+    RECT client = {};
+    GetClientRect(GetHwnd(), &client);
+    print->screenWidth = client.right;
+    print->screenHeight = client.bottom - 20;
+    if (!users_ || !columns_) return;
+    const std::string secret = LoadScheduleString(instance_, IDS_DRAVIK_SECRET_LABEL);
+    const std::vector<std::string>& names = users_->GetNames();
+    const int first = fromFirstShown ? users_->GetFirstVisible() : 0;
+    const int last = std::min(columns_->GetCount(), first + users_->GetVisibleCount());
+    for (int i = first; i < last; ++i) {
+        const ScheduleColumn* column = columns_->GetColumn(i);
+        if (column == nullptr) continue;
+        PrintColumn printed;
+        if (i < static_cast<int>(names.size())) printed.name = names[static_cast<size_t>(i)];
+        const int own = column->user == columns_->GetOwner();
+        for (const auto& entry : column->layout.Entries()) {
+            if (!entry->isBox || !entry->visible || entry->rect.IsEmpty()) continue;
+            const char* text = entry->record.text;
+            PrintBox box;
+            box.isResult = entry->record.start == 0;
+            AppointmentRecord base;
+            const int haveBase = column->layout.GetRecord(entry->id, &base);
+            box.start = haveBase ? base.start : entry->record.start;
+            box.end = haveBase ? base.end : entry->record.end;
+            box.screen = entry->rect;
+            box.isPrivate = HasPrivateHeader(text);
+            box.colour = box.isPrivate ? PrivateColourOf(text) : entry->record.colour;
+            box.label = !box.isPrivate ? std::string(text)
+                        : own          ? std::string(text + kPrivateHeaderSize)
+                                       : secret;
+            printed.boxes.push_back(box);
+        }
+        print->columns.push_back(printed);
+    }
+}
+
+void ScheduleMainWindow::PrintCommand(int command)
+{
+    if (command == kPrintSetup) {
+        SchedulePrintView empty;
+        SchedulePrinter printer(empty, SchedulePrintJob::kPicture);
+        if (printer.Init(instance_, GetHwnd()))
+            printer.RunSettingsDialog(GetHwnd());
+        else
+            Notice(IDS_DRAVIK_PRINTER_MISSING, IDS_DRAVIK_PRINTER_CAPTION, 0);
+        return;
+    }
+    SyncView();
+    if (columns_) columns_->Relayout();
+    SchedulePrintView print;
+    TakePrintView(command == kPrint, &print);
+    SchedulePrintJob job(instance_, GetHwnd(),
+                         command == kPrint ? SchedulePrintJob::kPicture : SchedulePrintJob::kText,
+                         print);
+    job.Print(GetHwnd());
+    InvalidateArea();
 }
 
 void ScheduleMainWindow::SetTop(int32_t top)

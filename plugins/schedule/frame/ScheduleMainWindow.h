@@ -19,6 +19,7 @@
 #include <vector>
 
 class AppointmentStore;
+struct SchedulePrintView;
 class ShownUserList;
 class UserSettings;
 class ViewRights;
@@ -115,6 +116,9 @@ private:
     void Rebuild(int32_t previousUser, const std::vector<int32_t>& added,
                  const std::vector<int32_t>& removed);
     void ShowLostRightsNotice();
+    // The print commands: the settings dialog, and a print job as a picture or a text list.
+    void PrintCommand(int command);
+    void TakePrintView(int fromFirstShown, SchedulePrintView* view);
 
     // The selected record: 1 and *out with *user its column's user, or 0.
     int SelectedRecord(AppointmentRecord* out, int32_t* user);

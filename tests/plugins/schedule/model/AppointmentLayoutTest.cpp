@@ -204,7 +204,9 @@ TEST_F(AppointmentLayoutTest, AResultWithoutAnAppointmentShowsTheResultAlone)
     layout_.Arrange({0, 0, 200, kHeight}, View(1));
     EXPECT_FALSE(layout_.GetBoxRect(box).IsEmpty());
     for (const auto& entry : layout_.Entries()) {
-        if (entry->isBox && entry->record.resultStart == 0) EXPECT_TRUE(entry->rect.IsEmpty());
+        if (entry->isBox && entry->record.resultStart == 0) {
+            EXPECT_TRUE(entry->rect.IsEmpty());
+        }
     }
 }
 
