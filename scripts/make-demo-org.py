@@ -12,6 +12,7 @@ depth-first walk from the root. The users and passwords are listed in
 docs/demo-organisation.md.
 """
 
+import datetime
 import os
 import struct
 import sys
@@ -156,6 +157,48 @@ def holiday_file():
             block += struct.pack("<3i", year - 1900, month - 1, day)
             block += text(name).ljust(40, b"\0") + struct.pack("<i", kind)
     return block
+
+
+# The demo week: appointments of the demo users on the five days around the day the demo is
+# made, for tools/demoweek (StoreDemoWeek.exe), which stores them through the program's own
+# data service and record codec. (user, day from today, start, end, colour, private,
+# result, text); colours are COLORREF values, times "HH:MM", "\\r\\n" a line break.
+WEEK = [
+    (10002, 0, "09:00", "10:00", 0xFFC080, 0, None, "週次ミーティング"),
+    (10002, 0, "13:00", "15:30", 0x80FF80, 0, ("13:10", "15:00"), "人事評価面談"),
+    (10002, 0, "14:00", "15:00", 0x8080FF, 0, None, "採用説明会の準備"),
+    (10002, 0, "20:00", "23:30", 0x80FFFF, 0, None, "夜間メンテナンス\\r\\n立会い"),
+    (10002, 1, "09:30", "10:30", 0xFF80FF, 1, None, "健康診断"),
+    (10002, -1, "14:00", "17:00", 0x80FFFF, 0, None, "研修"),
+    (10002, 2, "11:00", "12:00", 0xC0C0C0, 0, None, "月次報告"),
+    (10001, 0, "09:00", "12:00", 0x80FFFF, 0, None, "経営会議"),
+    (10001, 0, "10:30", "11:30", 0xFFC080, 0, None, "来客対応"),
+    (10001, 0, "13:00", "14:00", 0xFFFFFF, 0, None, "株主総会の準備（確定）"),
+    (10001, -2, "15:00", "18:00", 0x80FF80, 0, None, "出張：大阪"),
+    (10003, 0, "10:00", "12:00", 0x8080FF, 0, None, "顧客訪問 東京"),
+    (10003, 0, "16:00", "17:00", 0xFFC080, 0, None, "営業会議"),
+    (10003, 1, "09:00", "18:00", 0x80FFFF, 0, None, "展示会"),
+    (10004, 0, "11:00", "12:30", 0xFF80FF, 0, None, "見積作成"),
+    (10004, -1, "15:00", "16:00", 0x8080FF, 0, None, "電話会議"),
+    (10006, 0, "09:30", "11:00", 0x80FF80, 0, None, "大阪支店 朝礼"),
+    (10006, 2, "13:30", "15:00", 0xFFC080, 0, None, "新製品の説明"),
+]
+# The view of the demo's logged-on user: his department 総務部 and the sales department, at
+# two hours per row from 08:00, so that the working day and the evening are both in sight.
+WEEK_VIEW = (10002, 120, 8, [100, 200])
+
+
+def week_list(day):
+    """The lines of the demo week around date day for StoreDemoWeek.exe, in code page 932."""
+    user, scale, begin, picks = WEEK_VIEW
+    lines = ["\t".join(["view", str(user), str(scale), str(begin)] + [str(p) for p in picks])]
+    for user, offset, start, end, colour, private, result, title in WEEK:
+        date = (day + datetime.timedelta(days=offset)).isoformat()
+        result_start, result_end = ("%s %s" % (date, result[0]), "%s %s" % (date, result[1])) \
+            if result else ("-", "-")
+        lines.append("\t".join(["item", str(user), "%s %s" % (date, start), "%s %s" % (date, end),
+                                "%X" % colour, str(private), result_start, result_end, title]))
+    return ("\r\n".join(lines) + "\r\n").encode("cp932")
 
 
 def main(argv):

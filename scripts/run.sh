@@ -70,6 +70,19 @@ if [ ! -f "$root/demo/SYS/Lunnet.DLL" ]; then
   cp "$out/win64/tests/fixtures/fixture_fixed2.dll" "$root/demo/SYS/Lunnet.DLL"
 fi
 export FW_WINEPREFIX="$root/$out/win64/wineprefix"
+# The demo week of appointments around the day the demo folder was made, written once.
+if [ ! -f "$root/demo/demo-week.txt" ]; then
+  python3 - "$root/scripts/make-demo-org.py" "$root/demo/demo-week.txt" <<'EOF'
+import datetime, importlib.util, sys
+spec = importlib.util.spec_from_file_location("demo_org", sys.argv[1])
+demo_org = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(demo_org)
+with open(sys.argv[2], "wb") as out:
+    out.write(demo_org.week_list(datetime.date.today()))
+EOF
+  (cd "$root/demo" && "$root/tools/wine-run.sh" "$root/$out/win64/tools/demoweek/StoreDemoWeek.exe" \
+    Data demo-week.txt) || rm -f "$root/demo/demo-week.txt"
+fi
 cd "$root/demo"
 screenshot="$root/demo/screenshot.png"
 

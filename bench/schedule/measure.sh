@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The schedule's first view under a warm Wine: a data folder holding one year of
 # appointments (three a day) for 100 users, the logged-on user's settings showing his
-# section's 20 users at the day scale, so that the first view is their week and more. A probe
+# section's 20 users at the day scale (or SCALE minutes per row: 43200 is the month view, a
+# year and more of each), so that the first view is their week and more. A probe
 # plug-in (bench/schedule/wine/ScheduleProbe.cpp, "Bench.DLL") inside Vantor.exe counts the
 # data messages from the schedule's first query on and notes when the appointment area has
 # finished its first paint. Over N runs (default 5; a warm-up run first) it reports:
@@ -9,10 +10,11 @@
 #                            area's first WM_PAINT;
 #   data messages            all data messages sent meanwhile, and the queries among them.
 # Not a test; run by hand:
-#   bash bench/schedule/measure.sh [N]
+#   bash bench/schedule/measure.sh [N] [SCALE]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-5}
+scale=${2:-1440}
 out=${FW_BUILD_DIR:-build}
 cd "$root"
 bash scripts/build.sh win64 >/dev/null
@@ -54,7 +56,7 @@ cleanup() {
 trap cleanup EXIT
 cd "$folder"
 "$root/tools/wine-run.sh" "$root/$out/win64/bench/schedule/wine/MakeScheduleYear.exe" Data \
-  "$(date +%Y)"
+  "$(date +%Y)" "$scale"
 fw_offer_user "BenchSchedule_$$" 10001
 
 lines() { [ -f bench.log ] && wc -l < bench.log || echo 0; }

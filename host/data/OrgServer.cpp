@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/ByteOrder.h"
 #include "foundation/MessageBoxSeam.h"
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
@@ -48,10 +49,7 @@ int OrgServer::Failed(int flag)
 int32_t OrgServer::ReplyId()
 {
     if (client_.GetReplyDataLength() < 4) return 0;
-    const unsigned char* bytes = client_.GetReplyData();
-    return static_cast<int32_t>(
-        static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-        (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
+    return ByteOrder::ReadI32(client_.GetReplyData());
 }
 
 int OrgServer::DownloadOrgData(OrgData& data)

@@ -85,8 +85,7 @@ int DecodeButtonSize(const unsigned char* bytes, size_t size)
 
 void EncodeInt(int value, unsigned char out[4])
 {
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
+    ByteOrder::Write32(out, static_cast<uint32_t>(value));
 }
 
 int NextFontSize(int size)

@@ -1,5 +1,7 @@
 #include "host/shell/SingleInstance.h"
 
+#include "foundation/ByteOrder.h"
+
 #include <cstdint>
 
 namespace SingleInstance {
@@ -49,9 +51,7 @@ int ReadRecorded(HANDLE file, HWND* recorded)
     if (!ReadFile(file, bytes, sizeof bytes, &read, nullptr)) return 0;
     *recorded = nullptr;
     if (read < sizeof bytes) return 1;
-    const uint32_t value =
-        bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    *recorded = reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(value)));
+    *recorded = reinterpret_cast<HWND>(static_cast<intptr_t>(ByteOrder::ReadI32(bytes)));
     return 1;
 }
 

@@ -1,7 +1,8 @@
 #include "plugins/messages/MessageSettings.h"
 
+#include "foundation/ByteOrder.h"
 #include "plugins/messages/ShiftJisCut.h"
-#include "plugins/messages/UserSettings.h"
+#include "plugins/schedule/usersettings/UserSettings.h"
 
 namespace {
 
@@ -9,6 +10,8 @@ struct Range {
     int32_t lowest;
     int32_t highest;
 };
+
+const int kItemKind = 2;
 
 const Range kRowHeight = {2, 6};
 const Range kReloadTime = {10, 7200};
@@ -22,11 +25,9 @@ const Range kDeleteTerm = {0, 10};
 int32_t ReadInt(const UserSettings& settings, const char* name, int32_t fallback)
 {
     uint8_t bytes[4] = {};
-    int32_t size = sizeof bytes;
+    uint32_t size = sizeof bytes;
     if (settings.Get(name, &size, bytes) != 1 || size != 4) return fallback;
-    return static_cast<int32_t>(
-        static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-        static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+    return ByteOrder::ReadI32(bytes);
 }
 
 int32_t ReadClamped(const UserSettings& settings, const char* name, int32_t fallback, Range range)
@@ -37,7 +38,7 @@ int32_t ReadClamped(const UserSettings& settings, const char* name, int32_t fall
 
 std::string ReadText(const UserSettings& settings, const char* name, const std::string& fallback)
 {
-    int32_t size = 0;
+    uint32_t size = 0;
     if (settings.Get(name, &size, nullptr) != 1) return fallback;
     std::string text(static_cast<size_t>(size), '\0');
     settings.Get(name, &size, &text[0]);
@@ -53,9 +54,8 @@ std::string CutAnswer(const std::string& text)
 
 void WriteInt(UserSettings* settings, const char* name, int32_t value)
 {
-    const uint32_t bits = static_cast<uint32_t>(value);
-    const uint8_t bytes[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
-                              static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+    uint8_t bytes[4];
+    ByteOrder::Write32(bytes, value);
     settings->Set(name, 4, bytes);
 }
 
@@ -74,6 +74,12 @@ std::string InvertPassword(const std::string& text)
     std::string inverted = text;
     for (char& byte : inverted) byte = static_cast<char>(~static_cast<unsigned char>(byte));
     return inverted;
+}
+
+UserSettings MessageSettings::Item(DataServiceLink& link, int32_t owner, uint32_t hostVersion)
+{
+    return UserSettings(link, kItemKind, "Quelm", owner, hostVersion,
+                        UserSettings::Saving::kOnRequest);
 }
 
 void MessageSettings::Read(const UserSettings& settings, const char* defaultGoodText,
@@ -97,15 +103,12 @@ void MessageSettings::Read(const UserSettings& settings, const char* defaultGood
     password = password.substr(0, password.find('\0'));
     sign = ReadText(settings, "Sign", "");
     organization.clear();
-    int32_t size = 0;
+    uint32_t size = 0;
     if (settings.Get("Organization", &size, nullptr) == 1 && size >= 4) {
         std::vector<uint8_t> bytes(static_cast<size_t>(size));
         settings.Get("Organization", &size, bytes.data());
-        for (int32_t at = 0; at + 4 <= size; at += 4)
-            organization.push_back(static_cast<int32_t>(
-                static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-                static_cast<uint32_t>(bytes[at + 2]) << 16 |
-                static_cast<uint32_t>(bytes[at + 3]) << 24));
+        for (uint32_t at = 0; at + 4 <= size; at += 4)
+            organization.push_back(ByteOrder::ReadI32(bytes.data() + at));
     }
 }
 
@@ -123,10 +126,7 @@ void MessageSettings::Write(UserSettings* settings) const
     WriteText(settings, "Password", InvertPassword(password));
     WriteText(settings, "Sign", sign);
     std::vector<uint8_t> ids;
-    for (int32_t id : organization) {
-        const uint32_t bits = static_cast<uint32_t>(id);
-        for (int i = 0; i < 4; ++i) ids.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-    }
+    for (int32_t id : organization) ByteOrder::Append32(&ids, id);
     // An empty selection is kept as an empty value.
     const uint8_t none = 0;
     settings->Set("Organization", static_cast<int32_t>(ids.size()),

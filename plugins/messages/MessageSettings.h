@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class DataServiceLink;
 class UserSettings;
 
 // The values the message window keeps in its settings item, with their defaults, each read
@@ -27,6 +28,10 @@ struct MessageSettings {
     std::string password;      // "Password", stored with every byte inverted
     std::string sign;          // "Sign"
     std::vector<int32_t> organization;  // "Organization": ids picked in the tree
+
+    // The plug-in's settings item for the owner: "Quelm" and the host's version, record kind
+    // 2, saved only when the window asks (a settings object read and let go writes nothing).
+    static UserSettings Item(DataServiceLink& link, int32_t owner, uint32_t hostVersion);
 
     // Reads every key, missing ones at their defaults; the fixed answers default to the
     // texts given (the window's strings), cut to 15 bytes of whole characters.

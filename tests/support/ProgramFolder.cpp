@@ -229,14 +229,19 @@ HWND VantorProcess::LogOnAndWait(DWORD timeoutMs)
 
 bool VantorProcess::AnswerBox(Box* box, DWORD timeoutMs)
 {
+    return AnswerBoxWith(box, IDOK, timeoutMs);
+}
+
+bool VantorProcess::AnswerBoxWith(Box* box, int button, DWORD timeoutMs)
+{
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
         const HWND window = FindWindowOfClass("#32770", true);
         const HWND text = window ? GetDlgItem(window, 0xFFFF) : nullptr;
         if (text) {
             box->caption = TextOf(window);
             box->text = TextOf(text);
-            PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
+            PostMessageA(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
             // The next box looked for must not be this one again.
             for (; IsWindow(window) && waited < timeoutMs; waited += 50) Sleep(50);
             return true;

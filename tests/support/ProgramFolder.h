@@ -58,6 +58,8 @@ public:
     HWND LogOnAndWait(DWORD timeoutMs = 20000);
     // Waits for the first message box, reads it and presses OK; false when none came.
     bool AnswerBox(Box* box, DWORD timeoutMs = 20000);
+    // The same with another button of the box (IDRETRY, IDCANCEL, ...).
+    bool AnswerBoxWith(Box* box, int button, DWORD timeoutMs = 20000);
     // The exit code, or -1 when the process did not end within timeoutMs.
     long WaitForExit(DWORD timeoutMs = 20000);
 

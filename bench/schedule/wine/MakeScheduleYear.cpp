@@ -1,7 +1,8 @@
 // Fills a data folder with one year of appointments for 100 users (10001-10100), three on
 // each day, through the host's own data service, and gives user 10001 the settings that show
-// his section's 20 users (10001-10020) at the day scale. Part of bench/schedule/measure.sh.
-//   MakeScheduleYear.exe DATA_FOLDER YEAR
+// his section's 20 users (10001-10020) at the day scale, or at SCALE minutes per row when
+// given (43200: the month view). Part of bench/schedule/measure.sh.
+//   MakeScheduleYear.exe DATA_FOLDER YEAR [SCALE]
 #include "foundation/DataRequest.h"
 #include "host/data/DataItemName.h"
 #include "host/data/DataMessages.h"
@@ -42,8 +43,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: MakeScheduleYear DATA_FOLDER YEAR\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: MakeScheduleYear DATA_FOLDER YEAR [SCALE]\n");
         return 2;
     }
     const int year = std::atoi(argv[2]);
@@ -87,11 +88,11 @@ int main(int argc, char** argv)
     for (int i = 0; i < kShown; ++i) users.push_back(kFirstUser + i);
     const int32_t section = kSection;
     const int32_t shown = kShown;
-    const int32_t dayScale = 1440;
+    const int32_t viewScale = argc == 4 ? std::atoi(argv[3]) : 1440;
     settings.Set("UserArray", static_cast<int32_t>(users.size() * 4), users.data());
     settings.Set("SectionData", 4, &section);
     settings.Set("ViewUser", 4, &shown);
-    settings.Set("ViewMode", 4, &dayScale);
+    settings.Set("ViewMode", 4, &viewScale);
     settings.Save();
     std::printf("%d appointments for %d users\n", stored, kUsers);
     return 0;

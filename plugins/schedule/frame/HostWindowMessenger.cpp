@@ -20,3 +20,40 @@ void WindowStoreFeedback::AlreadyDeleted()
                    LoadScheduleString(instance_, IDS_DRAVIK_STORE_CAPTION).c_str(),
                    MB_TASKMODAL | MB_ICONINFORMATION);
 }
+
+void WindowStoreFeedback::Tell(Notice notice)
+{
+    const UINT text = notice == kFrozenCreateResult   ? IDS_DRAVIK_FROZEN_CREATE_RESULT
+                      : notice == kFrozenChangeResult ? IDS_DRAVIK_FROZEN_CHANGE_RESULT
+                                                      : IDS_DRAVIK_FROZEN_CHANGE;
+    ShowMessageBox(owner_, LoadScheduleString(instance_, text).c_str(),
+                   LoadScheduleString(instance_, IDS_DRAVIK_FROZEN_CAPTION).c_str(),
+                   MB_TASKMODAL | MB_ICONINFORMATION);
+}
+
+int WindowStoreFeedback::AskRetry(Failure failure)
+{
+    static const UINT kTexts[] = {IDS_DRAVIK_CREATE_FAILED,        IDS_DRAVIK_CHANGE_FAILED,
+                                  IDS_DRAVIK_DELETE_FAILED,        IDS_DRAVIK_RESULT_CREATE_FAILED,
+                                  IDS_DRAVIK_RESULT_CHANGE_FAILED, IDS_DRAVIK_RESULT_DELETE_FAILED};
+    const int answer =
+        ShowMessageBox(owner_, LoadScheduleString(instance_, kTexts[failure]).c_str(),
+                       LoadScheduleString(instance_, IDS_DRAVIK_FAILURE_CAPTION).c_str(),
+                       MB_TASKMODAL | MB_RETRYCANCEL | MB_ICONERROR);
+    return answer == IDRETRY ? 1 : 0;
+}
+
+int WindowStoreFeedback::AskMakePublic()
+{
+    const int answer =
+        ShowMessageBox(owner_, LoadScheduleString(instance_, IDS_DRAVIK_COPY_PUBLIC).c_str(),
+                       LoadScheduleString(instance_, IDS_DRAVIK_FAILURE_CAPTION).c_str(),
+                       MB_TASKMODAL | MB_OKCANCEL | MB_ICONWARNING);
+    return answer == IDOK ? 1 : 0;
+}
+
+void WindowStoreFeedback::NudgeCursor()
+{
+    POINT cursor;
+    if (GetCursorPos(&cursor)) SetCursorPos(cursor.x, cursor.y);
+}

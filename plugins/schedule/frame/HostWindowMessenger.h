@@ -4,6 +4,7 @@
 
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/HostMessageSender.h"
+#include "plugins/schedule/model/ScheduleColumns.h"
 
 // The model's messages to the host's main window.
 class HostWindowMessenger : public HostMessageSender {
@@ -18,12 +19,18 @@ private:
     HWND host_;
 };
 
-// The store's hourglass and its notice that a record was deleted meanwhile.
-class WindowStoreFeedback : public StoreFeedback {
+// The store's and the column model's hourglass and message boxes: the notice that a record
+// was deleted meanwhile, the frozen notices, Retry or Cancel after a refused store, and the
+// question before a private item becomes public.
+class WindowStoreFeedback : public StoreFeedback, public ColumnsFeedback {
 public:
     WindowStoreFeedback(HINSTANCE instance, HWND owner) : instance_(instance), owner_(owner) {}
     void SetBusy(int busy) override;
     void AlreadyDeleted() override;
+    void Tell(Notice notice) override;
+    int AskRetry(Failure failure) override;
+    int AskMakePublic() override;
+    void NudgeCursor() override;
 
 private:
     HINSTANCE instance_;

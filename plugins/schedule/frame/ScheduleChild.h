@@ -12,6 +12,9 @@ public:
     virtual ~ScheduleChildHost() = default;
     virtual void PaintChild(int role, HDC dc, const RECT& client) = 0;
     virtual void ClickChild(int role, int x, int y, int doubleClick) = 0;
+    // Mouse moves, button releases and a lost capture (msg WM_MOUSEMOVE, WM_LBUTTONUP,
+    // WM_CAPTURECHANGED), for the children that drag.
+    virtual void DragChild(int role, UINT msg, int x, int y) = 0;
 };
 
 class ScheduleChild : public ScheduleWindow {
@@ -26,6 +29,9 @@ protected:
     LRESULT OnPaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnLButtonDown(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnLButtonDblClk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnLButtonUp(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnMouseMove(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnCaptureChanged(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     ScheduleChildHost& host_;

@@ -10,7 +10,6 @@
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/ClipboardText.h"
 #include "plugins/schedule/model/LocalTime.h"
-#include "plugins/schedule/model/ScheduleColumns.h"
 #include "plugins/schedule/model/ShownUserList.h"
 #include "plugins/schedule/model/ViewRights.h"
 #include "plugins/schedule/progress/ProgressDialog.h"
@@ -38,8 +37,6 @@ const int kTimerPeriodMs = 30000;
 const int kFontHeights[5] = {-10, -12, -15, -18, -20};
 const int kDefaultFontHeight = -15;
 const int kRecordKind = 1;
-const COLORREF kItemColour = RGB(200, 220, 255);
-const COLORREF kSelectionColour = 0x800000;
 
 int ReadInt(UserSettings& settings, const char* key, int fallback)
 {
@@ -79,8 +76,8 @@ bool IsDayScale(int scale)
 
 ScheduleMainWindow::ScheduleMainWindow(HINSTANCE instance) : instance_(instance)
 {
-    scale_.top = MorningOfToday();
-    selTime_ = scale_.top;
+    view_.scale.top = MorningOfToday();
+    view_.selTime = view_.scale.top;
     upBitmap_ = LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_DRAVIK_PAGE_UP));
     downBitmap_ = LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_DRAVIK_PAGE_DOWN));
     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof font_, &font_);
@@ -102,14 +99,19 @@ ScheduleMainWindow::~ScheduleMainWindow()
     if (upBitmap_ != nullptr) DeleteObject(upBitmap_);
     if (downBitmap_ != nullptr) DeleteObject(downBitmap_);
     if (settings_) {
-        WriteInt(*settings_, "ResultView", resultView_);
+        WriteInt(*settings_, "ResultView", view_.resultView);
         WriteInt(*settings_, "CheckDay", checkDay_);
         WriteInt(*settings_, "CheckMonth", checkMonth_);
         WriteInt(*settings_, "HeightDay", heightDay_);
         WriteInt(*settings_, "HeightMonth", heightMonth_);
         WriteInt(*settings_, "FontSize", font_.lfHeight);
-        WriteInt(*settings_, "ViewMode", scale_.scale);
-        WriteInt(*settings_, "BeginTime", scale_.top);
+        const RulerModel::Saved ruler = rulerModel_.Save();
+        WriteInt(*settings_, "ViewMode", ruler.viewMode);
+        WriteInt(*settings_, "ViewModeB", ruler.viewModeB);
+        WriteInt(*settings_, "TimePitchB", ruler.hourHeight);
+        WriteInt(*settings_, "TimePitchC", ruler.dayHeight);
+        WriteInt(*settings_, "TimePitchD", ruler.monthHeight);
+        WriteInt(*settings_, "BeginTime", ruler.beginTime);
     }
     // Saves the whole item to the host.
     settings_.reset();
@@ -144,30 +146,36 @@ LRESULT ScheduleMainWindow::OnCreate(HWND hwnd, UINT, WPARAM, LPARAM lParam)
     const std::string tag = DataItemName::Build("Schedule", static_cast<int>(hostVersion_ >> 16),
                                                 static_cast<int>(hostVersion_ & 0xFFFF));
     store_.reset(new AppointmentStore(*link_, tag, owner_, *feedback_));
-    columns_.reset(new ScheduleColumns(*store_));
     rights_.reset(new ViewRights(*org_, owner_));
+    columns_.reset(new ScheduleColumns(*store_, *rights_, view_, *feedback_, owner_));
     users_.reset(new ShownUserList(*org_, *messenger_, *settings_, *rights_, owner_));
     users_->Load();
-    ReadViewSettings();
+    ReadViewSettings(create->cy - kHeaderHeight - kBarHeight);
     CreateChildren(hwnd, create->cx, create->cy);
     columns_->SetUsers(users_->GetUsers());
+    if (users_->GetCount() > 0) view_.selColumn = 0;
     ReloadColumns();
-    if (users_->GetCount() > 0) selColumn_ = 0;
     RegisterTimer();
     return 0;
 }
 
-void ScheduleMainWindow::ReadViewSettings()
+void ScheduleMainWindow::ReadViewSettings(int rulerHeight)
 {
-    resultView_ = ReadInt(*settings_, "ResultView", 0);
+    view_.resultView = ReadInt(*settings_, "ResultView", 0);
     checkDay_ = ReadInt(*settings_, "CheckDay", 1);
     checkMonth_ = ReadInt(*settings_, "CheckMonth", 1);
     heightDay_ = ReadInt(*settings_, "HeightDay", 604800);
     heightMonth_ = ReadInt(*settings_, "HeightMonth", 2592000);
-    const int scale = ReadInt(*settings_, "ViewMode", 60);
-    const int scales[] = {60, 120, 180, 360, 720, TimeScale::kDayScale, TimeScale::kMonthScale};
-    if (std::find(std::begin(scales), std::end(scales), scale) != std::end(scales))
-        scale_.scale = scale;
+    const RulerModel::Saved saved = {
+        ReadInt(*settings_, "ViewMode", 0),
+        ReadInt(*settings_, "ViewModeB", 60),
+        ReadInt(*settings_, "TimePitchB", RulerModel::kDefaultRowHeight),
+        ReadInt(*settings_, "TimePitchC", RulerModel::kDefaultRowHeight),
+        ReadInt(*settings_, "TimePitchD", RulerModel::kDefaultRowHeight),
+        ReadInt(*settings_, "BeginTime", 0),
+    };
+    rulerModel_.Restore(saved, Now(), rulerHeight);
+    view_.selTime = view_.scale.top;
     const int height = ReadInt(*settings_, "FontSize", kDefaultFontHeight);
     if (std::find(std::begin(kFontHeights), std::end(kFontHeights), height) !=
         std::end(kFontHeights))
@@ -237,7 +245,13 @@ void ScheduleMainWindow::Layout(int width, int height)
         InvalidateRect(ruler_->GetHwnd(), nullptr, TRUE);
         UpdateWindow(ruler_->GetHwnd());
     }
+    // A new size reads the columns again only when it shows another period.
     SetShownPeriod();
+    if (columns_ && columns_->LastTime() == loadedLast_ && view_.scale.top == loadedFirst_) {
+        columns_->Relayout();
+    } else {
+        ReloadColumns();
+    }
     InvalidateArea();
     InvalidateRect(GetHwnd(), nullptr, TRUE);
 }
@@ -258,21 +272,31 @@ void ScheduleMainWindow::ResetScrollBar()
                     users_->GetVisibleCount() >= count ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
 }
 
+void ScheduleMainWindow::SyncView()
+{
+    RECT area = {};
+    if (area_ && area_->GetHwnd() != nullptr) GetClientRect(area_->GetHwnd(), &area);
+    view_.areaHeight = area.bottom;
+    view_.columnWidth = ColumnWidth();
+    view_.firstShown = users_ ? users_->GetFirstVisible() : 0;
+    view_.shownCount = users_ ? users_->GetVisibleCount() : 0;
+}
+
 void ScheduleMainWindow::SetShownPeriod()
 {
     if (!store_) return;
-    RECT area = {};
-    if (area_ && area_->GetHwnd() != nullptr) GetClientRect(area_->GetHwnd(), &area);
-    store_->SetShownPeriod(scale_.top, scale_.YToTime(area.bottom, 1, 1));
+    SyncView();
+    store_->SetShownPeriod(view_.scale.top, view_.scale.YToTime(view_.areaHeight, 1, 0));
+    rulerModel_.UpdateEnd(view_.areaHeight);
 }
 
 void ScheduleMainWindow::ReloadColumns()
 {
     if (!columns_) return;
     SetShownPeriod();
-    RECT area = {};
-    if (area_ && area_->GetHwnd() != nullptr) GetClientRect(area_->GetHwnd(), &area);
-    columns_->LoadAll(scale_.top, scale_.YToTime(area.bottom, 1, 1));
+    columns_->LoadColumns(-1);
+    loadedFirst_ = columns_->FirstTime();
+    loadedLast_ = columns_->LastTime();
 }
 
 void ScheduleMainWindow::InvalidateArea()
@@ -306,7 +330,7 @@ LRESULT ScheduleMainWindow::OnCommand(HWND, UINT, WPARAM wParam, LPARAM)
 
 void ScheduleMainWindow::SetTop(int32_t top)
 {
-    scale_.top = top;
+    view_.scale.top = top;
     if (ruler_ && ruler_->GetHwnd() != nullptr) {
         InvalidateRect(ruler_->GetHwnd(), nullptr, TRUE);
         UpdateWindow(ruler_->GetHwnd());
@@ -320,7 +344,7 @@ void ScheduleMainWindow::Page(int command)
     RECT area = {};
     if (area_ && area_->GetHwnd() != nullptr) GetClientRect(area_->GetHwnd(), &area);
     int32_t top = 0;
-    if (!scale_.PageTop(command == kPageUp ? -1 : 1, area.bottom, &top)) return;
+    if (!view_.scale.PageTop(command == kPageUp ? -1 : 1, area.bottom, &top)) return;
     SetTop(top);
     POINT cursor;
     if (GetCursorPos(&cursor)) SetCursorPos(cursor.x, cursor.y);
@@ -329,65 +353,55 @@ void ScheduleMainWindow::Page(int command)
 void ScheduleMainWindow::MoveRow(int direction)
 {
     int32_t top = 0;
-    if (scale_.RowTop(direction, &top)) SetTop(top);
+    if (view_.scale.RowTop(direction, &top)) SetTop(top);
 }
 
 void ScheduleMainWindow::ApplyLimitOfScale()
 {
-    if (IsDayScale(scale_.scale)) {
-        limitOn_ = checkDay_;
-        limitSeconds_ = heightDay_;
-    } else if (scale_.scale == TimeScale::kDayScale) {
-        limitOn_ = checkMonth_;
-        limitSeconds_ = heightMonth_;
+    if (IsDayScale(view_.scale.scale)) {
+        view_.limitOn = checkDay_;
+        view_.limitSeconds = heightDay_;
+    } else if (view_.scale.scale == TimeScale::kDayScale) {
+        view_.limitOn = checkMonth_;
+        view_.limitSeconds = heightMonth_;
     } else {
-        limitOn_ = 0;
-        limitSeconds_ = 0;
+        view_.limitOn = 0;
+        view_.limitSeconds = 0;
     }
 }
 
 void ScheduleMainWindow::SetScale(int command)
 {
-    const int current = scale_.scale;
-    int scale = 60;
-    if (command == kHourScale) {
-        if (IsDayScale(current)) return;
-    } else if (command == kDayScale) {
-        if (current == TimeScale::kDayScale) return;
-        scale = TimeScale::kDayScale;
-    } else {
-        if (current == TimeScale::kMonthScale) return;
-        scale = TimeScale::kMonthScale;
-    }
-    // The ruler keeps the time at its middle.
-    RECT area = {};
-    if (area_ && area_->GetHwnd() != nullptr) GetClientRect(area_->GetHwnd(), &area);
-    const int32_t middle = scale_.YToTime(area.bottom / 2, 1, 0);
-    scale_.scale = scale;
-    const int32_t half = scale_.YToTime(area.bottom / 2, 1, 1) - scale_.top;
-    scale_.top = std::max(LocalTime::Make(1990, 1, 1, 0, 0, 0), middle - half);
+    const int scale = command == kHourScale  ? 60
+                      : command == kDayScale ? TimeScale::kDayScale
+                                             : TimeScale::kMonthScale;
+    // The ruler keeps the time at its middle in view.
+    SyncView();
+    const int32_t middle = view_.scale.YToTime(view_.areaHeight / 2, 1, 0);
+    if (!rulerModel_.SetScale(scale)) return;
+    rulerModel_.UpdateEnd(view_.areaHeight);
+    rulerModel_.ScrollTo(middle, view_.areaHeight);
     ApplyLimitOfScale();
-    selItem_ = -1;
-    std::memset(selKey_, 0, sizeof selKey_);
-    SetTop(scale_.top);
+    view_.DropSelection();
+    SetTop(view_.scale.top);
 }
 
 void ScheduleMainWindow::ToggleResultView()
 {
-    resultView_ = resultView_ ? 0 : 1;
-    if (!resultView_ && !inAppointments_) {
-        selItem_ = -1;
-        std::memset(selKey_, 0, sizeof selKey_);
-        inAppointments_ = 1;
+    view_.resultView = view_.resultView ? 0 : 1;
+    if (!view_.resultView && !view_.inAppointments) {
+        view_.selItem = -1;
+        std::memset(view_.selKey, 0, sizeof view_.selKey);
+        view_.inAppointments = 1;
     }
     InvalidateArea();
 }
 
 void ScheduleMainWindow::ToggleDisplayLimit()
 {
-    if (IsDayScale(scale_.scale)) {
+    if (IsDayScale(view_.scale.scale)) {
         checkDay_ = checkDay_ ? 0 : 1;
-    } else if (scale_.scale == TimeScale::kDayScale) {
+    } else if (view_.scale.scale == TimeScale::kDayScale) {
         checkMonth_ = checkMonth_ ? 0 : 1;
     } else {
         return;
@@ -398,13 +412,13 @@ void ScheduleMainWindow::ToggleDisplayLimit()
 
 void ScheduleMainWindow::KeepSelectionVisible()
 {
-    if (!users_ || selColumn_ < 0) return;
+    if (!users_ || view_.selColumn < 0) return;
     const int first = users_->GetFirstVisible();
     const int last = std::min(users_->GetCount(), first + users_->GetVisibleCount()) - 1;
-    if (selColumn_ < first || selColumn_ > last) {
-        selColumn_ = selColumn_ < first ? first : last;
-        selItem_ = -1;
-        std::memset(selKey_, 0, sizeof selKey_);
+    if (view_.selColumn < first || view_.selColumn > last) {
+        view_.selColumn = view_.selColumn < first ? first : last;
+        view_.selItem = -1;
+        std::memset(view_.selKey, 0, sizeof view_.selKey);
     }
 }
 
@@ -477,7 +491,7 @@ LRESULT ScheduleMainWindow::OnKeyDown(HWND, UINT, WPARAM wParam, LPARAM lParam)
     case VK_UP: MoveRow(-1); break;
     case VK_DOWN: MoveRow(1); break;
     case VK_DELETE:
-        if (selItem_ >= 0) DeleteSelected(kDelete, 1);
+        if (view_.selItem >= 0) DeleteSelected(kDelete, 1);
         break;
     case 'C':
         if (control) CopyToClipboard();
@@ -529,7 +543,8 @@ LRESULT ScheduleMainWindow::OnActivate(HWND hwnd, UINT msg, WPARAM wParam, LPARA
 LRESULT ScheduleMainWindow::OnTimer(HWND, UINT, WPARAM, LPARAM)
 {
     if (GetCapture() != nullptr || !columns_) return 0;
-    if (columns_->Refresh()) {
+    SyncView();
+    if (columns_->ApplyChanges()) {
         InvalidateArea();
         if (ruler_ && ruler_->GetHwnd() != nullptr)
             InvalidateRect(ruler_->GetHwnd(), nullptr, TRUE);
@@ -540,10 +555,10 @@ LRESULT ScheduleMainWindow::OnTimer(HWND, UINT, WPARAM, LPARAM)
     RECT area = {};
     if (!area_ || area_->GetHwnd() == nullptr) return 0;
     GetClientRect(area_->GetHwnd(), &area);
-    const int32_t bottom = scale_.YToTime(area.bottom, 1, 1);
-    if (now < scale_.top || now > bottom) return 0;
-    const int y = scale_.TimeToY(now, 1);
-    const int oldY = scale_.TimeToY(lastNow_ != 0 ? lastNow_ : now, 1);
+    const int32_t bottom = view_.scale.YToTime(area.bottom, 1, 1);
+    if (now < view_.scale.top || now > bottom) return 0;
+    const int y = view_.scale.TimeToY(now, 1);
+    const int oldY = view_.scale.TimeToY(lastNow_ != 0 ? lastNow_ : now, 1);
     if (y == oldY && lastNow_ != 0) return 0;
     RECT band = {area.left, std::min(y, oldY) - 5, area.right, std::max(y, oldY) + 5};
     InvalidateRect(area_->GetHwnd(), &band, TRUE);
@@ -568,17 +583,18 @@ LRESULT ScheduleMainWindow::OnUserMessage(HWND hwnd, UINT msg, WPARAM wParam, LP
         }
         return 1;
     case PluginMessage::UM_CALENDAR_RANGE_PICKED:
-        if (static_cast<int32_t>(wParam) > 0 && static_cast<int32_t>(wParam) != scale_.top)
+        if (static_cast<int32_t>(wParam) > 0 && static_cast<int32_t>(wParam) != view_.scale.top)
             SetTop(static_cast<int32_t>(wParam));
         return 1;
     case PluginMessage::UM_SELECTION_CHANGED: {
         if (!users_) return 1;
-        const int32_t previous =
-            selColumn_ >= 0 && selColumn_ < users_->GetCount() ? users_->GetUser(selColumn_) : 0;
+        const int32_t previous = view_.selColumn >= 0 && view_.selColumn < users_->GetCount()
+                                     ? users_->GetUser(view_.selColumn)
+                                     : 0;
         std::vector<int32_t> added;
         std::vector<int32_t> removed;
         users_->OnSelectionChanged(static_cast<int32_t>(lParam), static_cast<int>(wParam),
-                                   selColumn_, &added, &removed);
+                                   view_.selColumn, &added, &removed);
         Rebuild(previous, added, removed);
         return 1;
     }
@@ -600,20 +616,18 @@ LRESULT ScheduleMainWindow::OnUserMessage(HWND hwnd, UINT msg, WPARAM wParam, LP
 void ScheduleMainWindow::Rebuild(int32_t previousUser, const std::vector<int32_t>& added,
                                  const std::vector<int32_t>&)
 {
-    selColumn_ = previousUser != 0 ? users_->IndexOf(previousUser) : -1;
-    if (selColumn_ < 0) {
-        selColumn_ = users_->GetCount() > 0 ? 0 : -1;
-        selTime_ = scale_.top;
-        selItem_ = -1;
-        std::memset(selKey_, 0, sizeof selKey_);
+    view_.selColumn = previousUser != 0 ? users_->IndexOf(previousUser) : -1;
+    if (view_.selColumn < 0) {
+        view_.selColumn = users_->GetCount() > 0 ? 0 : -1;
+        view_.selTime = view_.scale.top;
+        view_.selItem = -1;
+        std::memset(view_.selKey, 0, sizeof view_.selKey);
     }
     ResetScrollBar();
     // Dropping a column releases its user's item.
     columns_->SetUsers(users_->GetUsers());
+    SetShownPeriod();
     if (!added.empty()) {
-        RECT area = {};
-        if (area_ && area_->GetHwnd() != nullptr) GetClientRect(area_->GetHwnd(), &area);
-        const int32_t bottom = scale_.YToTime(area.bottom, 1, 1);
         const std::string caption = LoadScheduleString(instance_, IDS_DRAVIK_PROGRESS_CAPTION);
         const std::string prefix = LoadScheduleString(instance_, IDS_DRAVIK_PROGRESS_PREFIX);
         ProgressDialog progress(instance_, GetHwnd(), static_cast<int>(added.size()),
@@ -624,7 +638,7 @@ void ScheduleMainWindow::Rebuild(int32_t previousUser, const std::vector<int32_t
                 SendMessageA(dialog, ProgressDialog::UM_PROGRESS_STEP, 0,
                              static_cast<LPARAM>(j + 1));
             const int index = users_->IndexOf(added[j]);
-            if (index >= 0) columns_->Load(index, scale_.top, bottom);
+            if (index >= 0) columns_->LoadColumns(index);
         }
         if (dialog != nullptr) DestroyWindow(dialog);
         progress.Release();
@@ -651,27 +665,30 @@ void ScheduleMainWindow::ShowLostRightsNotice()
 
 void ScheduleMainWindow::SelectAt(int x, int y)
 {
-    if (!users_ || users_->GetCount() == 0) return;
-    const int width = ColumnWidth();
-    if (width <= 0 || x < 0) return;
-    const int column = users_->GetFirstVisible() + x / width;
-    if (column >= users_->GetCount() || column >= columns_->GetCount()) return;
-    selColumn_ = column;
-    inAppointments_ = !resultView_ || (x % width) < width * 6 / 10 ? 1 : 0;
-    int32_t time = scale_.YToTime(y, 1, 0);
-    const int item = columns_->ItemAt(column, time);
-    if (item < 0) {
-        const int32_t stepSeconds = scale_.Step() * 60;
-        selTime_ = scale_.top + (time - scale_.top) / stepSeconds * stepSeconds;
-        selItem_ = -1;
-        std::memset(selKey_, 0, sizeof selKey_);
+    if (!users_ || users_->GetCount() == 0 || !columns_) return;
+    SyncView();
+    int column = -1;
+    int isAppointment = 1;
+    int entry = -1;
+    BoxRect box;
+    if (!columns_->HitTest(x, y, &column, &box, &isAppointment, &entry)) return;
+    view_.selColumn = column;
+    view_.inAppointments = isAppointment;
+    if (entry < 0) {
+        const int64_t stepSeconds = view_.scale.Step() * 60LL;
+        const int64_t fromTop =
+            static_cast<int64_t>(view_.scale.YToTime(y, 1, 0)) - view_.scale.top;
+        view_.selTime = static_cast<int32_t>(view_.scale.top + fromTop / stepSeconds * stepSeconds);
+        view_.DropSelection();
     } else {
-        const AppointmentRecord& record = columns_->GetColumn(column).records[item];
-        selItem_ = item;
-        selKey_[0] = record.key1;
-        selKey_[1] = record.key2;
-        selKey_[2] = record.key3;
-        selTime_ = std::max(record.start, scale_.top);
+        AppointmentRecord record = {};
+        if (!columns_->GetRecord(column, entry, &record)) return;
+        view_.selItem = entry;
+        view_.selKey[0] = record.key1;
+        view_.selKey[1] = record.key2;
+        view_.selKey[2] = record.key3;
+        view_.selTime =
+            std::max(isAppointment ? record.start : record.resultStart, view_.scale.top);
     }
     InvalidateArea();
 }
@@ -681,6 +698,14 @@ void ScheduleMainWindow::ClickChild(int role, int x, int y, int doubleClick)
     switch (role) {
     case kUpButton: SendMessageA(GetHwnd(), WM_COMMAND, kPageUp, 0); break;
     case kDownButton: SendMessageA(GetHwnd(), WM_COMMAND, kPageDown, 0); break;
+    case kRuler:
+        if (ruler_ && ruler_->GetHwnd() != nullptr) {
+            SetCapture(ruler_->GetHwnd());
+            drag_.scale = view_.scale;
+            drag_.timeY = x <= RulerPainter::kStripWidth ? y : -1;
+            drag_.zoomY = x <= RulerPainter::kStripWidth ? -1 : y;
+        }
+        break;
     case kArea:
         SelectAt(x, y);
         if (doubleClick) SendMessageA(GetHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(x, y));
@@ -690,20 +715,17 @@ void ScheduleMainWindow::ClickChild(int role, int x, int y, int doubleClick)
     }
 }
 
-const AppointmentRecord* ScheduleMainWindow::SelectedRecord(int32_t* user) const
+int ScheduleMainWindow::SelectedRecord(AppointmentRecord* out, int32_t* user)
 {
-    if (!columns_ || selColumn_ < 0 || selColumn_ >= columns_->GetCount()) return nullptr;
-    const ScheduleColumns::Column& column = columns_->GetColumn(selColumn_);
-    if (user != nullptr) *user = column.user;
-    const int item = columns_->FindKey(selColumn_, selKey_[0], selKey_[1], selKey_[2]);
-    if (selItem_ < 0 || item < 0) return nullptr;
-    return &column.records[static_cast<size_t>(item)];
+    if (!columns_ || view_.selItem < 0 || columns_->GetColumn(view_.selColumn) == nullptr) return 0;
+    if (user != nullptr) *user = columns_->GetUser(view_.selColumn);
+    return columns_->GetRecord(view_.selColumn, view_.selItem, out);
 }
 
 int ScheduleMainWindow::RightsOverSelection() const
 {
-    if (!columns_ || selColumn_ < 0 || selColumn_ >= columns_->GetCount()) return 0;
-    return rights_->Rights(columns_->GetColumn(selColumn_).user);
+    if (!columns_ || columns_->GetColumn(view_.selColumn) == nullptr) return 0;
+    return rights_->Rights(columns_->GetUser(view_.selColumn));
 }
 
 bool ScheduleMainWindow::IsFrozenFor(const AppointmentRecord& record, int32_t user) const
@@ -715,11 +737,10 @@ bool ScheduleMainWindow::IsFrozenFor(const AppointmentRecord& record, int32_t us
 int ScheduleMainWindow::CopyToClipboard()
 {
     int32_t user = 0;
-    const AppointmentRecord* record = SelectedRecord(&user);
-    if (record == nullptr || !inAppointments_) return 0;
-    const bool isPrivate = record->text[0] == '\0' && IsPrivateText(record->text);
-    if (isPrivate && user != owner_) return 0;
-    const std::vector<char> text = ClipboardText::Build(*record);
+    AppointmentRecord record = {};
+    if (!SelectedRecord(&record, &user) || !view_.inAppointments) return 0;
+    if (HasPrivateHeader(record.text) && user != owner_) return 0;
+    const std::vector<char> text = ClipboardText::Build(record);
     if (text.empty()) return 0;
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, text.size());
     if (block == nullptr) return 0;
@@ -757,32 +778,27 @@ int ScheduleMainWindow::PasteFromClipboard()
     CloseClipboard();
     if (!parsed) return 0;
     AppointmentRecord record = {};
-    if (!ClipboardText::Place(pasted, selTime_, &record.start, &record.end)) {
+    if (!ClipboardText::Place(pasted, view_.selTime, &record.start, &record.end)) {
         Notice(IDS_DRAVIK_PASTE_REFUSED, IDS_DRAVIK_PASTE_CAPTION, MB_ICONINFORMATION);
         return 0;
     }
-    if (limitOn_ && record.end - record.start > limitSeconds_)
+    if (view_.limitOn && record.end - record.start > view_.limitSeconds)
         Notice(IDS_DRAVIK_LIMIT_NOTICE, IDS_DRAVIK_LIMIT_CAPTION, MB_ICONINFORMATION);
-    record.op = kOpAdd;
-    record.colour = IsPrivateText(pasted.text) ? kFrozenColour : pasted.colour;
-    std::memcpy(record.text, pasted.text, sizeof record.text);
-    const int32_t user = columns_->GetColumn(selColumn_).user;
-    if (store_->Store(user, &record) != 0) return 0;
-    columns_->Apply(selColumn_, record);
-    selItem_ = columns_->FindKey(selColumn_, record.key1, record.key2, record.key3);
-    selKey_[0] = record.key1;
-    selKey_[1] = record.key2;
-    selKey_[2] = record.key3;
+    const ScheduleColumns::AppointmentRequest request = {
+        view_.selColumn, -1, record.start, record.end, pasted.colour, pasted.text};
+    SyncView();
+    const int written = columns_->CreateAppointment(request);
     InvalidateArea();
-    return 1;
+    return written;
 }
 
 int ScheduleMainWindow::Cut()
 {
     int32_t user = 0;
-    const AppointmentRecord* record = SelectedRecord(&user);
-    if (record == nullptr || !inAppointments_ || RightsOverSelection() < 3) return 0;
-    if (IsFrozenFor(*record, user)) {
+    AppointmentRecord record = {};
+    if (!SelectedRecord(&record, &user) || !view_.inAppointments || RightsOverSelection() < 3)
+        return 0;
+    if (IsFrozenFor(record, user)) {
         Notice(IDS_DRAVIK_FROZEN_CUT, IDS_DRAVIK_FROZEN_CAPTION, MB_ICONINFORMATION);
         return 0;
     }
@@ -793,10 +809,9 @@ int ScheduleMainWindow::Cut()
 int ScheduleMainWindow::DeleteSelected(int command, int ask)
 {
     int32_t user = 0;
-    const AppointmentRecord* selected = SelectedRecord(&user);
-    if (selected == nullptr || RightsOverSelection() < 3) return 0;
-    AppointmentRecord record = *selected;
-    const bool result = command == kDeleteResult || !inAppointments_;
+    AppointmentRecord record = {};
+    if (!SelectedRecord(&record, &user) || RightsOverSelection() < 3) return 0;
+    const bool result = command == kDeleteResult || !view_.inAppointments;
     if (IsFrozenFor(record, user)) {
         Notice(result ? IDS_DRAVIK_FROZEN_DELETE_RESULT : IDS_DRAVIK_FROZEN_DELETE,
                IDS_DRAVIK_FROZEN_CAPTION, MB_ICONINFORMATION);
@@ -806,21 +821,11 @@ int ScheduleMainWindow::DeleteSelected(int command, int ask)
         if (!Confirm(result ? IDS_DRAVIK_CONFIRM_DELETE_RESULT : IDS_DRAVIK_CONFIRM_DELETE))
             return 0;
     }
-    if (result) {
-        record.op = kOpChange;
-        record.resultStart = 0;
-        record.resultEnd = 0;
-    } else {
-        record.op = kOpDelete;
-    }
-    if (store_->Store(user, &record) != 0) return 0;
-    columns_->Apply(selColumn_, record);
-    if (!result) {
-        selItem_ = -1;
-        std::memset(selKey_, 0, sizeof selKey_);
-    }
+    SyncView();
+    const int deleted = result ? columns_->DeleteResult(view_.selColumn, view_.selItem)
+                               : columns_->DeleteAppointment(view_.selColumn, view_.selItem);
     InvalidateArea();
-    return 1;
+    return deleted;
 }
 
 int ScheduleMainWindow::Confirm(UINT textId)
@@ -900,92 +905,89 @@ void ScheduleMainWindow::PaintHeader(HDC dc, const RECT& client)
 
 void ScheduleMainWindow::PaintRuler(HDC dc, const RECT& client)
 {
-    SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    for (int row = 0; row * scale_.pitch < client.bottom; ++row) {
-        const int32_t time = scale_.top + row * scale_.scale * 60;
-        std::tm fields = {};
-        if (!LocalTime::Split(time, &fields)) break;
-        const DateText::Date date = {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
-                                     fields.tm_hour,        fields.tm_min,     fields.tm_sec};
-        char label[128] = {};
-        if (IsDayScale(scale_.scale)) {
-            std::snprintf(label, sizeof label, "%d:%02d", fields.tm_hour, fields.tm_min);
-        } else if (DateText::Format(dateFormat_, date, eraBase_, label, sizeof label) < 0) {
-            label[0] = '\0';
-        }
-        RECT cell = {0, row * scale_.pitch, client.right, (row + 1) * scale_.pitch};
-        DrawTextA(dc, label, -1, &cell, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    if (!rulerPainter_) {
+        rulerPainter_.reset(
+            new RulerPainter(LoadScheduleString(instance_, IDS_DRAVIK_WEEKDAYS), host_));
     }
+    LOGFONTA bold = {};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof bold, &bold);
+    bold.lfHeight = RulerModel::kFontHeight;
+    bold.lfWeight = FW_BOLD;
+    HFONT font = CreateFontIndirectA(&bold);
+    const HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+    const bool dragging = drag_.timeY >= 0 || drag_.zoomY >= 0;
+    int32_t end = 0;
+    rulerPainter_->Paint(dc, client, dragging ? drag_.scale : view_.scale, eraBase_, Now(), &end);
+    if (!dragging && end > 0) rulerModel_.end = end;
     SelectObject(dc, old);
+    if (font != nullptr) DeleteObject(font);
 }
 
 void ScheduleMainWindow::PaintArea(HDC dc, const RECT& client)
 {
     if (!users_ || !columns_) return;
-    const int width = ColumnWidth();
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    SetBkMode(dc, TRANSPARENT);
-    HPEN grid = CreatePen(PS_DOT, 1, RGB(128, 128, 128));
-    HGDIOBJ oldPen = SelectObject(dc, grid);
-    for (int y = scale_.pitch; y < client.bottom; y += scale_.pitch) {
-        MoveToEx(dc, 0, y, nullptr);
-        LineTo(dc, client.right, y);
-    }
-    SelectObject(dc, GetStockObject(BLACK_PEN));
-    for (int x = width; width > 0 && x <= client.right; x += width) {
-        MoveToEx(dc, x, 0, nullptr);
-        LineTo(dc, x, client.bottom);
-    }
-    const int first = users_->GetFirstVisible();
-    HBRUSH itemBrush = CreateSolidBrush(kItemColour);
-    for (int column = first, x = 0; column < columns_->GetCount() && x < client.right;
-         ++column, x += width) {
-        const ScheduleColumns::Column& data = columns_->GetColumn(column);
-        for (const AppointmentRecord& record : data.records) {
-            const bool hidden = IsPrivateText(record.text) && data.user != owner_;
-            RECT box = {x + 2, scale_.TimeToY(record.start, 1), x + width - 2,
-                        scale_.TimeToY(record.end, 1)};
-            if (box.bottom < 0 || box.top > client.bottom) continue;
-            FillRect(dc, &box, itemBrush);
-            FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-            const char* text =
-                IsPrivateText(record.text) ? record.text + kPrivateHeaderSize : record.text;
-            RECT textBox = {box.left + 2, box.top + 1, box.right - 2, box.bottom};
-            if (!hidden) DrawTextA(dc, text, -1, &textBox, DT_WORDBREAK | DT_NOPREFIX);
-        }
-    }
-    DeleteObject(itemBrush);
-    // The selection: a frame round the item, or the slot filled.
-    if (selColumn_ >= first && selColumn_ < columns_->GetCount() && width > 0) {
-        const int x = (selColumn_ - first) * width;
-        HBRUSH mark = CreateSolidBrush(kSelectionColour);
-        const AppointmentRecord* record = SelectedRecord(nullptr);
-        if (record != nullptr) {
-            RECT box = {x, scale_.TimeToY(record->start, 1) - 2, x + width,
-                        scale_.TimeToY(record->end, 1) + 2};
-            FrameRect(dc, &box, mark);
-        } else {
-            RECT slot = {x + 1, scale_.TimeToY(selTime_, 1), x + width,
-                         scale_.TimeToY(selTime_ + scale_.Step() * 60, 1)};
-            FillRect(dc, &slot, mark);
-        }
-        DeleteObject(mark);
+    SyncView();
+    if (GetCapture() == nullptr) columns_->Relayout();
+    if (!areaPainter_) {
+        areaPainter_.reset(new AreaPainter(view_, *columns_,
+                                           LoadScheduleString(instance_, IDS_DRAVIK_SECRET_LABEL)));
     }
     const int32_t now = Now();
-    if (now >= scale_.top && now <= scale_.YToTime(client.bottom, 1, 1)) {
-        HPEN line = CreatePen(PS_SOLID, 2, 0xFF0000);
-        SelectObject(dc, line);
-        const int y = scale_.TimeToY(now, 1);
-        MoveToEx(dc, 0, y, nullptr);
-        LineTo(dc, client.right, y);
-        SelectObject(dc, GetStockObject(BLACK_PEN));
-        DeleteObject(line);
-    }
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldFont);
-    DeleteObject(grid);
+    lastNow_ = now - now % 60;
+    HFONT font = CreateFontIndirectA(&font_);
+    areaPainter_->Paint(dc, client, font, now, users_->GetCount());
+    if (font != nullptr) DeleteObject(font);
     ShowLostRightsNotice();
+}
+
+void ScheduleMainWindow::DragChild(int role, UINT msg, int, int y)
+{
+    if (role != kRuler || !ruler_ || ruler_->GetHwnd() == nullptr) return;
+    const HWND ruler = ruler_->GetHwnd();
+    if (msg == WM_CAPTURECHANGED) {
+        if (drag_.timeY < 0 && drag_.zoomY < 0) return;
+        drag_.timeY = drag_.zoomY = -1;
+        InvalidateRect(ruler, nullptr, TRUE);
+        return;
+    }
+    if (GetCapture() != ruler) return;
+    SyncView();
+    if (msg == WM_MOUSEMOVE) {
+        if (drag_.timeY >= 0) {
+            const int rows = RulerModel::DragRows(drag_.timeY, y, view_.scale.pitch);
+            const int32_t top = RulerModel::DragTop(view_.scale.top, view_.scale.scale, rows);
+            if (top != 0 && top != drag_.scale.top) {
+                drag_.scale.top = top;
+                InvalidateRect(ruler, nullptr, TRUE);
+            }
+        } else if (drag_.zoomY >= 0) {
+            int height = drag_.scale.pitch + (y - drag_.zoomY);
+            int scale = drag_.scale.scale;
+            RulerModel::AdjustZoom(&height, &scale, RulerModel::kFontHeight, view_.areaHeight);
+            if (height != drag_.scale.pitch || scale != drag_.scale.scale) {
+                drag_.scale.pitch = height;
+                drag_.scale.scale = scale;
+                drag_.scale.top = RulerModel::AlignToRow(drag_.scale.top, scale);
+                drag_.zoomY = y;
+                InvalidateRect(ruler, nullptr, TRUE);
+            }
+        }
+        return;
+    }
+    // Button up: the dragged period becomes the shown one, with one reload of the columns.
+    const TimeScale dragged = drag_.scale;
+    drag_.timeY = drag_.zoomY = -1;
+    ReleaseCapture();
+    if (dragged.top != view_.scale.top || dragged.pitch != view_.scale.pitch ||
+        dragged.scale != view_.scale.scale) {
+        view_.scale.top = dragged.top;
+        view_.scale.pitch = dragged.pitch;
+        view_.scale.scale = dragged.scale;
+        ApplyLimitOfScale();
+        ReloadColumns();
+    }
+    InvalidateRect(ruler, nullptr, TRUE);
+    InvalidateArea();
 }
 
 int ScheduleMainWindow::GetSetting(const char* name, unsigned* length, void* buffer)

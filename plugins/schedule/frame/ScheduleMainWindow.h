@@ -5,17 +5,19 @@
 #include "host/orgselect/OrgWindowSender.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
 #include "plugins/schedule/datalink/HostWindowSender.h"
+#include "plugins/schedule/frame/AreaPainter.h"
 #include "plugins/schedule/frame/HostWindowMessenger.h"
+#include "plugins/schedule/frame/RulerPainter.h"
 #include "plugins/schedule/frame/ScheduleChild.h"
 #include "plugins/schedule/frame/ScheduleWindow.h"
 #include "plugins/schedule/model/DatePattern.h"
-#include "plugins/schedule/model/TimeScale.h"
+#include "plugins/schedule/model/RulerModel.h"
+#include "plugins/schedule/model/ScheduleColumns.h"
 
 #include <memory>
 #include <vector>
 
 class AppointmentStore;
-class ScheduleColumns;
 class ShownUserList;
 class UserSettings;
 class ViewRights;
@@ -60,9 +62,9 @@ public:
 
     // The selection: the column among the shown users, the item in it (-1 none), whether it
     // lies in the appointment part, and the time of the selected slot.
-    int GetSelectedColumn() const { return selColumn_; }
-    int GetSelectedItem() const { return selItem_; }
-    int32_t GetSelectedTime() const { return selTime_; }
+    int GetSelectedColumn() const { return view_.selColumn; }
+    int GetSelectedItem() const { return view_.selItem; }
+    int32_t GetSelectedTime() const { return view_.selTime; }
     // A click in the appointment area at (x, y): selects the column, and the item or slot.
     void SelectAt(int x, int y);
 
@@ -88,10 +90,11 @@ protected:
 
     void PaintChild(int role, HDC dc, const RECT& client) override;
     void ClickChild(int role, int x, int y, int doubleClick) override;
+    void DragChild(int role, UINT msg, int x, int y) override;
 
 private:
     void CreateChildren(HWND hwnd, int width, int height);
-    void ReadViewSettings();
+    void ReadViewSettings(int rulerHeight);
     void RegisterTimer();
     void Layout(int width, int height);
     void ResetScrollBar();
@@ -112,8 +115,10 @@ private:
                  const std::vector<int32_t>& removed);
     void ShowLostRightsNotice();
 
-    // The selected record, or null; *user gets its column's user.
-    const AppointmentRecord* SelectedRecord(int32_t* user) const;
+    // The selected record: 1 and *out with *user its column's user, or 0.
+    int SelectedRecord(AppointmentRecord* out, int32_t* user);
+    // The view's sizes and shown columns as the windows stand now.
+    void SyncView();
     int RightsOverSelection() const;
     bool IsFrozenFor(const AppointmentRecord& record, int32_t user) const;
     int Cut();
@@ -130,7 +135,6 @@ private:
     HINSTANCE instance_;
     HWND host_ = nullptr;
     int owner_ = 0;
-    int resultView_ = 0;
     int timerKey_ = -1;
     std::unique_ptr<HostWindowSender> dataSender_;
     std::unique_ptr<DataServiceLink> link_;
@@ -149,14 +153,17 @@ private:
     std::unique_ptr<ScheduleChild> downButton_;
     HWND scrollBar_ = nullptr;
     LOGFONTA font_ = {};
-    TimeScale scale_;
-    int selColumn_ = -1;
-    int selItem_ = -1;
-    int32_t selKey_[3] = {};
-    int32_t selTime_ = 0;
-    int inAppointments_ = 1;
-    int limitOn_ = 0;
-    int limitSeconds_ = 0;
+    ScheduleView view_;
+    RulerModel rulerModel_{view_.scale};
+    std::unique_ptr<AreaPainter> areaPainter_;
+    std::unique_ptr<RulerPainter> rulerPainter_;
+    // A drag on the ruler: its start y in the time strip or the body (-1: none) and the
+    // period it previews until the button is released.
+    struct RulerDrag {
+        int timeY = -1;
+        int zoomY = -1;
+        TimeScale scale;
+    } drag_;
     int checkDay_ = 1;
     int checkMonth_ = 1;
     int heightDay_ = 604800;
@@ -164,6 +171,9 @@ private:
     HBITMAP upBitmap_ = nullptr;
     HBITMAP downBitmap_ = nullptr;
     int32_t lastNow_ = 0;
+    // The period the columns were last read for.
+    int32_t loadedFirst_ = 0;
+    int32_t loadedLast_ = 0;
     char dateFormat_[DatePattern::kSize] = "%m/%d";
     int eraBase_ = 0;
     uint32_t hostVersion_ = 0;

@@ -32,3 +32,17 @@ inline bool IsPrivateText(const char* text)
 {
     return text[1] == '\t';
 }
+
+// A private item's text: byte 0 is NUL and byte 1 TAB; the real colour follows in bytes 4-7
+// (least significant first) and the visible text behind the header.
+inline bool HasPrivateHeader(const char* text)
+{
+    return text[0] == '\0' && text[1] == '\t';
+}
+
+inline uint32_t PrivateColourOf(const char* text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    return static_cast<uint32_t>(bytes[4]) | static_cast<uint32_t>(bytes[5]) << 8 |
+           static_cast<uint32_t>(bytes[6]) << 16 | static_cast<uint32_t>(bytes[7]) << 24;
+}

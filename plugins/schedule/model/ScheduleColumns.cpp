@@ -2,107 +2,513 @@
 
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/LocalTime.h"
+#include "plugins/schedule/model/ViewRights.h"
 
+#include <algorithm>
+#include <cstring>
 #include <ctime>
 
 namespace {
 
-bool SameKey(const AppointmentRecord& record, int32_t key1, int32_t key2, int32_t key3)
+const int kVisibleTextMax = kAppointmentTextMax - kPrivateHeaderSize;
+
+int32_t Now()
 {
-    return record.key1 == key1 && record.key2 == key2 && record.key3 == key3;
+    return static_cast<int32_t>(std::time(nullptr));
+}
+
+// A local second: the time moved by the zone's offset at that time, so that whole days of
+// it are local days.
+int64_t LocalSecond(int32_t time)
+{
+    const std::time_t value = time;
+    std::tm utc = {};
+#ifdef _WIN32
+    if (gmtime_s(&utc, &value) != 0) return time;
+#else
+    if (gmtime_r(&value, &utc) == nullptr) return time;
+#endif
+    utc.tm_isdst = -1;
+    const std::time_t back = std::mktime(&utc);
+    if (back == static_cast<std::time_t>(-1)) return time;
+    return static_cast<int64_t>(time) + (static_cast<int64_t>(time) - back);
+}
+
+bool KeyIsZero(const AppointmentRecord& record)
+{
+    return record.key1 == 0 && record.key2 == 0 && record.key3 == 0;
+}
+
+void CopyText(char* out, const char* text, size_t limit)
+{
+    const size_t length = strnlen(text, limit);
+    std::memcpy(out, text, length);
+    out[length] = '\0';
 }
 
 }  // namespace
 
+void ScheduleView::DropSelection()
+{
+    selItem = -1;
+    std::memset(selKey, 0, sizeof selKey);
+}
+
+bool ScheduleView::IsSelected(const AppointmentRecord& record) const
+{
+    return (selKey[0] != 0 || selKey[1] != 0 || selKey[2] != 0) && record.key1 == selKey[0] &&
+           record.key2 == selKey[1] && record.key3 == selKey[2];
+}
+
+ScheduleColumns::ScheduleColumns(AppointmentStore& store, ViewRights& rights, ScheduleView& view,
+                                 ColumnsFeedback& feedback, int32_t owner)
+    : store_(store), rights_(rights), view_(view), feedback_(feedback), owner_(owner)
+{
+}
+
+ScheduleColumns::~ScheduleColumns() = default;
+
 void ScheduleColumns::SetUsers(const std::vector<int32_t>& users)
 {
-    std::vector<Column> columns;
+    std::vector<std::unique_ptr<ScheduleColumn>> columns;
     for (int32_t user : users) {
-        Column column = {user, {}};
-        for (Column& old : columns_) {
-            if (old.user == user) column.records.swap(old.records);
+        std::unique_ptr<ScheduleColumn> column;
+        for (auto& old : columns_) {
+            if (old && old->user == user) column = std::move(old);
+        }
+        if (!column) {
+            column.reset(new ScheduleColumn);
+            column->user = user;
+            column->level = rights_.Rights(user);
         }
         columns.push_back(std::move(column));
     }
-    for (const Column& old : columns_) {
-        bool kept = false;
-        for (int32_t user : users) kept = kept || user == old.user;
-        if (!kept) store_.Release(old.user);
+    for (const auto& old : columns_) {
+        if (old) store_.Release(old->user);
     }
     columns_.swap(columns);
 }
 
-int ScheduleColumns::Load(int index, int32_t first, int32_t last)
+int32_t ScheduleColumns::FirstTime() const
 {
-    Column& column = columns_[static_cast<size_t>(index)];
-    column.records.clear();
-    int result = 1;
-    if (!store_.QueryDay(column.user, 0)) result = 0;
-    for (const AppointmentRecord& record : store_.Records()) Merge(column, record);
-    std::tm day = {};
-    if (!LocalTime::Split(LocalTime::Midnight(first), &day)) return 0;
-    for (int32_t midnight = LocalTime::Join(day); midnight >= 0 && midnight <= last;
-         ++day.tm_mday, midnight = LocalTime::Join(day)) {
-        if (!store_.QueryDay(column.user, midnight)) result = 0;
-        for (const AppointmentRecord& record : store_.Records()) Merge(column, record);
+    return view_.scale.top;
+}
+
+int32_t ScheduleColumns::LastTime() const
+{
+    return view_.scale.YToTime(view_.areaHeight, 1, 0);
+}
+
+int ScheduleColumns::IsShown(int column) const
+{
+    return column >= view_.firstShown && column <= view_.firstShown + view_.shownCount ? 1 : 0;
+}
+
+int ScheduleColumns::LoadColumns(int column)
+{
+    const int32_t first = FirstTime();
+    const int32_t last = LastTime();
+    const int32_t stepSeconds = view_.scale.Step() * 60;
+    if (column == -1) view_.selItem = -1;
+    if (view_.selTime < first) view_.selTime = first;
+    if (static_cast<int64_t>(last) < static_cast<int64_t>(view_.selTime) + stepSeconds)
+        view_.selTime = view_.scale.YToTime(view_.areaHeight, 0, 0) - stepSeconds;
+    if (column == -1) {
+        for (auto& each : columns_) {
+            each->layout.Clear();
+            each->loaded = 0;
+        }
     }
-    return result;
-}
-
-int ScheduleColumns::LoadAll(int32_t first, int32_t last)
-{
+    store_.SetShownPeriod(first, last);
+    feedback_.SetBusy(1);
     int result = 1;
-    for (int i = 0; i < GetCount(); ++i) result &= Load(i, first, last);
+    for (int i = 0; i < GetCount(); ++i) {
+        if (columns_[static_cast<size_t>(i)]->loaded || !IsShown(i)) continue;
+        if (column >= 0 && column != i) continue;
+        if (!LoadOne(i)) result = 0;
+    }
+    if (view_.selItem == -1) std::memset(view_.selKey, 0, sizeof view_.selKey);
+    feedback_.SetBusy(0);
+    Relayout();
     return result;
 }
 
-int ScheduleColumns::Refresh()
+int ScheduleColumns::LoadOne(int index)
 {
+    ScheduleColumn& column = *columns_[static_cast<size_t>(index)];
+    column.loaded = 1;
+    const int32_t first = FirstTime();
+    const int64_t days = LocalSecond(LastTime()) / 86400 - LocalSecond(first) / 86400;
+    std::tm day = {};
+    if (!LocalTime::Split(first, &day)) return 0;
+    day.tm_hour = day.tm_min = day.tm_sec = 0;
+    int result = 1;
+    for (int64_t d = 0; d <= days; ++d) {
+        std::tm date = day;
+        date.tm_mday += static_cast<int>(d);
+        const int32_t midnight = LocalTime::Join(date);
+        if (midnight < 0) break;
+        if (!store_.QueryDay(column.user, midnight)) result = 0;
+        for (const AppointmentRecord& record : store_.Records()) AddRecord(index, record);
+    }
+    if (!store_.QueryDay(column.user, 0)) result = 0;
+    for (const AppointmentRecord& record : store_.Records()) AddRecord(index, record);
+    return result;
+}
+
+int ScheduleColumns::AddRecord(int index, const AppointmentRecord& record)
+{
+    const int id =
+        columns_[static_cast<size_t>(index)]->layout.Add(record, store_, view_.inAppointments);
+    if (index == view_.selColumn && view_.IsSelected(record)) view_.selItem = id;
+    return id;
+}
+
+LayoutView ScheduleColumns::LayoutViewNow() const
+{
+    return {&view_.scale, view_.resultView, view_.limitOn, view_.limitSeconds, Now()};
+}
+
+void ScheduleColumns::Relayout()
+{
+    const LayoutView layoutView = LayoutViewNow();
+    for (int i = 0; i < GetCount(); ++i) {
+        ScheduleColumn& column = *columns_[static_cast<size_t>(i)];
+        column.rect = {i * view_.columnWidth, 0, (i + 1) * view_.columnWidth, view_.areaHeight};
+        column.layout.Arrange(column.rect, layoutView);
+    }
+}
+
+int ScheduleColumns::ApplyChanges()
+{
+    store_.SetShownPeriod(FirstTime(), LastTime());
     int changed = 0;
-    for (Column& column : columns_) {
+    for (int i = 0; i < GetCount(); ++i) {
+        ScheduleColumn& column = *columns_[static_cast<size_t>(i)];
+        if (!column.loaded) continue;
         store_.QueryChanges(column.user);
-        for (const AppointmentRecord& record : store_.Records()) {
-            Merge(column, record);
+        const std::vector<AppointmentRecord> records = store_.Records();
+        for (const AppointmentRecord& record : records) {
+            const bool selected = i == view_.selColumn && view_.IsSelected(record);
+            if (record.op == kOpAdd || record.op == kOpChange) {
+                column.layout.RemoveByKey(record.key1, record.key2, record.key3);
+                AddRecord(i, record);
+                if (selected) DropSelectionOverLimit();
+            } else if (record.op == kOpDelete) {
+                column.layout.RemoveByKey(record.key1, record.key2, record.key3);
+                if (selected) {
+                    view_.selTime = view_.inAppointments ? record.start : record.resultStart;
+                    view_.DropSelection();
+                }
+            } else {
+                continue;
+            }
             changed = 1;
         }
     }
+    if (changed) Relayout();
     return changed;
 }
 
-void ScheduleColumns::Apply(int index, const AppointmentRecord& record)
+void ScheduleColumns::DropSelectionOverLimit()
 {
-    Merge(columns_[static_cast<size_t>(index)], record);
-}
-
-void ScheduleColumns::Merge(Column& column, const AppointmentRecord& record)
-{
-    for (size_t i = 0; i < column.records.size(); ++i) {
-        if (!SameKey(column.records[i], record.key1, record.key2, record.key3)) continue;
-        if (record.op == kOpDelete) {
-            column.records.erase(column.records.begin() + static_cast<long>(i));
-        } else {
-            column.records[i] = record;
+    AppointmentRecord record = {};
+    if (view_.selItem < 0 || !GetRecord(view_.selColumn, view_.selItem, &record)) return;
+    const int32_t now = Now();
+    int64_t length = static_cast<int64_t>(record.end) - record.start;
+    if (!view_.inAppointments) {
+        length = static_cast<int64_t>(record.resultEnd != 0 ? record.resultEnd : now) -
+                 record.resultStart;
+        if (record.resultEnd == 0 && record.resultStart >= now) {
+            view_.DropSelection();
+            return;
         }
-        return;
     }
-    if (record.op != kOpDelete) column.records.push_back(record);
+    if (view_.limitOn && length > view_.limitSeconds) view_.DropSelection();
 }
 
-int ScheduleColumns::ItemAt(int index, int32_t time) const
+int ScheduleColumns::HitTest(int x, int y, int* column, BoxRect* box, int* isAppointment,
+                             int* entry)
 {
-    const Column& column = columns_[static_cast<size_t>(index)];
-    for (size_t i = 0; i < column.records.size(); ++i) {
-        if (column.records[i].start <= time && time < column.records[i].end)
-            return static_cast<int>(i);
+    const int areaX = x + view_.columnWidth * view_.firstShown;
+    *column = -1;
+    *entry = -1;
+    *isAppointment = 1;
+    *box = {};
+    const int last = std::min(GetCount(), view_.firstShown + view_.shownCount);
+    for (int i = std::max(0, view_.firstShown); i < last; ++i) {
+        const ScheduleColumn& candidate = *columns_[static_cast<size_t>(i)];
+        if (!candidate.loaded || !candidate.rect.Holds(areaX, y)) continue;
+        *column = i;
+        if (candidate.layout.HitTest(areaX, y, view_.resultView, box, isAppointment, entry))
+            return 1;
+        const BoxRect& rect = candidate.rect;
+        if (view_.resultView) {
+            const int split = rect.right - static_cast<int>((rect.right - rect.left) *
+                                                            AppointmentLayout::kResultShare);
+            *isAppointment = areaX >= split ? 0 : 1;
+            box->left = *isAppointment ? rect.left : split;
+            box->right = *isAppointment ? split : rect.right;
+        }
+        return 1;
     }
-    return -1;
+    return 0;
 }
 
-int ScheduleColumns::FindKey(int index, int32_t key1, int32_t key2, int32_t key3) const
+ScheduleColumn* ScheduleColumns::Find(int column)
 {
-    const Column& column = columns_[static_cast<size_t>(index)];
-    for (size_t i = 0; i < column.records.size(); ++i) {
-        if (SameKey(column.records[i], key1, key2, key3)) return static_cast<int>(i);
+    if (column < 0 || column >= GetCount()) return nullptr;
+    return columns_[static_cast<size_t>(column)].get();
+}
+
+const ScheduleColumn* ScheduleColumns::GetColumn(int column) const
+{
+    if (column < 0 || column >= GetCount()) return nullptr;
+    return columns_[static_cast<size_t>(column)].get();
+}
+
+int ScheduleColumns::GetRecord(int column, int entry, AppointmentRecord* out)
+{
+    ScheduleColumn* found = Find(column);
+    if (found == nullptr) return 0;
+    if (!found->loaded) LoadColumns(column);
+    return found->layout.GetRecord(entry, out);
+}
+
+BoxRect ScheduleColumns::GetBoxRect(int entry, int column)
+{
+    ScheduleColumn* found = Find(column);
+    if (found == nullptr) return {};
+    if (!found->loaded) LoadColumns(column);
+    return found->layout.GetBoxRect(entry);
+}
+
+BoxRect ScheduleColumns::GetColumnRect(int column) const
+{
+    const ScheduleColumn* found = GetColumn(column);
+    return found != nullptr ? found->rect : BoxRect{};
+}
+
+int ScheduleColumns::GetLevel(int column) const
+{
+    const ScheduleColumn* found = GetColumn(column);
+    return found != nullptr ? found->level : 0;
+}
+
+int32_t ScheduleColumns::GetUser(int column) const
+{
+    const ScheduleColumn* found = GetColumn(column);
+    return found != nullptr ? found->user : 0;
+}
+
+void ScheduleColumns::MoveColumn(int from, int to)
+{
+    if (Find(from) == nullptr || to < 0 || to >= GetCount()) return;
+    std::unique_ptr<ScheduleColumn> moved = std::move(columns_[static_cast<size_t>(from)]);
+    columns_.erase(columns_.begin() + from);
+    columns_.insert(columns_.begin() + to, std::move(moved));
+}
+
+void ScheduleColumns::RefreshLevels()
+{
+    for (auto& column : columns_) column->level = rights_.Rights(column->user);
+}
+
+int ScheduleColumns::StoreWithRetry(int32_t user, AppointmentRecord* record,
+                                    ColumnsFeedback::Failure failure)
+{
+    for (;;) {
+        AppointmentRecord attempt = *record;
+        const intptr_t result = store_.Store(user, &attempt);
+        // 10 and 20: the record was deleted on another PC meanwhile; the store told the user.
+        if (result >= 0) {
+            *record = attempt;
+            return 1;
+        }
+        if (!feedback_.AskRetry(failure)) return 0;
     }
-    return -1;
+}
+
+int ScheduleColumns::TakeCopiedText(const ScheduleColumn& column, const char* text, uint32_t colour,
+                                    AppointmentRecord* record)
+{
+    std::memset(record->text, 0, sizeof record->text);
+    if (!HasPrivateHeader(text)) {
+        record->colour = colour;
+        CopyText(record->text, text, kAppointmentTextMax);
+        return 1;
+    }
+    if (column.user == owner_) {
+        record->colour = kFrozenColour;
+        std::memcpy(record->text, text, kPrivateHeaderSize);
+        CopyText(record->text + kPrivateHeaderSize, text + kPrivateHeaderSize, kVisibleTextMax);
+        return 1;
+    }
+    if (!feedback_.AskMakePublic()) return 0;
+    record->colour = PrivateColourOf(text);
+    CopyText(record->text, text + kPrivateHeaderSize, kVisibleTextMax);
+    return 1;
+}
+
+bool ScheduleColumns::IsFrozenFor(const ScheduleColumn& column,
+                                  const AppointmentRecord& record) const
+{
+    if (HasPrivateHeader(record.text)) return column.user != owner_;
+    return record.colour == kFrozenColour && column.level != ViewRights::kFull;
+}
+
+int ScheduleColumns::CreateAppointment(const AppointmentRequest& request)
+{
+    ScheduleColumn* column = Find(request.column);
+    if (column == nullptr || column->level < ViewRights::kChange) return 0;
+    // Without all four values the appointment dialog asks for them; only copies come here.
+    if (request.start == 0 || request.end == 0 || request.colour < 0 || request.text == nullptr)
+        return 0;
+    AppointmentRecord record = {};
+    record.op = kOpAdd;
+    record.start = request.start;
+    record.end = request.end;
+    if (!TakeCopiedText(*column, request.text, static_cast<uint32_t>(request.colour), &record))
+        return 0;
+    if ((static_cast<int64_t>(record.end) - record.start) / 60 <= 0) return 0;
+    if (!StoreWithRetry(column->user, &record, ColumnsFeedback::kCreateFailed)) return 0;
+    view_.selColumn = request.column;
+    view_.selKey[0] = record.key1;
+    view_.selKey[1] = record.key2;
+    view_.selKey[2] = record.key3;
+    view_.inAppointments = 1;
+    view_.selItem = -1;
+    view_.selTime = record.start;
+    ApplyChanges();
+    if (view_.selItem == -1) std::memset(view_.selKey, 0, sizeof view_.selKey);
+    feedback_.NudgeCursor();
+    return 1;
+}
+
+int ScheduleColumns::ChangeAppointment(const AppointmentRequest& request)
+{
+    ScheduleColumn* column = Find(request.column);
+    if (request.entry == -1 || column == nullptr || column->level < ViewRights::kChange) return 0;
+    AppointmentRecord record = {};
+    if (!GetRecord(request.column, request.entry, &record)) return 0;
+    if (IsFrozenFor(*column, record)) {
+        feedback_.Tell(ColumnsFeedback::kFrozenChange);
+        return 0;
+    }
+    if (request.start == 0 || request.end == 0 || request.colour < 0 || request.text == nullptr)
+        return 0;
+    record.op = kOpChange;
+    record.start = request.start;
+    record.end = request.end;
+    if (!TakeCopiedText(*column, request.text, static_cast<uint32_t>(request.colour), &record))
+        return 0;
+    if ((static_cast<int64_t>(record.end) - record.start) / 60 <= 0) return 0;
+    if (!StoreWithRetry(column->user, &record, ColumnsFeedback::kChangeFailed)) return 0;
+    view_.selItem = -1;
+    view_.selTime = record.start;
+    ApplyChanges();
+    feedback_.NudgeCursor();
+    return 1;
+}
+
+int ScheduleColumns::DeleteAppointment(int columnIndex, int entry)
+{
+    ScheduleColumn* column = Find(columnIndex);
+    if (entry == -1 || column == nullptr || column->level < ViewRights::kChange) return 0;
+    AppointmentRecord record = {};
+    if (!GetRecord(columnIndex, entry, &record)) return 0;
+    record.op = kOpDelete;
+    if (!StoreWithRetry(column->user, &record, ColumnsFeedback::kDeleteFailed)) return 0;
+    view_.selTime = record.start;
+    ApplyChanges();
+    view_.DropSelection();
+    feedback_.NudgeCursor();
+    return 1;
+}
+
+int ScheduleColumns::CreateResult(const ResultRequest& request)
+{
+    ScheduleColumn* column = Find(request.column);
+    if (column == nullptr || column->level < ViewRights::kChange) return 0;
+    AppointmentRecord record = {};
+    if (request.entry == -1 || !GetRecord(request.column, request.entry, &record) ||
+        KeyIsZero(record))
+        return 0;
+    const bool isPrivate = HasPrivateHeader(record.text);
+    if (record.colour == kFrozenColour && !(isPrivate && column->user == owner_)) {
+        if (column->level < ViewRights::kFull) {
+            feedback_.Tell(ColumnsFeedback::kFrozenCreateResult);
+            return 0;
+        }
+        if (record.resultStart != 0) return 0;
+    }
+    if (isPrivate && column->user != owner_) {
+        feedback_.Tell(ColumnsFeedback::kFrozenChange);
+        return 0;
+    }
+    // Without both times the result dialog asks for them.
+    if (request.resultStart == 0 || request.resultEnd == 0) return 0;
+    if ((static_cast<int64_t>(request.resultEnd) - request.resultStart) / 60 <= 0) return 0;
+    record.op = kOpChange;
+    record.resultStart = request.resultStart;
+    record.resultEnd = request.resultEnd;
+    if (!StoreWithRetry(column->user, &record, ColumnsFeedback::kResultCreateFailed)) return 0;
+    view_.inAppointments = 0;
+    view_.selItem = -1;
+    view_.selTime = record.resultStart;
+    ApplyChanges();
+    if (record.resultEnd == 0 && record.resultStart >= Now()) view_.DropSelection();
+    feedback_.NudgeCursor();
+    return 1;
+}
+
+int ScheduleColumns::ChangeResult(const ResultRequest& request)
+{
+    ScheduleColumn* column = Find(request.column);
+    if (column == nullptr || column->level < ViewRights::kChange) return 0;
+    AppointmentRecord record = {};
+    if (request.entry == -1 || !GetRecord(request.column, request.entry, &record) ||
+        KeyIsZero(record))
+        return 0;
+    const bool isPrivate = HasPrivateHeader(record.text);
+    if (record.colour == kFrozenColour && !(isPrivate && column->user == owner_) &&
+        column->level < ViewRights::kFull) {
+        feedback_.Tell(ColumnsFeedback::kFrozenChangeResult);
+        return 0;
+    }
+    if (isPrivate && column->user != owner_) {
+        feedback_.Tell(ColumnsFeedback::kFrozenChange);
+        return 0;
+    }
+    if (request.resultStart == 0 || request.resultEnd == 0) return 0;
+    if ((static_cast<int64_t>(request.resultEnd) - request.resultStart) / 60 <= 0) return 0;
+    record.op = kOpChange;
+    record.resultStart = request.resultStart;
+    record.resultEnd = request.resultEnd;
+    if (!StoreWithRetry(column->user, &record, ColumnsFeedback::kResultChangeFailed)) return 0;
+    view_.inAppointments = 0;
+    view_.selItem = -1;
+    view_.selTime = record.resultStart;
+    ApplyChanges();
+    feedback_.NudgeCursor();
+    return 1;
+}
+
+int ScheduleColumns::DeleteResult(int columnIndex, int entry)
+{
+    ScheduleColumn* column = Find(columnIndex);
+    if (entry == -1 || column == nullptr || column->level < ViewRights::kChange) return 0;
+    AppointmentRecord record = {};
+    if (!GetRecord(columnIndex, entry, &record)) return 0;
+    const int32_t oldStart = record.resultStart;
+    record.op = kOpChange;
+    record.resultStart = 0;
+    record.resultEnd = 0;
+    if (!StoreWithRetry(column->user, &record, ColumnsFeedback::kResultDeleteFailed)) return 0;
+    view_.selItem = -1;
+    view_.selTime = oldStart;
+    ApplyChanges();
+    if (!view_.inAppointments) view_.DropSelection();
+    feedback_.NudgeCursor();
+    return 1;
 }

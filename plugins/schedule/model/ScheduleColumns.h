@@ -1,47 +1,154 @@
 #pragma once
 
+#include "plugins/schedule/model/AppointmentLayout.h"
 #include "plugins/schedule/model/AppointmentRecord.h"
+#include "plugins/schedule/model/TimeScale.h"
 
-#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class AppointmentStore;
+class ViewRights;
 
-// The appointments of each shown user over the shown period, as the columns show them. This
-// is the part of the column model that reads: each day of the period is one query, the items
-// that span days one more; a timer tick asks each user's changes.
-class ScheduleColumns {
+// The view state that the column model reads and the main window keeps: the period, the
+// columns' width and the shown ones, the selection, the result view and the display limit.
+struct ScheduleView {
+    TimeScale scale;
+    int areaHeight = 0;   // the appointment area's client height
+    int columnWidth = 0;  // pixels per column
+    int firstShown = 0;   // the first shown column and the number shown
+    int shownCount = 0;
+    int selColumn = -1;
+    int selItem = -1;        // the selected box's entry id
+    int32_t selKey[3] = {};  // all zero: none
+    int inAppointments = 1;  // 1 appointment part, 0 result part
+    int32_t selTime = 0;     // where a new appointment starts by default
+    int resultView = 0;
+    int limitOn = 0;
+    int limitSeconds = 0;
+
+    void DropSelection();
+    bool IsSelected(const AppointmentRecord& record) const;
+};
+
+// What the model asks and tells the user: the window shows message boxes, tests answer.
+class ColumnsFeedback {
 public:
-    struct Column {
-        int32_t user;
-        std::vector<AppointmentRecord> records;
+    enum Notice { kFrozenChange, kFrozenCreateResult, kFrozenChangeResult };
+    enum Failure {
+        kCreateFailed,
+        kChangeFailed,
+        kDeleteFailed,
+        kResultCreateFailed,
+        kResultChangeFailed,
+        kResultDeleteFailed
     };
 
-    explicit ScheduleColumns(AppointmentStore& store) : store_(store) {}
+    virtual ~ColumnsFeedback() = default;
+    virtual void SetBusy(int busy) = 0;
+    virtual void Tell(Notice notice) = 0;
+    // A store was refused: 1 to send it again (Retry), 0 to give up (Cancel).
+    virtual int AskRetry(Failure failure) = 0;
+    // A private item copied into another user's column becomes public: 1 OK, 0 Cancel.
+    virtual int AskMakePublic() = 0;
+    // The area re-evaluates the hover and cursor shape after a change.
+    virtual void NudgeCursor() = 0;
+};
 
-    // Columns for these users in this order: kept columns keep their records, the others are
-    // empty until loaded.
+// One shown user's column.
+struct ScheduleColumn {
+    AppointmentLayout layout;
+    BoxRect rect;
+    int loaded = 0;
+    int level = 0;  // the viewer's right over the user: 3 may change, 4 also frozen items
+    int32_t user = 0;
+};
+
+// The model behind the appointment area: one column per shown user in the header's order,
+// each with the layout of that user's records over the shown period. It loads the period
+// (one query per day and one for the items that span days), keeps it current on the host's
+// ticks, and is the one place that writes schedule records, under the viewing rights and the
+// frozen and private rules.
+class ScheduleColumns {
+public:
+    // The change requests: zero times, a colour of -1 and a null text mean not given.
+    struct AppointmentRequest {
+        int column;
+        int entry;  // -1 for a create
+        int32_t start, end;
+        int64_t colour;
+        const char* text;
+    };
+    struct ResultRequest {
+        int column;
+        int entry;
+        int32_t resultStart, resultEnd;
+    };
+
+    // None of the arguments is owned; view is the main window's.
+    ScheduleColumns(AppointmentStore& store, ViewRights& rights, ScheduleView& view,
+                    ColumnsFeedback& feedback, int32_t owner);
+    ~ScheduleColumns();
+
+    ScheduleColumns(const ScheduleColumns&) = delete;
+    ScheduleColumns& operator=(const ScheduleColumns&) = delete;
+
+    // Columns for these users in this order: kept columns keep their records, dropped users'
+    // items are released; new columns are read by LoadColumns or when they are drawn.
     void SetUsers(const std::vector<int32_t>& users);
-    // Reads the user's records for the period from first to last (local times).
-    int Load(int index, int32_t first, int32_t last);
-    // Loads every column.
-    int LoadAll(int32_t first, int32_t last);
-    // Applies each user's changes since the last tick; 1 when anything changed.
-    int Refresh();
-    // Puts a stored record into its column (after an add or change), or drops it (delete).
-    void Apply(int index, const AppointmentRecord& record);
+    // -1: every column again (after a change of period, scale or shown users); else that
+    // column when it is not loaded. Columns out of the shown range (and one past it) wait.
+    // 1, or 0 when a query failed (the records read so far stay).
+    int LoadColumns(int column);
+    // Gives every column its rectangle and arranges its boxes.
+    void Relayout();
+    // Reads each loaded column's changes since the last call; 1 when any column changed.
+    int ApplyChanges();
+    // The shown column and box at an area point: 1 and the column, else 0 and column -1.
+    // Without a box, entry is -1 and box holds the part of the column under the point.
+    int HitTest(int x, int y, int* column, BoxRect* box, int* isAppointment, int* entry);
 
+    int GetRecord(int column, int entry, AppointmentRecord* out);
+    BoxRect GetBoxRect(int entry, int column);
+    BoxRect GetColumnRect(int column) const;
+    int GetLevel(int column) const;
+    int32_t GetUser(int column) const;
     int GetCount() const { return static_cast<int>(columns_.size()); }
-    const Column& GetColumn(int index) const { return columns_[static_cast<size_t>(index)]; }
-    // The item of column index whose appointment period holds time, or -1.
-    int ItemAt(int index, int32_t time) const;
-    // The index of the item with this key in the column, or -1.
-    int FindKey(int index, int32_t key1, int32_t key2, int32_t key3) const;
+    const ScheduleColumn* GetColumn(int column) const;
+    int GetOwner() const { return owner_; }
+    void MoveColumn(int from, int to);
+    void RefreshLevels();
+    // The shown period: from the ruler's top to the time at the area's bottom.
+    int32_t FirstTime() const;
+    int32_t LastTime() const;
+
+    // Each 1 when a record was written, else 0.
+    int CreateAppointment(const AppointmentRequest& request);
+    int ChangeAppointment(const AppointmentRequest& request);
+    int DeleteAppointment(int column, int entry);
+    int CreateResult(const ResultRequest& request);
+    int ChangeResult(const ResultRequest& request);
+    int DeleteResult(int column, int entry);
 
 private:
-    void Merge(Column& column, const AppointmentRecord& record);
+    ScheduleColumn* Find(int column);
+    int IsShown(int column) const;
+    int LoadOne(int index);
+    int AddRecord(int index, const AppointmentRecord& record);
+    LayoutView LayoutViewNow() const;
+    // Sends record until it is stored or the user cancels; 1 when stored.
+    int StoreWithRetry(int32_t user, AppointmentRecord* record, ColumnsFeedback::Failure failure);
+    // The text (and colour) of a copy into column: 1, or 0 when the user cancelled.
+    int TakeCopiedText(const ScheduleColumn& column, const char* text, uint32_t colour,
+                       AppointmentRecord* record);
+    bool IsFrozenFor(const ScheduleColumn& column, const AppointmentRecord& record) const;
+    void DropSelectionOverLimit();
 
     AppointmentStore& store_;
-    std::vector<Column> columns_;
+    ViewRights& rights_;
+    ScheduleView& view_;
+    ColumnsFeedback& feedback_;
+    int32_t owner_;
+    std::vector<std::unique_ptr<ScheduleColumn>> columns_;
 };

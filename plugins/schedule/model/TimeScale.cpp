@@ -54,10 +54,17 @@ int32_t TimeScale::Reference() const
 
 int TimeScale::TimeToY(int32_t time, int exact) const
 {
+    return TimeToYFrom(Reference(), time, exact);
+}
+
+int TimeScale::TimeToYFrom(int32_t reference, int32_t time, int exact) const
+{
+    // A minimised window has rows of 0 pixels; a scale of 0 comes only from bad settings.
+    if (scale <= 0 || pitch <= 0) return 0;
     if (time == 0) time = static_cast<int32_t>(std::time(nullptr));
     const int step = Step();
     const double perStep = static_cast<double>(pitch) / (static_cast<double>(scale) / step);
-    int64_t minutes = (static_cast<int64_t>(time) - Reference()) / 60;
+    int64_t minutes = (static_cast<int64_t>(time) - reference) / 60;
     if (exact) {
         if (scale == kMonthScale) return static_cast<int>(minutes * perStep / step);
         return static_cast<int>(minutes * pitch / scale);
@@ -75,9 +82,11 @@ int32_t TimeScale::YToTime(int y, int exact, int noUpperClamp) const
 {
     const int step = Step();
     int64_t minutes = 0;
-    if (scale == kMonthScale) {
+    if (scale <= 0 || pitch <= 0) {
+        minutes = 0;
+    } else if (scale == kMonthScale) {
         const double perStep = static_cast<double>(pitch) / (static_cast<double>(scale) / step);
-        minutes = static_cast<int64_t>(y * step / perStep);
+        minutes = static_cast<int64_t>(static_cast<double>(y) * step / perStep);
     } else {
         minutes = static_cast<int64_t>(std::floor(static_cast<double>(y) * scale / pitch));
     }

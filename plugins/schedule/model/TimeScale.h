@@ -18,6 +18,11 @@ struct TimeScale {
     int Step() const;
     // The area's y of a time (exact, or snapped to the step).
     int TimeToY(int32_t time, int exact) const;
+    // The same from the time at y 0 (Reference()), for callers that convert many times: at
+    // the month scale finding that time costs a calendar conversion.
+    int TimeToYFrom(int32_t reference, int32_t time, int exact) const;
+    // The time at y 0: the top, or at the month scale the first of the top's month.
+    int32_t Reference() const;
     // The time of a y pixel (exact, or cut to the step), clamped to 1990-2029 (no upper clamp
     // with noUpperClamp).
     int32_t YToTime(int y, int exact, int noUpperClamp) const;
@@ -29,6 +34,5 @@ struct TimeScale {
     int RowTop(int direction, int32_t* newTop) const;
 
 private:
-    int32_t Reference() const;
     int32_t MovedByMonths(int months) const;
 };

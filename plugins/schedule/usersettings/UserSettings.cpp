@@ -8,13 +8,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-}  // namespace
-
 UserSettings::UserSettings(DataServiceLink& link, int kind, const char* baseName, int32_t owner,
-                           uint32_t hostVersion)
-    : link_(link), kind_(kind), owner_(owner), hostVersion_(hostVersion)
+                           uint32_t hostVersion, Saving saving)
+    : link_(link), kind_(kind), owner_(owner), hostVersion_(hostVersion), saving_(saving)
 {
     // Four digits and the NUL follow the base name.
     const std::string base(baseName != nullptr ? baseName : "", 0,
@@ -26,7 +22,7 @@ UserSettings::UserSettings(DataServiceLink& link, int kind, const char* baseName
 
 UserSettings::~UserSettings()
 {
-    if (loaded_) Save();
+    if (loaded_ && saving_ == Saving::kWhenDestroyed) Save();
 }
 
 int UserSettings::Find(const char* key) const
@@ -76,25 +72,46 @@ intptr_t UserSettings::Load()
     DataRequest request(kind_, name_, owner_);
     request.SetKeys(owner_, 0, 0, 0);
     const intptr_t result = link_.ReadFile(&request, 0);
-    if (result != 0 && request.GetBlockCount() > 0 && request.GetBlockLength(0) >= 4) {
-        const uint8_t* block = request.GetBlock(0);
-        const uint32_t length = request.GetBlockLength(0);
-        const uint32_t count = ByteOrder::ReadU32(block);
-        uint32_t offset = 4;
-        for (uint32_t taken = 0; taken < count && length - offset >= kEntryHeaderSize; ++taken) {
-            const uint32_t size = ByteOrder::ReadU32(block + offset);
-            const char* key = reinterpret_cast<const char*>(block + offset + 4);
-            if (size < kEntryHeaderSize || size > length - offset) break;
-            if (strnlen(key, kKeySize) == static_cast<size_t>(kKeySize)) break;
-            entries_.emplace_back(block + offset, block + offset + size);
-            offset += size;
-        }
-    }
+    if (result != 0 && request.GetBlockCount() > 0)
+        Parse(request.GetBlock(0), request.GetBlockLength(0));
     link_.FreeBlocks(&request);
     return result;
 }
 
 intptr_t UserSettings::Save()
+{
+    const std::vector<uint8_t> item = Build();
+    entries_.clear();
+    loaded_ = false;
+    DataRequest request(kind_, name_, owner_);
+    request.SetKeys(owner_, 0, 0, 0);
+    if (request.AddBlock(item.data(), static_cast<unsigned>(item.size())) < 0) return 0;
+    const intptr_t result = link_.WriteFile(&request);
+    request.Clear();
+    return result;
+}
+
+int UserSettings::Parse(const uint8_t* block, uint32_t length)
+{
+    entries_.clear();
+    if (block == nullptr || length < 4) return 0;
+    const uint32_t count = ByteOrder::ReadU32(block);
+    uint32_t offset = 4;
+    for (uint32_t taken = 0; taken < count && length - offset >= kEntryHeaderSize; ++taken) {
+        const uint32_t size = ByteOrder::ReadU32(block + offset);
+        // A size below the header would never move on (size 0) or overlap the next entry.
+        if (size < kEntryHeaderSize || size > length - offset) break;
+        // A key without its NUL matches no key Set takes: the entry is dropped, but its
+        // size still leads to the next one.
+        const char* key = reinterpret_cast<const char*>(block + offset + 4);
+        if (strnlen(key, kKeySize) < static_cast<size_t>(kKeySize))
+            entries_.emplace_back(block + offset, block + offset + size);
+        offset += size;
+    }
+    return GetCount();
+}
+
+std::vector<uint8_t> UserSettings::Build() const
 {
     size_t total = 4;
     for (const auto& entry : entries_) total += entry.size();
@@ -105,12 +122,5 @@ intptr_t UserSettings::Save()
         std::memcpy(item.data() + offset, entry.data(), entry.size());
         offset += entry.size();
     }
-    entries_.clear();
-    loaded_ = false;
-    DataRequest request(kind_, name_, owner_);
-    request.SetKeys(owner_, 0, 0, 0);
-    if (request.AddBlock(item.data(), static_cast<unsigned>(item.size())) < 0) return 0;
-    const intptr_t result = link_.WriteFile(&request);
-    request.Clear();
-    return result;
+    return item;
 }

@@ -20,12 +20,16 @@ public:
     // The item name: base name and the four version digits, with its NUL.
     static const int kNameSize = 20;
 
+    // Whether the destructor saves loaded entries that were not saved yet. The messages
+    // plug-in drops what it did not save itself.
+    enum class Saving { kWhenDestroyed, kOnRequest };
+
     // The link is not owned. hostVersion is the host's product version word (major in the
     // high 16 bits, minor in the low); the item name is baseName followed by "%02d%02d" of
     // the two, the base name cut to what the 20-byte name leaves.
     UserSettings(DataServiceLink& link, int kind, const char* baseName, int32_t owner,
-                 uint32_t hostVersion);
-    // Saves when the entries are loaded and not yet saved.
+                 uint32_t hostVersion, Saving saving = Saving::kWhenDestroyed);
+    // Saves when the entries are loaded, not yet saved and saving is kWhenDestroyed.
     ~UserSettings();
 
     UserSettings(const UserSettings&) = delete;
@@ -38,13 +42,19 @@ public:
     // Replaces the key's entry by a new one at the end of the list; 1, or 0 for a null
     // argument, a negative length or a key of 16 characters or more.
     int Set(const char* key, int32_t length, const void* data);
-    // Reads the item and keeps its whole entries: the first count entries whose size is at
-    // least 20, fits what is left of the block and whose key ends inside its 16 bytes. A bad
-    // entry ends the reading: what follows cannot be found. The read's answer (0 when the
+    // Reads the item and keeps its whole entries (Parse). The read's answer (0 when the
     // host has no such item); the blocks always go back to the host.
     intptr_t Load();
-    // Writes {count, entries} as the item and forgets the entries; the write's answer.
+    // Writes {count, entries} (Build) as the item and forgets the entries; the write's answer.
     intptr_t Save();
+
+    // Replaces the entries by those of a stored item: the first count entries whose size is
+    // at least 20 and fits what is left of the block. A bad size ends the reading, as what
+    // follows cannot be found; an entry whose key fills its 16 bytes without a NUL is
+    // skipped. The number of entries taken.
+    int Parse(const uint8_t* block, uint32_t length);
+    // The entries as a stored item.
+    std::vector<uint8_t> Build() const;
 
     uint32_t GetHostVersion() const { return hostVersion_; }
     const char* GetName() const { return name_; }
@@ -57,6 +67,7 @@ private:
     int kind_;
     int32_t owner_;
     uint32_t hostVersion_;
+    Saving saving_;
     char name_[kNameSize] = {};
     // Each entry as stored: size, key and data.
     std::vector<std::vector<uint8_t>> entries_;

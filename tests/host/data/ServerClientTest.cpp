@@ -1,5 +1,7 @@
 #include "host/data/ServerClient.h"
 
+#include "foundation/ByteOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,9 +18,7 @@ const char kPassword[] = "pass";
 
 int ReadLE32(const unsigned char* bytes)
 {
-    return static_cast<int>(
-        static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-        (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
+    return ByteOrder::ReadI32(bytes);
 }
 
 class ServerClientTest : public ::testing::Test {

@@ -1,10 +1,10 @@
 // The settings item: its block, the values the window keeps with their ranges, and the
 // item through the host's real data service on two PCs.
-#include "plugins/messages/UserSettings.h"
+#include "plugins/messages/MessageSettings.h"
 
 #include "foundation/DataRequest.h"
-#include "plugins/messages/MessageSettings.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/schedule/usersettings/UserSettings.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 namespace {
 
 const int32_t kUser = 10002;
-const int32_t kVersion = 0x00010000;  // 1.0
+const uint32_t kVersion = 0x00010000;  // 1.0
 
 // A link that is never used: the tests of the block need no host.
 class NoHost : public DataMessageSender {
@@ -45,12 +45,12 @@ class UserSettingsTest : public ::testing::Test {
 protected:
     NoHost noHost_;
     DataServiceLink link_{noHost_};
-    UserSettings settings_{link_, kUser, kVersion};
+    UserSettings settings_ = MessageSettings::Item(link_, kUser, kVersion);
 
     int Parse(const std::vector<uint8_t>& block)
     {
         return settings_.Parse(block.empty() ? nullptr : block.data(),
-                               static_cast<int32_t>(block.size()));
+                               static_cast<uint32_t>(block.size()));
     }
 };
 
@@ -66,7 +66,7 @@ TEST_F(UserSettingsTest, TwoEntriesOfTwentyFourAndThirtySixBytesMakeABlockOfSixt
     EXPECT_STREQ("RowHeight", reinterpret_cast<const char*>(block.data() + 8));
     EXPECT_EQ(Le32(36), std::vector<uint8_t>(block.begin() + 28, block.begin() + 32));
     EXPECT_EQ(0, std::memcmp(block.data() + 48, "signature text..", 16));
-    EXPECT_EQ("Quelm0100", settings_.ItemName());
+    EXPECT_STREQ("Quelm0100", settings_.GetName());
 }
 
 TEST_F(UserSettingsTest, SetReplacesAtTheEndAndGetCopiesOnlyIntoRoom)
@@ -81,16 +81,16 @@ TEST_F(UserSettingsTest, SetReplacesAtTheEndAndGetCopiesOnlyIntoRoom)
     EXPECT_STREQ("A", reinterpret_cast<const char*>(block.data() + 32));
 
     uint8_t small[2] = {7, 7};
-    int32_t size = sizeof small;
+    uint32_t size = sizeof small;
     EXPECT_EQ(1, settings_.Get("A", &size, small));
-    EXPECT_EQ(4, size);
+    EXPECT_EQ(4u, size);
     EXPECT_EQ(7, small[0]);
     EXPECT_EQ(0, settings_.Get("a", &size, nullptr));  // names match exactly
 
     EXPECT_EQ(1, settings_.Set("Sign", 3, "abc"));
     size = 0;
     EXPECT_EQ(1, settings_.Get("Sign", &size, nullptr));
-    EXPECT_EQ(3, size);
+    EXPECT_EQ(3u, size);
     EXPECT_EQ(1, settings_.Set("FifteenLetters_", 4, &one));
     EXPECT_EQ(0, settings_.Set("SixteenLetters__", 4, &one));
     EXPECT_EQ(0, settings_.Set(nullptr, 4, &one));
@@ -185,7 +185,7 @@ TEST_F(UserSettingsTest, TextsArePasswordInvertedAndAnswersCutToFifteenBytes)
     values.organization = {10002, 110, 31};
     values.goodText = "了解";
     values.Write(&settings_);
-    int32_t size = 8;
+    uint32_t size = 8;
     char stored[8] = {};
     ASSERT_EQ(1, settings_.Get("Password", &size, stored));
     EXPECT_EQ(static_cast<char>(~'p'), stored[0]);
@@ -199,7 +199,7 @@ TEST_F(UserSettingsTest, TextsArePasswordInvertedAndAnswersCutToFifteenBytes)
     EXPECT_EQ("了解", read.goodText);
 
     // A default answer of nine double-byte characters keeps seven: 14 of 15 bytes.
-    const UserSettings empty(link_, kUser, kVersion);
+    const UserSettings empty = MessageSettings::Item(link_, kUser, kVersion);
     read.Read(empty, "", "あいうえおかきくけ");
     EXPECT_EQ(std::string("あいうえおかき"), read.badText);
 }
@@ -214,9 +214,9 @@ TEST(UserSettingsItem, SavedOnOnePcIsLoadedOnTheOther)
     DataServiceLink linkA(pcA);
     DataServiceLink linkB(pcB);
 
-    UserSettings onB(linkB, kUser, kVersion);
+    UserSettings onB = MessageSettings::Item(linkB, kUser, kVersion);
     EXPECT_EQ(0, onB.Load());  // no item yet: the host refuses the read
-    UserSettings onA(linkA, kUser, kVersion);
+    UserSettings onA = MessageSettings::Item(linkA, kUser, kVersion);
     MessageSettings values;
     values.sortState = 5;
     values.organization = {200};
@@ -228,6 +228,25 @@ TEST(UserSettingsItem, SavedOnOnePcIsLoadedOnTheOther)
     read.Read(onB, "", "");
     EXPECT_EQ(5, read.sortState);
     EXPECT_EQ(std::vector<int32_t>{200}, read.organization);
+}
+
+// The window saves when it chooses: a settings object let go unsaved writes nothing.
+TEST(UserSettingsItem, WhatIsNotSavedIsNotWritten)
+{
+    const char* folder = "settings_unsaved";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    ServiceDataSender pc(kUser, 1, folder);
+    DataServiceLink link(pc);
+    {
+        UserSettings settings = MessageSettings::Item(link, kUser, kVersion);
+        settings.Load();
+        MessageSettings values;
+        values.Write(&settings);
+    }
+    UserSettings again = MessageSettings::Item(link, kUser, kVersion);
+    EXPECT_EQ(0, again.Load());
+    EXPECT_EQ(0, again.GetCount());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include "plugins/messages/MessageEntry.h"
 
 #include "../SampleEntries.h"
-#include "FuzzSeeds.h"
+#include "support/FuzzSeeds.h"
 
 #include <cstdlib>
 

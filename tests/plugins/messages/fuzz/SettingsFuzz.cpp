@@ -1,9 +1,9 @@
-// The settings reader on any block, and the window's values read from what it took.
+// The window's values read from any settings item: each lands in its range.
 #include "plugins/messages/MessageSettings.h"
-#include "plugins/messages/UserSettings.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/schedule/usersettings/UserSettings.h"
 
-#include "FuzzSeeds.h"
+#include "support/FuzzSeeds.h"
 
 #include <cstdlib>
 
@@ -21,7 +21,7 @@ DataServiceLink g_link(g_noHost);
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    UserSettings settings(g_link, 10002, 0x00010000);
+    UserSettings settings = MessageSettings::Item(g_link, 10002, 0x00010000);
     MessageSettings values;
     values.password = "secret";
     values.organization = {10002, 110};
@@ -32,18 +32,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    UserSettings settings(g_link, 10002, 0x00010000);
-    settings.Parse(data, static_cast<int32_t>(size));
+    UserSettings settings = MessageSettings::Item(g_link, 10002, 0x00010000);
+    settings.Parse(data, static_cast<uint32_t>(size));
     MessageSettings values;
     values.Read(settings, "good", "bad");
     if (values.sortState < 0 || values.sortState > 7 || values.reloadTime < 10 ||
         values.columnWidths[0] < 1 || values.displayDays < 0 || values.displayDays > 31)
-        std::abort();
-    // What was taken is written again as a block of the same entries.
-    UserSettings again(g_link, 10002, 0x00010000);
-    const std::vector<uint8_t> block = settings.Build();
-    if (again.Parse(block.data(), static_cast<int32_t>(block.size())) !=
-        settings.Parse(block.data(), static_cast<int32_t>(block.size())))
         std::abort();
     return 0;
 }

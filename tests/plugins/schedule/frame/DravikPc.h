@@ -87,11 +87,12 @@ struct DravikPc {
         area = FindChild(schedule, "ScheduleWndClass");
     }
 
+    // Sent as a user's action would come, also to a program that sat idle for a while
+    // (which Wine would take for hung and skip).
     LRESULT Command(WPARAM command)
     {
         DWORD_PTR result = 0;
-        SendMessageTimeoutA(schedule, WM_COMMAND, command, 0, SMTO_ABORTIFHUNG, kTimeoutMs,
-                            &result);
+        SendMessageTimeoutA(schedule, WM_COMMAND, command, 0, SMTO_NORMAL, kTimeoutMs, &result);
         return static_cast<LRESULT>(result);
     }
 
@@ -105,8 +106,20 @@ struct DravikPc {
     void Click(int x, int y)
     {
         DWORD_PTR result = 0;
-        SendMessageTimeoutA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y), SMTO_ABORTIFHUNG,
+        SendMessageTimeoutA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y), SMTO_NORMAL,
                             kTimeoutMs, &result);
+    }
+
+    // The appointment at an area point as the user's click and copy find it, or "<none>"
+    // (the clipboard holds something else then).
+    std::string AppointmentAt(int x, int y)
+    {
+        Click(x, y);
+        if (!PutClipboard(std::string(1, '\0') + "other" + std::string(1, '\0')))
+            return "<clipboard>";
+        Command(kCopy);
+        const std::string text = ClipboardScheduleText();
+        return text == "other" ? "<none>" : text;
     }
 
     void Close()

@@ -4,6 +4,7 @@
 #include "DravikPc.h"
 
 #include "foundation/DataRequest.h"
+#include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "host/data/DataItemName.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
@@ -17,6 +18,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,24 @@ struct Pc : DravikPc {
     {
         folder.WriteFile("FERROWYN.INI", "DATA_PATH " + dataPath + "\r\nACCESS_MODE 1\r\n");
         Start();
+    }
+
+    // The host's next tick, at once: it fetches the schedule's changes (record kind 1) and
+    // ticks the schedule.
+    void Tick()
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FETCH_UPDATES, 1, 0, SMTO_NORMAL,
+                            kTimeoutMs, &result);
+        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FIRE_TIMERS, 0, 0, SMTO_NORMAL,
+                            kTimeoutMs, &result);
+    }
+
+    int ColumnWidth() const
+    {
+        RECT client = {};
+        GetClientRect(area, &client);
+        return client.right / 4;  // four columns are visible by default
     }
 };
 
@@ -238,6 +258,89 @@ TEST(DravikProgram, LostRightsAreToldAndTheViewIsKeptInTheSettings)
     EXPECT_EQ(4u, length);
     EXPECT_EQ(kUser, users[0]);
     item.settings.Save();
+}
+
+// PC A stores appointments for three users through its schedule (a click on each column's
+// slot and a paste); PC B, which shows the same three users, has them in their columns at
+// their times after its next tick. A store that the shared folder refuses is offered again
+// and only counts once it went through.
+TEST(DravikProgram, AppointmentsStoredOnOnePcAppearInTheirPlacesOnTheOtherAfterATick)
+{
+    ProgramFolder shared("dravik_columns_data");
+    const std::string dataPath = shared.Path() + "\\Data";
+    {
+        SettingsItem item(dataPath);
+        const int32_t shown[] = {kUser, 10001, 10003};  // rights 4, 3 and 3
+        item.settings.Set("UserArray", sizeof shown, shown);
+        item.settings.Set("SectionData", sizeof shown, shown);
+        item.settings.Save();
+    }
+    Pc a("dravik_columns_a", dataPath);
+    Pc b("dravik_columns_b", dataPath);
+    ASSERT_TRUE(a.area);
+    ASSERT_TRUE(b.area);
+    const int width = a.ColumnWidth();
+    ASSERT_GT(width, 20);
+
+    // The ruler starts at 09:00 with 40 pixels an hour: y 20 is 09:30, 40 is 10:00.
+    struct Item {
+        int column, y;
+        const char* body;
+        const char* expected;
+    };
+    const Item items[] = {
+        {0, 20, "2026/12/14 09:00-2026/12/14 10:00-00000255-朝会", "朝会"},
+        {1, 40, "2026/12/14 09:00-2026/12/14 10:00-00065280-来客", "来客"},
+        {2, 80, "2026/12/14 09:00-2026/12/14 09:30-16711680-出張準備", "出張準備"},
+    };
+    // 10003's store finds his folder's place taken by a file: the folder cannot be written
+    // (-10). The user is asked, says Retry, is asked again as the store is refused again, and
+    // cancels: nothing is stored. Once the place is free the paste goes through.
+    const std::string blocked = dataPath + "\\10003";
+    for (const Item& item : items) {
+        a.Click(item.column * width + 5, item.y);
+        ASSERT_TRUE(PutClipboard(std::string(1, '\0') + item.body + std::string(1, '\0')));
+        if (item.column != 2) {
+            a.Command(kPaste);
+            continue;
+        }
+        shared.WriteFile("Data\\10003", "not a folder");
+        PostMessageA(a.schedule, WM_COMMAND, kPaste, 0);
+        VantorProcess::Box box;
+        ASSERT_TRUE(a.program->AnswerBoxWith(&box, IDRETRY, kTimeoutMs));
+        EXPECT_EQ("FERROWYN 通知", box.caption);
+        EXPECT_EQ("サーバーに異常が発生した為、スケジュールを作成できません。", box.text);
+        ASSERT_TRUE(a.program->AnswerBoxWith(&box, IDCANCEL, kTimeoutMs));
+        EXPECT_EQ("サーバーに異常が発生した為、スケジュールを作成できません。", box.text);
+        EXPECT_EQ("<none>", a.AppointmentAt(2 * width + 5, 85));
+        ASSERT_TRUE(DeleteFileA(blocked.c_str()));
+        a.Click(item.column * width + 5, item.y);
+        ASSERT_TRUE(PutClipboard(std::string(1, '\0') + item.body + std::string(1, '\0')));
+        a.Command(kPaste);
+    }
+
+    // Before B's tick its columns are as they were; after it each item is at its place.
+    EXPECT_EQ("<none>", b.AppointmentAt(5, 25));
+    b.Tick();
+    const std::string day = Today(0, 0).substr(0, 11);
+    struct Place {
+        int x, y;
+        std::string expected;
+    };
+    const Place places[] = {
+        {5, 25, day + "09:30-" + day + "10:30-00000255-朝会"},
+        {width + 5, 45, day + "10:00-" + day + "11:00-00065280-来客"},
+        {2 * width + 5, 85, day + "11:00-" + day + "11:30-16711680-出張準備"},
+        {5, 65, "<none>"},               // 10:30 in the own column: after 朝会
+        {width + 5, 25, "<none>"},       // 09:30 in 10001's: before 来客
+        {2 * width + 5, 105, "<none>"},  // 11:30 in 10003's: 出張準備 has ended
+        {3 * width + 5, 25, "<none>"},   // the empty fourth column
+    };
+    for (const Place& place : places) {
+        EXPECT_EQ(place.expected, b.AppointmentAt(place.x, place.y)) << place.x << "," << place.y;
+    }
+    a.Close();
+    b.Close();
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
-// Any bytes as the stored settings item: the reader keeps whole entries only.
+// Any bytes as the stored settings item: the reader keeps whole entries only, and what it
+// kept is written again as an item of the same entries.
 #include "plugins/schedule/usersettings/UserSettings.h"
 
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
+#include "support/FuzzSeeds.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -30,7 +33,34 @@ private:
     std::vector<uint8_t> item_;
 };
 
+void SetInt(UserSettings* settings, const char* key, int32_t value)
+{
+    settings->Set(key, sizeof value, &value);
+}
+
 }  // namespace
+
+// The items of the schedule and of the messages plug-in as they are written.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    ItemSender none(nullptr, 0);
+    DataServiceLink link(none);
+    UserSettings schedule(link, 1, "Dravik", 10002, 0x10000, UserSettings::Saving::kOnRequest);
+    SetInt(&schedule, "FontSize", -15);
+    SetInt(&schedule, "ViewUser", 2);
+    const int32_t users[2] = {10002, 10003};
+    schedule.Set("UserArray", sizeof users, users);
+    WriteTruncations("schedule", schedule.Build());
+
+    UserSettings messages(link, 2, "Quelm", 10002, 0x10000, UserSettings::Saving::kOnRequest);
+    SetInt(&messages, "RowHeight", 3);
+    SetInt(&messages, "SortState", 5);
+    messages.Set("Password", 3, "\x8C\x9A\x9C");
+    const int32_t ids[2] = {10002, 110};
+    messages.Set("Organization", sizeof ids, ids);
+    WriteTruncations("messages", messages.Build());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -42,6 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.Get("ViewUser", &length, nullptr);
     std::vector<uint8_t> value(length);
     settings.Get("ViewUser", &length, value.data());
+
+    const std::vector<uint8_t> item = settings.Build();
+    UserSettings again(link, 1, "Dravik", 10002, 0x10000, UserSettings::Saving::kOnRequest);
+    if (again.Parse(item.data(), static_cast<uint32_t>(item.size())) != settings.GetCount() ||
+        again.Build() != item)
+        std::abort();
     settings.Set("ViewUser", 4, "\4\0\0\0");
     return 0;
 }

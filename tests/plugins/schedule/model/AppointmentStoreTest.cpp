@@ -8,7 +8,6 @@
 #include "host/data/FieldRecord.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/LocalTime.h"
-#include "plugins/schedule/model/ScheduleColumns.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>
@@ -186,39 +185,6 @@ TEST_F(AppointmentStoreTest, RangesAreClassifiedAgainstTheShownPeriod)
         EXPECT_EQ(c.flags, a.store.ClassifyRange(c.start, c.end, c.exact))
             << c.start << "-" << c.end << " exact " << c.exact;
     }
-}
-
-// The columns read a period with one query per day and one for the items that span days;
-// a tick asks each user's changes once.
-TEST_F(AppointmentStoreTest, ColumnsQueryEachDayOnceAndTicksFetchChanges)
-{
-    Pc a(1, kFolder);
-    Pc b(2, kFolder);
-    AppointmentRecord record = Appointment(nine_, ten_, "week start");
-    ASSERT_EQ(0, a.store.Store(kOwner, &record));
-    ScheduleColumns columns(b.store);
-    columns.SetUsers({kOwner, 10003});
-    const int32_t weekEnd = midnight_ + 6 * 86400 + 3600;
-    ASSERT_EQ(1, columns.LoadAll(midnight_, weekEnd));
-    EXPECT_EQ(2 * (7 + 1), b.counting.sent[MainWindowMessage::UM_DATA_QUERY]);
-    ASSERT_EQ(1u, columns.GetColumn(0).records.size());
-    EXPECT_EQ(0, columns.ItemAt(0, nine_ + 60));
-    EXPECT_EQ(-1, columns.ItemAt(0, ten_));
-
-    EXPECT_EQ(0, columns.Refresh());
-    AppointmentRecord second = Appointment(ten_, ten_ + 1800, "second");
-    ASSERT_EQ(0, a.store.Store(kOwner, &second));
-    b.service.FetchUpdates();
-    EXPECT_EQ(1, columns.Refresh());
-    EXPECT_EQ(2u, columns.GetColumn(0).records.size());
-    second.op = kOpDelete;
-    ASSERT_EQ(0, a.store.Store(kOwner, &second));
-    b.service.FetchUpdates();
-    EXPECT_EQ(1, columns.Refresh());
-    EXPECT_EQ(1u, columns.GetColumn(0).records.size());
-
-    columns.SetUsers({10003});
-    EXPECT_EQ(1, b.counting.sent[MainWindowMessage::UM_DATA_RELEASE]);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(UserSettingsTest, SetReplacesAtTheEndAndGetAsksForRoom)
     EXPECT_EQ(0, settings.Get("ViewUser", nullptr, nullptr));
 }
 
-// The entries read are those that are whole and sound; what follows a bad one is dropped.
+// The entries read are those that are whole and sound; what follows a bad size is dropped.
 TEST_F(UserSettingsTest, OnlyWholeSoundEntriesAreLoaded)
 {
     struct Case {

@@ -1,6 +1,6 @@
 #pragma once
-// Seeds of the messages fuzz targets: every truncation of a real block, written into the
-// target's own corpus folder ("corpus", the first folder it is given) before the run.
+// Seeds of the fuzz targets: every truncation of a real block, written into the target's
+// own corpus folder ("corpus", the first folder it is given) before the run.
 
 #include <cstdint>
 #include <cstdio>

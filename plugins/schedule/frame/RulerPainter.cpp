@@ -1,0 +1,252 @@
+#include "plugins/schedule/frame/RulerPainter.h"
+
+#include "foundation/protocol/CalendarMessages.h"
+#include "foundation/protocol/MainWindowMessages.h"
+#include "plugins/schedule/model/LocalTime.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+const COLORREF kCurrentRowColour = 0x0000FF;
+const int kLastYear = 2030;
+
+bool PastTheYears(const std::tm& fields)
+{
+    return fields.tm_year + 1900 > kLastYear ||
+           (fields.tm_year + 1900 == kLastYear && fields.tm_mon >= 1);
+}
+
+void Line(HDC dc, int x1, int y1, int x2, int y2)
+{
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+}
+
+// The value that starts a new span in the date strip: the date (hour scales), the month
+// (1440) or the year (43200).
+int SpanValue(const std::tm& fields, int scale)
+{
+    if (scale == TimeScale::kMonthScale) return fields.tm_year;
+    if (scale == TimeScale::kDayScale) return fields.tm_year * 12 + fields.tm_mon;
+    return fields.tm_year * 400 + fields.tm_yday;
+}
+
+}  // namespace
+
+COLORREF RulerPainter::DayColour(int32_t time) const
+{
+    int32_t colour = 0;
+    DayColoursBlock block = {time, 1, &colour};
+    if (host_ == nullptr) return 0;
+    SendMessageA(host_, MainWindowMessage::UM_CALENDAR_DAY_COLOURS, 0,
+                 reinterpret_cast<LPARAM>(&block));
+    return static_cast<COLORREF>(colour) & 0xFFFFFF;
+}
+
+std::string RulerPainter::Weekday(int day) const
+{
+    const size_t at = static_cast<size_t>(day) * 2;
+    return at + 2 <= weekdays_.size() ? weekdays_.substr(at, 2) : std::string();
+}
+
+void RulerPainter::Label(HDC dc, const std::string& text, RECT cell, COLORREF colour) const
+{
+    RECT measured = cell;
+    Draw(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+         DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK, nullptr);
+    const int spareWidth =
+        std::max<LONG>(0, (cell.right - cell.left) - (measured.right - measured.left));
+    const int spareHeight =
+        std::max<LONG>(0, (cell.bottom - cell.top) - (measured.bottom - measured.top));
+    RECT placed = {cell.left + spareWidth / 2, cell.top + spareHeight / 2, cell.right, cell.bottom};
+    SetTextColor(dc, colour);
+    Draw(dc, text.c_str(), static_cast<int>(text.size()), &placed, DT_NOPREFIX | DT_WORDBREAK,
+         nullptr);
+}
+
+void RulerPainter::Paint(HDC dc, const RECT& client, const TimeScale& scale, int eraBase,
+                         int32_t now, int32_t* end)
+{
+    const int saved = SaveDC(dc);
+    SetBkMode(dc, TRANSPARENT);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    if (scale.scale == TimeScale::kMonthScale) {
+        PaintMonthRows(dc, client, scale, now, end);
+    } else {
+        PaintRows(dc, client, scale, now, end);
+    }
+    PaintStrip(dc, client, scale, eraBase);
+    // The frame: white along the top and the left, black (doubled) along the bottom and the
+    // right, and the strip's edge.
+    SelectObject(dc, GetStockObject(WHITE_PEN));
+    Line(dc, 0, 0, client.right, 0);
+    Line(dc, 0, 0, 0, client.bottom);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    Line(dc, 0, client.bottom - 1, client.right, client.bottom - 1);
+    Line(dc, 0, client.bottom - 2, client.right, client.bottom - 2);
+    Line(dc, client.right - 1, 0, client.right - 1, client.bottom);
+    Line(dc, client.right - 2, 0, client.right - 2, client.bottom);
+    Line(dc, kStripWidth, 0, kStripWidth, client.bottom);
+    RestoreDC(dc, saved);
+}
+
+void RulerPainter::PaintRows(HDC dc, const RECT& client, const TimeScale& scale, int32_t now,
+                             int32_t* end)
+{
+    if (scale.pitch <= 0) return;
+    const int64_t rowSeconds = scale.scale * 60LL;
+    int64_t rowStart = scale.top;
+    for (int row = 0; row * static_cast<int64_t>(scale.pitch) <= client.bottom; ++row) {
+        rowStart = static_cast<int64_t>(scale.top) + row * rowSeconds;
+        std::tm fields = {};
+        if (rowStart > INT32_MAX || !LocalTime::Split(static_cast<int32_t>(rowStart), &fields) ||
+            PastTheYears(fields))
+            break;
+        const RECT cell = {kStripWidth, row * scale.pitch, client.right, (row + 1) * scale.pitch};
+        Line(dc, kStripWidth, cell.bottom - 1, client.right, cell.bottom - 1);
+        char label[32] = {};
+        COLORREF colour = RGB(0, 0, 0);
+        if (scale.scale == 720) {
+            std::snprintf(label, sizeof label, "%s", fields.tm_hour == 0 ? "am" : "pm");
+        } else if (scale.scale == TimeScale::kDayScale) {
+            std::snprintf(label, sizeof label, "%02d\n%s", fields.tm_mday,
+                          Weekday(fields.tm_wday).c_str());
+            colour = DayColour(static_cast<int32_t>(rowStart));
+        } else {
+            std::strftime(label, sizeof label, "%H", &fields);
+        }
+        Label(dc, label, cell, colour);
+        if (now >= rowStart && now < rowStart + rowSeconds) {
+            HPEN red = CreatePen(PS_SOLID, 1, kCurrentRowColour);
+            const HGDIOBJ old = SelectObject(dc, red);
+            SelectObject(dc, GetStockObject(NULL_BRUSH));
+            Rectangle(dc, cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom);
+            SelectObject(dc, old);
+            DeleteObject(red);
+        }
+    }
+    if (end != nullptr)
+        *end = static_cast<int32_t>(std::min<int64_t>(rowStart + rowSeconds, INT32_MAX));
+}
+
+void RulerPainter::PaintMonthRows(HDC dc, const RECT& client, const TimeScale& scale, int32_t now,
+                                  int32_t* end)
+{
+    // Days are a thirtieth of a row; a label "%m\n月" spans each month's shown days.
+    const int dayHeight = scale.pitch / 30;
+    if (dayHeight <= 0) return;
+    std::tm day = {};
+    if (!LocalTime::Split(scale.top, &day)) return;
+    day.tm_mday = 1;
+    day.tm_hour = day.tm_min = day.tm_sec = 0;
+    std::tm current = {};
+    LocalTime::Split(now, &current);
+    int monthTop = 0;
+    int y = 0;
+    int month = day.tm_mon;
+    int32_t time = LocalTime::Join(day);
+    const auto closeMonth = [&](int bottom, const std::tm& fields) {
+        const RECT cell = {kStripWidth, monthTop, client.right, bottom};
+        Line(dc, kStripWidth, bottom - 1, client.right, bottom - 1);
+        char label[16] = {};
+        std::snprintf(label, sizeof label, "%02d\n月", fields.tm_mon + 1);
+        Label(dc, label, cell, RGB(0, 0, 0));
+        if (fields.tm_year == current.tm_year && fields.tm_mon == current.tm_mon) {
+            HPEN red = CreatePen(PS_SOLID, 1, kCurrentRowColour);
+            const HGDIOBJ old = SelectObject(dc, red);
+            SelectObject(dc, GetStockObject(NULL_BRUSH));
+            Rectangle(dc, cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom);
+            SelectObject(dc, old);
+            DeleteObject(red);
+        }
+    };
+    std::tm shown = day;
+    while (time >= 0 && y <= client.bottom) {
+        std::tm fields = {};
+        if (!LocalTime::Split(time, &fields) || PastTheYears(fields)) break;
+        if (fields.tm_mon != month) {
+            closeMonth(y, shown);
+            monthTop = y;
+            month = fields.tm_mon;
+        }
+        shown = fields;
+        y += dayHeight;
+        ++day.tm_mday;
+        time = LocalTime::Join(day);
+    }
+    closeMonth(std::min<int>(y, client.bottom), shown);
+    if (end != nullptr && time > 0) *end = time;
+}
+
+std::string RulerPainter::StripLabel(const std::tm& fields, int scale, int eraBase, int last) const
+{
+    char text[64] = {};
+    const std::string weekday = Weekday(fields.tm_wday);
+    const int year = fields.tm_year + 1900;
+    const int shortYear = eraBase != 0 ? year - eraBase : year % 100;
+    const char* era = eraBase != 0 ? "平\n成\n" : "";
+    switch (scale) {
+    case 60:
+        if (last) {
+            std::snprintf(text, sizeof text, "%02d\n月\n%02d\n日", fields.tm_mon + 1,
+                          fields.tm_mday);
+        } else {
+            std::snprintf(text, sizeof text, "%02d\n月\n%02d\n日\n∧\n%s\n∨\n", fields.tm_mon + 1,
+                          fields.tm_mday, weekday.c_str());
+        }
+        break;
+    case 120:
+    case 180:
+        std::snprintf(text, sizeof text, "%02d\n／\n%02d\n\n%s", fields.tm_mon + 1, fields.tm_mday,
+                      weekday.c_str());
+        break;
+    case 360:
+        std::snprintf(text, sizeof text, last ? "%02d\n／" : "%02d\n／\n%s", fields.tm_mday,
+                      weekday.c_str());
+        break;
+    case 720: std::snprintf(text, sizeof text, "%02d\n%s", fields.tm_mday, weekday.c_str()); break;
+    case TimeScale::kDayScale:
+        std::snprintf(text, sizeof text, "%s%02d\n年\n%02d\n月\n", era, shortYear,
+                      fields.tm_mon + 1);
+        break;
+    default: std::snprintf(text, sizeof text, "%s%02d\n年\n", era, shortYear); break;
+    }
+    return text;
+}
+
+void RulerPainter::PaintStrip(HDC dc, const RECT& client, const TimeScale& scale, int eraBase)
+{
+    // The strip walks the area's pixels in steps of a day (a row at the day and month scales)
+    // and draws a label each time the date, month or year changes, and once for the last span.
+    if (scale.pitch <= 0) return;
+    const int64_t step = scale.scale >= TimeScale::kDayScale ? 86400 : 3600;
+    int spanTop = 0;
+    int spanValue = -1;
+    std::tm spanFields = {};
+    int32_t spanStart = scale.top;
+    const auto close = [&](int bottom, int last) {
+        const RECT cell = {0, spanTop, kStripWidth, bottom};
+        Line(dc, 0, bottom - 1, kStripWidth, bottom - 1);
+        const COLORREF colour =
+            scale.scale < TimeScale::kDayScale ? DayColour(spanStart) : RGB(0, 0, 0);
+        Label(dc, StripLabel(spanFields, scale.scale, eraBase, last), cell, colour);
+    };
+    for (int64_t time = scale.top; time <= INT32_MAX; time += step) {
+        const int y = std::max(0, scale.TimeToY(static_cast<int32_t>(time), 1));
+        std::tm fields = {};
+        if (!LocalTime::Split(static_cast<int32_t>(time), &fields) || PastTheYears(fields)) break;
+        if (y >= client.bottom) break;
+        const int value = SpanValue(fields, scale.scale);
+        if (value != spanValue) {
+            if (spanValue != -1) close(y, 0);
+            spanTop = y;
+            spanValue = value;
+            spanFields = fields;
+            spanStart = static_cast<int32_t>(time);
+        }
+    }
+    if (spanValue != -1) close(client.bottom, 1);
+}

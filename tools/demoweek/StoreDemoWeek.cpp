@@ -1,0 +1,160 @@
+// Stores a list of appointments into a data folder through the host's data service and the
+// schedule's record codec, and sets one user's view. Each line of the list is TAB-separated:
+//   view  USER SCALE BEGIN_HOUR PICK...
+//   item  USER START END COLOUR PRIVATE RESULT_START RESULT_END TEXT
+// with times "YYYY-MM-DD HH:MM" (local), the colour in hexadecimal, PRIVATE 1 or 0, "-" for
+// no result time, and the text in the system code page with "\r\n" for a line break.
+//   StoreDemoWeek.exe DATA_FOLDER LIST
+#include "host/data/DataItemName.h"
+#include "host/data/DataMessages.h"
+#include "host/data/DataService.h"
+#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/schedule/model/AppointmentCodec.h"
+#include "plugins/schedule/model/AppointmentStore.h"
+#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/schedule/tabtext/LeadByte.h"
+#include "plugins/schedule/usersettings/UserSettings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ServiceSender : public DataMessageSender {
+public:
+    explicit ServiceSender(DataService& service) : service_(service) {}
+    intptr_t Send(unsigned int message, DataRequest* request, intptr_t lParam) override
+    {
+        intptr_t answer = 0;
+        return ServeDataMessage(&service_, message, request, lParam, &answer) ? answer : 0;
+    }
+
+private:
+    DataService& service_;
+};
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    std::string field;
+    while (std::getline(stream, field, '\t')) fields.push_back(field);
+    return fields;
+}
+
+// "YYYY-MM-DD HH:MM" as a local time; 0 for "-", -1 when it is no time.
+int32_t TimeOf(const std::string& text)
+{
+    if (text == "-") return 0;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d", &year, &month, &day, &hour, &minute) != 5)
+        return -1;
+    return LocalTime::Make(year, month, day, hour, minute, 0);
+}
+
+// The text with each "\r\n" made a line break; double-byte characters are stepped over
+// whole, since their second byte may be a backslash.
+std::string Unescaped(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (IsLeadByte(byte) && i + 1 < text.size()) {
+            out += text.substr(i, 2);
+            ++i;
+        } else if (text.compare(i, 4, "\\r\\n") == 0) {
+            out += "\r\n";
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+int StoreItem(DataServiceLink& link, const std::string& tag, const std::vector<std::string>& f)
+{
+    if (f.size() != 9) return 0;
+    const int32_t user = std::atoi(f[1].c_str());
+    AppointmentRecord record = {};
+    record.start = TimeOf(f[2]);
+    record.end = TimeOf(f[3]);
+    record.resultStart = TimeOf(f[6]);
+    record.resultEnd = TimeOf(f[7]);
+    if (record.start <= 0 || record.end <= 0 || record.resultStart < 0 || record.resultEnd < 0)
+        return 0;
+    const uint32_t colour = static_cast<uint32_t>(std::strtoul(f[4].c_str(), nullptr, 16));
+    record.stamp = record.start;
+    const std::string text = Unescaped(f[8]);
+    if (f[5] == "1") {
+        // A private item: white, its real colour in the header before its text.
+        record.colour = kFrozenColour;
+        record.text[1] = '\t';
+        std::memcpy(record.text + 4, &colour, 4);
+        std::strncpy(record.text + kPrivateHeaderSize, text.c_str(),
+                     kAppointmentTextMax - kPrivateHeaderSize);
+    } else {
+        record.colour = colour;
+        std::strncpy(record.text, text.c_str(), kAppointmentTextMax);
+    }
+    record.dayKey = AppointmentStore::DayKeyOf(record);
+    const std::vector<uint8_t> block = AppointmentCodec::Encode(tag.c_str(), user, user, record);
+    DataRequest request(1, tag.c_str(), user);
+    request.AddBlock(block.data(), static_cast<unsigned>(block.size() - 4));
+    return link.Store(&request) == 0 ? 1 : 0;
+}
+
+int SetView(DataServiceLink& link, const std::vector<std::string>& f)
+{
+    if (f.size() < 5) return 0;
+    const int32_t user = std::atoi(f[1].c_str());
+    const int32_t scale = std::atoi(f[2].c_str());
+    const int32_t begin = LocalTime::Make(2000, 1, 1, std::atoi(f[3].c_str()), 0, 0);
+    std::vector<int32_t> picks;
+    for (size_t i = 4; i < f.size(); ++i) picks.push_back(std::atoi(f[i].c_str()));
+    UserSettings settings(link, 1, "Dravik", user, 0x00010000);
+    settings.Load();
+    settings.Set("SectionData", static_cast<int32_t>(picks.size() * 4), picks.data());
+    settings.Set("ViewMode", 4, &scale);
+    settings.Set("BeginTime", 4, &begin);
+    return settings.Save() == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: StoreDemoWeek DATA_FOLDER LIST\n");
+        return 2;
+    }
+    std::ifstream list(argv[2], std::ios::binary);
+    if (!list) {
+        std::fprintf(stderr, "cannot read %s\n", argv[2]);
+        return 1;
+    }
+    DataService service(10001, 1, argv[1], {2026, 1, 1, 8, 0, 0});
+    ServiceSender sender(service);
+    DataServiceLink link(sender);
+    const std::string tag = DataItemName::Build("Schedule");
+    int stored = 0;
+    std::string line;
+    while (std::getline(list, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string> f = Fields(line);
+        if (f.empty()) continue;
+        const int done = f[0] == "item" ? StoreItem(link, tag, f) : SetView(link, f);
+        if (!done) {
+            std::fprintf(stderr, "not stored: %s\n", line.c_str());
+            return 1;
+        }
+        stored += f[0] == "item" ? 1 : 0;
+    }
+    std::printf("%d demo appointments stored\n", stored);
+    return 0;
+}
