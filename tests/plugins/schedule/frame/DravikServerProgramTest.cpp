@@ -37,16 +37,7 @@ struct ServerPc : DravikPc {
     {
         DWORD_PTR result = 0;
         SendMessageTimeoutA(mainWindow, WM_COMMAND, MainWindowMessage::kCommandFetchUpdates, 0,
-                            SMTO_ABORTIFHUNG, kTimeoutMs, &result);
-    }
-
-    // The appointment at the top of the first column as the schedule copies it, or "other".
-    std::string CopyFirst()
-    {
-        PutClipboard(std::string(1, '\0') + "other" + std::string(1, '\0'));
-        Click(10, 20);
-        Command(kCopy);
-        return ClipboardScheduleText();
+                            SMTO_NORMAL, kTimeoutMs, &result);
     }
 };
 
@@ -92,18 +83,16 @@ TEST(DravikServerProgram, AnAppointmentStoredOnOnePcReachesTheOtherAndSettingsFo
     ServerPc b("dravik_server_b");
     ASSERT_TRUE(b.area);
 
-    // A pastes an appointment at 09:00 today; B shows it once its fetch finds the owner changed.
-    // B's first click also waits for its start to settle: a paste into A sooner found no text
-    // on the clipboard under Wine.
-    EXPECT_EQ("other", b.CopyFirst());
+    // A pastes an appointment at 09:00 today; B shows it, at the top of its first column, once
+    // its fetch finds the owner changed.
     ASSERT_TRUE(PutClipboard(std::string(1, '\0') +
                              "2026/12/14 09:00-2026/12/14 10:30-00000255-定例会議" +
                              std::string(1, '\0')));
     a.Command(kPaste);
     const std::string stored = Today(9, 0) + Today(10, 30) + "00000255-定例会議";
-    EXPECT_EQ("other", b.CopyFirst());
+    EXPECT_EQ("<none>", b.AppointmentAt(10, 20));
     b.FetchUpdates();
-    EXPECT_EQ(stored, b.CopyFirst());
+    EXPECT_EQ(stored, b.AppointmentAt(10, 20));
 
     // A rebuilt server: B reads the schedule again from the start and still shows it.
     size_t before = TestDataServer::ItemReads().size();
@@ -111,7 +100,7 @@ TEST(DravikServerProgram, AnAppointmentStoredOnOnePcReachesTheOtherAndSettingsFo
     b.FetchUpdates();
     TestDataServer::WriteFile("control", "");
     EXPECT_EQ(std::vector<std::string>{schedule}, ReadsSince(before));
-    EXPECT_EQ(stored, b.CopyFirst());
+    EXPECT_EQ(stored, b.AppointmentAt(10, 20));
 
     // A changes a view setting and closes; B restarts with its cache and "UpdateInfo": it reads
     // the settings item, and the schedule only at the next fetch, the owner having changed.
@@ -123,11 +112,11 @@ TEST(DravikServerProgram, AnAppointmentStoredOnOnePcReachesTheOtherAndSettingsFo
     before = TestDataServer::ItemReads().size();
     b.Start(TestDataServer::kPassword);
     ASSERT_TRUE(b.area);
-    EXPECT_EQ(stored, b.CopyFirst());
+    EXPECT_EQ(stored, b.AppointmentAt(10, 20));
     EXPECT_EQ(std::vector<std::string>{settings}, ReadsSince(before));
     b.FetchUpdates();
     EXPECT_EQ((std::vector<std::string>{settings, schedule}), ReadsSince(before));
-    EXPECT_EQ(stored, b.CopyFirst());
+    EXPECT_EQ(stored, b.AppointmentAt(10, 20));
     // B read A's setting and wrote it back.
     b.Close();
     EXPECT_EQ(1, StoredSetting("ResultView"));
