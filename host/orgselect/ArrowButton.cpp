@@ -57,12 +57,15 @@ LRESULT ArrowButton::OnPaint(HWND hwnd, UINT, WPARAM, LPARAM)
     HBITMAP bitmap = captured ? pressed_ : normal_;
     RECT client;
     GetClientRect(hwnd, &client);
-    // A missing bitmap is replaced by the 16 x 16 resource for this paint.
+    // A missing bitmap is replaced by the 16 x 16 resource for this paint: in the user
+    // selector always the closed door, in the section picker the open one while pressed.
     const SIZE size = bitmap != nullptr ? SelectorBitmapSize(bitmap) : SIZE{16, 16};
     const int x = size.cx < client.right ? (client.right - size.cx) / 2 : 0;
     const int y = size.cy < client.bottom ? (client.bottom - size.cy) / 2 : 0;
-    DrawSelectorBitmap(scope.GetDC(), instance_, bitmap, SelectorBitmap::kArrow, x, y, size.cx,
-                       size.cy);
+    const int fallback = form_ == SelectorForm::kSectionPicker && captured
+                             ? SelectorBitmap::kArrowPressed
+                             : SelectorBitmap::kArrow;
+    DrawSelectorBitmap(scope.GetDC(), instance_, bitmap, fallback, x, y, size.cx, size.cy);
     DrawFrame3d(scope.GetDC(), client, captured);
     return 0;
 }

@@ -5,10 +5,11 @@
 
 #include "foundation/WindowObject.h"
 #include "host/orgselect/CommandItem.h"
+#include "host/orgselect/SelectorForm.h"
 
 class ArrowButton : public WindowObject {
 public:
-    explicit ArrowButton(HINSTANCE instance) : instance_(instance) {}
+    ArrowButton(HINSTANCE instance, SelectorForm form) : instance_(instance), form_(form) {}
 
     // The bitmaps are lent by the pane. 1 when the window was created.
     int Create(HWND parent, int x, int y, int width, int height, int command, HBITMAP pressed,
@@ -24,6 +25,7 @@ protected:
 
 private:
     HINSTANCE instance_;
+    SelectorForm form_;
     HBITMAP pressed_ = nullptr;
     HBITMAP normal_ = nullptr;
     CommandItem item_;

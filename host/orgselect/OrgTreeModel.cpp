@@ -42,7 +42,8 @@ void OrgTreeModel::LoadEntries(int32_t section)
 {
     entries_.clear();
     int count = 0;
-    if (query_.GetSectionUserCount(section, &count) == 1 && count <= kMaxListCount) {
+    if (form_ == SelectorForm::kUserSelector && query_.GetSectionUserCount(section, &count) == 1 &&
+        count <= kMaxListCount) {
         std::vector<int32_t> users(count, -1);
         if (query_.GetSectionUsers(section, users.data()) != 0) {
             AppendSorted(users, false);
@@ -110,6 +111,29 @@ int OrgTreeModel::IsSelected(int32_t id, int* index) const
         *index = static_cast<int>(found - selection_.begin());
     }
     return 1;
+}
+
+// A parent that is unknown, or a walk that comes back to a section already passed (a cycle
+// in a damaged organisation), gives -1.
+int OrgTreeModel::GetDepth(int32_t section)
+{
+    std::vector<int32_t> walked;
+    int32_t current = section;
+    while (current != ORG_ROOT_SECTION) {
+        int32_t parent = -1;
+        if (Contains(walked, current) || query_.GetParent(current, &parent) == 0 || parent == -1) {
+            return -1;
+        }
+        walked.push_back(current);
+        current = parent;
+    }
+    return static_cast<int>(walked.size()) + 1;
+}
+
+int OrgTreeModel::HasChildSections(int32_t section)
+{
+    int count = 0;
+    return query_.GetChildSectionCount(section, &count) == 1 && count > 0 ? 1 : 0;
 }
 
 int OrgTreeModel::UserPaneHeight(int top, int clientBottom) const
@@ -185,8 +209,11 @@ UserPanePlacement OrgTreeModel::LayoutUserRows(const ScrollState& scroll, int cl
         row.name = query_.GetName(row.id, row.section);
         row.y = kRowHeight * r;
         row.arrowShown = row.section;
+        if (form_ == SelectorForm::kSectionPicker && row.section) {
+            row.arrowShown = HasChildSections(row.id);
+        }
         row.arrowX = clientWidth - kButtonWidth - inset;
-        row.buttonWidth = row.section ? row.arrowX : clientWidth - inset;
+        row.buttonWidth = row.arrowShown ? row.arrowX : clientWidth - inset;
         pane.rows.push_back(row);
     }
     pane.scrollX = clientWidth - kButtonWidth;
@@ -199,6 +226,9 @@ UserPanePlacement OrgTreeModel::LayoutUserRows(const ScrollState& scroll, int cl
 RowMarks OrgTreeModel::ComputeMarks(const std::vector<int32_t>& userRowIds)
 {
     RowMarks marks;
+    if (form_ == SelectorForm::kSectionPicker) {
+        return marks;
+    }
     marks.sectionRows.assign(path_.size(), 0);
     const size_t userRows = std::min(userRowIds.size(), entries_.size());
     marks.userRows.assign(userRows, 0);

@@ -3,12 +3,15 @@
 // that section's entries (its users, then its child sections, each by display order), the
 // selection, and where each row of the two panes goes. Every fact comes from the
 // organisation through the query proxy; the windows only apply what this computes.
+// The section picker's form lists child sections only, gives a row an arrow only when its
+// section has child sections of its own, and presses no row for the selection.
 
 #include <cstdint>
 #include <vector>
 
 #include "foundation/RefString.h"
 #include "host/orgselect/OrgQueryProxy.h"
+#include "host/orgselect/SelectorForm.h"
 #include "host/orgselect/SelectorScroll.h"
 
 class OrgCommandSender;
@@ -34,6 +37,7 @@ struct UserPanePlacement {
     int scrollHeight = 0;
 };
 
+// Empty in the section picker's form: no row is pressed or released for the selection.
 struct RowMarks {
     std::vector<char> sectionRows;  // one per path row
     std::vector<char> userRows;     // the first min(user rows, entries) rows
@@ -44,7 +48,10 @@ public:
     static const int kRowHeight = 20;
     static const int kButtonWidth = 16;
 
-    explicit OrgTreeModel(OrgCommandSender& sender) : query_(sender) {}
+    explicit OrgTreeModel(OrgCommandSender& sender, SelectorForm form = SelectorForm::kUserSelector)
+        : query_(sender), form_(form)
+    {
+    }
 
     OrgQueryProxy& Query() { return query_; }
 
@@ -57,6 +64,8 @@ public:
     // 1 and the index when the id is selected, else 0.
     int IsSelected(int32_t id, int* index) const;
     int IsSection(int32_t id) { return query_.IsSection(id); }
+    // The root is at depth 1, each parent step adds 1; -1 when a step fails.
+    int GetDepth(int32_t section);
 
     const std::vector<int32_t>& Path() const { return path_; }
     const std::vector<int32_t>& Entries() const { return entries_; }
@@ -80,8 +89,10 @@ public:
 private:
     void AppendSorted(std::vector<int32_t>& ids, bool sections);
     uint32_t DisplayOrder(int32_t id, bool section);
+    int HasChildSections(int32_t section);
 
     OrgQueryProxy query_;
+    SelectorForm form_;
     std::vector<int32_t> path_;
     std::vector<int32_t> entries_;
     std::vector<int32_t> selection_;

@@ -1,35 +1,25 @@
 #include "host/orgselect/PickDialogs.h"
 
-#include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/orgselect/OrgQueryProxy.h"
 #include "host/orgselect/OrgSelectResources.h"
 #include "host/orgselect/OrgWindowSender.h"
+#include "host/orgselect/SectionPickerWnd.h"
 #include "host/orgselect/Vantor_SelectUser.h"
 
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
-const int32_t kRootSection = 10;
-// A section at this depth (the root is 1) has no room for a child within the tree's 8 levels.
-const int kDeepestParent = 7;
-const int kListHeightDialogUnits = 90;
 const int kIconSize = 32;
-const int kCreateSectionMode = 0;
 
 struct SectionPick {
     HWND mainWindow;
     HINSTANCE instance;
-    int mode;
+    int operation;
     int* result;
-    std::vector<int32_t> ids;  // the list's sections, in tree order
-    std::vector<int> depths;
-    HWND list = nullptr;
-    int openHeight = 0;
-    int closedHeight = 0;
+    // The popup picker, from the first press of the picker button until the dialog ends.
+    std::unique_ptr<SectionPickerWnd> picker;
 };
 
 struct UserPick {
@@ -43,13 +33,6 @@ struct UserPick {
 // One dialog of each kind at a time: its parameter object for the dialog procedure.
 SectionPick* g_sectionPick = nullptr;
 UserPick* g_userPick = nullptr;
-
-std::string LoadText(HINSTANCE instance, UINT id)
-{
-    char text[256] = "";
-    LoadStringA(instance, id, text, sizeof text);
-    return text;
-}
 
 // Centres the dialog on its parent, then keeps it inside the work area on each axis.
 void CentreOnParent(HWND dialog)
@@ -94,73 +77,29 @@ void TakePick(HWND dialog, int* result, int32_t id)
     SetFocus(ok);
 }
 
-// The section tree below the root, depth first, each with its depth (the root is 1).
-void ListSections(OrgQueryProxy& proxy, int32_t section, int depth, SectionPick& pick)
+// The picker button shows the picker beside the dialog, made on the first press, or hides it
+// while it is shown.
+void TogglePicker(HWND dialog, SectionPick& pick)
 {
-    pick.ids.push_back(section);
-    pick.depths.push_back(depth);
-    int count = 0;
-    if (depth >= 8 || !proxy.GetChildSectionCount(section, &count) || count <= 0) return;
-    std::vector<int32_t> children(static_cast<size_t>(count));
-    if (!proxy.GetChildSections(section, children.data())) return;
-    for (int32_t child : children) ListSections(proxy, child, depth + 1, pick);
-}
-
-// The picker below the dialog's buttons: the dialog grows to show it and shrinks to hide it.
-void ToggleSectionList(HWND dialog, SectionPick& pick)
-{
-    RECT rect;
-    GetWindowRect(dialog, &rect);
-    if (!pick.list) {
-        pick.closedHeight = rect.bottom - rect.top;
-        RECT units = {0, 0, 4, kListHeightDialogUnits};
-        MapDialogRect(dialog, &units);
-        pick.openHeight = pick.closedHeight + units.bottom;
-        RECT client;
-        GetClientRect(dialog, &client);
-        pick.list = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "",
-                                    WS_CHILD | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 4,
-                                    client.bottom, client.right - 8, units.bottom - 4, dialog,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_PICK_LIST)),
-                                    pick.instance, nullptr);
-        SendMessageA(pick.list, WM_SETFONT, SendMessageA(dialog, WM_GETFONT, 0, 0), 0);
-        OrgWindowSender sender(pick.mainWindow);
-        OrgQueryProxy proxy(sender);
-        ListSections(proxy, kRootSection, 1, pick);
-        for (size_t i = 0; i < pick.ids.size(); ++i) {
-            const std::string text = std::string(2 * static_cast<size_t>(pick.depths[i] - 1), ' ') +
-                                     static_cast<const char*>(proxy.GetName(pick.ids[i], 1));
-            SendMessageA(pick.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        }
-    }
-    const bool show = !IsWindowVisible(pick.list);
-    ShowWindow(pick.list, show ? SW_SHOW : SW_HIDE);
-    SetWindowPos(dialog, nullptr, 0, 0, rect.right - rect.left,
-                 show ? pick.openHeight : pick.closedHeight, SWP_NOMOVE | SWP_NOZORDER);
-}
-
-// A click on a section of the list: in mode 0 a section without room for a child is refused.
-void OnSectionChosen(HWND dialog, SectionPick& pick)
-{
-    const LRESULT index = SendMessageA(pick.list, LB_GETCURSEL, 0, 0);
-    if (index < 0 || static_cast<size_t>(index) >= pick.ids.size()) return;
-    ToggleSectionList(dialog, pick);
-    if (pick.mode == kCreateSectionMode &&
-        pick.depths[static_cast<size_t>(index)] > kDeepestParent) {
-        ShowMessageBox(dialog, LoadText(pick.instance, IDS_ORGSELECT_TOO_DEEP).c_str(),
-                       LoadText(pick.instance, IDS_ORGSELECT_NOTICE).c_str(), MB_ICONINFORMATION);
-        ToggleSectionList(dialog, pick);
+    if (pick.picker) {
+        const HWND window = pick.picker->GetHwnd();
+        ShowWindow(window, IsWindowVisible(window) ? SW_HIDE : SW_SHOW);
         return;
     }
-    SendMessageA(dialog, SelectorAnchorMessage::UM_SELECTION_CHANGED, 0,
-                 static_cast<LPARAM>(pick.ids[static_cast<size_t>(index)]));
+    pick.picker = std::make_unique<SectionPickerWnd>();
+    if (pick.picker->Create(pick.mainWindow, dialog, pick.instance, pick.operation) == 0) {
+        pick.picker.reset();
+    }
 }
 
 // OK ends the dialog only once something was picked: the button is disabled until then, and
 // an IDOK that comes by another way (Enter, a posted command) is ignored likewise.
-void OnOk(HWND dialog)
+// 1 when the dialog ends.
+int OnOk(HWND dialog)
 {
-    if (IsWindowEnabled(GetDlgItem(dialog, IDOK))) EndDialog(dialog, IDOK);
+    if (!IsWindowEnabled(GetDlgItem(dialog, IDOK))) return 0;
+    EndDialog(dialog, IDOK);
+    return 1;
 }
 
 INT_PTR CALLBACK SectionPickDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -171,12 +110,14 @@ INT_PTR CALLBACK SectionPickDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_INITDIALOG: InitPickDialog(dialog, pick->instance); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDOK: OnOk(dialog); return TRUE;
-        case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
-        case IDC_PICK_BUTTON: ToggleSectionList(dialog, *pick); return TRUE;
-        case IDC_PICK_LIST:
-            if (HIWORD(wParam) == LBN_SELCHANGE) OnSectionChosen(dialog, *pick);
+        case IDOK:
+            if (OnOk(dialog)) pick->picker.reset();
             return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, IDCANCEL);
+            pick->picker.reset();
+            return TRUE;
+        case IDC_PICK_BUTTON: TogglePicker(dialog, *pick); return TRUE;
         default: return FALSE;
         }
     case SelectorAnchorMessage::UM_SELECTION_CHANGED: {
@@ -243,9 +184,9 @@ INT_PTR CALLBACK UserPickDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 namespace PickDialogs {
 
-INT_PTR PickSection(HWND parent, HWND mainWindow, HINSTANCE instance, int mode, int* result)
+INT_PTR PickSection(HWND parent, HWND mainWindow, HINSTANCE instance, int operation, int* result)
 {
-    SectionPick pick = {mainWindow, instance, mode, result, {}, {}};
+    SectionPick pick = {mainWindow, instance, operation, result, nullptr};
     g_sectionPick = &pick;
     const INT_PTR ended = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_ORGSELECT_PICK_SECTION),
                                           parent, SectionPickDlgProc, 0);

@@ -17,9 +17,10 @@ int ClientWidth(HWND window)
 
 }  // namespace
 
-SelectorPane::SelectorPane(HINSTANCE instance, OrgCommandSender& sender)
+SelectorPane::SelectorPane(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form)
     : instance_(instance),
       sender_(sender),
+      form_(form),
       user_(LoadPaneBitmap(SelectorBitmap::kUser)),
       arrow_(LoadPaneBitmap(SelectorBitmap::kArrow)),
       arrowPressed_(LoadPaneBitmap(SelectorBitmap::kArrowPressed)),
@@ -54,8 +55,8 @@ int SelectorPane::Create(const char* className, HWND parent, const RECT& place)
 
 int SelectorPane::AddRowAt(int y, int width, int rowCommand, int arrowCommand)
 {
-    auto row = std::make_unique<WndButton>(instance_, sender_);
-    auto arrow = std::make_unique<ArrowButton>(instance_);
+    auto row = std::make_unique<WndButton>(instance_, sender_, form_);
+    auto arrow = std::make_unique<ArrowButton>(instance_, form_);
     const int paneWidth = ClientWidth(GetHwnd());
     if (row->Create(GetHwnd(), 0, y, width, kRowHeight, rowCommand, user_, currentSection_,
                     section_) == 0 ||
@@ -100,8 +101,9 @@ int SectionWnd::AddRow()
                     kSectionArrowCommand);
 }
 
-UserWnd::UserWnd(HINSTANCE instance, OrgCommandSender& sender, std::function<void()> onScrolled)
-    : SelectorPane(instance, sender), scroll_(instance), onScrolled_(std::move(onScrolled))
+UserWnd::UserWnd(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form,
+                 std::function<void()> onScrolled)
+    : SelectorPane(instance, sender, form), scroll_(instance), onScrolled_(std::move(onScrolled))
 {
 }
 

@@ -2,6 +2,7 @@
 // The two panes of the selector container: a column of 20-pixel rows, each a WndButton with
 // an ArrowButton at its right end. SectionWnd shows the path, UserWnd the shown section's
 // entries with a scroll bar. Rows are only added, never removed; unused rows are hidden.
+// The panes hand their form to the buttons they make.
 
 #include <windows.h>
 
@@ -18,7 +19,7 @@ class OrgCommandSender;
 
 class SelectorPane : public WindowObject {
 public:
-    SelectorPane(HINSTANCE instance, OrgCommandSender& sender);
+    SelectorPane(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form);
     ~SelectorPane() override;
 
     // 1 when the window was created.
@@ -40,6 +41,7 @@ protected:
 
     HINSTANCE instance_;
     OrgCommandSender& sender_;
+    SelectorForm form_;
 
 private:
     HBITMAP LoadPaneBitmap(int id) const;
@@ -67,7 +69,8 @@ public:
 // The shown section's users and child sections.
 class UserWnd : public SelectorPane {
 public:
-    UserWnd(HINSTANCE instance, OrgCommandSender& sender, std::function<void()> onScrolled);
+    UserWnd(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form,
+            std::function<void()> onScrolled);
     int Create(HWND parent, const RECT& place)
     {
         return SelectorPane::Create("Lunnet_UserWnd", parent, place);

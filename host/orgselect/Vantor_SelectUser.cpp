@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/PaintScope.h"
+#include "host/orgselect/CommandItem.h"
 #include "host/orgselect/OrgSelectResources.h"
 #include "host/orgselect/OrgTreeModel.h"
 #include "host/orgselect/OrgWindowSender.h"
@@ -11,8 +12,14 @@
 namespace {
 
 Vantor_SelectUser* g_current = nullptr;
-// Set by the first UM_SELECT_ENTRIES of the module; never cleared.
+// Set by the first UM_SELECT_ENTRIES of the module, one for each form; never cleared.
 bool g_selectionReceived = false;
+bool g_pickerSelectionReceived = false;
+
+bool& SelectionReceived(SelectorForm form)
+{
+    return form == SelectorForm::kSectionPicker ? g_pickerSelectionReceived : g_selectionReceived;
+}
 
 const DWORD kBesideAnchorStyle = 0x10CC0000;  // visible, caption, system menu, sizing frame
 const DWORD kPopupStyle = 0x90C40000;         // popup, visible, caption, sizing frame
@@ -37,9 +44,16 @@ int Height(const RECT& rect)
 
 }  // namespace
 
-Vantor_SelectUser::Vantor_SelectUser()
+Vantor_SelectUser::Vantor_SelectUser() : form_(SelectorForm::kUserSelector)
 {
     if (g_current == nullptr) {
+        g_current = this;
+    }
+}
+
+Vantor_SelectUser::Vantor_SelectUser(SelectorForm form) : form_(form)
+{
+    if (form_ == SelectorForm::kUserSelector && g_current == nullptr) {
         g_current = this;
     }
 }
@@ -75,6 +89,15 @@ int Vantor_SelectUser::Create(HWND parent, HWND anchor, HINSTANCE instance, int 
         }
         return 1;
     }
+    return CreateChart(parent, anchor, instance, placement, nullptr, IDI_ORGSELECT_ORGANISATION);
+}
+
+int Vantor_SelectUser::CreateChart(HWND parent, HWND anchor, HINSTANCE instance, int placement,
+                                   const char* className, int iconId)
+{
+    if (GetHwnd() != nullptr) {
+        return 1;
+    }
     parent_ = parent;
     anchor_ = anchor;
     instance_ = instance;
@@ -92,13 +115,13 @@ int Vantor_SelectUser::Create(HWND parent, HWND anchor, HINSTANCE instance, int 
     // the client area with the object's brush.
     WNDCLASSA cls = {};
     cls.hInstance = instance;
-    cls.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_ORGSELECT_ORGANISATION));
+    cls.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(iconId));
     cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    cls.lpszClassName = title;
+    cls.lpszClassName = className != nullptr ? className : title;
 
     const RECT anchorRect = AnchorRect();
     const DWORD style = placement == kPlaceBesideAnchor ? kBesideAnchorStyle : kPopupStyle;
-    return WindowObject::Create(title, title, style, anchorRect.right, anchorRect.top,
+    return WindowObject::Create(cls.lpszClassName, title, style, anchorRect.right, anchorRect.top,
                                 Width(anchorRect), Height(anchorRect), parent, nullptr, instance,
                                 nullptr, &cls, 1);
 }
@@ -115,14 +138,14 @@ RECT Vantor_SelectUser::AnchorRect() const
 LRESULT Vantor_SelectUser::OnCreate(HWND hwnd, UINT, WPARAM, LPARAM)
 {
     const RECT client = ClientRect(hwnd);
-    sectionPane_ = new SectionWnd(instance_, *sender_);
-    userPane_ = new UserWnd(instance_, *sender_, [this] { OnScrolled(); });
+    sectionPane_ = new SectionWnd(instance_, *sender_, form_);
+    userPane_ = new UserWnd(instance_, *sender_, form_, [this] { OnScrolled(); });
     const RECT sectionPlace = {0, 0, client.right, 50};
     const RECT userPlace = {0, 101, client.right, std::max(client.bottom, 101L)};
     if (sectionPane_->Create(hwnd, sectionPlace) == 0 || userPane_->Create(hwnd, userPlace) == 0) {
         return -1;
     }
-    model_ = std::make_unique<OrgTreeModel>(*sender_);
+    model_ = std::make_unique<OrgTreeModel>(*sender_, form_);
     ShowSection(ORG_ROOT_SECTION, 1);
     return 0;
 }
@@ -263,6 +286,10 @@ void Vantor_SelectUser::RefreshMarks()
         rowIds.push_back(userPane_->RowButton(i).Item().id);
     }
     const RowMarks marks = model_->ComputeMarks(rowIds);
+    // The section picker's model marks nothing: its rows keep their pressed flags.
+    if (marks.sectionRows.empty()) {
+        return;
+    }
     for (int i = 0; i < sectionPane_->RowCount(); ++i) {
         const bool onPath = i < static_cast<int>(marks.sectionRows.size());
         sectionPane_->RowButton(i).Item().pressed = onPath ? marks.sectionRows[i] : 0;
@@ -282,22 +309,37 @@ void Vantor_SelectUser::InvalidateRows()
     }
 }
 
-// Arrows open a section without touching the marks. A user row picks the user: the anchor
-// hears of it with the selection still set, which is emptied afterwards.
+// Arrows open a section without touching the marks; a row button picks its entry.
 LRESULT Vantor_SelectUser::OnCommand(HWND, UINT, WPARAM wParam, LPARAM lParam)
 {
     const CommandItem* item = reinterpret_cast<const CommandItem*>(lParam);
     if (item == nullptr || !model_) {
         return 0;
     }
-    const int32_t id = item->id;
     switch (LOWORD(wParam)) {
     case kSectionArrowCommand:
-    case kUserArrowCommand: ShowSection(id, 0); return 0;
+    case kUserArrowCommand: ShowSection(item->id, 0); return 0;
     case kSectionRowCommand:
-    case kUserRowCommand: break;
+    case kUserRowCommand: OnRowPicked(*item); return 0;
     default: return 0;
     }
+}
+
+// The anchor hears of the user with the selection still set, which is emptied afterwards.
+void Vantor_SelectUser::OnRowPicked(const CommandItem& item)
+{
+    const int32_t id = item.id;
+    ApplySelectionMode(id);
+    SendMessageA(anchor_, SelectorAnchorMessage::UM_SELECTION_CHANGED, 1, static_cast<LPARAM>(id));
+    // The anchor may have deleted this selector while it handled the pick.
+    if (g_current != this || !model_) {
+        return;
+    }
+    model_->SetSelection(0, nullptr);
+}
+
+void Vantor_SelectUser::ApplySelectionMode(int32_t id)
+{
     if (selectionMode_ == 1) {
         model_->SetSelection(1, &id);
     } else if (selectionMode_ == 2) {
@@ -307,23 +349,17 @@ LRESULT Vantor_SelectUser::OnCommand(HWND, UINT, WPARAM wParam, LPARAM lParam)
         RefreshMarks();
         InvalidateRows();
     }
-    SendMessageA(anchor_, SelectorAnchorMessage::UM_SELECTION_CHANGED, 1, static_cast<LPARAM>(id));
-    // The anchor may have deleted this selector while it handled the pick.
-    if (g_current != this || !model_) {
-        return 0;
-    }
-    model_->SetSelection(0, nullptr);
-    return 0;
 }
 
 LRESULT Vantor_SelectUser::OnSelectEntries(HWND hwnd, UINT, WPARAM, LPARAM lParam)
 {
     const SelectEntriesBlock* block = reinterpret_cast<const SelectEntriesBlock*>(lParam);
     selectionMode_ = block != nullptr ? block->mode : -1;
-    if (!IsWindowVisible(hwnd) && g_selectionReceived) {
+    bool& received = SelectionReceived(form_);
+    if (!IsWindowVisible(hwnd) && received) {
         return 1;
     }
-    g_selectionReceived = true;
+    received = true;
     if (!model_) {
         return 1;
     }
@@ -363,8 +399,10 @@ LRESULT Vantor_SelectUser::OnSize(HWND hwnd, UINT, WPARAM wParam, LPARAM)
     GetWindowRect(hwnd, &window);
     width_ = Width(window);
     height_ = Height(window);
+    // The section picker may be made smaller than its anchor.
     RECT anchor;
-    if (anchor_ == nullptr || !GetWindowRect(anchor_, &anchor)) {
+    if (form_ == SelectorForm::kSectionPicker || anchor_ == nullptr ||
+        !GetWindowRect(anchor_, &anchor)) {
         return 0;
     }
     // Never smaller than the anchor; the move's own WM_SIZE corrects the other side.

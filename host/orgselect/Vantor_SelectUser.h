@@ -3,6 +3,8 @@
 // shown section on top, that section's users and child sections below. A click on a user is
 // reported to the anchor dialog with UM_SELECTION_CHANGED (wParam 1, lParam the user id).
 // Closing only hides the window; the owner that created the object deletes it.
+// The section picker (SectionPickerWnd) is the same window in the other form: it handles a
+// picked row itself and never becomes the module's selector.
 
 #include <windows.h>
 
@@ -10,7 +12,9 @@
 
 #include "foundation/WindowObject.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
+#include "host/orgselect/SelectorForm.h"
 
+struct CommandItem;
 class OrgCommandSender;
 class OrgTreeModel;
 class SectionWnd;
@@ -49,6 +53,22 @@ public:
     void OnScrolled();
 
 protected:
+    // The section picker's base: the other form, never the module's selector.
+    explicit Vantor_SelectUser(SelectorForm form);
+
+    // Stores the arguments and creates the window of the class (by default the title) with the
+    // icon of the module's resources. 1 when the window exists afterwards, else 0.
+    int CreateChart(HWND parent, HWND anchor, HINSTANCE instance, int placement,
+                    const char* className, int iconId);
+    HWND Anchor() const { return anchor_; }
+    HINSTANCE Instance() const { return instance_; }
+
+    // A row button was clicked (row commands 1 and 3): the user selector reports the user to
+    // the anchor with the selection set, then empties the selection.
+    virtual void OnRowPicked(const CommandItem& item);
+    // The selection mode's effect of a pick: mode 1 selects just the id, mode 2 adds it.
+    void ApplySelectionMode(int32_t id);
+
     LRESULT OnCommand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnSize(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnGetMinMaxInfo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -69,6 +89,7 @@ private:
     void InvalidateRows();
     RECT AnchorRect() const;
 
+    const SelectorForm form_;
     HWND parent_ = nullptr;
     HWND anchor_ = nullptr;
     HINSTANCE instance_ = nullptr;

@@ -31,10 +31,12 @@ int WndButton::IsInside(HWND hwnd, LPARAM point) const
     return PtInRect(&client, at) ? 1 : 0;
 }
 
-// Section rows never capture, so they never produce a click: only their arrow opens them.
+// In the user selector section rows never capture, so they never produce a click: only their
+// arrow opens them. The section picker presses section rows instead.
 LRESULT WndButton::OnLButtonDown(HWND hwnd, UINT, WPARAM, LPARAM)
 {
-    if (OrgQueryProxy(sender_).IsSection(item_.id) == 1) {
+    const int pressable = form_ == SelectorForm::kSectionPicker ? 1 : 0;
+    if (OrgQueryProxy(sender_).IsSection(item_.id) != pressable) {
         return 0;
     }
     SetCapture(hwnd);
@@ -56,8 +58,19 @@ LRESULT WndButton::OnMouseMove(HWND hwnd, UINT, WPARAM, LPARAM lParam)
     return 0;
 }
 
+// The section picker takes a release over the row as a pick even when the press began
+// elsewhere, and sends it while the row is still pressed: the picker tells the two apart.
 LRESULT WndButton::OnLButtonUp(HWND hwnd, UINT, WPARAM, LPARAM lParam)
 {
+    if (form_ == SelectorForm::kSectionPicker) {
+        ReleaseCapture();
+        if (item_.id != -1 && IsInside(hwnd, lParam)) {
+            SendClick(hwnd);
+        }
+        item_.pressed = 0;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    }
     if (GetCapture() != hwnd) {
         return 0;
     }
@@ -65,10 +78,15 @@ LRESULT WndButton::OnLButtonUp(HWND hwnd, UINT, WPARAM, LPARAM lParam)
     item_.pressed = 0;
     InvalidateRect(hwnd, nullptr, TRUE);
     if (item_.id != -1 && IsInside(hwnd, lParam)) {
-        SendMessageA(GetParent(GetParent(hwnd)), WM_COMMAND, static_cast<WPARAM>(item_.command),
-                     reinterpret_cast<LPARAM>(&item_));
+        SendClick(hwnd);
     }
     return 0;
+}
+
+void WndButton::SendClick(HWND hwnd)
+{
+    SendMessageA(GetParent(GetParent(hwnd)), WM_COMMAND, static_cast<WPARAM>(item_.command),
+                 reinterpret_cast<LPARAM>(&item_));
 }
 
 LRESULT WndButton::OnPaint(HWND hwnd, UINT, WPARAM, LPARAM)

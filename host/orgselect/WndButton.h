@@ -1,18 +1,22 @@
 #pragma once
-// The row button of a selector pane: icon, name and a 3-D frame. Only user rows can be
-// clicked; a click is sent to the container as WM_COMMAND with the row's CommandItem.
+// The row button of a selector pane: icon, name and a 3-D frame. In the user selector only
+// user rows can be clicked; in the section picker only section rows are pressed, and a release
+// over any row picks it. A click is sent to the container as WM_COMMAND with the row's
+// CommandItem.
 
 #include <windows.h>
 
 #include "foundation/WindowObject.h"
 #include "host/orgselect/CommandItem.h"
+#include "host/orgselect/SelectorForm.h"
 
 class OrgCommandSender;
 
 class WndButton : public WindowObject {
 public:
     // sender: where the button asks whether its entry is a section.
-    WndButton(HINSTANCE instance, OrgCommandSender& sender) : instance_(instance), sender_(sender)
+    WndButton(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form)
+        : instance_(instance), sender_(sender), form_(form)
     {
     }
 
@@ -30,11 +34,13 @@ protected:
 
 private:
     int IsInside(HWND hwnd, LPARAM point) const;
+    void SendClick(HWND hwnd);
     void PaintIcon(HDC dc);
     void PaintName(HDC dc, const RECT& client);
 
     HINSTANCE instance_;
     OrgCommandSender& sender_;
+    SelectorForm form_;
     HBITMAP user_ = nullptr;
     HBITMAP currentSection_ = nullptr;
     HBITMAP section_ = nullptr;

@@ -404,7 +404,7 @@ class Handler(socketserver.BaseRequestHandler):
                 mode = "normal"
             if mode == "close":
                 return
-            self.server.log(request[0], mode)
+            self.server.log(request, mode)
             if mode == "data":
                 return self.request.sendall(reply_bytes(0, value))
             if mode == "generation":
@@ -462,9 +462,17 @@ class DataServer(socketserver.ThreadingTCPServer):
         value = int(parts[1], 0) if len(parts) > 1 else 0
         return only, parts[0], value
 
-    def log(self, command, mode):
-        with open(os.path.join(self.folder, "requests.log"), "a", encoding="ascii") as f:
-            f.write("%d %s\n" % (command, mode))
+    def log(self, request, mode):
+        """One line per request: command and mode, and for a data read (6) the item's tag and
+        owner, so that a test sees which items a client read."""
+        command, _argument, payload = request
+        line = "%d %s" % (command, mode)
+        tag_end = payload.find(b"\0")
+        if command == 6 and tag_end >= 0 and len(payload) >= tag_end + 14:
+            owner = struct.unpack_from("<i", payload, tag_end + 10)[0]
+            line += " %s %d" % (payload[:tag_end].decode("latin-1"), owner)
+        with open(os.path.join(self.folder, "requests.log"), "a", encoding="latin-1") as f:
+            f.write(line + "\n")
 
     def watch_idle(self):
         while time.monotonic() - self.last_activity < self.idle:

@@ -1,6 +1,8 @@
 // The administrator's panel in a frame of the test that answers the organisation queries over
 // the demo organisation as the main window does; a window standing for the organisation library
-// notes the commands it receives. The pick dialogs are driven as real dialogs.
+// notes the commands it receives. The pick dialogs are driven as real dialogs, the section
+// picker that dialog 195 opens by clicks on its rows.
+#include "foundation/LinkedList.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/data/OrgCommandDispatcher.h"
@@ -11,12 +13,15 @@
 #include "host/orgselect/OrgQueryProxy.h"
 #include "host/orgselect/OrgSelectResources.h"
 #include "host/orgselect/OrgWindowSender.h"
+#include "host/orgselect/SectionPickerWnd.h"
+#include "host/orgselect/SelectorPane.h"
 #include "support/DialogDriver.h"
 #include "support/FixtureFiles.h"
 #include "support/MessageBoxDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include <memory>
@@ -68,6 +73,70 @@ HWND MakeWindow(const char* className, WNDPROC proc, DWORD style, HWND parent)
     RegisterClassA(&cls);
     return CreateWindowExA(0, className, className, style, 0, 0, 700, 500, parent, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
+}
+
+// The section picker of the open dialog 195, or null: found among the module's window objects.
+SectionPickerWnd* Picker()
+{
+    const LinkedList& objects = WindowObject::Registry();
+    LinkedList::Node* position = objects.GetHead();
+    for (int i = 0; i < objects.GetCount(); ++i) {
+        const WindowBinding* binding = static_cast<const WindowBinding*>(objects.GetNext(position));
+        if (auto* picker = dynamic_cast<SectionPickerWnd*>(binding->object)) return picker;
+    }
+    return nullptr;
+}
+
+void Click(HWND button)
+{
+    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+// The shown row of the pane bound to the id, or -1.
+int RowOf(SelectorPane& pane, int32_t id)
+{
+    for (int i = 0; i < pane.RowCount(); ++i) {
+        if (IsWindowVisible(pane.RowButton(i).GetHwnd()) && pane.RowButton(i).Item().id == id)
+            return i;
+    }
+    return -1;
+}
+
+std::vector<int32_t> ShownRows(SelectorPane& pane)
+{
+    std::vector<int32_t> ids;
+    if (!IsWindowVisible(pane.GetHwnd())) return ids;
+    for (int i = 0; i < pane.RowCount(); ++i) {
+        if (IsWindowVisible(pane.RowButton(i).GetHwnd()))
+            ids.push_back(pane.RowButton(i).Item().id);
+    }
+    return ids;
+}
+
+// Opens the picker of dialog 195 with its button, goes down to the section's parent by the
+// arrows and clicks the section's row.
+void ChooseSection(HWND dialog, HWND frame, int32_t section)
+{
+    SendMessageA(dialog, WM_COMMAND, IDC_PICK_BUTTON, 0);
+    SectionPickerWnd* picker = Picker();
+    ASSERT_NE(nullptr, picker);
+    // Tall enough for the path of eight levels and a row below it.
+    SetWindowPos(picker->GetHwnd(), nullptr, 0, 0, 300, 400, SWP_NOMOVE | SWP_NOZORDER);
+    OrgWindowSender sender(frame);
+    OrgQueryProxy proxy(sender);
+    std::vector<int32_t> down;
+    int32_t parent = section;
+    while (proxy.GetParent(parent, &parent) == 1 && parent != ORG_ROOT_SECTION) {
+        down.insert(down.begin(), parent);
+    }
+    UserWnd& rows = *picker->UserPane();
+    for (int32_t step : down) {
+        ASSERT_NE(-1, RowOf(rows, step)) << step;
+        Click(rows.RowArrow(RowOf(rows, step)).GetHwnd());
+    }
+    ASSERT_NE(-1, RowOf(rows, section)) << section;
+    Click(rows.RowButton(RowOf(rows, section)).GetHwnd());
 }
 
 int LineMiddle(int line)
@@ -180,7 +249,7 @@ TEST_F(AdminPanelTest, LinesZeroToFiveSendThePickToTheOrganisationLibrary)
     ASSERT_GT(count, 0);
     std::vector<int32_t> children(static_cast<size_t>(count));
     ASSERT_EQ(1, proxy.GetChildSections(10, children.data()));
-    const int32_t section = children[0];  // the list's second row, after the root
+    const int32_t section = children[0];
     const int32_t user = 10002;
 
     bool okWaited = true;
@@ -193,11 +262,7 @@ TEST_F(AdminPanelTest, LinesZeroToFiveSendThePickToTheOrganisationLibrary)
                 SendMessageA(dialog, SelectorAnchorMessage::UM_SELECTION_CHANGED, 0, user);
                 return IDOK;
             }
-            SendMessageA(dialog, WM_COMMAND, IDC_PICK_BUTTON, 0);
-            const HWND list = GetDlgItem(dialog, IDC_PICK_LIST);
-            SendMessageA(list, LB_SETCURSEL, 1, 0);
-            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_PICK_LIST, LBN_SELCHANGE),
-                         reinterpret_cast<LPARAM>(list));
+            ChooseSection(dialog, frame_, section);
             return IDOK;
         });
         ASSERT_EQ(1, panel_.RunLine(line));
@@ -235,23 +300,14 @@ void AddSectionChain(HWND frame, int deepest)
     }
 }
 
-// Picks the section named name from the open list of dialog 195.
-void ChooseSection(HWND dialog, const std::string& name)
+int32_t FindSection(HWND frame, const char* name)
 {
-    SendMessageA(dialog, WM_COMMAND, IDC_PICK_BUTTON, 0);
-    const HWND list = GetDlgItem(dialog, IDC_PICK_LIST);
-    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[64] = "";
-        if (SendMessageA(list, LB_GETTEXTLEN, i, 0) >= static_cast<LRESULT>(sizeof text)) continue;
-        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-        const char* trimmed = text + std::strspn(text, " ");
-        if (name != trimmed) continue;
-        SendMessageA(list, LB_SETCURSEL, i, 0);
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_PICK_LIST, LBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(list));
-        return;
-    }
+    char text[32] = "";
+    std::snprintf(text, sizeof text, "%s", name);
+    OrgCommandBlock find = {0, 0, text, nullptr};
+    SendMessageA(frame, MainWindowMessage::UM_ORG_COMMAND, ORG_FIND_SECTION,
+                 reinterpret_cast<LPARAM>(&find));
+    return find.result;
 }
 
 // Creating a section (line 0) under one at depth 8 is refused with a notice and no pick; depth
@@ -269,8 +325,8 @@ TEST_F(AdminPanelTest, ANewSectionNeedsRoomForOneMoreLevel)
         SCOPED_TRACE(std::to_string(c.line) + " " + c.section);
         const size_t sent = g_libraryLog.size();
         const size_t shown = boxes.Boxes().size();
-        DialogDriver driver(IDC_PICK_BUTTON, [&c](HWND dialog) {
-            ChooseSection(dialog, c.section);
+        DialogDriver driver(IDC_PICK_BUTTON, [&c, this](HWND dialog) {
+            ChooseSection(dialog, frame_, FindSection(frame_, c.section));
             return IDOK;
         });
         ASSERT_EQ(1, panel_.RunLine(c.line));
@@ -279,6 +335,88 @@ TEST_F(AdminPanelTest, ANewSectionNeedsRoomForOneMoreLevel)
         if (c.taken) EXPECT_EQ(c.section, g_libraryLog.back().name);
     }
     EXPECT_EQ("階層が深すぎるため部門を作成できません。", boxes.Boxes().front().text);
+}
+
+// The picker opens beside dialog 195 at a third of the main window, at the root, and lists
+// sections only; a section with nothing below it has no arrow. A release over a row on which
+// no press began picks that section too: the picker hides and the dialog takes the pick.
+TEST_F(AdminPanelTest, ThePickerOpensBesideTheDialogAndItsPickReachesIt)
+{
+    DialogDriver driver(IDC_PICK_BUTTON, [this](HWND dialog) {
+        SendMessageA(dialog, WM_COMMAND, IDC_PICK_BUTTON, 0);
+        SectionPickerWnd* picker = Picker();
+        if (!picker) return IDCANCEL;
+        const HWND window = picker->GetHwnd();
+        char className[32] = "";
+        GetClassNameA(window, className, sizeof className);
+        EXPECT_STREQ("LUNNET2_WINDOW", className);
+        RECT own, beside, frame;
+        GetWindowRect(dialog, &own);
+        GetWindowRect(window, &beside);
+        GetClientRect(frame_, &frame);
+        EXPECT_TRUE(beside.left == own.right || beside.right == own.left);
+        EXPECT_EQ(own.top, beside.top);
+        EXPECT_EQ(frame.right / 3, beside.right - beside.left);
+        EXPECT_EQ(frame.bottom / 3, beside.bottom - beside.top);
+
+        UserWnd& rows = *picker->UserPane();
+        EXPECT_EQ(std::vector<int32_t>({10}), ShownRows(*picker->SectionPane()));
+        EXPECT_EQ(std::vector<int32_t>({100, 200, 300}), ShownRows(rows));
+        Click(rows.RowArrow(RowOf(rows, 200)).GetHwnd());
+        EXPECT_EQ(std::vector<int32_t>({210, 220}), ShownRows(rows));  // not the user 10003
+        const int osaka = RowOf(rows, 220);
+        EXPECT_FALSE(IsWindowVisible(rows.RowArrow(osaka).GetHwnd()));
+        RECT row, pane;
+        GetWindowRect(rows.RowButton(osaka).GetHwnd(), &row);
+        GetClientRect(rows.GetHwnd(), &pane);
+        EXPECT_EQ(pane.right, row.right - row.left);
+
+        SendMessageA(rows.RowButton(osaka).GetHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        EXPECT_FALSE(IsWindowVisible(window));
+        char shown[64] = "";
+        GetDlgItemTextA(dialog, IDC_PICK_SECTION, shown, sizeof shown);
+        EXPECT_STREQ("大阪営業課", shown);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+        return IDOK;
+    });
+    ASSERT_EQ(1, panel_.RunLine(3));
+    ASSERT_EQ(1u, g_libraryLog.size());
+    EXPECT_EQ(133u, g_libraryLog[0].wParam);
+    EXPECT_EQ(220, g_libraryLog[0].id);
+    EXPECT_EQ(nullptr, Picker());
+}
+
+// Escape and closing only hide the picker and pick nothing; the dialog's button hides and
+// shows it, each showing at the root again.
+TEST_F(AdminPanelTest, EscapeOrClosingThePickerPicksNothing)
+{
+    bool okStayedOff = true;
+    DialogDriver driver(IDC_PICK_BUTTON, [&okStayedOff](HWND dialog) {
+        SendMessageA(dialog, WM_COMMAND, IDC_PICK_BUTTON, 0);
+        SectionPickerWnd* picker = Picker();
+        if (!picker) return IDCANCEL;
+        const HWND window = picker->GetHwnd();
+        UserWnd& rows = *picker->UserPane();
+        Click(rows.RowArrow(RowOf(rows, 300)).GetHwnd());
+        SendMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+        EXPECT_FALSE(IsWindowVisible(window));
+
+        SendMessageA(dialog, WM_COMMAND, IDC_PICK_BUTTON, 0);
+        EXPECT_TRUE(IsWindowVisible(window));
+        EXPECT_EQ(std::vector<int32_t>({10}), ShownRows(*picker->SectionPane()));
+        SendMessageA(dialog, WM_COMMAND, IDC_PICK_BUTTON, 0);
+        EXPECT_FALSE(IsWindowVisible(window));
+        SendMessageA(dialog, WM_COMMAND, IDC_PICK_BUTTON, 0);
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindowVisible(window));
+        EXPECT_TRUE(IsWindow(window));
+        okStayedOff = !IsWindowEnabled(GetDlgItem(dialog, IDOK));
+        return IDOK;  // refused: nothing was picked, and the driver cancels next
+    });
+    ASSERT_EQ(1, panel_.RunLine(0));
+    EXPECT_TRUE(okStayedOff);
+    EXPECT_TRUE(g_libraryLog.empty());
+    EXPECT_EQ(nullptr, Picker());
 }
 
 }  // namespace

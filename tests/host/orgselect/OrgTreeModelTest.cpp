@@ -276,4 +276,45 @@ TEST_F(ModelLayout, MarksFollowTheSelection)
     EXPECT_EQ(5u, model_.ComputeMarks(Ids(8, 10001)).userRows.size());
 }
 
+// The section picker's form: child sections only, an arrow only on a section that has child
+// sections of its own, no row pressed for the selection.
+TEST_F(ModelLayout, SectionPickerListsSectionsWithArrowsOnlyWhereTheyLead)
+{
+    org_.sections[210] = {211};
+    org_.orders = {{210, 2}, {220, 1}};
+    OrgTreeModel picker(org_, SelectorForm::kSectionPicker);
+    picker.BuildPath(200);
+    picker.LoadEntries(200);
+    EXPECT_EQ(Ids({220, 210}), picker.Entries());
+
+    UserPanePlacement pane = picker.LayoutUserRows(picker.ResetScroll(0, 400, 40), 200, 400, 40);
+    ASSERT_EQ(2u, pane.rows.size());
+    EXPECT_EQ(0, pane.rows[0].arrowShown);  // 220 leads nowhere: the row spans the pane
+    EXPECT_EQ(200, pane.rows[0].buttonWidth);
+    EXPECT_EQ(1, pane.rows[1].arrowShown);
+    EXPECT_EQ(184, pane.rows[1].buttonWidth);
+    // One row fits: the scroll bar takes 16 pixels from the row without an arrow too.
+    pane = picker.LayoutUserRows(picker.ResetScroll(0, 60, 40), 200, 60, 40);
+    ASSERT_EQ(1u, pane.rows.size());
+    EXPECT_EQ(184, pane.rows[0].buttonWidth);
+
+    const int32_t selected[] = {200, 220};
+    picker.SetSelection(2, selected);
+    const RowMarks marks = picker.ComputeMarks(Ids({220, 210}));
+    EXPECT_TRUE(marks.sectionRows.empty());
+    EXPECT_TRUE(marks.userRows.empty());
+}
+
+TEST(OrgTreeModel, DepthCountsTheRootAsOneAndFailsOnABrokenWalk)
+{
+    TableSender org;
+    org.parents = {{200, 10}, {210, 200}, {700, 701}, {500, 501}, {501, 500}};
+    OrgTreeModel model(org, SelectorForm::kSectionPicker);
+    const struct {
+        int32_t section;
+        int depth;
+    } cases[] = {{10, 1}, {200, 2}, {210, 3}, {700, -1}, {800, -1}, {500, -1}};
+    for (const auto& c : cases) EXPECT_EQ(c.depth, model.GetDepth(c.section)) << c.section;
+}
+
 }  // namespace

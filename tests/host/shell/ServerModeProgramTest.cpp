@@ -6,6 +6,7 @@
 #include "host/shell/MainWindowCommands.h"
 #include "support/FixtureProbes.h"
 #include "support/ProgramFolder.h"
+#include "support/TestDataServer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <functional>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <vector>
 #include <sstream>
@@ -25,12 +25,7 @@ namespace {
 // The server's saved state (sessions included), as text.
 std::string ServerState()
 {
-    const char* folder = std::getenv("FW_DATASERVER_DIR");
-    if (!folder) return "";
-    std::ifstream in(std::string("Z:") + folder + "/state.json", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return TestDataServer::ReadFile("state.json");
 }
 
 TEST(VantorServerMode, LogsOnThroughTheDataServerAndLogsOffAtClose)
@@ -68,33 +63,6 @@ TEST(VantorServerMode, LogsOnThroughTheDataServerAndLogsOffAtClose)
     EXPECT_FALSE(folder.Exists("ABENDINF"));
 }
 
-std::string ServerFile(const char* name)
-{
-    const char* folder = std::getenv("FW_DATASERVER_DIR");
-    std::ifstream in(std::string("Z:") + (folder ? folder : "") + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteServerFile(const char* name, const std::string& text)
-{
-    const char* folder = std::getenv("FW_DATASERVER_DIR");
-    std::ofstream(std::string("Z:") + (folder ? folder : "") + "/" + name, std::ios::binary)
-        << text;
-}
-
-// The data requests (SRV_GET_DATA) the server has answered so far.
-size_t DataRequests()
-{
-    const std::string log = ServerFile("requests.log");
-    size_t count = 0;
-    for (size_t at = log.find("6 "); at != std::string::npos; at = log.find("\n6 ", at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 // One PC in server mode with the data fixture, logged on as the server's user 10001.
 struct ServerPc {
     // orgLibrary: a fixture stands in the organisation library's place and notes its commands.
@@ -107,17 +75,10 @@ struct ServerPc {
     void Start()
     {
         folder.AddFixture("data_fixture", "D.DLL");
-        folder.WriteFile("FERROWYN.INI", std::string("DATA_PATH Data\r\nACCESS_MODE 2\r\n"
-                                                     "SV_ADDR 127.0.0.1\r\nSV_TIMEOUT 5\r\n"
-                                                     "SV_PORTNO ") +
-                                             std::getenv("FW_DATASERVER_PORT") + "\r\n");
-        const DWORD user = 10001;
-        folder.WriteBinary("UserID", &user, sizeof user);
         // No automatic fetch: the test counts the requests of the fetches it asks for.
-        const DWORD autoCheckOff = 1;
-        folder.WriteBinary("AutoCheckUseage", &autoCheckOff, sizeof autoCheckOff);
+        TestDataServer::UseIn(folder);
         program.reset(new VantorProcess(folder));
-        program->LogOn("pass");
+        program->LogOn(TestDataServer::kPassword);
         mainWindow = program->WaitForMainWindow();
         probe = mainWindow ? FindDataProbe(mainWindow) : nullptr;
     }
@@ -181,22 +142,22 @@ TEST(VantorServerMode, TwoProgramsShareRecordsThroughTheServer)
     ASSERT_TRUE(a.StoreBatch(100, 2));
     EXPECT_EQ((std::vector<int>{first[0], 100, 101}), b.FetchAndQuery());
 
-    WriteServerFile("control", "generation 7\n");
+    TestDataServer::WriteFile("control", "generation 7\n");
     EXPECT_EQ((std::vector<int>{first[0], 100, 101}), b.FetchAndQuery());
     EXPECT_EQ((std::vector<int>{first[0], 100, 101}), a.FetchAndQuery());
-    WriteServerFile("control", "");
+    TestDataServer::WriteFile("control", "");
 
     b.Close();
     EXPECT_TRUE(b.folder.Exists("UpdateInfo"));
-    const size_t before = DataRequests();
+    const size_t before = TestDataServer::ItemReads().size();
     b.Start();
     ASSERT_TRUE(b.probe);
     EXPECT_EQ((std::vector<int>{first[0], 100, 101}), b.FetchAndQuery());
-    EXPECT_EQ(before, DataRequests());  // nothing changed: nothing read
+    EXPECT_EQ(before, TestDataServer::ItemReads().size());  // nothing changed: nothing read
     ASSERT_TRUE(a.StoreBatch(102, 1));
-    const size_t stored = DataRequests();
+    const size_t stored = TestDataServer::ItemReads().size();
     EXPECT_EQ((std::vector<int>{first[0], 100, 101, 102}), b.FetchAndQuery());
-    EXPECT_EQ(stored + 1, DataRequests());  // the changed owner's item alone
+    EXPECT_EQ(stored + 1, TestDataServer::ItemReads().size());  // the changed owner's item alone
 
     a.Close();
     b.Close();
@@ -216,19 +177,19 @@ TEST(VantorServerMode, AStalledOrMisbehavingServerNeitherHangsNorLosesRecords)
     for (const char* control : {"@23 stall", "@23 short", "@23 length 4294967295",
                                 "@23 data 0100000011", "@6 data 01", "@23 status 52"}) {
         SCOPED_TRACE(control);
-        WriteServerFile("control", std::string(control) + "\n");
+        TestDataServer::WriteFile("control", std::string(control) + "\n");
         const DWORD start = GetTickCount();
         EXPECT_EQ(all, a.FetchAndQuery());
         EXPECT_LT(GetTickCount() - start, 15000u);  // within SV_TIMEOUT (5 s) and its retries
     }
-    WriteServerFile("control", "");
+    TestDataServer::WriteFile("control", "");
     // The server forgets the session: the program ends with the box that names the cause.
-    WriteServerFile("control", "@23 status 12\n");
+    TestDataServer::WriteFile("control", "@23 status 12\n");
     PostMessageA(a.probe, FixtureProbe::kFetchQuery, 0, 0);
     VantorProcess::Box box;
     ASSERT_TRUE(a.program->AnswerBox(&box));
     EXPECT_EQ("強制終了します。起動し直してください。", box.text);
-    WriteServerFile("control", "");
+    TestDataServer::WriteFile("control", "");
     EXPECT_EQ(0, a.program->WaitForExit());
 }
 

@@ -1,6 +1,8 @@
 // Dravik.DLL in the real Vantor.exe: two program folders on one data folder, as two PCs. The
 // schedule is driven from outside with the messages and the clipboard a user's actions
 // bring; what it stored is read back from the data folder with the schedule's own model.
+#include "DravikPc.h"
+
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
@@ -15,107 +17,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
 
-const DWORD kTimeoutMs = 30000;
 const int32_t kUser = DemoLogon::kUserId;
-const WPARAM kCopy = 8;
-const WPARAM kPaste = 9;
-const WPARAM kCreate = 11;
-const WPARAM kResultView = 16;
 
-HWND FindChild(HWND parent, const char* className)
-{
-    return FindWindowExA(parent, nullptr, className, nullptr);
-}
-
-bool PutClipboard(const std::string& bytes)
-{
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    if (block == nullptr) return false;
-    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    if (!OpenClipboard(nullptr)) {
-        GlobalFree(block);
-        return false;
-    }
-    EmptyClipboard();
-    const bool set = SetClipboardData(CF_TEXT, block) != nullptr;
-    CloseClipboard();
-    return set;
-}
-
-// The schedule's text on the clipboard after its NUL byte, or "<none>".
-std::string ClipboardScheduleText()
-{
-    std::string text = "<none>";
-    if (!OpenClipboard(nullptr)) return text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        const char* bytes = static_cast<const char*>(GlobalLock(data));
-        const size_t size = GlobalSize(data);
-        if (bytes != nullptr && size > 1 && bytes[0] == '\0')
-            text.assign(bytes + 1, strnlen(bytes + 1, size - 1));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
-// "YYYY/MM/DD HH:MM-" of today at the given time.
-std::string Today(int hour, int minute)
-{
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d-", local->tm_year + 1900,
-                  local->tm_mon + 1, local->tm_mday, hour, minute);
-    return text;
-}
-
-// One PC: its program folder with Dravik.DLL as the only plug-in, the running program and
-// the schedule's windows in it.
-struct Pc {
-    Pc(const std::string& name, const std::string& dataPath)
-        : folder(name), program(Prepared(folder, dataPath))
+// A PC of folder mode on the data folder dataPath, logged on as the demo user.
+struct Pc : DravikPc {
+    Pc(const std::string& name, const std::string& dataPath) : DravikPc(name)
     {
-        mainWindow = program.LogOnAndWait();
-        schedule = FindChild(mainWindow, "RedWndClass");
-        area = FindChild(schedule, "ScheduleWndClass");
-    }
-
-    static const ProgramFolder& Prepared(const ProgramFolder& folder, const std::string& dataPath)
-    {
-        CopyFileA(FW_DRAVIK_DLL, (folder.Path() + "\\Dravik.DLL").c_str(), FALSE);
         folder.WriteFile("FERROWYN.INI", "DATA_PATH " + dataPath + "\r\nACCESS_MODE 1\r\n");
-        return folder;
-    }
-
-    // Sent as a user's action would come, also to a program that sat idle for a while
-    // (which Wine would take for hung and skip).
-    LRESULT Command(WPARAM command)
-    {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(schedule, WM_COMMAND, command, 0, SMTO_NORMAL, kTimeoutMs, &result);
-        return static_cast<LRESULT>(result);
-    }
-
-    void Key(WPARAM key)
-    {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(schedule, WM_KEYDOWN, key, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &result);
-    }
-
-    // A click into the appointment area, as the left button brings it.
-    void Click(int x, int y)
-    {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y), SMTO_NORMAL,
-                            kTimeoutMs, &result);
+        Start();
     }
 
     // The host's next tick, at once: it fetches the schedule's changes (record kind 1) and
@@ -129,36 +44,12 @@ struct Pc {
                             kTimeoutMs, &result);
     }
 
-    // The appointment at an area point as the user's click and copy find it, or "<none>"
-    // (the clipboard holds something else then).
-    std::string AppointmentAt(int x, int y)
-    {
-        Click(x, y);
-        if (!PutClipboard(std::string(1, '\0') + "other" + std::string(1, '\0')))
-            return "<clipboard>";
-        Command(kCopy);
-        const std::string text = ClipboardScheduleText();
-        return text == "other" ? "<none>" : text;
-    }
-
     int ColumnWidth() const
     {
         RECT client = {};
         GetClientRect(area, &client);
         return client.right / 4;  // four columns are visible by default
     }
-
-    void Close()
-    {
-        PostMessageA(mainWindow, WM_CLOSE, 0, 0);
-        EXPECT_EQ(0, program.WaitForExit(kTimeoutMs));
-    }
-
-    ProgramFolder folder;
-    VantorProcess program;
-    HWND mainWindow = nullptr;
-    HWND schedule = nullptr;
-    HWND area = nullptr;
 };
 
 TEST(DravikProgram, TheScheduleShowsInThePluginAreaAfterLogon)
@@ -276,7 +167,7 @@ TEST(DravikProgram, AnAppointmentPastedOnOnePcIsCopiedOnTheOtherAndSettingsFollo
     ASSERT_TRUE(PutClipboard(std::string(1, '\0') + body));
     PostMessageA(b.schedule, WM_COMMAND, kPaste, 0);
     VantorProcess::Box box;
-    ASSERT_TRUE(b.program.AnswerBox(&box, kTimeoutMs));
+    ASSERT_TRUE(b.program->AnswerBox(&box, kTimeoutMs));
     EXPECT_EQ("FERROWYN 通知", box.caption);
     EXPECT_EQ("コピーできません。", box.text);
     b.Close();
@@ -417,10 +308,10 @@ TEST(DravikProgram, AppointmentsStoredOnOnePcAppearInTheirPlacesOnTheOtherAfterA
         shared.WriteFile("Data\\10003", "not a folder");
         PostMessageA(a.schedule, WM_COMMAND, kPaste, 0);
         VantorProcess::Box box;
-        ASSERT_TRUE(a.program.AnswerBoxWith(&box, IDRETRY, kTimeoutMs));
+        ASSERT_TRUE(a.program->AnswerBoxWith(&box, IDRETRY, kTimeoutMs));
         EXPECT_EQ("FERROWYN 通知", box.caption);
         EXPECT_EQ("サーバーに異常が発生した為、スケジュールを作成できません。", box.text);
-        ASSERT_TRUE(a.program.AnswerBoxWith(&box, IDCANCEL, kTimeoutMs));
+        ASSERT_TRUE(a.program->AnswerBoxWith(&box, IDCANCEL, kTimeoutMs));
         EXPECT_EQ("サーバーに異常が発生した為、スケジュールを作成できません。", box.text);
         EXPECT_EQ("<none>", a.AppointmentAt(2 * width + 5, 85));
         ASSERT_TRUE(DeleteFileA(blocked.c_str()));
@@ -456,6 +347,8 @@ TEST(DravikProgram, AppointmentsStoredOnOnePcAppearInTheirPlacesOnTheOtherAfterA
 }  // namespace
 
 namespace {
+
+const WPARAM kCreate = 11;
 
 // The appointment dialog once it shows, or null.
 HWND WaitForDialog()
