@@ -1,6 +1,7 @@
 #include "plugins/messages/MessageListModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/protocol/OrgCommandBlock.h"
 #include "plugins/messages/MessageRecord.h"
@@ -43,8 +44,9 @@ bool IsLevel(int32_t level)
 }  // namespace
 
 MessageListModel::MessageListModel(DataServiceLink& link, HostQueries& queries, int32_t ownUser,
-                                   int32_t displayDays, int32_t sortState, int32_t version)
-    : localNow(LocalNow),
+                                   int32_t displayDays, int32_t sortState, int32_t version,
+                                   std::function<std::tm()> clock)
+    : localNow(clock ? std::move(clock) : LocalNow),
       link_(link),
       queries_(queries),
       names_(queries),

@@ -48,9 +48,11 @@ public:
     static const int32_t kMaxDisplayDays = 31;
     static const int32_t kSortStates = 8;
 
-    // The version has the major in its high 16 bits and the minor in its low 16 bits.
+    // The version has the major in its high 16 bits and the minor in its low 16 bits. The
+    // clock gives the local time of "now" (the system's when none is given).
     MessageListModel(DataServiceLink& link, HostQueries& queries, int32_t ownUser,
-                     int32_t displayDays, int32_t sortState, int32_t version);
+                     int32_t displayDays, int32_t sortState, int32_t version,
+                     std::function<std::tm()> clock = nullptr);
     ~MessageListModel();
     MessageListModel(const MessageListModel&) = delete;
     MessageListModel& operator=(const MessageListModel&) = delete;
@@ -110,7 +112,8 @@ public:
     // true when the own user, or any of the ids, is among the users in view.
     bool AnySelected(const std::vector<int32_t>& ids) const;
 
-    // The local time of "now", replaceable by tests; taken at the start of each refresh.
+    // The local time of "now"; today is taken from it at construction and at the start of
+    // each refresh.
     std::function<std::tm()> localNow;
 
 private:

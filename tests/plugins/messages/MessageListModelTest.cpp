@@ -43,9 +43,8 @@ protected:
 
     std::unique_ptr<MessageListModel> NewModel(int32_t own, int32_t days = 8, int32_t sort = 0)
     {
-        std::unique_ptr<MessageListModel> model(
-            new MessageListModel(link_, queries_, own, days, sort, kVersion));
-        model->localNow = [] { return Noon(12); };
+        std::unique_ptr<MessageListModel> model(new MessageListModel(
+            link_, queries_, own, days, sort, kVersion, [] { return Noon(12); }));
         model->CreateStores();
         return model;
     }
