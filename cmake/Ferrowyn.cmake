@@ -292,3 +292,13 @@ function(fw_plugin)
     install(TARGETS ${P_NAME} RUNTIME DESTINATION ${destination})
   endif()
 endfunction()
+
+# Tests under Wine share the virtual display's one pointer: those that move it (real input, the
+# schedule's cursor nudge) or count its moves take turns. Call where the tests are defined.
+function(fw_pointer_tests)
+  foreach(test ${ARGN})
+    if(TEST ${test})
+      set_tests_properties(${test} PROPERTIES RESOURCE_LOCK display_pointer)
+    endif()
+  endforeach()
+endfunction()
