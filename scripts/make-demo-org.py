@@ -201,13 +201,9 @@ def week_list(day):
     return ("\r\n".join(lines) + "\r\n").encode("cp932")
 
 
-def main(argv):
-    if len(argv) != 2:
-        print("usage: make-demo-org.py DATA_FOLDER", file=sys.stderr)
-        return 2
-    folder = argv[1]
-    os.makedirs(folder, exist_ok=True)
-    files = {
+def demo_files():
+    """The files of the demo data folder by name."""
+    return {
         "SECTION10": section_file(),
         "USER10": user_file(),
         "RELATION10": relation_file(relations()),
@@ -215,9 +211,30 @@ def main(argv):
         "LOGON": logon_file(),
         "calendar": holiday_file(),
     }
+
+
+def write(path, content):
+    with open(path, "wb") as out:
+        out.write(content)
+
+
+def main(argv):
+    # make-demo-org.py DATA_FOLDER: the whole folder; --only NAME DATA_FOLDER: that file alone
+    # (for a demo folder made before it existed); --week FILE: the demo week around today.
+    if len(argv) == 3 and argv[1] == "--week":
+        write(argv[2], week_list(datetime.date.today()))
+        return 0
+    files = demo_files()
+    if len(argv) == 4 and argv[1] == "--only" and argv[2] in files:
+        write(os.path.join(argv[3], argv[2]), files[argv[2]])
+        return 0
+    if len(argv) != 2:
+        print("usage: make-demo-org.py [--only NAME] DATA_FOLDER | --week FILE", file=sys.stderr)
+        return 2
+    folder = argv[1]
+    os.makedirs(folder, exist_ok=True)
     for name, content in files.items():
-        with open(os.path.join(folder, name), "wb") as out:
-            out.write(content)
+        write(os.path.join(folder, name), content)
     print("demo organisation written to %s: %d sections, %d users, %d logon slots"
           % (folder, len(SECTIONS), len(USERS), LOGON_SLOTS))
     return 0

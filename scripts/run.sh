@@ -38,25 +38,11 @@ if [ ! -f "$root/demo/Data/SECTION10" ]; then
 fi
 # A demo folder from before the logon slots gets its slot file alone.
 if [ ! -f "$root/demo/Data/LOGON" ]; then
-  python3 - "$root/scripts/make-demo-org.py" "$root/demo/Data/LOGON" <<'EOF'
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location("demo_org", sys.argv[1])
-demo_org = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(demo_org)
-with open(sys.argv[2], "wb") as out:
-    out.write(demo_org.logon_file())
-EOF
+  python3 scripts/make-demo-org.py --only LOGON demo/Data
 fi
 # A demo folder from before the calendar gets the demo holiday table alone.
 if [ ! -f "$root/demo/Data/calendar" ]; then
-  python3 - "$root/scripts/make-demo-org.py" "$root/demo/Data/calendar" <<'EOF'
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location("demo_org", sys.argv[1])
-demo_org = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(demo_org)
-with open(sys.argv[2], "wb") as out:
-    out.write(demo_org.holiday_file())
-EOF
+  python3 scripts/make-demo-org.py --only calendar demo/Data
 fi
 # The schedule plug-in (Dravik.DLL, installed above) stands first; until the other plug-ins
 # are built, a copy of the tests' stand-in plug-in shows an empty pane in the second place,
@@ -72,14 +58,7 @@ fi
 export FW_WINEPREFIX="$root/$out/win64/wineprefix"
 # The demo week of appointments around the day the demo folder was made, written once.
 if [ ! -f "$root/demo/demo-week.txt" ]; then
-  python3 - "$root/scripts/make-demo-org.py" "$root/demo/demo-week.txt" <<'EOF'
-import datetime, importlib.util, sys
-spec = importlib.util.spec_from_file_location("demo_org", sys.argv[1])
-demo_org = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(demo_org)
-with open(sys.argv[2], "wb") as out:
-    out.write(demo_org.week_list(datetime.date.today()))
-EOF
+  python3 scripts/make-demo-org.py --week demo/demo-week.txt
   (cd "$root/demo" && "$root/tools/wine-run.sh" "$root/$out/win64/tools/demoweek/StoreDemoWeek.exe" \
     Data demo-week.txt) || rm -f "$root/demo/demo-week.txt"
 fi
