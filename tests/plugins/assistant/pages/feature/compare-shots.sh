@@ -30,16 +30,23 @@ shots="
 11-long-end|11-long.html|RIGHT,END
 "
 
+shoot() {
+  (cd "$here/pages" && "$root/tools/wine-run.sh" "$viewer" "${args[@]}" "$2" >"$out/$1.txt" 2>"$out/$1.err")
+  mv "$here/pages/$1.bmp" "$out/$1.bmp" 2>/dev/null
+}
+
 passed=0
 failed=0
 while IFS='|' read -r name page keys; do
   [ -n "$name" ] || continue
   args=(/size 480x360 /shot "$name.bmp")
   [ -n "$keys" ] && args=(/keys "$keys" "${args[@]}")
-  (cd "$here/pages" && "$root/tools/wine-run.sh" "$viewer" "${args[@]}" "$page" >"$out/$name.txt" 2>/dev/null)
-  mv "$here/pages/$name.bmp" "$out/$name.bmp" 2>/dev/null
+  shoot "$name" "$page"
+  # A viewer that saved no picture is run once more: under a loaded Wine a run has ended
+  # before its window was drawn. Its messages are kept beside the shot.
+  [ -s "$out/$name.bmp" ] || shoot "$name" "$page"
   if [ ! -s "$out/$name.bmp" ]; then
-    echo "FAIL $name: no screenshot"
+    echo "FAIL $name: no screenshot (see $out/$name.err)"
     failed=$((failed + 1))
     continue
   fi
