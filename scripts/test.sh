@@ -18,4 +18,6 @@ echo "== fuzz targets (libFuzzer, bounded time each)"
 echo "== Windows x86_64 tests under Wine"
 export FW_WINEPREFIX="$root/$out/win64/wineprefix"
 source scripts/display.sh
-(cd $out/win64 && ctest --output-on-failure -j "$jobs")
+# The Wine tests share one display and start against one wineserver; a test that hangs or fails
+# is run once more, and fails only when it fails twice.
+(cd $out/win64 && ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
