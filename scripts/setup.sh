@@ -8,6 +8,7 @@ packages=(
   xvfb x11-apps x11-utils xdotool imagemagick locales fonts-ipafont-gothic fonts-ipafont-mincho python3 tzdata
   libgmime-3.0-dev pkg-config
   dovecot-pop3d python3-aiosmtpd
+  cups cups-client printer-driver-cups-pdf ghostscript poppler-utils
 )
 
 missing=()

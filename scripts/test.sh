@@ -18,6 +18,9 @@ echo "== fuzz targets (libFuzzer, bounded time each)"
 echo "== Windows x86_64 tests under Wine"
 export FW_WINEPREFIX="$root/$out/win64/wineprefix"
 source scripts/display.sh
+# A PDF printer of this run's own; the tests that print fail, rather than skip, without it.
+source scripts/printer.sh
+export FW_PRINTER_REQUIRED=1
 # The Wine tests share one display and start against one wineserver; a test that hangs or fails
 # is run once more, and fails only when it fails twice.
 (cd $out/win64 && ctest --output-on-failure -j "$jobs" --repeat until-pass:2)

@@ -1,0 +1,276 @@
+// The schedule printed on a real printer: Dravik.DLL in the real Vantor.exe prints a week of
+// eight users, as a picture and as a text list, to the PDF printer of the test command
+// (scripts/printer.sh, found through FW_PRINT_OUT). The PDFs are turned into pages with the
+// build machine's own tools, run through Wine; the pages are counted and looked at. Run by
+// hand without that printer the tests are skipped; under the test command they must run.
+#include "DravikPc.h"
+
+#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/schedule/model/AppointmentStore.h"
+#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/schedule/printsetup/PrintSetupResources.h"
+#include "plugins/schedule/usersettings/UserSettings.h"
+#include "host/data/DataItemName.h"
+#include "support/ServiceDataSender.h"
+#include "support/TestPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int32_t kUser = DemoLogon::kUserId;
+// Eight users whom the demo user may see, the demo user first.
+const int32_t kUsers[] = {10002, 10001, 10003, 10004, 10006, 10008, 10009, 10010};
+const int kUserCount = 8;
+const int kAppointments = 25;
+// The schedule's print commands.
+const WPARAM kPrintSettings = 10021;
+const WPARAM kPrintPicture = 10022;
+const WPARAM kPrintText = 10023;
+const char kPrinterKey[] = "Software\\Marrowick\\Ferrowyn\\1.11\\Dravik\\Printer";
+
+// A folder of the build machine as Wine's drive Z shows it, and back.
+std::string WindowsPath(const std::string& unixPath)
+{
+    std::string path = "Z:" + unixPath;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+std::string UnixPath(const std::string& windowsPath)
+{
+    std::string path = windowsPath.substr(2);
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+std::string WorkingFolder()
+{
+    char path[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof path, path);
+    return UnixPath(path);
+}
+
+std::string ReadAll(const std::string& unixPath)
+{
+    std::ifstream file(WindowsPath(unixPath), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// Runs a shell command line of the build machine and waits for it. Wine starts the machine's
+// own programs but neither their end nor their exit code comes back: the command leaves a
+// file when it is done, and its results go to files.
+bool RunUnix(const std::string& command)
+{
+    const std::string done = WorkingFolder() + "/unix-command.done";
+    DeleteFileA(WindowsPath(done).c_str());
+    std::string line = "Z:\\bin\\sh -c \"" + command + "; touch '" + done + "'\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    for (int waited = 0; waited < 600; ++waited) {
+        if (GetFileAttributesA(WindowsPath(done).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+std::set<std::string> PdfFiles(const std::string& folder)
+{
+    std::set<std::string> files;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((WindowsPath(folder) + "\\*.pdf").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do {
+        files.insert(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return files;
+}
+
+// The PDF that appeared in the printer's folder since `before`, once the driver finished it;
+// "" when none came within a minute.
+std::string WaitForPdf(const std::set<std::string>& before)
+{
+    const std::string out = TestPrinterOutput();
+    for (int waited = 0; waited < 600; ++waited) {
+        for (const std::string& name : PdfFiles(out)) {
+            if (before.count(name)) continue;
+            const std::string path = out + "/" + name;
+            const std::string bytes = ReadAll(path);
+            if (bytes.find("%%EOF") != std::string::npos) return path;
+        }
+        Sleep(100);
+    }
+    return "";
+}
+
+// A printed document's pages as PNG pictures (kept beside the test to look at), and the dark
+// pixels of each page counted in a grey copy. (The PDF's text cannot be read back: the
+// printer driver embeds its fonts without their character codes.)
+
+long DarkPixels(const std::string& pgm)
+{
+    // "P5\n<width> <height>\n255\n" and a byte per pixel.
+    std::istringstream header(pgm);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    header >> magic >> width >> height >> maximum;
+    const size_t start = static_cast<size_t>(header.tellg()) + 1;
+    if (magic != "P5" || width <= 0 || height <= 0 || pgm.size() < start) return -1;
+    long dark = 0;
+    for (size_t i = start; i < pgm.size(); ++i)
+        if (static_cast<unsigned char>(pgm[i]) < 128) ++dark;
+    return dark;
+}
+
+std::vector<long> ReadPages(const std::string& pdf, const std::string& name)
+{
+    const std::string base = WorkingFolder() + "/" + name;
+    EXPECT_TRUE(RunUnix("rm -f '" + base + "'-*; pdftoppm -r 40 -png '" + pdf + "' '" + base +
+                        "'; pdftoppm -r 40 -gray '" + pdf + "' '" + base + "'"));
+    std::vector<long> darkPixels;
+    for (int page = 1;; ++page) {
+        const std::string pgm = ReadAll(base + "-" + std::to_string(page) + ".pgm");
+        if (pgm.empty()) break;
+        darkPixels.push_back(DarkPixels(pgm));
+    }
+    return darkPixels;
+}
+
+// The demo user's PC with eight users shown at the day scale and a week of 25 appointments
+// from today among them (each four hours long), stored before the program starts.
+struct PrintPc : DravikPc {
+    explicit PrintPc(const std::string& name) : DravikPc(name)
+    {
+        folder.WriteFile("FERROWYN.INI", "DATA_PATH Data\r\nACCESS_MODE 1\r\n");
+        StoreWeek(folder.Path() + "\\Data");
+        Start();
+        SetScheduleSize(kWeekWidth, kWeekHeight);
+    }
+
+    // The schedule's client size: the week at rows of 28 pixels fits the height.
+    static const int kWeekWidth = 800, kWeekHeight = 240;
+
+    // Sizes the main window so that the schedule's client area has the size given.
+    void SetScheduleSize(int width, int height)
+    {
+        for (int tries = 0; tries < 5; ++tries) {
+            RECT client = {}, frame = {};
+            GetClientRect(schedule, &client);
+            if (client.right == width && client.bottom == height) return;
+            GetWindowRect(mainWindow, &frame);
+            SetWindowPos(mainWindow, nullptr, 0, 0, frame.right - frame.left + width - client.right,
+                         frame.bottom - frame.top + height - client.bottom,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    static std::string Text(int i)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "予定%02d\r\n打合せ\r\n第一会議室", i + 1);
+        return text;
+    }
+
+    static void StoreWeek(const std::string& dataPath)
+    {
+        ServiceDataSender sender(kUser, 9, dataPath);
+        DataServiceLink link(sender);
+        class Quiet : public StoreFeedback {
+            void SetBusy(int) override {}
+            void AlreadyDeleted() override {}
+        } quiet;
+        AppointmentStore store(link, DataItemName::Build("Schedule"), kUser, quiet);
+        const int32_t midnight = LocalTime::Midnight(static_cast<int32_t>(std::time(nullptr)));
+        for (int i = 0; i < kAppointments; ++i) {
+            AppointmentRecord record = {};
+            record.start = midnight + (i % 7) * 86400 + (8 + i % 3) * 3600;
+            record.end = record.start + 4 * 3600;
+            record.colour = 0x80C0FF;
+            std::strncpy(record.text, Text(i).c_str(), sizeof record.text - 1);
+            ASSERT_EQ(0, store.Store(kUsers[i % kUserCount], &record)) << i;
+        }
+        UserSettings settings(link, 1, "Dravik", kUser, 0x00010000);
+        settings.Load();
+        // The day scale with rows of 28 pixels: the week fits the window's height.
+        const int32_t scale = 1440, shown = kUserCount, rowHeight = 28;
+        settings.Set("SectionData", sizeof kUsers, kUsers);
+        settings.Set("ViewUser", sizeof shown, &shown);
+        settings.Set("ViewMode", sizeof scale, &scale);
+        settings.Set("TimePitchC", sizeof rowHeight, &rowHeight);
+        ASSERT_EQ(1, settings.Save());
+    }
+
+    // A dialog of the program with the caption and a control, once it shows; or null.
+    HWND WaitForDialog(const char* caption, int control)
+    {
+        for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
+            HWND dialog = FindWindowA("#32770", caption);
+            if (dialog != nullptr && GetDlgItem(dialog, control) != nullptr) return dialog;
+            Sleep(50);
+        }
+        return nullptr;
+    }
+
+    // Runs a print command, reads the print dialog's summary and prints: the PDF, or "".
+    std::string Print(WPARAM command, std::string* summary)
+    {
+        const std::set<std::string> before = PdfFiles(TestPrinterOutput());
+        PostMessageA(schedule, WM_COMMAND, command, 0);
+        const HWND dialog = WaitForDialog("印刷", IDC_PRINTSETUP_SUMMARY);
+        if (dialog == nullptr) return "";
+        char text[1024] = {};
+        GetDlgItemTextA(dialog, IDC_PRINTSETUP_SUMMARY, text, sizeof text);
+        *summary = text;
+        PostMessageA(dialog, WM_COMMAND, IDC_PRINTSETUP_PRINT, 0);
+        return WaitForPdf(before);
+    }
+};
+
+TEST(DravikPrint, AWeekOfEightUsersPrintsAsOnePictureAndAsAListOverThreePages)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
+    PrintPc pc("dravik_print_week");
+    ASSERT_TRUE(pc.area);
+
+    std::string summary;
+    const std::string picture = pc.Print(kPrintPicture, &summary);
+    ASSERT_FALSE(picture.empty()) << "no PDF of the picture in " << TestPrinterOutput();
+    EXPECT_NE(std::string::npos, summary.find("印刷ページ数\t:1ページ")) << summary;
+    const std::vector<long> picturePages = ReadPages(picture, "picture");
+    ASSERT_EQ(1u, picturePages.size());
+    EXPECT_GT(picturePages[0], 2000);
+
+    // The text list's font grows as the window shrinks: in a schedule of 150 x 240 pixels a
+    // page holds about 34 lines, so the 91 lines of the list (8 names, 8 empty lines and 25
+    // appointments of three lines each) take three pages, about ten appointments a page.
+    pc.SetScheduleSize(150, PrintPc::kWeekHeight);
+    const std::string list = pc.Print(kPrintText, &summary);
+    ASSERT_FALSE(list.empty()) << "no PDF of the list in " << TestPrinterOutput();
+    EXPECT_NE(std::string::npos, summary.find("印刷件数\t:25")) << summary;
+    EXPECT_NE(std::string::npos, summary.find("印刷ページ数\t:3ページ")) << summary;
+    const std::vector<long> listPages = ReadPages(list, "list");
+    EXPECT_EQ(3u, listPages.size());
+    for (long dark : listPages) EXPECT_GT(dark, 200);
+    pc.Close();
+}
+
+}  // namespace
