@@ -338,6 +338,7 @@ void ScheduleMainWindow::TakePrintView(int fromFirstShown, SchedulePrintView* pr
 {
     print->resultView = view_.resultView;
     print->boxFont = font_;
+    print->host = host_;
     RECT client = {};
     GetClientRect(GetHwnd(), &client);
     print->screenWidth = client.right;
@@ -378,6 +379,7 @@ void ScheduleMainWindow::PrintCommand(int command)
 {
     if (command == kPrintSetup) {
         SchedulePrintView empty;
+        empty.host = host_;
         SchedulePrinter printer(empty, SchedulePrintJob::kPicture);
         if (printer.Init(instance_, GetHwnd()))
             printer.RunSettingsDialog(GetHwnd());

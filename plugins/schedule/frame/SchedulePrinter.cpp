@@ -42,6 +42,7 @@ PageGeometry GeometryOf(const PrintArea& area)
 int SchedulePrinter::Init(HINSTANCE instance, HWND owner)
 {
     SetModule(kSchedule, instance, owner);
+    SetTimerHost(view_.host);
     return CheckPrinter();
 }
 

@@ -13,6 +13,7 @@ struct SchedulePrintView {
     int resultView = 0;
     int screenWidth = 0, screenHeight = 0;  // the main window's client size
     LOGFONTA boxFont = {};
+    HWND host = nullptr;  // the host's main window, whose timers the print dialogs hold
 };
 
 // The schedule's printer: counts what there is to print for the print dialog.

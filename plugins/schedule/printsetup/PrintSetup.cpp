@@ -1,6 +1,7 @@
 #include "plugins/schedule/printsetup/PrintSetup.h"
 
 #include "foundation/MessageBoxSeam.h"
+#include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/schedule/printsetup/PaperChoice.h"
 #include "plugins/schedule/printsetup/PrintSetupResources.h"
 
@@ -426,15 +427,24 @@ std::string PrintSetup::SummaryText()
     return summary.Text();
 }
 
+INT_PTR PrintSetup::RunDialog(int templateId, HWND owner, DLGPROC proc)
+{
+    if (openDialogs_++ == 0 && timerHost_ != nullptr)
+        SendMessageA(timerHost_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 0);
+    const INT_PTR result = DialogBoxParamA(instance_, MAKEINTRESOURCEA(templateId), owner, proc, 0);
+    if (--openDialogs_ == 0 && timerHost_ != nullptr)
+        SendMessageA(timerHost_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 1);
+    return result;
+}
+
 INT_PTR PrintSetup::RunPrintDialog(HWND owner)
 {
-    return DialogBoxParamA(instance_, MAKEINTRESOURCEA(templates_.print), owner, PrintDlgProc, 0);
+    return RunDialog(templates_.print, owner, PrintDlgProc);
 }
 
 INT_PTR PrintSetup::RunSettingsDialog(HWND owner)
 {
-    return DialogBoxParamA(instance_, MAKEINTRESOURCEA(templates_.settings), owner,
-                           PrintSettingsDlgProc, 0);
+    return RunDialog(templates_.settings, owner, PrintSettingsDlgProc);
 }
 
 void PrintSetup::BeginAbortDialog(HDC printer, HINSTANCE instance, HWND owner)

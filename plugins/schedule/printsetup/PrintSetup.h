@@ -36,6 +36,9 @@ public:
 
     void SetModule(int moduleIndex, HINSTANCE instance, HWND owner);
     void SetTemplates(const Templates& templates) { templates_ = templates; }
+    // The host's main window: its timers are held while a print or settings dialog is open,
+    // so that no tick reaches the plug-in meanwhile (none: they are not held).
+    void SetTimerHost(HWND host) { timerHost_ = host; }
 
     int ReadDefaultPrinter();
     // A device context of the default printer made with the held DEVMODE (read, with the
@@ -99,6 +102,9 @@ private:
     DEVMODEA* DevMode() const;
     // Opening either dialog: the printer, the margins, the stored paper; 1 when read.
     int LoadAll();
+    // A dialog of the set-up; the host's timers are held from the first one's opening to its
+    // end, also while the settings dialog runs from the print dialog.
+    INT_PTR RunDialog(int templateId, HWND owner, DLGPROC proc);
 
     BYTE* info_ = nullptr;  // PRINTER_INFO_2 and its DEVMODE in one block
     char paperName_[64] = "";
@@ -107,4 +113,6 @@ private:
     char port_[256] = "";
     int module_ = kSchedule;
     Templates templates_;
+    HWND timerHost_ = nullptr;
+    int openDialogs_ = 0;
 };

@@ -1,12 +1,17 @@
 // The schedule's print job and the print set-up's stored settings, in-process. The prefix
 // has no printer unless a test script set one up, which exercises the "no printer" path.
 #include "foundation/MessageBoxSeam.h"
+#include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/schedule/frame/SchedulePrinter.h"
+#include "plugins/schedule/printsetup/PrintSetupResources.h"
 #include "support/BoxRecorder.h"
+#include "support/DialogDriver.h"
+#include "support/TestPrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +71,50 @@ TEST(PrintSetupTest, StoredMarginsOutsideTheRangeKeepTheirDefaults)
     EXPECT_EQ(25, reread.GetMargins().top);
     EXPECT_EQ(30, reread.GetMargins().right);
     RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
+}
+
+std::vector<LPARAM> g_timerSwitches;
+
+LRESULT CALLBACK TimerHostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == MainWindowMessage::UM_TIMERS_ENABLE) g_timerSwitches.push_back(lParam);
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// The host's timers are held from the print dialog's opening to its end, also across the
+// settings dialog opened from it, and resumed once.
+TEST(SchedulePrintJobTest, HostTimersAreHeldWhileThePrintDialogsAreOpen)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = TimerHostProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "PrintTimerHost";
+    RegisterClassA(&windowClass);
+    HWND host = CreateWindowA("PrintTimerHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+                              nullptr, nullptr, windowClass.hInstance, nullptr);
+    ASSERT_NE(nullptr, host);
+    g_timerSwitches.clear();
+
+    SchedulePrintView view;
+    view.host = host;
+    view.screenWidth = 400;
+    view.screenHeight = 300;
+    PrintBox box;
+    box.label = "会議";
+    box.screen = {0, 0, 100, 40};
+    view.columns.push_back({"佐々木美咲", {box}});
+    std::vector<LPARAM> duringSettings;
+    DialogDriver print(IDC_PRINTSETUP_SUMMARY, [](HWND) { return IDC_PRINTSETUP_SETTINGS; });
+    DialogDriver settings(IDC_PRINTSETUP_TOP, [&](HWND) {
+        duringSettings = g_timerSwitches;
+        return IDCANCEL;
+    });
+    SchedulePrintJob job(GetModuleHandleA(nullptr), host, SchedulePrintJob::kPicture, view);
+    EXPECT_EQ(1, job.Print(host));
+    EXPECT_EQ((std::vector<LPARAM>{0}), duringSettings);
+    EXPECT_EQ((std::vector<LPARAM>{0, 1}), g_timerSwitches);
+    DestroyWindow(host);
 }
 
 }  // namespace
