@@ -3,6 +3,7 @@
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/schedule/model/LocalTime.h"
+#include "plugins/schedule/model/RulerLabels.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,12 +45,6 @@ COLORREF RulerPainter::DayColour(int32_t time) const
     SendMessageA(host_, MainWindowMessage::UM_CALENDAR_DAY_COLOURS, 0,
                  reinterpret_cast<LPARAM>(&block));
     return static_cast<COLORREF>(colour) & 0xFFFFFF;
-}
-
-std::string RulerPainter::Weekday(int day) const
-{
-    const size_t at = static_cast<size_t>(day) * 2;
-    return at + 2 <= weekdays_.size() ? weekdays_.substr(at, 2) : std::string();
 }
 
 void RulerPainter::Label(HDC dc, const std::string& text, RECT cell, COLORREF colour) const
@@ -107,18 +102,10 @@ void RulerPainter::PaintRows(HDC dc, const RECT& client, const TimeScale& scale,
             break;
         const RECT cell = {kStripWidth, row * scale.pitch, client.right, (row + 1) * scale.pitch};
         Line(dc, kStripWidth, cell.bottom - 1, client.right, cell.bottom - 1);
-        char label[32] = {};
-        COLORREF colour = RGB(0, 0, 0);
-        if (scale.scale == 720) {
-            std::snprintf(label, sizeof label, "%s", fields.tm_hour == 0 ? "am" : "pm");
-        } else if (scale.scale == TimeScale::kDayScale) {
-            std::snprintf(label, sizeof label, "%02d\n%s", fields.tm_mday,
-                          Weekday(fields.tm_wday).c_str());
-            colour = DayColour(static_cast<int32_t>(rowStart));
-        } else {
-            std::strftime(label, sizeof label, "%H", &fields);
-        }
-        Label(dc, label, cell, colour);
+        const COLORREF colour = scale.scale == TimeScale::kDayScale
+                                    ? DayColour(static_cast<int32_t>(rowStart))
+                                    : RGB(0, 0, 0);
+        Label(dc, RulerLabels::Unit(fields, scale.scale, weekdays_), cell, colour);
         if (now >= rowStart && now < rowStart + rowSeconds) {
             HPEN red = CreatePen(PS_SOLID, 1, kCurrentRowColour);
             const HGDIOBJ old = SelectObject(dc, red);
@@ -151,9 +138,7 @@ void RulerPainter::PaintMonthRows(HDC dc, const RECT& client, const TimeScale& s
     const auto closeMonth = [&](int bottom, const std::tm& fields) {
         const RECT cell = {kStripWidth, monthTop, client.right, bottom};
         Line(dc, kStripWidth, bottom - 1, client.right, bottom - 1);
-        char label[16] = {};
-        std::snprintf(label, sizeof label, "%02d\n月", fields.tm_mon + 1);
-        Label(dc, label, cell, RGB(0, 0, 0));
+        Label(dc, RulerLabels::Unit(fields, TimeScale::kMonthScale, weekdays_), cell, RGB(0, 0, 0));
         if (fields.tm_year == current.tm_year && fields.tm_mon == current.tm_mon) {
             HPEN red = CreatePen(PS_SOLID, 1, kCurrentRowColour);
             const HGDIOBJ old = SelectObject(dc, red);
@@ -181,42 +166,6 @@ void RulerPainter::PaintMonthRows(HDC dc, const RECT& client, const TimeScale& s
     if (end != nullptr && time > 0) *end = time;
 }
 
-std::string RulerPainter::StripLabel(const std::tm& fields, int scale, int eraBase, int last) const
-{
-    char text[64] = {};
-    const std::string weekday = Weekday(fields.tm_wday);
-    const int year = fields.tm_year + 1900;
-    const int shortYear = eraBase != 0 ? year - eraBase : year % 100;
-    const char* era = eraBase != 0 ? "平\n成\n" : "";
-    switch (scale) {
-    case 60:
-        if (last) {
-            std::snprintf(text, sizeof text, "%02d\n月\n%02d\n日", fields.tm_mon + 1,
-                          fields.tm_mday);
-        } else {
-            std::snprintf(text, sizeof text, "%02d\n月\n%02d\n日\n∧\n%s\n∨\n", fields.tm_mon + 1,
-                          fields.tm_mday, weekday.c_str());
-        }
-        break;
-    case 120:
-    case 180:
-        std::snprintf(text, sizeof text, "%02d\n／\n%02d\n\n%s", fields.tm_mon + 1, fields.tm_mday,
-                      weekday.c_str());
-        break;
-    case 360:
-        std::snprintf(text, sizeof text, last ? "%02d\n／" : "%02d\n／\n%s", fields.tm_mday,
-                      weekday.c_str());
-        break;
-    case 720: std::snprintf(text, sizeof text, "%02d\n%s", fields.tm_mday, weekday.c_str()); break;
-    case TimeScale::kDayScale:
-        std::snprintf(text, sizeof text, "%s%02d\n年\n%02d\n月\n", era, shortYear,
-                      fields.tm_mon + 1);
-        break;
-    default: std::snprintf(text, sizeof text, "%s%02d\n年\n", era, shortYear); break;
-    }
-    return text;
-}
-
 void RulerPainter::PaintStrip(HDC dc, const RECT& client, const TimeScale& scale, int eraBase)
 {
     // The strip walks the area's pixels in steps of a day (a row at the day and month scales)
@@ -232,7 +181,8 @@ void RulerPainter::PaintStrip(HDC dc, const RECT& client, const TimeScale& scale
         Line(dc, 0, bottom - 1, kStripWidth, bottom - 1);
         const COLORREF colour =
             scale.scale < TimeScale::kDayScale ? DayColour(spanStart) : RGB(0, 0, 0);
-        Label(dc, StripLabel(spanFields, scale.scale, eraBase, last), cell, colour);
+        Label(dc, RulerLabels::Group(spanFields, scale.scale, eraBase, weekdays_, last), cell,
+              colour);
     };
     for (int64_t time = scale.top; time <= INT32_MAX; time += step) {
         const int y = std::max(0, scale.TimeToY(static_cast<int32_t>(time), 1));

@@ -24,15 +24,14 @@ public:
                int32_t* end);
     // The calendar's colour of the day that holds time (black without a calendar).
     COLORREF DayColour(int32_t time) const;
+    // A label centred in its cell, in colour (the printed page's ruler draws with it too).
+    void Label(HDC dc, const std::string& text, RECT cell, COLORREF colour) const;
 
 private:
-    std::string Weekday(int day) const;
     void PaintRows(HDC dc, const RECT& client, const TimeScale& scale, int32_t now, int32_t* end);
     void PaintMonthRows(HDC dc, const RECT& client, const TimeScale& scale, int32_t now,
                         int32_t* end);
     void PaintStrip(HDC dc, const RECT& client, const TimeScale& scale, int eraBase);
-    std::string StripLabel(const std::tm& fields, int scale, int eraBase, int last) const;
-    void Label(HDC dc, const std::string& text, RECT cell, COLORREF colour) const;
 
     std::string weekdays_;
     HWND host_;

@@ -339,6 +339,9 @@ void ScheduleMainWindow::TakePrintView(int fromFirstShown, SchedulePrintView* pr
     print->resultView = view_.resultView;
     print->boxFont = font_;
     print->host = host_;
+    print->ruler = view_.scale;
+    print->eraBase = eraBase_;
+    print->weekdays = LoadScheduleString(instance_, IDS_DRAVIK_WEEKDAYS);
     RECT client = {};
     GetClientRect(GetHwnd(), &client);
     print->screenWidth = client.right;

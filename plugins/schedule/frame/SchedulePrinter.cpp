@@ -2,6 +2,7 @@
 
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/schedule/frame/DravikResources.h"
+#include "plugins/schedule/frame/RulerPainter.h"
 #include "plugins/schedule/frame/ScheduleStrings.h"
 #include "plugins/schedule/printsetup/PrintSetupResources.h"
 
@@ -198,7 +199,7 @@ void SchedulePrintJob::PrintPicture(HDC dc, SchedulePrinter& printer)
 
     LOGFONTA pageFont = {};
     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof pageFont, &pageFont);
-    pageFont.lfHeight = -(g.header * 7 / 10);
+    pageFont.lfHeight = -PageFontHeight(g.header, view_.ruler.pitch, g.h, view_.screenHeight);
     pageFont.lfCharSet = SHIFTJIS_CHARSET;
     HFONT font = CreateFontIndirectA(&pageFont);
     HGDIOBJ oldFont = SelectObject(dc, font);
@@ -216,6 +217,18 @@ void SchedulePrintJob::PrintPicture(HDC dc, SchedulePrinter& printer)
     }
     RECT page = {0, 0, g.w, g.h};
     FillRect(dc, &page, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (view_.resultView) {
+        // The results' strip: the right 2/5 of each column.
+        HBRUSH grey = CreateSolidBrush(RGB(240, 240, 240));
+        const int strip = columnWidth * 2 / 5;
+        for (int k = 0; k < count; ++k) {
+            const int x1 = g.ruler + (k + 1) * columnWidth;
+            RECT results = {x1 - strip, g.header + 1, x1, g.h};
+            FillRect(dc, &results, grey);
+        }
+        DeleteObject(grey);
+    }
+    PrintRuler(dc, g.ruler, g.h, g.header);
 
     LOGFONTA boxLog = view_.boxFont;
     boxLog.lfHeight = pageFont.lfHeight;
@@ -268,4 +281,43 @@ void SchedulePrintJob::PrintPicture(HDC dc, SchedulePrinter& printer)
     }
     SelectObject(dc, oldPen);
     EndPage(dc);
+}
+
+// The ruler column: the unit rows in its right half, the groups in its left half, labelled
+// in the page font with the screen ruler's labels and day colours.
+void SchedulePrintJob::PrintRuler(HDC dc, int width, int height, int header)
+{
+    PageRulerInput input;
+    input.scale = view_.ruler;
+    input.headerHeight = header;
+    input.pageHeight = height;
+    input.screenHeight = view_.screenHeight;
+    input.eraBase = view_.eraBase;
+    input.weekdays = view_.weekdays;
+    const PageRulerLayout layout = LayOutPageRuler(input);
+    const RulerPainter painter(view_.weekdays, view_.host);
+    const int half = width / 2;
+    HPEN dotted = CreatePen(PS_DOT, 1, RGB(128, 128, 128));
+    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    const auto line = [dc](int x1, int y1, int x2, int y2) {
+        MoveToEx(dc, x1, y1, nullptr);
+        LineTo(dc, x2, y2);
+    };
+    line(half, header, half, height);
+    for (const PageRulerCell& row : layout.units) {
+        SelectObject(dc, row.solidTop ? GetStockObject(BLACK_PEN) : dotted);
+        line(half, row.top, width, row.top);
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        line(half, row.bottom, width, row.bottom);
+        const COLORREF colour = row.colourDay ? painter.DayColour(row.colourDay) : RGB(0, 0, 0);
+        painter.Label(dc, row.label, {half, row.top, width, row.bottom}, colour);
+    }
+    for (const PageRulerCell& group : layout.groups) {
+        line(0, group.bottom, half, group.bottom);
+        const COLORREF colour = group.colourDay ? painter.DayColour(group.colourDay) : RGB(0, 0, 0);
+        painter.Label(dc, group.label, {0, group.top, half, group.bottom}, colour);
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(dotted);
+    SetTextColor(dc, RGB(0, 0, 0));
 }

@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include "plugins/schedule/model/PageRuler.h"
 #include "plugins/schedule/model/PrintSheet.h"
 #include "plugins/schedule/printsetup/PrintSetup.h"
 
+#include <string>
 #include <vector>
 
 // What a print job takes from the view when it is made.
@@ -14,6 +16,10 @@ struct SchedulePrintView {
     int screenWidth = 0, screenHeight = 0;  // the main window's client size
     LOGFONTA boxFont = {};
     HWND host = nullptr;  // the host's main window, whose timers the print dialogs hold
+    // The ruler: first shown time, scale and step; the era and the weekday names.
+    TimeScale ruler;
+    int eraBase = 0;
+    std::string weekdays;
 };
 
 // The schedule's printer: counts what there is to print for the print dialog.
@@ -42,6 +48,7 @@ public:
 
 private:
     void PrintPicture(HDC dc, SchedulePrinter& printer);
+    void PrintRuler(HDC dc, int width, int height, int header);
     void PrintText(HDC dc, SchedulePrinter& printer);
     void Notice(UINT textId, UINT captionId);
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -121,37 +122,58 @@ std::string WaitForPdf(const std::set<std::string>& before)
     return "";
 }
 
-// A printed document's pages as PNG pictures (kept beside the test to look at), and the dark
-// pixels of each page counted in a grey copy. (The PDF's text cannot be read back: the
-// printer driver embeds its fonts without their character codes.)
+// A printed page in grey at kDpi dots per inch, one byte a pixel.
+const int kDpi = 100;
+struct GreyPage {
+    int width = 0, height = 0;
+    std::string pixels;
 
-long DarkPixels(const std::string& pgm)
+    // The dark pixels of a rectangle given in millimetres from the paper's corner.
+    long Dark(double left, double top, double right, double bottom) const
+    {
+        const auto dots = [](double mm) { return static_cast<int>(mm * kDpi / 25.4); };
+        long dark = 0;
+        for (int y = std::max(0, dots(top)); y < std::min(height, dots(bottom)); ++y)
+            for (int x = std::max(0, dots(left)); x < std::min(width, dots(right)); ++x)
+                if (static_cast<unsigned char>(pixels[static_cast<size_t>(y) * width + x]) < 128)
+                    ++dark;
+        return dark;
+    }
+    long Dark() const { return Dark(0, 0, 1e6, 1e6); }
+};
+
+// "P5\n<width> <height>\n255\n" and a byte per pixel; an empty page when it is not that.
+GreyPage ReadGrey(const std::string& pgm)
 {
-    // "P5\n<width> <height>\n255\n" and a byte per pixel.
+    GreyPage page;
     std::istringstream header(pgm);
     std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    header >> magic >> width >> height >> maximum;
+    int maximum = 0;
+    header >> magic >> page.width >> page.height >> maximum;
     const size_t start = static_cast<size_t>(header.tellg()) + 1;
-    if (magic != "P5" || width <= 0 || height <= 0 || pgm.size() < start) return -1;
-    long dark = 0;
-    for (size_t i = start; i < pgm.size(); ++i)
-        if (static_cast<unsigned char>(pgm[i]) < 128) ++dark;
-    return dark;
+    const size_t size = static_cast<size_t>(page.width) * page.height;
+    if (magic != "P5" || page.width <= 0 || page.height <= 0 || pgm.size() < start + size)
+        return GreyPage();
+    page.pixels = pgm.substr(start, size);
+    return page;
 }
 
-std::vector<long> ReadPages(const std::string& pdf, const std::string& name)
+// A printed document's pages: PNG pictures kept beside the test to look at, and grey copies
+// read back. (The PDF's text cannot be read back: the printer driver embeds its fonts
+// without their character codes.)
+std::vector<GreyPage> ReadPages(const std::string& pdf, const std::string& name)
 {
     const std::string base = WorkingFolder() + "/" + name;
     EXPECT_TRUE(RunUnix("rm -f '" + base + "'-*; pdftoppm -r 40 -png '" + pdf + "' '" + base +
-                        "'; pdftoppm -r 40 -gray '" + pdf + "' '" + base + "'"));
-    std::vector<long> darkPixels;
+                        "'; pdftoppm -r " + std::to_string(kDpi) + " -gray '" + pdf + "' '" + base +
+                        "'"));
+    std::vector<GreyPage> pages;
     for (int page = 1;; ++page) {
         const std::string pgm = ReadAll(base + "-" + std::to_string(page) + ".pgm");
         if (pgm.empty()) break;
-        darkPixels.push_back(DarkPixels(pgm));
+        pages.push_back(ReadGrey(pgm));
     }
-    return darkPixels;
+    return pages;
 }
 
 // The demo user's PC with eight users shown at the day scale and a week of 25 appointments
@@ -255,9 +277,16 @@ TEST(DravikPrint, AWeekOfEightUsersPrintsAsOnePictureAndAsAListOverThreePages)
     const std::string picture = pc.Print(kPrintPicture, &summary);
     ASSERT_FALSE(picture.empty()) << "no PDF of the picture in " << TestPrinterOutput();
     EXPECT_NE(std::string::npos, summary.find("印刷ページ数\t:1ページ")) << summary;
-    const std::vector<long> picturePages = ReadPages(picture, "picture");
+    const std::vector<GreyPage> picturePages = ReadPages(picture, "picture");
     ASSERT_EQ(1u, picturePages.size());
-    EXPECT_GT(picturePages[0], 2000);
+    EXPECT_GT(picturePages[0].Dark(), 5000);
+    // The ruler column of A4 with the default margins (left 20 mm, top 25 mm): 170 / 15 mm
+    // wide below a header row half as tall, split in the middle. Its halves hold the group's
+    // and the days' labels, away from its lines.
+    const double ruler = 170.0 / 15, left = 20, top = 25 + ruler / 2, bottom = 297 - 25;
+    EXPECT_GT(picturePages[0].Dark(left + 1, top + 1, left + ruler / 2 - 1, bottom - 1), 30);
+    EXPECT_GT(picturePages[0].Dark(left + ruler / 2 + 1, top + 1, left + ruler - 1, bottom - 1),
+              100);
 
     // The text list's font grows as the window shrinks: in a schedule of 150 x 240 pixels a
     // page holds about 34 lines, so the 91 lines of the list (8 names, 8 empty lines and 25
@@ -267,9 +296,9 @@ TEST(DravikPrint, AWeekOfEightUsersPrintsAsOnePictureAndAsAListOverThreePages)
     ASSERT_FALSE(list.empty()) << "no PDF of the list in " << TestPrinterOutput();
     EXPECT_NE(std::string::npos, summary.find("印刷件数\t:25")) << summary;
     EXPECT_NE(std::string::npos, summary.find("印刷ページ数\t:3ページ")) << summary;
-    const std::vector<long> listPages = ReadPages(list, "list");
+    const std::vector<GreyPage> listPages = ReadPages(list, "list");
     EXPECT_EQ(3u, listPages.size());
-    for (long dark : listPages) EXPECT_GT(dark, 200);
+    for (const GreyPage& page : listPages) EXPECT_GT(page.Dark(), 1000);
     pc.Close();
 }
 
