@@ -1,7 +1,8 @@
 # Sourced by the test command: starts a print server of its own (a private cupsd in a temporary
 # folder, listening only on a socket there) with one PDF printer made the default, so that
 # Wine's printing becomes PDF files in a folder of this run. Wine's CUPS client finds it
-# through CUPS_SERVER; FW_PRINT_OUT names the folder the PDFs land in. Stopped, by the pid
+# through CUPS_SERVER; FW_PRINT_OUT names the folder the PDFs land in, FW_PRINTER_PPD the
+# printer's description with its defaults. Stopped, by the pid
 # recorded here, when the script exits. The machine's own print server and its settings are
 # left alone; the one file written outside the folder is the PDF driver's per-printer settings
 # file (the driver reads its settings only from /etc/cups), removed again at the end.
@@ -72,7 +73,7 @@ EOF
     unset CUPS_SERVER
     return 1
   fi
-  export FW_PRINT_OUT=$d/pdf
+  export FW_PRINT_OUT=$d/pdf FW_PRINTER_PPD=$d/etc/ppd/PDF.ppd
   echo "printer: PDF printer on $CUPS_SERVER, output in $FW_PRINT_OUT"
 }
 

@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <winspool.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -266,10 +269,36 @@ struct PrintPc : DravikPc {
     }
 };
 
+int ReadPrinterValue(const char* name)
+{
+    DWORD value = 0, size = sizeof value;
+    return RegGetValueA(HKEY_CURRENT_USER, kPrinterKey, name, RRF_RT_REG_DWORD, nullptr, &value,
+                        &size) == ERROR_SUCCESS
+               ? static_cast<int>(value)
+               : -1;
+}
+
+// A4 upright with the default margins, whatever the printer's own defaults.
+void StoreA4Settings()
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kPrinterKey, 0, nullptr, 0,
+                                             KEY_ALL_ACCESS, nullptr, &key, nullptr));
+    const struct {
+        const char* name;
+        DWORD value;
+    } values[] = {{"Orientation", 1}, {"Papersize", 9}, {"Top", 25},
+                  {"Bottom", 25},     {"Left", 20},     {"Right", 20}};
+    for (const auto& value : values)
+        RegSetValueExA(key, value.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value.value),
+                       sizeof value.value);
+    RegCloseKey(key);
+}
+
 TEST(DravikPrint, AWeekOfEightUsersPrintsAsOnePictureAndAsAListOverThreePages)
 {
     FW_REQUIRE_TEST_PRINTER();
-    RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
+    StoreA4Settings();
     PrintPc pc("dravik_print_week");
     ASSERT_TRUE(pc.area);
 
@@ -300,6 +329,132 @@ TEST(DravikPrint, AWeekOfEightUsersPrintsAsOnePictureAndAsAListOverThreePages)
     EXPECT_EQ(3u, listPages.size());
     for (const GreyPage& page : listPages) EXPECT_GT(page.Dark(), 1000);
     pc.Close();
+    RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
+}
+
+// What other programs see of the printer: the spooler's defaults (Wine's) and the print
+// server's options and PPD defaults for it.
+struct PrinterDefaults {
+    int paper = 0, orientation = 0;
+    std::string server;
+};
+
+PrinterDefaults ReadPrinterDefaults()
+{
+    PrinterDefaults defaults;
+    char name[256];
+    DWORD size = sizeof name;
+    HANDLE printer = nullptr;
+    if (GetDefaultPrinterA(name, &size) && OpenPrinterA(name, &printer, nullptr)) {
+        DWORD needed = 0;
+        GetPrinterA(printer, 2, nullptr, 0, &needed);
+        std::vector<BYTE> info(needed + 1);
+        if (needed > 0 && GetPrinterA(printer, 2, info.data(), needed, &needed)) {
+            const DEVMODEA* mode = reinterpret_cast<PRINTER_INFO_2A*>(info.data())->pDevMode;
+            if (mode != nullptr) {
+                defaults.paper = mode->dmPaperSize;
+                defaults.orientation = mode->dmOrientation;
+            }
+        }
+        ClosePrinter(printer);
+    }
+    // The printer's options less its state and the times it changed, and its PPD's defaults.
+    const std::string file = WorkingFolder() + "/printer-options.txt";
+    const char* ppd = std::getenv("FW_PRINTER_PPD");
+    EXPECT_TRUE(RunUnix("lpoptions -p PDF | tr ' ' '\\n' | grep -v -e state -e time > '" + file +
+                        "'; grep '^[*]Default' '" + std::string(ppd ? ppd : "") + "' >> '" + file +
+                        "'"));
+    defaults.server = ReadAll(file);
+    return defaults;
+}
+
+const int kMarginEdits[] = {IDC_PRINTSETUP_TOP, IDC_PRINTSETUP_BOTTOM, IDC_PRINTSETUP_LEFT,
+                            IDC_PRINTSETUP_RIGHT};
+
+// A5 landscape with margins of 10, 15, 5 and 30 mm, chosen in the settings dialog, print as
+// such, are kept under the schedule's printer key and come back after a restart; the
+// printer's own defaults, which every other program shares, stay as they were. A margin
+// outside 0 to 50 keeps the dialog open.
+TEST(DravikPrint, PrinterSettingsPersistAndLeaveThePrintersDefaultsAlone)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
+    const PrinterDefaults before = ReadPrinterDefaults();
+    ASSERT_NE(0, before.paper);
+    ASSERT_NE(std::string::npos, before.server.find("*DefaultPageSize")) << before.server;
+    PrintPc pc("dravik_print_settings");
+    ASSERT_TRUE(pc.area);
+
+    PostMessageA(pc.schedule, WM_COMMAND, kPrintSettings, 0);
+    HWND dialog = pc.WaitForDialog("印刷設定", IDC_PRINTSETUP_TOP);
+    ASSERT_TRUE(dialog);
+    const HWND paper = GetDlgItem(dialog, IDC_PRINTSETUP_PAPER);
+    const int papers = static_cast<int>(SendMessageA(paper, CB_GETCOUNT, 0, 0));
+    int a5 = -1;
+    for (int i = 0; i < papers; ++i)
+        if (SendMessageA(paper, CB_GETITEMDATA, i, 0) == 3) a5 = i;
+    ASSERT_NE(-1, a5) << "the PDF printer offers no A5";
+    SendMessageA(paper, CB_SETCURSEL, a5, 0);
+    SendDlgItemMessageA(dialog, IDC_PRINTSETUP_PORTRAIT, BM_SETCHECK, BST_UNCHECKED, 0);
+    SendDlgItemMessageA(dialog, IDC_PRINTSETUP_LANDSCAPE, BM_SETCHECK, BST_CHECKED, 0);
+    const char* const margins[] = {"10", "15", "5", "30"};
+    for (int i = 0; i < 4; ++i) SetDlgItemTextA(dialog, kMarginEdits[i], margins[i]);
+    for (const char* bad : {"51", "-1"}) {
+        SetDlgItemTextA(dialog, IDC_PRINTSETUP_LEFT, bad);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(dialog, WM_COMMAND, IDOK, 0, SMTO_NORMAL, kTimeoutMs, &result);
+        EXPECT_TRUE(IsWindow(dialog)) << bad;
+    }
+    EXPECT_EQ(-1, ReadPrinterValue("Left"));
+    SetDlgItemTextA(dialog, IDC_PRINTSETUP_LEFT, "5");
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    for (DWORD waited = 0; IsWindow(dialog) && waited < kTimeoutMs; waited += 50) Sleep(50);
+    ASSERT_FALSE(IsWindow(dialog));
+
+    // The page is A5 across: 210 x 148 mm.
+    std::string summary;
+    const std::string picture = pc.Print(kPrintPicture, &summary);
+    ASSERT_FALSE(picture.empty()) << "no PDF of the picture in " << TestPrinterOutput();
+    EXPECT_NE(std::string::npos, summary.find("用紙サイズ\t:A5\n用紙方向\t:横")) << summary;
+    const std::vector<GreyPage> pages = ReadPages(picture, "settings");
+    ASSERT_EQ(1u, pages.size());
+    EXPECT_NEAR(210 * kDpi / 25.4, pages[0].width, 3);
+    EXPECT_NEAR(148 * kDpi / 25.4, pages[0].height, 3);
+    pc.Close();
+
+    const struct {
+        const char* name;
+        int value;
+    } stored[] = {{"Orientation", 2}, {"Papersize", 11}, {"Top", 10},
+                  {"Bottom", 15},     {"Left", 5},       {"Right", 30}};
+    for (const auto& value : stored)
+        EXPECT_EQ(value.value, ReadPrinterValue(value.name)) << value.name;
+
+    // After a restart the dialog shows them again.
+    pc.Start();
+    ASSERT_TRUE(pc.area);
+    PostMessageA(pc.schedule, WM_COMMAND, kPrintSettings, 0);
+    dialog = pc.WaitForDialog("印刷設定", IDC_PRINTSETUP_TOP);
+    ASSERT_TRUE(dialog);
+    for (int i = 0; i < 4; ++i) {
+        char text[8] = {};
+        GetDlgItemTextA(dialog, kMarginEdits[i], text, sizeof text);
+        EXPECT_STREQ(margins[i], text) << i;
+    }
+    EXPECT_EQ(BST_CHECKED,
+              SendDlgItemMessageA(dialog, IDC_PRINTSETUP_LANDSCAPE, BM_GETCHECK, 0, 0));
+    char name[16] = {};
+    GetDlgItemTextA(dialog, IDC_PRINTSETUP_PAPER, name, sizeof name);
+    EXPECT_STREQ("A5", name);
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    for (DWORD waited = 0; IsWindow(dialog) && waited < kTimeoutMs; waited += 50) Sleep(50);
+    pc.Close();
+
+    const PrinterDefaults after = ReadPrinterDefaults();
+    EXPECT_EQ(before.paper, after.paper);
+    EXPECT_EQ(before.orientation, after.orientation);
+    EXPECT_EQ(before.server, after.server);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
 }
 
 }  // namespace
