@@ -90,7 +90,9 @@ TEST_F(UserHeaderModelTest, APressStartsADragOfAShownUserOrAResizeOrNothing)
         EXPECT_EQ(c.source, fresh.model.GetSource()) << c.x;
         EXPECT_EQ(c.press == UserHeaderModel::kDrag ? 1 : 0, fresh.model.IsDragging());
         EXPECT_EQ(c.press == UserHeaderModel::kResize ? 1 : 0, fresh.model.IsResizing());
-        if (c.press == UserHeaderModel::kDrag) EXPECT_EQ(nullptr, fresh.model.BlockAt(c.block));
+        if (c.press == UserHeaderModel::kDrag) {
+            EXPECT_EQ(nullptr, fresh.model.BlockAt(c.block));
+        }
     }
     int stranger = 0;
     EXPECT_EQ(UserHeaderModel::kNothing, model_.PressAt(&stranger, 50, 1050, 0, 3));
@@ -123,7 +125,9 @@ TEST_F(UserHeaderModelTest, ABlockDraggedPastHalfAColumnTakesThatPlace)
         ASSERT_EQ(UserHeaderModel::kDrag, model.PressAt(fresh.Block(c.block), x, 1000 + x, 0, 5));
         const UserHeaderModel::DragStep step = model.MoveDrag(1000 + x + c.dx, c.block * 100, 0);
         EXPECT_EQ(c.moved, step.moved) << c.block << " " << c.dx;
-        if (c.moved) EXPECT_EQ(c.left, step.left) << c.block << " " << c.dx;
+        if (c.moved) {
+            EXPECT_EQ(c.left, step.left) << c.block << " " << c.dx;
+        }
         EXPECT_EQ(c.target, model.GetTarget()) << c.block << " " << c.dx;
         std::vector<int> shifted;
         for (const auto& shift : step.shifts) shifted.push_back(shift.dx / 100);
