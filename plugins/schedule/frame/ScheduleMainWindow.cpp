@@ -297,7 +297,6 @@ void ScheduleMainWindow::ReloadColumns()
 void ScheduleMainWindow::InvalidateArea()
 {
     if (area_ && area_->GetHwnd() != nullptr) InvalidateRect(area_->GetHwnd(), nullptr, TRUE);
-    if (header_ && header_->GetHwnd() != nullptr) InvalidateRect(header_->GetHwnd(), nullptr, TRUE);
 }
 
 LRESULT ScheduleMainWindow::OnCommand(HWND, UINT, WPARAM wParam, LPARAM)

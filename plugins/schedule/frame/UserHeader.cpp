@@ -213,6 +213,8 @@ void UserHeader::MoveDragged(int screenX)
     if (step.moved) {
         SetWindowPos(dragged, HWND_TOP, step.left, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
         UpdateWindow(dragged);
+        // The strip the block left, at once too: mouse moves would hold its paint back.
+        UpdateWindow(hwnd);
     }
     SetCursorTo(IDCUR_DRAVIK_MOVING);
 }
