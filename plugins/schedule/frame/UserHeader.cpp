@@ -13,7 +13,7 @@ namespace {
 
 const int kIconSize = 64;
 const int kBlockHeight = 20;
-// The viewing right of a user whose schedule the viewer may only read.
+// The viewing right whose users' blocks carry the header's icon: the viewer may look, not change.
 const int kReadOnlyRight = 1;
 
 }  // namespace
