@@ -2,6 +2,7 @@
 
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/schedule/frame/DravikResources.h"
+#include "plugins/schedule/frame/PageBox.h"
 #include "plugins/schedule/frame/RulerPainter.h"
 #include "plugins/schedule/frame/ScheduleStrings.h"
 #include "plugins/schedule/printsetup/PrintSetupResources.h"
@@ -230,10 +231,13 @@ void SchedulePrintJob::PrintPicture(HDC dc, SchedulePrinter& printer)
     }
     PrintRuler(dc, g.ruler, g.h, g.header);
 
+    // The box font is the screen's, scaled as the page font is to the screen's -15.
     LOGFONTA boxLog = view_.boxFont;
-    boxLog.lfHeight = pageFont.lfHeight;
+    boxLog.lfHeight =
+        boxLog.lfHeight == 0
+            ? pageFont.lfHeight
+            : static_cast<LONG>(static_cast<long long>(boxLog.lfHeight) * pageFont.lfHeight / -15);
     boxLog.lfCharSet = SHIFTJIS_CHARSET;
-    HFONT boxFont = CreateFontIndirectA(&boxLog);
     for (int k = 0; k < count; ++k) {
         const PrintColumn& column = view_.columns[k];
         const int x0 = g.ruler + k * columnWidth;
@@ -241,7 +245,6 @@ void SchedulePrintJob::PrintPicture(HDC dc, SchedulePrinter& printer)
         SelectObject(dc, font);
         DrawTextA(dc, column.name.c_str(), -1, &cell,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_CENTER);
-        SelectObject(dc, boxFont);
         const int screenColumn = std::max(1, view_.screenWidth / std::max(1, count));
         for (const PrintBox& box : column.boxes) {
             if (box.isResult && !view_.resultView) continue;
@@ -255,16 +258,10 @@ void SchedulePrintJob::PrintPicture(HDC dc, SchedulePrinter& printer)
             r.right =
                 x0 + static_cast<int>(static_cast<long long>(right) * columnWidth / screenColumn);
             if (r.right <= r.left || r.bottom <= r.top) continue;
-            HBRUSH fill = CreateSolidBrush(box.colour & 0xFFFFFF);
-            FillRect(dc, &r, fill);
-            DeleteObject(fill);
-            FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-            DrawTextA(dc, box.label.c_str(),
-                      static_cast<int>(std::min<size_t>(box.label.size(), 129)), &r, kTextFlags);
+            DrawPageBox(dc, box, r, boxLog);
         }
     }
     SelectObject(dc, oldFont);
-    DeleteObject(boxFont);
     DeleteObject(font);
 
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
