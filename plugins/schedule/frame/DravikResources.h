@@ -4,6 +4,22 @@
 #define IDI_DRAVIK 101
 #define IDB_DRAVIK_PAGE_DOWN 118
 #define IDB_DRAVIK_PAGE_UP 120
+// The header's mark of a user whose schedule may only be read (64 x 64).
+#define IDI_DRAVIK_HEADER 175
+
+// Cursors: the time ruler's (zoom over its body, scroll over its date strip, each while hovering
+// and while dragging), the appointment area's (move and edges of a box) and the user header's
+// (a column boundary and its resize).
+#define IDCUR_DRAVIK_ZOOMING 132
+#define IDCUR_DRAVIK_SCROLLING 133
+#define IDCUR_DRAVIK_SCROLL 134
+#define IDCUR_DRAVIK_EDGE_DRAG 140
+#define IDCUR_DRAVIK_EDGE 141
+#define IDCUR_DRAVIK_BOUNDARY 159
+#define IDCUR_DRAVIK_RESIZE 160
+#define IDCUR_DRAVIK_ZOOM 163
+#define IDCUR_DRAVIK_MOVE 195
+#define IDCUR_DRAVIK_MOVING 197
 // An empty box whose title the progress dialog's caption replaces.
 #define IDD_DRAVIK_PROGRESS 209
 

@@ -3,12 +3,12 @@
 #include <windowsx.h>
 
 int ScheduleChild::CreateChild(const char* className, HBRUSH brush, HWND parent, HINSTANCE instance,
-                               const RECT& place, int id)
+                               const RECT& place, int id, bool ownCursor)
 {
     WNDCLASSA cls = {};
     cls.style = CS_DBLCLKS;
     cls.hInstance = instance;
-    cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    cls.hCursor = ownCursor ? nullptr : LoadCursor(nullptr, IDC_ARROW);
     cls.hbrBackground = brush;
     cls.lpszClassName = className;
     return Create(className, "", WS_VISIBLE, place.left, place.top, place.right - place.left,

@@ -21,9 +21,10 @@ class ScheduleChild : public ScheduleWindow {
 public:
     ScheduleChild(ScheduleChildHost& host, int role) : host_(host), role_(role) {}
 
-    // The child's window of className with the brush, at its place in parent.
+    // The child's window of className with the brush, at its place in parent; a class with
+    // ownCursor has no cursor, since the child sets its cursor itself.
     int CreateChild(const char* className, HBRUSH brush, HWND parent, HINSTANCE instance,
-                    const RECT& place, int id);
+                    const RECT& place, int id, bool ownCursor = false);
 
 protected:
     LRESULT OnPaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;

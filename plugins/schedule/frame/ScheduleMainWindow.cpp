@@ -74,7 +74,8 @@ bool IsDayScale(int scale)
 
 }  // namespace
 
-ScheduleMainWindow::ScheduleMainWindow(HINSTANCE instance) : instance_(instance)
+ScheduleMainWindow::ScheduleMainWindow(HINSTANCE instance)
+    : instance_(instance), rulerCursors_(instance)
 {
     view_.scale.top = MorningOfToday();
     view_.selTime = view_.scale.top;
@@ -200,7 +201,7 @@ void ScheduleMainWindow::CreateChildren(HWND hwnd, int width, int height)
     header_->CreateChild("UserWndClass", dark, hwnd, instance_,
                          {kRulerWidth, 0, width, kHeaderHeight}, kHeaderId);
     ruler_->CreateChild("TimeWndClass", light, hwnd, instance_,
-                        {0, kHeaderHeight, kRulerWidth, height - kBarHeight}, kRulerId);
+                        {0, kHeaderHeight, kRulerWidth, height - kBarHeight}, kRulerId, true);
     area_->CreateChild("ScheduleWndClass", white, hwnd, instance_,
                        {kRulerWidth, kHeaderHeight, width, height - kBarHeight}, kAreaId);
     scrollBar_ = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, kRulerWidth,
@@ -806,6 +807,7 @@ void ScheduleMainWindow::ClickChild(int role, int x, int y, int doubleClick)
             drag_.scale = view_.scale;
             drag_.timeY = x <= RulerPainter::kStripWidth ? y : -1;
             drag_.zoomY = x <= RulerPainter::kStripWidth ? -1 : y;
+            rulerCursors_.Set(x, RulerDragKind());
         }
         break;
     case kArea:
@@ -1030,7 +1032,13 @@ void ScheduleMainWindow::PaintArea(HDC dc, const RECT& client)
     ShowLostRightsNotice();
 }
 
-void ScheduleMainWindow::DragChild(int role, UINT msg, int, int y)
+RulerCursors::Drag ScheduleMainWindow::RulerDragKind() const
+{
+    if (drag_.timeY >= 0) return RulerCursors::kScrolling;
+    return drag_.zoomY >= 0 ? RulerCursors::kZooming : RulerCursors::kNone;
+}
+
+void ScheduleMainWindow::DragChild(int role, UINT msg, int x, int y)
 {
     if (role != kRuler || !ruler_ || ruler_->GetHwnd() == nullptr) return;
     const HWND ruler = ruler_->GetHwnd();
@@ -1040,6 +1048,7 @@ void ScheduleMainWindow::DragChild(int role, UINT msg, int, int y)
         InvalidateRect(ruler, nullptr, TRUE);
         return;
     }
+    rulerCursors_.Set(x, GetCapture() == ruler ? RulerDragKind() : RulerCursors::kNone);
     if (GetCapture() != ruler) return;
     SyncView();
     if (msg == WM_MOUSEMOVE) {

@@ -8,6 +8,7 @@
 #include "plugins/schedule/frame/AreaPainter.h"
 #include "plugins/schedule/frame/HostWindowMessenger.h"
 #include "plugins/schedule/frame/IconButton.h"
+#include "plugins/schedule/frame/RulerCursors.h"
 #include "plugins/schedule/frame/RulerPainter.h"
 #include "plugins/schedule/frame/ScheduleChild.h"
 #include "plugins/schedule/frame/ScheduleWindow.h"
@@ -118,6 +119,8 @@ private:
     void ShowLostRightsNotice();
     // The print commands: the settings dialog, and a print job as a picture or a text list.
     void PrintCommand(int command);
+    // The ruler's drag in progress, for its cursor.
+    RulerCursors::Drag RulerDragKind() const;
     void TakePrintView(int fromFirstShown, SchedulePrintView* view);
 
     // The selected record: 1 and *out with *user its column's user, or 0.
@@ -174,6 +177,7 @@ private:
         int zoomY = -1;
         TimeScale scale;
     } drag_;
+    RulerCursors rulerCursors_;
     int checkDay_ = 1;
     int checkMonth_ = 1;
     int heightDay_ = 604800;
