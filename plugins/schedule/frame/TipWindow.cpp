@@ -32,6 +32,8 @@ void TipWindow::SetText(const char* text)
 {
     if (text == nullptr || std::strlen(text) > kTextMax) return;
     text_ = text;
+    // The window's text too, for whatever reads windows rather than pixels.
+    SetWindowTextA(GetHwnd(), text);
 }
 
 void TipWindow::SetColours(COLORREF text, COLORREF back)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -65,11 +66,26 @@ struct Folder {
         ASSERT_EQ(0, store.Store(user, &record));
     }
 
-    void ShowUsers(const std::vector<int32_t>& users)
+    // A private item: the header with its real colour, then the text.
+    void StorePrivate(int32_t user, int hour, const char* text)
     {
-        ServiceDataSender sender(kUser, 9, path);
+        AppointmentRecord record = {};
+        record.start = TodayAt(hour, 0);
+        record.end = TodayAt(hour + 1, 0);
+        record.colour = kFrozenColour;
+        record.text[1] = '\t';
+        record.text[4] = 0x40;  // colour 0x8040 (a brown)
+        record.text[5] = static_cast<char>(0x80);
+        std::strncpy(record.text + kPrivateHeaderSize, text,
+                     kAppointmentTextMax - kPrivateHeaderSize);
+        ASSERT_EQ(0, store.Store(user, &record));
+    }
+
+    void ShowUsers(const std::vector<int32_t>& users, int32_t viewer = kUser)
+    {
+        ServiceDataSender sender(viewer, 9, path);
         DataServiceLink link(sender);
-        UserSettings settings(link, 1, "Dravik", kUser, 0x00010000);
+        UserSettings settings(link, 1, "Dravik", viewer, 0x00010000);
         settings.Load();
         const int size = static_cast<int>(users.size() * sizeof(int32_t));
         settings.Set("UserArray", size, users.data());
@@ -131,12 +147,46 @@ void Key(WORD key)
     SendInput(2, inputs, sizeof inputs[0]);
 }
 
+// The text of the PC's visible tip, or "<none>".
+std::string VisibleTip(HWND mainWindow)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(mainWindow, &pid);
+    for (HWND tip = FindWindowExA(nullptr, nullptr, "TipWndClass", nullptr); tip != nullptr;
+         tip = FindWindowExA(nullptr, tip, "TipWndClass", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(tip, &owner);
+        if (owner != pid || !IsWindowVisible(tip)) continue;
+        char text[512] = {};
+        GetWindowTextA(tip, text, sizeof text);
+        return text;
+    }
+    return "<none>";
+}
+
+// The screen's pixels over a rectangle of a window's client area.
+std::vector<COLORREF> Pixels(HWND window, RECT rect)
+{
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    HDC screen = GetDC(nullptr);
+    std::vector<COLORREF> pixels;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) pixels.push_back(GetPixel(screen, x, y));
+    }
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 struct AreaPc : DravikPc {
-    // The PC's window stands at screen x left, so that two PCs do not cover each other.
-    AreaPc(const std::string& name, const std::string& dataPath, int left = 0) : DravikPc(name)
+    // The PC's window stands at screen x left, so that two PCs do not cover each other; the
+    // logon dialog offers user, who logs on with password.
+    AreaPc(const std::string& name, const std::string& dataPath, int left = 0, DWORD user = kUser,
+           const char* password = DemoLogon::kPassword)
+        : DravikPc(name)
     {
         folder.WriteFile("FERROWYN.INI", "DATA_PATH " + dataPath + "\r\nACCESS_MODE 1\r\n");
-        Start();
+        folder.WriteBinary("UserID", &user, sizeof user);
+        Start(password);
         SetWindowPos(mainWindow, nullptr, left, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         Pump(200);
     }
@@ -163,6 +213,15 @@ struct AreaPc : DravikPc {
         POINT point = {x, y};
         ClientToScreen(area, &point);
         return point;
+    }
+
+    // The hover tip's text after the pointer rested over an area point.
+    std::string HoverTip(int x, int y)
+    {
+        SetForegroundWindow(mainWindow);
+        MouseTo(Screen(x, y));
+        Pump(1800);
+        return VisibleTip(mainWindow);
     }
 
     // Presses the left button at an area point, moves it in steps to another and releases
@@ -288,6 +347,55 @@ TEST_F(AreaDragProgram, ThePopupMenuCarriesOutOnlyTheItemsTheRightsAllow)
     EXPECT_TRUE(menu(10, 60, 2));  // copy
     EXPECT_NE(std::string::npos, ClipboardScheduleText().find("会議"));
     a.Close();
+}
+
+// A private item shows only to its owner: the other user's box carries "しーくれっとなの"
+// and its tip no text. The tip names the writer when he is not the column's user.
+TEST_F(AreaDragProgram, APrivateItemShowsOnlyToItsOwner)
+{
+    const std::time_t now = std::time(nullptr);
+    const int hour = std::localtime(&now)->tm_hour == 15 ? 17 : 15;  // away from the now line
+    folder_.StorePrivate(kUser, hour, "内緒");
+    folder_.StorePrivate(kChanger, hour, "しーくれっとなの");
+    folder_.ShowUsers({kChanger, kUser}, kChanger);
+    AreaPc a("area_private_a", folder_.path);
+    AreaPc b("area_private_b", folder_.path, 640, kChanger, "user03");
+    ASSERT_TRUE(a.area);
+    ASSERT_TRUE(b.area);
+    const int width = a.ColumnWidth();
+    const int y = (hour - 9) * 40 + 20;
+
+    // The owner reads his text; 高橋大輔's private item is empty for him, with its writer.
+    EXPECT_NE(std::string::npos, a.HoverTip(10, y).find("内緒"));
+    const std::string others = a.HoverTip(2 * width + 10, y);
+    EXPECT_EQ(std::string::npos, others.find("しーくれっとなの")) << others;
+    EXPECT_NE(std::string::npos, others.find("\n記入 佐々木美咲\n")) << others;
+    EXPECT_EQ('\n', others.back());
+    // 高橋大輔 reads his own; 佐々木美咲's, which she wrote herself, is empty for him.
+    EXPECT_NE(std::string::npos, b.HoverTip(10, y).find("しーくれっとなの"));
+    const std::string hers = b.HoverTip(width + 10, y);
+    EXPECT_EQ(std::string::npos, hers.find("内緒")) << hers;
+    ASSERT_GT(hers.size(), 2u);
+    EXPECT_EQ("\n\n", hers.substr(hers.size() - 2));
+
+    // Her box in his view carries the same label as his own item whose text is that label,
+    // and another one than in her own view.
+    MouseTo(a.Screen(width / 2, 5));
+    Pump(300);
+    const RECT box = {2, y - 15, width - 4, y + 15};
+    const RECT hersInB = {width + 2, y - 15, 2 * width - 4, y + 15};
+    const std::vector<COLORREF> own = Pixels(a.area, box);
+    const std::vector<COLORREF> secretInB = Pixels(b.area, hersInB);
+    EXPECT_EQ(Pixels(b.area, box), secretInB);
+    EXPECT_NE(own, secretInB);
+    // Both hold a label, not just the box's colour.
+    const COLORREF fill = secretInB.front();
+    EXPECT_GT(
+        std::count_if(secretInB.begin(), secretInB.end(), [&](COLORREF c) { return c != fill; }),
+        20);
+    EXPECT_GT(std::count_if(own.begin(), own.end(), [&](COLORREF c) { return c != fill; }), 20);
+    a.Close();
+    b.Close();
 }
 
 }  // namespace
