@@ -214,9 +214,12 @@ LRESULT ScheduleArea::OnPaint(HWND hwnd, UINT, WPARAM, LPARAM)
         LineTo(dc, right, client.bottom);
         SelectObject(dc, old);
     }
+    // A paint during a drag wiped the frame where it painted: draw it again there only.
+    if (frameDrawn_) {
+        const RECT frame = FrameRect(target_.frame);
+        DrawFocusRect(dc, &frame);
+    }
     EndPaint(hwnd, &paint);
-    // A paint while a frame is drawn has wiped it: draw it again.
-    if (frameDrawn_) XorFrame(target_.frame);
     return 0;
 }
 
@@ -270,6 +273,9 @@ LRESULT ScheduleArea::OnTimer(HWND hwnd, UINT, WPARAM wParam, LPARAM)
     if (wParam != kTimer) return 0;
     if (GetCapture() == hwnd) {
         if (pressed_ && !dragging_ && press_.edge == AreaDrag::kOutside) StartDrag();
+        // Moving a balloon costs milliseconds under X: the tips follow the frame at the tick,
+        // not at every mouse move.
+        if (frameDrawn_ && tipsPending_) ShowDragTips(target_);
         return 0;
     }
     POINT screen = {};
@@ -375,13 +381,14 @@ void ScheduleArea::DragTo(int x, int y)
     if (frameDrawn_) XorFrame(target_.frame);
     target_ = target;
     frameDrawn_ = 1;
-    ShowDragTips(target);
+    tipsPending_ = 1;
     XorFrame(target.frame);
     selectionChanged_ = 1;
 }
 
 void ScheduleArea::ShowDragTips(const AreaDrag::Target& target)
 {
+    tipsPending_ = 0;
     RECT client = {};
     GetClientRect(GetHwnd(), &client);
     POINT top = {target.frame.right, std::max(target.frame.top, 0)};
@@ -398,12 +405,17 @@ void ScheduleArea::ShowDragTips(const AreaDrag::Target& target)
     endTip_->Show(tipsVisible_, 0, 0);
 }
 
-void ScheduleArea::XorFrame(const BoxRect& frame)
+RECT ScheduleArea::FrameRect(const BoxRect& frame) const
 {
     RECT client = {};
     GetClientRect(GetHwnd(), &client);
-    const RECT rect = {frame.left, std::max<int>(frame.top, -2), frame.right,
-                       std::min<int>(frame.bottom, 3 * client.bottom)};
+    return {frame.left, std::max<int>(frame.top, -2 * client.bottom), frame.right,
+            std::min<int>(frame.bottom, 3 * client.bottom)};
+}
+
+void ScheduleArea::XorFrame(const BoxRect& frame)
+{
+    const RECT rect = FrameRect(frame);
     HDC dc = GetDC(GetHwnd());
     if (dc == nullptr) return;
     DrawFocusRect(dc, &rect);
@@ -446,6 +458,7 @@ void ScheduleArea::EndDrag()
     frameDrawn_ = 0;
     pressed_ = 0;
     dragging_ = 0;
+    tipsPending_ = 0;
     press_.edge = AreaDrag::kOutside;
     main_.RegisterTimer();
     if (GetCapture() == GetHwnd()) ReleaseCapture();

@@ -52,8 +52,9 @@ private:
     void EndDrag();
     void SetCursorFor(int cursor);
     int CursorOver(int x, int y, int captured);
-    // Draws (or, drawn again, erases) the focus frame.
+    // Draws (or, drawn again, erases) the focus frame, clamped as it is drawn.
     void XorFrame(const BoxRect& frame);
+    RECT FrameRect(const BoxRect& frame) const;
     void OpenMenu(int x, int y);
 
     ScheduleMainWindow& main_;
@@ -67,6 +68,7 @@ private:
     int pressed_ = 0;                // the mouse is captured by a press on the selected box
     int frameDrawn_ = 0;
     int tipsVisible_ = 0;
+    int tipsPending_ = 0;  // the frame moved since the tips were placed
     int hoverMoved_ = 0;
     int downX_ = -1;               // the press's client x
     POINT hoverPoint_ = {-1, -1};  // screen point of the last tick
