@@ -18,6 +18,15 @@ echo "== fuzz targets (libFuzzer, bounded time each)"
 echo "== Windows x86_64 tests under Wine"
 export FW_WINEPREFIX="$root/$out/win64/wineprefix"
 source scripts/display.sh
+# The first Wine program against a server starts Wine's own background programs, and they keep
+# its output open for as long as the server runs: a test that happened to be that program hung
+# until the whole run was done. So the prefix is made, one server kept for the whole run (stopped
+# by display.sh), and those programs started by a first program of our own with its output
+# discarded, before the tests.
+tools/wine-run.sh cmd /c exit >/dev/null 2>&1 || true
+WINEPREFIX="$FW_WINEPREFIX" wineserver -w
+WINEPREFIX="$FW_WINEPREFIX" wineserver -p
+tools/wine-run.sh cmd /c exit >/dev/null 2>&1 || true
 # The Wine tests share one display and start against one wineserver; a test that hangs or fails
 # is run once more, and fails only when it fails twice.
 (cd $out/win64 && ctest --output-on-failure -j "$jobs" --repeat until-pass:2)

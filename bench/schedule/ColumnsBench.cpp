@@ -3,13 +3,12 @@
 // through the host's data service, one query per visible day and user and one for the items
 // that span days. Reports the time of LoadColumns(-1) and the data messages it sent.
 // Run by hand: build/bench/bench/schedule/schedule_columns_bench
-#include "foundation/DataRequest.h"
+#include "bench/schedule/ScheduleYear.h"
 #include "host/data/DataItemName.h"
-#include "host/data/DataMessages.h"
 #include "host/data/DataService.h"
 #include "host/orgselect/OrgCommandSender.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
-#include "plugins/schedule/model/AppointmentCodec.h"
+#include "plugins/schedule/datalink/LocalDataSender.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/LocalTime.h"
 #include "plugins/schedule/model/ScheduleColumns.h"
@@ -30,21 +29,6 @@ const int kUsers = 100;
 const int kShown = 20;
 const int kYear = 2026;
 const char kFolder[] = "schedule_columns_bench_data";
-
-class CountingService : public DataMessageSender {
-public:
-    explicit CountingService(DataService& service) : service_(service) {}
-    intptr_t Send(unsigned int message, DataRequest* request, intptr_t lParam) override
-    {
-        ++sent;
-        intptr_t answer = 0;
-        return ServeDataMessage(&service_, message, request, lParam, &answer) ? answer : 0;
-    }
-    long sent = 0;
-
-private:
-    DataService& service_;
-};
 
 // Every user may be seen and changed: the organisation is not what is measured.
 class EveryoneOrg : public OrgCommandSender {
@@ -67,32 +51,9 @@ void FillYear()
     std::filesystem::remove_all(kFolder);
     std::filesystem::create_directory(kFolder);
     DataService service(kFirstUser, 1, kFolder, {kYear, 1, 1, 8, 0, 0});
-    CountingService sender(service);
+    LocalDataSender sender(service);
     DataServiceLink link(sender);
-    const std::string tag = DataItemName::Build("Schedule");
-    for (int u = 0; u < kUsers; ++u) {
-        const int32_t user = kFirstUser + u;
-        DataRequest request(1, tag.c_str(), user);
-        for (int d = 0; d < 365; ++d) {
-            std::tm day = {};
-            day.tm_year = kYear - 1900;
-            day.tm_mday = 1 + d;
-            const int32_t midnight = LocalTime::Join(day);
-            for (int slot = 0; slot < 3; ++slot) {
-                AppointmentRecord record = {};
-                record.dayKey = midnight;
-                record.start = midnight + (9 + 3 * slot) * 3600;
-                record.end = record.start + 5400;
-                record.stamp = record.start;
-                record.colour = 0x80C0FFu;
-                std::snprintf(record.text, sizeof record.text, "打ち合わせ %d-%d", user, slot);
-                const std::vector<uint8_t> block =
-                    AppointmentCodec::Encode(tag.c_str(), user, user, record);
-                request.AddBlock(block.data(), static_cast<unsigned>(block.size() - 4));
-            }
-        }
-        link.Store(&request);
-    }
+    StoreScheduleYear(link, kYear, kFirstUser, kUsers);
 }
 
 void MonthViewFirstLoad(benchmark::State& state)
@@ -107,7 +68,7 @@ void MonthViewFirstLoad(benchmark::State& state)
         // A new program: its data service reads the folder afresh.
         state.PauseTiming();
         DataService service(kFirstUser, 2, kFolder, {kYear, 6, 1, 8, 0, 0});
-        CountingService sender(service);
+        LocalDataSender sender(service);
         DataServiceLink link(sender);
         Quiet quiet;
         EveryoneOrg org;

@@ -50,20 +50,8 @@ for name, content in files.items():
         f.write(content)
 PY
 printf 'BenchSchedule_%s\r\n' "$$" > "$folder/CustomKey.txt"
-export FW_WINEPREFIX="$root/$out/win64/bench-wineprefix"
-"$root/tools/wine-run.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N \
-  /f >/dev/null 2>&1
-source "$root/scripts/display.sh"
-source "$root/scripts/windows.sh"
-program=""
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null || true
-  "$root/tools/wine-run.sh" reg delete "HKCU\\Software\\Marrowick\\FERROWYN\\1.11\\BenchSchedule_$$" \
-    /f >/dev/null 2>&1 || true
-  fw_cleanup
-  rm -rf "$folder"
-}
-trap cleanup EXIT
+source "$root/bench/support/program-run.sh"
+fw_bench_program "BenchSchedule_$$"
 cd "$folder"
 "$root/tools/wine-run.sh" "$root/$out/win64/bench/schedule/wine/MakeScheduleYear.exe" Data \
   "$(date +%Y)" "$scale" "${shown[@]}"

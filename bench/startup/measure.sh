@@ -25,23 +25,8 @@ if ! ls "$folder"/*.DLL >/dev/null 2>&1; then
   cp "$out/win64/tests/fixtures/fixture_plugin3.dll" "$folder/Sample2.DLL"
 fi
 printf 'Bench_%s\r\n' "$$" > "$folder/CustomKey.txt"
-# A prefix of its own: on a display without a window manager Wine waits up to 2 s for one
-# whenever a managed window is hidden (the logon dialog, the splash), which is no part of the
-# program's start-up; unmanaged windows are hidden at once.
-export FW_WINEPREFIX="$root/$out/win64/bench-wineprefix"
-"$root/tools/wine-run.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N \
-  /f >/dev/null 2>&1
-source "$root/scripts/display.sh"
-source "$root/scripts/windows.sh"
-program=""
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null || true
-  "$root/tools/wine-run.sh" reg delete "HKCU\\Software\\Marrowick\\FERROWYN\\1.11\\Bench_$$" \
-    /f >/dev/null 2>&1 || true
-  fw_cleanup
-  rm -rf "$folder"
-}
-trap cleanup EXIT
+source "$root/bench/support/program-run.sh"
+fw_bench_program "Bench_$$"
 cd "$folder"
 # The dialog offers the demo user 10002, whose password is "user02".
 fw_offer_user "Bench_$$" 10002

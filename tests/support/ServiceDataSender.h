@@ -2,6 +2,7 @@
 
 #include "host/data/DataService.h"
 #include "plugins/schedule/datalink/DataMessageSender.h"
+#include "plugins/schedule/datalink/LocalDataSender.h"
 
 #include <string>
 
@@ -13,7 +14,10 @@ public:
     // The service of the user's PC in logon slot slotId, started at a fixed local time.
     ServiceDataSender(int32_t userId, int32_t slotId, const std::string& dataPath);
 
-    intptr_t Send(unsigned int message, DataRequest* request, intptr_t lParam) override;
+    intptr_t Send(unsigned int message, DataRequest* request, intptr_t lParam) override
+    {
+        return sender_.Send(message, request, lParam);
+    }
 
     // A timer tick's fetch of what the other PCs stored.
     int FetchUpdates() { return service_.FetchUpdates(0, 1); }
@@ -22,4 +26,5 @@ public:
 private:
     std::string dataPath_;
     DataService service_;
+    LocalDataSender sender_{service_};
 };

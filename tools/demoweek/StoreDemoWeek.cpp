@@ -6,9 +6,9 @@
 // no result time, and the text in the system code page with "\r\n" for a line break.
 //   StoreDemoWeek.exe DATA_FOLDER LIST
 #include "host/data/DataItemName.h"
-#include "host/data/DataMessages.h"
 #include "host/data/DataService.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/schedule/datalink/LocalDataSender.h"
 #include "plugins/schedule/model/AppointmentCodec.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/LocalTime.h"
@@ -24,19 +24,6 @@
 #include <vector>
 
 namespace {
-
-class ServiceSender : public DataMessageSender {
-public:
-    explicit ServiceSender(DataService& service) : service_(service) {}
-    intptr_t Send(unsigned int message, DataRequest* request, intptr_t lParam) override
-    {
-        intptr_t answer = 0;
-        return ServeDataMessage(&service_, message, request, lParam, &answer) ? answer : 0;
-    }
-
-private:
-    DataService& service_;
-};
 
 std::vector<std::string> Fields(const std::string& line)
 {
@@ -139,7 +126,7 @@ int main(int argc, char** argv)
         return 1;
     }
     DataService service(10001, 1, argv[1], {2026, 1, 1, 8, 0, 0});
-    ServiceSender sender(service);
+    LocalDataSender sender(service);
     DataServiceLink link(sender);
     const std::string tag = DataItemName::Build("Schedule");
     int stored = 0;

@@ -4,20 +4,14 @@
 // given (43200: the month view), SHOWN of them side by side when given (else all 20). Part of
 // bench/schedule/measure.sh.
 //   MakeScheduleYear.exe DATA_FOLDER YEAR [SCALE [SHOWN]]
-#include "foundation/DataRequest.h"
-#include "host/data/DataItemName.h"
-#include "host/data/DataMessages.h"
+#include "bench/schedule/ScheduleYear.h"
 #include "host/data/DataService.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
-#include "plugins/schedule/model/AppointmentCodec.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/schedule/datalink/LocalDataSender.h"
 #include "plugins/schedule/usersettings/UserSettings.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <string>
 #include <vector>
 
 namespace {
@@ -26,19 +20,6 @@ const int32_t kFirstUser = 10001;
 const int kUsers = 100;
 const int kShown = 20;
 const int kSection = 100;
-
-class ServiceSender : public DataMessageSender {
-public:
-    explicit ServiceSender(DataService& service) : service_(service) {}
-    intptr_t Send(unsigned int message, DataRequest* request, intptr_t lParam) override
-    {
-        intptr_t answer = 0;
-        return ServeDataMessage(&service_, message, request, lParam, &answer) ? answer : 0;
-    }
-
-private:
-    DataService& service_;
-};
 
 }  // namespace
 
@@ -50,38 +31,12 @@ int main(int argc, char** argv)
     }
     const int year = std::atoi(argv[2]);
     DataService service(kFirstUser, 1, argv[1], {year, 1, 1, 8, 0, 0});
-    ServiceSender sender(service);
+    LocalDataSender sender(service);
     DataServiceLink link(sender);
-    const std::string tag = DataItemName::Build("Schedule");
-    int stored = 0;
-    for (int u = 0; u < kUsers; ++u) {
-        const int32_t user = kFirstUser + u;
-        DataRequest request(1, tag.c_str(), user);
-        for (int d = 0;; ++d) {
-            std::tm fields = {};
-            fields.tm_year = year - 1900;
-            fields.tm_mday = 1 + d;
-            const int32_t midnight = LocalTime::Join(fields);
-            if (LocalTime::DayNumber(midnight) / 10000 != year - 1900) break;
-            for (int slot = 0; slot < 3; ++slot) {
-                AppointmentRecord record = {};
-                record.dayKey = midnight;
-                record.start = midnight + (9 + 3 * slot) * 3600;
-                record.end = record.start + 5400;
-                record.stamp = record.start;
-                record.colour = 0x80C0FFu;
-                std::snprintf(record.text, sizeof record.text, "打ち合わせ %d-%d", user, slot);
-                const std::vector<uint8_t> block =
-                    AppointmentCodec::Encode(tag.c_str(), user, user, record);
-                request.AddBlock(block.data(), static_cast<unsigned>(block.size() - 4));
-            }
-        }
-        stored += request.GetBlockCount();
-        if (link.Store(&request) != 0) {
-            std::fprintf(stderr, "store for %d failed\n", user);
-            return 1;
-        }
-        request.Clear();
+    const int stored = StoreScheduleYear(link, year, kFirstUser, kUsers);
+    if (stored < 0) {
+        std::fprintf(stderr, "a store failed\n");
+        return 1;
     }
     UserSettings settings(link, 1, "Dravik", kFirstUser, 0x00010000);
     settings.Load();
