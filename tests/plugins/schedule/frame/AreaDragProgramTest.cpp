@@ -178,8 +178,9 @@ std::vector<COLORREF> Pixels(HWND window, RECT rect)
 }
 
 struct AreaPc : DravikPc {
-    // The PC's window stands at screen x left, so that two PCs do not cover each other; the
-    // logon dialog offers user, who logs on with password.
+    // The PC's window stands at screen x left, so that two PCs do not cover each other, low on
+    // the screen and above other windows, where the windows of tests running beside this one
+    // do not cover it either; the logon dialog offers user, who logs on with password.
     AreaPc(const std::string& name, const std::string& dataPath, int left = 0, DWORD user = kUser,
            const char* password = DemoLogon::kPassword)
         : DravikPc(name)
@@ -187,7 +188,7 @@ struct AreaPc : DravikPc {
         folder.WriteFile("FERROWYN.INI", "DATA_PATH " + dataPath + "\r\nACCESS_MODE 1\r\n");
         folder.WriteBinary("UserID", &user, sizeof user);
         Start(password);
-        SetWindowPos(mainWindow, nullptr, left, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(mainWindow, HWND_TOPMOST, left, 520, 0, 0, SWP_NOSIZE);
         Pump(200);
     }
 
