@@ -1,5 +1,7 @@
 #include "plugins/schedule/frame/IconButton.h"
 
+#include "plugins/schedule/frame/Bevel.h"
+
 #include <windowsx.h>
 
 int IconButton::Create(int x, int y, int width, int height, HWND parent, HINSTANCE instance)
@@ -116,20 +118,4 @@ void IconButton::DrawContent(HDC dc, const RECT& client) const
     BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
-}
-
-// Raised: white top and left edges, black bottom and right ones; pressed: swapped. One pixel
-// on the top and left, two on the bottom and right.
-void IconButton::DrawBevel(HDC dc, const RECT& client, bool pressed)
-{
-    const HBRUSH light = static_cast<HBRUSH>(GetStockObject(pressed ? BLACK_BRUSH : WHITE_BRUSH));
-    const HBRUSH dark = static_cast<HBRUSH>(GetStockObject(pressed ? WHITE_BRUSH : BLACK_BRUSH));
-    const RECT top = {0, 0, client.right, 1};
-    const RECT left = {0, 0, 1, client.bottom};
-    const RECT bottom = {0, client.bottom - 2, client.right, client.bottom};
-    const RECT right = {client.right - 2, 0, client.right, client.bottom};
-    FillRect(dc, &top, light);
-    FillRect(dc, &left, light);
-    FillRect(dc, &bottom, dark);
-    FillRect(dc, &right, dark);
 }

@@ -33,7 +33,6 @@ protected:
 private:
     void Apply(HWND hwnd, const ButtonRepeat::Actions& actions);
     void DrawContent(HDC dc, const RECT& client) const;
-    static void DrawBevel(HDC dc, const RECT& client, bool pressed);
     static bool IsInside(HWND hwnd, POINT point);
 
     int command_;

@@ -2,12 +2,12 @@
 
 #include "plugins/schedule/frame/ScheduleWindow.h"
 
-// The children of the schedule window that later work fills in (user header, time ruler,
-// appointment area) stand here with their classes and places; they paint and
-// take clicks through the main window.
+// The children of the schedule window that later work fills in (time ruler, appointment
+// area) stand here with their classes and places; they paint and take clicks through the
+// main window.
 class ScheduleChildHost {
 public:
-    enum Role { kHeader, kRuler, kArea };
+    enum Role { kRuler, kArea };
 
     virtual ~ScheduleChildHost() = default;
     virtual void PaintChild(int role, HDC dc, const RECT& client) = 0;

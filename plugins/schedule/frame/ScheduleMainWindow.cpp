@@ -32,8 +32,6 @@ const int kHeaderId = 1;
 const int kRulerId = 2;
 const int kAreaId = 3;
 const int kScrollBarId = 6;
-// The header's own commands: the columns moved by one, or to the scroll bar's position.
-const int kHeaderScrolled = 100;
 const int kTimerPeriodMs = 30000;
 const int kFontHeights[5] = {-10, -12, -15, -18, -20};
 const int kDefaultFontHeight = -15;
@@ -189,19 +187,17 @@ void ScheduleMainWindow::ReadViewSettings(int rulerHeight)
 
 void ScheduleMainWindow::CreateChildren(HWND hwnd, int width, int height)
 {
-    header_.reset(new ScheduleChild(*this, kHeader));
+    header_.reset(new UserHeader(instance_, users_->GetVisibleCount(), *users_, *this));
     ruler_.reset(new ScheduleChild(*this, kRuler));
     area_.reset(new ScheduleArea(*this, instance_));
     upButton_.reset(new IconButton(kPageUp));
     downButton_.reset(new IconButton(kPageDown));
-    const HBRUSH dark = static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH));
     const HBRUSH light = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
     upButton_->SetBitmap(upBitmap_);
     downButton_->SetBitmap(downBitmap_);
     upButton_->Create(0, 0, kRulerWidth, kBarHeight, hwnd, instance_);
     downButton_->Create(0, height - kBarHeight, kRulerWidth, kBarHeight, hwnd, instance_);
-    header_->CreateChild("UserWndClass", dark, hwnd, instance_,
-                         {kRulerWidth, 0, width, kHeaderHeight}, kHeaderId);
+    header_->Create(kRulerWidth, 0, width - kRulerWidth, kHeaderHeight, hwnd, kHeaderId);
     ruler_->CreateChild("TimeWndClass", light, hwnd, instance_,
                         {0, kHeaderHeight, kRulerWidth, height - kBarHeight}, kRulerId, true);
     area_->CreateArea(hwnd, {kRulerWidth, kHeaderHeight, width, height - kBarHeight}, kAreaId);
@@ -280,7 +276,7 @@ void ScheduleMainWindow::SyncView()
     view_.areaHeight = area.bottom;
     view_.columnWidth = ColumnWidth();
     view_.firstShown = users_ ? users_->GetFirstVisible() : 0;
-    view_.shownCount = users_ ? users_->GetVisibleCount() : 0;
+    view_.shownCount = header_ ? static_cast<int>(header_->GetShownCount()) : 0;
 }
 
 void ScheduleMainWindow::SetShownPeriod()
@@ -307,7 +303,6 @@ void ScheduleMainWindow::InvalidateArea()
         area_->SetSelectedBox(SelectedBox());
         InvalidateRect(area_->GetHwnd(), nullptr, TRUE);
     }
-    if (header_ && header_->GetHwnd() != nullptr) InvalidateRect(header_->GetHwnd(), nullptr, TRUE);
 }
 
 LRESULT ScheduleMainWindow::OnCommand(HWND, UINT, WPARAM wParam, LPARAM)
@@ -506,7 +501,8 @@ void ScheduleMainWindow::ScrollColumns(int delta)
     KeepSelectionVisible();
     InvalidateArea();
     if (header_ && header_->GetHwnd() != nullptr) {
-        SendMessageA(header_->GetHwnd(), WM_COMMAND, delta < 0 ? kColumnLeft : kColumnRight, 0);
+        SendMessageA(header_->GetHwnd(), WM_COMMAND,
+                     delta < 0 ? UserHeader::kColumnLeft : UserHeader::kColumnRight, 0);
     }
     POINT cursor;
     if (GetCursorPos(&cursor)) SetCursorPos(cursor.x, cursor.y);
@@ -541,7 +537,7 @@ LRESULT ScheduleMainWindow::OnHScroll(HWND, UINT, WPARAM wParam, LPARAM)
     KeepSelectionVisible();
     InvalidateArea();
     if (header_ && header_->GetHwnd() != nullptr)
-        SendMessageA(header_->GetHwnd(), WM_COMMAND, kHeaderScrolled, 0);
+        SendMessageA(header_->GetHwnd(), WM_COMMAND, UserHeader::kColumnsScrolled, 0);
     return 0;
 }
 
@@ -638,7 +634,11 @@ LRESULT ScheduleMainWindow::OnShowWindow(HWND hwnd, UINT msg, WPARAM wParam, LPA
         RegisterTimer();
         // A child's drag ends with the window hidden.
         const HWND capture = GetCapture();
-        if (capture != nullptr && IsChild(GetHwnd(), capture)) ReleaseCapture();
+        const SlotWindow* children[] = {ruler_.get(), area_.get(), header_.get()};
+        for (const SlotWindow* child : children) {
+            if (child != nullptr && capture != nullptr && capture == child->GetHwnd())
+                ReleaseCapture();
+        }
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
@@ -753,6 +753,24 @@ void ScheduleMainWindow::Rebuild(int32_t previousUser, const std::vector<int32_t
         progress.Release();
     }
     KeepSelectionVisible();
+    if (header_) header_->Refresh();
+    InvalidateArea();
+}
+
+void ScheduleMainWindow::ColumnMoved(int source, int target)
+{
+    if (columns_) columns_->MoveColumn(source, target);
+    view_.selColumn = UserHeaderModel::FollowSelection(view_.selColumn, source, target);
+    InvalidateArea();
+}
+
+// The header set a new number of shown columns in the list: the scroll bar and the
+// selection follow, and the area shows the columns at their new width.
+void ScheduleMainWindow::ColumnsResized()
+{
+    ResetScrollBar();
+    KeepSelectionVisible();
+    SyncView();
     InvalidateArea();
 }
 
@@ -963,39 +981,15 @@ void ScheduleMainWindow::Notice(UINT textId, UINT captionId, UINT icon)
 
 int ScheduleMainWindow::ColumnWidth() const
 {
-    if (!area_ || area_->GetHwnd() == nullptr || !users_) return 0;
-    RECT area = {};
-    GetClientRect(area_->GetHwnd(), &area);
-    const int visible = std::max(1, users_->GetVisibleCount());
-    return area.right / visible;
+    return header_ ? header_->GetColumnWidth() : 0;
 }
 
 void ScheduleMainWindow::PaintChild(int role, HDC dc, const RECT& client)
 {
     switch (role) {
-    case kHeader: PaintHeader(dc, client); break;
     case kRuler: PaintRuler(dc, client); break;
     default: break;
     }
-}
-
-void ScheduleMainWindow::PaintHeader(HDC dc, const RECT& client)
-{
-    if (!users_) return;
-    const int width = ColumnWidth();
-    HFONT font = CreateFontIndirectA(&font_);
-    HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(255, 255, 255));
-    const std::vector<std::string>& names = users_->GetNames();
-    for (int i = users_->GetFirstVisible(), x = 0;
-         i < static_cast<int>(names.size()) && x < client.right; ++i, x += width) {
-        RECT cell = {x, 0, x + width, client.bottom};
-        DrawTextA(dc, names[static_cast<size_t>(i)].c_str(), -1, &cell,
-                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    }
-    SelectObject(dc, old);
-    if (font != nullptr) DeleteObject(font);
 }
 
 void ScheduleMainWindow::PaintRuler(HDC dc, const RECT& client)

@@ -13,6 +13,7 @@
 #include "plugins/schedule/frame/ScheduleArea.h"
 #include "plugins/schedule/frame/ScheduleChild.h"
 #include "plugins/schedule/frame/ScheduleWindow.h"
+#include "plugins/schedule/frame/UserHeader.h"
 #include "plugins/schedule/model/AreaMenu.h"
 #include "plugins/schedule/model/ClipboardText.h"
 #include "plugins/schedule/model/DatePattern.h"
@@ -35,7 +36,7 @@ struct AppointmentRecord;
 // pane: it lays out the user header, the time ruler, the appointment area, the page buttons
 // and the column scroll bar, holds the view state (selection, result view, display limit),
 // and turns commands, keys, scrolling, host ticks and host messages into work on the model.
-class ScheduleMainWindow : public ScheduleWindow, public ScheduleChildHost {
+class ScheduleMainWindow : public ScheduleWindow, public ScheduleChildHost, public UserHeaderHost {
 public:
     // The commands of the window (WM_COMMAND, low word).
     enum Command {
@@ -126,6 +127,9 @@ protected:
     void ClickChild(int role, int x, int y, int doubleClick) override;
     void DragChild(int role, UINT msg, int x, int y) override;
 
+    void ColumnMoved(int source, int target) override;
+    void ColumnsResized() override;
+
 private:
     void CreateChildren(HWND hwnd, int width, int height);
     void ReadViewSettings(int rulerHeight);
@@ -170,7 +174,6 @@ private:
     void Notice(UINT textId, UINT captionId, UINT icon);
     void InvalidateArea();
 
-    void PaintHeader(HDC dc, const RECT& client);
     void PaintRuler(HDC dc, const RECT& client);
     int ColumnWidth() const;
 
@@ -189,7 +192,7 @@ private:
     std::unique_ptr<ShownUserList> users_;
     std::unique_ptr<AppointmentStore> store_;
     std::unique_ptr<ScheduleColumns> columns_;
-    std::unique_ptr<ScheduleChild> header_;
+    std::unique_ptr<UserHeader> header_;
     std::unique_ptr<ScheduleChild> ruler_;
     std::unique_ptr<ScheduleArea> area_;
     std::unique_ptr<IconButton> upButton_;

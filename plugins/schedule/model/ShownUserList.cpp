@@ -30,6 +30,16 @@ void Remove(std::vector<int32_t>& ids, int32_t id)
     ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
 }
 
+template <typename T>
+void MoveItem(std::vector<T>& items, int from, int to)
+{
+    const int count = static_cast<int>(items.size());
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to) return;
+    T moved = std::move(items[static_cast<size_t>(from)]);
+    items.erase(items.begin() + from);
+    items.insert(items.begin() + to, std::move(moved));
+}
+
 }  // namespace
 
 ShownUserList::ShownUserList(OrgCommandSender& org, HostMessageSender& host, UserSettings& settings,
@@ -69,6 +79,13 @@ int ShownUserList::IndexOf(int32_t user) const
 {
     const auto found = std::find(users_.begin(), users_.end(), user);
     return found == users_.end() ? -1 : static_cast<int>(found - users_.begin());
+}
+
+void ShownUserList::MoveEntry(int from, int to)
+{
+    MoveItem(users_, from, to);
+    MoveItem(names_, from, to);
+    MoveItem(rightsOfUsers_, from, to);
 }
 
 void ShownUserList::Load()

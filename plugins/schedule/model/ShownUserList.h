@@ -55,6 +55,9 @@ public:
     int GetFirstVisible() const { return firstVisible_; }
     void SetFirstVisible(int first) { firstVisible_ = first; }
     int GetVisibleCount() const { return visibleCount_; }
+    void SetVisibleCount(int count) { visibleCount_ = count; }
+    // The user at from, with his name and right, moves to to (the header's column drag).
+    void MoveEntry(int from, int to);
     int IndexOf(int32_t user) const;
 
 private:

@@ -2,6 +2,7 @@
 // schedule is driven from outside with the messages and the clipboard a user's actions
 // bring; what it stored is read back from the data folder with the schedule's own model.
 #include "DravikPc.h"
+#include "DravikSettingsItem.h"
 
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
@@ -179,25 +180,6 @@ TEST(DravikProgram, AnAppointmentPastedOnOnePcIsCopiedOnTheOtherAndSettingsFollo
     // B read A's settings and wrote them back.
     EXPECT_EQ(1, resultView());
 }
-
-// The settings item of the demo user in a data folder, read and written with the schedule's
-// own class.
-struct SettingsItem {
-    explicit SettingsItem(const std::string& dataPath) : reader(kUser, 9, dataPath), link(reader)
-    {
-        settings.Load();
-    }
-    int Int(const char* key)
-    {
-        int32_t value = -1;
-        uint32_t length = sizeof value;
-        settings.Get(key, &length, &value);
-        return value;
-    }
-    ServiceDataSender reader;
-    DataServiceLink link;
-    UserSettings settings{link, 1, "Dravik", kUser, 0x00010000};
-};
 
 // 渡辺翔太 (10005, level 1) was shown before; a level-3 viewer may no longer see him. The
 // notice names him once, at the first paint. Commands and host messages then change the view,

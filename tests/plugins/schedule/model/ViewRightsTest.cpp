@@ -193,6 +193,34 @@ TEST_F(ShownUsersTest, AnEmptySavedListShowsNobody)
     EXPECT_EQ(0, users.GetCount());
 }
 
+// The header's drag moves a user with his name and right; what the list keeps is the new
+// order.
+TEST_F(ShownUsersTest, AMovedUserTakesHisNameAndRightAlongAndTheOrderIsKept)
+{
+    UserSettings settings(link_, 1, "Dravik", 10002, 0x10000);
+    const int32_t shown[] = {10002, 10000, 10001};
+    settings.Set("UserArray", sizeof shown, shown);
+    ViewRights rights(org_, 10002);
+    {
+        ShownUserList users(org_, pane_, settings, rights, 10002);
+        users.RefreshNames();
+        const std::vector<std::string> names = users.GetNames();
+        const std::vector<int> levels = users.GetRights();
+        ASSERT_EQ(3u, names.size());
+        ASSERT_EQ(std::vector<int>({4, 3, 3}), levels);
+        users.MoveEntry(0, 2);
+        EXPECT_EQ(Ids({10000, 10001, 10002}), users.GetUsers());
+        EXPECT_EQ(std::vector<std::string>({names[1], names[2], names[0]}), users.GetNames());
+        EXPECT_EQ(std::vector<int>({3, 3, 4}), users.GetRights());
+        users.MoveEntry(2, 5);  // out of range: nothing moves
+        EXPECT_EQ(Ids({10000, 10001, 10002}), users.GetUsers());
+        users.SetVisibleCount(7);
+    }
+    ShownUserList again(org_, pane_, settings, rights, 10002);
+    EXPECT_EQ(Ids({10000, 10001, 10002}), again.GetUsers());
+    EXPECT_EQ(7, again.GetVisibleCount());
+}
+
 // A user whose level changed so that the viewer lost his rights is dropped at the re-logon
 // and, at the next start, is in the lost list that the notice names.
 TEST_F(ShownUsersTest, AUserWhoseRightsAreLostIsDroppedAndListedAsLost)
