@@ -19,9 +19,10 @@ int ScheduleMainWindow::ColumnsOffset() const
 
 int ScheduleMainWindow::ShownColumnsRight() const
 {
-    if (!users_) return 0;
-    const int shown =
-        std::min(users_->GetCount() - users_->GetFirstVisible(), users_->GetVisibleCount());
+    if (!users_ || !header_) return 0;
+    // The header's shown count, truncated, or fewer when the users end before.
+    const int shown = std::min(users_->GetCount() - users_->GetFirstVisible(),
+                               static_cast<int>(header_->GetShownCount()));
     return std::max(0, shown) * ColumnWidth();
 }
 
