@@ -9,12 +9,22 @@
 #   first query to painted   milliseconds, from the first UM_DATA_QUERY to the end of the
 #                            area's first WM_PAINT;
 #   data messages            all data messages sent meanwhile, and the queries among them.
+# With MODE drag, the day scale shows 6 users side by side, about 200 appointments (11 days of
+# three), and the probe then drags a box of the first column over the area: 400 mouse moves,
+# each sent to the area and timed (frame, time tips, cursor); the drag ends as a lost capture,
+# storing nothing. It reports the time per move against a frame (16 ms).
 # Not a test; run by hand:
-#   bash bench/schedule/measure.sh [N] [SCALE]
+#   bash bench/schedule/measure.sh [N] [SCALE] [MODE]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-5}
 scale=${2:-1440}
+mode=${3:-first}
+shown=()
+if [ "$mode" = drag ]; then
+  shown=(6)
+  export FW_BENCH_DRAG=1
+fi
 out=${FW_BUILD_DIR:-build}
 cd "$root"
 bash scripts/build.sh win64 >/dev/null
@@ -44,10 +54,13 @@ source "$root/bench/support/program-run.sh"
 fw_bench_program "BenchSchedule_$$"
 cd "$folder"
 "$root/tools/wine-run.sh" "$root/$out/win64/bench/schedule/wine/MakeScheduleYear.exe" Data \
-  "$(date +%Y)" "$scale"
+  "$(date +%Y)" "$scale" "${shown[@]}"
 fw_offer_user "BenchSchedule_$$" 10001
 
 lines() { [ -f bench.log ] && wc -l < bench.log || echo 0; }
+# The probe writes one line a run, two with the drag.
+per_run=1
+[ "$mode" = drag ] && per_run=2
 for i in $(seq 0 "$runs"); do
   before=$(lines)
   "$root/tools/wine-run.sh" Vantor.exe >/dev/null 2>&1 &
@@ -63,18 +76,26 @@ for i in $(seq 0 "$runs"); do
   xdotool key Return
   main=$(fw_wait_for_desktop)
   for _ in $(seq 1 600); do
-    [ "$(lines)" -gt "$before" ] && break
+    [ "$(lines)" -ge $((before + per_run)) ] && break
     sleep 0.1
   done
   fw_close_program "$main" alt+F4
   program=""
-  if [ "$(lines)" -le "$before" ]; then
+  if [ "$(lines)" -lt $((before + per_run)) ]; then
     echo "run $i: the schedule was not painted" >&2
     exit 1
   fi
   line=$(tail -n 1 bench.log)
   if [ "$i" -eq 0 ]; then echo "warm-up: $line"; else echo "run $i: $line"; fi
 done
+if [ "$mode" = drag ]; then
+  grep '^drag feedback' bench.log | tail -n "$runs" |
+    sed 's/.*mean \([0-9.]*\) ms, median \([0-9.]*\) ms, max \([0-9.]*\) ms.*/\1 \2 \3/' |
+    awk '{ mean += $1; if ($3 > max) max = $3 }
+         END { printf "drag feedback per mouse move: runs %d  mean %.3f ms  worst %.3f ms  (a frame: 16 ms)\n",
+               NR, mean / NR, max }'
+  exit 0
+fi
 tail -n "$runs" bench.log | sed 's/first query to painted \([0-9.]*\) ms.*/\1/' | sort -n |
   awk '{ v[NR] = $1; sum += $1 }
        END { printf "first query to painted: runs %d  min %.1f ms  median %.1f ms  mean %.1f ms  max %.1f ms\n",

@@ -1,8 +1,9 @@
 // Fills a data folder with one year of appointments for 100 users (10001-10100), three on
 // each day, through the host's own data service, and gives user 10001 the settings that show
 // his section's 20 users (10001-10020) at the day scale, or at SCALE minutes per row when
-// given (43200: the month view). Part of bench/schedule/measure.sh.
-//   MakeScheduleYear.exe DATA_FOLDER YEAR [SCALE]
+// given (43200: the month view), SHOWN of them side by side when given (else all 20). Part of
+// bench/schedule/measure.sh.
+//   MakeScheduleYear.exe DATA_FOLDER YEAR [SCALE [SHOWN]]
 #include "bench/schedule/ScheduleYear.h"
 #include "host/data/DataService.h"
 #include "plugins/schedule/datalink/DataServiceLink.h"
@@ -24,8 +25,8 @@ const int kSection = 100;
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: MakeScheduleYear DATA_FOLDER YEAR [SCALE]\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: MakeScheduleYear DATA_FOLDER YEAR [SCALE [SHOWN]]\n");
         return 2;
     }
     const int year = std::atoi(argv[2]);
@@ -42,8 +43,8 @@ int main(int argc, char** argv)
     std::vector<int32_t> users;
     for (int i = 0; i < kShown; ++i) users.push_back(kFirstUser + i);
     const int32_t section = kSection;
-    const int32_t shown = kShown;
-    const int32_t viewScale = argc == 4 ? std::atoi(argv[3]) : 1440;
+    const int32_t shown = argc == 5 ? std::atoi(argv[4]) : kShown;
+    const int32_t viewScale = argc >= 4 ? std::atoi(argv[3]) : 1440;
     settings.Set("UserArray", static_cast<int32_t>(users.size() * 4), users.data());
     settings.Set("SectionData", 4, &section);
     settings.Set("ViewUser", 4, &shown);

@@ -3,12 +3,19 @@
 // reach the host's main window from the first query on, then shows the schedule and notes
 // when the schedule's appointment area has finished its first paint. It appends
 // "first query to painted <ms> ms, data messages <n> (queries <q>)" to "bench.log".
+// With FW_BENCH_DRAG set in the environment it then drags a box of the first column over the
+// area, one mouse move at a time sent to the area, and appends "drag feedback <n> moves:
+// mean <ms> ms, median <ms> ms, max <ms> ms"; the drag ends as a lost capture does, so that
+// nothing is stored.
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginEntry.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -18,6 +25,14 @@ using namespace MainWindowMessage;
 // button sends it: from a control, lParam not 0.
 const WPARAM kShowSchedule = 201;
 const UINT kWatchArea = WM_APP + 1;
+const UINT kStartDrag = WM_APP + 2;
+// The press at the first column's first box of the top day (09:00 at the day scale), the wait
+// for the area's 50 ms timer to start the drag, and the moves.
+const int kPressX = 5;
+const int kPressY = 16;
+const UINT_PTR kDragTimer = 1;
+const UINT kDragWaitMs = 300;
+const int kMoves = 400;
 
 HWND g_host = nullptr;
 WNDPROC g_hostProc = nullptr;
@@ -28,14 +43,58 @@ int g_messages = 0;
 int g_queries = 0;
 bool g_done = false;
 
+HWND g_probe = nullptr;
+
+double MillisecondsBetween(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(to.QuadPart - from.QuadPart) * 1000.0 /
+           static_cast<double>(frequency.QuadPart);
+}
+
 double MillisecondsSinceFirst()
 {
     LARGE_INTEGER now;
-    LARGE_INTEGER frequency;
     QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart - g_first.QuadPart) * 1000.0 /
-           static_cast<double>(frequency.QuadPart);
+    return MillisecondsBetween(g_first, now);
+}
+
+void Log(const char* line)
+{
+    FILE* log = std::fopen("bench.log", "a");
+    if (log == nullptr) return;
+    std::fputs(line, log);
+    std::fclose(log);
+}
+
+// The drag, once the area's timer started it: each move sent to the area and timed, in a
+// zigzag over the area's height and across its columns; then the capture taken away.
+void MeasureDrag()
+{
+    RECT client = {};
+    GetClientRect(g_area, &client);
+    std::vector<double> times;
+    for (int i = 0; i < kMoves; ++i) {
+        const int x = kPressX + (i * 7) % std::max(1, static_cast<int>(client.right));
+        const int span = std::max(1, static_cast<int>(client.bottom) - kPressY);
+        const int y = kPressY + (i * 3) % span;
+        LARGE_INTEGER before;
+        LARGE_INTEGER after;
+        QueryPerformanceCounter(&before);
+        SendMessageA(g_area, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+        QueryPerformanceCounter(&after);
+        times.push_back(MillisecondsBetween(before, after));
+    }
+    SendMessageA(g_area, WM_CANCELMODE, 0, 0);
+    double sum = 0;
+    for (double t : times) sum += t;
+    std::sort(times.begin(), times.end());
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "drag feedback %d moves: mean %.3f ms, median %.3f ms, max %.3f ms\n", kMoves,
+                  sum / kMoves, times[times.size() / 2], times.back());
+    Log(line);
 }
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -67,19 +126,29 @@ LRESULT CALLBACK AreaProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     const LRESULT result = CallWindowProcA(areaProc, window, message, wParam, lParam);
     if (message == WM_PAINT && !g_done) {
         g_done = true;
-        FILE* log = std::fopen("bench.log", "a");
-        if (log != nullptr) {
-            std::fprintf(log, "first query to painted %.1f ms, data messages %d (queries %d)\n",
-                         MillisecondsSinceFirst(), g_messages, g_queries);
-            std::fclose(log);
-        }
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "first query to painted %.1f ms, data messages %d (queries %d)\n",
+                      MillisecondsSinceFirst(), g_messages, g_queries);
+        Log(line);
         Unwatch();
+        if (std::getenv("FW_BENCH_DRAG") != nullptr) PostMessageA(g_probe, kStartDrag, 0, 0);
     }
     return result;
 }
 
 LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == kStartDrag) {
+        SendMessageA(g_area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kPressX, kPressY));
+        SetTimer(window, kDragTimer, kDragWaitMs, nullptr);
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == kDragTimer) {
+        KillTimer(window, kDragTimer);
+        MeasureDrag();
+        return 0;
+    }
     if (message != kWatchArea) return DefWindowProcA(window, message, wParam, lParam);
     const HWND schedule = FindWindowExA(g_host, nullptr, "RedWndClass", nullptr);
     const HWND area = FindWindowExA(schedule, nullptr, "ScheduleWndClass", nullptr);
@@ -112,6 +181,7 @@ FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int, int, char* displa
     RegisterClassA(&windowClass);
     const HWND probe = CreateWindowExA(0, windowClass.lpszClassName, "", WS_CHILD, 0, 0, 1, 1, host,
                                        nullptr, windowClass.hInstance, nullptr);
+    g_probe = probe;
     // The schedule is initialised next; once it is, the probe watches its area and shows it.
     PostMessageA(probe, kWatchArea, 0, 0);
     return probe;

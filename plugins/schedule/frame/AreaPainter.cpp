@@ -144,6 +144,9 @@ void AreaPainter::PaintColumns(HDC dc, const RECT& client)
 {
     const int offset = view_.columnWidth * view_.firstShown;
     const int last = std::min(columns_.GetCount(), view_.firstShown + view_.shownCount);
+    // A small update (a tip moved off the area during a drag) paints only the boxes under it.
+    RECT update = client;
+    GetClipBox(dc, &update);
     for (int i = std::max(0, view_.firstShown); i < last; ++i) {
         const ScheduleColumn* column = columns_.GetColumn(i);
         if (!column->loaded) columns_.LoadColumns(i);
@@ -152,6 +155,10 @@ void AreaPainter::PaintColumns(HDC dc, const RECT& client)
         for (const auto& entry : column->layout.Entries()) {
             if (!entry->isBox || !entry->visible || entry->rect.IsEmpty()) continue;
             if (!view_.resultView && entry->record.start == 0) continue;
+            const RECT box = ToRect(entry->rect, offset);
+            if (box.right + 1 < update.left || box.left > update.right ||
+                box.bottom + 1 < update.top || box.top > update.bottom)
+                continue;
             PaintBox(dc, *entry, own, offset, client);
         }
     }

@@ -14,6 +14,7 @@
 #include "plugins/schedule/model/LocalTime.h"
 #include "plugins/schedule/model/ShownUserList.h"
 #include "plugins/schedule/model/ViewRights.h"
+#include "plugins/schedule/model/WriterNames.h"
 #include "plugins/schedule/progress/ProgressDialog.h"
 #include "plugins/schedule/usersettings/HostVersion.h"
 #include "plugins/schedule/usersettings/UserSettings.h"
@@ -146,7 +147,9 @@ LRESULT ScheduleMainWindow::OnCreate(HWND hwnd, UINT, WPARAM, LPARAM lParam)
                                                 static_cast<int>(hostVersion_ & 0xFFFF));
     store_.reset(new AppointmentStore(*link_, tag, owner_, *feedback_));
     rights_.reset(new ViewRights(*org_, owner_));
+    writerNames_.reset(new WriterNames(*org_));
     columns_.reset(new ScheduleColumns(*store_, *rights_, view_, *feedback_, owner_));
+    columns_->SetWriterNames(writerNames_.get());
     users_.reset(new ShownUserList(*org_, *messenger_, *settings_, *rights_, owner_));
     users_->Load();
     ReadViewSettings(create->cy - kHeaderHeight - kBarHeight);
@@ -186,10 +189,9 @@ void ScheduleMainWindow::CreateChildren(HWND hwnd, int width, int height)
 {
     header_.reset(new UserHeader(instance_, users_->GetVisibleCount(), *users_, *this));
     ruler_.reset(new ScheduleChild(*this, kRuler));
-    area_.reset(new ScheduleChild(*this, kArea));
+    area_.reset(new ScheduleArea(*this, instance_));
     upButton_.reset(new IconButton(kPageUp));
     downButton_.reset(new IconButton(kPageDown));
-    const HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     const HBRUSH light = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
     upButton_->SetBitmap(upBitmap_);
     downButton_->SetBitmap(downBitmap_);
@@ -198,8 +200,7 @@ void ScheduleMainWindow::CreateChildren(HWND hwnd, int width, int height)
     header_->Create(kRulerWidth, 0, width - kRulerWidth, kHeaderHeight, hwnd, kHeaderId);
     ruler_->CreateChild("TimeWndClass", light, hwnd, instance_,
                         {0, kHeaderHeight, kRulerWidth, height - kBarHeight}, kRulerId, true);
-    area_->CreateChild("ScheduleWndClass", white, hwnd, instance_,
-                       {kRulerWidth, kHeaderHeight, width, height - kBarHeight}, kAreaId);
+    area_->CreateArea(hwnd, {kRulerWidth, kHeaderHeight, width, height - kBarHeight}, kAreaId);
     scrollBar_ = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, kRulerWidth,
                                  height - kBarHeight, width - kRulerWidth, kBarHeight, hwnd,
                                  reinterpret_cast<HMENU>(kScrollBarId), instance_, nullptr);
@@ -297,7 +298,11 @@ void ScheduleMainWindow::ReloadColumns()
 
 void ScheduleMainWindow::InvalidateArea()
 {
-    if (area_ && area_->GetHwnd() != nullptr) InvalidateRect(area_->GetHwnd(), nullptr, TRUE);
+    // Every change of the selection ends here: the area keeps the box it drags.
+    if (area_ && area_->GetHwnd() != nullptr) {
+        area_->SetSelectedBox(SelectedBox());
+        InvalidateRect(area_->GetHwnd(), nullptr, TRUE);
+    }
 }
 
 LRESULT ScheduleMainWindow::OnCommand(HWND, UINT, WPARAM wParam, LPARAM)
@@ -630,7 +635,9 @@ int ScheduleMainWindow::EnterItem(int command)
 LRESULT ScheduleMainWindow::OnShowWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!wParam) {
+        if (area_) area_->HideTips();
         RegisterTimer();
+        // A child's drag ends with the window hidden.
         const HWND capture = GetCapture();
         const SlotWindow* children[] = {ruler_.get(), area_.get(), header_.get()};
         for (const SlotWindow* child : children) {
@@ -818,7 +825,7 @@ void ScheduleMainWindow::SelectAt(int x, int y)
     InvalidateArea();
 }
 
-void ScheduleMainWindow::ClickChild(int role, int x, int y, int doubleClick)
+void ScheduleMainWindow::ClickChild(int role, int x, int y, int)
 {
     switch (role) {
     case kRuler:
@@ -829,11 +836,6 @@ void ScheduleMainWindow::ClickChild(int role, int x, int y, int doubleClick)
             drag_.zoomY = x <= RulerPainter::kStripWidth ? -1 : y;
             rulerCursors_.Set(x, RulerDragKind());
         }
-        break;
-    case kArea:
-        SelectAt(x, y);
-        if (doubleClick) SendMessageA(GetHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(x, y));
-        SetFocus(GetHwnd());
         break;
     default: break;
     }
@@ -890,17 +892,7 @@ int ScheduleMainWindow::PasteFromClipboard()
 {
     if (RightsOverSelection() < 3) return 0;
     ClipboardText::Pasted pasted = {};
-    int parsed = 0;
-    if (!OpenClipboard(GetHwnd())) return 0;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        const char* bytes = static_cast<const char*>(GlobalLock(data));
-        if (bytes != nullptr) {
-            parsed = ClipboardText::Parse(bytes, GlobalSize(data), &pasted);
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    if (!parsed) return 0;
+    if (!ReadClipboard(&pasted)) return 0;
     AppointmentRecord record = {};
     if (!ClipboardText::Place(pasted, view_.selTime, &record.start, &record.end)) {
         Notice(IDS_DRAVIK_PASTE_REFUSED, IDS_DRAVIK_PASTE_CAPTION, MB_ICONINFORMATION);
@@ -914,6 +906,21 @@ int ScheduleMainWindow::PasteFromClipboard()
     const int written = columns_->CreateAppointment(request);
     InvalidateArea();
     return written;
+}
+
+int ScheduleMainWindow::ReadClipboard(ClipboardText::Pasted* pasted)
+{
+    int parsed = 0;
+    if (!OpenClipboard(GetHwnd())) return 0;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        const char* bytes = static_cast<const char*>(GlobalLock(data));
+        if (bytes != nullptr) {
+            parsed = ClipboardText::Parse(bytes, GlobalSize(data), pasted);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return parsed;
 }
 
 int ScheduleMainWindow::Cut()
@@ -985,7 +992,6 @@ int ScheduleMainWindow::ColumnWidth() const
 void ScheduleMainWindow::PaintChild(int role, HDC dc, const RECT& client)
 {
     switch (role) {
-    case kArea: PaintArea(dc, client); break;
     case kRuler: PaintRuler(dc, client); break;
     default: break;
     }

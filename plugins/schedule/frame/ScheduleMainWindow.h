@@ -10,14 +10,18 @@
 #include "plugins/schedule/frame/IconButton.h"
 #include "plugins/schedule/frame/RulerCursors.h"
 #include "plugins/schedule/frame/RulerPainter.h"
+#include "plugins/schedule/frame/ScheduleArea.h"
 #include "plugins/schedule/frame/ScheduleChild.h"
 #include "plugins/schedule/frame/ScheduleWindow.h"
 #include "plugins/schedule/frame/UserHeader.h"
+#include "plugins/schedule/model/AreaMenu.h"
+#include "plugins/schedule/model/ClipboardText.h"
 #include "plugins/schedule/model/DatePattern.h"
 #include "plugins/schedule/model/RulerModel.h"
 #include "plugins/schedule/model/ScheduleColumns.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class AppointmentStore;
@@ -25,6 +29,7 @@ struct SchedulePrintView;
 class ShownUserList;
 class UserSettings;
 class ViewRights;
+class WriterNames;
 struct AppointmentRecord;
 
 // The schedule's one top object and its window of class "RedWndClass" in the host's plug-in
@@ -75,9 +80,35 @@ public:
     // PasteFromClipboard and the copy's text; both 1 when done.
     int CopyToClipboard();
     int PasteFromClipboard();
+    // The clipboard's appointment: 1 and *pasted, or 0 when it holds none of ours.
+    int ReadClipboard(ClipboardText::Pasted* pasted);
 
     int GetSetting(const char* name, unsigned* length, void* buffer);
     int SetSetting(const char* name, int length, const void* data);
+
+    // For the appointment area (ScheduleMainWindowArea.cpp). Its painting, the x scroll
+    // offset of the shown columns and the right edge of the last one.
+    void PaintArea(HDC dc, const RECT& client);
+    int ColumnsOffset() const;
+    int ShownColumnsRight() const;
+    // The selected item's box, or the selected slot's, in area coordinates.
+    BoxRect SelectedBox();
+    // The selection as the drag rules see it, and *record the selected item's.
+    AreaDrag::Selection SelectionFacts(AppointmentRecord* record);
+    AreaDrag::Geometry DragGeometry();
+    // A finished drag of the selected item: action (AreaDrag::Action) into column with the new
+    // times; 1 when a record was written.
+    int ApplyDrag(int action, int column, int32_t start, int32_t end);
+    // A drag holds the host's data timer off (UM_SET_TIMER with 0) until RegisterTimer.
+    void HoldHostTimer();
+    int HostTimerHeld() const { return timerKey_ == -1; }
+    void RegisterTimer();
+    // The hover tip's text for the box at an area point: 1 and *text, or 0 when none is there.
+    int HoverText(int x, int y, std::string* text);
+    // A drag tip's date and time.
+    std::string DragTimeText(int32_t time) const;
+    // Which popup menu opens over the selection, and its items' states.
+    AreaMenu::States MenuStates(AreaMenu::Kind* kind);
 
 protected:
     LRESULT OnCreate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -102,7 +133,6 @@ protected:
 private:
     void CreateChildren(HWND hwnd, int width, int height);
     void ReadViewSettings(int rulerHeight);
-    void RegisterTimer();
     void Layout(int width, int height);
     void ResetScrollBar();
 
@@ -144,7 +174,6 @@ private:
     void Notice(UINT textId, UINT captionId, UINT icon);
     void InvalidateArea();
 
-    void PaintArea(HDC dc, const RECT& client);
     void PaintRuler(HDC dc, const RECT& client);
     int ColumnWidth() const;
 
@@ -159,12 +188,13 @@ private:
     std::unique_ptr<WindowStoreFeedback> feedback_;
     std::unique_ptr<UserSettings> settings_;
     std::unique_ptr<ViewRights> rights_;
+    std::unique_ptr<WriterNames> writerNames_;
     std::unique_ptr<ShownUserList> users_;
     std::unique_ptr<AppointmentStore> store_;
     std::unique_ptr<ScheduleColumns> columns_;
     std::unique_ptr<UserHeader> header_;
     std::unique_ptr<ScheduleChild> ruler_;
-    std::unique_ptr<ScheduleChild> area_;
+    std::unique_ptr<ScheduleArea> area_;
     std::unique_ptr<IconButton> upButton_;
     std::unique_ptr<IconButton> downButton_;
     HWND scrollBar_ = nullptr;

@@ -32,6 +32,8 @@ void TipWindow::SetText(const char* text)
 {
     if (text == nullptr || std::strlen(text) > kTextMax) return;
     text_ = text;
+    // The window's text too, for whatever reads windows rather than pixels.
+    SetWindowTextA(GetHwnd(), text);
 }
 
 void TipWindow::SetColours(COLORREF text, COLORREF back)
@@ -116,6 +118,21 @@ void TipWindow::Place()
                             GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION));
     above_ = place.above;
     left_ = place.left;
+    RECT shown = {};
+    GetWindowRect(hwnd, &shown);
+    bool sameShape = IsWindowVisible(hwnd) && showDelay_ <= 0 &&
+                     shown.right - shown.left == place.width &&
+                     shown.bottom - shown.top == place.height;
+    for (int i = 0; i < 5; ++i) {
+        sameShape =
+            sameShape && outline_[i].x == place.outline[i].x && outline_[i].y == place.outline[i].y;
+    }
+    if (sameShape) {
+        // A balloon of the same shape only moves, as the drag tips do at every mouse move.
+        SetWindowPos(hwnd, HWND_TOP, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return;
+    }
     for (int i = 0; i < 5; ++i) outline_[i] = {place.outline[i].x, place.outline[i].y};
     // The window owns the region once it is set.
     SetWindowRgn(hwnd, CreatePolygonRgn(outline_, 5, WINDING), FALSE);

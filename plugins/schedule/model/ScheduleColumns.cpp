@@ -3,6 +3,7 @@
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/LocalTime.h"
 #include "plugins/schedule/model/ViewRights.h"
+#include "plugins/schedule/model/WriterNames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -405,11 +406,19 @@ int ScheduleColumns::AskAppointment(const ScheduleColumn& column, AppointmentFor
     return 1;
 }
 
+std::string ScheduleColumns::WriterSuffix(const ScheduleColumn& column,
+                                          const AppointmentRecord& record) const
+{
+    return writerNames_ != nullptr ? writerNames_->TitleSuffix(record.writer, column.user)
+                                   : std::string();
+}
+
 int ScheduleColumns::AskResult(const ScheduleColumn& column, const AppointmentRecord& record,
-                               int32_t resultStart, int32_t resultEnd, int32_t* startOut,
-                               int32_t* endOut)
+                               int32_t resultStart, int32_t resultEnd,
+                               const std::string& titleSuffix, int32_t* startOut, int32_t* endOut)
 {
     AppointmentForm form = FormFor(column);
+    form.titleSuffix = titleSuffix;
     form.SetPeriod(resultStart, resultEnd, 1);
     AppointmentForm plan;
     plan.SetPeriod(record.start, record.end, 1);
@@ -481,6 +490,7 @@ int ScheduleColumns::ChangeAppointment(const AppointmentRequest& request)
         form.isPrivate = HasPrivateHeader(record.text) ? 1 : 0;
         form.colour = form.isPrivate ? PrivateColourOf(record.text) : record.colour;
         form.text = VisibleText(record);
+        form.titleSuffix = WriterSuffix(*column, record);
         if (request.colour >= 0) form.colour = static_cast<uint32_t>(request.colour);
         if (request.text != nullptr) form.text = request.text;
         if (!AskAppointment(*column, form, &record)) return 0;
@@ -533,7 +543,8 @@ int ScheduleColumns::CreateResult(const ResultRequest& request)
     int32_t resultEnd = request.resultEnd;
     if ((resultStart == 0 || resultEnd == 0) &&
         !AskResult(*column, record, resultStart != 0 ? resultStart : record.start,
-                   resultEnd != 0 ? resultEnd : record.end, &resultStart, &resultEnd))
+                   resultEnd != 0 ? resultEnd : record.end, std::string(), &resultStart,
+                   &resultEnd))
         return 0;
     if (resultEnd != 0 && (static_cast<int64_t>(resultEnd) - resultStart) / 60 <= 0) return 0;
     record.op = kOpChange;
@@ -572,7 +583,8 @@ int ScheduleColumns::ChangeResult(const ResultRequest& request)
     const int32_t shownEnd = record.resultEnd != 0 ? record.resultEnd : record.end;
     if ((resultStart == 0 || resultEnd == 0) &&
         !AskResult(*column, record, resultStart != 0 ? resultStart : record.resultStart,
-                   resultEnd != 0 ? resultEnd : shownEnd, &resultStart, &resultEnd))
+                   resultEnd != 0 ? resultEnd : shownEnd, WriterSuffix(*column, record),
+                   &resultStart, &resultEnd))
         return 0;
     if (resultEnd != 0 && (static_cast<int64_t>(resultEnd) - resultStart) / 60 <= 0) return 0;
     record.op = kOpChange;

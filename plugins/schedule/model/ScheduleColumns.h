@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class AppointmentStore;
 class ViewRights;
+class WriterNames;
 
 // The view state that the column model reads and the main window keeps: the period, the
 // columns' width and the shown ones, the selection, the result view and the display limit.
@@ -99,6 +101,10 @@ public:
     ScheduleColumns(const ScheduleColumns&) = delete;
     ScheduleColumns& operator=(const ScheduleColumns&) = delete;
 
+    // The change dialogs name another writer than the column's user in their title through
+    // names (not owned); without it they name nobody.
+    void SetWriterNames(const WriterNames* names) { writerNames_ = names; }
+
     // Columns for these users in this order: kept columns keep their records, dropped users'
     // items are released; new columns are read by LoadColumns or when they are drawn.
     void SetUsers(const std::vector<int32_t>& users);
@@ -154,7 +160,10 @@ private:
                        AppointmentRecord* record);
     // The result dialog over the appointment record: 1 and the result times, or 0.
     int AskResult(const ScheduleColumn& column, const AppointmentRecord& record,
-                  int32_t resultStart, int32_t resultEnd, int32_t* startOut, int32_t* endOut);
+                  int32_t resultStart, int32_t resultEnd, const std::string& titleSuffix,
+                  int32_t* startOut, int32_t* endOut);
+    // The change dialogs' title suffix for a record of column.
+    std::string WriterSuffix(const ScheduleColumn& column, const AppointmentRecord& record) const;
     AppointmentForm FormFor(const ScheduleColumn& column) const;
     void DropSelectionOverLimit();
 
@@ -163,5 +172,6 @@ private:
     ScheduleView& view_;
     ColumnsFeedback& feedback_;
     int32_t owner_;
+    const WriterNames* writerNames_ = nullptr;
     std::vector<std::unique_ptr<ScheduleColumn>> columns_;
 };

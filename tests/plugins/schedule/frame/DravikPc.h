@@ -102,12 +102,15 @@ struct DravikPc {
         SendMessageTimeoutA(schedule, WM_KEYDOWN, key, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &result);
     }
 
-    // A click into the appointment area, as the left button brings it.
+    // A press of the left button in the appointment area: it selects what lies there. The
+    // press is then cancelled, as a lost capture would end it, so that it neither drags nor
+    // counts as a second click on the selected box (which opens its dialog).
     void Click(int x, int y)
     {
         DWORD_PTR result = 0;
         SendMessageTimeoutA(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y), SMTO_NORMAL,
                             kTimeoutMs, &result);
+        SendMessageTimeoutA(area, WM_CANCELMODE, 0, 0, SMTO_NORMAL, kTimeoutMs, &result);
     }
 
     // The appointment at an area point as the user's click and copy find it, or "<none>"

@@ -12,6 +12,7 @@
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/LocalTime.h"
 #include "plugins/schedule/model/ViewRights.h"
+#include "plugins/schedule/model/WriterNames.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,37 @@ TEST_F(ScheduleColumnsTest, TheDialogsEnterWhatTheRequestLeavesOut)
     ASSERT_EQ(1, a.columns.GetRecord(0, EntryAt(a, 0, eight), &record));
     EXPECT_EQ(eight, record.resultStart);
     EXPECT_EQ(0, record.resultEnd);
+}
+
+// The change dialogs name a writer other than the column's user in their title; the
+// create dialogs name nobody.
+TEST_F(ScheduleColumnsTest, TheChangeDialogsNameAnotherWriter)
+{
+    Pc a(1, kFolder, org_);
+    WriterNames names(a.orgSender);
+    a.columns.SetWriterNames(&names);
+    ShowWeek(a, {kViewer, kLevel3});
+    ASSERT_EQ(1, a.columns.CreateAppointment(Copy(0, nine_, ten_, "自分の")));
+    ASSERT_EQ(1, a.columns.CreateAppointment(Copy(1, nine_, ten_, "代理で")));
+    a.feedback.cancel = 1;
+    struct Case {
+        int column;
+        const char* suffix;
+    };
+    const Case cases[] = {{0, ""}, {1, " 記入-鈴木一郎"}};
+    for (const Case& c : cases) {
+        const int entry = EntryAt(a, c.column, nine_);
+        ASSERT_NE(-1, entry);
+        EXPECT_EQ(0, a.columns.ChangeAppointment({c.column, entry, 0, 0, -1, nullptr}));
+        EXPECT_EQ(c.suffix, a.feedback.shown.back().titleSuffix) << c.column;
+        EXPECT_EQ(0, a.columns.CreateResult({c.column, entry, 0, 0}));
+        EXPECT_EQ("", a.feedback.shown.back().titleSuffix) << c.column;
+    }
+    a.feedback.cancel = 0;
+    ASSERT_EQ(1, a.columns.CreateResult({1, EntryAt(a, 1, nine_), nine_, ten_}));
+    a.feedback.cancel = 1;
+    EXPECT_EQ(0, a.columns.ChangeResult({1, EntryAt(a, 1, nine_), 0, 0}));
+    EXPECT_EQ(" 記入-鈴木一郎", a.feedback.shown.back().titleSuffix);
 }
 
 // Frozen (white, public) items change only with right 4; another user's private item never.

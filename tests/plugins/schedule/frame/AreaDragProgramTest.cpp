@@ -1,0 +1,402 @@
+// Dravik.DLL's appointment area in the real Vantor.exe, driven with the display's one pointer
+// and keyboard (SendInput): boxes dragged to other times and other users' columns as the
+// rights allow, what the drops stored read back from the data folder, and a second PC that
+// sees the change after its tick.
+#include "DravikPc.h"
+
+#include "foundation/protocol/MainWindowMessages.h"
+#include "host/data/DataItemName.h"
+#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/schedule/model/AppointmentStore.h"
+#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/schedule/usersettings/UserSettings.h"
+#include "support/ServiceDataSender.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The demo organisation's 佐々木美咲 (level 3, logged on) sees 伊藤直子 (level 2) without the
+// right to change her schedule, and may change 高橋大輔's (level 4).
+const int32_t kUser = DemoLogon::kUserId;
+const int32_t kReader = 10004;
+const int32_t kChanger = 10003;
+
+int32_t TodayAt(int hour, int minute)
+{
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    return LocalTime::Make(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, hour, minute,
+                           0);
+}
+
+class Quiet : public StoreFeedback {
+    void SetBusy(int) override {}
+    void AlreadyDeleted() override {}
+};
+
+// The schedule records of a data folder, through data services of their own (other PCs):
+// one that stores (its record keys count on from one start), one per reading.
+struct Folder {
+    explicit Folder(const std::string& path) : path(path) {}
+
+    std::vector<AppointmentRecord> Today(int32_t user)
+    {
+        ServiceDataSender sender(kUser, 8, path);
+        DataServiceLink link(sender);
+        Quiet quiet;
+        AppointmentStore store(link, DataItemName::Build("Schedule"), kUser, quiet);
+        store.QueryDay(user, LocalTime::Midnight(TodayAt(12, 0)));
+        return store.Records();
+    }
+
+    void Store(int32_t user, int hour, uint32_t colour, const char* text)
+    {
+        AppointmentRecord record = {};
+        record.start = TodayAt(hour, 0);
+        record.end = TodayAt(hour + 1, 0);
+        record.colour = colour;
+        std::strncpy(record.text, text, kAppointmentTextMax);
+        ASSERT_EQ(0, store.Store(user, &record));
+    }
+
+    // A private item: the header with its real colour, then the text.
+    void StorePrivate(int32_t user, int hour, const char* text)
+    {
+        AppointmentRecord record = {};
+        record.start = TodayAt(hour, 0);
+        record.end = TodayAt(hour + 1, 0);
+        record.colour = kFrozenColour;
+        record.text[1] = '\t';
+        record.text[4] = 0x40;  // colour 0x8040 (a brown)
+        record.text[5] = static_cast<char>(0x80);
+        std::strncpy(record.text + kPrivateHeaderSize, text,
+                     kAppointmentTextMax - kPrivateHeaderSize);
+        ASSERT_EQ(0, store.Store(user, &record));
+    }
+
+    void ShowUsers(const std::vector<int32_t>& users, int32_t viewer = kUser)
+    {
+        ServiceDataSender sender(viewer, 9, path);
+        DataServiceLink link(sender);
+        UserSettings settings(link, 1, "Dravik", viewer, 0x00010000);
+        settings.Load();
+        const int size = static_cast<int>(users.size() * sizeof(int32_t));
+        settings.Set("UserArray", size, users.data());
+        settings.Set("SectionData", size, users.data());
+        settings.Save();
+    }
+
+    std::string path;
+    ServiceDataSender sender{kUser, 7, path};
+    DataServiceLink link{sender};
+    Quiet quiet;
+    AppointmentStore store{link, DataItemName::Build("Schedule"), kUser, quiet};
+};
+
+// The start of the record with text in user's column today, or 0 when there is none; count
+// receives how many records have that text.
+int32_t StartOf(Folder& folder, int32_t user, const char* text, int* count = nullptr)
+{
+    int32_t start = 0;
+    int found = 0;
+    for (const AppointmentRecord& record : folder.Today(user)) {
+        if (std::strcmp(record.text, text) != 0) continue;
+        start = record.start;
+        ++found;
+    }
+    if (count != nullptr) *count = found;
+    return start;
+}
+
+void Pump(DWORD milliseconds)
+{
+    Sleep(milliseconds);
+}
+
+void MouseTo(POINT screen)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>(screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = static_cast<LONG>(screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+}
+
+void Mouse(DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+void Key(WORD key)
+{
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof inputs[0]);
+}
+
+// The text of the PC's visible tip, or "<none>".
+std::string VisibleTip(HWND mainWindow)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(mainWindow, &pid);
+    for (HWND tip = FindWindowExA(nullptr, nullptr, "TipWndClass", nullptr); tip != nullptr;
+         tip = FindWindowExA(nullptr, tip, "TipWndClass", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(tip, &owner);
+        if (owner != pid || !IsWindowVisible(tip)) continue;
+        char text[512] = {};
+        GetWindowTextA(tip, text, sizeof text);
+        return text;
+    }
+    return "<none>";
+}
+
+// The screen's pixels over a rectangle of a window's client area.
+std::vector<COLORREF> Pixels(HWND window, RECT rect)
+{
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    HDC screen = GetDC(nullptr);
+    std::vector<COLORREF> pixels;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) pixels.push_back(GetPixel(screen, x, y));
+    }
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+struct AreaPc : DravikPc {
+    // The PC's window stands at screen x left, so that two PCs do not cover each other, low on
+    // the screen and above other windows, where the windows of tests running beside this one
+    // do not cover it either; the logon dialog offers user, who logs on with password.
+    AreaPc(const std::string& name, const std::string& dataPath, int left = 0, DWORD user = kUser,
+           const char* password = DemoLogon::kPassword)
+        : DravikPc(name)
+    {
+        folder.WriteFile("FERROWYN.INI", "DATA_PATH " + dataPath + "\r\nACCESS_MODE 1\r\n");
+        folder.WriteBinary("UserID", &user, sizeof user);
+        Start(password);
+        SetWindowPos(mainWindow, HWND_TOPMOST, left, 520, 0, 0, SWP_NOSIZE);
+        Pump(200);
+    }
+
+    // The host's next tick, at once.
+    void Tick()
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FETCH_UPDATES, 1, 0, SMTO_NORMAL,
+                            kTimeoutMs, &result);
+        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FIRE_TIMERS, 0, 0, SMTO_NORMAL,
+                            kTimeoutMs, &result);
+    }
+
+    int ColumnWidth() const
+    {
+        RECT client = {};
+        GetClientRect(area, &client);
+        return client.right / 4;  // four columns are visible by default
+    }
+
+    POINT Screen(int x, int y) const
+    {
+        POINT point = {x, y};
+        ClientToScreen(area, &point);
+        return point;
+    }
+
+    // The hover tip's text after the pointer rested over an area point.
+    std::string HoverTip(int x, int y)
+    {
+        SetForegroundWindow(mainWindow);
+        MouseTo(Screen(x, y));
+        Pump(1800);
+        return VisibleTip(mainWindow);
+    }
+
+    // Presses the left button at an area point, moves it in steps to another and releases
+    // it there; with escape, Escape is pressed before the release.
+    void Drag(int fromX, int fromY, int toX, int toY, bool escape = false)
+    {
+        SetForegroundWindow(mainWindow);
+        MouseTo(Screen(fromX, fromY));
+        Pump(150);
+        Mouse(MOUSEEVENTF_LEFTDOWN);
+        // The area's 50 ms timer starts the drag.
+        Pump(250);
+        const int steps = 5;
+        for (int i = 1; i <= steps; ++i) {
+            MouseTo(Screen(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps));
+            Pump(60);
+        }
+        Pump(200);
+        if (escape) {
+            Key(VK_ESCAPE);
+            Pump(200);
+        }
+        Mouse(MOUSEEVENTF_LEFTUP);
+        Pump(400);
+    }
+};
+
+class AreaDragProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Own column first, then one the viewer may only read, then one he may change.
+        folder_.ShowUsers({kUser, kReader, kChanger});
+        folder_.Store(kUser, 10, 255, "会議");
+        folder_.Store(kUser, 13, kFrozenColour, "凍結");
+        folder_.Store(kReader, 10, 255, "来客");
+    }
+    ProgramFolder shared_{"area_drag_data"};
+    Folder folder_{shared_.Path() + "\\Data"};
+};
+
+// The ruler shows 09:00 at its top with 40 pixels an hour and a step of 10 minutes.
+TEST_F(AreaDragProgram, DragsMoveAndCopyBoxesAsTheRightsAllow)
+{
+    AreaPc a("area_drag_a", folder_.path);
+    AreaPc b("area_drag_b", folder_.path, 640);
+    ASSERT_TRUE(a.area);
+    ASSERT_TRUE(b.area);
+    const int width = a.ColumnWidth();
+    ASSERT_GT(width, 40);
+    const int32_t ten = TodayAt(10, 0);
+    ASSERT_EQ(ten, StartOf(folder_, kUser, "会議"));
+
+    // 23 pixels down are 34.5 minutes: the box moves by 30, to the step under its new top.
+    a.Drag(10, 60, 10, 83);
+    const int32_t moved = StartOf(folder_, kUser, "会議");
+    EXPECT_EQ(TodayAt(10, 30) / 60, moved / 60);
+
+    // B sees it there after its tick: at 10:35 (y 63) and no longer at 10:05 (y 43).
+    b.Tick();
+    EXPECT_NE(std::string::npos, b.AppointmentAt(10, 63).find("会議"));
+    EXPECT_EQ("<none>", b.AppointmentAt(10, 43));
+
+    // Escape during a drag stores nothing.
+    a.Drag(10, 70, 10, 130, true);
+    EXPECT_EQ(moved, StartOf(folder_, kUser, "会議"));
+
+    // Into the column the viewer may only read: nothing. The reader's own box does not move.
+    a.Drag(10, 70, width + 10, 70);
+    int count = 0;
+    StartOf(folder_, kReader, "会議", &count);
+    EXPECT_EQ(0, count);
+    a.Drag(width + 10, 60, width + 10, 100);
+    EXPECT_EQ(ten, StartOf(folder_, kReader, "来客"));
+
+    // Dropped right of the last column, it goes to the last one: a copy there, the original
+    // stays.
+    a.Drag(10, 70, 3 * width + width / 2, 70);
+    EXPECT_EQ(moved / 60, StartOf(folder_, kChanger, "会議", &count) / 60);
+    EXPECT_EQ(1, count);
+    EXPECT_EQ(moved, StartOf(folder_, kUser, "会議"));
+
+    // A frozen public box cannot move in its column; copied to another one it is green.
+    a.Drag(10, 180, 10, 240);
+    EXPECT_EQ(TodayAt(13, 0), StartOf(folder_, kUser, "凍結"));
+    a.Drag(10, 180, 2 * width + 10, 180);
+    uint32_t colour = 0;
+    for (const AppointmentRecord& record : folder_.Today(kChanger)) {
+        if (std::strcmp(record.text, "凍結") == 0) colour = record.colour;
+    }
+    EXPECT_EQ(kCopiedWhiteColour, colour);
+    a.Close();
+    b.Close();
+}
+
+// The popup menu opens at a right click with the items the rights allow: copy reaches the
+// main window from the own box; cut is grey on a box of a column the viewer may only read.
+TEST_F(AreaDragProgram, ThePopupMenuCarriesOutOnlyTheItemsTheRightsAllow)
+{
+    AreaPc a("area_menu_a", folder_.path);
+    ASSERT_TRUE(a.area);
+    const int width = a.ColumnWidth();
+    auto menu = [&](int x, int y, int downs) {
+        SetForegroundWindow(a.mainWindow);
+        MouseTo(a.Screen(x, y));
+        Pump(150);
+        Mouse(MOUSEEVENTF_RIGHTDOWN);
+        Mouse(MOUSEEVENTF_RIGHTUP);
+        Pump(400);
+        const bool opened = FindWindowA("#32768", nullptr) != nullptr;
+        for (int i = 0; i < downs; ++i) Key(VK_DOWN);
+        Key(VK_RETURN);
+        Pump(400);
+        // Enter on a grey item leaves the menu open.
+        if (FindWindowA("#32768", nullptr) != nullptr) Key(VK_ESCAPE);
+        Pump(200);
+        return opened;
+    };
+    ASSERT_TRUE(PutClipboard(std::string(1, '\0') + "other" + std::string(1, '\0')));
+    EXPECT_TRUE(menu(width + 10, 60, 1));  // cut, grey
+    EXPECT_EQ("other", ClipboardScheduleText());
+    EXPECT_EQ(TodayAt(10, 0), StartOf(folder_, kReader, "来客"));
+    EXPECT_TRUE(menu(10, 60, 2));  // copy
+    EXPECT_NE(std::string::npos, ClipboardScheduleText().find("会議"));
+    a.Close();
+}
+
+// A private item shows only to its owner: the other user's box carries "しーくれっとなの"
+// and its tip no text. The tip names the writer when he is not the column's user.
+TEST_F(AreaDragProgram, APrivateItemShowsOnlyToItsOwner)
+{
+    const std::time_t now = std::time(nullptr);
+    const int hour = std::localtime(&now)->tm_hour == 15 ? 17 : 15;  // away from the now line
+    folder_.StorePrivate(kUser, hour, "内緒");
+    folder_.StorePrivate(kChanger, hour, "しーくれっとなの");
+    folder_.ShowUsers({kChanger, kUser}, kChanger);
+    AreaPc a("area_private_a", folder_.path);
+    AreaPc b("area_private_b", folder_.path, 640, kChanger, "user03");
+    ASSERT_TRUE(a.area);
+    ASSERT_TRUE(b.area);
+    const int width = a.ColumnWidth();
+    const int y = (hour - 9) * 40 + 20;
+
+    // The owner reads his text; 高橋大輔's private item is empty for him, with its writer.
+    EXPECT_NE(std::string::npos, a.HoverTip(10, y).find("内緒"));
+    const std::string others = a.HoverTip(2 * width + 10, y);
+    EXPECT_EQ(std::string::npos, others.find("しーくれっとなの")) << others;
+    EXPECT_NE(std::string::npos, others.find("\n記入 佐々木美咲\n")) << others;
+    EXPECT_EQ('\n', others.back());
+    // 高橋大輔 reads his own; 佐々木美咲's, which she wrote herself, is empty for him.
+    EXPECT_NE(std::string::npos, b.HoverTip(10, y).find("しーくれっとなの"));
+    const std::string hers = b.HoverTip(width + 10, y);
+    EXPECT_EQ(std::string::npos, hers.find("内緒")) << hers;
+    ASSERT_GT(hers.size(), 2u);
+    EXPECT_EQ("\n\n", hers.substr(hers.size() - 2));
+
+    // Her box in his view carries the same label as his own item whose text is that label,
+    // and another one than in her own view.
+    MouseTo(a.Screen(width / 2, 5));
+    Pump(300);
+    const RECT box = {2, y - 15, width - 4, y + 15};
+    const RECT hersInB = {width + 2, y - 15, 2 * width - 4, y + 15};
+    const std::vector<COLORREF> own = Pixels(a.area, box);
+    const std::vector<COLORREF> secretInB = Pixels(b.area, hersInB);
+    EXPECT_EQ(Pixels(b.area, box), secretInB);
+    EXPECT_NE(own, secretInB);
+    // Both hold a label, not just the box's colour.
+    const COLORREF fill = secretInB.front();
+    EXPECT_GT(
+        std::count_if(secretInB.begin(), secretInB.end(), [&](COLORREF c) { return c != fill; }),
+        20);
+    EXPECT_GT(std::count_if(own.begin(), own.end(), [&](COLORREF c) { return c != fill; }), 20);
+    a.Close();
+    b.Close();
+}
+
+}  // namespace
