@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,82 +21,46 @@ const COLORREF kBeyondColumns = 0xE1BFFF;
 const COLORREF kTipBack = 0x80FFFF;
 const size_t kMenuTextMax = 50;
 
-// One menu item: a command of the main window and its text's string, or a separator.
+// One menu item: a command of the main window and its text's string. The menus are groups
+// of items with a separator between groups.
 struct MenuItem {
     int command;
     UINT text;
 };
-const MenuItem kSeparator = {0, 0};
+using MenuGroup = std::vector<MenuItem>;
 
-const MenuItem kWithResults[] = {
-    {ScheduleMainWindow::kCut, IDS_DRAVIK_MENU_CUT},
-    {ScheduleMainWindow::kCopy, IDS_DRAVIK_MENU_COPY},
-    {ScheduleMainWindow::kPaste, IDS_DRAVIK_MENU_PASTE},
-    kSeparator,
-    {ScheduleMainWindow::kCreate, IDS_DRAVIK_MENU_CREATE},
-    {ScheduleMainWindow::kModify, IDS_DRAVIK_MENU_MODIFY},
-    {ScheduleMainWindow::kDelete, IDS_DRAVIK_MENU_DELETE},
-    kSeparator,
-    {ScheduleMainWindow::kCreateResult, IDS_DRAVIK_MENU_CREATE_RESULT},
+const MenuGroup kEditGroup = {{ScheduleMainWindow::kCut, IDS_DRAVIK_MENU_CUT},
+                              {ScheduleMainWindow::kCopy, IDS_DRAVIK_MENU_COPY},
+                              {ScheduleMainWindow::kPaste, IDS_DRAVIK_MENU_PASTE}};
+const MenuGroup kAppointmentGroup = {{ScheduleMainWindow::kCreate, IDS_DRAVIK_MENU_CREATE},
+                                     {ScheduleMainWindow::kModify, IDS_DRAVIK_MENU_MODIFY},
+                                     {ScheduleMainWindow::kDelete, IDS_DRAVIK_MENU_DELETE}};
+const MenuGroup kResultGroup = {{ScheduleMainWindow::kCreateResult, IDS_DRAVIK_MENU_CREATE_RESULT},
+                                {ScheduleMainWindow::kModifyResult, IDS_DRAVIK_MENU_MODIFY_RESULT},
+                                {ScheduleMainWindow::kDeleteResult, IDS_DRAVIK_MENU_DELETE_RESULT}};
+// In the result menu the delete item names its key.
+const MenuGroup kSelectedResultGroup = {
     {ScheduleMainWindow::kModifyResult, IDS_DRAVIK_MENU_MODIFY_RESULT},
-    {ScheduleMainWindow::kDeleteResult, IDS_DRAVIK_MENU_DELETE_RESULT},
-    kSeparator,
-    {ScheduleMainWindow::kHourScale, IDS_DRAVIK_MENU_HOURS},
-    {ScheduleMainWindow::kDayScale, IDS_DRAVIK_MENU_DAYS},
-    {ScheduleMainWindow::kMonthScale, IDS_DRAVIK_MENU_MONTHS},
-    kSeparator,
-    {ScheduleMainWindow::kDisplayLimit, IDS_DRAVIK_MENU_LIMIT},
-    {ScheduleMainWindow::kResultView, IDS_DRAVIK_MENU_RESULT_VIEW},
-    kSeparator,
-    {ScheduleMainWindow::kPrintSetup, IDS_DRAVIK_MENU_PRINT_SETUP},
-    {ScheduleMainWindow::kPrint, IDS_DRAVIK_MENU_PRINT},
-};
-const MenuItem kWithoutResults[] = {
-    {ScheduleMainWindow::kCut, IDS_DRAVIK_MENU_CUT},
-    {ScheduleMainWindow::kCopy, IDS_DRAVIK_MENU_COPY},
-    {ScheduleMainWindow::kPaste, IDS_DRAVIK_MENU_PASTE},
-    kSeparator,
-    {ScheduleMainWindow::kCreate, IDS_DRAVIK_MENU_CREATE},
-    {ScheduleMainWindow::kModify, IDS_DRAVIK_MENU_MODIFY},
-    {ScheduleMainWindow::kDelete, IDS_DRAVIK_MENU_DELETE},
-    kSeparator,
-    {ScheduleMainWindow::kHourScale, IDS_DRAVIK_MENU_HOURS},
-    {ScheduleMainWindow::kDayScale, IDS_DRAVIK_MENU_DAYS},
-    {ScheduleMainWindow::kMonthScale, IDS_DRAVIK_MENU_MONTHS},
-    kSeparator,
-    {ScheduleMainWindow::kDisplayLimit, IDS_DRAVIK_MENU_LIMIT},
-    {ScheduleMainWindow::kResultView, IDS_DRAVIK_MENU_RESULT_VIEW},
-    kSeparator,
-    {ScheduleMainWindow::kPrintSetup, IDS_DRAVIK_MENU_PRINT_SETUP},
-    {ScheduleMainWindow::kPrint, IDS_DRAVIK_MENU_PRINT},
-};
-const MenuItem kResultMenu[] = {
-    {ScheduleMainWindow::kModifyResult, IDS_DRAVIK_MENU_MODIFY_RESULT},
-    {ScheduleMainWindow::kDeleteResult, IDS_DRAVIK_MENU_DELETE_RESULT_KEY},
-    kSeparator,
-    {ScheduleMainWindow::kHourScale, IDS_DRAVIK_MENU_HOURS},
-    {ScheduleMainWindow::kDayScale, IDS_DRAVIK_MENU_DAYS},
-    {ScheduleMainWindow::kMonthScale, IDS_DRAVIK_MENU_MONTHS},
-    kSeparator,
-    {ScheduleMainWindow::kDisplayLimit, IDS_DRAVIK_MENU_LIMIT},
-    {ScheduleMainWindow::kResultView, IDS_DRAVIK_MENU_RESULT_VIEW},
-    kSeparator,
-    {ScheduleMainWindow::kPrintSetup, IDS_DRAVIK_MENU_PRINT_SETUP},
-    {ScheduleMainWindow::kPrint, IDS_DRAVIK_MENU_PRINT},
-};
+    {ScheduleMainWindow::kDeleteResult, IDS_DRAVIK_MENU_DELETE_RESULT_KEY}};
+const MenuGroup kScaleGroup = {{ScheduleMainWindow::kHourScale, IDS_DRAVIK_MENU_HOURS},
+                               {ScheduleMainWindow::kDayScale, IDS_DRAVIK_MENU_DAYS},
+                               {ScheduleMainWindow::kMonthScale, IDS_DRAVIK_MENU_MONTHS}};
+const MenuGroup kViewGroup = {{ScheduleMainWindow::kDisplayLimit, IDS_DRAVIK_MENU_LIMIT},
+                              {ScheduleMainWindow::kResultView, IDS_DRAVIK_MENU_RESULT_VIEW}};
+const MenuGroup kPrintGroup = {{ScheduleMainWindow::kPrintSetup, IDS_DRAVIK_MENU_PRINT_SETUP},
+                               {ScheduleMainWindow::kPrint, IDS_DRAVIK_MENU_PRINT}};
 
-HMENU BuildMenu(HINSTANCE instance, const MenuItem* items, size_t count)
+HMENU BuildMenu(HINSTANCE instance, const std::vector<const MenuGroup*>& groups)
 {
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return nullptr;
-    for (size_t i = 0; i < count; ++i) {
-        if (items[i].command == 0) {
-            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-            continue;
+    for (const MenuGroup* group : groups) {
+        if (group != groups.front()) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        for (const MenuItem& item : *group) {
+            std::string text = LoadScheduleString(instance, item.text);
+            if (text.size() > kMenuTextMax) text.resize(kMenuTextMax);
+            AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(item.command), text.c_str());
         }
-        std::string text = LoadScheduleString(instance, items[i].text);
-        if (text.size() > kMenuTextMax) text.resize(kMenuTextMax);
-        AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(items[i].command), text.c_str());
     }
     return menu;
 }
@@ -162,12 +127,13 @@ LRESULT ScheduleArea::OnCreate(HWND hwnd, UINT, WPARAM, LPARAM)
 
 void ScheduleArea::CreateMenus()
 {
-    menus_[AreaMenu::kWithResults] =
-        BuildMenu(instance_, kWithResults, sizeof kWithResults / sizeof kWithResults[0]);
-    menus_[AreaMenu::kWithoutResults] =
-        BuildMenu(instance_, kWithoutResults, sizeof kWithoutResults / sizeof kWithoutResults[0]);
+    menus_[AreaMenu::kWithResults] = BuildMenu(
+        instance_,
+        {&kEditGroup, &kAppointmentGroup, &kResultGroup, &kScaleGroup, &kViewGroup, &kPrintGroup});
+    menus_[AreaMenu::kWithoutResults] = BuildMenu(
+        instance_, {&kEditGroup, &kAppointmentGroup, &kScaleGroup, &kViewGroup, &kPrintGroup});
     menus_[AreaMenu::kResultMenu] =
-        BuildMenu(instance_, kResultMenu, sizeof kResultMenu / sizeof kResultMenu[0]);
+        BuildMenu(instance_, {&kSelectedResultGroup, &kScaleGroup, &kViewGroup, &kPrintGroup});
 }
 
 void ScheduleArea::CreateTips(HWND hwnd)
