@@ -519,14 +519,38 @@ int ScheduleColumns::DeleteAppointment(int columnIndex, int entry)
     return 1;
 }
 
-int ScheduleColumns::CreateResult(const ResultRequest& request)
+ScheduleColumn* ScheduleColumns::ResultTarget(const ResultRequest& request,
+                                              AppointmentRecord* record)
 {
     ScheduleColumn* column = Find(request.column);
-    if (column == nullptr || column->level < ViewRights::kChange) return 0;
+    if (column == nullptr || column->level < ViewRights::kChange) return nullptr;
+    if (request.entry == -1 || !GetRecord(request.column, request.entry, record) ||
+        KeyIsZero(*record))
+        return nullptr;
+    return column;
+}
+
+int ScheduleColumns::StoreResult(const ScheduleColumn& column, AppointmentRecord* record,
+                                 int32_t start, int32_t end, ColumnsFeedback::Failure failure)
+{
+    if (end != 0 && (static_cast<int64_t>(end) - start) / 60 <= 0) return 0;
+    record->op = kOpChange;
+    record->resultStart = start;
+    record->resultEnd = end;
+    if (!StoreWithRetry(column.user, record, failure)) return 0;
+    view_.inAppointments = 0;
+    view_.selItem = -1;
+    view_.selTime = record->resultStart;
+    ApplyChanges();
+    feedback_.NudgeCursor();
+    return 1;
+}
+
+int ScheduleColumns::CreateResult(const ResultRequest& request)
+{
     AppointmentRecord record = {};
-    if (request.entry == -1 || !GetRecord(request.column, request.entry, &record) ||
-        KeyIsZero(record))
-        return 0;
+    ScheduleColumn* column = ResultTarget(request, &record);
+    if (column == nullptr) return 0;
     const bool isPrivate = HasPrivateHeader(record.text);
     if (record.colour == kFrozenColour && !(isPrivate && column->user == owner_)) {
         if (column->level < ViewRights::kFull) {
@@ -546,28 +570,19 @@ int ScheduleColumns::CreateResult(const ResultRequest& request)
                    resultEnd != 0 ? resultEnd : record.end, std::string(), &resultStart,
                    &resultEnd))
         return 0;
-    if (resultEnd != 0 && (static_cast<int64_t>(resultEnd) - resultStart) / 60 <= 0) return 0;
-    record.op = kOpChange;
-    record.resultStart = resultStart;
-    record.resultEnd = resultEnd;
-    if (!StoreWithRetry(column->user, &record, ColumnsFeedback::kResultCreateFailed)) return 0;
-    view_.inAppointments = 0;
-    view_.selItem = -1;
-    view_.selTime = record.resultStart;
-    ApplyChanges();
+    if (!StoreResult(*column, &record, resultStart, resultEnd,
+                     ColumnsFeedback::kResultCreateFailed))
+        return 0;
+    // A result that starts later and runs until now has no box to select.
     if (record.resultEnd == 0 && record.resultStart >= Now()) view_.DropSelection();
-    feedback_.NudgeCursor();
     return 1;
 }
 
 int ScheduleColumns::ChangeResult(const ResultRequest& request)
 {
-    ScheduleColumn* column = Find(request.column);
-    if (column == nullptr || column->level < ViewRights::kChange) return 0;
     AppointmentRecord record = {};
-    if (request.entry == -1 || !GetRecord(request.column, request.entry, &record) ||
-        KeyIsZero(record))
-        return 0;
+    ScheduleColumn* column = ResultTarget(request, &record);
+    if (column == nullptr) return 0;
     const bool isPrivate = HasPrivateHeader(record.text);
     if (record.colour == kFrozenColour && !(isPrivate && column->user == owner_) &&
         column->level < ViewRights::kFull) {
@@ -586,17 +601,8 @@ int ScheduleColumns::ChangeResult(const ResultRequest& request)
                    resultEnd != 0 ? resultEnd : shownEnd, WriterSuffix(*column, record),
                    &resultStart, &resultEnd))
         return 0;
-    if (resultEnd != 0 && (static_cast<int64_t>(resultEnd) - resultStart) / 60 <= 0) return 0;
-    record.op = kOpChange;
-    record.resultStart = resultStart;
-    record.resultEnd = resultEnd;
-    if (!StoreWithRetry(column->user, &record, ColumnsFeedback::kResultChangeFailed)) return 0;
-    view_.inAppointments = 0;
-    view_.selItem = -1;
-    view_.selTime = record.resultStart;
-    ApplyChanges();
-    feedback_.NudgeCursor();
-    return 1;
+    return StoreResult(*column, &record, resultStart, resultEnd,
+                       ColumnsFeedback::kResultChangeFailed);
 }
 
 int ScheduleColumns::DeleteResult(int columnIndex, int entry)

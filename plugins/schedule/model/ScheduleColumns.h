@@ -150,6 +150,12 @@ private:
     LayoutView LayoutViewNow() const;
     // Sends record until it is stored or the user cancels; 1 when stored.
     int StoreWithRetry(int32_t user, AppointmentRecord* record, ColumnsFeedback::Failure failure);
+    // The column and the record behind a result request, when the rights allow a change.
+    ScheduleColumn* ResultTarget(const ResultRequest& request, AppointmentRecord* record);
+    // Stores the record with the result period start..end (end 0: running until now) and
+    // selects the result; 0 for a period of less than a minute or a store not done.
+    int StoreResult(const ScheduleColumn& column, AppointmentRecord* record, int32_t start,
+                    int32_t end, ColumnsFeedback::Failure failure);
     // The text (and colour) of a copy into column: 1, or 0 when the user cancelled.
     int TakeCopiedText(const ScheduleColumn& column, const char* text, uint32_t colour,
                        AppointmentRecord* record);
