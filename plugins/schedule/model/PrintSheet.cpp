@@ -1,6 +1,7 @@
 #include "plugins/schedule/model/PrintSheet.h"
 
 #include "plugins/schedule/model/LocalTime.h"
+#include "plugins/schedule/tabtext/LeadByte.h"
 
 #include <cstdio>
 #include <ctime>
@@ -40,7 +41,10 @@ std::vector<TextListLine> TextListLines(const std::vector<PrintColumn>& columns,
     for (const PrintColumn& column : columns) {
         lines.push_back({"", column.name});
         for (const PrintBox& box : column.boxes)
-            if (Prints(box, resultView)) lines.push_back({TimesOf(box), box.label.substr(0, 120)});
+            if (Prints(box, resultView))
+                lines.push_back({TimesOf(box),
+                                 box.label.substr(
+                                     0, WholeCharacters(box.label.data(), box.label.size(), 120))});
         lines.push_back({"", ""});
     }
     return lines;

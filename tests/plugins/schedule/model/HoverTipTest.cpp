@@ -76,6 +76,11 @@ TEST_F(HoverTipTest, TheTipShowsThePeriodTheWriterAndWhatTheViewerMaySee)
     const std::string long_ = HoverTip::Text({&record, 0, 0, "\n"}, pattern, 0, 0);
     EXPECT_EQ(std::string(120, 'a'), long_.substr(long_.size() - 120));
     EXPECT_EQ('\n', long_[long_.size() - 121]);
+    // A double-byte character across the 120th byte is left out whole.
+    std::memcpy(record.text + 119, "会議", 4);
+    const std::string cut = HoverTip::Text({&record, 0, 0, "\n"}, pattern, 0, 0);
+    EXPECT_EQ(std::string(119, 'a'), cut.substr(cut.size() - 119));
+    EXPECT_EQ('\n', cut[cut.size() - 120]);
     EXPECT_EQ(0u, HoverTip::Text({&record, 0, 0, "\n"}, "平成%y年%m月%d日", 1988, 0)
                       .find("令和08年12月14日 09:00-"));
 }
