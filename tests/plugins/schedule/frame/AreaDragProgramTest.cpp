@@ -3,6 +3,7 @@
 // rights allow, what the drops stored read back from the data folder, and a second PC that
 // sees the change after its tick.
 #include "DravikPc.h"
+#include "QuietStore.h"
 
 #include "foundation/protocol/MainWindowMessages.h"
 #include "host/data/DataItemName.h"
@@ -36,11 +37,6 @@ int32_t TodayAt(int hour, int minute)
                            0);
 }
 
-class Quiet : public StoreFeedback {
-    void SetBusy(int) override {}
-    void AlreadyDeleted() override {}
-};
-
 // The schedule records of a data folder, through data services of their own (other PCs):
 // one that stores (its record keys count on from one start), one per reading.
 struct Folder {
@@ -50,7 +46,7 @@ struct Folder {
     {
         ServiceDataSender sender(kUser, 8, path);
         DataServiceLink link(sender);
-        Quiet quiet;
+        QuietStore quiet;
         AppointmentStore store(link, DataItemName::Build("Schedule"), kUser, quiet);
         store.QueryDay(user, LocalTime::Midnight(TodayAt(12, 0)));
         return store.Records();
@@ -96,7 +92,7 @@ struct Folder {
     std::string path;
     ServiceDataSender sender{kUser, 7, path};
     DataServiceLink link{sender};
-    Quiet quiet;
+    QuietStore quiet;
     AppointmentStore store{link, DataItemName::Build("Schedule"), kUser, quiet};
 };
 
@@ -190,23 +186,6 @@ struct AreaPc : DravikPc {
         Start(password);
         SetWindowPos(mainWindow, HWND_TOPMOST, left, 520, 0, 0, SWP_NOSIZE);
         Pump(200);
-    }
-
-    // The host's next tick, at once.
-    void Tick()
-    {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FETCH_UPDATES, 1, 0, SMTO_NORMAL,
-                            kTimeoutMs, &result);
-        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FIRE_TIMERS, 0, 0, SMTO_NORMAL,
-                            kTimeoutMs, &result);
-    }
-
-    int ColumnWidth() const
-    {
-        RECT client = {};
-        GetClientRect(area, &client);
-        return client.right / 4;  // four columns are visible by default
     }
 
     POINT Screen(int x, int y) const

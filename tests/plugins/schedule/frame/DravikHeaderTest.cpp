@@ -60,7 +60,7 @@ struct Header {
         return client.right;
     }
 
-    int ColumnWidth() const { return ShownBlocks().at(0).width; }
+    int HeaderColumnWidth() const { return ShownBlocks().at(0).width; }
 
     // Presses at header point x (y in the middle), moves by dx in ten steps and releases;
     // before the release, midway runs (the button still held).
@@ -164,7 +164,7 @@ TEST(DravikHeader, DraggingABlockReordersTheColumnsAndTheirAppointments)
     const std::vector<std::string> names = header.Titles();
     ASSERT_EQ(4u, names.size());
     EXPECT_EQ("", names[3]);  // the fourth column shows nobody
-    const int width = header.ColumnWidth();
+    const int width = header.HeaderColumnWidth();
     ASSERT_GT(width, 40);
     auto order = [&](std::vector<int> users) {
         std::vector<std::string> titles;
@@ -256,7 +256,7 @@ TEST(DravikHeader, ABoundaryDragSetsTheShownCountAndTheScrollBar)
         {[](int width) { return width; }, [&](int width) { return client - 1 - width; }, 1},
     };
     for (const auto& drag : drags) {
-        const int width = header.ColumnWidth();
+        const int width = header.HeaderColumnWidth();
         pc.Raise();
         header.Drag(drag.x(width), drag.dx(width));
         ASSERT_TRUE(Eventually([&] {

@@ -1,6 +1,7 @@
 #pragma once
 // One PC running Dravik.DLL in the real Vantor.exe, driven from outside with the messages and
 // the clipboard a user's actions bring.
+#include "foundation/protocol/MainWindowMessages.h"
 #include "support/ProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,24 @@ struct DravikPc {
         Command(kCopy);
         const std::string text = ClipboardScheduleText();
         return text == "other" ? "<none>" : text;
+    }
+
+    // The host's next tick, at once: it fetches the schedule's changes (record kind 1) and
+    // ticks the schedule.
+    void Tick()
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FETCH_UPDATES, 1, 0, SMTO_NORMAL,
+                            kTimeoutMs, &result);
+        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FIRE_TIMERS, 0, 0, SMTO_NORMAL,
+                            kTimeoutMs, &result);
+    }
+
+    int ColumnWidth() const
+    {
+        RECT client = {};
+        GetClientRect(area, &client);
+        return client.right / 4;  // four columns are visible by default
     }
 
     void Close()

@@ -4,6 +4,7 @@
 // build machine's own tools, run through Wine; the pages are counted and looked at. Run by
 // hand without that printer the tests are skipped; under the test command they must run.
 #include "DravikPc.h"
+#include "QuietStore.h"
 
 #include "plugins/schedule/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentStore.h"
@@ -218,10 +219,7 @@ struct PrintPc : DravikPc {
     {
         ServiceDataSender sender(kUser, 9, dataPath);
         DataServiceLink link(sender);
-        class Quiet : public StoreFeedback {
-            void SetBusy(int) override {}
-            void AlreadyDeleted() override {}
-        } quiet;
+        QuietStore quiet;
         AppointmentStore store(link, DataItemName::Build("Schedule"), kUser, quiet);
         const int32_t midnight = LocalTime::Midnight(static_cast<int32_t>(std::time(nullptr)));
         for (int i = 0; i < kAppointments; ++i) {

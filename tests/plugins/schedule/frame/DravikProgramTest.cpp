@@ -2,6 +2,7 @@
 // schedule is driven from outside with the messages and the clipboard a user's actions
 // bring; what it stored is read back from the data folder with the schedule's own model.
 #include "DravikPc.h"
+#include "QuietStore.h"
 #include "DravikSettingsItem.h"
 
 #include "foundation/DataRequest.h"
@@ -32,24 +33,6 @@ struct Pc : DravikPc {
     {
         folder.WriteFile("FERROWYN.INI", "DATA_PATH " + dataPath + "\r\nACCESS_MODE 1\r\n");
         Start();
-    }
-
-    // The host's next tick, at once: it fetches the schedule's changes (record kind 1) and
-    // ticks the schedule.
-    void Tick()
-    {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FETCH_UPDATES, 1, 0, SMTO_NORMAL,
-                            kTimeoutMs, &result);
-        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FIRE_TIMERS, 0, 0, SMTO_NORMAL,
-                            kTimeoutMs, &result);
-    }
-
-    int ColumnWidth() const
-    {
-        RECT client = {};
-        GetClientRect(area, &client);
-        return client.right / 4;  // four columns are visible by default
     }
 };
 
@@ -110,10 +93,7 @@ TEST(DravikProgram, AnAppointmentPastedOnOnePcIsCopiedOnTheOtherAndSettingsFollo
     // In the data folder: the appointment, at 09:00 today for 90 minutes, and the settings.
     ServiceDataSender reader(kUser, 9, dataPath);
     DataServiceLink link(reader);
-    class Quiet : public StoreFeedback {
-        void SetBusy(int) override {}
-        void AlreadyDeleted() override {}
-    } quiet;
+    QuietStore quiet;
     AppointmentStore store(link, DataItemName::Build("Schedule"), kUser, quiet);
     const int32_t midnight = LocalTime::Midnight(static_cast<int32_t>(std::time(nullptr)));
     store.QueryDay(kUser, midnight);
@@ -370,10 +350,7 @@ TEST(DravikProgram, AnAppointmentEnteredInTheDialogIsStored)
 
     ServiceDataSender reader(kUser, 9, dataPath);
     DataServiceLink link(reader);
-    class Quiet : public StoreFeedback {
-        void SetBusy(int) override {}
-        void AlreadyDeleted() override {}
-    } quiet;
+    QuietStore quiet;
     AppointmentStore store(link, DataItemName::Build("Schedule"), kUser, quiet);
     const int32_t midnight = LocalTime::Midnight(static_cast<int32_t>(std::time(nullptr)));
     store.QueryDay(kUser, midnight);
