@@ -193,12 +193,16 @@ TEST(VantorServerMode, AStalledOrMisbehavingServerNeitherHangsNorLosesRecords)
     EXPECT_EQ(0, a.program->WaitForExit());
 }
 
-// A top-level window of the given caption that appears within 20 s, or null.
+// A dialog of the given caption that is shown within 20 s, or null. A dialog is found by its
+// caption while it is still being made; it shows once its initialisation is done, and what is
+// sent to it before then may be undone by that initialisation.
 HWND WaitForWindow(const char* caption)
 {
-    HWND window = nullptr;
-    for (int i = 0; i < 400 && !window; ++i, Sleep(50)) window = FindWindowA("#32770", caption);
-    return window;
+    for (int i = 0; i < 400; ++i, Sleep(50)) {
+        const HWND window = FindWindowA("#32770", caption);
+        if (window && IsWindowVisible(window)) return window;
+    }
+    return nullptr;
 }
 
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
