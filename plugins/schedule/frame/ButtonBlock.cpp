@@ -18,13 +18,10 @@ const WPARAM kRightButton = 2;
 
 int ButtonBlock::Create(int x, int y, int width, int height, HWND parent, HINSTANCE instance)
 {
-    WNDCLASSA cls = {};
-    cls.hInstance = instance;
-    cls.hCursor = LoadCursorA(instance, MAKEINTRESOURCEA(IDCUR_DRAVIK_MOVE));
-    cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-    cls.lpszClassName = "DWndBtnBlock";
-    return ScheduleWindow::Create("DWndBtnBlock", "", WS_VISIBLE, x, y, width, height, parent,
-                                  nullptr, instance, nullptr, &cls);
+    return CreateChild("DWndBtnBlock", 0,
+                       LoadCursorA(instance, MAKEINTRESOURCEA(IDCUR_DRAVIK_MOVE)),
+                       static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)), instance, parent,
+                       {x, y, x + width, y + height});
 }
 
 void ButtonBlock::SetTitle(const char* title)

@@ -6,13 +6,9 @@
 
 int IconButton::Create(int x, int y, int width, int height, HWND parent, HINSTANCE instance)
 {
-    WNDCLASSA cls = {};
-    cls.hInstance = instance;
-    cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-    cls.lpszClassName = "DWndButton";
-    return ScheduleWindow::Create("DWndButton", "", WS_VISIBLE, x, y, width, height, parent,
-                                  nullptr, instance, nullptr, &cls);
+    return CreateChild("DWndButton", 0, LoadCursor(nullptr, IDC_ARROW),
+                       static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)), instance, parent,
+                       {x, y, x + width, y + height});
 }
 
 void IconButton::SetText(const char* text)

@@ -108,13 +108,9 @@ int ScheduleArea::CreateArea(HWND parent, const RECT& place, int id)
 {
     // No class cursor (and no double clicks): the area sets its cursor itself, and a second
     // click on the selected box opens its dialog through the main window.
-    WNDCLASSA cls = {};
-    cls.hInstance = instance_;
-    cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    cls.lpszClassName = "ScheduleWndClass";
-    return Create("ScheduleWndClass", "", WS_VISIBLE, place.left, place.top,
-                  place.right - place.left, place.bottom - place.top, parent,
-                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr, &cls);
+    return CreateChild("ScheduleWndClass", 0, nullptr,
+                       static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), instance_, parent, place,
+                       id);
 }
 
 LRESULT ScheduleArea::OnCreate(HWND hwnd, UINT, WPARAM, LPARAM)

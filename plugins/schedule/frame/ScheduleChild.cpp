@@ -2,20 +2,6 @@
 
 #include <windowsx.h>
 
-int ScheduleChild::CreateChild(const char* className, HBRUSH brush, HWND parent, HINSTANCE instance,
-                               const RECT& place, int id, bool ownCursor)
-{
-    WNDCLASSA cls = {};
-    cls.style = CS_DBLCLKS;
-    cls.hInstance = instance;
-    cls.hCursor = ownCursor ? nullptr : LoadCursor(nullptr, IDC_ARROW);
-    cls.hbrBackground = brush;
-    cls.lpszClassName = className;
-    return Create(className, "", WS_VISIBLE, place.left, place.top, place.right - place.left,
-                  place.bottom - place.top, parent,
-                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr, &cls);
-}
-
 LRESULT ScheduleChild::OnPaint(HWND hwnd, UINT, WPARAM, LPARAM)
 {
     PAINTSTRUCT paint;

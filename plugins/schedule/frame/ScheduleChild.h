@@ -2,12 +2,11 @@
 
 #include "plugins/schedule/frame/ScheduleWindow.h"
 
-// The children of the schedule window that later work fills in (time ruler, appointment
-// area) stand here with their classes and places; they paint and take clicks through the
-// main window.
+// A child of the schedule window that paints and takes clicks and drags through the main
+// window, which holds its state: the time ruler.
 class ScheduleChildHost {
 public:
-    enum Role { kRuler, kArea };
+    enum Role { kRuler };
 
     virtual ~ScheduleChildHost() = default;
     virtual void PaintChild(int role, HDC dc, const RECT& client) = 0;
@@ -20,11 +19,6 @@ public:
 class ScheduleChild : public ScheduleWindow {
 public:
     ScheduleChild(ScheduleChildHost& host, int role) : host_(host), role_(role) {}
-
-    // The child's window of className with the brush, at its place in parent; a class with
-    // ownCursor has no cursor, since the child sets its cursor itself.
-    int CreateChild(const char* className, HBRUSH brush, HWND parent, HINSTANCE instance,
-                    const RECT& place, int id, bool ownCursor = false);
 
 protected:
     LRESULT OnPaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -198,8 +198,9 @@ void ScheduleMainWindow::CreateChildren(HWND hwnd, int width, int height)
     upButton_->Create(0, 0, kRulerWidth, kBarHeight, hwnd, instance_);
     downButton_->Create(0, height - kBarHeight, kRulerWidth, kBarHeight, hwnd, instance_);
     header_->Create(kRulerWidth, 0, width - kRulerWidth, kHeaderHeight, hwnd, kHeaderId);
-    ruler_->CreateChild("TimeWndClass", light, hwnd, instance_,
-                        {0, kHeaderHeight, kRulerWidth, height - kBarHeight}, kRulerId, true);
+    // The ruler's class has no cursor: the ruler sets the cursor of its part itself.
+    ruler_->CreateChild("TimeWndClass", CS_DBLCLKS, nullptr, light, instance_, hwnd,
+                        {0, kHeaderHeight, kRulerWidth, height - kBarHeight}, kRulerId);
     area_->CreateArea(hwnd, {kRulerWidth, kHeaderHeight, width, height - kBarHeight}, kAreaId);
     scrollBar_ = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, kRulerWidth,
                                  height - kBarHeight, width - kRulerWidth, kBarHeight, hwnd,

@@ -38,6 +38,21 @@ const WindowSlotTable& ScheduleWindow::SlotTable()
     return kSlots;
 }
 
+int ScheduleWindow::CreateChild(const char* className, UINT classStyle, HCURSOR cursor,
+                                HBRUSH brush, HINSTANCE instance, HWND parent, const RECT& place,
+                                int id)
+{
+    WNDCLASSA cls = {};
+    cls.style = classStyle;
+    cls.hInstance = instance;
+    cls.hCursor = cursor;
+    cls.hbrBackground = brush;
+    cls.lpszClassName = className;
+    return Create(className, "", WS_VISIBLE, place.left, place.top, place.right - place.left,
+                  place.bottom - place.top, parent,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr, &cls);
+}
+
 int ScheduleWindow::Create(const char* className, const char* windowName, DWORD style, int x, int y,
                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                            void* createParam, const WNDCLASSA* cls)

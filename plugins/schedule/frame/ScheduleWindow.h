@@ -16,6 +16,11 @@ public:
     int Create(const char* className, const char* windowName, DWORD style, int x, int y, int width,
                int height, HWND parent, HMENU menu, HINSTANCE instance, void* createParam,
                const WNDCLASSA* cls);
+    // A visible child at place in parent, of a class of its own registered with classStyle, the
+    // cursor (null: the window sets its cursor itself) and the brush; id is its control id.
+    // 1 when created.
+    int CreateChild(const char* className, UINT classStyle, HCURSOR cursor, HBRUSH brush,
+                    HINSTANCE instance, HWND parent, const RECT& place, int id = 0);
 
 protected:
     const WindowSlotTable& Slots() const override { return SlotTable(); }

@@ -36,14 +36,9 @@ UserHeader::~UserHeader()
 
 int UserHeader::Create(int x, int y, int width, int height, HWND parent, int id)
 {
-    WNDCLASSA cls = {};
-    cls.hInstance = instance_;
-    cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH));
-    cls.lpszClassName = "UserWndClass";
-    return ScheduleWindow::Create("UserWndClass", "", WS_VISIBLE, x, y, width, height, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
-                                  nullptr, &cls);
+    return CreateChild("UserWndClass", 0, LoadCursor(nullptr, IDC_ARROW),
+                       static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)), instance_, parent,
+                       {x, y, x + width, y + height}, id);
 }
 
 ButtonBlock* UserHeader::BlockAt(int index) const
