@@ -10,7 +10,7 @@
 #include "plugins/messages/MessageEntry.h"
 #include "plugins/messages/MessageListModel.h"
 #include "plugins/messages/MessageRecord.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 
 #include <benchmark/benchmark.h>
 

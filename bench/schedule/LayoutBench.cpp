@@ -1,7 +1,7 @@
 // Laying out one column: adding N appointments to its layout and arranging them, for N from
 // 250 to 4,000 (1,000 is the case that counts); the growth over N shows whether it stays near
 // n log n. Run by hand: build/bench/bench/schedule/schedule_layout_bench
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentLayout.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/LocalTime.h"

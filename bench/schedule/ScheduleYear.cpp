@@ -2,7 +2,7 @@
 
 #include "foundation/DataRequest.h"
 #include "host/data/DataItemName.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentCodec.h"
 #include "plugins/schedule/model/LocalTime.h"
 

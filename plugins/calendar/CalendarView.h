@@ -5,8 +5,8 @@
 #include "plugins/calendar/HolidayTable.h"
 #include "plugins/calendar/HolidayTooltips.h"
 #include "plugins/calendar/MonthButtonRepeat.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
-#include "plugins/schedule/datalink/HostWindowSender.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/HostWindowSender.h"
 
 #include <windows.h>
 

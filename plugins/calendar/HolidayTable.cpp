@@ -2,7 +2,7 @@
 
 #include "foundation/ByteOrder.h"
 #include "foundation/DataRequest.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 
 #include <cstring>
 #include <new>

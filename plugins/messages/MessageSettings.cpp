@@ -2,7 +2,7 @@
 
 #include "foundation/ByteOrder.h"
 #include "plugins/messages/ShiftJisCut.h"
-#include "plugins/schedule/usersettings/UserSettings.h"
+#include "plugins/shared/usersettings/UserSettings.h"
 
 namespace {
 

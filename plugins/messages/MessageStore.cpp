@@ -8,7 +8,7 @@
 #include "plugins/messages/MessageEntryRecord.h"
 #include "plugins/messages/MessageListModel.h"
 #include "plugins/messages/NameCache.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "host/data/DataService.h"
-#include "plugins/schedule/datalink/DataMessageSender.h"
-#include "plugins/schedule/datalink/LocalDataSender.h"
+#include "plugins/shared/datalink/DataMessageSender.h"
+#include "plugins/shared/datalink/LocalDataSender.h"
 
 #include <string>
 

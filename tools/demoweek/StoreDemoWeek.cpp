@@ -7,13 +7,13 @@
 //   StoreDemoWeek.exe DATA_FOLDER LIST
 #include "host/data/DataItemName.h"
 #include "host/data/DataService.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
-#include "plugins/schedule/datalink/LocalDataSender.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/LocalDataSender.h"
 #include "plugins/schedule/model/AppointmentCodec.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/LocalTime.h"
-#include "plugins/schedule/tabtext/LeadByte.h"
-#include "plugins/schedule/usersettings/UserSettings.h"
+#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/usersettings/UserSettings.h"
 
 #include <cstdio>
 #include <cstdlib>

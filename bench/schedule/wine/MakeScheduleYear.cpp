@@ -6,9 +6,9 @@
 //   MakeScheduleYear.exe DATA_FOLDER YEAR [SCALE [SHOWN]]
 #include "bench/schedule/ScheduleYear.h"
 #include "host/data/DataService.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
-#include "plugins/schedule/datalink/LocalDataSender.h"
-#include "plugins/schedule/usersettings/UserSettings.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/LocalDataSender.h"
+#include "plugins/shared/usersettings/UserSettings.h"
 
 #include <cstdio>
 #include <cstdlib>

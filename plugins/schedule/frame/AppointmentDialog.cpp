@@ -2,7 +2,7 @@
 
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/schedule/dialogs/DateTimeFields.h"
+#include "plugins/shared/dialogs/DateTimeFields.h"
 #include "plugins/schedule/frame/DravikResources.h"
 #include "plugins/schedule/frame/ScheduleStrings.h"
 

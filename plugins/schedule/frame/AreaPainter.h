@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "plugins/schedule/model/ScheduleColumns.h"
-#include "plugins/schedule/tabtext/TabTextDrawer.h"
+#include "plugins/shared/tabtext/TabTextDrawer.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "plugins/schedule/frame/DialogObject.h"
 
-#include "plugins/schedule/dialogs/DialogCenterer.h"
+#include "plugins/shared/dialogs/DialogCenterer.h"
 
 #include <algorithm>
 #include <utility>

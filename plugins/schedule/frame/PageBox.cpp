@@ -1,7 +1,7 @@
 #include "plugins/schedule/frame/PageBox.h"
 
-#include "plugins/schedule/tabtext/LeadByte.h"
-#include "plugins/schedule/tabtext/TabTextDrawer.h"
+#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/tabtext/TabTextDrawer.h"
 
 #include <cstdlib>
 

@@ -15,9 +15,9 @@
 #include "plugins/schedule/model/ShownUserList.h"
 #include "plugins/schedule/model/ViewRights.h"
 #include "plugins/schedule/model/WriterNames.h"
-#include "plugins/schedule/progress/ProgressDialog.h"
-#include "plugins/schedule/usersettings/HostVersion.h"
-#include "plugins/schedule/usersettings/UserSettings.h"
+#include "plugins/shared/progress/ProgressDialog.h"
+#include "plugins/shared/usersettings/HostVersion.h"
+#include "plugins/shared/usersettings/UserSettings.h"
 
 #include <algorithm>
 #include <cstring>

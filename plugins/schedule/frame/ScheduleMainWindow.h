@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "host/orgselect/OrgWindowSender.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
-#include "plugins/schedule/datalink/HostWindowSender.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/HostWindowSender.h"
 #include "plugins/schedule/frame/AreaPainter.h"
 #include "plugins/schedule/frame/HostWindowMessenger.h"
 #include "plugins/schedule/frame/IconButton.h"

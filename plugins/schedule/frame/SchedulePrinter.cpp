@@ -5,7 +5,7 @@
 #include "plugins/schedule/frame/PageBox.h"
 #include "plugins/schedule/frame/RulerPainter.h"
 #include "plugins/schedule/frame/ScheduleStrings.h"
-#include "plugins/schedule/printsetup/PrintSetupResources.h"
+#include "plugins/shared/printsetup/PrintSetupResources.h"
 
 #include <algorithm>
 #include <utility>

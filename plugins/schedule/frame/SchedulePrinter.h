@@ -4,7 +4,7 @@
 
 #include "plugins/schedule/model/PageRuler.h"
 #include "plugins/schedule/model/PrintSheet.h"
-#include "plugins/schedule/printsetup/PrintSetup.h"
+#include "plugins/shared/printsetup/PrintSetup.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plugins/schedule/frame/ScheduleWindow.h"
-#include "plugins/schedule/tabtext/TabTextDrawer.h"
+#include "plugins/shared/tabtext/TabTextDrawer.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/DataRequest.h"
 #include "host/data/FieldRecord.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 
 #include <cstring>
 

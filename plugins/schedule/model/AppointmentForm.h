@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/schedule/dialogs/DateTimeFields.h"
+#include "plugins/shared/dialogs/DateTimeFields.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/TimeScale.h"
-#include "plugins/schedule/tabtext/LeadByte.h"
+#include "plugins/shared/tabtext/LeadByte.h"
 
 #include <algorithm>
 #include <utility>

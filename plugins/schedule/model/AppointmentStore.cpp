@@ -1,6 +1,6 @@
 #include "plugins/schedule/model/AppointmentStore.h"
 
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/LocalTime.h"
 
 #include <ctime>

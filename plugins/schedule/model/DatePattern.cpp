@@ -1,6 +1,6 @@
 #include "plugins/schedule/model/DatePattern.h"
 
-#include "plugins/schedule/tabtext/LeadByte.h"
+#include "plugins/shared/tabtext/LeadByte.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/DateText.h"
 #include "plugins/schedule/model/LocalTime.h"
-#include "plugins/schedule/tabtext/LeadByte.h"
+#include "plugins/shared/tabtext/LeadByte.h"
 
 #include <algorithm>
 #include <cstdio>

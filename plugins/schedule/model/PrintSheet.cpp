@@ -1,7 +1,7 @@
 #include "plugins/schedule/model/PrintSheet.h"
 
 #include "plugins/schedule/model/LocalTime.h"
-#include "plugins/schedule/tabtext/LeadByte.h"
+#include "plugins/shared/tabtext/LeadByte.h"
 
 #include <cstdio>
 #include <ctime>

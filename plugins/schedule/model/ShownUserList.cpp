@@ -5,7 +5,7 @@
 #include "host/orgselect/OrgCommandSender.h"
 #include "plugins/schedule/model/HostMessageSender.h"
 #include "plugins/schedule/model/ViewRights.h"
-#include "plugins/schedule/usersettings/UserSettings.h"
+#include "plugins/shared/usersettings/UserSettings.h"
 
 #include <algorithm>
 #include <cstring>

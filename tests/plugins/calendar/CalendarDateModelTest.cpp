@@ -3,7 +3,7 @@
 
 #include "FixedClock.h"
 #include "plugins/calendar/HolidayTable.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "plugins/calendar/CalendarDateModel.h"
 #include "plugins/calendar/HolidayTable.h"
 #include "plugins/calendar/LocalDate.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/DialogDriver.h"
 #include "support/MessageBoxDriver.h"
 #include "support/ServiceDataSender.h"

@@ -3,7 +3,7 @@
 
 #include "plugins/calendar/HolidayTable.h"
 #include "plugins/calendar/LocalDate.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 
 #include <gtest/gtest.h>
 

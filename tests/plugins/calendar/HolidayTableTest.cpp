@@ -4,7 +4,7 @@
 #include "plugins/calendar/HolidayTable.h"
 
 #include "foundation/DataRequest.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "plugins/messages/MessageRecord.h"
 #include "plugins/messages/MessageStore.h"
 #include "plugins/messages/NameCache.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>

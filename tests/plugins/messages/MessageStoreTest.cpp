@@ -10,7 +10,7 @@
 #include "plugins/messages/HostQueries.h"
 #include "plugins/messages/MessageEntryRecord.h"
 #include "plugins/messages/NameCache.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>

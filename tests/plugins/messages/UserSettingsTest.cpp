@@ -3,8 +3,8 @@
 #include "plugins/messages/MessageSettings.h"
 
 #include "foundation/DataRequest.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
-#include "plugins/schedule/usersettings/UserSettings.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
+#include "plugins/shared/usersettings/UserSettings.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>

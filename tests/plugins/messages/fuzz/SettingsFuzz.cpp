@@ -1,7 +1,7 @@
 // The window's values read from any settings item: each lands in its range.
 #include "plugins/messages/MessageSettings.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
-#include "plugins/schedule/usersettings/UserSettings.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
+#include "plugins/shared/usersettings/UserSettings.h"
 
 #include "support/FuzzSeeds.h"
 

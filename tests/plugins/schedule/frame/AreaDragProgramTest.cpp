@@ -7,10 +7,10 @@
 
 #include "foundation/protocol/MainWindowMessages.h"
 #include "host/data/DataItemName.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/LocalTime.h"
-#include "plugins/schedule/usersettings/UserSettings.h"
+#include "plugins/shared/usersettings/UserSettings.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>

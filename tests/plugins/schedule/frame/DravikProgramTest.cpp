@@ -9,11 +9,11 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "host/data/DataItemName.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/frame/DravikResources.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/LocalTime.h"
-#include "plugins/schedule/usersettings/UserSettings.h"
+#include "plugins/shared/usersettings/UserSettings.h"
 #include "support/ProgramFolder.h"
 #include "support/ServiceDataSender.h"
 

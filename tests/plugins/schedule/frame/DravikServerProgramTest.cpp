@@ -7,7 +7,7 @@
 #include "foundation/ByteOrder.h"
 #include "host/data/DataItemName.h"
 #include "host/shell/MainWindowCommands.h"
-#include "plugins/schedule/usersettings/UserSettings.h"
+#include "plugins/shared/usersettings/UserSettings.h"
 #include "support/TestDataServer.h"
 
 #include <gtest/gtest.h>

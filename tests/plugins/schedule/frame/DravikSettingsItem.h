@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the tests that run Dravik.DLL in the real program.
-#include "plugins/schedule/datalink/DataServiceLink.h"
-#include "plugins/schedule/usersettings/UserSettings.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
+#include "plugins/shared/usersettings/UserSettings.h"
 #include "support/ProgramFolder.h"
 #include "support/ServiceDataSender.h"
 

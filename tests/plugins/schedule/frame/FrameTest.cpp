@@ -4,8 +4,8 @@
 #include "plugins/schedule/frame/DravikResources.h"
 #include "plugins/schedule/frame/ScheduleStrings.h"
 #include "plugins/schedule/frame/ScheduleWindow.h"
-#include "plugins/schedule/progress/ProgressDialog.h"
-#include "plugins/schedule/tabtext/TabTextDrawer.h"
+#include "plugins/shared/progress/ProgressDialog.h"
+#include "plugins/shared/tabtext/TabTextDrawer.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

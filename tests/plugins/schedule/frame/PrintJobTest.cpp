@@ -3,7 +3,7 @@
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/schedule/frame/SchedulePrinter.h"
-#include "plugins/schedule/printsetup/PrintSetupResources.h"
+#include "plugins/shared/printsetup/PrintSetupResources.h"
 #include "support/BoxRecorder.h"
 #include "support/DialogDriver.h"
 #include "support/TestPrinter.h"

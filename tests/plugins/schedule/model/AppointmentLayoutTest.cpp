@@ -1,7 +1,7 @@
 // The boxes of one column: lanes, the result strip, the display limit, bad records, labels.
 #include "plugins/schedule/model/AppointmentLayout.h"
 
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/LocalTime.h"
 #include "plugins/schedule/model/TimeScale.h"

@@ -6,7 +6,7 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "host/data/DataItemName.h"
 #include "host/data/FieldRecord.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/LocalTime.h"
 #include "support/ServiceDataSender.h"
 

@@ -2,7 +2,7 @@
 // Counts the data messages that a plug-in's model sends, by message, on their way to the
 // real data service.
 
-#include "plugins/schedule/datalink/DataMessageSender.h"
+#include "plugins/shared/datalink/DataMessageSender.h"
 
 #include <map>
 

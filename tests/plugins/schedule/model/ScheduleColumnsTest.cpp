@@ -8,7 +8,7 @@
 #include "host/data/DataItemName.h"
 #include "host/data/OrgFixture.h"
 #include "host/orgselect/FakeOrganisation.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/LocalTime.h"
 #include "plugins/schedule/model/ViewRights.h"

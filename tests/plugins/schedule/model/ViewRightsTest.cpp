@@ -5,9 +5,9 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "host/data/OrgFixture.h"
 #include "host/orgselect/FakeOrganisation.h"
-#include "plugins/schedule/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/HostMessageSender.h"
-#include "plugins/schedule/usersettings/UserSettings.h"
+#include "plugins/shared/usersettings/UserSettings.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>

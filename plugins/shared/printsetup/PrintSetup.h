@@ -1,0 +1,118 @@
+#pragma once
+
+#include <windows.h>
+#include <winspool.h>
+
+#include "plugins/shared/printsetup/PrintGeometry.h"
+#include "plugins/shared/printsetup/PrintSummary.h"
+
+#include <string>
+#include <vector>
+
+// The printer set-up and print-job service of the plug-ins that print: the default printer
+// and its DEVMODE (paper and orientation), the margins, the settings kept per plug-in in the
+// registry, the print, settings and abort dialogs, and the print area in printer pixels. A
+// plug-in derives its printer from it and supplies Prepare.
+//
+// The paper and orientation chosen here live in the DEVMODE this object holds and reach the
+// printer only through the device context made from it: the printer's own defaults, which
+// every other program shares, are never written.
+class PrintSetup {
+public:
+    enum Module { kSchedule = 1, kMessages = 2, kActivity = 3 };
+    // The dialog templates in the module's resources; each plug-in may bring its own, with
+    // the controls of PrintSetupResources.h.
+    struct Templates {
+        int print = 214, settings = 215, abort = 2211;
+    };
+
+    PrintSetup();
+    virtual ~PrintSetup();
+    PrintSetup(const PrintSetup&) = delete;
+    PrintSetup& operator=(const PrintSetup&) = delete;
+
+    // The one PrintSetup of the module that the dialogs work on, or null.
+    static PrintSetup* Current();
+
+    void SetModule(int moduleIndex, HINSTANCE instance, HWND owner);
+    void SetTemplates(const Templates& templates) { templates_ = templates; }
+    // The host's main window: its timers are held while a print or settings dialog is open,
+    // so that no tick reaches the plug-in meanwhile (none: they are not held).
+    void SetTimerHost(HWND host) { timerHost_ = host; }
+
+    int ReadDefaultPrinter();
+    // A device context of the default printer made with the held DEVMODE (read, with the
+    // stored paper and orientation, when none is held); null when there is no printer.
+    HDC CreatePrinterDC();
+    int CheckPrinter();
+    int LoadPrinterInfo();
+    void FreePrinterInfo();
+    bool HasPrinterInfo() const { return info_ != nullptr; }
+    int EditPrinterProperties();
+    void UpdatePaperName();
+
+    int LoadPaperSettings();
+    int LoadMargins();
+    int SavePaperSettings();
+    int SaveMargins();
+
+    void ComputePrintArea(HDC printer);
+    const PrintArea& GetPrintArea() const { return area_; }
+    const PrintMargins& GetMargins() const { return margins_; }
+    void SetMargins(const PrintMargins& margins) { margins_ = margins; }
+    int GetItemCount() const { return itemCount_; }
+    int GetPageCount() const { return pageCount_; }
+    int GetRowsPerPage() const { return rowsPerPage_; }
+    int GetTextHeight() const { return textHeight_; }
+    int GetRowHeight() const { return rowHeight_; }
+    int GetHeaderHeight() const { return headerHeight_; }
+    // The held DEVMODE's orientation and paper size (0 when none is held).
+    int GetOrientation() const;
+    int GetPaperSize() const;
+    void SetPaper(int paperSize, int orientation);
+    // The paper sizes the printer offers (DC_PAPERS), in the driver's order.
+    std::vector<int> SupportedPapers() const;
+
+    // What is to be printed and the page count; non-zero when there is something to print.
+    virtual int Prepare();
+
+    // The print dialog: 1072 (print) or 2 (cancel); the settings dialog: 1 or 2.
+    INT_PTR RunPrintDialog(HWND owner);
+    INT_PTR RunSettingsDialog(HWND owner);
+    std::string SummaryText();
+
+    void BeginAbortDialog(HDC printer, HINSTANCE instance, HWND owner);
+    void ShowPageProgress(int page);
+    int EndAbortDialog();
+
+protected:
+    int error_ = PrintSummary::kNone;
+    int textHeight_ = 0;
+    int itemCount_ = 0;
+    int rowsPerPage_ = 0;
+    PrintArea area_;
+    int pageCount_ = 0;
+    int rowHeight_ = 0;
+    int headerHeight_ = 0;
+    HINSTANCE instance_ = nullptr;
+    HWND owner_ = nullptr;
+
+private:
+    const char* RegistryKeyName() const;
+    DEVMODEA* DevMode() const;
+    // Opening either dialog: the printer, the margins, the stored paper; 1 when read.
+    int LoadAll();
+    // A dialog of the set-up; the host's timers are held from the first one's opening to its
+    // end, also while the settings dialog runs from the print dialog.
+    INT_PTR RunDialog(int templateId, HWND owner, DLGPROC proc);
+
+    BYTE* info_ = nullptr;  // PRINTER_INFO_2 and its DEVMODE in one block
+    char paperName_[64] = "";
+    PrintMargins margins_;
+    char device_[256] = "";
+    char port_[256] = "";
+    int module_ = kSchedule;
+    Templates templates_;
+    HWND timerHost_ = nullptr;
+    int openDialogs_ = 0;
+};
