@@ -11,6 +11,14 @@ out=${FW_BUILD_DIR:-build}
 builds=("$@")
 [ ${#builds[@]} -gt 0 ] || builds=(native win64 win32)
 
+# A compiler cache, when the machine has one, shares objects between work trees of this
+# repository (paths are taken relative to the tree); CI starts from nothing and skips it.
+launcher=()
+if command -v ccache >/dev/null 2>&1 && [ -z "${CI:-}" ]; then
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")} CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
 for b in "${builds[@]}"; do
   case "$b" in
     win64)  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake") ;;
@@ -23,7 +31,7 @@ for b in "${builds[@]}"; do
   if [ ! -f "$out/$b/build.ninja" ]; then
     type=Debug
     [ "$b" = bench ] && type=Release
-    cmake -S . -B "$out/$b" -G Ninja -DCMAKE_BUILD_TYPE=$type "${toolchain[@]}" >/dev/null
+    cmake -S . -B "$out/$b" -G Ninja -DCMAKE_BUILD_TYPE=$type "${toolchain[@]}" "${launcher[@]}" >/dev/null
   fi
   echo "== building $b"
   cmake --build "$out/$b"
