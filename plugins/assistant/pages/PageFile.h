@@ -14,7 +14,9 @@ public:
     PageFile& operator=(const PageFile&) = delete;
 
     int Open(const char* path);
-    void Close();
+    // 1 when the file is closed (or none was open); 0 when the system refused. A Windows
+    // handle then stays held, so that the close can be tried again.
+    int Close();
 
     int GetSize(uint64_t* size);
     // Reads up to count bytes; *got is what came (0 at the end of the file). 0 on an error.

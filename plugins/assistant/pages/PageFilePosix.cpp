@@ -30,12 +30,15 @@ int PageFile::Open(const char* path)
     return 1;
 }
 
-void PageFile::Close()
+int PageFile::Close()
 {
-    if (handle_ != -1) {
-        close(static_cast<int>(handle_));
-        handle_ = -1;
+    if (handle_ == -1) {
+        return 1;
     }
+    // A descriptor is released even when close reports an error, so it is never closed twice.
+    int closed = close(static_cast<int>(handle_));
+    handle_ = -1;
+    return closed == 0 ? 1 : 0;
 }
 
 int PageFile::GetSize(uint64_t* size)

@@ -26,12 +26,16 @@ int PageFile::Open(const char* path)
     return 1;
 }
 
-void PageFile::Close()
+int PageFile::Close()
 {
-    if (handle_ != -1) {
-        CloseHandle(Handle(handle_));
-        handle_ = -1;
+    if (handle_ == -1) {
+        return 1;
     }
+    if (!CloseHandle(Handle(handle_))) {
+        return 0;
+    }
+    handle_ = -1;
+    return 1;
 }
 
 int PageFile::GetSize(uint64_t* size)
