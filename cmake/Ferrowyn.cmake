@@ -22,10 +22,14 @@ if(NOT FW_WINDOWS AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(FW_NATIVE OFF)
 endif()
 option(FW_BENCH "Optimised native build of the benchmarks, without sanitizers" OFF)
+# The native tools that a Windows build runs (tools/helpcontent), built on their own, optimised
+# and without sanitizers or tests.
+option(FW_HOST_TOOLS "Only the build machine's tools that a Windows build runs" OFF)
 set(FW_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz target runs as a test")
 
 set(FW_RUN_TESTS OFF)
-if(NOT FW_FUZZ AND NOT FW_BENCH AND (FW_NATIVE OR CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64"))
+if(NOT FW_FUZZ AND NOT FW_BENCH AND NOT FW_HOST_TOOLS AND
+   (FW_NATIVE OR CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64"))
   set(FW_RUN_TESTS ON)
 endif()
 
@@ -48,7 +52,7 @@ if(FW_WINDOWS)
   # Wine runner for the tests: prefix, locale and display are set up there.
   set(FW_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   set(CMAKE_CROSSCOMPILING_EMULATOR env FW_WINEPREFIX=${FW_WINEPREFIX} ${FW_SOURCE_ROOT}/tools/wine-run.sh)
-elseif(FW_BENCH)
+elseif(FW_BENCH OR FW_HOST_TOOLS)
   add_compile_options(-O2)
   add_compile_definitions(NDEBUG)
 else()

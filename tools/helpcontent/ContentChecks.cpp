@@ -1,0 +1,348 @@
+#include "ContentChecks.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+
+#include "plugins/assistant/DibData.h"
+#include "plugins/assistant/HelpTextFile.h"
+#include "plugins/assistant/Tobrin_AnmBitmap.h"
+#include "plugins/assistant/Tobrin_List.h"
+#include "plugins/assistant/pages/ImageData.h"
+#include "plugins/assistant/pages/Wendle_Html.h"
+
+namespace {
+
+typedef std::vector<std::string> Problems;
+
+std::string Local(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (!path.empty() && path[0] == '/') path.erase(0, 1);
+    return path;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return stat(Local(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::vector<std::string> Lines(const char* text, size_t length)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < length) {
+        const char* cr = static_cast<const char*>(memchr(text + start, '\r', length - start));
+        const size_t end = cr != nullptr ? static_cast<size_t>(cr - text) : length;
+        lines.emplace_back(text + start, end - start);
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    FILE* file = fopen(Local(path).c_str(), "rb");
+    if (file == nullptr) return bytes;
+    uint8_t buffer[65536];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    fclose(file);
+    return bytes;
+}
+
+struct Size {
+    const char* path;
+    int width;
+    int height;
+};
+
+// The pictures whose size the windows rely on: exactly, or at least (hot spots inside).
+const Size kExactSizes[] = {
+    {"help/bitmap/kanban.bmp", 98, 40},
+    {"help/bitmap/blackboard.bmp", 170, 240},
+    {"help/bitmap/DetailSpeak.bmp", 120, 180},
+    {"help/bitmap/DetailSilent.bmp", 120, 180},
+};
+const Size kLeastSizes[] = {
+    {"help/bitmap/CharaSelect.bmp", 327, 264},
+    {"help/bitmap/FirstHelpLevel.bmp", 130, 259},
+};
+
+void CheckPicture(const HelpPictures::Picture& picture, Problems* problems)
+{
+    const std::vector<uint8_t> drawn = picture.pcf ? picture.canvas.Pcf() : picture.canvas.Bmp();
+    const std::vector<uint8_t> file = ReadFile(picture.path);
+    if (file != drawn) {
+        problems->push_back(picture.path + ": not written as drawn");
+        return;
+    }
+    std::vector<uint8_t> rows = picture.canvas.Bmp();
+    rows.erase(rows.begin(), rows.begin() + 14 + 40 + 1024);
+    if (picture.pcf) {
+        Ostra_PCFData reader;
+        if (!reader.Decode(file.data(), file.size()) ||
+            std::vector<uint8_t>(reader.GetPixels(), reader.GetPixels() + reader.GetPixelSize()) !=
+                rows) {
+            problems->push_back(picture.path + ": the page reader does not read it back");
+        }
+        return;
+    }
+    DibData dib;
+    Ostra_DIBData reader;
+    if (!dib.Load(picture.path.c_str()) || dib.GetColourCount() != 256 ||
+        std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetBitsSize()) != rows ||
+        !reader.Decode(file.data(), file.size())) {
+        problems->push_back(picture.path + ": the assistant's or the page reader does not read it back");
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    dib.GetSize(&width, &height);
+    for (const Size& size : kExactSizes) {
+        if (picture.path == size.path && (width != size.width || height != size.height)) {
+            problems->push_back(picture.path + ": not " + std::to_string(size.width) + " x " +
+                                std::to_string(size.height));
+        }
+    }
+    for (const Size& size : kLeastSizes) {
+        if (picture.path == size.path && (width < size.width || height < size.height)) {
+            problems->push_back(picture.path + ": smaller than its hot spots");
+        }
+    }
+}
+
+void CheckAnimation(int character, Problems* problems)
+{
+    const std::string name = "character " + std::to_string(character);
+    Tobrin_AnmBitmap animation;
+    if (!animation.LoadPatterns(character, Tobrin_AnmBitmap::kLive)) {
+        problems->push_back(name + ": its pattern file or a strip does not load");
+        return;
+    }
+    // Every state's pattern is there; talking and the level switches play once.
+    for (int state = 1; state <= 13; ++state) {
+        if (state == 2) continue;
+        const AnimPattern* pattern = animation.PatternForState(state);
+        if (state == 3) continue;  // the idle choice, checked by the count below
+        if (pattern == nullptr) {
+            problems->push_back(name + ": no pattern for state " + std::to_string(state));
+        } else if ((state == 4 || state == 7 || state == 8) && pattern->spec.loopBack != 0) {
+            problems->push_back(name + ": the pattern of state " + std::to_string(state) +
+                                " loops back");
+        }
+    }
+    if (animation.GetIdleCount(Tobrin_AnmBitmap::kLive) < 1) {
+        problems->push_back(name + ": no idle pattern");
+    }
+}
+
+void CheckSpeech(int character, Problems* problems)
+{
+    const std::string path = Tobrin_List::SpeechPath(character);
+    Tobrin_List lists;
+    if (!lists.Load(character, Tobrin_List::kLive)) {
+        problems->push_back(path + ": does not load");
+        return;
+    }
+    const int wanted[4][2] = {{2, 1000}, {3, 3}, {1, 1}, {1, 1}};
+    for (int list = 0; list < 4; ++list) {
+        const int count = lists.GetCount(list, Tobrin_List::kLive);
+        if (count < wanted[list][0] || count > wanted[list][1]) {
+            problems->push_back(path + ": list " + std::to_string(list) + " has " +
+                                std::to_string(count) + " texts");
+        }
+        for (int i = 0; i < count; ++i) {
+            const std::string& text = lists.GetEntry(list, i, Tobrin_List::kLive);
+            const std::vector<std::string> lines = Lines(text.data(), text.size());
+            bool fits = !text.empty() && static_cast<int>(lines.size()) <= ContentChecks::kBalloonLines;
+            for (const std::string& line : lines) fits = fits && line.size() <= ContentChecks::kBalloonLineBytes;
+            if (!fits) {
+                problems->push_back(path + ": text " + std::to_string(i) + " of list " +
+                                    std::to_string(list) + " does not fit the balloon");
+            }
+        }
+    }
+    // A half-width separator inside a text would cut it.
+    HelpTextFile file;
+    file.Read(path.c_str(), "helpcontent");
+    for (const std::string& line : Lines(file.Text(), file.Length())) {
+        const bool separator = line == "," || line == "#";
+        if (!separator && line.find_first_of(",#") != std::string::npos) {
+            problems->push_back(path + ": a half-width ',' or '#' inside a text");
+        }
+    }
+}
+
+bool Digits(const std::string& text, size_t length)
+{
+    if (text.size() != length) return false;
+    for (char c : text) {
+        if (!isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+void CheckBoard(const char* path, Problems* problems)
+{
+    HelpTextFile file;
+    if (!file.Read(path, "helpcontent")) {
+        problems->push_back(std::string(path) + ": does not load");
+        return;
+    }
+    std::vector<std::vector<std::string>> sections(1);
+    for (const std::string& line : Lines(file.Text(), file.Length())) {
+        if (line.compare(0, 2, "//") == 0) continue;
+        if (!line.empty() && line[0] == '/') {
+            problems->push_back(std::string(path) + ": a '/' line");
+        } else if (!line.empty() && line[0] == '\\') {
+            sections.emplace_back();
+        } else {
+            sections.back().push_back(line);
+        }
+    }
+    const std::string name = path;
+    if (sections.size() < 6 || sections[0].size() < 3 || sections[3].size() != 2 * sections[0].size() ||
+        sections[4].empty() || sections[5].size() != sections[4].size()) {
+        problems->push_back(name + ": its sections do not match");
+        return;
+    }
+    for (size_t i = 0; i < sections[4].size(); ++i) {
+        const std::string& key = sections[4][i];
+        if (!Digits(key, 6) || (i > 0 && key <= sections[4][i - 1])) {
+            problems->push_back(name + ": key " + key + " is not six digits in ascending order");
+        }
+        const int subject = std::atoi(key.substr(1, 2).c_str());
+        const int question = std::atoi(key.substr(3, 3).c_str());
+        if (subject < 1 || subject > static_cast<int>(sections[1].size()) || question < 1 ||
+            question > static_cast<int>(sections[2].size())) {
+            problems->push_back(name + ": key " + key + " names a text the file lacks");
+        }
+        if (!Exists("help\\" + sections[5][i] + ".html")) {
+            problems->push_back(name + ": page " + sections[5][i] + " is missing");
+        }
+    }
+    for (size_t topic = 0; topic < sections[0].size(); ++topic) {
+        const int first = std::atoi(sections[3][2 * topic].c_str());
+        const int last = std::atoi(sections[3][2 * topic + 1].c_str());
+        if (first < 0 || last < first || last >= static_cast<int>(sections[4].size()) ||
+            sections[4][first][0] - '0' != static_cast<int>(topic) + 1 ||
+            sections[4][last][0] - '0' != static_cast<int>(topic) + 1) {
+            problems->push_back(name + ": the key range of topic " + std::to_string(topic + 1));
+        }
+    }
+}
+
+void CheckCredits(Problems* problems)
+{
+    const char* path = "help\\text\\StaffRoll.dat";
+    HelpTextFile file;
+    if (!file.Read(path, "helpcontent")) {
+        problems->push_back(std::string(path) + ": does not load");
+        return;
+    }
+    std::string kinds;
+    for (const std::string& line : Lines(file.Text(), file.Length())) {
+        if (line.empty()) continue;
+        const char kind = strchr("!#$%&?/", line[0]) != nullptr ? line[0] : 't';
+        if (kinds.find(kind) == std::string::npos) kinds += kind;
+        if (kind == '$' && !Exists(line.substr(1))) {
+            problems->push_back(std::string(path) + ": its end picture is missing");
+        }
+        if (kind == 't' && std::count(line.begin(), line.end(), ',') != 3) {
+            problems->push_back(std::string(path) + ": a text line without its four fields");
+        }
+    }
+    if (kinds.size() != 8) problems->push_back(std::string(path) + ": not every kind of line");
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The pictures a page names, as paths from the current folder.
+std::vector<std::string> PagePictures(const std::string& page, const std::string& markup)
+{
+    std::vector<std::string> pictures;
+    const std::string upper = Upper(markup);
+    size_t at = 0;
+    while ((at = upper.find("SRC=\"", at)) != std::string::npos) {
+        at += 5;
+        const size_t end = upper.find('"', at);
+        std::string source = markup.substr(at, end - at);
+        std::string folder = page.substr(0, page.rfind('/'));
+        while (source.compare(0, 3, "../") == 0) {
+            source.erase(0, 3);
+            folder = folder.substr(0, folder.rfind('/'));
+        }
+        pictures.push_back(folder + "/" + source);
+    }
+    return pictures;
+}
+
+void CheckPages(const std::vector<std::string>& pages, Problems* problems)
+{
+    std::string seen;
+    for (const std::string& page : pages) {
+        Wendle_Html html(RefString(page.c_str()), nullptr);
+        if (!html.Load() || html.GetRoot() == nullptr) {
+            problems->push_back(page + ": the page reader does not open it");
+            continue;
+        }
+        const std::vector<uint8_t> bytes = ReadFile(page);
+        const std::string markup(bytes.begin(), bytes.end());
+        const std::string upper = Upper(markup);
+        for (const char* tag : {"<H", "<UL", "<OL", "<TABLE", ".BMP\"", ".PCF\""}) {
+            if (upper.find(tag) != std::string::npos && seen.find(tag) == std::string::npos) {
+                seen += tag;
+            }
+        }
+        for (const std::string& picture : PagePictures(page, markup)) {
+            const std::vector<uint8_t> file = ReadFile(picture);
+            Ostra_DIBData bmp;
+            Ostra_PCFData pcf;
+            ImageData& reader = Upper(picture).find(".PCF") != std::string::npos
+                                    ? static_cast<ImageData&>(pcf)
+                                    : static_cast<ImageData&>(bmp);
+            if (file.empty() || !reader.Decode(file.data(), file.size())) {
+                problems->push_back(page + ": picture " + picture + " does not load");
+            }
+        }
+    }
+    for (const char* tag : {"<H", "<UL", "<OL", "<TABLE", ".BMP\"", ".PCF\""}) {
+        if (seen.find(tag) == std::string::npos) {
+            problems->push_back(std::string("no page has ") + tag);
+        }
+    }
+}
+
+}  // namespace
+
+namespace ContentChecks {
+
+std::vector<std::string> Run(const std::vector<HelpPictures::Picture>& pictures,
+                             const std::vector<std::string>& pages)
+{
+    Problems problems;
+    for (const HelpPictures::Picture& picture : pictures) CheckPicture(picture, &problems);
+    for (int character = 0; character < 3; ++character) {
+        CheckAnimation(character, &problems);
+        CheckSpeech(character, &problems);
+    }
+    CheckBoard("help\\beginner\\beginner.dat", &problems);
+    CheckBoard("help\\expert\\expert.dat", &problems);
+    CheckCredits(&problems);
+    CheckPages(pages, &problems);
+    return problems;
+}
+
+}  // namespace ContentChecks
