@@ -208,8 +208,8 @@ void Tobrin_Fukidashi::ResetTalk()
 
 int Tobrin_Fukidashi::Ready() const
 {
-    return window_ != nullptr && owner_ != nullptr && nextButton_ != nullptr &&
-           endButton_ != nullptr && module_ != nullptr;
+    return window_ != nullptr && owner_ != nullptr && IsWindow(nextButton_) &&
+           IsWindow(endButton_) && module_ != nullptr;
 }
 
 void Tobrin_Fukidashi::ShowError(int stringId)

@@ -43,6 +43,7 @@ public:
     int IsVisible() const { return window_ != nullptr && IsWindowVisible(window_); }
     int GetSide() const { return side_; }
     int GetMode() const { return talk_.GetMode(); }
+    const Tobrin_List& GetLists() const { return lists_; }
     const FukidashiGeometry& GetGeometry() const { return geometry_; }
     // The region of a side's shape, new for each call; the caller owns it.
     HRGN MakeRegion(int side) const;

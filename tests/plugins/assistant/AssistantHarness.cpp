@@ -1,0 +1,291 @@
+#include "AssistantHarness.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/DataRequest.h"
+#include "foundation/protocol/MainWindowMessages.h"
+#include "plugins/assistant/pages/PageFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kHostClass[] = "AssistantStandInHost";
+
+}  // namespace
+
+StandInHost::StandInHost(int x, int y, int width, int height)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = Proc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    windowClass.lpszClassName = kHostClass;
+    RegisterClassA(&windowClass);
+    // A popup shown without activation: under Wine without a window manager, destroying the
+    // active window waits two seconds for the focus to move.
+    window_ = CreateWindowExA(0, kHostClass, "Host", WS_POPUP | WS_CLIPCHILDREN,
+                              x, y, width, height, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
+    UpdateWindow(window_);
+}
+
+StandInHost::~StandInHost()
+{
+    if (window_ != nullptr) {
+        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+}
+
+std::vector<StandInHost::Message> StandInHost::Reports() const
+{
+    std::vector<Message> reports;
+    for (const Message& m : messages) {
+        if (m.message < MainWindowMessage::UM_DATA_QUERY ||
+            m.message > MainWindowMessage::UM_DATA_RELEASE_ALL) {
+            reports.push_back(m);
+        }
+    }
+    return reports;
+}
+
+std::string StandInHost::Record(int userId) const
+{
+    const auto found = blocks_.find("Tobrin/" + std::to_string(userId));
+    return found != blocks_.end() ? found->second : "<none>";
+}
+
+LRESULT StandInHost::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    namespace Msg = MainWindowMessage;
+    if (message >= WM_USER) messages.push_back(Message{message, wParam, lParam});
+    DataRequest* request = reinterpret_cast<DataRequest*>(wParam);
+    std::string key;
+    if (message == Msg::UM_DATA_READ_FILE || message == Msg::UM_DATA_WRITE_FILE) {
+        char tag[DataRequest::kTagSize] = "";
+        request->GetTag(tag);
+        key = std::string(tag) + "/" + std::to_string(request->GetKey0());
+    }
+    switch (message) {
+    case Msg::UM_DATA_READ_FILE: {
+        if (noBlock_) return 1;
+        const auto found = blocks_.find(key);
+        if (found == blocks_.end()) return 0;
+        request->AddBlock(found->second.data(), static_cast<unsigned>(found->second.size()));
+        return 1;
+    }
+    case Msg::UM_DATA_WRITE_FILE:
+        if (request->GetBlockCount() < 1) return 0;
+        blocks_[key] = std::string(reinterpret_cast<const char*>(request->GetBlock(0)),
+                                   request->GetBlockLength(0));
+        if (wroteBeforeWindow_ < 0) {
+            wroteBeforeWindow_ = FindWindowExA(window_, nullptr, "assistant", nullptr) == nullptr;
+        }
+        return 1;
+    case Msg::UM_DATA_FREE: request->Clear(); return 1;
+    default: break;
+    }
+    return message >= WM_USER ? 0 : DefWindowProcA(window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK StandInHost::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        StandInHost* host = static_cast<StandInHost*>(create->lpCreateParams);
+        host->window_ = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(host));
+    }
+    StandInHost* host = reinterpret_cast<StandInHost*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (host == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+    return host->Handle(message, wParam, lParam);
+}
+
+int CountingAccess::Close(PageFile& file)
+{
+    if (refused_ < refusalsPerFile) {
+        ++refused_;
+        return 0;
+    }
+    refused_ = 0;
+    return file.Close();
+}
+
+void CountingAccess::Sleep(unsigned)
+{
+    ++sleeps;
+}
+
+namespace AssistantHarness {
+
+namespace {
+
+// Copies a folder with the system's own calls (std::filesystem's are much slower under Wine).
+void CopyFolder(const std::string& from, const std::string& to)
+{
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = entry.cFileName;
+        if (name == "." || name == "..") continue;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            CopyFolder(from + "\\" + name, to + "\\" + name);
+        } else {
+            CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE);
+        }
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+}
+
+}  // namespace
+
+void CopyHelp()
+{
+    std::error_code ignored;
+    fs::remove_all("help", ignored);
+    CopyFolder(FW_HELP_DIR, "help");
+}
+
+void RemoveFile(const std::string& path)
+{
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Pump(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    MSG message;
+    do {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        Sleep(5);
+    } while (GetTickCount() - start < ms);
+}
+
+std::vector<HWND> ThreadWindows(const char* className)
+{
+    struct Search {
+        const char* className;
+        std::vector<HWND> found;
+    } search = {className, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            Search* s = reinterpret_cast<Search*>(data);
+            char name[64] = "";
+            GetClassNameA(window, name, sizeof name);
+            if (strcmp(name, s->className) == 0) s->found.push_back(window);
+            EnumChildWindows(
+                window,
+                [](HWND child, LPARAM inner) -> BOOL {
+                    Search* s2 = reinterpret_cast<Search*>(inner);
+                    char childName[64] = "";
+                    GetClassNameA(child, childName, sizeof childName);
+                    if (strcmp(childName, s2->className) == 0) s2->found.push_back(child);
+                    return TRUE;
+                },
+                data);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<std::string> TobrinLog()
+{
+    std::vector<std::string> lines;
+    std::ifstream in("Log.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t at = line.find("Tobrin ");
+        if (at != std::string::npos) lines.push_back(line.substr(at));
+    }
+    return lines;
+}
+
+void ClearLog()
+{
+    RemoveFile("Log.txt");
+}
+
+std::vector<uint32_t> ClientPixels(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> out(pixels, pixels + static_cast<size_t>(width) * height);
+    for (uint32_t& pixel : out) pixel &= 0x00FFFFFF;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
+uint32_t ScreenPixel(int x, int y)
+{
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+}
+
+int WindowRegionIs(HWND window, HRGN region)
+{
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    int same = GetWindowRgn(window, shape) != ERROR;
+    RECT box = {};
+    RECT other = {};
+    GetRgnBox(region, &box);
+    GetRgnBox(shape, &other);
+    same = same && EqualRect(&box, &other);
+    for (int y = box.top - 1; same && y <= box.bottom; ++y) {
+        for (int x = box.left - 1; same && x <= box.right; ++x) {
+            same = (PtInRegion(region, x, y) != 0) == (PtInRegion(shape, x, y) != 0);
+        }
+    }
+    DeleteObject(shape);
+    return same;
+}
+
+}  // namespace AssistantHarness
