@@ -190,8 +190,8 @@ void LayoutGeometry::ComputeSide()
     }
     if (!withAssistant) return;
     const bool right = arrangement.side == 1;
-    assistant = right ? LayoutRect{area.right - 97, o, area.right, area.bottom}
-                      : LayoutRect{area.left, o, area.left + 97, area.bottom};
+    assistant = right ? LayoutRect{area.right - kAssistantBoxWidth, o, area.right, area.bottom}
+                      : LayoutRect{area.left, o, area.left + kAssistantBoxWidth, area.bottom};
     if (bits == kAssistantBit) {
         helpBack = {area.left, area.top, area.right, o - 2};
     } else {

@@ -76,6 +76,9 @@ public:
     static const int kMaxPanes = 4;
     static const int kScrollButtonHeight = 14;
     static const int kAssistantBoxHeight = 98;
+    // The assistant's window is 98 x 98 (a 96 x 96 picture inside its border); a narrower box
+    // would cut a column off its picture.
+    static const int kAssistantBoxWidth = 98;
 
     // The constructor's arrangement: the one before the registry is read.
     LayoutGeometry();

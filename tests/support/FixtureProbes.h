@@ -21,4 +21,13 @@ const UINT kFetchQuery = WM_USER + 502;
 // "colours <answer> <colour>,<colour>...".
 const UINT kAskDayColours = WM_USER + 503;
 
+// To the page-opener fixture's window (fixture_page_opener), which stands in for the
+// assistant's consultation board: it posts AC_OPEN_PAGE to the assistant window with its own
+// window text as the page name (none when the text is empty), handing the name over as the
+// board does, and logs "page <name>".
+const UINT kOpenAssistantPage = WM_USER + 504;
+// To the same window: it logs "assistant timer 1" when the assistant's animation timer runs,
+// else "assistant timer 0" (and "assistant none" without an assistant window).
+const UINT kAskAssistantTimer = WM_USER + 505;
+
 }  // namespace FixtureProbe

@@ -281,3 +281,37 @@ void ClickPanelLine(HWND panel, int line)
 {
     PostMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 15 + 30 * line + 10));
 }
+
+namespace {
+
+struct ButtonSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchButton(HWND window, LPARAM lParam)
+{
+    ButtonSearch* search = reinterpret_cast<ButtonSearch*>(lParam);
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpiA(className, "Button") != 0 || GetDlgCtrlID(window) != search->id) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND FindToolButton(HWND mainWindow, int id)
+{
+    ButtonSearch search = {id, nullptr};
+    EnumChildWindows(mainWindow, MatchButton, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool PressToolButton(HWND mainWindow, int id)
+{
+    const HWND button = FindToolButton(mainWindow, id);
+    if (button == nullptr) return false;
+    SendMessageA(mainWindow, WM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(button));
+    return true;
+}

@@ -156,12 +156,13 @@ TEST(LayoutGeometry, SidePanesStackAboveTheAssistantBox)
     EXPECT_TRUE((LayoutRect{703, 0, 800, 600}) == geometry.sideArea);
     EXPECT_TRUE((LayoutRect{703, 0, 800, 249}) == geometry.organisation);
     EXPECT_TRUE((LayoutRect{703, 251, 800, 500}) == geometry.calendar);
-    EXPECT_TRUE((LayoutRect{703, 502, 800, 600}) == geometry.assistant);
+    // The assistant's box is its window's 98 pixels wide.
+    EXPECT_TRUE((LayoutRect{702, 502, 800, 600}) == geometry.assistant);
 
     geometry.SetSide(0);
     geometry.Compute(6, false, false);
     EXPECT_EQ(134, geometry.arrangement.splitterX);
-    EXPECT_TRUE((LayoutRect{37, 502, 134, 600}) == geometry.assistant);
+    EXPECT_TRUE((LayoutRect{37, 502, 135, 600}) == geometry.assistant);
     EXPECT_EQ(geometry.sideArea.Width(), 97);
 
     // The assistant alone: the help backdrop fills the area above it.

@@ -153,6 +153,11 @@ void CopyHelp()
     CopyFolder(FW_HELP_DIR, "help");
 }
 
+void CopyHelpTo(const std::string& folder)
+{
+    CopyFolder(FW_HELP_DIR, folder);
+}
+
 void RemoveFile(const std::string& path)
 {
     std::error_code ignored;

@@ -74,8 +74,10 @@ private:
 
 namespace AssistantHarness {
 
-// The build's help folder copied to "help" in the working directory (replacing what was there).
+// The build's help folder copied to "help" in the working directory (replacing what was there),
+// or into the folder given.
 void CopyHelp();
+void CopyHelpTo(const std::string& folder);
 void RemoveFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);

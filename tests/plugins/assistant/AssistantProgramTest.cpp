@@ -1,0 +1,432 @@
+// Tobrin.DLL in the real Vantor.exe under Wine, with the build's help folder and the page-opener
+// fixture as the plug-in: the character animating in its pane and chatting towards the plug-in
+// area, the help button, F1 and the pane's side, pages in the help frame, the record on this PC
+// and another, the boxes of missing files, and a hidden start.
+#include "plugins/assistant/DibData.h"
+#include "plugins/assistant/Tobrin_Assistant.h"
+
+#include "host/shell/MainWindowCommands.h"
+#include "plugins/assistant/AssistantHarness.h"
+#include "support/FixtureProbes.h"
+#include "support/ProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace AssistantHarness;
+namespace Msg = MainWindowMessage;
+
+namespace {
+
+const DWORD kTimeoutMs = 20000;
+const char kRecordFile[] = "Data\\10002\\Tobrin";
+const uint32_t kBalloonColour = 0xFFFFAA;
+
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = kTimeoutMs)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        if (condition()) return true;
+        Sleep(50);
+    }
+    return condition();
+}
+
+HWND TopLevelOf(HWND anyWindow, const char* className)
+{
+    struct Search {
+        DWORD process;
+        const char* className;
+        HWND found;
+    } search = {0, className, nullptr};
+    GetWindowThreadProcessId(anyWindow, &search.process);
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            Search* s = reinterpret_cast<Search*>(data);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            char name[64] = "";
+            GetClassNameA(window, name, sizeof name);
+            if (process != s->process || strcmp(name, s->className) != 0) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The 96 x 96 cells of a character's strips, as 0x00RRGGBB pixels row by row.
+std::set<std::vector<uint32_t>> CellsOf(const char* folder)
+{
+    std::set<std::vector<uint32_t>> cells;
+    WIN32_FIND_DATAA entry;
+    const std::string base = std::string(FW_HELP_DIR) + "\\bitmap\\" + folder + "\\";
+    HANDLE search = FindFirstFileA((base + "*.bmp").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return cells;
+    do {
+        DibData strip;
+        if (!strip.Load((base + entry.cFileName).c_str())) continue;
+        int width = 0;
+        int height = 0;
+        strip.GetSize(&width, &height);
+        const size_t stride = (static_cast<size_t>(width) + 3) & ~static_cast<size_t>(3);
+        for (int top = 0; top + 96 <= height; top += 96) {
+            for (int left = 0; left + 96 <= width; left += 96) {
+                std::vector<uint32_t> cell;
+                for (int y = top; y < top + 96; ++y) {
+                    for (int x = left; x < left + 96; ++x) {
+                        const unsigned char* e =
+                            strip.GetColourTable() + 4 * strip.GetBits()[(height - 1 - y) * stride + x];
+                        cell.push_back((e[2] << 16) | (e[1] << 8) | e[0]);
+                    }
+                }
+                cells.insert(cell);
+            }
+        }
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return cells;
+}
+
+// One PC: a program folder with Tobrin.DLL, help and the page-opener fixture.
+struct Pc {
+    Pc(const std::string& name, const char* record, const std::string& dataPath = "",
+       const std::function<void(const ProgramFolder&)>& prepare = nullptr)
+        : folder(name), program(Prepared(folder, record, dataPath, prepare))
+    {
+    }
+    ~Pc()
+    {
+        if (mainWindow) PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+        program.WaitForExit(kTimeoutMs);
+    }
+
+    static const ProgramFolder& Prepared(const ProgramFolder& folder, const char* record,
+                                         const std::string& dataPath,
+                                         const std::function<void(const ProgramFolder&)>& prepare)
+    {
+        folder.AddFixture("fixture_page_opener", "Sample.DLL");
+        CopyFileA(FW_TOBRIN_DLL, (folder.Path() + "\\SYS\\Tobrin.DLL").c_str(), FALSE);
+        CopyHelpTo(folder.Path() + "\\help");
+        folder.DeleteValue("RATIO");
+        if (record != nullptr) {
+            CreateDirectoryA((folder.Path() + "\\Data\\10002").c_str(), nullptr);
+            folder.WriteFile(kRecordFile, record);
+        }
+        if (!dataPath.empty()) {
+            folder.WriteFile("FERROWYN.INI", "DATA_PATH " + dataPath + "\r\nACCESS_MODE 1\r\n");
+        }
+        if (prepare) prepare(folder);
+        return folder;
+    }
+
+    bool LogOn(const char* password = DemoLogon::kPassword)
+    {
+        if (program.LogOn(password)) mainWindow = program.WaitForMainWindow();
+        Find();
+        return mainWindow != nullptr;
+    }
+    void Find()
+    {
+        if (!mainWindow) return;
+        assistant = FindWindowExA(mainWindow, nullptr, "assistant", nullptr);
+        plugin = FindWindowExA(mainWindow, nullptr, "FixturePlugin_Sample", nullptr);
+    }
+    HWND Balloon() const { return TopLevelOf(mainWindow, "fukidashi"); }
+    HWND Frame() const { return TopLevelOf(mainWindow, "ContentsWindow"); }
+
+    // The last line of the fixture's log that starts with the text, or "".
+    std::string WaitForLine(const std::string& prefix, size_t after = 0) const
+    {
+        const std::string start = "Sample " + prefix;
+        std::string found;
+        WaitFor([&] {
+            const std::vector<std::string> log = folder.FixtureLog();
+            for (size_t i = log.size(); i > after; --i) {
+                if (log[i - 1].rfind(start, 0) == 0) {
+                    found = log[i - 1].substr(7);
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+    std::string TimerState()
+    {
+        const size_t before = folder.FixtureLog().size();
+        PostMessageA(plugin, FixtureProbe::kAskAssistantTimer, 0, 0);
+        return WaitForLine("assistant", before);
+    }
+    void OpenPage(const char* name)
+    {
+        const size_t before = folder.FixtureLog().size();
+        SetWindowTextA(plugin, name);
+        PostMessageA(plugin, FixtureProbe::kOpenAssistantPage, 0, 0);
+        WaitForLine("page", before);
+    }
+    bool Command(int id) { return PressToolButton(mainWindow, id); }
+
+    ProgramFolder folder;
+    VantorProcess program;
+    HWND mainWindow = nullptr;
+    HWND assistant = nullptr;
+    HWND plugin = nullptr;
+};
+
+std::string StoredRecord(const std::string& dataFolder)
+{
+    std::ifstream in(dataFolder + "\\10002\\Tobrin", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+RECT RectOf(HWND window)
+{
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+TEST(AssistantProgram, TheCharacterAnimatesInItsPaneAndChatsTowardsThePlugIns)
+{
+    Pc pc("assistant_animates", "000100000001");
+    ASSERT_TRUE(pc.LogOn());
+    ASSERT_TRUE(pc.assistant);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(pc.assistant) != 0; }));
+    const RECT own = RectOf(pc.assistant);
+    EXPECT_EQ(98, own.right - own.left);
+    EXPECT_EQ(98, own.bottom - own.top);
+    RECT client = {};
+    GetClientRect(pc.mainWindow, &client);
+    POINT corner = {client.right, client.bottom};
+    ClientToScreen(pc.mainWindow, &corner);
+    EXPECT_LE(own.right, corner.x);
+    EXPECT_GT(own.left, corner.x - 200) << "the pane on the right";
+    EXPECT_EQ(corner.y, own.bottom) << "at the bottom of the desktop";
+
+    // Its client area is one cell of Nokri's strips, pixel for pixel, and soon another.
+    const std::set<std::vector<uint32_t>> cells = CellsOf("Nokri");
+    ASSERT_FALSE(cells.empty());
+    // A test reads another program's windows from the screen only some seconds after they
+    // first show under Wine.
+    EXPECT_TRUE(WaitFor([&] { return cells.count(ClientPixels(pc.assistant)) == 1; }, 15000));
+    const std::vector<uint32_t> first = ClientPixels(pc.assistant);
+    EXPECT_TRUE(WaitFor([&] { return ClientPixels(pc.assistant) != first; }, 5000));
+    EXPECT_EQ(1u, cells.count(ClientPixels(pc.assistant)));
+
+    // Left idle, it chats in a balloon left of it, towards the plug-in area.
+    SetCursorPos(5, 5);
+    ASSERT_TRUE(WaitFor([&] { return pc.Balloon() && IsWindowVisible(pc.Balloon()); }, 40000));
+    const HWND balloon = pc.Balloon();
+    const RECT box = RectOf(balloon);
+    EXPECT_EQ(own.left + 8, box.right);
+    EXPECT_EQ(own.top + 35, box.top);
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, GetWindowRgn(balloon, shape));
+    RECT bounds = {};
+    GetRgnBox(shape, &bounds);
+    EXPECT_EQ(5, bounds.top);
+    EXPECT_EQ(box.right - box.left - 1, bounds.right) << "the tail reaches the right edge";
+    EXPECT_TRUE(PtInRegion(shape, 30, 40));
+    EXPECT_FALSE(PtInRegion(shape, 2, 2));
+    DeleteObject(shape);
+    // Its pixels follow its region: its colour inside, what lies beneath outside.
+    EXPECT_EQ(kBalloonColour, ScreenPixel(box.left + 30, box.bottom - 14));
+    EXPECT_NE(kBalloonColour, ScreenPixel(box.left + 2, box.top + 2));
+    // At the next end of a pattern it hides again.
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(balloon); }, 15000));
+
+    // The mouse in the balloon hides it.
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(balloon) != 0; }, 40000));
+    SetCursorPos(box.left + 40, box.top + 20);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(balloon); }, 2000));
+    SetCursorPos(5, 5);
+
+    // Input at the desktop holds the chatter until the host reports the user idle again.
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(balloon) != 0; }, 40000));
+    PostMessageA(pc.mainWindow, WM_KEYDOWN, VK_SHIFT, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(balloon); }, 2000));
+    EXPECT_FALSE(WaitFor([&] { return IsWindowVisible(balloon) != 0; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(balloon) != 0; }, 40000));
+}
+
+TEST(AssistantProgram, TheHelpButtonAndF1HideAndShowItAndThePaneSideMovesTheBalloonAcross)
+{
+    Pc pc("assistant_button", "000200000001");
+    ASSERT_TRUE(pc.LogOn());
+    ASSERT_TRUE(pc.assistant);
+    ASSERT_TRUE(pc.plugin);
+    EXPECT_EQ("assistant timer 1", pc.TimerState());
+    ASSERT_TRUE(pc.Command(Msg::kCommandAssistantPane));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(pc.assistant); }));
+    EXPECT_EQ("assistant timer 0", pc.TimerState());
+    pc.Command(Msg::kCommandAssistantPane);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(pc.assistant) != 0; }));
+    EXPECT_EQ("assistant timer 1", pc.TimerState());
+    pc.Command(Msg::kCommandAssistantPane);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(pc.assistant); }));
+    PostMessageA(pc.mainWindow, WM_KEYDOWN, VK_F1, 0);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(pc.assistant) != 0; }));
+    EXPECT_EQ("assistant timer 1", pc.TimerState());
+
+    // The panes to the left: the balloon then opens right of the character.
+    PostMessageA(pc.mainWindow, WM_SYSCOMMAND, Msg::kSysPanesLeft, 0);
+    RECT client = {};
+    GetClientRect(pc.mainWindow, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(pc.mainWindow, &origin);
+    ASSERT_TRUE(WaitFor([&] { return RectOf(pc.assistant).left < origin.x + 200; }));
+    SetCursorPos(5, 5);
+    ASSERT_TRUE(WaitFor([&] { return pc.Balloon() && IsWindowVisible(pc.Balloon()); }, 40000));
+    EXPECT_EQ(RectOf(pc.assistant).right - 8, RectOf(pc.Balloon()).left);
+}
+
+TEST(AssistantProgram, PagesOpenInTheHelpFrameAndWalkItsHistory)
+{
+    Pc pc("assistant_pages", "000100000001");
+    ASSERT_TRUE(pc.LogOn());
+    ASSERT_TRUE(pc.plugin);
+    pc.OpenPage("beginner\\b_view");
+    ASSERT_TRUE(WaitFor([&] { return pc.Frame() && IsWindowVisible(pc.Frame()); }));
+    const HWND frame = pc.Frame();
+    char title[64] = "";
+    GetWindowTextA(frame, title, sizeof title);
+    EXPECT_STREQ("FERROWYN 相談", title);
+    const RECT place = RectOf(frame);
+    EXPECT_EQ(520, place.right - place.left);
+    EXPECT_EQ(600, place.bottom - place.top);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN) / 2 - 260, place.left);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN) / 2 - 300, place.top);
+    const HWND back = GetDlgItem(frame, 101);
+    const HWND forward = GetDlgItem(frame, 100);
+    EXPECT_FALSE(IsWindowEnabled(back));
+    pc.OpenPage("beginner\\b_read");
+    EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(back) != 0; }));
+    PostMessageA(frame, WM_COMMAND, 101, 0);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(forward) && !IsWindowEnabled(back); }));
+    PostMessageA(frame, WM_COMMAND, 100, 0);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(back) && !IsWindowEnabled(forward); }));
+    // The close box hides it; the next page starts a new history.
+    PostMessageA(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(frame); }));
+    EXPECT_TRUE(IsWindow(frame));
+    pc.OpenPage("expert\\e_attach");
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(frame) != 0; }));
+    EXPECT_FALSE(IsWindowEnabled(back));
+}
+
+TEST(AssistantProgram, TheRecordOfAFirstRunComesBackOnThisPcAndAnother)
+{
+    std::string sharedData;
+    {
+        Pc a("assistant_pc_a", nullptr);
+        ASSERT_TRUE(a.LogOn());
+        sharedData = a.folder.Path() + "\\Data";
+        // The first start's windows come with the talk with the user: no assistant yet.
+        EXPECT_EQ(nullptr, a.assistant);
+        EXPECT_EQ("000000000001", a.folder.ReadFile(kRecordFile));
+    }
+    {
+        Pc b("assistant_pc_b", nullptr, sharedData);
+        ASSERT_TRUE(b.LogOn());
+        ASSERT_TRUE(b.assistant);
+        EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(b.assistant) != 0; }));
+    }
+    EXPECT_EQ("000100000001", StoredRecord(sharedData)) << "level 0 read back as a beginner";
+    {
+        Pc a("assistant_pc_a2", "000200010001");
+        ASSERT_TRUE(a.LogOn());
+        sharedData = a.folder.Path() + "\\Data";
+    }
+    {
+        Pc b("assistant_pc_b2", nullptr, sharedData);
+        ASSERT_TRUE(b.LogOn());
+        ASSERT_TRUE(b.assistant);
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(b.assistant) != 0; }));
+        const std::set<std::vector<uint32_t>> man = CellsOf("man");
+        EXPECT_TRUE(WaitFor([&] { return man.count(ClientPixels(b.assistant)) == 1; }, 15000))
+            << "character 1 on PC B";
+    }
+    EXPECT_EQ("000200010001", StoredRecord(sharedData));
+}
+
+TEST(AssistantProgram, MissingFilesGiveTheirBoxesAndLogLines)
+{
+    struct Case {
+        const char* name;
+        const char* folder;
+        const char* record;
+        const char* remove;
+        const char* box;
+        bool assistant;
+        const char* log;
+        const char* stored;
+    } cases[] = {
+        {"no help folder", "assistant_no_help", "000100000001", "help",
+         "ヘルプを起動出来ません。\nパソコンが不安定なため、再起動して下さい。", false,
+         "Tobrin Tobrin_Assistant(10)", "000100000001"},
+        {"the stored character's patterns", "assistant_no_man", "000100010001",
+         "help\\bitmap\\man\\m_patarndata.dat",
+         "前回のキャラクタで立ち上げられません。\n再インストールすれば元に戻ります。", true,
+         "Tobrin Tobrin_AnmBitmap(1)", "000100020001"},
+        {"no usable character", "assistant_no_speech", "000100000001", "speech",
+         "ヘルプを起動出来ません。\nパソコンが不安定なため、再起動して下さい。", false,
+         "Tobrin Tobrin_Assistant(20)", "000100000001"},
+    };
+    for (const Case& c : cases) {
+        Pc pc(c.folder, c.record, "", [&](const ProgramFolder& folder) {
+                  const std::string path = folder.Path() + "\\";
+                  if (std::string(c.remove) == "speech") {
+                      for (const char* f : {"Nokrispeech", "manspeech", "womanspeech"}) {
+                          DeleteFileA((path + "help\\text\\" + f + ".dat").c_str());
+                      }
+                  } else if (std::string(c.remove) == "help") {
+                      std::error_code ignored;
+                      std::filesystem::remove_all(path + "help", ignored);
+                  } else {
+                      DeleteFileA((path + c.remove).c_str());
+                  }
+              });
+        ASSERT_TRUE(pc.program.LogOn()) << c.name;
+        VantorProcess::Box box;
+        ASSERT_TRUE(pc.program.AnswerBox(&box)) << c.name;
+        EXPECT_EQ(c.box, box.text) << c.name;
+        EXPECT_EQ("FERROWYN 通知", box.caption) << c.name;
+        pc.mainWindow = pc.program.WaitForMainWindow();
+        pc.Find();
+        ASSERT_TRUE(pc.mainWindow) << c.name;
+        EXPECT_EQ(c.assistant, pc.assistant != nullptr) << c.name;
+        EXPECT_NE(std::string::npos, pc.folder.ReadFile("Log.txt").find(c.log)) << c.name;
+        PostMessageA(pc.mainWindow, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, pc.program.WaitForExit(kTimeoutMs)) << c.name;
+        pc.mainWindow = nullptr;
+        EXPECT_EQ(c.stored, pc.folder.ReadFile(kRecordFile)) << c.name;
+    }
+}
+
+TEST(AssistantProgram, AUserWhosePaneIsHiddenGetsTheDesktopWithoutTheTimer)
+{
+    Pc pc("assistant_hidden", "000100000001", "", [](const ProgramFolder& folder) {
+        // The desktop's arrangement with the assistant's pane off (pane bits 3).
+        const int32_t arrangement[8] = {3, 0, 500, 500, 666, 600, 1, 500};
+        unsigned char bytes[32];
+        for (int i = 0; i < 32; ++i) bytes[i] = static_cast<unsigned char>(arrangement[i / 4] >> (8 * (i % 4)));
+        folder.WriteBinary("RATIO", bytes, sizeof bytes);
+    });
+    ASSERT_TRUE(pc.LogOn());
+    ASSERT_TRUE(pc.assistant);
+    EXPECT_TRUE(IsWindowVisible(pc.mainWindow));
+    EXPECT_FALSE(IsWindowVisible(pc.assistant));
+    EXPECT_EQ("assistant timer 0", pc.TimerState());
+    pc.Command(Msg::kCommandAssistantPane);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(pc.assistant) != 0; }));
+    EXPECT_EQ("assistant timer 1", pc.TimerState());
+}
+
+}  // namespace
