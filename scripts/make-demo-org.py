@@ -5,7 +5,8 @@ Usage: make-demo-org.py DATA_FOLDER
 
 Creates (or replaces) SECTION10, USER10, RELATION10 and AUTHOR10 in DATA_FOLDER, byte for
 byte as the program saves them, the holiday table "calendar" of the calendar (the national
-holidays of fixed date and the company's own days, 2020 to 2029), and the logon slot file
+holidays of fixed date and the company's own days, 2020 to 2029), every user's assistant
+settings "<user id>/Tobrin" (so that no first start asks anything), and the logon slot file
 LOGON with 20 free slots: code page 932 text, CR LF line ends, ids in ascending order,
 passwords and text 5 escaped (every byte preceded by 0x81), relations in the order of the
 depth-first walk from the root. The users and passwords are listed in
@@ -159,6 +160,14 @@ def holiday_file():
     return block
 
 
+# The assistant's settings of every user, as the assistant writes them: "000%d000%d000%d" of
+# help level (1 beginner), character (the three in turn from 10002: 0 Nokri, 1 the man, 2 the
+# woman) and speak mode (1 chatter on).
+def assistant_records():
+    return {"%d/Tobrin" % user: b"0001000%d0001" % ((index + 2) % 3)
+            for index, (user, *_) in enumerate(USERS)}
+
+
 # The demo week: appointments of the demo users on the five days around the day the demo is
 # made, for tools/demoweek (StoreDemoWeek.exe), which stores them through the program's own
 # data service and record codec. (user, day from today, start, end, colour, private,
@@ -210,10 +219,12 @@ def demo_files():
         "AUTHOR10": AUTHORITIES,
         "LOGON": logon_file(),
         "calendar": holiday_file(),
+        **assistant_records(),
     }
 
 
 def write(path, content):
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
     with open(path, "wb") as out:
         out.write(content)
 
@@ -228,8 +239,14 @@ def main(argv):
     if len(argv) == 4 and argv[1] == "--only" and argv[2] in files:
         write(os.path.join(argv[3], argv[2]), files[argv[2]])
         return 0
+    # --only Tobrin: every user's assistant settings.
+    if len(argv) == 4 and argv[1] == "--only" and argv[2] == "Tobrin":
+        for name, content in assistant_records().items():
+            write(os.path.join(argv[3], name), content)
+        return 0
     if len(argv) != 2:
-        print("usage: make-demo-org.py [--only NAME] DATA_FOLDER | --week FILE", file=sys.stderr)
+        print("usage: make-demo-org.py [--only NAME|Tobrin] DATA_FOLDER | --week FILE",
+              file=sys.stderr)
         return 2
     folder = argv[1]
     os.makedirs(folder, exist_ok=True)

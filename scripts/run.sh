@@ -44,6 +44,11 @@ fi
 if [ ! -f "$root/demo/Data/calendar" ]; then
   python3 scripts/make-demo-org.py --only calendar demo/Data
 fi
+# A demo folder from before the assistant gets its users' assistant settings alone (help\ and
+# SYS\Tobrin.DLL come with the install above).
+if [ ! -f "$root/demo/Data/10002/Tobrin" ]; then
+  python3 scripts/make-demo-org.py --only Tobrin demo/Data
+fi
 # The schedule plug-in (Dravik.DLL, installed above) stands first; until the other plug-ins
 # are built, a copy of the tests' stand-in plug-in shows an empty pane in the second place,
 # and another stands in for the organisation pane. Dravik.DLL took the first stand-in's place.
@@ -122,8 +127,11 @@ if [ -z "$main" ]; then
 fi
 sleep 1
 import -display "$DISPLAY" -window root "$screenshot"
+# A second shot a moment later: the assistant's character shows another frame.
+sleep 0.6
+import -display "$DISPLAY" -window root "${screenshot%.png}-2.png"
 echo "desktop: $(xdotool getwindowname "$main")"
-echo "screenshot: $screenshot"
+echo "screenshot: $screenshot and ${screenshot%.png}-2.png"
 if [ -n "$had_display" ]; then
   wait "$program" || true
 else

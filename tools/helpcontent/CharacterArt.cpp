@@ -219,7 +219,8 @@ std::vector<StripSpec> Strips(int character)
     return {
         {prefix + "idle1.bmp",
          {P(E::kOpen, E::kSmile, E::kDown, E::kDown), P(E::kHalf, E::kSmile, E::kDown, E::kDown),
-          P(E::kClosed, E::kSmile, E::kDown, E::kDown)}},
+          P(E::kClosed, E::kSmile, E::kDown, E::kDown),
+          P(E::kOpen, E::kSmile, E::kDown, E::kDown, 2)}},
         {prefix + "idle2.bmp",
          {P(E::kOpen, E::kFlat, E::kDown, E::kDown), P(E::kLookLeft, E::kFlat, E::kOut, E::kDown),
           P(E::kLookRight, E::kFlat, E::kDown, E::kOut),
