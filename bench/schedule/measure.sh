@@ -63,18 +63,7 @@ per_run=1
 [ "$mode" = drag ] && per_run=2
 for i in $(seq 0 "$runs"); do
   before=$(lines)
-  "$root/tools/wine-run.sh" Vantor.exe >/dev/null 2>&1 &
-  program=$!
-  first=$(fw_wait_for_first_window)
-  if [ "${first%% *}" != logon ]; then
-    echo "run $i: the logon dialog did not appear" >&2
-    exit 1
-  fi
-  dialog=${first#* }
-  xdotool windowfocus --sync "$dialog"
-  xdotool type --delay 20 bench01
-  xdotool key Return
-  main=$(fw_wait_for_desktop)
+  fw_bench_logon bench01 || exit 1
   for _ in $(seq 1 600); do
     [ "$(lines)" -ge $((before + per_run)) ] && break
     sleep 0.1

@@ -7,17 +7,20 @@
 #   desktop        from Enter in the dialog to the main window shown with the splash gone.
 # Windows are found with xwininfo every 10 ms. The splash stays up at least 2000 ms (held to
 # 2500 ms), so the second figure is about that much more than the program's own work.
+# With --without-assistant the program folder has no SYS\Tobrin.DLL, for the assistant's share.
 # Not a test; run by hand:
-#   bash bench/startup/measure.sh [N]
+#   bash bench/startup/measure.sh [N] [--without-assistant]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-10}
+without_assistant=${2:-}
 out=${FW_BUILD_DIR:-build}
 cd "$root"
-bash scripts/build.sh win64 >/dev/null
-folder=$(mktemp -d)
-cmake --install "$out/win64" --prefix "$folder" >/dev/null
-python3 scripts/make-demo-org.py "$folder/Data" >/dev/null
+source "$root/bench/support/program-run.sh"
+fw_bench_install
+if [ "$without_assistant" = --without-assistant ]; then
+  rm -f "$folder/SYS/Tobrin.DLL"
+fi
 # The program does not start without a plug-in; until the plug-ins are built, the tests'
 # stand-in plug-in takes their place.
 if ! ls "$folder"/*.DLL >/dev/null 2>&1; then
@@ -25,7 +28,6 @@ if ! ls "$folder"/*.DLL >/dev/null 2>&1; then
   cp "$out/win64/tests/fixtures/fixture_plugin3.dll" "$folder/Sample2.DLL"
 fi
 printf 'Bench_%s\r\n' "$$" > "$folder/CustomKey.txt"
-source "$root/bench/support/program-run.sh"
 fw_bench_program "Bench_$$"
 cd "$folder"
 # The dialog offers the demo user 10002, whose password is "user02".

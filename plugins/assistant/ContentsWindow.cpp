@@ -5,6 +5,7 @@
 #include "plugins/assistant/AssistantLog.h"
 #include "plugins/assistant/AssistantResources.h"
 #include "plugins/assistant/CDib.h"
+#include "plugins/assistant/WindowUserData.h"
 #include "plugins/assistant/pages/Wendle_Window.h"
 
 namespace {
@@ -26,11 +27,6 @@ const ButtonInfo kButtons[3] = {
     {ContentsWindow::kBackButton, 10, IDS_ASSISTANT_BACK},
     {ContentsWindow::kBoardButton, 190, IDS_ASSISTANT_TO_BOARD},
 };
-
-ContentsWindow* FromWindow(HWND window)
-{
-    return reinterpret_cast<ContentsWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
 
 struct KeyAction {
     WPARAM key;
@@ -389,23 +385,13 @@ LRESULT ContentsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK ContentsWindow::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CREATE) {
-        const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        return 0;
-    }
-    ContentsWindow* contents = FromWindow(window);
-    if (contents == nullptr || contents->frame_ != window) {
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return contents->Handle(message, wParam, lParam);
+    return DispatchToObject<ContentsWindow>(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK ContentsWindow::ButtonProc(HWND button, UINT message, WPARAM wParam,
                                             LPARAM lParam)
 {
-    ContentsWindow* contents = FromWindow(GetParent(button));
+    ContentsWindow* contents = UserDataOf<ContentsWindow>(GetParent(button));
     if (contents == nullptr) {
         return DefWindowProcA(button, message, wParam, lParam);
     }

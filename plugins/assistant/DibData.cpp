@@ -29,8 +29,10 @@ DibData::~DibData()
 void DibData::Free()
 {
     free(info_);
-    free(bits_);
+    free(store_);
     info_ = nullptr;
+    store_ = nullptr;
+    storeSize_ = 0;
     bits_ = nullptr;
     bitsSize_ = 0;
 }
@@ -60,44 +62,56 @@ int DibData::Load(const char* path)
     }
     const int read = file.ReadAll(image, static_cast<size_t>(size));
     const int closed = CloseHelpFile(file);
-    int result = 0;
-    if (!read) {
-        LogTobrin(kModule, 5);
-    } else if (!closed) {
-        LogTobrin(kModule, 6);
-    } else if (!(result = Decode(image, static_cast<size_t>(size)))) {
-        LogTobrin(kModule, 7);
+    if (!read || !closed) {
+        LogTobrin(kModule, read ? 6 : 5);
+        free(image);
+        return 0;
     }
-    free(image);
-    return result;
+    // The picture keeps the file image and draws its rows where they were read.
+    if (!Take(image, static_cast<size_t>(size), image)) {
+        LogTobrin(kModule, 7);
+        free(image);
+        return 0;
+    }
+    return 1;
 }
 
 int DibData::Decode(const unsigned char* file, size_t size)
 {
-    Ostra_DIBData checked;
-    if (file == nullptr || !checked.Decode(file, size) || checked.GetHeight() <= 0) {
+    return Take(file, size, nullptr);
+}
+
+int DibData::Take(const unsigned char* file, size_t size, unsigned char* store)
+{
+    ImageLayout layout = {};
+    size_t pixelOffset = 0;
+    if (file == nullptr || !Ostra_DIBData::Check(file, size, &layout, &pixelOffset) ||
+        layout.height <= 0) {
         return 0;
     }
-    const unsigned char* header = checked.GetInfo();
-    const size_t headerSize = ByteOrder::ReadU32(header);
-    const size_t tableSize = checked.GetInfoSize() - headerSize;
     unsigned char* info = static_cast<unsigned char*>(calloc(kInfoBlockSize, 1));
-    unsigned char* bits = static_cast<unsigned char*>(malloc(checked.GetPixelSize() + 1));
-    if (info == nullptr || bits == nullptr || tableSize > kInfoBlockSize - kHeaderSize) {
+    unsigned char* copy = nullptr;
+    if (store == nullptr) {
+        copy = static_cast<unsigned char*>(malloc(layout.pixelBytes + 1));
+    }
+    if (info == nullptr || (store == nullptr && copy == nullptr)) {
         free(info);
-        free(bits);
+        free(copy);
         return 0;
     }
     // A longer header (its later fields say nothing to a BI_RGB picture) is kept as the
     // 40-byte one, so that the colour table stands right behind it, where drawing looks.
+    const unsigned char* header = file + layout.infoOffset;
     memcpy(info, header, kHeaderSize);
     ByteOrder::Write32(info, kHeaderSize);
-    memcpy(info + kHeaderSize, header + headerSize, tableSize);
-    memcpy(bits, checked.GetPixels(), checked.GetPixelSize());
+    memcpy(info + kHeaderSize, header + layout.headerSize, 4 * layout.colourCount);
+    if (copy != nullptr) memcpy(copy, file + pixelOffset, layout.pixelBytes);
     Free();
     info_ = info;
-    bits_ = bits;
-    bitsSize_ = checked.GetPixelSize();
+    store_ = store != nullptr ? store : copy;
+    storeSize_ = store != nullptr ? size : layout.pixelBytes + 1;
+    bits_ = store != nullptr ? store + pixelOffset : copy;
+    bitsSize_ = layout.pixelBytes;
     return 1;
 }
 
@@ -145,7 +159,7 @@ const unsigned char* DibData::GetColourTable() const
 
 size_t DibData::GetHeldBytes() const
 {
-    return info_ != nullptr ? kInfoBlockSize + bitsSize_ + 1 : 0;
+    return info_ != nullptr ? kInfoBlockSize + storeSize_ : 0;
 }
 
 int DibData::Clip(long long x, long long y, long long width, long long height, long long destX,

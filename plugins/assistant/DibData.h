@@ -64,12 +64,17 @@ public:
     int PartBlit(int x, int y, int width, int height, Blit* out) const;
 
 private:
+    // Takes a checked file image; store, when given, is that image on the heap, which the
+    // picture then keeps (its rows are read in place), else the rows are copied.
+    int Take(const unsigned char* file, size_t size, unsigned char* store);
     int Clip(long long x, long long y, long long width, long long height, long long destX,
              long long destY, Blit* out) const;
     int Width() const;
     int Height() const;
 
     unsigned char* info_ = nullptr;
-    unsigned char* bits_ = nullptr;
+    unsigned char* store_ = nullptr;  // the heap block that holds the rows
+    size_t storeSize_ = 0;
+    const unsigned char* bits_ = nullptr;
     size_t bitsSize_ = 0;
 };

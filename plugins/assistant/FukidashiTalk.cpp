@@ -20,6 +20,18 @@ FukidashiTalk::Effect FukidashiTalk::ToChatter(Effect effect)
     return effect;
 }
 
+FukidashiTalk::Effect FukidashiTalk::BothButtons(int nextText, int endText)
+{
+    Effect effect;
+    effect.nextButton = 1;
+    effect.endButton = 1;
+    effect.nextText = nextText;
+    effect.endText = endText;
+    effect.focus = kNextButton;
+    effect.repaint = 1;
+    return effect;
+}
+
 FukidashiTalk::Effect FukidashiTalk::ResetTalk()
 {
     return ToChatter(Effect());
@@ -31,28 +43,14 @@ FukidashiTalk::Effect FukidashiTalk::StartIntroduction()
         mode_ = kIntroduction;
     }
     lists_.SelectList(1);
-    Effect effect;
-    effect.nextButton = 1;
-    effect.endButton = 1;
-    effect.nextText = kNextText;
-    effect.endText = kEndText;
-    effect.focus = kNextButton;
-    effect.repaint = 1;
-    return effect;
+    return BothButtons(kNextText, kEndText);
 }
 
 FukidashiTalk::Effect FukidashiTalk::AskLevel()
 {
     mode_ = kLevelQuestion;
     lists_.SelectList(level_ == 1 ? 2 : 3);
-    Effect effect;
-    effect.nextButton = 1;
-    effect.endButton = 1;
-    effect.nextText = kYesText;
-    effect.endText = kNoText;
-    effect.focus = kNextButton;
-    effect.repaint = 1;
-    return effect;
+    return BothButtons(kYesText, kNoText);
 }
 
 FukidashiTalk::Effect FukidashiTalk::EndAnswer(int mode, Effect effect) const

@@ -50,6 +50,8 @@ public:
 
 private:
     Effect ToChatter(Effect effect);
+    // Both buttons shown with their captions, "next" focused.
+    static Effect BothButtons(int nextText, int endText);
     // The answer "end" gives in a mode.
     Effect EndAnswer(int mode, Effect effect) const;
 

@@ -14,6 +14,7 @@
 #include "plugins/assistant/PageNameHandover.h"
 #include "plugins/assistant/Tobrin_AnmBitmap.h"
 #include "plugins/assistant/Tobrin_Fukidashi.h"
+#include "plugins/assistant/WindowUserData.h"
 #include "plugins/assistant/pages/Wendle_Window.h"
 
 namespace {
@@ -22,11 +23,6 @@ const char kModule[] = "Tobrin_Assistant";
 const size_t kMaxPath = 260;
 
 using Do = AssistantAction;
-
-Tobrin_Assistant* FromWindow(HWND window)
-{
-    return reinterpret_cast<Tobrin_Assistant*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
 
 int IsShown(HWND window)
 {
@@ -537,22 +533,12 @@ LRESULT Tobrin_Assistant::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CALLBACK Tobrin_Assistant::WndProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam)
 {
-    if (message == WM_CREATE) {
-        const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        return 0;
+    // A page name posted to a window whose object is gone is still freed.
+    if (message == AssistantCommand::UM_ASSISTANT_COMMAND &&
+        wParam == AssistantCommand::AC_OPEN_PAGE && UserDataOf<Tobrin_Assistant>(window) == nullptr) {
+        PageNameHandover::Free(lParam);
     }
-    Tobrin_Assistant* assistant = FromWindow(window);
-    if (assistant == nullptr || assistant->window_ != window) {
-        // A page name posted to a window that is gone with its object is still freed.
-        if (message == AssistantCommand::UM_ASSISTANT_COMMAND &&
-            wParam == AssistantCommand::AC_OPEN_PAGE) {
-            PageNameHandover::Free(lParam);
-        }
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return assistant->Handle(message, wParam, lParam);
+    return DispatchToObject<Tobrin_Assistant>(window, message, wParam, lParam);
 }
 
 HWND StartTobrin(HINSTANCE module, HWND host, const char* callerName, int sideFlag, int startMode,

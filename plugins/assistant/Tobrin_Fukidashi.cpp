@@ -4,17 +4,13 @@
 #include "plugins/assistant/AssistantCommands.h"
 #include "plugins/assistant/AssistantLog.h"
 #include "plugins/assistant/AssistantResources.h"
+#include "plugins/assistant/WindowUserData.h"
 
 namespace {
 
 const char kModule[] = "Tobrin_Fukidashi";
 const int kEscapeCommand = 1003;
 const COLORREF kBalloonColour = 0x00AAFFFF;
-
-Tobrin_Fukidashi* FromWindow(HWND window)
-{
-    return reinterpret_cast<Tobrin_Fukidashi*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
 
 }  // namespace
 
@@ -370,20 +366,9 @@ LRESULT Tobrin_Fukidashi::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(window_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Tobrin_Fukidashi::WndProc(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam)
+LRESULT CALLBACK Tobrin_Fukidashi::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CREATE) {
-        const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        return 0;
-    }
-    Tobrin_Fukidashi* balloon = FromWindow(window);
-    if (balloon == nullptr || balloon->window_ != window) {
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return balloon->Handle(message, wParam, lParam);
+    return DispatchToObject<Tobrin_Fukidashi>(window, message, wParam, lParam);
 }
 
 LRESULT Tobrin_Fukidashi::HandleButton(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
@@ -407,7 +392,7 @@ LRESULT Tobrin_Fukidashi::HandleButton(HWND button, UINT message, WPARAM wParam,
 LRESULT CALLBACK Tobrin_Fukidashi::ButtonProc(HWND button, UINT message, WPARAM wParam,
                                               LPARAM lParam)
 {
-    Tobrin_Fukidashi* balloon = FromWindow(GetParent(button));
+    Tobrin_Fukidashi* balloon = UserDataOf<Tobrin_Fukidashi>(GetParent(button));
     if (balloon == nullptr) {
         return DefWindowProcA(button, message, wParam, lParam);
     }

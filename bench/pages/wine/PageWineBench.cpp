@@ -11,31 +11,10 @@
 #include <vector>
 
 #include "bench/pages/BenchPage.h"
+#include "bench/support/WineClock.h"
 #include "plugins/assistant/pages/GdiPageCanvas.h"
 #include "plugins/assistant/pages/GdiTextMeasurer.h"
 #include "plugins/assistant/pages/Wendle_Html.h"
-
-namespace {
-
-double Now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -50,14 +29,14 @@ int main(int argc, char** argv)
         int width = 0;
         int height = 0;
         for (int round = 0; round < rounds; ++round) {
-            double start = Now();
+            double start = NowSeconds();
             GdiTextMeasurer measurer(screen, cache);
             Wendle_Html page(full, &measurer);
             page.Load();
             width = 640;
             height = 480;
             page.GetPageSize(&width, &height);
-            times.push_back(Now() - start);
+            times.push_back(NowSeconds() - start);
             fonts = measurer.GetFontsMade();
         }
         printf("read and lay out, %s: %.1f ms (median of %d), %d fonts made, page %d x %d\n",
@@ -72,7 +51,7 @@ int main(int argc, char** argv)
     page.GetPageSize(&width, &height);
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
-        double start = Now();
+        double start = NowSeconds();
         HDC memory = CreateCompatibleDC(screen);
         HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
         HGDIOBJ old = SelectObject(memory, bitmap);
@@ -83,7 +62,7 @@ int main(int argc, char** argv)
         SelectObject(memory, old);
         DeleteObject(bitmap);
         DeleteDC(memory);
-        times.push_back(Now() - start);
+        times.push_back(NowSeconds() - start);
     }
     printf("draw into a %d x %d bitmap: %.1f ms (median of %d)\n", width, height,
            Median(times) * 1000, rounds);

@@ -89,8 +89,7 @@ void ImageData::GetSize(int* width, int* height) const
     *height = height_;
 }
 
-int ImageData::TakeInfo(const unsigned char* block, size_t length, const char* module,
-                        size_t* pixelBytes)
+int ImageData::CheckInfo(const unsigned char* block, size_t length, ImageLayout* layout)
 {
     if (length < kInfoHeaderSize) {
         return 0;
@@ -116,12 +115,27 @@ int ImageData::TakeInfo(const unsigned char* block, size_t length, const char* m
     if (colours > 256 || (bits <= 8 && colours > (1u << bits))) {
         return 0;
     }
-    size_t infoSize = headerSize + 4u * colours;
-    if (infoSize > length) {
+    if (headerSize + 4u * colours > length) {
         return 0;
     }
     size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
     size_t rows = static_cast<size_t>(height < 0 ? -height : height);
+    layout->headerSize = headerSize;
+    layout->colourCount = colours;
+    layout->pixelBytes = stride * rows;
+    layout->width = width;
+    layout->height = height;
+    return 1;
+}
+
+int ImageData::TakeInfo(const unsigned char* block, size_t length, const char* module,
+                        size_t* pixelBytes)
+{
+    ImageLayout layout = {};
+    if (!CheckInfo(block, length, &layout)) {
+        return 0;
+    }
+    size_t infoSize = layout.headerSize + 4u * layout.colourCount;
     info_ = static_cast<unsigned char*>(malloc(infoSize));
     if (info_ == nullptr) {
         LogFailure(module, 3);
@@ -129,9 +143,9 @@ int ImageData::TakeInfo(const unsigned char* block, size_t length, const char* m
     }
     memcpy(info_, block, infoSize);
     infoSize_ = infoSize;
-    width_ = width;
-    height_ = height;
-    *pixelBytes = stride * rows;
+    width_ = layout.width;
+    height_ = layout.height;
+    *pixelBytes = layout.pixelBytes;
     return 1;
 }
 
@@ -146,24 +160,37 @@ unsigned char* ImageData::AllocatePixels(size_t size, const char* module)
     return pixels_;
 }
 
-int Ostra_DIBData::Decode(const unsigned char* file, size_t size)
+int Ostra_DIBData::Check(const unsigned char* file, size_t size, ImageLayout* layout,
+                         size_t* pixelOffset)
 {
-    Free();
     if (size < kFileHeaderSize + kInfoHeaderSize || ByteOrder::ReadU16(file) != 0x4D42) {
         return 0;
     }
-    uint32_t pixelOffset = ByteOrder::ReadU32(file + 10);
-    if (pixelOffset < kFileHeaderSize + kInfoHeaderSize || pixelOffset > size) {
+    uint32_t offset = ByteOrder::ReadU32(file + 10);
+    if (offset < kFileHeaderSize + kInfoHeaderSize || offset > size) {
         return 0;
     }
-    size_t pixelBytes = 0;
-    if (!TakeInfo(file + kFileHeaderSize, pixelOffset - kFileHeaderSize, "Ostra_DIBData",
-                  &pixelBytes)) {
-        Free();
+    if (!CheckInfo(file + kFileHeaderSize, offset - kFileHeaderSize, layout)) {
         return 0;
     }
     // The header's file size is not trusted; the rows must be in the file itself.
-    if (pixelBytes > size - pixelOffset) {
+    if (layout->pixelBytes > size - offset) {
+        return 0;
+    }
+    layout->infoOffset = kFileHeaderSize;
+    *pixelOffset = offset;
+    return 1;
+}
+
+int Ostra_DIBData::Decode(const unsigned char* file, size_t size)
+{
+    Free();
+    ImageLayout layout = {};
+    size_t pixelOffset = 0;
+    size_t pixelBytes = 0;
+    if (!Check(file, size, &layout, &pixelOffset) ||
+        !TakeInfo(file + kFileHeaderSize, pixelOffset - kFileHeaderSize, "Ostra_DIBData",
+                  &pixelBytes)) {
         Free();
         return 0;
     }

@@ -7,6 +7,16 @@
 
 class PageCanvas;
 
+// Where the parts of a picture file lie once the reader's checks passed.
+struct ImageLayout {
+    size_t infoOffset;   // the header, then the colour table
+    size_t headerSize;
+    size_t colourCount;  // entries of the colour table
+    size_t pixelBytes;   // the rows, padded to 4 bytes
+    int width;
+    int height;          // negative for a top-down picture
+};
+
 // One decoded picture of a help page: the device-independent bitmap header with its colour
 // table, and the bottom-up pixel rows it describes, drawn 1:1.
 //
@@ -52,6 +62,10 @@ public:
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }
 
+    // The checks of the header and colour table at block (length bytes), without a copy: 1
+    // with the parts' sizes in layout (its infoOffset is left as it is), or 0.
+    static int CheckInfo(const unsigned char* block, size_t length, ImageLayout* layout);
+
 protected:
     // Checks the header and colour table at block (length bytes), keeps a copy of them and
     // gives the size of the pixel rows; 1 or 0.
@@ -75,6 +89,10 @@ private:
 class Ostra_DIBData : public ImageData {
 public:
     int Decode(const unsigned char* file, size_t size) override;
+    // Decode's checks of a whole file image without a copy: 1 with where its parts lie, or 0.
+    // The pixel rows start at pixelOffset.
+    static int Check(const unsigned char* file, size_t size, ImageLayout* layout,
+                     size_t* pixelOffset);
 };
 
 // Reader of ".pcf" files.

@@ -106,6 +106,52 @@ LRESULT CALLBACK StandInHost::Proc(HWND window, UINT message, WPARAM wParam, LPA
     return host->Handle(message, wParam, lParam);
 }
 
+RecordingWindow::RecordingWindow(HWND owner, int x, int y, int width, int height)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = Proc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = "AssistantRecorder";
+    RegisterClassA(&windowClass);
+    window_ = CreateWindowExA(0, "AssistantRecorder", "", WS_POPUP, x, y, width, height, owner,
+                              nullptr, GetModuleHandleA(nullptr), this);
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
+}
+
+RecordingWindow::~RecordingWindow()
+{
+    SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+}
+
+std::vector<std::string> RecordingWindow::Of(UINT message) const
+{
+    std::vector<std::string> found;
+    for (const StandInHost::Message& m : messages) {
+        if (m.message == message) {
+            found.push_back(std::to_string(m.wParam) + "(" + std::to_string(m.lParam) + ")");
+        }
+    }
+    return found;
+}
+
+LRESULT CALLBACK RecordingWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    RecordingWindow* recorder =
+        reinterpret_cast<RecordingWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (recorder != nullptr && message >= WM_USER && message < 0xC000) {
+        recorder->messages.push_back(StandInHost::Message{message, wParam, lParam});
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
 int CountingAccess::Close(PageFile& file)
 {
     if (refused_ < refusalsPerFile) {

@@ -53,6 +53,28 @@ private:
     int noBlock_ = 0;
 };
 
+// A popup window shown without activation that records the messages at or above WM_USER it
+// gets, sent or posted: an owner standing in for the assistant window.
+class RecordingWindow {
+public:
+    RecordingWindow(HWND owner, int x, int y, int width, int height);
+    ~RecordingWindow();
+
+    RecordingWindow(const RecordingWindow&) = delete;
+    RecordingWindow& operator=(const RecordingWindow&) = delete;
+
+    HWND Window() const { return window_; }
+    // The wParam and lParam of each message of that number, as "wParam(lParam)".
+    std::vector<std::string> Of(UINT message) const;
+
+    std::vector<StandInHost::Message> messages;
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND window_ = nullptr;
+};
+
 // A clock of the idle choice that stands still.
 class StillClock : public IdleClock {
 public:

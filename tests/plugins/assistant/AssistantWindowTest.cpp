@@ -58,6 +58,15 @@ struct Session {
         if (window != nullptr) SendMessageA(window, Host::UM_HOST_CLOSING, 0, 0);
         window = nullptr;
     }
+    // Started animating on the record, shown, with the pointer away from the character.
+    HWND StartShown(const char* record)
+    {
+        host.SetRecord(kUser, record);
+        if (Start() == nullptr) return nullptr;
+        ShowPane();
+        SetCursorPos(5, 5);
+        return window;
+    }
     // Shown as the host shows its pane.
     void ShowPane()
     {
@@ -307,10 +316,7 @@ int TicksUntil(Session& run, int state, int limit = 200)
 TEST_F(AssistantWindow, LeftIdleTheCharacterChatsEachTimeItsPatternEnds)
 {
     Session run;
-    run.host.SetRecord(kUser, "000100000001");
-    ASSERT_NE(nullptr, run.Start("Dravik", 1));
-    run.ShowPane();
-    SetCursorPos(5, 5);
+    ASSERT_NE(nullptr, run.StartShown("000100000001"));
     Tobrin_Fukidashi* balloon = run.Object()->GetBalloon();
     const Tobrin_List& lists = balloon->GetLists();
     const int chatter = lists.GetCount(0, Tobrin_List::kLive);
@@ -338,10 +344,7 @@ TEST_F(AssistantWindow, LeftIdleTheCharacterChatsEachTimeItsPatternEnds)
 TEST_F(AssistantWindow, TheMouseInTheBalloonOrInputAtTheDesktopEndsTheChatter)
 {
     Session run;
-    run.host.SetRecord(kUser, "000100000001");
-    ASSERT_NE(nullptr, run.Start());
-    run.ShowPane();
-    SetCursorPos(5, 5);
+    ASSERT_NE(nullptr, run.StartShown("000100000001"));
     Tobrin_Fukidashi* balloon = run.Object()->GetBalloon();
     ASSERT_GT(TicksUntil(run, 4), 0);
     RECT box;
@@ -480,10 +483,7 @@ TEST_F(AssistantWindow, PagesOpenedThroughTheAssistantAppearInTheHelpFrame)
 TEST_F(AssistantWindow, APageInEachStateAndAPathTooLong)
 {
     Session run;
-    run.host.SetRecord(kUser, "000100000001");
-    ASSERT_NE(nullptr, run.Start());
-    run.ShowPane();
-    SetCursorPos(5, 5);
+    ASSERT_NE(nullptr, run.StartShown("000100000001"));
     PageFrame frame(run);
     // Chattering: the balloon closes as the page opens.
     ASSERT_GT(TicksUntil(run, 4), 0);

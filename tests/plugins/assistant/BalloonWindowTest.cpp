@@ -20,37 +20,12 @@ namespace {
 
 // The owner: a small window standing for the assistant, which records the balloon's commands.
 struct Owner {
-    Owner()
-    {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = Proc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        windowClass.lpszClassName = "BalloonOwner";
-        RegisterClassA(&windowClass);
-        window = CreateWindowExA(0, "BalloonOwner", "", WS_POPUP, 700, 600, 98, 98,
-                                 host.Window(), nullptr, GetModuleHandleA(nullptr), nullptr);
-        ShowWindow(window, SW_SHOWNOACTIVATE);
-        Commands().clear();
-    }
-    ~Owner() { DestroyWindow(window); }
-
-    static std::vector<std::string>& Commands()
-    {
-        static std::vector<std::string> commands;
-        return commands;
-    }
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == UM_ASSISTANT_COMMAND) {
-            Commands().push_back(std::to_string(wParam) + "(" + std::to_string(lParam) + ")");
-            return 0;
-        }
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
+    Owner() : recorder(host.Window(), 700, 600, 98, 98), window(recorder.Window()) {}
+    std::vector<std::string> Commands() const { return recorder.Of(UM_ASSISTANT_COMMAND); }
 
     StandInHost host;
-    HWND window = nullptr;
+    RecordingWindow recorder;
+    HWND window;
 };
 
 class BalloonWindow : public ::testing::Test {
@@ -155,7 +130,7 @@ TEST_F(BalloonWindow, TheButtonsAndKeysOfEachTalkAnswerTheOwner)
     EXPECT_FALSE(IsWindowVisible(next));
     EXPECT_EQ(end, GetFocus());
     SendMessageA(balloon.GetWindow(), WM_COMMAND, 1002, 0);
-    EXPECT_EQ((std::vector<std::string>{"1(2)"}), Owner::Commands());
+    EXPECT_EQ((std::vector<std::string>{"1(2)"}), owner.Commands());
     EXPECT_FALSE(IsWindowVisible(end));
 
     balloon.AskLevel();
@@ -169,18 +144,18 @@ TEST_F(BalloonWindow, TheButtonsAndKeysOfEachTalkAnswerTheOwner)
     EXPECT_EQ(end, GetFocus());
     PostMessageA(end, WM_KEYUP, VK_ESCAPE, 0);
     Pump(50);
-    EXPECT_EQ("2(1)", Owner::Commands().back());
+    EXPECT_EQ("2(1)", owner.Commands().back());
 
     balloon.AskLevel();
     SendMessageA(balloon.GetWindow(), WM_COMMAND, 1001, 0);
-    EXPECT_EQ("2(2)", Owner::Commands().back()) << "はい: the other level";
+    EXPECT_EQ("2(2)", owner.Commands().back()) << "はい: the other level";
     balloon.AskLevel();
     // Alt+F4 on a button: swallowed, then answered as "end".
     EXPECT_EQ(0, SendMessageA(next, WM_SYSKEYDOWN, VK_F4, 1 << 29));
     SendMessageA(next, WM_SYSKEYUP, VK_F4, 1 << 29);
     Pump(50);
-    EXPECT_EQ("2(2)", Owner::Commands().back());
-    EXPECT_EQ(4u, Owner::Commands().size());
+    EXPECT_EQ("2(2)", owner.Commands().back());
+    EXPECT_EQ(4u, owner.Commands().size());
     // Its close is ignored.
     SendMessageA(balloon.GetWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(IsWindow(balloon.GetWindow()));
@@ -204,7 +179,7 @@ TEST_F(BalloonWindow, ATalkThatCannotStartShowsItsBoxAndAnswersAsItsEnd)
     EXPECT_EQ("FERROWYN 通知", RecordedBoxes()[1].caption);
     EXPECT_EQ(static_cast<unsigned>(MB_ICONERROR), RecordedBoxes()[1].flags);
     // The first-start talk's end, then the level question's "いいえ".
-    EXPECT_EQ((std::vector<std::string>{"1(1)", "2(2)"}), Owner::Commands());
+    EXPECT_EQ((std::vector<std::string>{"1(1)", "2(2)"}), owner.Commands());
 }
 
 TEST_F(BalloonWindow, EveryTextOfTheHelpFitsTheBalloon)

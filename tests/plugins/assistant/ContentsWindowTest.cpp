@@ -19,33 +19,17 @@ using namespace AssistantCommand;
 
 namespace {
 
+// The owner: a window standing for the assistant, which records what the frame posts.
 struct Owner {
-    Owner()
+    Owner() : recorder(nullptr, 0, 0, 10, 10), window(recorder.Window()) {}
+    std::vector<std::string> Posted() const
     {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = Proc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "FrameOwner";
-        RegisterClassA(&windowClass);
-        window = CreateWindowExA(0, "FrameOwner", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
-        Posted().clear();
+        Pump(20);
+        return recorder.Of(UM_ASSISTANT_POPUP);
     }
-    ~Owner() { DestroyWindow(window); }
-    static std::vector<int>& Posted()
-    {
-        static std::vector<int> posted;
-        return posted;
-    }
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == UM_ASSISTANT_POPUP) {
-            Posted().push_back(static_cast<int>(wParam));
-            return 0;
-        }
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    HWND window = nullptr;
+
+    RecordingWindow recorder;
+    HWND window;
 };
 
 std::string Page(const char* name)
@@ -113,7 +97,7 @@ TEST_F(ContentsFrame, ItsCloseBoxAndBoardButtonAskTheOwner)
     SendMessageA(contents.GetWindow(), WM_COMMAND, ContentsWindow::kBoardButton, 0);
     SendMessageA(contents.GetWindow(), WM_HELP, 0, 0);
     Pump(50);
-    EXPECT_EQ((std::vector<int>{AP_CLOSE_PAGES, AP_OPEN_BOARD, AP_OPEN_BOARD}), Owner::Posted());
+    EXPECT_EQ((std::vector<std::string>{"4(0)", "3(0)", "3(0)"}), owner.Posted());
     EXPECT_TRUE(IsWindow(contents.GetWindow())) << "never destroyed by its close box";
     contents.ShowMode(0);
     EXPECT_FALSE(IsWindowVisible(contents.GetWindow()));
@@ -128,10 +112,10 @@ TEST_F(ContentsFrame, EnterJustAfterAMoveDoesNothing)
     SendMessageA(contents.GetWindow(), WM_EXITSIZEMOVE, 0, 0);
     SendMessageA(contents.GetWindow(), WM_KEYUP, VK_RETURN, 0);
     Pump(20);
-    EXPECT_TRUE(Owner::Posted().empty());
+    EXPECT_TRUE(owner.Posted().empty());
     SendMessageA(contents.GetWindow(), WM_KEYUP, VK_RETURN, 0);
     Pump(20);
-    EXPECT_EQ((std::vector<int>{AP_OPEN_BOARD}), Owner::Posted());
+    EXPECT_EQ((std::vector<std::string>{"3(0)"}), owner.Posted());
     // Tab from the board button goes round to forward, which is disabled: back is tried next,
     // then the board button again.
     SendMessageA(contents.GetWindow(), WM_KEYUP, VK_TAB, 0);

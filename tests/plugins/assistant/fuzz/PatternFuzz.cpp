@@ -3,6 +3,7 @@
 // play without reading outside a list or a strip.
 #include "plugins/assistant/IdleChoice.h"
 #include "plugins/assistant/Tobrin_AnmBitmap.h"
+#include "plugins/assistant/pages/PageTestSupport.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -18,24 +19,7 @@ void Check(bool condition)
 // Every strip is four cells by two, whatever its path.
 class StubStrips : public StripLoader {
 public:
-    StubStrips()
-    {
-        const int width = 384;
-        const int height = 192;
-        file_.assign(14 + 40 + 1024 + static_cast<size_t>(width) * height, 0);
-        auto put32 = [this](size_t at, uint32_t value) {
-            for (int i = 0; i < 4; ++i) file_[at + i] = static_cast<uint8_t>(value >> (8 * i));
-        };
-        file_[0] = 'B';
-        file_[1] = 'M';
-        put32(2, static_cast<uint32_t>(file_.size()));
-        put32(10, 14 + 40 + 1024);
-        put32(14, 40);
-        put32(18, width);
-        put32(22, height);
-        file_[26] = 1;
-        file_[28] = 8;
-    }
+    StubStrips() : file_(MakeBmp(384, 192, 8)) {}
     int Load(const char* path, DibData* strip) override
     {
         Check(path != nullptr && strlen(path) > 0);
@@ -43,7 +27,7 @@ public:
     }
 
 private:
-    std::vector<uint8_t> file_;
+    std::vector<unsigned char> file_;
 };
 
 class FixedClock : public IdleClock {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <windows.h>
+
+// The windows of the assistant library find their object through their user data, which
+// WM_CREATE sets from the creation parameter. Each window procedure asks this first: it keeps
+// the object at WM_CREATE and gives the object, or null for a window without one (such as one
+// whose object is already gone).
+template <class Object>
+Object* UserDataOf(HWND window)
+{
+    return reinterpret_cast<Object*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+template <class Object>
+Object* WindowUserData(HWND window, UINT message, LPARAM lParam)
+{
+    if (message == WM_CREATE) {
+        const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    return UserDataOf<Object>(window);
+}
+
+// The window procedure of an assistant window: keeps the object at WM_CREATE (answering 0),
+// hands every other message of the object's own window to its Handle, and answers those of a
+// window without its object (one whose object is gone) with DefWindowProcA.
+template <class Object>
+LRESULT DispatchToObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Object* object = WindowUserData<Object>(window, message, lParam);
+    if (message == WM_CREATE) {
+        return 0;
+    }
+    if (object == nullptr || object->GetWindow() != window) {
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    return object->Handle(message, wParam, lParam);
+}
