@@ -33,8 +33,7 @@ int Digit(int value)
 
 }  // namespace
 
-int AssistantRecord::Parse(const unsigned char* block, size_t length,
-                           AssistantSettings* settings)
+int AssistantRecord::Parse(const unsigned char* block, size_t length, AssistantSettings* settings)
 {
     if (block == nullptr || length == 0) {
         return 0;

@@ -3,19 +3,19 @@
 // compiles no other library's resources, so the ids are the library's own.
 
 // Strings.
-#define IDS_ASSISTANT_CANNOT_START 1      // the start failed
-#define IDS_ASSISTANT_CAPTION 2           // "FERROWYN 通知"
-#define IDS_ASSISTANT_NEXT 8              // balloon button "次へ"
-#define IDS_ASSISTANT_END 9               // balloon button "終わる"
-#define IDS_ASSISTANT_YES 12              // balloon button "はい"
-#define IDS_ASSISTANT_NO 13               // balloon button "いいえ"
+#define IDS_ASSISTANT_CANNOT_START 1         // the start failed
+#define IDS_ASSISTANT_CAPTION 2              // "FERROWYN 通知"
+#define IDS_ASSISTANT_NEXT 8                 // balloon button "次へ"
+#define IDS_ASSISTANT_END 9                  // balloon button "終わる"
+#define IDS_ASSISTANT_YES 12                 // balloon button "はい"
+#define IDS_ASSISTANT_NO 13                  // balloon button "いいえ"
 #define IDS_ASSISTANT_CHARACTER_REPLACED 26  // the stored character could not be loaded
-#define IDS_ASSISTANT_NO_LEVEL_CHANGE 30  // the level question could not start
-#define IDS_ASSISTANT_NO_INTRODUCTION 31  // the introduction could not start
-#define IDS_ASSISTANT_CONTENTS_TITLE 32   // "FERROWYN 相談"
-#define IDS_ASSISTANT_BACK 33             // help frame button "戻る"
-#define IDS_ASSISTANT_TO_BOARD 34         // help frame button "相談に戻る"
-#define IDS_ASSISTANT_FORWARD 35          // help frame button "進む"
+#define IDS_ASSISTANT_NO_LEVEL_CHANGE 30     // the level question could not start
+#define IDS_ASSISTANT_NO_INTRODUCTION 31     // the introduction could not start
+#define IDS_ASSISTANT_CONTENTS_TITLE 32      // "FERROWYN 相談"
+#define IDS_ASSISTANT_BACK 33                // help frame button "戻る"
+#define IDS_ASSISTANT_TO_BOARD 34            // help frame button "相談に戻る"
+#define IDS_ASSISTANT_FORWARD 35             // help frame button "進む"
 
 // The help frame's icon.
 #define IDI_ASSISTANT_CONTENTS 110

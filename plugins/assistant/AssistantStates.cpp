@@ -19,49 +19,50 @@ const unsigned kQuiet = Bit(kIdle) | Bit(kChatter);
 // no timer drives).
 const unsigned kToIdleOnPage = kEveryState & ~(Bit(kFirstStart) | Bit(kChatter) | Bit(kHidden));
 
+// The table reads as one row a line; clang-format would take each row apart.
+// clang-format off
+const int kStay = AssistantStates::kKeep;
+
 const AssistantStates::Row kRows[] = {
-    {Bit(kIdle), In::kStart, If::kAlways, AssistantStates::kKeep,
+    {Bit(kIdle), In::kStart, If::kAlways, kStay,
      {Do::kRewind, Do::kStartTimer, Do::kRealizePalette, Do::kReportShown}},
-    {Bit(kHidden), In::kStart, If::kAlways, AssistantStates::kKeep,
-     {Do::kRealizePalette, Do::kReportHidden}},
+    {Bit(kHidden), In::kStart, If::kAlways, kStay, {Do::kRealizePalette, Do::kReportHidden}},
 
     {Bit(kHidden), In::kShow, If::kAlways, kIdle,
      {Do::kStartTimer, Do::kRealizePalette, Do::kReportShown}},
 
     {Bit(kIdle), In::kHide, If::kAlways, kHidden, {Do::kStopTimer}},
     {Bit(kChatter), In::kHide, If::kAlways, kHidden, {Do::kHideBalloon, Do::kStopTimer}},
-    {Bit(kHidden), In::kHide, If::kAlways, AssistantStates::kKeep, {Do::kStopTimer}},
+    {Bit(kHidden), In::kHide, If::kAlways, kStay, {Do::kStopTimer}},
 
-    {kQuiet, In::kTickGate, If::kNoBalloonWindow, AssistantStates::kKeep, {Do::kEndTick}},
-    {kQuiet, In::kTickGate, If::kHostMinimised, AssistantStates::kKeep,
-     {Do::kHideSignboard, Do::kEndTick}},
-    {kQuiet, In::kTickGate, If::kAlways, AssistantStates::kKeep, {Do::kHideSignboard}},
+    {kQuiet, In::kTickGate, If::kNoBalloonWindow, kStay, {Do::kEndTick}},
+    {kQuiet, In::kTickGate, If::kHostMinimised, kStay, {Do::kHideSignboard, Do::kEndTick}},
+    {kQuiet, In::kTickGate, If::kAlways, kStay, {Do::kHideSignboard}},
     {Bit(kChatter), In::kTickBalloon, If::kCursorInBalloon, kIdle, {Do::kHideBalloon}},
     {Bit(kIdle), In::kTickPatternEnd, If::kPatternEndedChattering, kChatter, {Do::kShowBalloon}},
     {Bit(kChatter), In::kTickPatternEnd, If::kPatternEnded, kIdle, {Do::kHideBalloon}},
 
     {kQuiet, In::kUserActive, If::kChatterOn, kIdle,
      {Do::kHoldChatter, Do::kHideBalloon, Do::kRewind}},
-    {kQuiet, In::kUserIdle, If::kChatterHeld, AssistantStates::kKeep, {Do::kResumeChatter}},
+    {kQuiet, In::kUserIdle, If::kChatterHeld, kStay, {Do::kResumeChatter}},
 
     {kToIdleOnPage, In::kOpenPage, If::kAlways, kIdle,
      {Do::kOpenPage, Do::kHideBoard, Do::kRewind}},
     {Bit(kChatter), In::kOpenPage, If::kAlways, kIdle,
      {Do::kHideBalloon, Do::kOpenPage, Do::kHideBoard, Do::kRewind}},
-    {Bit(kHidden), In::kOpenPage, If::kAlways, AssistantStates::kKeep,
-     {Do::kOpenPage, Do::kHideBoard}},
-    {Bit(kFirstStart), In::kOpenPage, If::kAlways, AssistantStates::kKeep, {Do::kOpenPage}},
+    {Bit(kHidden), In::kOpenPage, If::kAlways, kStay, {Do::kOpenPage, Do::kHideBoard}},
+    {Bit(kFirstStart), In::kOpenPage, If::kAlways, kStay, {Do::kOpenPage}},
     {kToIdleOnPage, In::kCloseBoard, If::kAlways, kIdle,
      {Do::kActivateHost, Do::kHideBoard, Do::kRewind}},
     {Bit(kChatter), In::kCloseBoard, If::kAlways, kIdle,
      {Do::kHideBalloon, Do::kActivateHost, Do::kHideBoard, Do::kRewind}},
-    {Bit(kHidden), In::kCloseBoard, If::kAlways, AssistantStates::kKeep,
-     {Do::kActivateHost, Do::kHideBoard}},
-    {Bit(kFirstStart), In::kCloseBoard, If::kAlways, AssistantStates::kKeep, {Do::kActivateHost}},
+    {Bit(kHidden), In::kCloseBoard, If::kAlways, kStay, {Do::kActivateHost, Do::kHideBoard}},
+    {Bit(kFirstStart), In::kCloseBoard, If::kAlways, kStay, {Do::kActivateHost}},
 
-    {kEveryState, In::kClosePages, If::kAlways, AssistantStates::kKeep, {Do::kClosePages}},
-    {kEveryState, In::kPaneSide, If::kAlways, AssistantStates::kKeep, {Do::kFlipSides}},
+    {kEveryState, In::kClosePages, If::kAlways, kStay, {Do::kClosePages}},
+    {kEveryState, In::kPaneSide, If::kAlways, kStay, {Do::kFlipSides}},
 };
+// clang-format on
 
 const In kTickSteps[] = {In::kTickGate, In::kTickBalloon, In::kTickPatternEnd, In::kTickHover};
 
@@ -92,8 +93,7 @@ const AssistantStates::Row* AssistantStates::Rows(size_t* count)
 
 int AssistantStates::Holds(AssistantGuard guard, const AssistantFacts& facts)
 {
-    const int patternEnded =
-        facts.lastFrameZero && !facts.cursorInBalloon && facts.windowOnScreen;
+    const int patternEnded = facts.lastFrameZero && !facts.cursorInBalloon && facts.windowOnScreen;
     switch (guard) {
     case If::kAlways: return 1;
     case If::kNoBalloonWindow: return !facts.balloonHasWindow;

@@ -5,19 +5,19 @@
 // The assistant's states. The numbers are shared with the animation, which plays a pattern
 // for each; no transition leads to 2.
 namespace AssistantState {
-constexpr int kFirstStart = 1;      // the first-start window runs; the assistant is not shown
+constexpr int kFirstStart = 1;  // the first-start window runs; the assistant is not shown
 constexpr int kIdle = 3;
-constexpr int kChatter = 4;         // a chatter text in the balloon
-constexpr int kIntroduction = 5;    // the balloon with "次へ" and "終わる"
-constexpr int kLevelQuestion = 6;   // the balloon with "はい" and "いいえ"
-constexpr int kToBeginner = 7;      // the level switch plays once
+constexpr int kChatter = 4;        // a chatter text in the balloon
+constexpr int kIntroduction = 5;   // the balloon with "次へ" and "終わる"
+constexpr int kLevelQuestion = 6;  // the balloon with "はい" and "いいえ"
+constexpr int kToBeginner = 7;     // the level switch plays once
 constexpr int kToExpert = 8;
-constexpr int kVersion = 9;         // the version dialog
+constexpr int kVersion = 9;  // the version dialog
 constexpr int kCharacterChoice = 10;
 constexpr int kSignboard = 11;
-constexpr int kBoard = 12;          // the consultation board
-constexpr int kMenu = 13;           // the picture menu
-constexpr int kHidden = 14;         // the pane is hidden; no timer runs
+constexpr int kBoard = 12;   // the consultation board
+constexpr int kMenu = 13;    // the picture menu
+constexpr int kHidden = 14;  // the pane is hidden; no timer runs
 }  // namespace AssistantState
 
 // What moves the assistant, one row key each. A tick of the animation timer is taken in
@@ -57,20 +57,20 @@ enum class AssistantAction {
     kStartTimer,
     kStopTimer,
     kRealizePalette,
-    kReportShown,     // UM_ASSISTANT_SHOWN (0, 1) to the host
-    kReportHidden,    // UM_ASSISTANT_SHOWN (0, 0)
-    kShowBalloon,     // with the current chatter text
-    kHideBalloon,     // when it is visible
-    kHideSignboard,   // when it is visible
-    kHoldChatter,     // speak mode 2
-    kResumeChatter,   // speak mode 1
-    kOpenPage,        // the page in the help frame, brought up
-    kActivateHost,    // the host window active, with the focus
+    kReportShown,    // UM_ASSISTANT_SHOWN (0, 1) to the host
+    kReportHidden,   // UM_ASSISTANT_SHOWN (0, 0)
+    kShowBalloon,    // with the current chatter text
+    kHideBalloon,    // when it is visible
+    kHideSignboard,  // when it is visible
+    kHoldChatter,    // speak mode 2
+    kResumeChatter,  // speak mode 1
+    kOpenPage,       // the page in the help frame, brought up
+    kActivateHost,   // the host window active, with the focus
     kHideBoard,
-    kClosePages,      // the help frame hidden, its history dropped
-    kFlipSides,       // the side flag toggled; the balloon and the board flip
-    kEndTick,         // the tick ends here, without a repaint
-    kRepaint,         // the next frame painted at once
+    kClosePages,  // the help frame hidden, its history dropped
+    kFlipSides,   // the side flag toggled; the balloon and the board flip
+    kEndTick,     // the tick ends here, without a repaint
+    kRepaint,     // the next frame painted at once
 };
 
 // What the window knows when an input comes.

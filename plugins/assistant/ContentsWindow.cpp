@@ -145,10 +145,10 @@ int ContentsWindow::CreateButtons()
     for (int i = 0; i < 3; ++i) {
         char caption[64] = "";
         LoadStringA(instance_, kButtons[i].caption, caption, sizeof caption);
-        buttons_[i] = CreateWindowExA(0, "BUTTON", caption, WS_CHILD | BS_DEFPUSHBUTTON,
-                                      kButtons[i].x, kButtonTop, kButtonWidth, kButtonHeight,
-                                      frame_, reinterpret_cast<HMENU>(kButtons[i].id), instance_,
-                                      nullptr);
+        buttons_[i] =
+            CreateWindowExA(0, "BUTTON", caption, WS_CHILD | BS_DEFPUSHBUTTON, kButtons[i].x,
+                            kButtonTop, kButtonWidth, kButtonHeight, frame_,
+                            reinterpret_cast<HMENU>(kButtons[i].id), instance_, nullptr);
         if (buttons_[i] == nullptr) {
             LogError(491);
             return 0;
@@ -388,8 +388,7 @@ LRESULT CALLBACK ContentsWindow::WndProc(HWND window, UINT message, WPARAM wPara
     return DispatchToObject<ContentsWindow>(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK ContentsWindow::ButtonProc(HWND button, UINT message, WPARAM wParam,
-                                            LPARAM lParam)
+LRESULT CALLBACK ContentsWindow::ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ContentsWindow* contents = UserDataOf<ContentsWindow>(GetParent(button));
     if (contents == nullptr) {

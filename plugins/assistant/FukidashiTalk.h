@@ -19,8 +19,8 @@ public:
         int endButton = -1;
         int nextText = 0;  // string id of a new caption, or 0
         int endText = 0;
-        int focus = 0;     // the button to focus, or 0
-        int command = 0;   // AC_BALLOON_CLOSED or AC_HELP_LEVEL to the owner, or 0
+        int focus = 0;    // the button to focus, or 0
+        int command = 0;  // AC_BALLOON_CLOSED or AC_HELP_LEVEL to the owner, or 0
         int argument = 0;
         int repaint = 0;
     };

@@ -153,8 +153,8 @@ std::vector<HotRect> HotSpotList::FrameRings(const HotRect& rect, int width)
     std::vector<HotRect> rings;
     for (int ring = 0; ring < width; ++ring) {
         const int inset = width - 1 - ring;
-        rings.push_back(HotRect{rect.left + inset, rect.top + inset, rect.right - inset,
-                                rect.bottom - inset});
+        rings.push_back(
+            HotRect{rect.left + inset, rect.top + inset, rect.right - inset, rect.bottom - inset});
     }
     return rings;
 }

@@ -33,9 +33,7 @@ private:
 // plays it until its idle pattern ends and a new one is chosen.
 class IdleChoice {
 public:
-    IdleChoice(IdleClock& clock, IdleGenerator& generator) : clock_(clock), generator_(generator)
-    {
-    }
+    IdleChoice(IdleClock& clock, IdleGenerator& generator) : clock_(clock), generator_(generator) {}
 
     // The process's choice, on the system clock and the congruential generator.
     static IdleChoice& Shared();

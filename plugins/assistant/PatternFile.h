@@ -6,11 +6,11 @@
 
 // What a character's pattern file says of one animation pattern.
 struct PatternSpec {
-    std::string stripPath;  // the ".bmp" strip of 96 x 96 cells, relative to the current folder
-    int framesPerRow = 0;   // cells in one row of the strip
-    int loopBack = 0;       // frame list index to go on from after the last; 0 = from the start
-    int kind = 0;           // 1 idle, 2 introduction, 3 board, 4 signboard and menu, 5 talking,
-                            // 6 and 7 level switches
+    std::string stripPath;    // the ".bmp" strip of 96 x 96 cells, relative to the current folder
+    int framesPerRow = 0;     // cells in one row of the strip
+    int loopBack = 0;         // frame list index to go on from after the last; 0 = from the start
+    int kind = 0;             // 1 idle, 2 introduction, 3 board, 4 signboard and menu, 5 talking,
+                              // 6 and 7 level switches
     std::vector<int> frames;  // cell numbers in playing order
 };
 
@@ -33,11 +33,11 @@ class PatternFile {
 public:
     enum Result {
         kOk = 1,
-        kBadLine = 0,         // the line named was refused
-        kNoPatterns = -1,     // no '$' line at all
-        kIncomplete = -2,     // a pattern lacks its '!', '&' or frame list
-        kBadLoopBack = -3,    // a loop-back index outside the frame list
-        kBadIdleOrder = -4,   // no idle pattern, or one after another kind
+        kBadLine = 0,        // the line named was refused
+        kNoPatterns = -1,    // no '$' line at all
+        kIncomplete = -2,    // a pattern lacks its '!', '&' or frame list
+        kBadLoopBack = -3,   // a loop-back index outside the frame list
+        kBadIdleOrder = -4,  // no idle pattern, or one after another kind
     };
 
     // Parses text (length bytes); on kOk the patterns in file order and the number of idle

@@ -75,8 +75,7 @@ int Tobrin_AnmBitmap::LoadPatterns(int character, int set)
     return LoadPatternText(file.Text(), file.Length(), set, loader);
 }
 
-int Tobrin_AnmBitmap::LoadPatternText(const char* text, size_t length, int set,
-                                      StripLoader& loader)
+int Tobrin_AnmBitmap::LoadPatternText(const char* text, size_t length, int set, StripLoader& loader)
 {
     if (set != kLive && set != kStaged) {
         LogTobrin(kModule, 1);
@@ -140,8 +139,7 @@ size_t Tobrin_AnmBitmap::GetHeldBytes(int set) const
     }
     for (const auto& pattern : sets_[set]) {
         bytes += sizeof(AnimPattern) + pattern->GetHeldBytes() +
-                 pattern->spec.frames.capacity() * sizeof(int) +
-                 pattern->spec.stripPath.capacity();
+                 pattern->spec.frames.capacity() * sizeof(int) + pattern->spec.stripPath.capacity();
     }
     return bytes;
 }

@@ -42,9 +42,12 @@ void LoadText(HINSTANCE module, int id, char* text, int size)
 
 }  // namespace
 
-Tobrin_Assistant::Tobrin_Assistant(HINSTANCE module, HWND host, int userId,
-                                   IdleChoice& idleChoice)
-    : module_(module), host_(host), userId_(userId), idleChoice_(idleChoice), sender_(host),
+Tobrin_Assistant::Tobrin_Assistant(HINSTANCE module, HWND host, int userId, IdleChoice& idleChoice)
+    : module_(module),
+      host_(host),
+      userId_(userId),
+      idleChoice_(idleChoice),
+      sender_(host),
       link_(sender_)
 {
 }
@@ -216,9 +219,9 @@ int Tobrin_Assistant::CreateWindows(int sideFlag, const char* callerName, HWND f
     side_ = sideFlag;
     RECT client = {};
     GetClientRect(host_, &client);
-    window_ = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_BORDER, 0,
-                              client.bottom - kWindowSide, kWindowSide, kWindowSide, host_,
-                              nullptr, module_, this);
+    window_ =
+        CreateWindowExA(0, kClassName, "", WS_CHILD | WS_BORDER, 0, client.bottom - kWindowSide,
+                        kWindowSide, kWindowSide, host_, nullptr, module_, this);
     if (window_ == nullptr) {
         LogTobrin(kModule, 31);
         return 0;
@@ -500,9 +503,7 @@ LRESULT Tobrin_Assistant::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     namespace Host = AssistantMessage;
     switch (message) {
     case WM_MOVE:
-    case WM_WINDOWPOSCHANGED:
-        PlaceParts();
-        break;
+    case WM_WINDOWPOSCHANGED: PlaceParts(); break;
     case WM_PAINT: OnPaint(); return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) return 0;
@@ -530,12 +531,12 @@ LRESULT Tobrin_Assistant::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(window_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Tobrin_Assistant::WndProc(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam)
+LRESULT CALLBACK Tobrin_Assistant::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // A page name posted to a window whose object is gone is still freed.
     if (message == AssistantCommand::UM_ASSISTANT_COMMAND &&
-        wParam == AssistantCommand::AC_OPEN_PAGE && UserDataOf<Tobrin_Assistant>(window) == nullptr) {
+        wParam == AssistantCommand::AC_OPEN_PAGE &&
+        UserDataOf<Tobrin_Assistant>(window) == nullptr) {
         PageNameHandover::Free(lParam);
     }
     return DispatchToObject<Tobrin_Assistant>(window, message, wParam, lParam);

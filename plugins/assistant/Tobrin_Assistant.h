@@ -107,8 +107,8 @@ private:
     std::unique_ptr<Tobrin_Fukidashi> balloon_;
     std::unique_ptr<Tobrin_AnmBitmap> animation_;
     std::unique_ptr<ContentsWindow> contents_;
-    HPALETTE palette_ = nullptr;  // the character's, from its first strip
-    HBRUSH brush_ = nullptr;      // the class background, in the character's colour
+    HPALETTE palette_ = nullptr;         // the character's, from its first strip
+    HBRUSH brush_ = nullptr;             // the class background, in the character's colour
     const char* pendingPage_ = nullptr;  // the page name of the input being handled
     int registered_ = 0;
 };

@@ -99,14 +99,14 @@ int Tobrin_Fukidashi::CreateButtons()
     const FukidashiGeometry::Point next = geometry_.NextButton();
     const FukidashiGeometry::Point end = geometry_.EndButton();
     const DWORD style = WS_CHILD | BS_DEFPUSHBUTTON;
-    nextButton_ = CreateWindowExA(0, "BUTTON", "", style, next.x, next.y,
-                                  FukidashiGeometry::kButtonWidth, FukidashiGeometry::kButtonHeight,
-                                  window_, reinterpret_cast<HMENU>(FukidashiTalk::kNextButton),
-                                  module_, nullptr);
-    endButton_ = CreateWindowExA(0, "BUTTON", "", style, end.x, end.y,
-                                 FukidashiGeometry::kButtonWidth, FukidashiGeometry::kButtonHeight,
-                                 window_, reinterpret_cast<HMENU>(FukidashiTalk::kEndButton),
-                                 module_, nullptr);
+    nextButton_ =
+        CreateWindowExA(0, "BUTTON", "", style, next.x, next.y, FukidashiGeometry::kButtonWidth,
+                        FukidashiGeometry::kButtonHeight, window_,
+                        reinterpret_cast<HMENU>(FukidashiTalk::kNextButton), module_, nullptr);
+    endButton_ =
+        CreateWindowExA(0, "BUTTON", "", style, end.x, end.y, FukidashiGeometry::kButtonWidth,
+                        FukidashiGeometry::kButtonHeight, window_,
+                        reinterpret_cast<HMENU>(FukidashiTalk::kEndButton), module_, nullptr);
     if (nextButton_ == nullptr || endButton_ == nullptr) {
         return 0;
     }
@@ -123,13 +123,13 @@ int Tobrin_Fukidashi::CreateButtons()
 HRGN Tobrin_Fukidashi::MakeRegion(int side) const
 {
     const FukidashiGeometry::Box body = geometry_.Body();
-    HRGN region = CreateRoundRectRgn(body.left, body.top, body.right, body.bottom,
-                                     FukidashiGeometry::kCornerSide, FukidashiGeometry::kCornerSide);
+    HRGN region =
+        CreateRoundRectRgn(body.left, body.top, body.right, body.bottom,
+                           FukidashiGeometry::kCornerSide, FukidashiGeometry::kCornerSide);
     FukidashiGeometry::Point corners[3];
     geometry_.Tail(side, corners);
-    const POINT tail[3] = {{corners[0].x, corners[0].y},
-                           {corners[1].x, corners[1].y},
-                           {corners[2].x, corners[2].y}};
+    const POINT tail[3] = {
+        {corners[0].x, corners[0].y}, {corners[1].x, corners[1].y}, {corners[2].x, corners[2].y}};
     HRGN pointer = CreatePolygonRgn(tail, 3, ALTERNATE);
     if (region == nullptr || pointer == nullptr) {
         if (region != nullptr) DeleteObject(region);
@@ -156,9 +156,8 @@ void Tobrin_Fukidashi::Place()
     }
     RECT owner = {};
     GetWindowRect(owner_, &owner);
-    const FukidashiGeometry::Point place =
-        geometry_.Place(FukidashiGeometry::Box{owner.left, owner.top, owner.right, owner.bottom},
-                        side_);
+    const FukidashiGeometry::Point place = geometry_.Place(
+        FukidashiGeometry::Box{owner.left, owner.top, owner.right, owner.bottom}, side_);
     RECT now = {};
     GetWindowRect(window_, &now);
     if (now.left != place.x || now.top != place.y || now.right - now.left != geometry_.Width() ||

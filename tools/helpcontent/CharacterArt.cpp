@@ -25,12 +25,30 @@ const Figure kFigures[3] = {
 void ArmOffset(Pose::Arm arm, double* dx, double* dy)
 {
     switch (arm) {
-    case Pose::kOut: *dx = -17; *dy = 4; return;
-    case Pose::kUp: *dx = -9; *dy = -24; return;
-    case Pose::kWaveHigh: *dx = -15; *dy = -20; return;
-    case Pose::kWaveLow: *dx = -21; *dy = -8; return;
-    case Pose::kPoint: *dx = -3; *dy = -30; return;
-    default: *dx = -6; *dy = 20; return;
+    case Pose::kOut:
+        *dx = -17;
+        *dy = 4;
+        return;
+    case Pose::kUp:
+        *dx = -9;
+        *dy = -24;
+        return;
+    case Pose::kWaveHigh:
+        *dx = -15;
+        *dy = -20;
+        return;
+    case Pose::kWaveLow:
+        *dx = -21;
+        *dy = -8;
+        return;
+    case Pose::kPoint:
+        *dx = -3;
+        *dy = -30;
+        return;
+    default:
+        *dx = -6;
+        *dy = 20;
+        return;
     }
 }
 
@@ -58,7 +76,9 @@ void Eyes(PaletteCanvas& cell, const Figure& figure, Pose::Eyes eyes, int lift, 
             cell.FillEllipse(x, y + size * 0.4, size * 0.7, size * 0.5, kBlack);
             cell.Line(x - size * 0.8, y, x + size * 0.8, y, 1.5, kBlack);
             break;
-        case Pose::kClosed: cell.Line(x - size * 0.8, y + 1, x + size * 0.8, y + 1, 2, kBlack); break;
+        case Pose::kClosed:
+            cell.Line(x - size * 0.8, y + 1, x + size * 0.8, y + 1, 2, kBlack);
+            break;
         case Pose::kHappy:
             cell.Line(x - size * 0.8, y + 1, x, y - size * 0.6, 2, kBlack);
             cell.Line(x, y - size * 0.6, x + size * 0.8, y + 1, 2, kBlack);
@@ -107,8 +127,7 @@ void Extra(PaletteCanvas& cell, Pose::Extra extra, int lift)
 {
     switch (extra) {
     case Pose::kStar: Star(cell, 80, 16 + lift / 2, 10, kYellow); break;
-    case Pose::kSparkle:
-    {
+    case Pose::kSparkle: {
         const double sparkles[3][2] = {{14, 14}, {82, 20}, {76, 6}};
         for (const auto& p : sparkles) {
             cell.Line(p[0] - 5, p[1], p[0] + 5, p[1], 2, kYellow);
@@ -152,8 +171,8 @@ void Man(PaletteCanvas& cell, const Pose& pose)
     Arm(cell, figure, figure.rightShoulderX, -1, pose.right, lift);
     cell.FillPolygon({{26, bottom}, {31, top}, {65, top}, {70, bottom}}, kNavy);
     cell.FillPolygon({{41, top}, {55, top}, {48, top + 16}}, kWhite);
-    cell.FillPolygon({{46, top + 2}, {50, top + 2}, {51.5, top + 16}, {48, top + 21}, {44.5, top + 16}},
-                     kRed);
+    cell.FillPolygon(
+        {{46, top + 2}, {50, top + 2}, {51.5, top + 16}, {48, top + 21}, {44.5, top + 16}}, kRed);
     cell.FillRect(44, static_cast<int>(top) - 8, 52, static_cast<int>(top) + 1, kSkin);
     cell.FillEllipse(48, 30 - lift, 18, 17, kHairDark);
     cell.Ellipse(48, 38 - lift, 14.5, 13.5, 1, kBlack, kSkin);
@@ -226,11 +245,13 @@ std::vector<StripSpec> Strips(int character)
           P(E::kLookRight, E::kFlat, E::kDown, E::kOut),
           P(E::kLookUp, E::kSmallO, E::kDown, E::kDown)}},
         {prefix + "greet.bmp",
-         {P(E::kOpen, E::kSmile, E::kDown, E::kDown), P(E::kHappy, E::kTalk, E::kDown, E::kWaveHigh),
+         {P(E::kOpen, E::kSmile, E::kDown, E::kDown),
+          P(E::kHappy, E::kTalk, E::kDown, E::kWaveHigh),
           P(E::kHappy, E::kSmile, E::kDown, E::kWaveLow),
           P(E::kOpen, E::kTalk, E::kDown, E::kWaveHigh)}},
         {prefix + "board.bmp",
-         {P(E::kLookUp, E::kSmile, E::kDown, E::kPoint), P(E::kLookUp, E::kTalk, E::kDown, E::kPoint),
+         {P(E::kLookUp, E::kSmile, E::kDown, E::kPoint),
+          P(E::kLookUp, E::kTalk, E::kDown, E::kPoint),
           P(E::kOpen, E::kSmallO, E::kDown, E::kPoint)}},
         {prefix + "notice.bmp",
          {P(E::kLookUp, E::kSmallO, E::kOut, E::kOut, 0, E::kExclamation),

@@ -100,7 +100,8 @@ void CheckPicture(const HelpPictures::Picture& picture, Problems* problems)
     if (!dib.Load(picture.path.c_str()) || dib.GetColourCount() != 256 ||
         std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetBitsSize()) != rows ||
         !reader.Decode(file.data(), file.size())) {
-        problems->push_back(picture.path + ": the assistant's or the page reader does not read it back");
+        problems->push_back(picture.path +
+                            ": the assistant's or the page reader does not read it back");
         return;
     }
     int width = 0;
@@ -115,6 +116,49 @@ void CheckPicture(const HelpPictures::Picture& picture, Problems* problems)
     for (const Size& size : kLeastSizes) {
         if (picture.path == size.path && (width < size.width || height < size.height)) {
             problems->push_back(picture.path + ": smaller than its hot spots");
+        }
+    }
+}
+
+// The colours the assistant's windows name, which every picture's palette holds exactly: the
+// characters' windows, the balloon, the hover frames, the character choice, greys and the
+// credits' three text colours.
+const unsigned char kNamedColours[][3] = {
+    {0, 255, 255}, {255, 214, 173}, {255, 255, 170}, {0, 0, 255},
+    {0, 128, 128}, {128, 128, 128}, {0, 0, 0},       {255, 255, 255},
+    {255, 255, 0}, {255, 0, 115},   {173, 206, 206},
+};
+
+// The picture menu's items, 92 x 22 from (14, 14), 26 pixels apart, each framed.
+void CheckMenuItems(const char* path, Problems* problems)
+{
+    DibData menu;
+    if (!menu.Load(path)) return;
+    const unsigned char* table = menu.GetColourTable();
+    for (const auto& colour : kNamedColours) {
+        bool found = false;
+        for (int i = 0; i < menu.GetColourCount() && !found; ++i) {
+            found = table[4 * i + 2] == colour[0] && table[4 * i + 1] == colour[1] &&
+                    table[4 * i] == colour[2];
+        }
+        if (!found)
+            problems->push_back(std::string(path) + ": a named colour is not in its palette");
+    }
+    int width = 0;
+    int height = 0;
+    menu.GetSize(&width, &height);
+    const size_t stride = (static_cast<size_t>(width) + 3) & ~static_cast<size_t>(3);
+    for (int item = 0; item < 6; ++item) {
+        const int top = 14 + 26 * item;
+        const int corners[2][2] = {{14, top}, {106, top + 22}};
+        for (const auto& corner : corners) {
+            const unsigned char index =
+                menu.GetBits()[(height - 1 - corner[1]) * stride + corner[0]];
+            const unsigned char* entry = table + 4 * index;
+            if (entry[0] != 192 || entry[1] != 192 || entry[2] != 192) {
+                problems->push_back(std::string(path) + ": item " + std::to_string(item) +
+                                    " is not framed at its rectangle");
+            }
         }
     }
 }
@@ -162,8 +206,10 @@ void CheckSpeech(int character, Problems* problems)
         for (int i = 0; i < count; ++i) {
             const std::string& text = lists.GetEntry(list, i, Tobrin_List::kLive);
             const std::vector<std::string> lines = Lines(text.data(), text.size());
-            bool fits = !text.empty() && static_cast<int>(lines.size()) <= ContentChecks::kBalloonLines;
-            for (const std::string& line : lines) fits = fits && line.size() <= ContentChecks::kBalloonLineBytes;
+            bool fits =
+                !text.empty() && static_cast<int>(lines.size()) <= ContentChecks::kBalloonLines;
+            for (const std::string& line : lines)
+                fits = fits && line.size() <= ContentChecks::kBalloonLineBytes;
             if (!fits) {
                 problems->push_back(path + ": text " + std::to_string(i) + " of list " +
                                     std::to_string(list) + " does not fit the balloon");
@@ -209,8 +255,9 @@ void CheckBoard(const char* path, Problems* problems)
         }
     }
     const std::string name = path;
-    if (sections.size() < 6 || sections[0].size() < 3 || sections[3].size() != 2 * sections[0].size() ||
-        sections[4].empty() || sections[5].size() != sections[4].size()) {
+    if (sections.size() < 6 || sections[0].size() < 3 ||
+        sections[3].size() != 2 * sections[0].size() || sections[4].empty() ||
+        sections[5].size() != sections[4].size()) {
         problems->push_back(name + ": its sections do not match");
         return;
     }
@@ -334,6 +381,8 @@ std::vector<std::string> Run(const std::vector<HelpPictures::Picture>& pictures,
 {
     Problems problems;
     for (const HelpPictures::Picture& picture : pictures) CheckPicture(picture, &problems);
+    CheckMenuItems("help\\bitmap\\DetailSpeak.bmp", &problems);
+    CheckMenuItems("help\\bitmap\\DetailSilent.bmp", &problems);
     for (int character = 0; character < 3; ++character) {
         CheckAnimation(character, &problems);
         CheckSpeech(character, &problems);

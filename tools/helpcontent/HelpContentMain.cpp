@@ -41,7 +41,8 @@ int WriteTexts(const fs::path& sources, const fs::path& output, std::vector<std:
         const std::string extension = file.extension().string();
         if (!entry.is_regular_file() || (extension != ".txt" && extension != ".html")) continue;
         std::ifstream in(file, std::ios::binary);
-        const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string utf8((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
         std::string sjis;
         int badLine = 0;
         if (!HelpTexts::ToShiftJis(utf8, &sjis, &badLine)) {
@@ -86,7 +87,8 @@ int main(int argc, char** argv)
     fs::remove_all(output / "help");
     int ok = 1;
     for (const HelpPictures::Picture& picture : pictures) {
-        const std::vector<uint8_t> bytes = picture.pcf ? picture.canvas.Pcf() : picture.canvas.Bmp();
+        const std::vector<uint8_t> bytes =
+            picture.pcf ? picture.canvas.Pcf() : picture.canvas.Bmp();
         ok &= Write(output / picture.path, std::string(bytes.begin(), bytes.end()));
     }
     std::vector<std::string> pages;
@@ -96,7 +98,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::vector<std::string> problems = ContentChecks::Run(pictures, pages);
-    for (const std::string& problem : problems) fprintf(stderr, "help content: %s\n", problem.c_str());
+    for (const std::string& problem : problems)
+        fprintf(stderr, "help content: %s\n", problem.c_str());
     if (!problems.empty()) return 1;
     printf("help content: %zu pictures, %zu pages written to %s/help\n", pictures.size(),
            pages.size(), output.c_str());

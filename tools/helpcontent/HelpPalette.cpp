@@ -20,8 +20,8 @@ std::array<Rgb, 256> MakePalette()
     int next = 216;
     for (const Rgb& colour : named) colours[next++] = colour;
     for (int grey = 12; next < 256; grey += 12) {
-        colours[next++] = Rgb{static_cast<uint8_t>(grey), static_cast<uint8_t>(grey),
-                              static_cast<uint8_t>(grey)};
+        colours[next++] =
+            Rgb{static_cast<uint8_t>(grey), static_cast<uint8_t>(grey), static_cast<uint8_t>(grey)};
     }
     return colours;
 }

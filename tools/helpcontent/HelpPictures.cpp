@@ -86,12 +86,10 @@ PaletteCanvas Menu(Writer& text, bool speaking)
     canvas.FrameRect(0, 0, 120, 180, 2, kHairBrown);
     // The items from the top: introduction, level question, character choice, speak toggle,
     // hide, version.
-    const char* const rows[6] = {"menu_intro",
-                                 "menu_level",
-                                 "menu_character",
-                                 speaking ? "menu_speak_stop" : "menu_speak_start",
-                                 "menu_hide",
-                                 "menu_version"};
+    const char* const rows[6] = {
+        "menu_intro",     "menu_level",
+        "menu_character", speaking ? "menu_speak_stop" : "menu_speak_start",
+        "menu_hide",      "menu_version"};
     const uint8_t marks[6] = {kOrange, kBlue, kDress, speaking ? kRed : kGrey, kDarkGrey, kTeal};
     for (int row = 0; row < 6; ++row) {
         const int top = 14 + 26 * row;
@@ -192,13 +190,18 @@ PaletteCanvas SchedulePicture()
 {
     PaletteCanvas canvas(240, 120, kWhite);
     canvas.FillRect(0, 0, 240, 16, kLightGrey);
-    for (int column = 0; column <= 5; ++column) canvas.FillRect(40 * column, 0, 40 * column + 1, 120, kGrey);
-    for (int row = 1; row <= 6; ++row) canvas.FillRect(0, 16 + 17 * row, 240, 17 + 17 * row, kSilver);
+    for (int column = 0; column <= 5; ++column)
+        canvas.FillRect(40 * column, 0, 40 * column + 1, 120, kGrey);
+    for (int row = 1; row <= 6; ++row)
+        canvas.FillRect(0, 16 + 17 * row, 240, 17 + 17 * row, kSilver);
     const struct {
         int column, top, bottom;
         uint8_t colour;
-    } boxes[] = {{1, 20, 50, kCyan}, {2, 40, 90, kCheek}, {3, 24, 40, kBalloon},
-                 {4, 60, 110, kPale}, {5, 30, 70, kOrange}};
+    } boxes[] = {{1, 20, 50, kCyan},
+                 {2, 40, 90, kCheek},
+                 {3, 24, 40, kBalloon},
+                 {4, 60, 110, kPale},
+                 {5, 30, 70, kOrange}};
     for (const auto& box : boxes) {
         canvas.FillRect(40 * box.column + 3, box.top, 40 * box.column + 38, box.bottom, box.colour);
         canvas.FrameRect(40 * box.column + 3, box.top, 40 * box.column + 38, box.bottom, 1, kNavy);
@@ -261,9 +264,9 @@ std::vector<Picture> Draw(const Labels& labels, std::string* error)
     };
     for (int character = 0; character < 3; ++character) {
         for (const StripSpec& strip : CharacterArt::Strips(character)) {
-            pictures.push_back({std::string("help/bitmap/") + CharacterArt::Folder(character) +
-                                    "/" + strip.name,
-                                false, CharacterArt::DrawStrip(character, strip)});
+            pictures.push_back(
+                {std::string("help/bitmap/") + CharacterArt::Folder(character) + "/" + strip.name,
+                 false, CharacterArt::DrawStrip(character, strip)});
         }
     }
     if (text.Failed()) pictures.clear();

@@ -83,10 +83,11 @@ int main(int argc, char** argv)
     steps = Steps();
     for (int i = 0; i < starts; ++i) TimeStart(choice, &steps);
     printf("StartAssistant, median of %d starts (budget 200 ms):\n", starts);
-    printf("  record %.2f ms, files and pictures %.2f ms, windows %.2f ms, start %.2f ms, "
-           "total %.2f ms (worst %.2f ms)\n",
-           Median(steps.record), Median(steps.files), Median(steps.windows), Median(steps.start),
-           Median(steps.total), Worst(steps.total));
+    printf(
+        "  record %.2f ms, files and pictures %.2f ms, windows %.2f ms, start %.2f ms, "
+        "total %.2f ms (worst %.2f ms)\n",
+        Median(steps.record), Median(steps.files), Median(steps.windows), Median(steps.start),
+        Median(steps.total), Worst(steps.total));
 
     // The files alone.
     std::vector<double> patterns, speech, menu;
@@ -106,9 +107,10 @@ int main(int argc, char** argv)
         menu.push_back(NowMs() - t);
         DeleteObject(palette);
     }
-    printf("  of which: pattern file with 8 strips %.2f ms, speech file %.2f ms, "
-           "DetailSpeak.bmp with its palette %.2f ms\n",
-           Median(patterns), Median(speech), Median(menu));
+    printf(
+        "  of which: pattern file with 8 strips %.2f ms, speech file %.2f ms, "
+        "DetailSpeak.bmp with its palette %.2f ms\n",
+        Median(patterns), Median(speech), Median(menu));
 
     // One 1024 x 768 picture.
     WriteFile("bench-1024x768.bmp", MakeBmp(1024, 768, 8));
@@ -122,9 +124,10 @@ int main(int argc, char** argv)
         }
         loads.push_back(NowMs() - t);
     }
-    printf("CDib::Load of a 1024 x 768 8-bit picture: median %.2f ms, worst %.2f ms "
-           "(budget 10 ms)\n",
-           Median(loads), Worst(loads));
+    printf(
+        "CDib::Load of a 1024 x 768 8-bit picture: median %.2f ms, worst %.2f ms "
+        "(budget 10 ms)\n",
+        Median(loads), Worst(loads));
 
     // Ticks: the tick, the forced paint with the palette, one blit; silent, then chatting,
     // when some ticks also show or hide the balloon.
@@ -146,9 +149,10 @@ int main(int argc, char** argv)
             MSG message;
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
         }
-        printf("one tick with its paint, 1,000 ticks, %s: median %.3f ms, worst %.3f ms "
-               "(budget 5 ms)\n",
-               record[11] == '0' ? "silent" : "chatting", Median(ticks), Worst(ticks));
+        printf(
+            "one tick with its paint, 1,000 ticks, %s: median %.3f ms, worst %.3f ms "
+            "(budget 5 ms)\n",
+            record[11] == '0' ? "silent" : "chatting", Median(ticks), Worst(ticks));
         SendMessageA(window, AssistantMessage::UM_HOST_CLOSING, 0, 0);
     }
 
@@ -159,13 +163,16 @@ int main(int argc, char** argv)
         animation.LoadPatterns(character, Tobrin_AnmBitmap::kLive);
         lists.Load(character, Tobrin_List::kLive);
         printf("character %d holds %zu bytes (animation %zu, speech %zu)\n", character,
-               animation.GetHeldBytes(Tobrin_AnmBitmap::kLive) + lists.GetHeldBytes(Tobrin_List::kLive),
-               animation.GetHeldBytes(Tobrin_AnmBitmap::kLive), lists.GetHeldBytes(Tobrin_List::kLive));
+               animation.GetHeldBytes(Tobrin_AnmBitmap::kLive) +
+                   lists.GetHeldBytes(Tobrin_List::kLive),
+               animation.GetHeldBytes(Tobrin_AnmBitmap::kLive),
+               lists.GetHeldBytes(Tobrin_List::kLive));
     }
     animation.LoadPatterns(0, Tobrin_AnmBitmap::kStaged);
     lists.Load(0, Tobrin_List::kStaged);
     printf("during a staged load of character 0 over character 2: %zu bytes in two sets\n",
-           animation.GetHeldBytes(Tobrin_AnmBitmap::kLive) + animation.GetHeldBytes(Tobrin_AnmBitmap::kStaged) +
+           animation.GetHeldBytes(Tobrin_AnmBitmap::kLive) +
+               animation.GetHeldBytes(Tobrin_AnmBitmap::kStaged) +
                lists.GetHeldBytes(Tobrin_List::kLive) + lists.GetHeldBytes(Tobrin_List::kStaged));
     return 0;
 }

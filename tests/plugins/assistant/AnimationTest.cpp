@@ -58,8 +58,8 @@ std::string Lines(std::initializer_list<const char*> lines)
     return text;
 }
 
-const std::string kTwoIdle = Lines({"$4x1.bmp", "$4x1.bmp", "$4x2.bmp", "!4", "&1", "0,1,2,1",
-                                    "\\", "!4", "&1", "3,2", "\\", "!4", "&3", "5", "\\"});
+const std::string kTwoIdle = Lines({"$4x1.bmp", "$4x1.bmp", "$4x2.bmp", "!4", "&1", "0,1,2,1", "\\",
+                                    "!4", "&1", "3,2", "\\", "!4", "&3", "5", "\\"});
 
 TEST(PatternFile, TakesTheFormatAndRefusesWhatDrawingCouldNotPlay)
 {
@@ -73,9 +73,9 @@ TEST(PatternFile, TakesTheFormatAndRefusesWhatDrawingCouldNotPlay)
         {"comments anywhere", Lines({"// first", "$1x1.bmp", "//", "!1", "&1", "0"}),
          PatternFile::kOk, 0},
         {"no final line end", "$1x1.bmp\r\n!1\r\n&1\r\n0", PatternFile::kOk, 0},
-        {"a '$' after the pattern before it", Lines({"$1x1.bmp", "!1", "&1", "0", "$1x1.bmp",
-                                                     "\\", "!1", "&2", "0"}),
-         PatternFile::kOk, 0},
+        {"a '$' after the pattern before it",
+         Lines({"$1x1.bmp", "!1", "&1", "0", "$1x1.bmp", "\\", "!1", "&2", "0"}), PatternFile::kOk,
+         0},
         {"empty file", "", PatternFile::kNoPatterns, 0},
         {"only comments", Lines({"// nothing"}), PatternFile::kNoPatterns, 0},
         {"'/x' line", Lines({"$1x1.bmp", "/x", "!1", "&1", "0"}), PatternFile::kBadLine, 2},
@@ -89,14 +89,12 @@ TEST(PatternFile, TakesTheFormatAndRefusesWhatDrawingCouldNotPlay)
         {"'!' without a number", Lines({"$1x1.bmp", "!"}), PatternFile::kBadLine, 2},
         {"'&' 0", Lines({"$1x1.bmp", "!1", "&0"}), PatternFile::kBadLine, 3},
         {"'%' 0", Lines({"$1x1.bmp", "!1", "&1", "%0"}), PatternFile::kBadLine, 4},
-        {"a cell of four digits", Lines({"$1x1.bmp", "!1", "&1", "0,1000"}),
-         PatternFile::kBadLine, 4},
+        {"a cell of four digits", Lines({"$1x1.bmp", "!1", "&1", "0,1000"}), PatternFile::kBadLine,
+         4},
         {"an empty cell", Lines({"$1x1.bmp", "!1", "&1", "0,,1"}), PatternFile::kBadLine, 4},
         {"a trailing comma", Lines({"$1x1.bmp", "!1", "&1", "0,"}), PatternFile::kBadLine, 4},
-        {"letters in the frames", Lines({"$1x1.bmp", "!1", "&1", "0,a"}),
-         PatternFile::kBadLine, 4},
-        {"two frame lists", Lines({"$1x1.bmp", "!1", "&1", "0", "0"}), PatternFile::kBadLine,
-         5},
+        {"letters in the frames", Lines({"$1x1.bmp", "!1", "&1", "0,a"}), PatternFile::kBadLine, 4},
+        {"two frame lists", Lines({"$1x1.bmp", "!1", "&1", "0", "0"}), PatternFile::kBadLine, 5},
         {"a '\\' beyond the patterns", Lines({"$1x1.bmp", "!1", "&1", "0", "\\", "\\"}),
          PatternFile::kBadLine, 6},
         {"an empty path", Lines({"$", "!1"}), PatternFile::kBadLine, 1},
@@ -105,13 +103,12 @@ TEST(PatternFile, TakesTheFormatAndRefusesWhatDrawingCouldNotPlay)
         {"no '&'", Lines({"$1x1.bmp", "!1", "0"}), PatternFile::kIncomplete, 1},
         {"'%' past the frames", Lines({"$1x1.bmp", "!1", "&1", "%2", "0,0"}),
          PatternFile::kBadLoopBack, 1},
-        {"'%' on the last frame", Lines({"$1x1.bmp", "!1", "&1", "%1", "0,0"}),
-         PatternFile::kOk, 0},
-        {"no idle pattern", Lines({"$1x1.bmp", "!1", "&2", "0"}), PatternFile::kBadIdleOrder,
-         1},
+        {"'%' on the last frame", Lines({"$1x1.bmp", "!1", "&1", "%1", "0,0"}), PatternFile::kOk,
+         0},
+        {"no idle pattern", Lines({"$1x1.bmp", "!1", "&2", "0"}), PatternFile::kBadIdleOrder, 1},
         {"an idle pattern after another kind",
-         Lines({"$1x1.bmp", "$1x1.bmp", "$1x1.bmp", "!1", "&1", "0", "\\", "!1", "&2", "0",
-                "\\", "!1", "&1", "0"}),
+         Lines({"$1x1.bmp", "$1x1.bmp", "$1x1.bmp", "!1", "&1", "0", "\\", "!1", "&2", "0", "\\",
+                "!1", "&1", "0"}),
          PatternFile::kBadIdleOrder, 3},
         {"a NUL in a line", std::string("$1x1.bmp\r\n!1\0\r\n", 15), PatternFile::kBadLine, 2},
     };
@@ -119,8 +116,8 @@ TEST(PatternFile, TakesTheFormatAndRefusesWhatDrawingCouldNotPlay)
         std::vector<PatternSpec> patterns;
         int idle = -1;
         int where = -1;
-        EXPECT_EQ(c.result, PatternFile::Parse(c.text.data(), c.text.size(), &patterns, &idle,
-                                               &where))
+        EXPECT_EQ(c.result,
+                  PatternFile::Parse(c.text.data(), c.text.size(), &patterns, &idle, &where))
             << c.name;
         EXPECT_EQ(c.where, where) << c.name;
         EXPECT_EQ(c.result == PatternFile::kOk, !patterns.empty()) << c.name;
@@ -175,10 +172,14 @@ TEST(Animation, FramesFollowTheListAndItsLoopBack)
         std::vector<std::string> cells;
         std::vector<int> indexes;
     } cases[] = {
-        {"no loop-back", Lines({"$4x2.bmp", "!4", "&1", "0,1,2,1"}), 3,
+        {"no loop-back",
+         Lines({"$4x2.bmp", "!4", "&1", "0,1,2,1"}),
+         3,
          {"0,0", "96,0", "192,0", "96,0", "0,0"},
          {1, 2, 3, 0, 1}},
-        {"loop-back 2", Lines({"$4x2.bmp", "!4", "&1", "%2", "0,1,2,1"}), 3,
+        {"loop-back 2",
+         Lines({"$4x2.bmp", "!4", "&1", "%2", "0,1,2,1"}),
+         3,
          {"0,0", "96,0", "192,0", "96,0", "192,0", "96,0"},
          {1, 2, 3, 2, 3, 2}},
         {"cell 5 of four a row", Lines({"$4x2.bmp", "!4", "&1", "5"}), 3, {"96,96"}, {0}},
@@ -213,8 +214,8 @@ TEST(Animation, TheIdleChoiceIsSeededFromTheClockAndSharedUntilThePatternEnds)
     Animation a;
     ASSERT_EQ(1, a.Load(kTwoIdle));
     Tobrin_AnmBitmap other(a.choice);
-    ASSERT_EQ(1, other.LoadPatternText(kTwoIdle.data(), kTwoIdle.size(),
-                                       Tobrin_AnmBitmap::kLive, a.strips));
+    ASSERT_EQ(1, other.LoadPatternText(kTwoIdle.data(), kTwoIdle.size(), Tobrin_AnmBitmap::kLive,
+                                       a.strips));
     EXPECT_EQ((std::vector<int>{1, 2, 3, 0}), a.Play(3, 4));
     EXPECT_EQ(0, a.choice.Current());
     // Within the same second the next choice is the same.

@@ -28,8 +28,8 @@ StandInHost::StandInHost(int x, int y, int width, int height)
     RegisterClassA(&windowClass);
     // A popup shown without activation: under Wine without a window manager, destroying the
     // active window waits two seconds for the focus to move.
-    window_ = CreateWindowExA(0, kHostClass, "Host", WS_POPUP | WS_CLIPCHILDREN,
-                              x, y, width, height, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    window_ = CreateWindowExA(0, kHostClass, "Host", WS_POPUP | WS_CLIPCHILDREN, x, y, width,
+                              height, nullptr, nullptr, GetModuleHandleA(nullptr), this);
     ShowWindow(window_, SW_SHOWNOACTIVATE);
     UpdateWindow(window_);
 }

@@ -34,7 +34,10 @@ public:
     std::vector<Message> Reports() const;
     // The user's "Tobrin" record as stored, or "<none>".
     std::string Record(int userId) const;
-    void SetRecord(int userId, const std::string& bytes) { blocks_["Tobrin/" + std::to_string(userId)] = bytes; }
+    void SetRecord(int userId, const std::string& bytes)
+    {
+        blocks_["Tobrin/" + std::to_string(userId)] = bytes;
+    }
     void DropRecords() { blocks_.clear(); }
     // Whether an assistant window existed when the record was first written.
     int WroteBeforeWindow() const { return wroteBeforeWindow_; }

@@ -81,8 +81,8 @@ std::set<std::vector<uint32_t>> CellsOf(const char* folder)
                 std::vector<uint32_t> cell;
                 for (int y = top; y < top + 96; ++y) {
                     for (int x = left; x < left + 96; ++x) {
-                        const unsigned char* e =
-                            strip.GetColourTable() + 4 * strip.GetBits()[(height - 1 - y) * stride + x];
+                        const unsigned char* e = strip.GetColourTable() +
+                                                 4 * strip.GetBits()[(height - 1 - y) * stride + x];
                         cell.push_back((e[2] << 16) | (e[1] << 8) | e[0]);
                     }
                 }
@@ -381,18 +381,18 @@ TEST(AssistantProgram, MissingFilesGiveTheirBoxesAndLogLines)
     };
     for (const Case& c : cases) {
         Pc pc(c.folder, c.record, "", [&](const ProgramFolder& folder) {
-                  const std::string path = folder.Path() + "\\";
-                  if (std::string(c.remove) == "speech") {
-                      for (const char* f : {"Nokrispeech", "manspeech", "womanspeech"}) {
-                          DeleteFileA((path + "help\\text\\" + f + ".dat").c_str());
-                      }
-                  } else if (std::string(c.remove) == "help") {
-                      std::error_code ignored;
-                      std::filesystem::remove_all(path + "help", ignored);
-                  } else {
-                      DeleteFileA((path + c.remove).c_str());
-                  }
-              });
+            const std::string path = folder.Path() + "\\";
+            if (std::string(c.remove) == "speech") {
+                for (const char* f : {"Nokrispeech", "manspeech", "womanspeech"}) {
+                    DeleteFileA((path + "help\\text\\" + f + ".dat").c_str());
+                }
+            } else if (std::string(c.remove) == "help") {
+                std::error_code ignored;
+                std::filesystem::remove_all(path + "help", ignored);
+            } else {
+                DeleteFileA((path + c.remove).c_str());
+            }
+        });
         ASSERT_TRUE(pc.program.LogOn()) << c.name;
         VantorProcess::Box box;
         ASSERT_TRUE(pc.program.AnswerBox(&box)) << c.name;
@@ -416,7 +416,8 @@ TEST(AssistantProgram, AUserWhosePaneIsHiddenGetsTheDesktopWithoutTheTimer)
         // The desktop's arrangement with the assistant's pane off (pane bits 3).
         const int32_t arrangement[8] = {3, 0, 500, 500, 666, 600, 1, 500};
         unsigned char bytes[32];
-        for (int i = 0; i < 32; ++i) bytes[i] = static_cast<unsigned char>(arrangement[i / 4] >> (8 * (i % 4)));
+        for (int i = 0; i < 32; ++i)
+            bytes[i] = static_cast<unsigned char>(arrangement[i / 4] >> (8 * (i % 4)));
         folder.WriteBinary("RATIO", bytes, sizeof bytes);
     });
     ASSERT_TRUE(pc.LogOn());

@@ -107,8 +107,8 @@ std::string Reports(const StandInHost& host)
 COLORREF BrushColour(HWND window)
 {
     LOGBRUSH brush = {};
-    GetObjectA(reinterpret_cast<HBRUSH>(GetClassLongPtrA(window, GCLP_HBRBACKGROUND)),
-               sizeof brush, &brush);
+    GetObjectA(reinterpret_cast<HBRUSH>(GetClassLongPtrA(window, GCLP_HBRBACKGROUND)), sizeof brush,
+               &brush);
     return brush.lbColor;
 }
 
@@ -259,8 +259,7 @@ TEST_F(AssistantWindow, AStoredCharacterWithoutItsFilesGivesWayToTheNextOneStore
         {"the woman's patterns", "000100020001", "help\\bitmap\\woman\\w_patarndata.dat", 0,
          "000100000001"},
         {"the man's speech", "000200010000", "help\\text\\manspeech.dat", 2, "000200020000"},
-        {"a strip of Nokri", "000100000001", "help\\bitmap\\Nokri\\N_talk.bmp", 1,
-         "000100010001"},
+        {"a strip of Nokri", "000100000001", "help\\bitmap\\Nokri\\N_talk.bmp", 1, "000100010001"},
     };
     for (const Case& c : cases) {
         CopyHelp();

@@ -34,7 +34,8 @@ std::string Describe(const FukidashiTalk::Effect& e)
     if (e.endButton >= 0) text += e.endButton ? "e+" : "e-";
     if (e.nextText) text += " t" + std::to_string(e.nextText) + "/" + std::to_string(e.endText);
     if (e.focus) text += " f" + std::to_string(e.focus);
-    if (e.command) text += " c" + std::to_string(e.command) + "(" + std::to_string(e.argument) + ")";
+    if (e.command)
+        text += " c" + std::to_string(e.command) + "(" + std::to_string(e.argument) + ")";
     if (e.repaint) text += " paint";
     if (text.empty()) return "-";
     return text[0] == ' ' ? text.substr(1) : text;
@@ -61,15 +62,24 @@ void RunScript(Balloon& b, const std::vector<Step>& steps, const char* name)
         ++n;
         const std::string op = step.operation;
         FukidashiTalk::Effect effect;
-        if (op == "intro") effect = b.talk.StartIntroduction();
-        else if (op == "ask") effect = b.talk.AskLevel();
-        else if (op == "next") effect = b.talk.OnNext();
-        else if (op == "end") effect = b.talk.OnEnd();
-        else if (op == "reset") effect = b.talk.ResetTalk();
-        else if (op == "hide") b.talk.OnHide();
-        else if (op == "level1") b.talk.SetLevel(1);
-        else if (op == "level7") b.talk.SetLevel(7);
-        else if (op == "level2") b.talk.SetLevel(2);
+        if (op == "intro")
+            effect = b.talk.StartIntroduction();
+        else if (op == "ask")
+            effect = b.talk.AskLevel();
+        else if (op == "next")
+            effect = b.talk.OnNext();
+        else if (op == "end")
+            effect = b.talk.OnEnd();
+        else if (op == "reset")
+            effect = b.talk.ResetTalk();
+        else if (op == "hide")
+            b.talk.OnHide();
+        else if (op == "level1")
+            b.talk.SetLevel(1);
+        else if (op == "level7")
+            b.talk.SetLevel(7);
+        else if (op == "level2")
+            b.talk.SetLevel(2);
         EXPECT_EQ(step.effect, Describe(effect)) << name << " step " << n << " " << op;
         EXPECT_EQ(step.mode, b.talk.GetMode()) << name << " step " << n << " " << op;
         EXPECT_EQ(step.shown, Shown(b.lists)) << name << " step " << n << " " << op;
@@ -93,17 +103,18 @@ TEST(BalloonTalk, EachTalkEndsWithItsAnswerToTheOwner)
           {"next", "paint", 1, "I2"},
           {"next", "e- f1001 paint", 1, "I3"},
           {"next", "n- c1(1)", 3, "A"}}},
-        {"first-start talk ended at once", {{"intro", "n+e+ t8/9 f1001 paint", 1, "I1"},
-                                            {"end", "n-e- c1(1)", 3, "A"}}},
+        {"first-start talk ended at once",
+         {{"intro", "n+e+ t8/9 f1001 paint", 1, "I1"}, {"end", "n-e- c1(1)", 3, "A"}}},
         {"a beginner says yes",
          {{"level1", "-", 3, "A"},
           {"ask", "n+e+ t12/13 f1001 paint", 6, "Q2"},
           {"next", "n-e- c2(2)", 3, "A"},
           {"ask", "n+e+ t12/13 f1001 paint", 6, "Q3"},
           {"end", "n-e- c2(2)", 3, "A"}}},
-        {"an expert says no", {{"level2", "-", 3, "A"},
-                               {"ask", "n+e+ t12/13 f1001 paint", 6, "Q3"},
-                               {"end", "n-e- c2(2)", 3, "A"}}},
+        {"an expert says no",
+         {{"level2", "-", 3, "A"},
+          {"ask", "n+e+ t12/13 f1001 paint", 6, "Q3"},
+          {"end", "n-e- c2(2)", 3, "A"}}},
         {"a level out of range is a beginner's",
          {{"level7", "-", 3, "A"}, {"ask", "n+e+ t12/13 f1001 paint", 6, "Q2"}}},
         {"chatter moves on as the balloon hides",
@@ -113,8 +124,10 @@ TEST(BalloonTalk, EachTalkEndsWithItsAnswerToTheOwner)
           {"end", "-", 3, "B"},
           {"hide", "-", 3, "A"}}},
         {"a reset ends any talk without an answer",
-         {{"level1", "-", 3, "A"}, {"intro", "n+e+ t8/9 f1001 paint", 5, "I1"},
-          {"hide", "-", 5, "I1"}, {"reset", "n-e-", 3, "A"}}},
+         {{"level1", "-", 3, "A"},
+          {"intro", "n+e+ t8/9 f1001 paint", 5, "I1"},
+          {"hide", "-", 5, "I1"},
+          {"reset", "n-e-", 3, "A"}}},
     };
     for (const Script& script : scripts) {
         Balloon b;

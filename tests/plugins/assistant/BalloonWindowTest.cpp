@@ -190,8 +190,8 @@ TEST_F(BalloonWindow, EveryTextOfTheHelpFitsTheBalloon)
     ASSERT_EQ(1, balloon.Create(owner.window, 1));
     const FukidashiGeometry::Box box = balloon.GetGeometry().TextBox();
     HDC dc = GetDC(balloon.GetWindow());
-    HFONT font = CreateFontA(15, 7, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, 0, 0,
-                             0, 0, "ＭＳ ゴシック");
+    HFONT font = CreateFontA(15, 7, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, 0, 0, 0,
+                             0, "ＭＳ ゴシック");
     HGDIOBJ old = SelectObject(dc, font);
     for (int character = 0; character < 3; ++character) {
         Tobrin_List lists;

@@ -55,22 +55,22 @@ TEST(HotSpotList, MovesRaiseOneChangePerPaint)
     list.AddRect(40, 20, 80, 60);
     list.AddRect(100, 100, 120, 120);
     RunMoves(list,
-        {
-            {"move", 20, 20, "-", -1, -1},  // the first move after creation is not tested
-            {"move", 20, 20, "r10,10,50,30", 0, 0},
-            {"paint", 0, 0, "", -1, 0},
-            {"move", 45, 25, "-", -1, 0},            // in both: the one added first
-            {"move", 50, 30, "-", -1, 0},            // right and bottom edges are inside
-            {"move", 51, 31, "all", 2, 1},           // straight to another spot
-            {"move", 110, 110, "-", 2, 1},           // ignored until painted
-            {"paint", 0, 0, "", -1, 1},
-            {"move", 110, 110, "all", 2, 2},
-            {"paint", 0, 0, "", -1, 2},
-            {"move", 0, 0, "r100,100,120,120", 1, -1},  // left
-            {"paint", 0, 0, "", -1, -1},
-            {"move", 5, 5, "-", -1, -1},
-        },
-        "moves");
+             {
+                 {"move", 20, 20, "-", -1, -1},  // the first move after creation is not tested
+                 {"move", 20, 20, "r10,10,50,30", 0, 0},
+                 {"paint", 0, 0, "", -1, 0},
+                 {"move", 45, 25, "-", -1, 0},   // in both: the one added first
+                 {"move", 50, 30, "-", -1, 0},   // right and bottom edges are inside
+                 {"move", 51, 31, "all", 2, 1},  // straight to another spot
+                 {"move", 110, 110, "-", 2, 1},  // ignored until painted
+                 {"paint", 0, 0, "", -1, 1},
+                 {"move", 110, 110, "all", 2, 2},
+                 {"paint", 0, 0, "", -1, 2},
+                 {"move", 0, 0, "r100,100,120,120", 1, -1},  // left
+                 {"paint", 0, 0, "", -1, -1},
+                 {"move", 5, 5, "-", -1, -1},
+             },
+             "moves");
 }
 
 TEST(HotSpotList, ExcludedSpotsNeverRaiseAChangeOfTheirOwn)
@@ -82,17 +82,17 @@ TEST(HotSpotList, ExcludedSpotsNeverRaiseAChangeOfTheirOwn)
     EXPECT_EQ(0, list.ExcludeIndex(2));
     EXPECT_EQ(0, list.ExcludeIndex(-1));
     RunMoves(list,
-        {
-            {"move", 50, 50, "-", -1, -1},
-            {"move", 25, 5, "-", -1, 1},           // entering the excluded one: nothing
-            {"move", 50, 50, "-", -1, -1},         // leaving it for nothing: nothing
-            {"move", 5, 5, "r0,0,10,10", 0, 0},
-            {"paint", 0, 0, "", -1, 0},
-            {"move", 25, 5, "r0,0,10,10", 1, 1},  // from a spot into the excluded one: left
-            {"paint", 0, 0, "", -1, 1},
-            {"move", 5, 5, "r0,0,10,10", 0, 0},   // from the excluded one into a spot: entered
-        },
-        "excluded");
+             {
+                 {"move", 50, 50, "-", -1, -1},
+                 {"move", 25, 5, "-", -1, 1},    // entering the excluded one: nothing
+                 {"move", 50, 50, "-", -1, -1},  // leaving it for nothing: nothing
+                 {"move", 5, 5, "r0,0,10,10", 0, 0},
+                 {"paint", 0, 0, "", -1, 0},
+                 {"move", 25, 5, "r0,0,10,10", 1, 1},  // from a spot into the excluded one: left
+                 {"paint", 0, 0, "", -1, 1},
+                 {"move", 5, 5, "r0,0,10,10", 0, 0},  // from the excluded one into a spot: entered
+             },
+             "excluded");
     HotRect rect = {};
     EXPECT_EQ(1, list.GetHighlightRect(0, &rect));
     EXPECT_EQ(1, list.GetExcludedCount());

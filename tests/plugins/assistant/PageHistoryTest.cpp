@@ -44,8 +44,8 @@ TEST(PageHistory, WalksAndCutsAsTheButtonsSay)
           {"clear", "-", 0, 0, 0, 0},
           {"back", "-", 0, 0, 0, 0},
           {"open C", "C", 1, 0, 0, 102}}},
-        {"back at the first page does nothing", {{"open A", "A", 1, 0, 0, 102},
-                                                 {"back", "A", 0, 0, 0, 0}}},
+        {"back at the first page does nothing",
+         {{"open A", "A", 1, 0, 0, 102}, {"back", "A", 0, 0, 0, 0}}},
     };
     for (const Script& script : scripts) {
         PageHistory history;
@@ -55,10 +55,14 @@ TEST(PageHistory, WalksAndCutsAsTheButtonsSay)
             const std::string op = step.operation;
             int focus = 0;
             int load = 0;
-            if (op.rfind("open ", 0) == 0) load = history.Open(op.substr(5).c_str(), &focus);
-            else if (op == "back") load = history.Back(&focus);
-            else if (op == "forward") load = history.Forward(&focus);
-            else history.Clear();
+            if (op.rfind("open ", 0) == 0)
+                load = history.Open(op.substr(5).c_str(), &focus);
+            else if (op == "back")
+                load = history.Back(&focus);
+            else if (op == "forward")
+                load = history.Forward(&focus);
+            else
+                history.Clear();
             const char* shown = history.Current();
             EXPECT_EQ(step.shown, std::string(shown ? shown : "-")) << script.name << " " << n;
             EXPECT_EQ(step.load, load) << script.name << " " << n;

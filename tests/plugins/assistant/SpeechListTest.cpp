@@ -16,7 +16,8 @@ namespace {
 std::vector<std::string> List(const Tobrin_List& lists, int list, int set = 0)
 {
     std::vector<std::string> texts;
-    for (int i = 0; i < lists.GetCount(list, set); ++i) texts.push_back(lists.GetEntry(list, i, set));
+    for (int i = 0; i < lists.GetCount(list, set); ++i)
+        texts.push_back(lists.GetEntry(list, i, set));
     return texts;
 }
 
@@ -36,7 +37,8 @@ TEST(SpeechList, SeparatorsSplitEntriesAndLists)
          {{"a", "b"}, {"i"}, {"q2"}, {"q3"}}},
         {"a half-width comma in a line", "AB,CD\r\n#\r\n", {{"AB", "CD"}, {}, {}, {}}},
         {"full-width forms stay", "Ａ，Ｂ＃\r\n#\r\n", {{"Ａ，Ｂ＃"}, {}, {}, {}}},
-        {"comments between entries", "// head\r\nA\r\n,\r\n//mid\r\nB\r\n#\r\n",
+        {"comments between entries",
+         "// head\r\nA\r\n,\r\n//mid\r\nB\r\n#\r\n",
          {{"A", "B"}, {}, {}, {}}},
         {"adjacent separators", "A\r\n,\r\n,\r\n#\r\n", {{"A", "", ""}, {}, {}, {}}},
         {"a separator at the start", ",\r\nA\r\n#\r\n", {{"", "A"}, {}, {}, {}}},
@@ -45,7 +47,8 @@ TEST(SpeechList, SeparatorsSplitEntriesAndLists)
         {"no '#'", "A\r\n,\r\nB\r\n,\r\n", {{"A", "B"}, {}, {}, {}}},
         {"text after the last separator", "A\r\n#\r\nB", {{"A"}, {}, {}, {}}},
         {"empty", "", {{}, {}, {}, {}}},
-        {"lists wrap", "0\r\n#\r\n1\r\n#\r\n2\r\n#\r\n3\r\n#\r\n4\r\n#\r\n",
+        {"lists wrap",
+         "0\r\n#\r\n1\r\n#\r\n2\r\n#\r\n3\r\n#\r\n4\r\n#\r\n",
          {{"0", "4"}, {"1"}, {"2"}, {"3"}}},
     };
     for (const Case& c : cases) {

@@ -32,9 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(dib.GetBitsSize() >= stride * static_cast<size_t>(height));
     volatile unsigned sink = 0;
     for (size_t i = 0; i < dib.GetBitsSize(); i += 61) sink = sink + dib.GetBits()[i];
-    const int probes[][4] = {{0, 0, 96, 96},       {width - 10, height - 10, 96, 96},
-                             {-50, -50, 200, 200}, {width / 2, -height, width, 3 * height},
-                             {0x7FFFFF00, 5, 300, 300}, {-0x7FFFFF00, 5, 300, 300}};
+    const int probes[][4] = {{0, 0, 96, 96},
+                             {width - 10, height - 10, 96, 96},
+                             {-50, -50, 200, 200},
+                             {width / 2, -height, width, 3 * height},
+                             {0x7FFFFF00, 5, 300, 300},
+                             {-0x7FFFFF00, 5, 300, 300}};
     for (const auto& p : probes) {
         DibData::Blit blit = {};
         for (int cell = 0; cell < 2; ++cell) {
