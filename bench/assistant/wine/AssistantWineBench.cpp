@@ -29,6 +29,17 @@ double NowMs()
     return 1000.0 * NowSeconds();
 }
 
+// The process's user and kernel time.
+double ProcessCpuMs()
+{
+    FILETIME created, ended, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+    auto ms = [](const FILETIME& time) {
+        return (static_cast<double>(time.dwHighDateTime) * 4294967296.0 + time.dwLowDateTime) / 1e4;
+    };
+    return ms(kernel) + ms(user);
+}
+
 int NoBox(void*, const char*, const char*, unsigned)
 {
     return IDOK;
@@ -142,6 +153,7 @@ int main(int argc, char** argv)
         UpdateWindow(window);
         SetCursorPos(5, 5);
         std::vector<double> ticks;
+        const double cpuBefore = ProcessCpuMs();
         for (int i = 0; i < 1000; ++i) {
             const double t = NowMs();
             SendMessageA(window, WM_TIMER, Tobrin_Assistant::kTimerId, 0);
@@ -149,10 +161,10 @@ int main(int argc, char** argv)
             MSG message;
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
         }
-        printf(
-            "one tick with its paint, 1,000 ticks, %s: median %.3f ms, worst %.3f ms "
-            "(budget 5 ms)\n",
-            record[11] == '0' ? "silent" : "chatting", Median(ticks), Worst(ticks));
+        const double cpu = ProcessCpuMs() - cpuBefore;
+        printf("one tick with its paint, 1,000 ticks, %s: median %.3f ms, worst %.3f ms "
+               "(budget 5 ms); %.0f ms of CPU in all\n",
+               record[11] == '0' ? "silent" : "chatting", Median(ticks), Worst(ticks), cpu);
         SendMessageA(window, AssistantMessage::UM_HOST_CLOSING, 0, 0);
     }
 
