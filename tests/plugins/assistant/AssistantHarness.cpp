@@ -1,6 +1,7 @@
 #include "AssistantHarness.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -235,32 +236,36 @@ void Pump(DWORD ms)
     } while (GetTickCount() - start < ms);
 }
 
+namespace {
+
+struct ClassSearch {
+    const char* className;
+    std::vector<HWND> found;
+};
+
+// Window enumeration callbacks are stdcall on i686: plain functions, not lambdas.
+BOOL CALLBACK MatchChild(HWND window, LPARAM data)
+{
+    ClassSearch* search = reinterpret_cast<ClassSearch*>(data);
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (strcmp(name, search->className) == 0) search->found.push_back(window);
+    return TRUE;
+}
+
+BOOL CALLBACK MatchThreadWindow(HWND window, LPARAM data)
+{
+    MatchChild(window, data);
+    EnumChildWindows(window, MatchChild, data);
+    return TRUE;
+}
+
+}  // namespace
+
 std::vector<HWND> ThreadWindows(const char* className)
 {
-    struct Search {
-        const char* className;
-        std::vector<HWND> found;
-    } search = {className, {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            Search* s = reinterpret_cast<Search*>(data);
-            char name[64] = "";
-            GetClassNameA(window, name, sizeof name);
-            if (strcmp(name, s->className) == 0) s->found.push_back(window);
-            EnumChildWindows(
-                window,
-                [](HWND child, LPARAM inner) -> BOOL {
-                    Search* s2 = reinterpret_cast<Search*>(inner);
-                    char childName[64] = "";
-                    GetClassNameA(child, childName, sizeof childName);
-                    if (strcmp(childName, s2->className) == 0) s2->found.push_back(child);
-                    return TRUE;
-                },
-                data);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ClassSearch search = {className, {}};
+    EnumThreadWindows(GetCurrentThreadId(), MatchThreadWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

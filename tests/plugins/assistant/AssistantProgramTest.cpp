@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,26 +39,30 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = kTimeoutM
     return condition();
 }
 
+struct TopLevelSearch {
+    DWORD process;
+    const char* className;
+    HWND found;
+};
+
+// Window enumeration callbacks are stdcall on i686: a plain function, not a lambda.
+BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data)
+{
+    TopLevelSearch* search = reinterpret_cast<TopLevelSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (process != search->process || strcmp(name, search->className) != 0) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
 HWND TopLevelOf(HWND anyWindow, const char* className)
 {
-    struct Search {
-        DWORD process;
-        const char* className;
-        HWND found;
-    } search = {0, className, nullptr};
+    TopLevelSearch search = {0, className, nullptr};
     GetWindowThreadProcessId(anyWindow, &search.process);
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            Search* s = reinterpret_cast<Search*>(data);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            char name[64] = "";
-            GetClassNameA(window, name, sizeof name);
-            if (process != s->process || strcmp(name, s->className) != 0) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
