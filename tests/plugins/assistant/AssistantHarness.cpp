@@ -28,9 +28,10 @@ StandInHost::StandInHost(int x, int y, int width, int height)
     windowClass.lpszClassName = kHostClass;
     RegisterClassA(&windowClass);
     // A popup shown without activation: under Wine without a window manager, destroying the
-    // active window waits two seconds for the focus to move.
-    window_ = CreateWindowExA(0, kHostClass, "Host", WS_POPUP | WS_CLIPCHILDREN, x, y, width,
-                              height, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    // active window waits two seconds for the focus to move. Topmost, so that the windows of
+    // tests running beside it do not cover what a test reads from the screen.
+    window_ = CreateWindowExA(WS_EX_TOPMOST, kHostClass, "Host", WS_POPUP | WS_CLIPCHILDREN, x, y,
+                              width, height, nullptr, nullptr, GetModuleHandleA(nullptr), this);
     ShowWindow(window_, SW_SHOWNOACTIVATE);
     UpdateWindow(window_);
 }
@@ -115,8 +116,8 @@ RecordingWindow::RecordingWindow(HWND owner, int x, int y, int width, int height
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszClassName = "AssistantRecorder";
     RegisterClassA(&windowClass);
-    window_ = CreateWindowExA(0, "AssistantRecorder", "", WS_POPUP, x, y, width, height, owner,
-                              nullptr, GetModuleHandleA(nullptr), this);
+    window_ = CreateWindowExA(WS_EX_TOPMOST, "AssistantRecorder", "", WS_POPUP, x, y, width, height,
+                              owner, nullptr, GetModuleHandleA(nullptr), this);
     ShowWindow(window_, SW_SHOWNOACTIVATE);
 }
 

@@ -140,6 +140,10 @@ struct Pc {
     void Find()
     {
         if (!mainWindow) return;
+        // Above the windows of the tests running beside it, whose windows could cover what the
+        // test reads from the screen.
+        SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         assistant = FindWindowExA(mainWindow, nullptr, "assistant", nullptr);
         plugin = FindWindowExA(mainWindow, nullptr, "FixturePlugin_Sample", nullptr);
     }
@@ -220,7 +224,7 @@ TEST(AssistantProgram, TheCharacterAnimatesInItsPaneAndChatsTowardsThePlugIns)
     ASSERT_FALSE(cells.empty());
     // A test reads another program's windows from the screen only some seconds after they
     // first show under Wine.
-    EXPECT_TRUE(WaitFor([&] { return cells.count(ClientPixels(pc.assistant)) == 1; }, 15000));
+    EXPECT_TRUE(WaitFor([&] { return cells.count(ClientPixels(pc.assistant)) == 1; }, 30000));
     const std::vector<uint32_t> first = ClientPixels(pc.assistant);
     EXPECT_TRUE(WaitFor([&] { return ClientPixels(pc.assistant) != first; }, 5000));
     EXPECT_EQ(1u, cells.count(ClientPixels(pc.assistant)));
@@ -241,8 +245,12 @@ TEST(AssistantProgram, TheCharacterAnimatesInItsPaneAndChatsTowardsThePlugIns)
     EXPECT_TRUE(PtInRegion(shape, 30, 40));
     EXPECT_FALSE(PtInRegion(shape, 2, 2));
     DeleteObject(shape);
-    // Its pixels follow its region: its colour inside, what lies beneath outside.
-    EXPECT_EQ(kBalloonColour, ScreenPixel(box.left + 30, box.bottom - 14));
+    // Its pixels follow its region: its colour inside, what lies beneath outside. (Topmost, as
+    // its owner, above the windows of tests running beside it.)
+    SetWindowPos(balloon, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // (The screen shows another program's window a moment after it shows.)
+    EXPECT_TRUE(WaitFor(
+        [&] { return ScreenPixel(box.left + 30, box.bottom - 14) == kBalloonColour; }, 3000));
     EXPECT_NE(kBalloonColour, ScreenPixel(box.left + 2, box.top + 2));
     // At the next end of a pattern it hides again.
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(balloon); }, 15000));
@@ -355,7 +363,7 @@ TEST(AssistantProgram, TheRecordOfAFirstRunComesBackOnThisPcAndAnother)
         ASSERT_TRUE(b.assistant);
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(b.assistant) != 0; }));
         const std::set<std::vector<uint32_t>> man = CellsOf("man");
-        EXPECT_TRUE(WaitFor([&] { return man.count(ClientPixels(b.assistant)) == 1; }, 15000))
+        EXPECT_TRUE(WaitFor([&] { return man.count(ClientPixels(b.assistant)) == 1; }, 30000))
             << "character 1 on PC B";
     }
     EXPECT_EQ("000200010001", StoredRecord(sharedData));

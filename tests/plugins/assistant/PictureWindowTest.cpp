@@ -96,8 +96,8 @@ struct SpotWindow {
         RegisterClassA(&windowClass);
         Frame().AddRect(24, 242, 106, 263);
         Frame().SetFrameStyle(RGB(0, 0, 255), 3);
-        window = CreateWindowExA(0, "SpotWindow", "", WS_POPUP, 300, 200, 200, 300, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+        window = CreateWindowExA(WS_EX_TOPMOST, "SpotWindow", "", WS_POPUP, 300, 200, 200, 300,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ShowWindow(window, SW_SHOWNOACTIVATE);
         UpdateWindow(window);
     }
