@@ -5,6 +5,7 @@
 #include "foundation/DataRequest.h"
 #include "plugins/messages/KanaReading.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
+#include "support/NoDataHost.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,6 @@
 namespace {
 
 const int32_t kUser = 10002;
-
-class NoHost : public DataMessageSender {
-public:
-    intptr_t Send(unsigned int, DataRequest*, intptr_t) override { return 0; }
-};
 
 AddressBookEntry Entry(int32_t row, const std::string& address, const std::string& name,
                        const std::string& sortReading, const std::string& reading = "")
@@ -55,13 +51,8 @@ TEST(AddressBookEntry, IsWrittenFieldByFieldLittleEndian)
     std::memcpy(expected.data() + 327, "\x83\x4A\x83\x67\x83\x45", 6);  // カトウ
     EXPECT_EQ(expected, Written(entry));
 
-    const AddressBookEntry read = AddressBookEntry::Read(expected.data());
-    EXPECT_EQ(entry.row, read.row);
-    EXPECT_EQ(entry.id, read.id);
-    EXPECT_EQ(entry.address, read.address);
-    EXPECT_EQ(entry.name, read.name);
-    EXPECT_EQ(entry.sortReading, read.sortReading);
-    EXPECT_EQ(entry.reading, read.reading);
+    // Read back, the entry writes the same bytes.
+    EXPECT_EQ(expected, Written(AddressBookEntry::Read(expected.data())));
 }
 
 TEST(AddressBookEntry, EachTextStaysInsideItsFieldWithItsNul)
@@ -157,7 +148,7 @@ TEST(KanaReading, OrderLeavesOutLongVowelAndVoicedMarksOfBothReadings)
 
 class AddressBookTest : public ::testing::Test {
 protected:
-    NoHost noHost_;
+    NoDataHost noHost_;
     DataServiceLink link_{noHost_};
     AddressBook book_{link_};
 

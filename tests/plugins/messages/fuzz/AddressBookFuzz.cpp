@@ -5,17 +5,13 @@
 #include "plugins/shared/tabtext/LeadByte.h"
 
 #include "support/FuzzSeeds.h"
+#include "support/NoDataHost.h"
 
 #include <cstdlib>
 
 namespace {
 
-class NoHost : public DataMessageSender {
-public:
-    intptr_t Send(unsigned int, DataRequest*, intptr_t) override { return 0; }
-};
-
-NoHost g_noHost;
+NoDataHost g_noHost;
 DataServiceLink g_link(g_noHost);
 
 bool Whole(const std::string& text, size_t fieldSize)
