@@ -14,7 +14,7 @@ class HostQuerySender;
 // go through the shared OrgQueryProxy.
 class HostQueries {
 public:
-    static const int kMatrixSize = 25;  // 5 x 5 levels, by viewer level and target level
+    static const int kMatrixSize = OrgQueryProxy::kMatrixSize;
 
     explicit HostQueries(HostQuerySender& sender);
 
