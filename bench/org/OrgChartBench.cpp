@@ -12,7 +12,7 @@
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileStdio.h"
-#include "host/orgselect/OrgCommandSender.h"
+#include "host/orgselect/FakeOrganisation.h"
 #include "plugins/orgadmin/model/ChartLayout.h"
 #include "plugins/orgadmin/model/OrgLink.h"
 
@@ -22,20 +22,6 @@ const char kFolder[] = "org-chart-bench-data";
 constexpr int kSectionUsers = 1000;
 // A viewer of level 3 outside section 100 who serves two of its users.
 constexpr int32_t kViewer = 10000 + kSectionUsers + 2;
-
-class CountingSender : public OrgCommandSender {
-public:
-    explicit CountingSender(OrgData& data) : data_(data) {}
-    intptr_t Send(int code, OrgCommandBlock* block) override
-    {
-        ++sent;
-        return DispatchOrgCommand(data_, code, block);
-    }
-    long sent = 0;
-
-private:
-    OrgData& data_;
-};
 
 // The organisation is loaded once for all the benchmarks.
 OrgData& Organisation()
@@ -54,7 +40,7 @@ OrgData& Organisation()
     return *data;
 }
 
-std::vector<int32_t> SectionUsers(CountingSender& sender)
+std::vector<int32_t> SectionUsers(DispatchingSender& sender)
 {
     int count = 0;
     OrgQueryProxy proxy(sender);
@@ -66,14 +52,14 @@ std::vector<int32_t> SectionUsers(CountingSender& sender)
 
 void PermissionOverSection(benchmark::State& state, bool kept)
 {
-    CountingSender sender(Organisation());
+    DispatchingSender sender(Organisation());
     const std::vector<int32_t> users = SectionUsers(sender);
     OrgLink link(sender, kViewer);
     link.ReadViewer();
-    long commands = 0;
+    int commands = 0;
     long permitted = 0;
     for (auto _ : state) {
-        const long before = sender.sent;
+        const int before = sender.sent;
         OrgLink::RightsScope* scope = kept ? new OrgLink::RightsScope(link) : nullptr;
         permitted = 0;
         for (int32_t user : users) permitted += link.GetPermission(user) != 0 ? 1 : 0;
@@ -100,14 +86,14 @@ BENCHMARK(BM_PermissionViewerKept)->Unit(benchmark::kMillisecond);
 
 void BM_SubtreeRightsOfRoot(benchmark::State& state)
 {
-    CountingSender sender(Organisation());
+    DispatchingSender sender(Organisation());
     OrgLink link(sender, kViewer);
     link.ReadViewer();
-    long commands = 0;
+    int commands = 0;
     int rights = 0;
     for (auto _ : state) {
         link.ClearSelection();
-        const long before = sender.sent;
+        const int before = sender.sent;
         rights = link.GetSubtreeRights(ORG_ROOT_SECTION);
         commands = sender.sent - before;
     }
@@ -122,15 +108,15 @@ BENCHMARK(BM_SubtreeRightsOfRoot)->Unit(benchmark::kMillisecond);
 // A window 600 pixels high: the strip closed, the path root / 100, the user list below it.
 void BM_UserListLayout(benchmark::State& state)
 {
-    CountingSender sender(Organisation());
+    DispatchingSender sender(Organisation());
     OrgLink link(sender, kViewer);
     link.ReadViewer();
     ChartRowLayout layout(link, "いつもの");
     const ChartArea area{0, 0, 180, 600};
-    long commands = 0;
+    int commands = 0;
     size_t rows = 0;
     for (auto _ : state) {
-        const long before = sender.sent;
+        const int before = sender.sent;
         link.BuildPath(BenchOrganisation::kBigSection);
         link.BuildUserList(BenchOrganisation::kBigSection);
         ChartEntryCounts counts{1, 0, static_cast<int>(link.Path().size()),

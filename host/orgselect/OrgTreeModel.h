@@ -29,13 +29,17 @@ struct RowPlacement {
     int arrowX = 0;
 };
 
-struct UserPanePlacement {
+// The rows a list pane shows and its scroll bar; Row is RowPlacement or a form's own row that
+// extends it.
+template <typename Row>
+struct PanePlacement {
     int shown = 0;
-    std::vector<RowPlacement> rows;
+    std::vector<Row> rows;
     int scrollShown = 0;
     int scrollX = 0;
     int scrollHeight = 0;
 };
+using UserPanePlacement = PanePlacement<RowPlacement>;
 
 // Empty in the section picker's form: no row is pressed or released for the selection.
 struct RowMarks {

@@ -55,13 +55,7 @@ struct ChartRow : RowPlacement {
 
 // The rows a pane shows (its other row buttons are hidden) and its scroll bar, 16 pixels wide
 // at scrollX from the pane's top.
-struct ChartPaneRows {
-    int shown = 0;
-    std::vector<ChartRow> rows;
-    int scrollShown = 0;
-    int scrollX = 0;
-    int scrollHeight = 0;
-};
+using ChartPaneRows = PanePlacement<ChartRow>;
 
 class ChartLayout {
 public:

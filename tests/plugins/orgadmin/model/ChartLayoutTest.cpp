@@ -1,12 +1,12 @@
 // The chart's four panes: their places and scroll ranges as one table of window heights and
-// entry counts, and the rows each pane shows over the fixture organisation.
-#include "host/data/OrgFixture.h"
-#include "host/orgselect/FakeOrganisation.h"
+// entry counts, and the rows each pane shows as another.
+#include "ChartOrganisation.h"
 #include "plugins/orgadmin/model/ChartLayout.h"
 #include "plugins/orgadmin/model/OrgLink.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -61,109 +61,140 @@ TEST(ChartLayout, PaneSizesAndScrollRanges)
     }
 }
 
-class ChartRows : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        PutOrganisation(files_);
-        ASSERT_EQ(1, data_.Init("data", 1));
-        ASSERT_EQ(1, link_.ReadViewer());
-    }
-    OrgMemoryFiles files_;
-    OrgData data_{files_};
-    DispatchingSender sender_{data_};
-    OrgLink link_{sender_, 10000};  // level 5, 10001 his secretary
-    ChartRowLayout layout_{link_, "いつもの"};
+// What a row shows: its id and text, its place and width, its open mark and arrow (at the
+// button's right end), the rights colour and the secretary mark.
+struct Row {
+    int32_t id;
+    const char* text;
+    int y;
+    int open;
+    int width;
+    int arrow;
+    int rights;
+    int secretary;
 };
 
-TEST_F(ChartRows, StripRowsOpenTheLists)
+struct RowsCase {
+    const char* what;
+    std::function<ChartPaneRows(OrgLink&, ChartRowLayout&)> layOut;
+    std::vector<Row> rows;  // none: the pane is hidden
+    int scrollHeight;       // 0: no scroll bar
+};
+
+// Viewer 10000 has level 5 (sees levels 4 and 5 only); 10001 is his secretary.
+TEST(ChartRows, EachPaneShowsItsRows)
 {
-    ChartPaneRows strip = layout_.Strip({20}, 180);
-    ASSERT_EQ(1u, strip.rows.size());
-    EXPECT_STREQ("いつもの", strip.rows[0].name);
-    EXPECT_EQ(0, strip.rows[0].current);
-    EXPECT_EQ(180, strip.rows[0].buttonWidth);
-    EXPECT_EQ(0, strip.rows[0].arrowShown);
-    EXPECT_EQ(1, layout_.Strip({30}, 180).rows[0].current);
-
-    strip = layout_.Strip({30, 32}, 180);
-    ASSERT_EQ(2u, strip.rows.size());
-    EXPECT_EQ(0, strip.rows[0].current);
-    EXPECT_STREQ("いつもの2", strip.rows[1].name);
-    EXPECT_EQ(20, strip.rows[1].y);
-    EXPECT_EQ(1, strip.rows[1].current);
-    EXPECT_EQ(164, strip.rows[1].buttonWidth);
-    EXPECT_EQ(1, strip.rows[1].arrowShown);
-    EXPECT_EQ(164, strip.rows[1].arrowX);
-    EXPECT_EQ(0, layout_.Strip({}, 180).shown);
-}
-
-TEST_F(ChartRows, FavouritesRowsCarryRightsSecretariesAndListArrows)
-{
-    // A window 50 high under one strip row: one row of five and a scroll bar of one row.
-    ScrollState scroll = ChartLayout::RebuildScroll(5, 30);
-    ChartPaneRows pane = layout_.Favourites({10000, 10001, 10002, 10003, 10004}, scroll, 180, 30);
-    ASSERT_EQ(1u, pane.rows.size());
-    EXPECT_EQ(1, pane.scrollShown);
-    EXPECT_EQ(20, pane.scrollHeight);
-    EXPECT_EQ(164, pane.scrollX);
-    EXPECT_EQ(164, pane.rows[0].buttonWidth);
-
-    pane = layout_.Favourites({31, 32, 33}, ChartLayout::RebuildScroll(3, 200), 180, 200);
-    ASSERT_EQ(3u, pane.rows.size());
-    EXPECT_EQ(0, pane.scrollShown);
-    EXPECT_STREQ("いつもの3", pane.rows[2].name);
-    EXPECT_EQ(1, pane.rows[2].arrowShown);
-    EXPECT_EQ(164, pane.rows[2].buttonWidth);
-
-    const Ids members = {10000, 10001, 10003, 101, 100};
-    pane = layout_.Favourites(members, ChartLayout::RebuildScroll(5, 200), 180, 200);
-    ASSERT_EQ(members.size(), pane.rows.size());
-    const struct {
-        int rights;
-        int secretary;
-    } expected[] = {{3, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0}};
-    for (size_t i = 0; i < members.size(); ++i) {
-        EXPECT_EQ(members[i], pane.rows[i].id);
-        EXPECT_EQ(expected[i].rights, pane.rows[i].rights) << members[i];
-        EXPECT_EQ(expected[i].secretary, pane.rows[i].secretary) << members[i];
-        EXPECT_EQ(0, pane.rows[i].arrowShown) << members[i];
-        EXPECT_EQ(180, pane.rows[i].buttonWidth) << members[i];
+    const int32_t users[] = {10000, 10001, 10002, 10003, 10004};
+    const RowsCase cases[] = {
+        {"strip closed",
+         [](OrgLink&, ChartRowLayout& layout) { return layout.Strip({20}, 180); },
+         {{20, "いつもの", 0, 0, 180, 0, 1, 0}},
+         0},
+        {"strip open",
+         [](OrgLink&, ChartRowLayout& layout) { return layout.Strip({30}, 180); },
+         {{30, "いつもの", 0, 1, 180, 0, 1, 0}},
+         0},
+        {"strip of list 2",
+         [](OrgLink&, ChartRowLayout& layout) {
+             return layout.Strip({30, 32}, 180);
+         },
+         {{30, "いつもの", 0, 0, 180, 0, 1, 0}, {32, "いつもの2", 20, 1, 164, 1, 1, 0}},
+         0},
+        {"no strip", [](OrgLink&, ChartRowLayout& layout) { return layout.Strip({}, 180); }, {}, 0},
+        {"50 px high under one strip row: one of five",
+         [&](OrgLink&, ChartRowLayout& layout) {
+             return layout.Favourites({users, users + 5}, ChartLayout::RebuildScroll(5, 30), 180,
+                                      30);
+         },
+         {{10000, "山田太郎", 0, 0, 164, 0, 3, 0}},
+         20},
+        {"the three lists",
+         [](OrgLink&, ChartRowLayout& layout) {
+             return layout.Favourites({31, 32, 33}, ChartLayout::RebuildScroll(3, 200), 180, 200);
+         },
+         {{31, "いつもの1", 0, 0, 164, 1, 1, 0},
+          {32, "いつもの2", 20, 0, 164, 1, 1, 0},
+          {33, "いつもの3", 40, 0, 164, 1, 1, 0}},
+         0},
+        {"a list's members",
+         [](OrgLink&, ChartRowLayout& layout) {
+             return layout.Favourites({10001, 10003, 101}, ChartLayout::RebuildScroll(3, 200), 180,
+                                      200);
+         },
+         {{10001, "佐藤花子", 0, 0, 180, 0, 0, 1},
+          {10003, "高橋次郎", 20, 0, 180, 0, 0, 0},
+          {101, "開発部", 40, 0, 180, 0, 0, 0}},
+         0},
+        {"no room for a row",
+         [](OrgLink&, ChartRowLayout& layout) {
+             return layout.Favourites({31}, ChartLayout::RebuildScroll(1, 19), 180, 19);
+         },
+         {},
+         0},
+        {"path to 103",
+         [](OrgLink& link, ChartRowLayout& layout) {
+             link.BuildPath(103);
+             return layout.Path(180, 100);
+         },
+         {{10, "本社", 0, 0, 164, 1, 0, 0},
+          {101, "開発部", 20, 0, 164, 1, 0, 0},
+          {103, "第二課", 40, 1, 180, 0, 1, 0}},
+         0},
+        {"no room for the path",
+         [](OrgLink& link, ChartRowLayout& layout) {
+             link.BuildPath(103);
+             return layout.Path(180, 0);
+         },
+         {},
+         0},
+        {"the root's sections",
+         [](OrgLink& link, ChartRowLayout& layout) {
+             link.BuildUserList(10);
+             return layout.UserList(ChartLayout::RebuildScroll(3, 100), 180, 100);
+         },
+         {{100, "営業部", 0, 0, 164, 1, 0, 0},
+          {101, "開発部", 20, 0, 164, 1, 0, 0},
+          {104, "空課", 40, 0, 164, 1, 3, 0}},
+         0},
+        {"a page down three users in two rows",
+         [](OrgLink& link, ChartRowLayout& layout) {
+             link.BuildUserList(100);
+             ScrollState scroll = ChartLayout::RebuildScroll(3, 40);
+             scroll.position = ScrollTarget(scroll, kScrollPageDown, 0);
+             return layout.UserList(scroll, 180, 40);
+         },
+         {{10001, "佐藤花子", 0, 0, 164, 0, 0, 1}, {10002, "鈴木一郎", 20, 0, 164, 0, 0, 0}},
+         40},
+    };
+    ChartOrganisation org;
+    ASSERT_EQ(1, org.loaded);
+    OrgLink link(org.sender, 10000);
+    ASSERT_EQ(1, link.ReadViewer());
+    ChartRowLayout layout(link, "いつもの");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChartPaneRows pane = c.layOut(link, layout);
+        EXPECT_EQ(c.rows.empty() ? 0 : 1, pane.shown);
+        ASSERT_EQ(c.rows.size(), pane.rows.size());
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            const Row& want = c.rows[i];
+            const ChartRow& row = pane.rows[i];
+            EXPECT_EQ(want.id, row.id);
+            EXPECT_STREQ(want.text, row.name);
+            EXPECT_EQ(want.y, row.y);
+            EXPECT_EQ(want.open, row.current);
+            EXPECT_EQ(want.width, row.buttonWidth);
+            EXPECT_EQ(want.arrow, row.arrowShown);
+            if (want.arrow) EXPECT_EQ(want.width, row.arrowX);
+            EXPECT_EQ(want.rights, row.rights);
+            EXPECT_EQ(want.secretary, row.secretary);
+        }
+        EXPECT_EQ(c.scrollHeight != 0 ? 1 : 0, pane.scrollShown);
+        if (c.scrollHeight != 0) {
+            EXPECT_EQ(c.scrollHeight, pane.scrollHeight);
+            EXPECT_EQ(164, pane.scrollX);
+        }
     }
-    EXPECT_EQ(0, layout_.Favourites(members, scroll, 180, 19).shown);
-}
-
-TEST_F(ChartRows, PathAndUserList)
-{
-    link_.BuildPath(103);
-    ChartPaneRows path = layout_.Path(180, 100);
-    ASSERT_EQ(3u, path.rows.size());
-    EXPECT_STREQ("開発部", path.rows[1].name);
-    EXPECT_EQ(1, path.rows[1].arrowShown);
-    EXPECT_EQ(164, path.rows[1].buttonWidth);
-    EXPECT_EQ(1, path.rows[2].current);
-    EXPECT_EQ(0, path.rows[2].arrowShown);
-    EXPECT_EQ(180, path.rows[2].buttonWidth);
-    EXPECT_EQ(1, path.rows[2].rights);  // 10004 has level 4: the viewer may only read
-    EXPECT_EQ(0, path.rows[0].rights);
-    EXPECT_EQ(0, layout_.Path(180, 0).shown);
-
-    link_.BuildUserList(10);
-    ChartPaneRows users = layout_.UserList(ChartLayout::RebuildScroll(2, 100), 180, 100);
-    ASSERT_EQ(2u, users.rows.size());
-    EXPECT_EQ(1, users.rows[0].arrowShown);
-    EXPECT_EQ(164, users.rows[0].arrowX);
-
-    link_.BuildUserList(100);
-    ScrollState scroll = ChartLayout::RebuildScroll(3, 40);
-    scroll.position = ScrollTarget(scroll, kScrollPageDown, 0);
-    users = layout_.UserList(scroll, 180, 40);
-    ASSERT_EQ(2u, users.rows.size());
-    EXPECT_EQ(10001, users.rows[0].id);
-    EXPECT_EQ(10002, users.rows[1].id);
-    EXPECT_EQ(1, users.scrollShown);
-    EXPECT_EQ(0, users.rows[1].arrowShown);
-    EXPECT_EQ(164, users.rows[1].buttonWidth);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The chart's organisation commands through the shared proxy, answered by the host's real
-// dispatcher over the fixture organisation in memory.
-#include "host/data/OrgFixture.h"
-#include "host/orgselect/FakeOrganisation.h"
+// dispatcher over an organisation in memory.
+#include "ChartOrganisation.h"
 #include "host/orgselect/OrgQueryProxy.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +12,11 @@ namespace {
 
 class OrgCommands : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        PutOrganisation(files_);
-        ASSERT_EQ(1, data_.Init("data", 1));
-    }
-    OrgMemoryFiles files_;
-    OrgData data_{files_};
-    DispatchingSender sender_{data_};
-    OrgQueryProxy proxy_{sender_};
+    void SetUp() override { ASSERT_EQ(1, org_.loaded); }
+    ChartOrganisation org_;
+    OrgMemoryFiles& files_ = org_.files;
+    DispatchingSender& sender_ = org_.sender;
+    OrgQueryProxy proxy_{org_.sender};
 };
 
 TEST_F(OrgCommands, SecretaryLinksAreSavedOrSaidWhyNot)
@@ -100,7 +95,7 @@ TEST_F(OrgCommands, MovesByKind)
         int kind;
         int canMove;
     } cases[] = {
-        {101, 0, 1},   {101, 1, 0},   {100, 1, 1},   {10001, 2, 1},
+        {101, 0, 1},   {101, 1, 1},   {100, 0, 0},   {10001, 2, 1},
         {10001, 3, 1}, {10000, 2, 0}, {10000, 4, 0}, {101, -1, 0},
     };
     for (const auto& c : cases) {

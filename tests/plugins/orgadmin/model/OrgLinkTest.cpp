@@ -1,7 +1,6 @@
 // The chart's access object: rights by matrix, levels and secretaries, the selection it keeps,
 // and walks over trees the database would refuse (loops, chains past any real depth).
-#include "host/data/OrgFixture.h"
-#include "host/orgselect/FakeOrganisation.h"
+#include "ChartOrganisation.h"
 #include "plugins/orgadmin/model/OrgLink.h"
 
 #include <gtest/gtest.h>
@@ -14,41 +13,7 @@ namespace {
 
 using Ids = std::vector<int32_t>;
 
-// The fixture organisation with an empty section 104 and a deleted user 10005.
-const std::string kSections = std::string(kOrgSections) + "104,空課,12\r\n";
-const std::string kUsers = std::string(kOrgUsers) + "10005,木村五郎,,3,0,0,,,,,,13\r\n";
-const std::string kRelations = std::string(kOrgRelations) + "10,104,0\r\n90,10005,0\r\n";
-const std::string kDefault("\3\3\3\3\3\1\3\3\3\3\0\1\3\3\3\0\0\1\3\3\0\0\0\1\3", 25);
 const std::string kNoRights(25, '\0');
-
-// The real dispatcher, with levels the database would not load (0, 6) put into the answers.
-class LevelSender : public DispatchingSender {
-public:
-    using DispatchingSender::DispatchingSender;
-    std::map<int32_t, int32_t> levels;
-    intptr_t Send(int code, OrgCommandBlock* block) override
-    {
-        const intptr_t answer = DispatchingSender::Send(code, block);
-        if (code == ORG_GET_USER_INFO && block->text != nullptr && levels.count(block->id) != 0) {
-            static_cast<UserInfo*>(block->text)->level = levels[block->id];
-        }
-        return answer;
-    }
-};
-
-class Organisation {
-public:
-    explicit Organisation(const std::string& matrix = kDefault)
-    {
-        PutOrganisation(files, kSections.c_str(), kUsers.c_str(), kRelations.c_str());
-        files.Put(OrgPath("AUTHOR10"), matrix);
-        loaded = data.Init("data", 1);
-    }
-    OrgMemoryFiles files;
-    OrgData data{files};
-    LevelSender sender{data};
-    int loaded = 0;
-};
 
 std::string Numbered()
 {
@@ -72,17 +37,17 @@ TEST(OrgLinkRights, ByMatrixLevelsSecretariesAndTree)
         Ids picked;  // what the subtree pick leaves selected
     } cases[] = {
         {"secretary over matrix", kNoRights, {}, 10001, 10000, 3, 100, 0, 2, {10000}},
-        {"by the levels", kDefault, {}, 10004, 10001, 1, 101, 0, 2, {103}},
-        {"all permitted", kDefault, {}, 10003, 10000, 3, 10, 3, 3, {}},
+        {"by the levels", kHostMatrix, {}, 10004, 10001, 1, 101, 0, 2, {103}},
+        {"all permitted", kHostMatrix, {}, 10003, 10000, 3, 10, 3, 3, {}},
         {"a value above 3", Numbered(), {}, 10001, 10003, 11, 102, 3, 3, {}},
-        {"target 0, 6", kDefault, {{10002, 0}, {10000, 6}}, 10003, 10002, 0, 100, 0, 2, {10001}},
-        {"viewer level 6", kDefault, {{10001, 6}}, 10001, 10000, 3, 100, 0, 2, {10000}},
-        {"no users below", kDefault, {}, 10004, 10004, 3, 104, 3, 3, {}},
-        {"a deleted user", kDefault, {}, 10003, 10005, 0, 100, 3, 3, {}},
+        {"target 0 6", kHostMatrix, {{10002, 0}, {10000, 6}}, 10003, 10002, 0, 100, 0, 2, {10001}},
+        {"viewer level 6", kHostMatrix, {{10001, 6}}, 10001, 10000, 3, 100, 0, 2, {10000}},
+        {"no users below", kHostMatrix, {}, 10004, 10004, 3, 104, 3, 3, {}},
+        {"a deleted user", kHostMatrix, {}, 10003, 10005, 0, 100, 3, 3, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Organisation org(c.matrix);
+        ChartOrganisation org(c.matrix);
         ASSERT_EQ(1, org.loaded);
         org.sender.levels = c.levels;
         OrgLink link(org.sender, c.viewer);
@@ -100,7 +65,7 @@ TEST(OrgLinkRights, ByMatrixLevelsSecretariesAndTree)
 
 TEST(OrgLinkRights, AScopeAsksOncePerUser)
 {
-    Organisation org;
+    ChartOrganisation org;
     OrgLink link(org.sender, 10001);  // serves 10000
     int sent = org.sender.sent;
     link.GetPermission(10002);
@@ -113,7 +78,7 @@ TEST(OrgLinkRights, AScopeAsksOncePerUser)
 
 TEST(OrgLinkRights, APickOfAPermittedSectionTakesOutWhatWasSelectedBelowIt)
 {
-    Organisation org;
+    ChartOrganisation org;
     OrgLink link(org.sender, 10003);  // level 1: everything
     link.ReadViewer();
     for (int32_t id : {10003, 10000, 103}) link.AddToSelection(id);
@@ -124,7 +89,7 @@ TEST(OrgLinkRights, APickOfAPermittedSectionTakesOutWhatWasSelectedBelowIt)
 // A broken host may report a negative count: no secretary then, and nothing is read.
 TEST(OrgLinkRights, SecretariesAndANegativeCount)
 {
-    Organisation org;
+    ChartOrganisation org;
     OrgLink link(org.sender, 10000);
     EXPECT_EQ(1, link.SecretaryCount());
     EXPECT_EQ(1, link.IsLinkedTo(10001));
@@ -145,7 +110,7 @@ TEST(OrgLinkRights, SecretariesAndANegativeCount)
 
 TEST(OrgLinkSelection, SetSelectionKeepsWhatCanBePicked)
 {
-    Organisation org;
+    ChartOrganisation org;
     OrgLink level4(org.sender, 10004);
     level4.ReadViewer();
     const int32_t ids[] = {31, 100, 10003, 101, 4242, 54321, 0, 123456, 10005, 10001, 10001, 10004};
@@ -170,7 +135,7 @@ TEST(OrgLinkSelection, SetSelectionKeepsWhatCanBePicked)
 
 TEST(OrgLinkSelection, AncestorsMarksAndWholeLists)
 {
-    Organisation org;
+    ChartOrganisation org;
     OrgLink link(org.sender, 10003);
     for (int32_t id : {31, 101, 10001}) link.AddToSelection(id);
     EXPECT_EQ(101, link.FindSelectedAncestor(10004));
@@ -213,7 +178,7 @@ TEST(OrgLinkSelection, AncestorsMarksAndWholeLists)
 
 TEST(OrgLinkTree, AnUnknownSectionShowsTheRoot)
 {
-    Organisation org;
+    ChartOrganisation org;
     OrgLink link(org.sender, 10003);
     link.BuildPath(103);
     EXPECT_EQ(Ids({10, 101, 103}), link.Path());
@@ -227,6 +192,28 @@ TEST(OrgLinkTree, AnUnknownSectionShowsTheRoot)
     EXPECT_EQ(-1, link.GetParent(10));
     EXPECT_STREQ("第二課", link.GetName(103));
     EXPECT_STREQ("田中三郎", link.GetName(10004));
+}
+
+// A section's depth and height, whether a new section fits under it, and whether it fits
+// under parent.
+struct DepthCase {
+    int32_t section;
+    int depth;
+    int height;
+    int canAddUnder;
+    int32_t parent;
+    int canPlaceUnder;
+};
+
+void ExpectDepthRule(OrgLink& link, const std::vector<DepthCase>& cases)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.section) + " under " + std::to_string(c.parent));
+        EXPECT_EQ(c.depth, link.SectionDepth(c.section));
+        EXPECT_EQ(c.height, link.SubtreeHeight(c.section));
+        EXPECT_EQ(c.canAddUnder, link.CanAddSectionUnder(c.section));
+        EXPECT_EQ(c.canPlaceUnder, link.CanPlaceSection(c.section, c.parent));
+    }
 }
 
 // A root with a chain of seven sections below it (depth 8 at 106) and section 200 with one
@@ -252,29 +239,18 @@ protected:
 
 TEST_F(DepthRule, NewSectionsAndMovesStayWithinEightLevels)
 {
-    const struct {
-        int32_t section;
-        int depth;
-        int height;
-        int canAddUnder;
-    } sections[] = {
-        {10, 1, 7, 1},  {104, 6, 2, 1}, {105, 7, 1, 1},
-        {106, 8, 0, 0}, {200, 2, 1, 1}, {4242, -1, 0, 0},
-    };
-    for (const auto& s : sections) {
-        EXPECT_EQ(s.depth, link_.SectionDepth(s.section)) << s.section;
-        EXPECT_EQ(s.height, link_.SubtreeHeight(s.section)) << s.section;
-        EXPECT_EQ(s.canAddUnder, link_.CanAddSectionUnder(s.section)) << s.section;
-    }
-    const struct {
-        int32_t section;
-        int32_t parent;
-        int allowed;
-    } moves[] = {{200, 104, 1}, {200, 105, 0}, {201, 105, 1}, {201, 106, 0}, {200, 4242, 0}};
-    for (const auto& m : moves) {
-        EXPECT_EQ(m.allowed, link_.CanPlaceSection(m.section, m.parent))
-            << m.section << " under " << m.parent;
-    }
+    ExpectDepthRule(link_, {
+                               {10, 1, 7, 1, 200, 0},
+                               {104, 6, 2, 1, 10, 1},
+                               {105, 7, 1, 1, 10, 1},
+                               {106, 8, 0, 0, 10, 1},
+                               {200, 2, 1, 1, 104, 1},  // one level of children under depth 6
+                               {200, 2, 1, 1, 105, 0},  // under depth 7
+                               {201, 3, 0, 1, 105, 1},
+                               {201, 3, 0, 1, 106, 0},
+                               {200, 2, 1, 1, 4242, 0},
+                               {4242, -1, 0, 0, 10, 1},
+                           });
 }
 
 // Trees the database refuses: 300 and 301 each other's parent and child, and a chain of 70
@@ -297,22 +273,14 @@ protected:
 
 TEST_F(BrokenTree, EveryWalkEnds)
 {
-    const struct {
-        int32_t section;
-        int depth;
-        int height;
-        int canAddUnder;
-        int canPlaceUnderRoot;
-    } cases[] = {
-        {300, -1, -1, 0, 0}, {407, 9, 62, 0, 0}, {418, 20, 51, 0, 0},
-        {460, 62, 9, 0, 0},  {469, -1, 0, 0, 1}, {10, 1, -1, 1, 0},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.depth, link_.SectionDepth(c.section)) << c.section;
-        EXPECT_EQ(c.height, link_.SubtreeHeight(c.section)) << c.section;
-        EXPECT_EQ(c.canAddUnder, link_.CanAddSectionUnder(c.section)) << c.section;
-        EXPECT_EQ(c.canPlaceUnderRoot, link_.CanPlaceSection(c.section, 10)) << c.section;
-    }
+    ExpectDepthRule(link_, {
+                               {300, -1, -1, 0, 10, 0},
+                               {407, 9, 62, 0, 10, 0},
+                               {418, 20, 51, 0, 10, 0},
+                               {460, 62, 9, 0, 10, 0},
+                               {469, -1, 0, 0, 10, 1},
+                               {10, 1, -1, 1, 10, 0},
+                           });
 
     link_.AddToSelection(999);
     EXPECT_EQ(0, link_.FindSelectedAncestor(10050));
