@@ -185,7 +185,9 @@ TEST(ChartRows, EachPaneShowsItsRows)
             EXPECT_EQ(want.open, row.current);
             EXPECT_EQ(want.width, row.buttonWidth);
             EXPECT_EQ(want.arrow, row.arrowShown);
-            if (want.arrow) EXPECT_EQ(want.width, row.arrowX);
+            if (want.arrow) {
+                EXPECT_EQ(want.width, row.arrowX);
+            }
             EXPECT_EQ(want.rights, row.rights);
             EXPECT_EQ(want.secretary, row.secretary);
         }
