@@ -220,11 +220,12 @@ UserPanePlacement OrgTreeModel::LayoutListRows(const std::vector<int32_t>& ids,
 {
     UserPanePlacement pane;
     const int count = static_cast<int>(ids.size());
-    if (aboveHeight >= clientHeight || count == 0) {
+    const int rowsFit = std::max(clientHeight - aboveHeight, 0) / kRowHeight;
+    // No entries, or no room for a whole row below the panes above: the pane is hidden.
+    if (rowsFit == 0 || count == 0) {
         return pane;
     }
     pane.shown = 1;
-    const int rowsFit = (clientHeight - aboveHeight) / kRowHeight;
     const int visible = std::min(scroll.page, scroll.maximum + 1 - scroll.position);
     pane.scrollShown = rowsFit < scroll.maximum + 1 ? 1 : 0;
     const int inset = pane.scrollShown ? kButtonWidth : 0;
