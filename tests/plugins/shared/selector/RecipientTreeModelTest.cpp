@@ -1,11 +1,12 @@
-// The recipient selector's model over the host's real organisation dispatcher on an
-// organisation in memory (and a hand table where the organisation must be damaged): the rules
-// by which clicks pick recipients, with the marks they leave; the path and list order; the
-// panes' layout and scroll bars; the walks that must end on a looping parent chain.
+// The recipient selector's model over the host's real organisation dispatcher on the
+// organisation of RecipientOrganisation.h (and a hand table where the organisation must be
+// damaged): the rules by which clicks pick recipients, with the marks they leave; the path and
+// list order; the panes' layout and scroll bars; the walks that must end on a looping parent
+// chain.
 #include "plugins/shared/selector/RecipientTreeModel.h"
 
-#include "host/data/OrgFixture.h"
 #include "host/orgselect/CommandItem.h"
+#include "RecipientOrganisation.h"
 #include "host/orgselect/FakeOrganisation.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +17,6 @@
 namespace {
 
 using Ids = std::vector<int32_t>;
-
-// 10 本社 ┬ 200 開発部: 10031 ─ 210 第一課: 10041, 10042
-//         └ 100 営業部: 10001, 10002, 10003 ┬ 110 東京課: 10011, 10012 (equal orders)
-//                                           └ 120 大阪課: 10021
-const char kSections[] =
-    "10,本社,10\r\n100,営業部,20\r\n110,東京課,10\r\n120,大阪課,20\r\n200,開発部,10\r\n"
-    "210,第一課,10\r\n";
-const char kUsers[] =
-    "10001,山田一郎,,3,0,0,,,,,,30\r\n10002,佐藤花子,,3,0,0,,,,,,10\r\n"
-    "10003,鈴木次郎,,3,0,0,,,,,,20\r\n10011,高橋三郎,,3,0,0,,,,,,1\r\n"
-    "10012,田中四郎,,3,0,0,,,,,,1\r\n10021,伊藤五郎,,3,0,0,,,,,,5\r\n"
-    "10031,渡辺六郎,,3,0,0,,,,,,5\r\n10041,山本七郎,,3,0,0,,,,,,5\r\n"
-    "10042,中村八郎,,3,0,0,,,,,,6\r\n";
-const char kRelations[] =
-    "10,100,0\r\n10,200,0\r\n100,110,0\r\n100,120,0\r\n200,210,0\r\n"
-    "100,10001,0\r\n100,10002,0\r\n100,10003,0\r\n110,10012,0\r\n110,10011,0\r\n"
-    "120,10021,0\r\n200,10031,0\r\n210,10041,0\r\n210,10042,0\r\n";
 
 std::string Marks(const std::vector<char>& marks)
 {
@@ -45,13 +29,9 @@ class RecipientModel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PutOrganisation(files_, kSections, kUsers, kRelations);
+        PutRecipientOrganisation(files_);
         ASSERT_EQ(1, data_.Init("data", 1));
-        FavouriteLists lists;
-        lists.Set(31, {100, 10001});           // a section and its own user
-        lists.Set(32, {10011, 10021, 99999});  // 99999: no longer in the organisation
-        lists.Set(33, {110, 10041});
-        model_.SetFavourites(lists);
+        model_.SetFavourites(RecipientFavourites());
     }
 
     // The view the marks are read in: the three lists open, the organisation at 100.
@@ -110,33 +90,124 @@ TEST_F(RecipientModel, ClicksPickByTheRulesAndMarkWhatTheyCover)
         const char* marks;
     } cases[] = {
         {"1 a user", {}, {}, org, 10002, 0, {10002}, {}, "000|00|10000"},
-        {"1 a section drops its picks below", {10002, 10011, 10041}, {}, org, 100, 0,
-         {10041, 100}, {}, "000|01|11111"},
-        {"1 the root row empties first", {100, 10041}, {}, kSectionRowCommand, 10, 0, {10},
-         {}, "000|11|11111"},
+        {"1 a section drops its picks below",
+         {10002, 10011, 10041},
+         {},
+         org,
+         100,
+         0,
+         {10041, 100},
+         {},
+         "000|01|11111"},
+        {"1 the root row empties first",
+         {100, 10041},
+         {},
+         kSectionRowCommand,
+         10,
+         0,
+         {10},
+         {},
+         "000|11|11111"},
         {"1 an id the organisation lost", {}, {}, fav, 55555, 0, {}, {}, "000|00|00000"},
-        {"2 a section with its picks below", {10002, 110, 10011}, {}, kSectionRowCommand, 110,
-         1, {10002}, {}, "000|00|10000"},
-        {"3 a user of a picked section", {100}, {}, org, 10002, 1, {10001, 10003, 110, 120},
-         {}, "000|00|01111"},
-        {"3 two levels below", {100}, {}, org, 10011, 1, {10012, 10001, 10002, 10003, 120}, {},
+        {"2 a section with its picks below",
+         {10002, 110, 10011},
+         {},
+         kSectionRowCommand,
+         110,
+         1,
+         {10002},
+         {},
+         "000|00|10000"},
+        {"3 a user of a picked section",
+         {100},
+         {},
+         org,
+         10002,
+         1,
+         {10001, 10003, 110, 120},
+         {},
+         "000|00|01111"},
+        {"3 two levels below",
+         {100},
+         {},
+         org,
+         10011,
+         1,
+         {10012, 10001, 10002, 10003, 120},
+         {},
          "000|00|11101"},
-        {"4 the root drops all", {10, 10041}, {31}, kSectionRowCommand, 10, 1, {}, {},
+        {"4 the root drops all",
+         {10, 10041},
+         {31},
+         kSectionRowCommand,
+         10,
+         1,
+         {},
+         {},
          "000|00|00000"},
-        {"4 a member of a marked list", {100}, {31}, org, 10001, 1, {10002, 10003, 110, 120},
-         {}, "000|00|11011"},
-        {"4 a list no longer covered", {110, 10041}, {33}, org, 10011, 1, {10041, 10012}, {},
+        {"4 a member of a marked list",
+         {100},
+         {31},
+         org,
+         10001,
+         1,
+         {10002, 10003, 110, 120},
+         {},
+         "000|00|11011"},
+        {"4 a list no longer covered",
+         {110, 10041},
+         {33},
+         org,
+         10011,
+         1,
+         {10041, 10012},
+         {},
          "000|00|00000"},
-        {"4 a list still covered stays", {10011, 10021, 10002}, {32}, org, 10002, 1,
-         {10011, 10021}, {32}, "010|00|00000"},
-        {"5 a member in the favourites", {100}, {31}, fav, 10001, 1, {10002, 10003, 110, 120},
-         {}, "000|00|11011"},
-        {"6 a list with a section and its user", {10002}, {}, fav, 31, 0, {100}, {31},
+        {"4 a list still covered stays",
+         {10011, 10021, 10002},
+         {32},
+         org,
+         10002,
+         1,
+         {10011, 10021},
+         {32},
+         "010|00|00000"},
+        {"5 a member in the favourites",
+         {100},
+         {31},
+         fav,
+         10001,
+         1,
+         {10002, 10003, 110, 120},
+         {},
+         "000|00|11011"},
+        {"6 a list with a section and its user",
+         {10002},
+         {},
+         fav,
+         31,
+         0,
+         {100},
+         {31},
          "100|01|11111"},
-        {"6 members the organisation lost", {}, {}, fav, 32, 0, {10011, 10021}, {32},
+        {"6 members the organisation lost",
+         {},
+         {},
+         fav,
+         32,
+         0,
+         {10011, 10021},
+         {32},
          "010|00|00000"},
         {"7 a list", {110, 10041, 10002}, {33}, fav, 33, 1, {10002}, {}, "000|00|10000"},
-        {"7 a list sharing a member", {110, 10041, 10021}, {33, 32}, fav, 33, 1, {10021}, {},
+        {"7 a list sharing a member",
+         {110, 10041, 10021},
+         {33, 32},
+         fav,
+         33,
+         1,
+         {10021},
+         {},
          "000|00|00000"},
         {"8 the favourites root", {10002}, {}, fav, 30, 0, {10002}, {}, "000|00|10000"},
     };
@@ -185,18 +256,42 @@ TEST_F(RecipientModel, ArrowsAndTheRootRowOpenListsAndSectionsWithoutPicking)
         Ids favouritesRows;
         Ids sectionPath;
     } steps[] = {
-        {kFavouritesPathRowCommand, -30, kRecipientFavouritesRebuilt | kRecipientMarksChanged,
-         {30}, {31, 32, 33}, {10}},
-        {kUserArrowCommand, 32, kRecipientFavouritesRebuilt | kRecipientMarksChanged, {30, 32},
-         {10011, 10021, 99999}, {10}},
-        {kSectionArrowCommand, 32, kRecipientFavouritesRebuilt | kRecipientMarksChanged, {30},
-         {31, 32, 33}, {10}},
-        {kUserArrowCommand, 110, kRecipientOrganisationRebuilt | kRecipientMarksChanged, {30},
-         {31, 32, 33}, {10, 100, 110}},
-        {kSectionArrowCommand, 10, kRecipientOrganisationRebuilt | kRecipientMarksChanged, {30},
-         {31, 32, 33}, {10}},
-        {kFavouritesPathRowCommand, 30, kRecipientFavouritesRebuilt | kRecipientMarksChanged,
-         {-30}, {}, {10}},
+        {kFavouritesPathRowCommand,
+         -30,
+         kRecipientFavouritesRebuilt | kRecipientMarksChanged,
+         {30},
+         {31, 32, 33},
+         {10}},
+        {kUserArrowCommand,
+         32,
+         kRecipientFavouritesRebuilt | kRecipientMarksChanged,
+         {30, 32},
+         {10011, 10021, 99999},
+         {10}},
+        {kSectionArrowCommand,
+         32,
+         kRecipientFavouritesRebuilt | kRecipientMarksChanged,
+         {30},
+         {31, 32, 33},
+         {10}},
+        {kUserArrowCommand,
+         110,
+         kRecipientOrganisationRebuilt | kRecipientMarksChanged,
+         {30},
+         {31, 32, 33},
+         {10, 100, 110}},
+        {kSectionArrowCommand,
+         10,
+         kRecipientOrganisationRebuilt | kRecipientMarksChanged,
+         {30},
+         {31, 32, 33},
+         {10}},
+        {kFavouritesPathRowCommand,
+         30,
+         kRecipientFavouritesRebuilt | kRecipientMarksChanged,
+         {-30},
+         {},
+         {10}},
         {77, 10002, 0, {-30}, {}, {10}},
     };
     model_.BuildPath(10);
