@@ -93,18 +93,28 @@ void RecipientTreeModel::ApplySelection(int count, const int32_t* ids)
 
 void RecipientTreeModel::SelectEntry(int32_t e, bool organisationRow)
 {
+    if (Pick(e, organisationRow)) {
+        DropUncoveredLists();
+    }
+}
+
+bool RecipientTreeModel::Pick(int32_t e, bool organisationRow)
+{
     if (!IsKnown(e)) {
-        return;
+        return false;
     }
     SelectionList& selection = MutableSelection();
+    const int before = selection.Count();
     if (organisationRow && e == ORG_ROOT_SECTION) {
         selection.Clear();
     } else if (IsSection(e) == 1) {
         Deselect(e);
     }
+    const bool dropped = selection.Count() < before;
     if (!selection.Contains(e)) {
         selection.Append(e);
     }
+    return dropped;
 }
 
 std::vector<int32_t> RecipientTreeModel::SubtreeOf(int32_t section)
@@ -247,9 +257,12 @@ void RecipientTreeModel::SelectList(int32_t g)
             ancestors.begin(), ancestors.end(),
             [this, g](int32_t ancestor) { return favourites_.FindIn(g, ancestor) == g; });
         if (!underMember && !MutableSelection().Contains(member)) {
-            SelectEntry(member, false);
+            Pick(member, false);
         }
     }
+    // Once for the whole list: a member no pick can cover (one the organisation holds outside
+    // its tree) leaves the list unmarked.
+    DropUncoveredLists();
 }
 
 void RecipientTreeModel::DeselectList(int32_t g)

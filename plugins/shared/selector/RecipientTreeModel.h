@@ -92,7 +92,8 @@ public:
 
     // The rules, by the clicked row's id.
     // 1. Picks e; from an organisation row the root empties the selection first, else a
-    //    section first drops what was picked below it.
+    //    section first drops what was picked below it; lists the selection no longer covers
+    //    lose their marks.
     void SelectEntry(int32_t e, bool organisationRow);
     // 2. Drops e and everything picked below it.
     void Deselect(int32_t e);
@@ -142,6 +143,8 @@ protected:
     RefString EntryName(int32_t id, int isSection) override;
 
 private:
+    // Rule 1 without the marks: true when picks were dropped on the way.
+    bool Pick(int32_t e, bool organisationRow);
     bool IsKnown(int32_t id);
     bool IsCovered(int32_t id);
     void UnmarkListsHolding(int32_t id);
