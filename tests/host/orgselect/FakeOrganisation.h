@@ -13,6 +13,7 @@
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
 #include "host/orgselect/OrgCommandSender.h"
+#include "support/OrgAnswer.h"
 
 class DispatchingSender : public OrgCommandSender {
 public:
@@ -52,10 +53,10 @@ public:
         }
         case ORG_COUNT_SUBTREE_USERS:
         case ORG_GET_SUBTREE_USERS:
-            return Answer(code == ORG_GET_SUBTREE_USERS, block, Subtree(block->id, true));
+            return AnswerIds(code == ORG_GET_SUBTREE_USERS, block, Subtree(block->id, true));
         case ORG_COUNT_SUBTREE_SECTIONS:
         case ORG_GET_SUBTREE_SECTIONS:
-            return Answer(code == ORG_GET_SUBTREE_SECTIONS, block, Subtree(block->id, false));
+            return AnswerIds(code == ORG_GET_SUBTREE_SECTIONS, block, Subtree(block->id, false));
         case ORG_COUNT_SECTION_USERS: return Count(users, block);
         case ORG_GET_SECTION_USERS: return List(users, block);
         case ORG_COUNT_CHILD_SECTIONS: return Count(sections, block);
@@ -95,14 +96,6 @@ private:
             }
         }
         return ids;
-    }
-    static intptr_t Answer(bool list, OrgCommandBlock* block, const std::vector<int32_t>& ids)
-    {
-        if (list)
-            std::copy(ids.begin(), ids.end(), block->list);
-        else
-            block->result = static_cast<int32_t>(ids.size());
-        return 1;
     }
     static intptr_t Count(const std::map<int32_t, std::vector<int32_t>>& table,
                           OrgCommandBlock* block)
