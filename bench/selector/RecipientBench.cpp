@@ -66,6 +66,23 @@ void BM_MarkRowsOfAPickedSection(benchmark::State& state)
 
 // The same marks found the other way round, as a reference in the same run: the selection
 // searched through for every row (rows x picks).
+// The marks of the rows the Part's way, the selection searched through for every row
+// (rows x picks).
+std::vector<char> MarksSearchingThePicks(RecipientTreeModel& model,
+                                         const std::vector<int32_t>& rows)
+{
+    std::vector<char> marks(rows.size(), 0);
+    for (int32_t id : model.Selection()) {
+        int32_t parent = -1;
+        if (model.Query().GetParent(id, &parent) != 1 || parent != kSection) continue;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r] == id) marks[r] = 1;
+        }
+    }
+    return marks;
+}
+
+// The same marks searched the other way round, as a reference in the same run.
 void BM_MarkRowsSearchingThePicks(benchmark::State& state)
 {
     Organisation org(static_cast<int>(state.range(0)));
@@ -73,18 +90,15 @@ void BM_MarkRowsSearchingThePicks(benchmark::State& state)
     model.BuildPath(kSection);
     model.LoadEntries(kSection);
     model.ApplySelection(static_cast<int>(org.ids.size()), org.ids.data());
-    const std::vector<int32_t> picks = model.Selection();
-    const std::vector<int32_t> rows = model.Entries();
+    RecipientRows rows;
+    rows.sectionPath = model.Path();
+    rows.orgList = model.Entries();
+    if (MarksSearchingThePicks(model, rows.orgList) != model.MarkRows(rows).orgList) {
+        state.SkipWithError("the two ways mark differently");
+    }
     const int start = org.table.sent;
     for (auto _ : state) {
-        std::vector<char> marks(rows.size(), 0);
-        for (int32_t id : picks) {
-            int32_t parent = -1;
-            if (model.Query().GetParent(id, &parent) != 1 || parent != kSection) continue;
-            for (size_t r = 0; r < rows.size(); ++r) {
-                if (rows[r] == id) marks[r] = 1;
-            }
-        }
+        std::vector<char> marks = MarksSearchingThePicks(model, rows.orgList);
         benchmark::DoNotOptimize(marks.data());
     }
     Report(state, org, start);
