@@ -857,7 +857,7 @@ int ScheduleMainWindow::RightsOverSelection() const
 
 bool ScheduleMainWindow::IsFrozenFor(const AppointmentRecord& record, int32_t user) const
 {
-    const bool ownPrivate = record.text[0] == '\0' && IsPrivateText(record.text) && user == owner_;
+    const bool ownPrivate = HasPrivateHeader(record.text) && user == owner_;
     return record.colour == kFrozenColour && !ownPrivate;
 }
 
