@@ -1,4 +1,4 @@
-#include "plugins/schedule/frame/RulerPainter.h"
+#include "plugins/schedule/frame/TimeRulerPainter.h"
 
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
@@ -37,7 +37,7 @@ int SpanValue(const std::tm& fields, int scale)
 
 }  // namespace
 
-COLORREF RulerPainter::DayColour(int32_t time) const
+COLORREF TimeRulerPainter::DayColour(int32_t time) const
 {
     int32_t colour = 0;
     DayColoursBlock block = {time, 1, &colour};
@@ -47,7 +47,7 @@ COLORREF RulerPainter::DayColour(int32_t time) const
     return static_cast<COLORREF>(colour) & 0xFFFFFF;
 }
 
-void RulerPainter::Label(HDC dc, const std::string& text, RECT cell, COLORREF colour) const
+void TimeRulerPainter::Label(HDC dc, const std::string& text, RECT cell, COLORREF colour) const
 {
     RECT measured = cell;
     Draw(dc, text.c_str(), static_cast<int>(text.size()), &measured,
@@ -62,8 +62,8 @@ void RulerPainter::Label(HDC dc, const std::string& text, RECT cell, COLORREF co
          nullptr);
 }
 
-void RulerPainter::Paint(HDC dc, const RECT& client, const TimeScale& scale, int eraBase,
-                         int32_t now, int32_t* end)
+void TimeRulerPainter::Paint(HDC dc, const RECT& client, const TimeScale& scale, int eraBase,
+                             int32_t now, int32_t* end)
 {
     const int saved = SaveDC(dc);
     SetBkMode(dc, TRANSPARENT);
@@ -88,8 +88,8 @@ void RulerPainter::Paint(HDC dc, const RECT& client, const TimeScale& scale, int
     RestoreDC(dc, saved);
 }
 
-void RulerPainter::PaintRows(HDC dc, const RECT& client, const TimeScale& scale, int32_t now,
-                             int32_t* end)
+void TimeRulerPainter::PaintRows(HDC dc, const RECT& client, const TimeScale& scale, int32_t now,
+                                 int32_t* end)
 {
     if (scale.pitch <= 0) return;
     const int64_t rowSeconds = scale.scale * 60LL;
@@ -119,8 +119,8 @@ void RulerPainter::PaintRows(HDC dc, const RECT& client, const TimeScale& scale,
         *end = static_cast<int32_t>(std::min<int64_t>(rowStart + rowSeconds, INT32_MAX));
 }
 
-void RulerPainter::PaintMonthRows(HDC dc, const RECT& client, const TimeScale& scale, int32_t now,
-                                  int32_t* end)
+void TimeRulerPainter::PaintMonthRows(HDC dc, const RECT& client, const TimeScale& scale,
+                                      int32_t now, int32_t* end)
 {
     // Days are a thirtieth of a row; a label "%m\n月" spans each month's shown days.
     const int dayHeight = scale.pitch / 30;
@@ -166,7 +166,7 @@ void RulerPainter::PaintMonthRows(HDC dc, const RECT& client, const TimeScale& s
     if (end != nullptr && time > 0) *end = time;
 }
 
-void RulerPainter::PaintStrip(HDC dc, const RECT& client, const TimeScale& scale, int eraBase)
+void TimeRulerPainter::PaintStrip(HDC dc, const RECT& client, const TimeScale& scale, int eraBase)
 {
     // The strip walks the area's pixels in steps of a day (a row at the day and month scales)
     // and draws a label each time the date, month or year changes, and once for the last span.
