@@ -122,24 +122,26 @@ void TimeRulerPainter::PaintRows(HDC dc, const RECT& client, const TimeScale& sc
 void TimeRulerPainter::PaintMonthRows(HDC dc, const RECT& client, const TimeScale& scale,
                                       int32_t now, int32_t* end)
 {
-    // Days are a thirtieth of a row; a label "%m\n月" spans each month's shown days.
-    const int dayHeight = scale.pitch / 30;
-    if (dayHeight <= 0) return;
-    std::tm day = {};
-    if (!LocalTime::Split(scale.top, &day)) return;
-    day.tm_mday = 1;
-    day.tm_hour = day.tm_min = day.tm_sec = 0;
+    // A label "%m\n月" spans each month's shown days. Its edges come from the same conversion
+    // as the area's boxes and the now line: a day is a thirtieth of a row, in fractions of a
+    // pixel.
+    const int32_t reference = scale.Reference();
+    std::tm month = {};
+    if (scale.pitch <= 0 || !LocalTime::Split(reference, &month)) return;
     std::tm current = {};
     LocalTime::Split(now, &current);
-    int monthTop = 0;
-    int y = 0;
-    int month = day.tm_mon;
-    int32_t time = LocalTime::Join(day);
-    const auto closeMonth = [&](int bottom, const std::tm& fields) {
-        const RECT cell = {kStripWidth, monthTop, client.right, bottom};
-        Line(dc, kStripWidth, bottom - 1, client.right, bottom - 1);
-        Label(dc, RulerLabels::Unit(fields, TimeScale::kMonthScale, weekdays_), cell, RGB(0, 0, 0));
-        if (fields.tm_year == current.tm_year && fields.tm_mon == current.tm_mon) {
+    int top = 0;
+    int32_t next = reference;
+    for (;;) {
+        std::tm following = month;
+        ++following.tm_mon;
+        next = LocalTime::Join(following);
+        if (next <= 0 || !LocalTime::Split(next, &following)) break;
+        const int bottom = scale.TimeToYFrom(reference, next, 1);
+        const RECT cell = {kStripWidth, top, client.right, std::min<int>(bottom, client.bottom)};
+        Line(dc, kStripWidth, cell.bottom - 1, client.right, cell.bottom - 1);
+        Label(dc, RulerLabels::Unit(month, TimeScale::kMonthScale, weekdays_), cell, RGB(0, 0, 0));
+        if (month.tm_year == current.tm_year && month.tm_mon == current.tm_mon) {
             HPEN red = CreatePen(PS_SOLID, 1, kCurrentRowColour);
             const HGDIOBJ old = SelectObject(dc, red);
             SelectObject(dc, GetStockObject(NULL_BRUSH));
@@ -147,23 +149,20 @@ void TimeRulerPainter::PaintMonthRows(HDC dc, const RECT& client, const TimeScal
             SelectObject(dc, old);
             DeleteObject(red);
         }
-    };
-    std::tm shown = day;
-    while (time >= 0 && y <= client.bottom) {
-        std::tm fields = {};
-        if (!LocalTime::Split(time, &fields) || PastTheYears(fields)) break;
-        if (fields.tm_mon != month) {
-            closeMonth(y, shown);
-            monthTop = y;
-            month = fields.tm_mon;
-        }
-        shown = fields;
-        y += dayHeight;
-        ++day.tm_mday;
-        time = LocalTime::Join(day);
+        if (bottom > client.bottom || PastTheYears(following)) break;
+        top = bottom;
+        month = following;
     }
-    closeMonth(std::min<int>(y, client.bottom), shown);
-    if (end != nullptr && time > 0) *end = time;
+    // The period shown ends with the day under the bottom pixel.
+    if (end != nullptr) {
+        std::tm last = {};
+        if (LocalTime::Split(scale.YToTime(client.bottom, 1, 1), &last)) {
+            last.tm_mday += 1;
+            last.tm_hour = last.tm_min = last.tm_sec = 0;
+            const int32_t dayAfter = LocalTime::Join(last);
+            if (dayAfter > 0) *end = dayAfter;
+        }
+    }
 }
 
 void TimeRulerPainter::PaintStrip(HDC dc, const RECT& client, const TimeScale& scale, int eraBase)
