@@ -287,4 +287,62 @@ TEST(VantorServerMode, TheAdministratorSeesTheLoggedOnUsersAndLogsOneOff)
     admin.Close();
 }
 
+// The focus of another program's thread.
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+}
+
+// The logged-on users dialog keeps its list in focus (a paint gives it back from a button),
+// takes a capacity the server overstates for no more than a number to show, and tells the
+// administrator a logoff that the server refuses: he is then back to normal use.
+TEST(VantorServerMode, TheUsersDialogTellsARefusedLogoff)
+{
+    ASSERT_NE(nullptr, std::getenv("FW_DATASERVER_PORT"));
+    ServerPc admin("server_users_admin", true);
+    ASSERT_TRUE(admin.probe);
+    PostMessageA(admin.mainWindow, WM_SYSCOMMAND, MainWindowMessage::kSysAdminLogon, 0);
+    VantorProcess::Box box;
+    ASSERT_TRUE(admin.program->AnswerBox(&box));
+    HWND panel = nullptr;
+    ASSERT_TRUE(
+        WaitFor([&] { return (panel = FindAdminPanel(admin.mainWindow)) != nullptr; }, 10000));
+    // The dialog opens on a capacity of 2^31 - 1 sessions, none of them logged on.
+    TestDataServer::WriteFile("control", "@25 data ffffff7f00000000\n");
+    ClickPanelLine(panel, 7);
+    const HWND users = WaitForWindow("ログオンユーザー管理");
+    ASSERT_TRUE(users);
+    const int kList = 1036, kCount = 1037, kLogoff = 1021, kEnd = 1024;
+    const HWND list = GetDlgItem(users, kList);
+    EXPECT_TRUE(WaitFor([&] { return ControlText(users, kCount) == "0 / 2147483647"; }, 10000))
+        << ControlText(users, kCount);
+    TestDataServer::WriteFile("control", "");
+
+    PostMessageA(users, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(users, kEnd)), TRUE);
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(users) == GetDlgItem(users, kEnd); }, 5000));
+    InvalidateRect(users, nullptr, TRUE);
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(users) == list; }, 5000));
+
+    ServerPc other("server_users_other");
+    ASSERT_TRUE(other.probe);
+    ASSERT_TRUE(WaitFor([&] { return ControlText(users, kCount) == "1 / 50"; }, 10000))
+        << ControlText(users, kCount);
+    TestDataServer::WriteFile("control", "@3 status 2\n");
+    PostMessageA(list, WM_KEYDOWN, VK_END, 0);
+    PostMessageA(users, WM_COMMAND, kLogoff, 0);
+    ASSERT_TRUE(admin.program->AnswerBox(&box));
+    TestDataServer::WriteFile("control", "");
+    EXPECT_EQ(
+        "他の管理者ログオンにより管理者機能から強制ログオフされたため、ログオンユーザー管理機能を使"
+        "用できません。",
+        box.text);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(users); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return !FindAdminPanel(admin.mainWindow); }, 10000));
+    other.Close();
+    admin.Close();
+}
+
 }  // namespace
