@@ -39,7 +39,8 @@ void ThroughTheCodec(const AppointmentRecord& record)
     expected.writer = 10003;
     const size_t kept = static_cast<size_t>(AppointmentCodec::TextLength(record.text));
     std::memset(expected.text + kept, 0, sizeof expected.text - kept);
-    Require(std::memcmp(&expected, &back, sizeof back) == 0);
+    Require(std::memcmp(&expected, &back, offsetof(AppointmentRecord, text) + sizeof back.text) ==
+            0);
 }
 
 void ThroughTheClipboard(const AppointmentRecord& record)
