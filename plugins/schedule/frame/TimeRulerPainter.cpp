@@ -26,6 +26,17 @@ void Line(HDC dc, int x1, int y1, int x2, int y2)
     LineTo(dc, x2, y2);
 }
 
+// The red frame of the row that holds the current time, inset by a pixel but at the bottom.
+void FrameCurrent(HDC dc, const RECT& cell)
+{
+    HPEN red = CreatePen(PS_SOLID, 1, kCurrentRowColour);
+    const HGDIOBJ old = SelectObject(dc, red);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom);
+    SelectObject(dc, old);
+    DeleteObject(red);
+}
+
 // The value that starts a new span in the date strip: the date (hour scales), the month
 // (1440) or the year (43200).
 int SpanValue(const std::tm& fields, int scale)
@@ -106,14 +117,7 @@ void TimeRulerPainter::PaintRows(HDC dc, const RECT& client, const TimeScale& sc
                                     ? DayColour(static_cast<int32_t>(rowStart))
                                     : RGB(0, 0, 0);
         Label(dc, RulerLabels::Unit(fields, scale.scale, weekdays_), cell, colour);
-        if (now >= rowStart && now < rowStart + rowSeconds) {
-            HPEN red = CreatePen(PS_SOLID, 1, kCurrentRowColour);
-            const HGDIOBJ old = SelectObject(dc, red);
-            SelectObject(dc, GetStockObject(NULL_BRUSH));
-            Rectangle(dc, cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom);
-            SelectObject(dc, old);
-            DeleteObject(red);
-        }
+        if (now >= rowStart && now < rowStart + rowSeconds) FrameCurrent(dc, cell);
     }
     if (end != nullptr)
         *end = static_cast<int32_t>(std::min<int64_t>(rowStart + rowSeconds, INT32_MAX));
@@ -141,14 +145,8 @@ void TimeRulerPainter::PaintMonthRows(HDC dc, const RECT& client, const TimeScal
         const RECT cell = {kStripWidth, top, client.right, std::min<int>(bottom, client.bottom)};
         Line(dc, kStripWidth, cell.bottom - 1, client.right, cell.bottom - 1);
         Label(dc, RulerLabels::Unit(month, TimeScale::kMonthScale, weekdays_), cell, RGB(0, 0, 0));
-        if (month.tm_year == current.tm_year && month.tm_mon == current.tm_mon) {
-            HPEN red = CreatePen(PS_SOLID, 1, kCurrentRowColour);
-            const HGDIOBJ old = SelectObject(dc, red);
-            SelectObject(dc, GetStockObject(NULL_BRUSH));
-            Rectangle(dc, cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom);
-            SelectObject(dc, old);
-            DeleteObject(red);
-        }
+        if (month.tm_year == current.tm_year && month.tm_mon == current.tm_mon)
+            FrameCurrent(dc, cell);
         if (bottom > client.bottom || PastTheYears(following)) break;
         top = bottom;
         month = following;

@@ -220,6 +220,17 @@ std::string ControlText(HWND dialog, int control)
     return text;
 }
 
+// The administrator logon of the system menu, its confirmation (*box) answered: the panel
+// once it shows within 10 s, or null.
+HWND AdministratorPanel(ServerPc& pc, VantorProcess::Box* box)
+{
+    PostMessageA(pc.mainWindow, WM_SYSCOMMAND, MainWindowMessage::kSysAdminLogon, 0);
+    if (!pc.program->AnswerBox(box)) return nullptr;
+    HWND panel = nullptr;
+    WaitFor([&] { return (panel = FindAdminPanel(pc.mainWindow)) != nullptr; }, 10000);
+    return panel;
+}
+
 // In server mode the administrator logs on through the server and has his panel: a user pick
 // reaches the organisation library, the logged-on users dialog lists the server's sessions,
 // picks up a new one within its refresh and logs it off; the panel's last line leads back.
@@ -228,13 +239,10 @@ TEST(VantorServerMode, TheAdministratorSeesTheLoggedOnUsersAndLogsOneOff)
     ASSERT_NE(nullptr, std::getenv("FW_DATASERVER_PORT"));
     ServerPc admin("server_admin", true);
     ASSERT_TRUE(admin.probe);
-    PostMessageA(admin.mainWindow, WM_SYSCOMMAND, MainWindowMessage::kSysAdminLogon, 0);
     VantorProcess::Box box;
-    ASSERT_TRUE(admin.program->AnswerBox(&box));
+    const HWND panel = AdministratorPanel(admin, &box);
     EXPECT_EQ("FERROWYN 確認", box.caption);
-    HWND panel = nullptr;
-    ASSERT_TRUE(
-        WaitFor([&] { return (panel = FindAdminPanel(admin.mainWindow)) != nullptr; }, 10000));
+    ASSERT_TRUE(panel);
     EXPECT_FALSE(IsWindowEnabled(admin.probe));
 
     // Line 4 names a user in the pick dialog; the organisation library gets WM_COMMAND 134.
@@ -304,12 +312,9 @@ TEST(VantorServerMode, TheUsersDialogTellsARefusedLogoff)
     ASSERT_NE(nullptr, std::getenv("FW_DATASERVER_PORT"));
     ServerPc admin("server_users_admin", true);
     ASSERT_TRUE(admin.probe);
-    PostMessageA(admin.mainWindow, WM_SYSCOMMAND, MainWindowMessage::kSysAdminLogon, 0);
     VantorProcess::Box box;
-    ASSERT_TRUE(admin.program->AnswerBox(&box));
-    HWND panel = nullptr;
-    ASSERT_TRUE(
-        WaitFor([&] { return (panel = FindAdminPanel(admin.mainWindow)) != nullptr; }, 10000));
+    const HWND panel = AdministratorPanel(admin, &box);
+    ASSERT_TRUE(panel);
     // The dialog opens on a capacity of 2^31 - 1 sessions, none of them logged on.
     TestDataServer::WriteFile("control", "@25 data ffffff7f00000000\n");
     ClickPanelLine(panel, 7);

@@ -181,46 +181,6 @@ void ClickOn(HWND window)
     Pump(400);
 }
 
-struct ButtonSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK MatchButton(HWND window, LPARAM lParam)
-{
-    ButtonSearch* search = reinterpret_cast<ButtonSearch*>(lParam);
-    char className[16] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (lstrcmpiA(className, "Button") != 0 || GetDlgCtrlID(window) != search->id) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-// A launcher button of the main window's tool column.
-HWND LauncherButton(HWND mainWindow, int id)
-{
-    ButtonSearch search = {id, nullptr};
-    EnumChildWindows(mainWindow, MatchButton, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// The text of the PC's visible tip, or "<none>".
-std::string VisibleTip(HWND mainWindow)
-{
-    DWORD pid = 0;
-    GetWindowThreadProcessId(mainWindow, &pid);
-    for (HWND tip = FindWindowExA(nullptr, nullptr, "TipWndClass", nullptr); tip != nullptr;
-         tip = FindWindowExA(nullptr, tip, "TipWndClass", nullptr)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(tip, &owner);
-        if (owner != pid || !IsWindowVisible(tip)) continue;
-        char text[512] = {};
-        GetWindowTextA(tip, text, sizeof text);
-        return text;
-    }
-    return "<none>";
-}
-
 // The PC's visible tip window, or null.
 HWND VisibleTipWindow(HWND mainWindow)
 {
@@ -233,6 +193,16 @@ HWND VisibleTipWindow(HWND mainWindow)
         if (owner == pid && IsWindowVisible(tip)) return tip;
     }
     return nullptr;
+}
+
+// The text of the PC's visible tip, or "<none>".
+std::string VisibleTip(HWND mainWindow)
+{
+    const HWND tip = VisibleTipWindow(mainWindow);
+    if (tip == nullptr) return "<none>";
+    char text[512] = {};
+    GetWindowTextA(tip, text, sizeof text);
+    return text;
 }
 
 // The screen's pixels over a rectangle of a window's client area.
@@ -566,7 +536,7 @@ TEST_F(AreaDragProgram, DisabledLauncherButtonsTakeNoClickInAdministratorMode)
     SetForegroundWindow(a.mainWindow);
     for (int id :
          {MainWindowMessage::kCommandFirstPlugin + 1, MainWindowMessage::kCommandSplitMode}) {
-        const HWND button = LauncherButton(a.mainWindow, id);
+        const HWND button = FindLauncherButton(a.mainWindow, id);
         ASSERT_TRUE(button) << id;
         EXPECT_FALSE(IsWindowEnabled(button)) << id;
         ClickOn(button);
