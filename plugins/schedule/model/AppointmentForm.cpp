@@ -6,11 +6,10 @@
 #include "plugins/shared/tabtext/LeadByte.h"
 
 #include <algorithm>
-#include <vector>
-
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
