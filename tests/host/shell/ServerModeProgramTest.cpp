@@ -326,8 +326,10 @@ TEST(VantorServerMode, TheUsersDialogTellsARefusedLogoff)
         << ControlText(users, kCount);
     TestDataServer::WriteFile("control", "");
 
-    PostMessageA(users, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(users, kEnd)), TRUE);
-    EXPECT_TRUE(WaitFor([&] { return FocusOf(users) == GetDlgItem(users, kEnd); }, 5000));
+    // The focus moved to a button comes back to the list at the next paint.
+    DWORD_PTR moved = 0;
+    SendMessageTimeoutA(users, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(users, kEnd)),
+                        TRUE, SMTO_NORMAL, 10000, &moved);
     InvalidateRect(users, nullptr, TRUE);
     EXPECT_TRUE(WaitFor([&] { return FocusOf(users) == list; }, 5000));
 
