@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Windows x86_64 program, installs it into demo/ (a program folder of its own)
+# Builds the Windows x86_64 program and what the demo needs (the target "demo" of the
+# top-level CMakeLists.txt, not the tests), installs it into demo/ (a program folder of its own)
 # and starts Vantor.exe there under Wine. With a DISPLAY it runs there until it is closed;
 # without one it runs on a virtual display, a screenshot is saved to demo/screenshot.png
 # and the program is closed.
@@ -29,7 +30,7 @@ elif [ $# -gt 0 ]; then
 fi
 bash scripts/setup.sh
 out=${FW_BUILD_DIR:-build}
-bash scripts/build.sh win64
+FW_BUILD_TARGET=demo bash scripts/build.sh win64
 cmake --install "$out/win64" --prefix "$root/demo" >/dev/null
 # The program does not start without an organisation; the demo one is written only once, so
 # that changes made in the program stay.

@@ -189,6 +189,11 @@ LRESULT MainWindow::FilterMessage(int code, WPARAM wParam, const MSG* message)
         FocusPaneAt(wParam, message);
     }
     if (IsMouseButtonUp(id)) mouseButtonDown_ = 0;
+    // A plug-in's window that took the keyboard focus keeps Alt+arrows from the main window,
+    // which switches plug-ins with them: the loop hands them over.
+    const bool arrow = message->wParam == VK_LEFT || message->wParam == VK_RIGHT;
+    if (id == WM_SYSKEYDOWN && arrow && message->hwnd != window_ && IsChild(window_, message->hwnd))
+        OnSysKeyDown(message->wParam);
     return 1;
 }
 

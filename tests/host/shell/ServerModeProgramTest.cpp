@@ -220,6 +220,17 @@ std::string ControlText(HWND dialog, int control)
     return text;
 }
 
+// The administrator logon of the system menu, its confirmation (*box) answered: the panel
+// once it shows within 10 s, or null.
+HWND AdministratorPanel(ServerPc& pc, VantorProcess::Box* box)
+{
+    PostMessageA(pc.mainWindow, WM_SYSCOMMAND, MainWindowMessage::kSysAdminLogon, 0);
+    if (!pc.program->AnswerBox(box)) return nullptr;
+    HWND panel = nullptr;
+    WaitFor([&] { return (panel = FindAdminPanel(pc.mainWindow)) != nullptr; }, 10000);
+    return panel;
+}
+
 // In server mode the administrator logs on through the server and has his panel: a user pick
 // reaches the organisation library, the logged-on users dialog lists the server's sessions,
 // picks up a new one within its refresh and logs it off; the panel's last line leads back.
@@ -228,13 +239,10 @@ TEST(VantorServerMode, TheAdministratorSeesTheLoggedOnUsersAndLogsOneOff)
     ASSERT_NE(nullptr, std::getenv("FW_DATASERVER_PORT"));
     ServerPc admin("server_admin", true);
     ASSERT_TRUE(admin.probe);
-    PostMessageA(admin.mainWindow, WM_SYSCOMMAND, MainWindowMessage::kSysAdminLogon, 0);
     VantorProcess::Box box;
-    ASSERT_TRUE(admin.program->AnswerBox(&box));
+    const HWND panel = AdministratorPanel(admin, &box);
     EXPECT_EQ("FERROWYN 確認", box.caption);
-    HWND panel = nullptr;
-    ASSERT_TRUE(
-        WaitFor([&] { return (panel = FindAdminPanel(admin.mainWindow)) != nullptr; }, 10000));
+    ASSERT_TRUE(panel);
     EXPECT_FALSE(IsWindowEnabled(admin.probe));
 
     // Line 4 names a user in the pick dialog; the organisation library gets WM_COMMAND 134.
@@ -284,6 +292,63 @@ TEST(VantorServerMode, TheAdministratorSeesTheLoggedOnUsersAndLogsOneOff)
     ClickPanelLine(panel, 9);
     EXPECT_TRUE(WaitFor([&] { return !FindAdminPanel(admin.mainWindow); }, 10000));
     EXPECT_TRUE(IsWindowEnabled(admin.probe));
+    admin.Close();
+}
+
+// The focus of another program's thread.
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+}
+
+// The logged-on users dialog keeps its list in focus (a paint gives it back from a button),
+// takes a capacity the server overstates for no more than a number to show, and tells the
+// administrator a logoff that the server refuses: he is then back to normal use.
+TEST(VantorServerMode, TheUsersDialogTellsARefusedLogoff)
+{
+    ASSERT_NE(nullptr, std::getenv("FW_DATASERVER_PORT"));
+    ServerPc admin("server_users_admin", true);
+    ASSERT_TRUE(admin.probe);
+    VantorProcess::Box box;
+    const HWND panel = AdministratorPanel(admin, &box);
+    ASSERT_TRUE(panel);
+    // The dialog opens on a capacity of 2^31 - 1 sessions, none of them logged on.
+    TestDataServer::WriteFile("control", "@25 data ffffff7f00000000\n");
+    ClickPanelLine(panel, 7);
+    const HWND users = WaitForWindow("ログオンユーザー管理");
+    ASSERT_TRUE(users);
+    const int kList = 1036, kCount = 1037, kLogoff = 1021, kEnd = 1024;
+    const HWND list = GetDlgItem(users, kList);
+    EXPECT_TRUE(WaitFor([&] { return ControlText(users, kCount) == "0 / 2147483647"; }, 10000))
+        << ControlText(users, kCount);
+    TestDataServer::WriteFile("control", "");
+
+    // The focus moved to a button comes back to the list at the next paint.
+    DWORD_PTR moved = 0;
+    SendMessageTimeoutA(users, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(users, kEnd)),
+                        TRUE, SMTO_NORMAL, 10000, &moved);
+    InvalidateRect(users, nullptr, TRUE);
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(users) == list; }, 5000));
+
+    ServerPc other("server_users_other");
+    ASSERT_TRUE(other.probe);
+    ASSERT_TRUE(WaitFor([&] { return ControlText(users, kCount) == "1 / 50"; }, 10000))
+        << ControlText(users, kCount);
+    TestDataServer::WriteFile("control", "@3 status 2\n");
+    PostMessageA(list, WM_KEYDOWN, VK_END, 0);
+    PostMessageA(users, WM_COMMAND, kLogoff, 0);
+    ASSERT_TRUE(admin.program->AnswerBox(&box));
+    TestDataServer::WriteFile("control", "");
+    EXPECT_EQ(
+        "他の管理者ログオンにより管理者機能から強制ログオフされたため、ログオンユーザー管理機能を使"
+        "用できません。",
+        box.text);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(users); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return !FindAdminPanel(admin.mainWindow); }, 10000));
+    other.Close();
     admin.Close();
 }
 

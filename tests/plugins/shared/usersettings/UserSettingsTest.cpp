@@ -129,6 +129,7 @@ TEST_F(UserSettingsTest, OnlyWholeSoundEntriesAreLoaded)
         {"size past the block", 2, {a, entry(4000, "B", 1, "2222")}, 0, 1},
         {"key without NUL", 2, {a, entry(24, "BBBBBBBBBBBBBBBB", 16, "2222")}, 0, 1},
         {"empty data", 1, {entry(20, "E", 1, "")}, 0, 1},
+        {"a key twice", 3, {a, entry(24, "A", 1, "9999"), b}, 0, 2},
     };
     for (const Case& test : cases) {
         std::vector<uint8_t> item;
@@ -146,6 +147,33 @@ TEST_F(UserSettingsTest, OnlyWholeSoundEntriesAreLoaded)
     UserSettings settings(link_, 1, "Dravik", kOwner, kVersion);
     settings.Load();
     EXPECT_EQ(0, settings.GetCount());
+}
+
+// A damaged item that holds a key twice: the first is the value, and a Set replaces it for
+// good, also after the next start.
+TEST_F(UserSettingsTest, AKeyStoredTwiceKeepsItsFirstValueAndTakesTheNextSet)
+{
+    std::vector<uint8_t> item;
+    ByteOrder::Append32(&item, 2);
+    PutEntry(item, 24, "FontSize", 8, "1111");
+    PutEntry(item, 24, "FontSize", 8, "2222");
+    WriteItem(item);
+    char value[5] = {};
+    uint32_t length = 4;
+    {
+        UserSettings settings(link_, 1, "Dravik", kOwner, kVersion);
+        settings.Load();
+        ASSERT_EQ(1, settings.Get("FontSize", &length, value));
+        EXPECT_STREQ("1111", value);
+        EXPECT_EQ(1, settings.Set("FontSize", 4, "3333"));
+        ASSERT_EQ(1, settings.Get("FontSize", &length, value));
+        EXPECT_STREQ("3333", value);
+    }  // saved here
+    UserSettings settings(link_, 1, "Dravik", kOwner, kVersion);
+    settings.Load();
+    ASSERT_EQ(1, settings.Get("FontSize", &length, value));
+    EXPECT_STREQ("3333", value);
+    EXPECT_EQ(1, settings.GetCount());
 }
 
 TEST_F(UserSettingsTest, TheNameFollowsTheHostVersionAndFitsItsTwentyBytes)

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "plugins/schedule/model/RulerModel.h"
+#include "plugins/schedule/model/TimeRuler.h"
 #include "plugins/shared/tabtext/TabTextDrawer.h"
 
 #include <ctime>
@@ -11,12 +11,12 @@
 // Paints the time ruler: its rows with their hour, day or month labels and the mark of the
 // current row, the date strip at its left with dates, months or years, and its frame. Day
 // labels take the calendar's day colours, asked of the host.
-class RulerPainter : public TabTextDrawer {
+class TimeRulerPainter : public TabTextDrawer {
 public:
     static const int kStripWidth = 20;
 
     // weekdays: the seven double-byte weekday names, Sunday first; host: the host's window.
-    RulerPainter(const std::string& weekdays, HWND host) : weekdays_(weekdays), host_(host) {}
+    TimeRulerPainter(const std::string& weekdays, HWND host) : weekdays_(weekdays), host_(host) {}
 
     // Paints scale (the current or the dragged one) into client; eraBase is the host's era
     // base year (0 without the era format). The end of the last row drawn goes to *end.

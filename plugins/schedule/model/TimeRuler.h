@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
-// The time ruler's state apart from its window: the period shown (a TimeScale with the top
-// aligned to its row), the last hour scale used and the remembered row heights of the hour,
-// day and month views; switching scales, scrolling to a time and the zoom and time drags.
-class RulerModel {
+// The time ruler down the schedule's left ("TimeWndClass") apart from its window, which
+// TimeRulerPainter draws: the period shown (a TimeScale with the top aligned to its row),
+// the last hour scale used and the remembered row heights of the hour, day and month views;
+// switching scales, scrolling to a time and the zoom and time drags.
+class TimeRuler {
 public:
     static const int kDefaultRowHeight = 40;
     static const int kFontHeight = 15;
@@ -23,7 +24,7 @@ public:
     };
 
     // view is the period that the ruler moves (the main window's); not owned.
-    explicit RulerModel(TimeScale& view) : view(view) { view.fontHeight = kFontHeight; }
+    explicit TimeRuler(TimeScale& view) : view(view) { view.fontHeight = kFontHeight; }
 
     // Sets the ruler up from the settings for a ruler of clientHeight pixels; today is now's.
     void Restore(const Saved& saved, int32_t now, int clientHeight);
@@ -47,7 +48,9 @@ public:
     // Moves the top so that t comes into view, keeping the span shown; 0 when nothing moved.
     int ScrollTo(int32_t t, int clientHeight);
     // Sets the top (aligned to its row) inside the supported years; 0 when it cannot be.
-    int SetTop(int32_t top);
+    int SetTopTime(int32_t top);
+    // The time at half the ruler's height: what a change of scale keeps in view.
+    int32_t GetMiddleTime(int clientHeight) const { return view.YToTime(clientHeight / 2, 1, 0); }
 
     // The zoom drag's adjustment of a row height and scale, capped at the client height.
     static void AdjustZoom(int* height, int* scale, int fontHeight, int clientHeight);

@@ -1,4 +1,4 @@
-#include "plugins/schedule/frame/RulerPainter.h"
+#include "plugins/schedule/frame/TimeRulerPainter.h"
 
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
@@ -26,6 +26,17 @@ void Line(HDC dc, int x1, int y1, int x2, int y2)
     LineTo(dc, x2, y2);
 }
 
+// The red frame of the row that holds the current time, inset by a pixel but at the bottom.
+void FrameCurrent(HDC dc, const RECT& cell)
+{
+    HPEN red = CreatePen(PS_SOLID, 1, kCurrentRowColour);
+    const HGDIOBJ old = SelectObject(dc, red);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom);
+    SelectObject(dc, old);
+    DeleteObject(red);
+}
+
 // The value that starts a new span in the date strip: the date (hour scales), the month
 // (1440) or the year (43200).
 int SpanValue(const std::tm& fields, int scale)
@@ -37,7 +48,7 @@ int SpanValue(const std::tm& fields, int scale)
 
 }  // namespace
 
-COLORREF RulerPainter::DayColour(int32_t time) const
+COLORREF TimeRulerPainter::DayColour(int32_t time) const
 {
     int32_t colour = 0;
     DayColoursBlock block = {time, 1, &colour};
@@ -47,7 +58,7 @@ COLORREF RulerPainter::DayColour(int32_t time) const
     return static_cast<COLORREF>(colour) & 0xFFFFFF;
 }
 
-void RulerPainter::Label(HDC dc, const std::string& text, RECT cell, COLORREF colour) const
+void TimeRulerPainter::Label(HDC dc, const std::string& text, RECT cell, COLORREF colour) const
 {
     RECT measured = cell;
     Draw(dc, text.c_str(), static_cast<int>(text.size()), &measured,
@@ -62,8 +73,8 @@ void RulerPainter::Label(HDC dc, const std::string& text, RECT cell, COLORREF co
          nullptr);
 }
 
-void RulerPainter::Paint(HDC dc, const RECT& client, const TimeScale& scale, int eraBase,
-                         int32_t now, int32_t* end)
+void TimeRulerPainter::Paint(HDC dc, const RECT& client, const TimeScale& scale, int eraBase,
+                             int32_t now, int32_t* end)
 {
     const int saved = SaveDC(dc);
     SetBkMode(dc, TRANSPARENT);
@@ -88,8 +99,8 @@ void RulerPainter::Paint(HDC dc, const RECT& client, const TimeScale& scale, int
     RestoreDC(dc, saved);
 }
 
-void RulerPainter::PaintRows(HDC dc, const RECT& client, const TimeScale& scale, int32_t now,
-                             int32_t* end)
+void TimeRulerPainter::PaintRows(HDC dc, const RECT& client, const TimeScale& scale, int32_t now,
+                                 int32_t* end)
 {
     if (scale.pitch <= 0) return;
     const int64_t rowSeconds = scale.scale * 60LL;
@@ -106,67 +117,53 @@ void RulerPainter::PaintRows(HDC dc, const RECT& client, const TimeScale& scale,
                                     ? DayColour(static_cast<int32_t>(rowStart))
                                     : RGB(0, 0, 0);
         Label(dc, RulerLabels::Unit(fields, scale.scale, weekdays_), cell, colour);
-        if (now >= rowStart && now < rowStart + rowSeconds) {
-            HPEN red = CreatePen(PS_SOLID, 1, kCurrentRowColour);
-            const HGDIOBJ old = SelectObject(dc, red);
-            SelectObject(dc, GetStockObject(NULL_BRUSH));
-            Rectangle(dc, cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom);
-            SelectObject(dc, old);
-            DeleteObject(red);
-        }
+        if (now >= rowStart && now < rowStart + rowSeconds) FrameCurrent(dc, cell);
     }
     if (end != nullptr)
         *end = static_cast<int32_t>(std::min<int64_t>(rowStart + rowSeconds, INT32_MAX));
 }
 
-void RulerPainter::PaintMonthRows(HDC dc, const RECT& client, const TimeScale& scale, int32_t now,
-                                  int32_t* end)
+void TimeRulerPainter::PaintMonthRows(HDC dc, const RECT& client, const TimeScale& scale,
+                                      int32_t now, int32_t* end)
 {
-    // Days are a thirtieth of a row; a label "%m\n月" spans each month's shown days.
-    const int dayHeight = scale.pitch / 30;
-    if (dayHeight <= 0) return;
-    std::tm day = {};
-    if (!LocalTime::Split(scale.top, &day)) return;
-    day.tm_mday = 1;
-    day.tm_hour = day.tm_min = day.tm_sec = 0;
+    // A label "%m\n月" spans each month's shown days. Its edges come from the same conversion
+    // as the area's boxes and the now line: a day is a thirtieth of a row, in fractions of a
+    // pixel.
+    const int32_t reference = scale.Reference();
+    std::tm month = {};
+    if (scale.pitch <= 0 || !LocalTime::Split(reference, &month)) return;
     std::tm current = {};
     LocalTime::Split(now, &current);
-    int monthTop = 0;
-    int y = 0;
-    int month = day.tm_mon;
-    int32_t time = LocalTime::Join(day);
-    const auto closeMonth = [&](int bottom, const std::tm& fields) {
-        const RECT cell = {kStripWidth, monthTop, client.right, bottom};
-        Line(dc, kStripWidth, bottom - 1, client.right, bottom - 1);
-        Label(dc, RulerLabels::Unit(fields, TimeScale::kMonthScale, weekdays_), cell, RGB(0, 0, 0));
-        if (fields.tm_year == current.tm_year && fields.tm_mon == current.tm_mon) {
-            HPEN red = CreatePen(PS_SOLID, 1, kCurrentRowColour);
-            const HGDIOBJ old = SelectObject(dc, red);
-            SelectObject(dc, GetStockObject(NULL_BRUSH));
-            Rectangle(dc, cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom);
-            SelectObject(dc, old);
-            DeleteObject(red);
-        }
-    };
-    std::tm shown = day;
-    while (time >= 0 && y <= client.bottom) {
-        std::tm fields = {};
-        if (!LocalTime::Split(time, &fields) || PastTheYears(fields)) break;
-        if (fields.tm_mon != month) {
-            closeMonth(y, shown);
-            monthTop = y;
-            month = fields.tm_mon;
-        }
-        shown = fields;
-        y += dayHeight;
-        ++day.tm_mday;
-        time = LocalTime::Join(day);
+    int top = 0;
+    int32_t next = reference;
+    for (;;) {
+        std::tm following = month;
+        ++following.tm_mon;
+        next = LocalTime::Join(following);
+        if (next <= 0 || !LocalTime::Split(next, &following)) break;
+        const int bottom = scale.TimeToYFrom(reference, next, 1);
+        const RECT cell = {kStripWidth, top, client.right, std::min<int>(bottom, client.bottom)};
+        Line(dc, kStripWidth, cell.bottom - 1, client.right, cell.bottom - 1);
+        Label(dc, RulerLabels::Unit(month, TimeScale::kMonthScale, weekdays_), cell, RGB(0, 0, 0));
+        if (month.tm_year == current.tm_year && month.tm_mon == current.tm_mon)
+            FrameCurrent(dc, cell);
+        if (bottom > client.bottom || PastTheYears(following)) break;
+        top = bottom;
+        month = following;
     }
-    closeMonth(std::min<int>(y, client.bottom), shown);
-    if (end != nullptr && time > 0) *end = time;
+    // The period shown ends with the day under the bottom pixel.
+    if (end != nullptr) {
+        std::tm last = {};
+        if (LocalTime::Split(scale.YToTime(client.bottom, 1, 1), &last)) {
+            last.tm_mday += 1;
+            last.tm_hour = last.tm_min = last.tm_sec = 0;
+            const int32_t dayAfter = LocalTime::Join(last);
+            if (dayAfter > 0) *end = dayAfter;
+        }
+    }
 }
 
-void RulerPainter::PaintStrip(HDC dc, const RECT& client, const TimeScale& scale, int eraBase)
+void TimeRulerPainter::PaintStrip(HDC dc, const RECT& client, const TimeScale& scale, int eraBase)
 {
     // The strip walks the area's pixels in steps of a day (a row at the day and month scales)
     // and draws a label each time the date, month or year changes, and once for the last span.

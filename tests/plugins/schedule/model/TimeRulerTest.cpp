@@ -1,6 +1,6 @@
 // The ruler's scales, steps, conversions, zoom, scroll and drags, at the edges of the
 // supported years and of daylight saving.
-#include "plugins/schedule/model/RulerModel.h"
+#include "plugins/schedule/model/TimeRuler.h"
 
 #include "plugins/schedule/model/LocalTime.h"
 
@@ -127,11 +127,11 @@ TEST(TimeScaleConversion, PixelsFarOffAndEmptyRowsStayInTheSupportedYears)
     EXPECT_EQ(0, empty.TimeToY(At(2026, 12, 14, 9), 0));
 }
 
-TEST(RulerModel, RestoringTakesTheSavedScaleOrFallsBackToTheHourView)
+TEST(TimeRuler, RestoringTakesTheSavedScaleOrFallsBackToTheHourView)
 {
     const int32_t now = At(2026, 12, 14, 15, 20);
     struct Case {
-        RulerModel::Saved saved;
+        TimeRuler::Saved saved;
         int clientHeight, scale, pitch;
         int32_t top;
     };
@@ -145,7 +145,7 @@ TEST(RulerModel, RestoringTakesTheSavedScaleOrFallsBackToTheHourView)
     };
     for (const Case& c : cases) {
         TimeScale view;
-        RulerModel ruler(view);
+        TimeRuler ruler(view);
         ruler.Restore(c.saved, now, c.clientHeight);
         EXPECT_EQ(c.scale, ruler.view.scale) << c.saved.viewMode;
         EXPECT_EQ(c.pitch, ruler.view.pitch) << c.saved.viewMode;
@@ -153,10 +153,10 @@ TEST(RulerModel, RestoringTakesTheSavedScaleOrFallsBackToTheHourView)
     }
 }
 
-TEST(RulerModel, TheHourViewComesBackWithItsLastScaleAndRowHeight)
+TEST(TimeRuler, TheHourViewComesBackWithItsLastScaleAndRowHeight)
 {
     TimeScale view;
-    RulerModel ruler(view);
+    TimeRuler ruler(view);
     ruler.Restore({180, 60, 25, 30, 90, 0}, At(2026, 12, 14, 12), 400);
     EXPECT_EQ(0, ruler.SetScale(60));  // an hour scale is shown already
     EXPECT_EQ(1, ruler.SetScale(TimeScale::kDayScale));
@@ -166,12 +166,12 @@ TEST(RulerModel, TheHourViewComesBackWithItsLastScaleAndRowHeight)
     EXPECT_EQ(1, ruler.SetScale(60));
     EXPECT_EQ(180, ruler.view.scale);
     EXPECT_EQ(25, ruler.view.pitch);
-    const RulerModel::Saved saved = ruler.Save();
+    const TimeRuler::Saved saved = ruler.Save();
     EXPECT_EQ(180, saved.viewModeB);
     EXPECT_EQ(33, saved.dayHeight);
 }
 
-TEST(RulerModel, ZoomingAdjustsRowHeightAndScaleAsTheTableSays)
+TEST(TimeRuler, ZoomingAdjustsRowHeightAndScaleAsTheTableSays)
 {
     struct Case {
         int height, scale, client;
@@ -187,17 +187,17 @@ TEST(RulerModel, ZoomingAdjustsRowHeightAndScaleAsTheTableSays)
     for (const Case& c : cases) {
         int height = c.height;
         int scale = c.scale;
-        RulerModel::AdjustZoom(&height, &scale, RulerModel::kFontHeight, c.client);
+        TimeRuler::AdjustZoom(&height, &scale, TimeRuler::kFontHeight, c.client);
         EXPECT_EQ(c.newHeight, height) << c.height << "/" << c.scale;
         EXPECT_EQ(c.newScale, scale) << c.height << "/" << c.scale;
     }
 }
 
-TEST(RulerModel, TimeDragsStayInsideTheSupportedYears)
+TEST(TimeRuler, TimeDragsStayInsideTheSupportedYears)
 {
-    EXPECT_EQ(4, RulerModel::DragRows(100, 60, 20));
-    EXPECT_EQ(-2, RulerModel::DragRows(100, 120, 20));
-    EXPECT_EQ(0, RulerModel::DragRows(100, 60, 0));
+    EXPECT_EQ(4, TimeRuler::DragRows(100, 60, 20));
+    EXPECT_EQ(-2, TimeRuler::DragRows(100, 120, 20));
+    EXPECT_EQ(0, TimeRuler::DragRows(100, 60, 0));
     struct Case {
         int32_t top;
         int scale, rows;
@@ -214,11 +214,11 @@ TEST(RulerModel, TimeDragsStayInsideTheSupportedYears)
         {At(2026, 1, 1), 1440, 2147483, 0},  // would wrap a 32-bit time
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.expected, RulerModel::DragTop(c.top, c.scale, c.rows)) << c.rows;
+        EXPECT_EQ(c.expected, TimeRuler::DragTop(c.top, c.scale, c.rows)) << c.rows;
     }
 }
 
-TEST(RulerModel, ScrollingToATimeKeepsTheSpanAndTheYears)
+TEST(TimeRuler, ScrollingToATimeKeepsTheSpanAndTheYears)
 {
     struct Case {
         int scale, pitch;
@@ -240,7 +240,7 @@ TEST(RulerModel, ScrollingToATimeKeepsTheSpanAndTheYears)
     };
     for (const Case& c : cases) {
         TimeScale view;
-        RulerModel ruler(view);
+        TimeRuler ruler(view);
         ruler.view.scale = c.scale;
         ruler.view.pitch = c.pitch;
         ruler.view.top = c.top;
@@ -252,7 +252,7 @@ TEST(RulerModel, ScrollingToATimeKeepsTheSpanAndTheYears)
 }
 
 // Across the days on which clocks change, rows stay aligned to local midnights and hours.
-TEST(RulerModel, DaylightSavingDaysAlignToLocalMidnight)
+TEST(TimeRuler, DaylightSavingDaysAlignToLocalMidnight)
 {
     ZoneScope zone("CET-1CEST,M3.5.0,M10.5.0/3");
     struct Case {
@@ -268,19 +268,19 @@ TEST(RulerModel, DaylightSavingDaysAlignToLocalMidnight)
         {At(2026, 3, 31, 5), 43200, At(2026, 3, 1)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.aligned, RulerModel::AlignToRow(c.time, c.scale)) << c.time;
+        EXPECT_EQ(c.aligned, TimeRuler::AlignToRow(c.time, c.scale)) << c.time;
     }
     // A day scale of ten rows over the spring change: the 23-hour day keeps its midnight.
     TimeScale view;
-    RulerModel ruler(view);
+    TimeRuler ruler(view);
     ruler.view.scale = TimeScale::kDayScale;
     ruler.view.pitch = 40;
     ruler.view.top = At(2026, 3, 20);
     ruler.UpdateEnd(400);
     EXPECT_EQ(1, ruler.ScrollTo(At(2026, 3, 30, 12), 400));
     EXPECT_EQ(At(2026, 3, 26), ruler.view.top);
-    EXPECT_EQ(0, ruler.SetTop(At(2026, 2, 30)));  // no 30 February
-    EXPECT_EQ(0, ruler.SetTop(At(2030, 1, 1)));
+    EXPECT_EQ(0, ruler.SetTopTime(At(2026, 2, 30)));  // no 30 February
+    EXPECT_EQ(0, ruler.SetTopTime(At(2030, 1, 1)));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "plugins/schedule/model/RulerModel.h"
+#include "plugins/schedule/model/TimeRuler.h"
 
 #include "plugins/schedule/model/LocalTime.h"
 
@@ -35,7 +35,7 @@ int RowsIn(int clientHeight, int rowHeight)
 
 }  // namespace
 
-void RulerModel::Restore(const Saved& saved, int32_t now, int clientHeight)
+void TimeRuler::Restore(const Saved& saved, int32_t now, int clientHeight)
 {
     int scale = saved.viewMode;
     if (scale == 0) {
@@ -75,13 +75,13 @@ void RulerModel::Restore(const Saved& saved, int32_t now, int clientHeight)
     UpdateEnd(clientHeight);
 }
 
-RulerModel::Saved RulerModel::Save()
+TimeRuler::Saved TimeRuler::Save()
 {
     KeepRowHeight();
     return {view.scale, scaleB, hourHeight, dayHeight, monthHeight, view.top};
 }
 
-int32_t RulerModel::AlignToRow(int32_t time, int scale)
+int32_t TimeRuler::AlignToRow(int32_t time, int scale)
 {
     std::tm fields = {};
     if (!LocalTime::Split(time, &fields)) return time;
@@ -94,27 +94,27 @@ int32_t RulerModel::AlignToRow(int32_t time, int scale)
     return aligned < 0 ? time : aligned;
 }
 
-int32_t RulerModel::GetEndTime() const
+int32_t TimeRuler::GetEndTime() const
 {
     const int scale = view.scale >= 120 && view.scale <= 720 ? 60 : view.scale;
     return AlignToRow(end, scale);
 }
 
-void RulerModel::UpdateEnd(int clientHeight)
+void TimeRuler::UpdateEnd(int clientHeight)
 {
     // The whole last row counts, also when only part of it is shown.
     const int rows = RowsIn(clientHeight, view.pitch);
     end = view.YToTime(rows * std::max(view.pitch, 1), 1, 1);
 }
 
-int RulerModel::GetStep(int scale) const
+int TimeRuler::GetStep(int scale) const
 {
     TimeScale other = view;
     if (scale != 0) other.scale = scale;
     return other.Step();
 }
 
-void RulerModel::KeepRowHeight()
+void TimeRuler::KeepRowHeight()
 {
     if (view.scale == TimeScale::kDayScale) {
         dayHeight = view.pitch;
@@ -125,7 +125,7 @@ void RulerModel::KeepRowHeight()
     }
 }
 
-int RulerModel::SetScale(int scale)
+int TimeRuler::SetScale(int scale)
 {
     const bool hourView = IsHourScale(scale);
     if (hourView ? IsHourScale(view.scale) : scale == view.scale) return 0;
@@ -142,7 +142,7 @@ int RulerModel::SetScale(int scale)
     return 1;
 }
 
-int32_t RulerModel::Clamped(int64_t top, int64_t span) const
+int32_t TimeRuler::Clamped(int64_t top, int64_t span) const
 {
     const int64_t first = FirstSupported();
     const int64_t last = LastSupported();
@@ -151,7 +151,7 @@ int32_t RulerModel::Clamped(int64_t top, int64_t span) const
     return static_cast<int32_t>(top);
 }
 
-int RulerModel::ScrollTo(int32_t t, int clientHeight)
+int TimeRuler::ScrollTo(int32_t t, int clientHeight)
 {
     const int64_t rowSeconds = static_cast<int64_t>(view.scale) * 60;
     const int64_t span = std::max<int64_t>(0, static_cast<int64_t>(end) - view.top - rowSeconds);
@@ -194,14 +194,14 @@ int RulerModel::ScrollTo(int32_t t, int clientHeight)
     return 1;
 }
 
-int RulerModel::SetTop(int32_t top)
+int TimeRuler::SetTopTime(int32_t top)
 {
     if (!LocalTime::InSupportedYears(top)) return 0;
     view.top = AlignToRow(top, view.scale);
     return 1;
 }
 
-void RulerModel::AdjustZoom(int* height, int* scale, int fontHeight, int clientHeight)
+void TimeRuler::AdjustZoom(int* height, int* scale, int fontHeight, int clientHeight)
 {
     const int h = *height;
     const int font = fontHeight;
@@ -244,7 +244,7 @@ void RulerModel::AdjustZoom(int* height, int* scale, int fontHeight, int clientH
     if (clientHeight > 0 && *height > clientHeight) *height = clientHeight;
 }
 
-int32_t RulerModel::DragTop(int32_t dragTop, int scale, int rows)
+int32_t TimeRuler::DragTop(int32_t dragTop, int scale, int rows)
 {
     const int64_t rowSeconds =
         scale == TimeScale::kMonthScale ? kMonthRowSeconds : static_cast<int64_t>(scale) * 60;
@@ -254,7 +254,7 @@ int32_t RulerModel::DragTop(int32_t dragTop, int scale, int rows)
     return static_cast<int32_t>(candidate);
 }
 
-int RulerModel::DragRows(int startY, int y, int rowHeight)
+int TimeRuler::DragRows(int startY, int y, int rowHeight)
 {
     if (rowHeight <= 0) return 0;
     return 2 * (startY - y) / rowHeight;
