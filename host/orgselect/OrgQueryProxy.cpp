@@ -1,6 +1,10 @@
 #include "host/orgselect/OrgQueryProxy.h"
 
 #include "host/orgselect/OrgCommandSender.h"
+#include "plugins/shared/tabtext/LeadByte.h"
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -18,9 +22,26 @@ RefString OrgQueryProxy::GetName(int32_t id, int isSection)
     return RefString(name);
 }
 
-int OrgQueryProxy::Count(int code, int32_t section, int* count)
+int OrgQueryProxy::GetNameText(int32_t id, int isSection, char* buffer, int size)
 {
-    OrgCommandBlock block{section, 0, nullptr, nullptr};
+    if (buffer == nullptr || size <= 0) return 0;
+    char name[kNameBufferSize + 1] = {};
+    OrgCommandBlock block{id, 0, name, nullptr};
+    const int answered =
+        sender_.Send(isSection == 1 ? ORG_GET_SECTION_NAME : ORG_GET_USER_NAME, &block) != 0 ? 1
+                                                                                             : 0;
+    const size_t room = static_cast<size_t>(size);
+    const size_t kept =
+        answered ? WholeCharacters(name, strnlen(name, kNameBufferSize), room - 1) : 0;
+    std::memcpy(buffer, name, kept);
+    std::memset(buffer + kept, 0, room - kept);
+    return answered;
+}
+
+int OrgQueryProxy::Count(int code, int32_t id, int* count)
+{
+    if (count == nullptr) return 0;
+    OrgCommandBlock block{id, 0, nullptr, nullptr};
     if (sender_.Send(code, &block) == 0 || block.result <= 0) {
         *count = 0;
         return 0;
@@ -29,12 +50,12 @@ int OrgQueryProxy::Count(int code, int32_t section, int* count)
     return 1;
 }
 
-int OrgQueryProxy::List(int code, int32_t section, int32_t* ids)
+int OrgQueryProxy::List(int code, int32_t id, int32_t* ids)
 {
     if (ids == nullptr) {
         return 0;
     }
-    OrgCommandBlock block{section, 0, nullptr, ids};
+    OrgCommandBlock block{id, 0, nullptr, ids};
     return sender_.Send(code, &block) != 0 ? 1 : 0;
 }
 
@@ -98,4 +119,72 @@ int OrgQueryProxy::GetUserInfo(UserInfo* info)
     OrgCommandBlock block{info->userId, -1, info, nullptr};
     sender_.Send(ORG_GET_USER_INFO, &block);
     return block.result == 0 ? 1 : 0;
+}
+
+int OrgQueryProxy::GetIdKind(int32_t id, int32_t* kind)
+{
+    OrgCommandBlock block{id, 0, nullptr, nullptr};
+    const intptr_t answer = sender_.Send(ORG_GET_ID_KIND, &block);
+    if (kind != nullptr) *kind = block.result;
+    return answer != 0 ? 1 : 0;
+}
+
+// The block's result starts at 2 so that a host that does not answer reads as unknown.
+int OrgQueryProxy::GetUserInfoStatus(int32_t user, int32_t* status, UserInfo* info)
+{
+    std::unique_ptr<UserInfo> own;
+    if (info == nullptr) {
+        own.reset(new UserInfo());
+        info = own.get();
+    }
+    OrgCommandBlock block{user, 2, info, nullptr};
+    const intptr_t answer = sender_.Send(ORG_GET_USER_INFO, &block);
+    if (status != nullptr) *status = block.result == 0 || block.result == 1 ? block.result : 2;
+    return answer != 0 ? 1 : 0;
+}
+
+int OrgQueryProxy::GetUserLevel(int32_t user, int32_t* level)
+{
+    std::unique_ptr<UserInfo> info(new UserInfo());
+    int32_t status = 2;
+    const int answer = GetUserInfoStatus(user, &status, info.get());
+    const int32_t stored = info->level;
+    const bool valid = status == 0 && stored >= kLowestLevel && stored <= kHighestLevel;
+    if (level != nullptr) *level = valid ? stored : -1;
+    return answer;
+}
+
+int OrgQueryProxy::GetAuthorities(uint8_t* matrix)
+{
+    if (matrix == nullptr) return 0;
+    // The host writes its 25 bytes through the list pointer.
+    int32_t words[(kMatrixSize + 3) / 4] = {};
+    OrgCommandBlock block{0, 0, nullptr, words};
+    if (sender_.Send(ORG_GET_AUTHORITIES, &block) == 0) return 0;
+    std::memcpy(matrix, words, kMatrixSize);
+    return 1;
+}
+
+int OrgQueryProxy::GetAuthority(int32_t level, int32_t target, int32_t* right)
+{
+    if (right != nullptr) *right = 0;
+    const auto valid = [](int32_t value) {
+        return value >= kLowestLevel && value <= kHighestLevel;
+    };
+    if (!valid(level) || !valid(target)) return 0;
+    uint8_t matrix[kMatrixSize] = {};
+    if (GetAuthorities(matrix) != 1) return 0;
+    const int index = (level - 1) * 5 + (target - 1);
+    if (right != nullptr) *right = static_cast<int8_t>(matrix[index]);
+    return 1;
+}
+
+int OrgQueryProxy::GetLinkParentCount(int32_t user, int* count)
+{
+    return Count(ORG_COUNT_LINK_PARENTS, user, count);
+}
+
+int OrgQueryProxy::GetLinkParents(int32_t user, int32_t* ids)
+{
+    return List(ORG_GET_LINK_PARENTS, user, ids);
 }
