@@ -29,10 +29,11 @@ protected:
         fs::create_directory(kFolder);
     }
 
-    // Writes item as the stored settings block of the owner.
-    void WriteItem(const std::vector<uint8_t>& item)
+    // Writes item as the stored settings block of the owner: the schedule's (kind 1) or the
+    // activity plug-in's (kind 3).
+    void WriteItem(const std::vector<uint8_t>& item, int kind = 1)
     {
-        DataRequest request(1, "Dravik0100", kOwner);
+        DataRequest request(kind, kind == 1 ? "Dravik0100" : "Mirrel0100", kOwner);
         request.SetKeys(kOwner, 0, 0, 0);
         request.AddBlock(item.data(), static_cast<unsigned>(item.size()));
         ASSERT_EQ(1, link_.WriteFile(&request));
@@ -130,22 +131,28 @@ TEST_F(UserSettingsTest, OnlyWholeSoundEntriesAreLoaded)
         {"key without NUL", 2, {a, entry(24, "BBBBBBBBBBBBBBBB", 16, "2222")}, 0, 1},
         {"empty data", 1, {entry(20, "E", 1, "")}, 0, 1},
     };
-    for (const Case& test : cases) {
-        std::vector<uint8_t> item;
-        ByteOrder::Append32(&item, test.count);
-        for (const auto& e : test.entries) item.insert(item.end(), e.begin(), e.end());
-        item.resize(item.size() - test.cutBytes);
-        WriteItem(item);
-        UserSettings settings(link_, 1, "Dravik", kOwner, kVersion);
-        EXPECT_NE(0, settings.Load()) << test.what;
-        EXPECT_EQ(test.loaded, settings.GetCount()) << test.what;
-        settings.Save();
+    // Each case as the schedule's item and as the activity plug-in's.
+    for (int kind : {1, 3}) {
+        for (const Case& test : cases) {
+            std::vector<uint8_t> item;
+            ByteOrder::Append32(&item, test.count);
+            for (const auto& e : test.entries) item.insert(item.end(), e.begin(), e.end());
+            item.resize(item.size() - test.cutBytes);
+            WriteItem(item, kind);
+            UserSettings settings(link_, kind, kind == 1 ? "Dravik" : "Mirrel", kOwner, kVersion);
+            EXPECT_NE(0, settings.Load()) << test.what;
+            EXPECT_EQ(test.loaded, settings.GetCount()) << test.what << " kind " << kind;
+            settings.Save();
+        }
+        // Shorter than its count, empty, or 3 bytes long: nothing.
+        for (const std::vector<uint8_t>& item :
+             {std::vector<uint8_t>{1, 0}, std::vector<uint8_t>{}, std::vector<uint8_t>{5, 0, 0}}) {
+            WriteItem(item, kind);
+            UserSettings settings(link_, kind, kind == 1 ? "Dravik" : "Mirrel", kOwner, kVersion);
+            settings.Load();
+            EXPECT_EQ(0, settings.GetCount()) << item.size() << " kind " << kind;
+        }
     }
-    // Shorter than its count: nothing.
-    WriteItem({1, 0});
-    UserSettings settings(link_, 1, "Dravik", kOwner, kVersion);
-    settings.Load();
-    EXPECT_EQ(0, settings.GetCount());
 }
 
 TEST_F(UserSettingsTest, TheNameFollowsTheHostVersionAndFitsItsTwentyBytes)
