@@ -161,6 +161,12 @@ intptr_t ActivityStoreLink::Release(int32_t owner)
     return link_.Release(&request);
 }
 
+void ActivityStoreLink::RequestUpdate()
+{
+    host_.Send(MainWindowMessage::UM_FETCH_UPDATES, kKind, 0);
+    host_.Send(MainWindowMessage::UM_FIRE_TIMERS, 0, 0);
+}
+
 void ActivityStoreLink::SetSelection(std::vector<SelectedPair>* pairs, const int32_t* ids,
                                      int count)
 {

@@ -39,6 +39,9 @@ public:
     intptr_t Save(ActivityItem* item);
     // The host stops watching the owner's records.
     intptr_t Release(int32_t owner);
+    // Asks the host to fetch the activities' changes now and to tick every window, as after
+    // every store.
+    void RequestUpdate();
 
     // The ids replace the kept ids; appends the pairs they stand for to pairs: a section for
     // each user of its subtree, a user for himself, each with his section; other ids for none.

@@ -165,6 +165,11 @@ TEST_F(ActivityStoreLinkTest, SavesWriteKeysAndChangesReportTheirOperation)
     EXPECT_GT(store_->Load(&collection, 2, 10002, &item, &operation, 0), 0);
     EXPECT_EQ(2, operation);
     EXPECT_EQ(0, collection.ItemCount());
+    // After a store the host fetches the activities' changes at once and ticks everybody.
+    store_->RequestUpdate();
+    EXPECT_EQ((std::vector<unsigned int>{MainWindowMessage::UM_FETCH_UPDATES,
+                                         MainWindowMessage::UM_FIRE_TIMERS}),
+              std::vector<unsigned int>(host_.messages.end() - 2, host_.messages.end()));
 }
 
 TEST_F(ActivityStoreLinkTest, SelectionIdsBecomePairsAndTravelWithTheHost)

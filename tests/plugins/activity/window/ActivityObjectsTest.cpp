@@ -22,12 +22,13 @@ TEST(ActivityObjects, TheCasesHoldInsideTheLibraryWithItsOwnRegistry)
     ASSERT_NE(nullptr, run);
     char out[1024] = {};
     run(out, sizeof out);
-    EXPECT_EQ("close-and-destroy-share-a-slot 1\n"
-              "unbound-window-answers-0 1\n"
-              "child-gone-with-parent-is-unbound 1\n"
-              "each-object-binds-its-own-window 1\n"
-              "registry 0\n",
-              std::string(out));
+    EXPECT_EQ(
+        "close-and-destroy-share-a-slot 1\n"
+        "unbound-window-answers-0 1\n"
+        "child-gone-with-parent-is-unbound 1\n"
+        "each-object-binds-its-own-window 1\n"
+        "registry 0\n",
+        std::string(out));
     EXPECT_EQ(0, SlotWindow::Registry().GetCount());
     UnregisterClassA("ActivityObjectsProbe", library);
     FreeLibrary(library);
