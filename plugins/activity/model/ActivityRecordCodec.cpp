@@ -62,10 +62,19 @@ void CopyCut(char* out, const uint8_t* value, size_t length, size_t limit)
     out[kept] = '\0';
 }
 
-bool HasAllFields(const uint8_t* bitmap)
+// Every field the writers write (the names only when bitmap byte 7 says so) is present with
+// its width: a record of another kind can give a field another one (kind 2 makes field 57 a
+// length).
+bool HasAllFields(const RecordFieldMap& map, bool withNames)
 {
-    for (int i = 0; i < 7; ++i) {
-        if ((bitmap[i] & kBitmap[i]) != kBitmap[i]) return false;
+    for (int field = 1; field < 64; ++field) {
+        if (field == kFieldTitle || field == kFieldDetails) continue;
+        const bool written = (kBitmap[field / 8] & (0x80 >> (field % 8))) != 0;
+        if (!written || (field >= kFieldRequesterSection && !withNames)) continue;
+        const int32_t width = field == 2 || field >= 56 ? static_cast<int32_t>(kTextWidth)
+                              : field == kFieldCompleted || field == kFieldImportant ? 2
+                                                                                     : 4;
+        if (map.width[field] != width) return false;
     }
     return true;
 }
@@ -115,7 +124,8 @@ int ActivityRecordCodec::Decode(const uint8_t* record, int32_t length, DecodedAc
     RecordFieldMap map;
     if (MapRecordFields(record, length, &map) < 0) return kCorrupt;
     if (map.offset[kField5] < 0) return kNoField5;
-    if (!HasAllFields(record)) return kMissingFields;
+    const bool withNames = record[7] == kNamesByte;
+    if (!HasAllFields(map, withNames)) return kMissingFields;
     auto int32At = [&](int field) { return ByteOrder::ReadI32(record + map.offset[field]); };
     auto int16At = [&](int field) {
         return static_cast<int16_t>(ByteOrder::ReadU16(record + map.offset[field]));
@@ -135,7 +145,7 @@ int ActivityRecordCodec::Decode(const uint8_t* record, int32_t length, DecodedAc
             static_cast<size_t>(map.width[kFieldTitle]), DecodedActivity::kTitleSize - 1);
     CopyCut(out->details, record + map.offset[kFieldDetails],
             static_cast<size_t>(map.width[kFieldDetails]), DecodedActivity::kDetailsSize - 1);
-    if (record[7] != kNamesByte) return 1;
+    if (!withNames) return 1;
     char* const names[] = {out->requesterSection, out->requesterUser, out->workerSection,
                            out->workerUser};
     for (int i = 0; i < 4; ++i) {
