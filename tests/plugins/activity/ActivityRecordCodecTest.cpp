@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -58,9 +59,9 @@ void Append(std::vector<uint8_t>* out, const std::string& bytes, size_t width)
 
 // A record built field by field through the host's writer, leaving out one field, with the
 // flag field 64 (and so field 0) when asked.
-std::vector<uint8_t> WrittenRecord(int leftOut, bool withField0, const char* names)
+std::vector<uint8_t> WrittenRecord(int leftOut, bool withField0, const char* names, int kind = 3)
 {
-    FieldRecordWriter writer(3);
+    FieldRecordWriter writer(kind);
     const std::pair<int, int32_t> ints[] = {
         {3, 0},     {4, 0},     {5, 10002}, {6, 7},      {7, 8},      {8, 9},     {9, 1},
         {10, 1000}, {12, 2000}, {14, 3000}, {40, 10002}, {42, 10003}, {44, 10002}};
@@ -72,7 +73,15 @@ std::vector<uint8_t> WrittenRecord(int leftOut, bool withField0, const char* nam
     writer.SetInt16(33, 0);
     if (leftOut != 49) writer.SetBytes(49, "title", 5);
     writer.SetBytes(51, "details", 7);
-    for (int field = 56; names != nullptr && field <= 59; ++field) writer.SetText(field, names);
+    for (int field = 56; names != nullptr && field <= 59; ++field) {
+        // A message record's field 57 is the length of field 58.
+        if (kind == 2 && field == 57) {
+            writer.SetBytes(58, names, static_cast<int32_t>(std::strlen(names)));
+            ++field;
+            continue;
+        }
+        writer.SetText(field, names);
+    }
     if (withField0) writer.SetFlag(64);
     return writer.Build();
 }
@@ -225,6 +234,8 @@ TEST(ActivityRecordCodec, DamagedAndForeignRecords)
         {"no field 5", WrittenRecord(5, false, "n"), ActivityRecordCodec::kNoField5},
         {"no field 44", WrittenRecord(44, false, "n"), ActivityRecordCodec::kMissingFields},
         {"no title", WrittenRecord(49, false, "n"), ActivityRecordCodec::kMissingFields},
+        {"names of a message record", WrittenRecord(0, false, "n", 2),
+         ActivityRecordCodec::kMissingFields},
         {"names of 32 bytes without NUL", WrittenRecord(0, false, noNul.c_str()), 1, "title",
          "details", std::string(20, 'n'), 1},
         {"a character across byte 20", WrittenRecord(0, false, across.c_str()), 1, "title",
