@@ -3,7 +3,7 @@
 // real dispatcher over an organisation of 100 users, merged in bulk, sorted by key and into
 // rows; and 1,000 changes merged one by one. Each step runs for 1,250 to 10,000 records, so
 // that its growth shows against n log n.
-#include "ActivityWorkload.h"
+#include "bench/activity/ActivityWorkload.h"
 
 #include "foundation/protocol/MainWindowMessages.h"
 #include "host/data/OrgCommandDispatcher.h"

@@ -1,4 +1,4 @@
-#include "ActivityWorkload.h"
+#include "bench/activity/ActivityWorkload.h"
 
 ActivityWorkload::ActivityWorkload(int32_t firstUser, int users, int32_t now)
     : firstUser_(firstUser), users_(users), now_(now)
