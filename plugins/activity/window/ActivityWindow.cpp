@@ -1,5 +1,6 @@
 #include "plugins/activity/window/ActivityWindow.h"
 
+#include "foundation/WaitCursor.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "plugins/activity/window/MirrelResources.h"
@@ -22,16 +23,6 @@ LRESULT CALLBACK ActivityWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         return DefWindowProcA(hwnd, message, wParam, lParam);
     return current->Handle(hwnd, message, wParam, lParam);
 }
-
-// The cursor is an hourglass while an object of this lives.
-class WaitCursor {
-public:
-    WaitCursor() : saved_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(saved_); }
-
-private:
-    HCURSOR saved_;
-};
 
 }  // namespace
 
