@@ -6,6 +6,8 @@
 #include "ActivityTestSupport.h"
 #include "host/orgselect/OrgQueryProxy.h"
 #include "plugins/activity/model/ActivityClock.h"
+#include "foundation/DataRequest.h"
+#include "host/data/FieldRecord.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/ServiceDataSender.h"
 
@@ -112,8 +114,19 @@ TEST_F(ActivityStoreLinkTest, ItemsCarryTheOrganisationsNamesOrTheTypedOnes)
     StoreElsewhere(10002, 10002, "typed", "田中");
     StoreElsewhere(10002, 12345, "unknown worker");
     StoreElsewhere(10002, 10005, "deleted worker");
+    // A record of the kind that lacks a field the writers always write: dropped.
+    FieldRecordWriter foreign(3);
+    for (int field : {3, 4, 6, 7, 8, 9, 10, 12, 14}) foreign.SetInt32(field, 0);
+    for (int field : {5, 40, 42}) foreign.SetInt32(field, 10002);
+    foreign.SetText(2, "activity0100");
+    std::vector<uint8_t> record = foreign.Build();
+    DataRequest request(3, "activity0100", 10002);
+    request.AddBlock(record.data(), static_cast<unsigned>(record.size()));
+    ASSERT_EQ(0, otherLink_->Store(&request));
+    request.Clear();
+    pc_->FetchUpdates();
     ActivityCollection collection(clock_, proxy_, host_, 10002);
-    store_->Load(&collection, 0, 10002, nullptr, nullptr, 0);
+    EXPECT_EQ(5, store_->Load(&collection, 0, 10002, nullptr, nullptr, 0));
     collection.SortRows();
     ASSERT_EQ((std::vector<std::string>{"org", "typed", "deleted worker"}), Titles(collection));
     const ActivityItem::Values& org = collection.ItemAt(0)->Data();
