@@ -12,21 +12,10 @@
 #include "host/data/OrgServerError.h"
 #include "host/data/OrgServerImage.h"
 #include "host/data/OrgServerPayload.h"
+#include "foundation/WaitCursor.h"
 #include "foundation/protocol/MainWindowMessages.h"
 
 namespace {
-
-// Shows the hourglass for the lifetime of the scope.
-class WaitCursor {
-public:
-    WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 const unsigned char kZeroBlock[20] = {};
 

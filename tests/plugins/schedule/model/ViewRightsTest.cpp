@@ -6,7 +6,7 @@
 #include "host/data/OrgFixture.h"
 #include "host/orgselect/FakeOrganisation.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/schedule/model/HostMessageSender.h"
+#include "plugins/shared/datalink/HostMessageSender.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/ServiceDataSender.h"
 
