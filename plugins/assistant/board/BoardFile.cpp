@@ -23,20 +23,15 @@ int DigitsValue(const std::string& text, size_t first, size_t count)
 int BoardFile::Parse(const char* text, size_t length)
 {
     Clear();
-    int result = 0;
+    failure_ = kNone;
+    failureLine_ = 0;
     try {
-        result = Read(text, length) && CheckTopics() && ReadKeys() && ReadRanges();
+        if (Read(text, length) && CheckTopics() && ReadKeys() && ReadRanges()) return 1;
     } catch (const std::bad_alloc&) {
-        result = Refuse(kNoMemory, 0);
+        Refuse(kNoMemory, 0);
     }
-    if (!result) {
-        const int failure = failure_;
-        const int line = failureLine_;
-        Clear();
-        failure_ = failure;
-        failureLine_ = line;
-    }
-    return result;
+    Clear();
+    return 0;
 }
 
 void BoardFile::Clear()
@@ -47,8 +42,6 @@ void BoardFile::Clear()
     }
     keys_.clear();
     ranges_.clear();
-    failure_ = kNone;
-    failureLine_ = 0;
 }
 
 int BoardFile::Read(const char* text, size_t length)

@@ -49,6 +49,7 @@ public:
 
     // Reads the text; 1, or 0 with the failure and its line, the file then empty.
     int Parse(const char* text, size_t length);
+    // Empties the file; the failure of the last Parse stays.
     void Clear();
 
     int GetFailure() const { return failure_; }

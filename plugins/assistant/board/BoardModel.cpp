@@ -43,6 +43,21 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
     return a.size() == b.size() && StartsWithIgnoringCase(a, b);
 }
 
+// Adds the text of code to the list, with the code minus 1 as item data, unless the text of an
+// item listed already matches it. An item that cannot be added is left out; the others keep
+// their codes.
+void AddUnlisted(BoardList& list, int code, int codeCount,
+                 const std::function<const std::string&(int)>& textOf,
+                 bool (*matches)(const std::string& listed, const std::string& text))
+{
+    const std::string& text = textOf(code);
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const int other = list.GetItemData(i) + 1;
+        if (other >= 1 && other <= codeCount && matches(textOf(other), text)) return;
+    }
+    list.Add(text.c_str(), code - 1);
+}
+
 void SelectLastWhenNone(BoardList& list)
 {
     if (list.GetSelection() < 0) list.Select(list.GetCount() - 1);
@@ -184,16 +199,10 @@ void BoardModel::FillSubjects(int topic)
     int last = -1;
     file_.GetRange(topic, &first, &last);
     for (int k = first; k <= last; ++k) {
-        const int code = file_.GetKey(k).subject;
-        const std::string& text = file_.GetSubject(code);
-        bool listed = false;
-        for (int i = 0; i < subjects_.GetCount() && !listed; ++i) {
-            const int other = subjects_.GetItemData(i) + 1;
-            listed = other >= 1 && other <= file_.GetSubjectCount() &&
-                     SameIgnoringCase(file_.GetSubject(other), text);
-        }
-        // An item that could not be added is left out; the others keep their codes.
-        if (!listed) subjects_.Add(text.c_str(), code - 1);
+        AddUnlisted(
+            subjects_, file_.GetKey(k).subject, file_.GetSubjectCount(),
+            [this](int code) -> const std::string& { return file_.GetSubject(code); },
+            SameIgnoringCase);
     }
     SelectFirst(subjects_);
 }
@@ -216,15 +225,10 @@ void BoardModel::FillQuestions(int subject)
         }
     }
     for (int k = low; k <= last && file_.GetKey(k).subject == subject; ++k) {
-        const int code = file_.GetKey(k).question;
-        const std::string& text = file_.GetQuestion(code);
-        bool listed = false;
-        for (int i = 0; i < questions_.GetCount() && !listed; ++i) {
-            const int other = questions_.GetItemData(i) + 1;
-            listed = other >= 1 && other <= file_.GetQuestionCount() &&
-                     StartsWithIgnoringCase(file_.GetQuestion(other), text);
-        }
-        if (!listed) questions_.Add(text.c_str(), code - 1);
+        AddUnlisted(
+            questions_, file_.GetKey(k).question, file_.GetQuestionCount(),
+            [this](int code) -> const std::string& { return file_.GetQuestion(code); },
+            StartsWithIgnoringCase);
     }
     SelectFirst(questions_);
 }

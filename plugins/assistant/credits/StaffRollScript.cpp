@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "plugins/assistant/textlines/TextLines.h"
 
@@ -50,6 +51,8 @@ int64_t Clamp(int64_t value)
 
 int StaffRollScript::Parse(const char* text, size_t length)
 {
+    failure_ = kNone;
+    failureLine_ = 0;
     Clear();
     int result = 0;
     try {
@@ -57,19 +60,16 @@ int StaffRollScript::Parse(const char* text, size_t length)
     } catch (const std::bad_alloc&) {
         result = Refuse(kNoMemory);
     }
-    if (!result) {
-        const int failure = failure_;
-        const int line = failureLine_;
-        Clear();
-        failure_ = failure;
-        failureLine_ = line;
-    }
+    if (!result) Clear();
     return result;
 }
 
 void StaffRollScript::Clear()
 {
-    *this = StaffRollScript();
+    StaffRollScript empty;
+    empty.failure_ = failure_;
+    empty.failureLine_ = failureLine_;
+    *this = std::move(empty);
 }
 
 int StaffRollScript::Read(const char* text, size_t length)

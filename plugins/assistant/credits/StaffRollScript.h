@@ -57,8 +57,9 @@ public:
     // What became of the '$' lines: the last one counts.
     enum PicturePath { kNoPath = 0, kUsablePath = 1, kBadPath = 2, kLongPath = 3 };
 
-    // Reads the script; 1, or 0 with the failure and its line, everything then cleared.
+    // Reads the script; 1, or 0 with the failure and its line, everything else then cleared.
     int Parse(const char* text, size_t length);
+    // Clears everything but the failure of the last Parse.
     void Clear();
 
     int GetFailure() const { return failure_; }
