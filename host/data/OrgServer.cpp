@@ -12,6 +12,7 @@
 #include "host/data/OrgServerError.h"
 #include "host/data/OrgServerImage.h"
 #include "host/data/OrgServerPayload.h"
+#include "host/data/ServerJob.h"
 #include "foundation/protocol/MainWindowMessages.h"
 
 namespace {
@@ -101,8 +102,10 @@ int OrgServer::AdminLogoff()
 
 int OrgServer::ServerCleanup()
 {
-    WaitCursor wait;
-    if (!client_.Cleanup(currentSession_, kCleanupTimeout, 0)) return Failed(1);
+    const int done = ServerJob::Run(static_cast<HWND>(data_.GetMainWindow()), client_, [this] {
+        return client_.Cleanup(currentSession_, kCleanupTimeout, 0);
+    });
+    if (!done) return Failed(1);
     return 1;
 }
 
