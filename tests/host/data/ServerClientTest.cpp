@@ -202,7 +202,7 @@ TEST_F(ServerClientTest, AServerThatTricklesOrTakesNothingEndsTheRequestWithin2T
     };
     const Case cases[] = {
         {"trickle 0.3", false},  // never silent for a second, the reply takes 3 s
-        {"silent", true},        // reads nothing: the request never goes out whole
+        {"silent", true},        // reads nothing, answers nothing
     };
     for (const Case& c : cases) {
         SetControl(c.control);
