@@ -241,20 +241,39 @@ bool Answers(HWND window, DWORD timeoutMs, DWORD* elapsed)
     return answered;
 }
 
+// The lines of the data server's request log.
+size_t RequestsLogged()
+{
+    const std::string log = TestDataServer::ReadFile("requests.log");
+    return static_cast<size_t>(std::count(log.begin(), log.end(), '\n'));
+}
+
+DWORD WINAPI FetchOnThread(void* pc)
+{
+    static_cast<ServerPc*>(pc)->FetchAndQuery();
+    return 0;
+}
+
 // A server that trickles its reply, never silent for the time-out, holds the program no
 // longer than the exchange's bound; one that holds it silent, no longer than the time-out.
 TEST(VantorServerMode, AServerThatTricklesOrHoldsAReplyHoldsTheWindowWithinItsBound)
 {
     ServerPc a("server_bound_a");
     ASSERT_TRUE(a.probe);
-    for (const char* control : {"@23 trickle 0.7", "@23 hold 30"}) {
+    ASSERT_FALSE(a.FetchAndQuery().empty());
+    for (const char* control : {"@23 trickle 1", "@23 hold 30"}) {
         SCOPED_TRACE(control);
         TestDataServer::WriteFile("control", std::string(control) + "\n");
-        PostMessageA(a.probe, FixtureProbe::kFetchQuery, 0, 0);
-        Sleep(300);  // the fetch has begun
+        const size_t before = RequestsLogged();
+        const HANDLE fetch = CreateThread(nullptr, 0, FetchOnThread, &a, 0, nullptr);
+        ASSERT_TRUE(fetch);
+        // From the moment the request reached the server.
+        for (int i = 0; i < 100 && RequestsLogged() == before; ++i) Sleep(50);
         DWORD elapsed = 0;
         EXPECT_TRUE(Answers(a.mainWindow, kExchangeMs + 3000, &elapsed));
         EXPECT_LT(elapsed, kExchangeMs + 1000);
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(fetch, 40000));
+        CloseHandle(fetch);
     }
     TestDataServer::WriteFile("control", "");
     a.Close();
