@@ -35,6 +35,10 @@ import sys
 import threading
 import time
 
+sys.dont_write_bytecode = True  # no cache files in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "testpeers"))
+import full_listener  # noqa: E402
+
 VERSION = b"1.11"
 ADMIN_COMMANDS = {13, 14, 15, 16, 17, 18, 19, 24}
 S_OK, S_BAD, S_ADMIN_BUSY, S_VERSION, S_PASSWORD, S_SESSION = 0, 2, 3, 9, 11, 12
@@ -505,20 +509,7 @@ def main():
     os.makedirs(args.state, exist_ok=True)
     server = DataServer(args.port, args.state, args.idle, args.mode)
     port = server.server_address[1]
-    # A listener that never accepts, its queue filled by connections of our own: the system
-    # answers no further connection attempt. Kept open (with its fillers) while the server runs.
-    full = socket.socket()
-    full.bind(("127.0.0.1", 0))
-    full.listen(0)
-    fillers = []
-    for _ in range(2):
-        filler = socket.socket()
-        filler.setblocking(False)
-        filler.connect_ex(full.getsockname())
-        fillers.append(filler)
-    time.sleep(0.2)
-    with open(os.path.join(args.state, "full-port"), "w", encoding="ascii") as f:
-        f.write("%d\n" % full.getsockname()[1])
+    full = full_listener.start(os.path.join(args.state, "full-port"))  # noqa: F841 kept open
     with open(os.path.join(args.state, "port.tmp"), "w", encoding="ascii") as f:
         f.write("%d\n" % port)
     os.replace(os.path.join(args.state, "port.tmp"), os.path.join(args.state, "port"))

@@ -35,8 +35,13 @@ import argparse
 import os
 import socket
 import socketserver
+import sys
 import threading
 import time
+
+sys.dont_write_bytecode = True  # no cache files in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "testpeers"))
+import full_listener  # noqa: E402
 
 STATE = {}
 LOCK = threading.Lock()
@@ -234,20 +239,7 @@ def main():
     server = Server(("127.0.0.1", 0), Connection)
     port = server.server_address[1]
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    # A listener that never accepts, its queue filled by two connections of our own: the
-    # system answers no further connection attempt.
-    full = socket.socket()
-    full.bind(("127.0.0.1", 0))
-    full.listen(0)
-    fillers = []
-    for _ in range(2):
-        filler = socket.socket()
-        filler.setblocking(False)
-        filler.connect_ex(full.getsockname())
-        fillers.append(filler)
-    time.sleep(0.2)
-    with open(os.path.join(args.dir, "full-port"), "w") as f:
-        f.write(str(full.getsockname()[1]))
+    full = full_listener.start(os.path.join(args.dir, "full-port"))  # noqa: F841 kept open
     with open(os.path.join(args.dir, "port.tmp"), "w") as f:
         f.write(str(port))
     os.rename(os.path.join(args.dir, "port.tmp"), os.path.join(args.dir, "port"))

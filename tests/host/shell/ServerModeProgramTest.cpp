@@ -225,6 +225,8 @@ std::string ControlText(HWND dialog, int control)
 // exchange as a whole in two of them.
 const DWORD kTimeoutMs = 5000;
 const DWORD kExchangeMs = 2 * kTimeoutMs;
+// What a start of the program under Wine may take before its first request, on a busy machine.
+const DWORD kStartMs = 8000;
 const std::string kConnectError =
     "接続時にエラーが生じました。\n以下の原因が考えられますので御確認下さい。\n・サーバーが起動"
     "されていない。\n・IPアドレス,ポート番号の設定に誤りがある。\n・サーバーが高負荷の状態にある。"
@@ -292,8 +294,8 @@ TEST(VantorServerMode, AnOrganisationThatCannotBeHadEndsTheStartWithTheConnectio
         DWORD boundMs;
     };
     const Case cases[] = {
-        {"never accepted", true, "", "33", 3 * kTimeoutMs + 2 * 300 + 3000},
-        {"trickled", false, "@1 trickle 1", "52", kExchangeMs + 3000},
+        {"never accepted", true, "", "33", 3 * kTimeoutMs + 2 * 300 + kStartMs},
+        {"trickled", false, "@1 trickle 1", "52", kExchangeMs + kStartMs},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

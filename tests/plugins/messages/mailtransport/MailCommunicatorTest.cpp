@@ -162,6 +162,22 @@ protected:
         pc->QueueMail(&record);
     }
 
+    // A PC that sends through the fault server in the scenario, with one mail to `to` queued.
+    std::unique_ptr<MailCommunicator> FaultSender(int user, const char* scenario,
+                                                  const char* to = "dave@example.jp",
+                                                  DWORD replyTimeoutMs = kReplyTimeoutMs,
+                                                  const char* subject = "test")
+    {
+        SetScenario(scenario);
+        std::unique_ptr<MailCommunicator> pc = Pc(user, "alice@example.jp", Port("FW_FAULT_PORT"),
+                                                  0, nullptr, nullptr, replyTimeoutMs);
+        OutgoingMail mail;
+        mail.to = {to};
+        mail.subject = subject;
+        Queue(pc.get(), mail);
+        return pc;
+    }
+
     void SetScenario(const std::string& name) { WriteFile(FaultDir() + "\\scenario", name); }
 
     std::string customKey_;
@@ -462,9 +478,13 @@ TEST_F(MailCommunicatorTest, OverSeveralSessionsEveryMailIsSpooledOnceOrStillOnT
     }
 }
 
-int ReceivedCount()
+// The mails of this subject the fault server took (earlier tests' sessions may still end).
+int ReceivedCount(const std::string& subject)
 {
-    return int(ReadFolder(FaultDir() + "\\received").size());
+    int count = 0;
+    for (const std::string& text : ReadFolder(FaultDir() + "\\received"))
+        count += text.find("Subject: " + subject + "\r\n") != std::string::npos ? 1 : 0;
+    return count;
 }
 
 // Waits, within timeoutMs, until the send box's status has every bit of bits; with ticks,
@@ -480,12 +500,8 @@ bool WaitForStatus(MailCommunicator* pc, uint32_t bits, DWORD timeoutMs, bool ti
 
 TEST_F(MailCommunicatorTest, TheAccountChangesWhileAPartIsBeingSentAndItGoesOutOnce)
 {
-    SetScenario("smtp-slow-text");
-    std::unique_ptr<MailCommunicator> pc = Pc(83, "alice@example.jp", Port("FW_FAULT_PORT"), 0);
-    OutgoingMail mail;
-    mail.to = {"dave@example.jp"};
-    Queue(pc.get(), mail);
-    int before = ReceivedCount();
+    std::unique_ptr<MailCommunicator> pc =
+        FaultSender(83, "smtp-slow-text", "dave@example.jp", kReplyTimeoutMs, "account change");
     // The fifth tick starts a session; the server takes 1.5 s over the text.
     ASSERT_TRUE(WaitForStatus(pc.get(), Mailbox::kData, 5000, true));
     DWORD start = GetTickCount();
@@ -499,9 +515,11 @@ TEST_F(MailCommunicatorTest, TheAccountChangesWhileAPartIsBeingSentAndItGoesOutO
     EXPECT_EQ(pc->GetSendQueueCount(), 0);
     EXPECT_EQ(pc->GetFailureCode(), 0);
     pc->SendNow(0, nullptr);
-    EXPECT_EQ(ReceivedCount() - before, 1);
+    EXPECT_EQ(ReceivedCount("account change"), 1);
 
     // Another user while a part is on its way: the worker ends first, within its bound.
+    OutgoingMail mail;
+    mail.to = {"dave@example.jp"};
     Queue(pc.get(), mail);
     ASSERT_TRUE(WaitForStatus(pc.get(), Mailbox::kData, 5000, true));
     start = GetTickCount();
@@ -526,12 +544,7 @@ int SendFromNotice(void* owner, const char* text, const char* caption, unsigned 
 
 TEST_F(MailCommunicatorTest, ANoticeShowsOnThePluginsThreadAndRequestsWhileItIsUpAreServed)
 {
-    SetScenario("smtp-rcpt-partial");
-    std::unique_ptr<MailCommunicator> pc = Pc(85, "alice@example.jp", Port("FW_FAULT_PORT"), 0);
-    OutgoingMail mail;
-    mail.to = {"bad@example.jp"};
-    Queue(pc.get(), mail);
-    int before = ReceivedCount();
+    std::unique_ptr<MailCommunicator> pc = FaultSender(85, "smtp-rcpt-partial", "bad@example.jp");
     SetMessageBoxHandler(SendFromNotice);
     g_noticePc = pc.get();
     g_queuedAfterNoticeSend = -1;
@@ -540,7 +553,9 @@ TEST_F(MailCommunicatorTest, ANoticeShowsOnThePluginsThreadAndRequestsWhileItIsU
     EXPECT_EQ(pc->GetFailureCode(), 1);
     EXPECT_EQ(pc->GetSetAsideCount(), 1);
     EXPECT_EQ(g_notices, 0);
+    OutgoingMail mail;
     mail.to = {"dave@example.jp"};
+    mail.subject = "sent from a notice";
     Queue(pc.get(), mail);
     PumpNotices();
     g_noticePc = nullptr;
@@ -549,18 +564,13 @@ TEST_F(MailCommunicatorTest, ANoticeShowsOnThePluginsThreadAndRequestsWhileItIsU
     EXPECT_NE(g_noticeText.find("宛先不明"), std::string::npos) << g_noticeText;
     // The send asked for while the notice was up went out at once.
     EXPECT_EQ(g_queuedAfterNoticeSend, 0);
-    EXPECT_EQ(ReceivedCount() - before, 1);
+    EXPECT_EQ(ReceivedCount("sent from a notice"), 1);
 }
 
 TEST_F(MailCommunicatorTest, EndingTheCommunicatorWaitsForNoServer)
 {
-    SetScenario("stall");
     // A reply time-out far longer than the end may take.
-    std::unique_ptr<MailCommunicator> pc =
-        Pc(86, "alice@example.jp", Port("FW_FAULT_PORT"), 0, nullptr, nullptr, 30000);
-    OutgoingMail mail;
-    mail.to = {"dave@example.jp"};
-    Queue(pc.get(), mail);
+    std::unique_ptr<MailCommunicator> pc = FaultSender(86, "stall", "dave@example.jp", 30000);
     for (int i = 0; i < 20; ++i, Sleep(20)) pc->SetIntervals(0, 0);
     Sleep(300);
     DWORD start = GetTickCount();
@@ -616,11 +626,7 @@ TEST_F(MailCommunicatorTest, AConnectionThatHangsHoldsUpNoTickAndEndsInBoundedTi
 
 TEST_F(MailCommunicatorTest, TheUserInterfaceThreadNeverWaitsOnTheNetworkWithoutBound)
 {
-    SetScenario("stall");
-    std::unique_ptr<MailCommunicator> pc = Pc(51, "alice@example.jp", Port("FW_FAULT_PORT"), 0);
-    OutgoingMail mail;
-    mail.to = {"dave@example.jp"};
-    Queue(pc.get(), mail);
+    std::unique_ptr<MailCommunicator> pc = FaultSender(51, "stall");
     // Ticks while a session waits for a silent server come back at once.
     DWORD start = GetTickCount();
     for (int i = 0; i < 10; ++i) pc->SetIntervals(0, 0);
@@ -675,12 +681,8 @@ struct ProgressWatch {
 
 TEST_F(MailCommunicatorTest, TheSendProgressWindowHasTheSendCaptionAndAnswersWhileTheWorkerWaits)
 {
-    SetScenario("smtp-drip");
     // A PC that only sends: its progress window still gets the send captions.
-    std::unique_ptr<MailCommunicator> pc = Pc(61, "alice@example.jp", Port("FW_FAULT_PORT"), 0);
-    OutgoingMail mail;
-    mail.to = {"dave@example.jp"};
-    Queue(pc.get(), mail);
+    std::unique_ptr<MailCommunicator> pc = FaultSender(61, "smtp-drip");
     ProgressWatch watch;
     HANDLE watcher = CreateThread(nullptr, 0, ProgressWatch::Run, &watch, 0, nullptr);
     pc->SendNow(209, nullptr);
