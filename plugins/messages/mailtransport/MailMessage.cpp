@@ -627,14 +627,19 @@ uint32_t MailMessage::EncodeWord(const unsigned char* input, uint32_t n, uint32_
     return AppendEncodedWord(scratch, out) ? used : 0;
 }
 
+bool MailMessage::AppendPlainParameter(const char* attribute, const ByteBuffer& value)
+{
+    text_.Append(' ');
+    text_.Append(attribute);
+    text_.Append("=\"");
+    text_.Append(value);
+    AppendLine("\"");
+    return !text_.HasFailed();
+}
+
 bool MailMessage::AppendNameParameter(const ByteBuffer& name)
 {
-    if (IsPlainFileName(name)) {
-        text_.Append(" name=\"");
-        text_.Append(name);
-        AppendLine("\"");
-        return !text_.HasFailed();
-    }
+    if (IsPlainFileName(name)) return AppendPlainParameter("name", name);
     // Encoded words on lines of their own, at most 76 characters with the quote marks.
     AppendLine("");
     text_.Append("\tname=\"");
@@ -656,12 +661,7 @@ bool MailMessage::AppendNameParameter(const ByteBuffer& name)
 
 bool MailMessage::AppendFileNameParameter(const ByteBuffer& name)
 {
-    if (IsPlainFileName(name)) {
-        text_.Append(" filename=\"");
-        text_.Append(name);
-        AppendLine("\"");
-        return !text_.HasFailed();
-    }
+    if (IsPlainFileName(name)) return AppendPlainParameter("filename", name);
     // The name as ISO-2022-JP, percent-encoded after "ISO-2022-JP''", in sections of lines of
     // at most 76 characters when it does not fit on one. Each section holds whole characters
     // and ends in ASCII, as readers that decode section by section need. A JIS byte takes

@@ -116,6 +116,7 @@ private:
     // plain printable ASCII as a quoted string; any other as 7-bit ISO-2022-JP, in encoded
     // words for name= (what old readers look at) and in the RFC 2231 form for filename.
     bool AppendNameParameter(const ByteBuffer& name);
+    bool AppendPlainParameter(const char* attribute, const ByteBuffer& value);
     bool AppendFileNameParameter(const ByteBuffer& name);
     void AppendLine(const char* line);
 
