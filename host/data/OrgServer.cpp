@@ -13,6 +13,7 @@
 #include "host/data/OrgServerImage.h"
 #include "host/data/OrgServerPayload.h"
 #include "foundation/WaitCursor.h"
+#include "host/data/ServerJob.h"
 #include "foundation/protocol/MainWindowMessages.h"
 
 namespace {
@@ -90,8 +91,10 @@ int OrgServer::AdminLogoff()
 
 int OrgServer::ServerCleanup()
 {
-    WaitCursor wait;
-    if (!client_.Cleanup(currentSession_, kCleanupTimeout, 0)) return Failed(1);
+    const int done = ServerJob::Run(static_cast<HWND>(data_.GetMainWindow()), client_, [this] {
+        return client_.Cleanup(currentSession_, kCleanupTimeout, 0);
+    });
+    if (!done) return Failed(1);
     return 1;
 }
 
