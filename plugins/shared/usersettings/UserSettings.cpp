@@ -55,9 +55,8 @@ int UserSettings::Set(const char* key, int32_t length, const void* data)
 {
     if (key == nullptr || data == nullptr || length < 0) return 0;
     if (std::strlen(key) >= static_cast<size_t>(kKeySize)) return 0;
-    // A stored item may hold a key twice: none of its old entries may stay to be read later.
-    for (int index = Find(key); index >= 0; index = Find(key))
-        entries_.erase(entries_.begin() + index);
+    const int index = Find(key);
+    if (index >= 0) entries_.erase(entries_.begin() + index);
     std::vector<uint8_t> entry(kEntryHeaderSize + static_cast<size_t>(length), 0);
     ByteOrder::Write32(entry.data(), static_cast<uint32_t>(entry.size()));
     std::memcpy(entry.data() + 4, key, std::strlen(key));

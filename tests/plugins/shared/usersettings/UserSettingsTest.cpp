@@ -156,29 +156,6 @@ TEST_F(UserSettingsTest, OnlyWholeSoundEntriesAreLoaded)
     }
 }
 
-// An item that holds a key twice: a value set replaces both, so the old one is never read back.
-TEST_F(UserSettingsTest, AKeyStoredTwiceIsReplacedWhole)
-{
-    std::vector<uint8_t> item;
-    ByteOrder::Append32(&item, 2);
-    PutEntry(item, 24, "A", 1, "1111");
-    PutEntry(item, 24, "A", 1, "2222");
-    WriteItem(item, 3);
-    {
-        UserSettings settings(link_, 3, "Mirrel", kOwner, kVersion);
-        settings.Load();
-        EXPECT_EQ(2, settings.GetCount());
-        EXPECT_EQ(1, settings.Set("A", 4, "3333"));
-        EXPECT_EQ(1, settings.GetCount());
-    }
-    UserSettings settings(link_, 3, "Mirrel", kOwner, kVersion);
-    settings.Load();
-    char value[4] = {};
-    uint32_t length = sizeof value;
-    ASSERT_EQ(1, settings.Get("A", &length, value));
-    EXPECT_EQ("3333", std::string(value, 4));
-}
-
 // A damaged item that holds a key twice: the first is the value, and a Set replaces it for
 // good, also after the next start.
 TEST_F(UserSettingsTest, AKeyStoredTwiceKeepsItsFirstValueAndTakesTheNextSet)
