@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "plugins/messages/HostQuerySender.h"
-#include "plugins/messages/ShiftJisCut.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 namespace {
 
