@@ -11,7 +11,7 @@
 #include "plugins/shared/datalink/LocalDataSender.h"
 #include "plugins/schedule/model/AppointmentCodec.h"
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/shared/shiftjis/ShiftJisCut.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 

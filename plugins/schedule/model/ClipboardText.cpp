@@ -1,7 +1,7 @@
 #include "plugins/schedule/model/ClipboardText.h"
 
 #include "foundation/ByteOrder.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "plugins/schedule/model/HoverTip.h"
 
 #include "foundation/DateText.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <algorithm>

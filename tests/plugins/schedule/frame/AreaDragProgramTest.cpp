@@ -9,7 +9,7 @@
 #include "host/data/DataItemName.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/ServiceDataSender.h"
 
