@@ -2,12 +2,21 @@
 
 namespace {
 MessageBoxHandler g_handler = nullptr;
-}
+// MB_USERICON, without the platform's header.
+const unsigned kUserIcon = 0x80;
+}  // namespace
 
 int ShowMessageBox(void* owner, const char* text, const char* caption, unsigned flags)
 {
     MessageBoxHandler handler = g_handler ? g_handler : PlatformMessageBox;
     return handler(owner, text, caption, flags);
+}
+
+int ShowIconMessageBox(void* owner, const char* text, const char* caption, unsigned flags,
+                       void* module, int iconId)
+{
+    if (g_handler) return g_handler(owner, text, caption, flags | kUserIcon);
+    return PlatformIconMessageBox(owner, text, caption, flags, module, iconId);
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
