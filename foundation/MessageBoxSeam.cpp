@@ -15,7 +15,9 @@ int ShowMessageBox(void* owner, const char* text, const char* caption, unsigned 
 int ShowIconMessageBox(void* owner, const char* text, const char* caption, unsigned flags,
                        void* module, int iconId)
 {
-    if (g_handler) return g_handler(owner, text, caption, flags | kUserIcon);
+    // The platform's own box given back as "the previous handler" is no handler of a test's.
+    if (g_handler && g_handler != PlatformMessageBox)
+        return g_handler(owner, text, caption, flags | kUserIcon);
     return PlatformIconMessageBox(owner, text, caption, flags, module, iconId);
 }
 
