@@ -10,14 +10,18 @@ void MakeExcerpt(const char* text, char* out)
 {
     if (text == nullptr || out == nullptr) return;
     size_t length = ShiftJisCut::WholeLength(text, kExcerptBytes);
-    // Trail bytes are never 0x0A: a line feed is found byte by byte.
-    const char* first = static_cast<const char*>(std::memchr(text, '\n', length));
-    const char* second =
-        first ? static_cast<const char*>(std::memchr(first + 1, '\n', length - (first + 1 - text)))
-              : nullptr;
-    if (second != nullptr) {
-        length = static_cast<size_t>(second - text);
-        if (length > 0 && text[length - 1] == '\r') --length;
+    // Line feeds are found character by character: the byte after a lead byte belongs to it,
+    // whatever its value.
+    int lineFeeds = 0;
+    size_t previous = 0;  // where the character before stands
+    for (size_t at = 0; at < length;) {
+        if (text[at] == '\n' && ++lineFeeds == 2) {
+            const bool carriageReturn = at == previous + 1 && text[previous] == '\r';
+            length = carriageReturn ? previous : at;
+            break;
+        }
+        previous = at;
+        at += ShiftJisCut::IsLeadByte(static_cast<unsigned char>(text[at])) ? 2 : 1;
     }
     std::memcpy(out, text, length);
     out[length] = '\0';

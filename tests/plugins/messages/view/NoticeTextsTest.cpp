@@ -26,6 +26,9 @@ TEST(NoticeTexts, AnExcerptIsTheFirstTwoLinesOfTheFirst256Bytes)
         // A second line feed past byte 256 does not count.
         {a250 + "\r\n" + a250 + "\r\n", a250 + "\r\n" + "aaaa"},
         {"末尾\x82", "末尾"},  // a lone lead byte at the end
+        // A lead byte takes the byte after it, a carriage return or line feed too.
+        {"a\n\x82\r\nb", "a\n\x82\r"},
+        {"a\n\x82\nb\nc", "a\n\x82\nb"},
     };
     for (const auto& test : cases) {
         char out[NoticeTexts::kExcerptSize];
