@@ -140,10 +140,13 @@ TEST(HeaderModel, ClicksAndTheMenuCycleTheSortStates)
         std::vector<int> states;
         bool sorted;
     } steps[] = {
-        {'c', 0, {2, 0, 0, 0}, true},                                // the sorted column reverses
-        {'c', 0, {1, 0, 0, 0}, true}, {'c', 1, {0, 1, 0, 0}, true},  // another column: ascending,
-                                                                     // the old mark cleared
-        {'c', 1, {0, 2, 0, 0}, true}, {'n', 3, {0, 0, 0, 2}, true}, {'m', 3, {0, 0, 0, 1}, true},
+        {'c', 0, {2, 0, 0, 0}, true},  // the sorted column reverses
+        {'c', 0, {1, 0, 0, 0}, true},
+        {'c', 1, {0, 1, 0, 0}, true},  // another column: ascending,
+                                       // the old mark cleared
+        {'c', 1, {0, 2, 0, 0}, true},
+        {'n', 3, {0, 0, 0, 2}, true},
+        {'m', 3, {0, 0, 0, 1}, true},
         {'c', 2, {0, 0, 1, 0}, true},
     };
     for (const auto& step : steps) {
