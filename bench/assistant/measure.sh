@@ -49,7 +49,7 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 measure() {
   set_panes "$1"
-  fw_bench_logon user02 || exit 1
+  fw_bench_logon "with panes $1" user02
   # The start settles, and the pointer rests away from the character.
   xdotool mousemove 0 0
   sleep 5

@@ -33,24 +33,47 @@ fw_bench_cleanup() {
   rm -rf "$folder"
 }
 
-# Starts Vantor.exe ($program) in the current folder, logs the offered user on with the password
-# $1 through the logon dialog and waits for the desktop, whose window id it leaves in $main;
-# fails with a message when the dialog or the desktop does not come.
+# fw_bench_organisation DATA_FOLDER: the benchmarks' organisation, 100 users in five sections of
+# 20 (10001-10020 in section 100, and so on), every password "bench01"; user 10001, level 1,
+# may see everybody.
+fw_bench_organisation() {
+  python3 - "$root/scripts/make-demo-org.py" "$1" <<'PY'
+import importlib.util, os, sys
+spec = importlib.util.spec_from_file_location("demo_org", sys.argv[1])
+org = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(org)
+org.SECTIONS = [(org.ROOT, None, "ベンチ商事")] + [(100 * s, org.ROOT, "第%d部" % s) for s in range(1, 6)]
+org.USERS = [(10001 + i, 100 * (1 + i // 20), "社員%03d" % (i + 1), "bench01", 1 + (i % 5 if i else 0),
+              1 if i == 0 else 0) for i in range(100)]
+folder = sys.argv[2]
+os.makedirs(folder, exist_ok=True)
+files = {"SECTION10": org.section_file(), "USER10": org.user_file(),
+         "RELATION10": org.relation_file(org.relations()), "AUTHOR10": org.AUTHORITIES,
+         "LOGON": org.logon_file()}
+for name, content in files.items():
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(content)
+PY
+}
+
+# fw_bench_logon RUN [PASSWORD]: starts Vantor.exe in the current folder ($program), logs the
+# offered user on with PASSWORD (default "bench01") and sets $main to the desktop's window; run
+# RUN is named when the dialog or the desktop does not come.
 fw_bench_logon() {
   "$root/tools/wine-run.sh" Vantor.exe >/dev/null 2>&1 &
   program=$!
-  local first
   first=$(fw_wait_for_first_window)
   if [ "${first%% *}" != logon ]; then
-    echo "the logon dialog did not appear" >&2
-    return 1
+    echo "run $1: the logon dialog did not appear" >&2
+    exit 1
   fi
-  xdotool windowfocus --sync "${first#* }"
-  xdotool type --delay 20 "$1"
+  dialog=${first#* }
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 20 "${2:-bench01}"
   xdotool key Return
   main=$(fw_wait_for_desktop)
   if [ -z "$main" ]; then
-    echo "the desktop did not appear" >&2
-    return 1
+    echo "run $1: the desktop did not appear" >&2
+    exit 1
   fi
 }

@@ -272,16 +272,6 @@ HWND FindChildOfClass(HWND mainWindow, const char* className)
     return context.found;
 }
 
-HWND FindAdminPanel(HWND mainWindow)
-{
-    return FindWindowExA(mainWindow, nullptr, "LUNNET_Admin", nullptr);
-}
-
-void ClickPanelLine(HWND panel, int line)
-{
-    PostMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 15 + 30 * line + 10));
-}
-
 namespace {
 
 struct ButtonSearch {
@@ -301,17 +291,27 @@ BOOL CALLBACK MatchButton(HWND window, LPARAM lParam)
 
 }  // namespace
 
-HWND FindToolButton(HWND mainWindow, int id)
+HWND FindLauncherButton(HWND mainWindow, int id)
 {
     ButtonSearch search = {id, nullptr};
     EnumChildWindows(mainWindow, MatchButton, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-bool PressToolButton(HWND mainWindow, int id)
+bool PressLauncherButton(HWND mainWindow, int id)
 {
-    const HWND button = FindToolButton(mainWindow, id);
+    const HWND button = FindLauncherButton(mainWindow, id);
     if (button == nullptr) return false;
     SendMessageA(mainWindow, WM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(button));
     return true;
+}
+
+HWND FindAdminPanel(HWND mainWindow)
+{
+    return FindWindowExA(mainWindow, nullptr, "LUNNET_Admin", nullptr);
+}
+
+void ClickPanelLine(HWND panel, int line)
+{
+    PostMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 15 + 30 * line + 10));
 }

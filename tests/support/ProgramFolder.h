@@ -75,10 +75,10 @@ HWND FindDataProbe(HWND mainWindow);
 // The first window of the class among the main window's children; null when there is none.
 HWND FindChildOfClass(HWND mainWindow, const char* className);
 
-// The tool button of a command among the main window's children (class "Button"), or null.
-HWND FindToolButton(HWND mainWindow, int id);
+// The launcher button (a "Button" of the tool column) with the command id, or null.
+HWND FindLauncherButton(HWND mainWindow, int id);
 // Presses it as a click does: WM_COMMAND with the command and the button; false without one.
-bool PressToolButton(HWND mainWindow, int id);
+bool PressLauncherButton(HWND mainWindow, int id);
 
 // The administration panel's window among the main window's children, or null.
 HWND FindAdminPanel(HWND mainWindow);

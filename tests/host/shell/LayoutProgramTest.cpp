@@ -31,7 +31,7 @@ void LayOutDesktop(const ProgramFolder& folder)
 
 void Command(HWND mainWindow, int id)
 {
-    ASSERT_TRUE(PressToolButton(mainWindow, id)) << id;
+    ASSERT_TRUE(PressLauncherButton(mainWindow, id)) << id;
 }
 
 // The log lines of one host message, as "<library> <wParam> <lParam>".
@@ -98,7 +98,7 @@ TEST(VantorDesktop, ToolButtonsAndAltArrowsSwitchPlugInsInOrder)
     ASSERT_NE(nullptr, window);
     // A real click on the launcher buttons of C and B, then Alt+Right twice and Alt+Left.
     for (int id : {202, 201}) {
-        const HWND button = FindToolButton(window, id);
+        const HWND button = FindLauncherButton(window, id);
         ASSERT_NE(nullptr, button) << id;
         SendMessageA(button, BM_CLICK, 0, 0);
     }
@@ -170,7 +170,7 @@ TEST(VantorDesktop, StoredArrangementOutOfRangeFallsBackAndSplitterDragsClamp)
     VantorProcess program(folder);
     const HWND window = program.LogOnAndWait();
     ASSERT_NE(nullptr, window);
-    const HWND fontButton = FindToolButton(window, Msg::kCommandFontSize);
+    const HWND fontButton = FindLauncherButton(window, Msg::kCommandFontSize);
     ASSERT_NE(nullptr, fontButton);
     RECT button;
     GetClientRect(fontButton, &button);

@@ -180,7 +180,7 @@ struct Pc {
         PostMessageA(plugin, FixtureProbe::kOpenAssistantPage, 0, 0);
         WaitForLine("page", before);
     }
-    bool Command(int id) { return PressToolButton(mainWindow, id); }
+    bool Command(int id) { return PressLauncherButton(mainWindow, id); }
 
     ProgramFolder folder;
     VantorProcess program;
