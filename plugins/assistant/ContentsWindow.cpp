@@ -75,15 +75,9 @@ int ContentsWindow::Register()
         return 0;
     }
     view_ = new Wendle_Window;
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = WndProc;
-    windowClass.hInstance = instance_;
-    windowClass.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_ASSISTANT_CONTENTS));
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_MENU + 1);
-    windowClass.lpszClassName = kClassName;
-    if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    const HICON icon = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_ASSISTANT_CONTENTS));
+    if (!RegisterAssistantClass(instance_, kClassName, WndProc, icon,
+                                reinterpret_cast<HBRUSH>(COLOR_MENU + 1))) {
         LogError(93);
         return 0;
     }

@@ -161,13 +161,7 @@ int Tobrin_Assistant::Init()
 
 int Tobrin_Assistant::RegisterWindowClass()
 {
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = WndProc;
-    windowClass.hInstance = module_;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kClassName;
-    if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    if (!RegisterAssistantClass(module_, kClassName, WndProc)) {
         return 0;
     }
     registered_ = 1;

@@ -36,18 +36,9 @@ Tobrin_Fukidashi::~Tobrin_Fukidashi()
 
 int Tobrin_Fukidashi::Init()
 {
-    WNDCLASSA existing = {};
-    if (!GetClassInfoA(module_, kClassName, &existing)) {
-        WNDCLASSA windowClass = {};
-        windowClass.style = CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = WndProc;
-        windowClass.hInstance = module_;
-        windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = kClassName;
-        if (!RegisterClassA(&windowClass)) {
-            LogTobrin(kModule, 1);
-            return 0;
-        }
+    if (!RegisterAssistantClass(module_, kClassName, WndProc)) {
+        LogTobrin(kModule, 1);
+        return 0;
     }
     initialised_ = 1;
     return 1;

@@ -38,3 +38,19 @@ LRESULT DispatchToObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
     return object->Handle(message, wParam, lParam);
 }
+
+// Registers a class of the assistant's windows (drawn whole again on a size change, the arrow
+// cursor) unless the module has it already. 1, or 0 when it could not.
+inline int RegisterAssistantClass(HINSTANCE module, const char* name, WNDPROC procedure,
+                                  HICON icon = nullptr, HBRUSH background = nullptr)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = module;
+    windowClass.hIcon = icon;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = background;
+    windowClass.lpszClassName = name;
+    return RegisterClassA(&windowClass) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS ? 1 : 0;
+}

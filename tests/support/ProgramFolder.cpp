@@ -291,6 +291,14 @@ BOOL CALLBACK MatchButton(HWND window, LPARAM lParam)
 
 }  // namespace
 
+HWND FindTopLevelOfClass(HWND anyWindow, const char* className)
+{
+    FindContext context = {0, className, false, nullptr};
+    GetWindowThreadProcessId(anyWindow, &context.processId);
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&context));
+    return context.found;
+}
+
 HWND FindLauncherButton(HWND mainWindow, int id)
 {
     ButtonSearch search = {id, nullptr};

@@ -74,6 +74,8 @@ private:
 HWND FindDataProbe(HWND mainWindow);
 // The first window of the class among the main window's children; null when there is none.
 HWND FindChildOfClass(HWND mainWindow, const char* className);
+// The first top-level window of the class in the process of anyWindow; null when there is none.
+HWND FindTopLevelOfClass(HWND anyWindow, const char* className);
 
 // The launcher button (a "Button" of the tool column) with the command id, or null.
 HWND FindLauncherButton(HWND mainWindow, int id);

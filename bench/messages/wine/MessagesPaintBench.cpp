@@ -3,6 +3,7 @@
 // answer with both tags, as the texts grow from 100 to 30,000 bytes and as the rows hold more
 // lines and the window widens; one row scrolled with the pixels moved beside a full repaint;
 // the tooltip of a 30,000-byte text measured and drawn; a popup opened on a megabyte of text.
+#include "bench/support/WineClock.h"
 #include "plugins/messages/HostQueries.h"
 #include "plugins/messages/HostQuerySender.h"
 #include "plugins/messages/MessageRecord.h"
@@ -33,20 +34,7 @@ const double kFrameMs = 16.0;
 
 double NowMs()
 {
-    static const LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return 1000.0 * NowSeconds();
 }
 
 double Least(const std::vector<double>& values)

@@ -39,33 +39,6 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = kTimeoutM
     return condition();
 }
 
-struct TopLevelSearch {
-    DWORD process;
-    const char* className;
-    HWND found;
-};
-
-// Window enumeration callbacks are stdcall on i686: a plain function, not a lambda.
-BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data)
-{
-    TopLevelSearch* search = reinterpret_cast<TopLevelSearch*>(data);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (process != search->process || strcmp(name, search->className) != 0) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-HWND TopLevelOf(HWND anyWindow, const char* className)
-{
-    TopLevelSearch search = {0, className, nullptr};
-    GetWindowThreadProcessId(anyWindow, &search.process);
-    EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // The 96 x 96 cells of a character's strips, as 0x00RRGGBB pixels row by row.
 std::set<std::vector<uint32_t>> CellsOf(const char* folder)
 {
@@ -147,8 +120,8 @@ struct Pc {
         assistant = FindWindowExA(mainWindow, nullptr, "assistant", nullptr);
         plugin = FindWindowExA(mainWindow, nullptr, "FixturePlugin_Sample", nullptr);
     }
-    HWND Balloon() const { return TopLevelOf(mainWindow, "fukidashi"); }
-    HWND Frame() const { return TopLevelOf(mainWindow, "ContentsWindow"); }
+    HWND Balloon() const { return FindTopLevelOfClass(mainWindow, "fukidashi"); }
+    HWND Frame() const { return FindTopLevelOfClass(mainWindow, "ContentsWindow"); }
 
     // The last line of the fixture's log that starts with the text, or "".
     std::string WaitForLine(const std::string& prefix, size_t after = 0) const
