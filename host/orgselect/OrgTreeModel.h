@@ -75,6 +75,13 @@ public:
     // 1 and the index when the id is selected, else 0.
     int IsSelected(int32_t id, int* index) const;
     int IsSection(int32_t id) { return query_.IsSection(id); }
+    // The section picker's multiple pick. DeselectSubtree takes the id and every user and
+    // section below it out of the selection. DeselectInside deselects an id that a selected
+    // section above it stands for: the nearest such section leaves the selection, and each
+    // level from it down to the id's parent is selected by its users and child sections, but
+    // for the branch that leads to the id. Nothing happens when no section above is selected.
+    void DeselectSubtree(int32_t id);
+    void DeselectInside(int32_t id);
     // The root is at depth 1, each parent step adds 1; -1 when a step fails.
     int GetDepth(int32_t section);
     // The parent, grandparent and so on up to the root, nearest first. The walk ends early at
