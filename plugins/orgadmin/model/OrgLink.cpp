@@ -355,6 +355,19 @@ int32_t OrgLink::FindSelectedAncestor(int32_t id)
     return 0;
 }
 
+int OrgLink::HasSelectedBelow(int32_t section)
+{
+    if (!IsSectionId(section) || selection_.Count() == 0) return 0;
+    std::vector<int32_t> ids;
+    for (int code : {ORG_COUNT_SUBTREE_USERS, ORG_COUNT_SUBTREE_SECTIONS}) {
+        Query().ListIds(code, code + 1, section, &ids);
+        for (int32_t id : ids) {
+            if (selection_.Contains(id)) return 1;
+        }
+    }
+    return 0;
+}
+
 int OrgLink::WholeList(int list) const
 {
     return list >= 1 && list <= kListCount ? wholeLists_[list - 1] : 0;

@@ -154,6 +154,8 @@ public:
     void RemoveSubtreeFromSelection(int32_t section);
     // The id itself or the nearest section above it that is selected; 0 when none.
     int32_t FindSelectedAncestor(int32_t id);
+    // 1 when a user or a section below the section is selected.
+    int HasSelectedBelow(int32_t section);
 
     // 1 while favourites list 1-3 is selected as a whole.
     int WholeList(int list) const;
