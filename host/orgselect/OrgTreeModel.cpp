@@ -92,6 +92,22 @@ void OrgTreeModel::SetSelection(int count, const int32_t* ids)
     selection_.Assign(ids, count);
 }
 
+int OrgTreeModel::TakeSelectEntries(const SelectEntriesBlock* block, int visible, bool* received,
+                                    int* applied)
+{
+    *applied = 0;
+    const int mode = block != nullptr ? block->mode : -1;
+    if (!visible && *received) {
+        return mode;
+    }
+    *received = true;
+    *applied = 1;
+    const int count = block != nullptr ? std::min(std::max(block->count, 0), kMaxListCount) : 0;
+    // The ids follow the block.
+    SetSelection(count, block != nullptr ? reinterpret_cast<const int32_t*>(block + 1) : nullptr);
+    return mode;
+}
+
 void OrgTreeModel::AddSelection(int32_t id)
 {
     selection_.Append(id);

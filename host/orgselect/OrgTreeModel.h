@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/RefString.h"
+#include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/orgselect/OrgQueryProxy.h"
 #include "host/orgselect/SelectionList.h"
 #include "host/orgselect/SelectorForm.h"
@@ -71,6 +72,12 @@ public:
 
     // count 0 or a null array empties the selection.
     void SetSelection(int count, const int32_t* ids);
+    // UM_SELECT_ENTRIES as a selector takes it: the answer is the block's selection mode (-1
+    // without a block). The selection becomes the block's ids (none without a block) unless the
+    // selector is hidden and had its selection set before; *received records that it was set
+    // once (a flag of the module's), *applied that it was set now.
+    int TakeSelectEntries(const SelectEntriesBlock* block, int visible, bool* received,
+                          int* applied);
     void AddSelection(int32_t id);
     // 1 and the index when the id is selected, else 0.
     int IsSelected(int32_t id, int* index) const;
