@@ -11,6 +11,7 @@
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/LocalTime.h"
 #include "plugins/shared/usersettings/UserSettings.h"
+#include "support/PointerInput.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>
@@ -114,33 +115,6 @@ int32_t StartOf(Folder& folder, int32_t user, const char* text, int* count = nul
 void Pump(DWORD milliseconds)
 {
     Sleep(milliseconds);
-}
-
-void MouseTo(POINT screen)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>(screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
-    input.mi.dy = static_cast<LONG>(screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
-}
-
-void Mouse(DWORD flags)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
-
-void Key(WORD key)
-{
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof inputs[0]);
 }
 
 // The text of the PC's visible tip, or "<none>".
