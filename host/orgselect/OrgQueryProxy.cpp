@@ -1,6 +1,7 @@
 #include "host/orgselect/OrgQueryProxy.h"
 
 #include "host/orgselect/OrgCommandSender.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +24,22 @@ RefString OrgQueryProxy::GetName(int32_t id, int isSection)
     sender_.Send(isSection == 1 ? ORG_GET_SECTION_NAME : ORG_GET_USER_NAME, &block);
     name[kNameBufferSize - 1] = '\0';
     return RefString(name);
+}
+
+int OrgQueryProxy::GetNameText(int32_t id, int isSection, char* buffer, int size)
+{
+    if (buffer == nullptr || size <= 0) return 0;
+    char name[kNameBufferSize + 1] = {};
+    OrgCommandBlock block{id, 0, name, nullptr};
+    const int answered =
+        sender_.Send(isSection == 1 ? ORG_GET_SECTION_NAME : ORG_GET_USER_NAME, &block) != 0 ? 1
+                                                                                             : 0;
+    const size_t room = static_cast<size_t>(size);
+    const size_t kept =
+        answered ? ShiftJisCut::WholeLength(name, strnlen(name, kNameBufferSize), room - 1) : 0;
+    std::memcpy(buffer, name, kept);
+    std::memset(buffer + kept, 0, room - kept);
+    return answered;
 }
 
 int OrgQueryProxy::Count(int code, int32_t id, int* count)
@@ -123,6 +140,14 @@ int OrgQueryProxy::GetUserInfo(UserInfo* info)
     return block.result == 0 ? 1 : 0;
 }
 
+int OrgQueryProxy::GetIdKind(int32_t id, int32_t* kind)
+{
+    OrgCommandBlock block{id, 0, nullptr, nullptr};
+    const intptr_t answer = sender_.Send(ORG_GET_ID_KIND, &block);
+    if (kind != nullptr) *kind = block.result;
+    return answer != 0 ? 1 : 0;
+}
+
 // The block's result starts at 2 so that a host that does not answer reads as unknown.
 int OrgQueryProxy::GetUserInfoStatus(int32_t user, int32_t* status, UserInfo* info)
 {
@@ -156,6 +181,20 @@ int OrgQueryProxy::GetAuthorities(uint8_t* matrix)
     OrgCommandBlock block{0, 0, nullptr, words};
     if (sender_.Send(ORG_GET_AUTHORITIES, &block) == 0) return 0;
     std::memcpy(matrix, words, kMatrixSize);
+    return 1;
+}
+
+int OrgQueryProxy::GetAuthority(int32_t level, int32_t target, int32_t* right)
+{
+    if (right != nullptr) *right = 0;
+    const auto valid = [](int32_t value) {
+        return value >= kLowestLevel && value <= kHighestLevel;
+    };
+    if (!valid(level) || !valid(target)) return 0;
+    uint8_t matrix[kMatrixSize] = {};
+    if (GetAuthorities(matrix) != 1) return 0;
+    const int index = (level - 1) * 5 + (target - 1);
+    if (right != nullptr) *right = static_cast<int8_t>(matrix[index]);
     return 1;
 }
 

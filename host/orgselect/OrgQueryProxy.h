@@ -14,8 +14,16 @@ class OrgQueryProxy {
 public:
     explicit OrgQueryProxy(OrgCommandSender& sender) : sender_(sender) {}
 
+    static const int kMatrixSize = 25;  // 5 x 5 rights, by viewer level and target level
+    static const int kLowestLevel = 1;
+    static const int kHighestLevel = 5;
+
     // The empty string when the id is unknown or nobody answered.
     RefString GetName(int32_t id, int isSection);
+    // The name cut to size - 1 bytes without splitting a double-byte character, the rest of
+    // the buffer NUL-filled; the host's answer (an empty name when it is 0). The host writes
+    // up to 32 bytes: it is asked through a buffer of its own, whatever the caller's size.
+    int GetNameText(int32_t id, int isSection, char* buffer, int size);
 
     // Counts: 1 and *count when the answer is positive, else 0 and *count = 0.
     // Lists: 0 for a null array, else the answer; the array holds the count's ids.
@@ -34,6 +42,9 @@ public:
     // 1 only when the entry lies in the tree; the record is filled by the host.
     int GetSectionInfo(SectionInfo* info);
     int GetUserInfo(UserInfo* info);
+
+    // *kind: 1 section, 2 user, 3 one of the favourites lists 31-33, 0 otherwise; the answer.
+    int GetIdKind(int32_t id, int32_t* kind);
 
     // Any count and list code pair: the count as above (0 without sending for a null count),
     // then the list into an array of that size.
@@ -58,6 +69,9 @@ public:
     int GetUserLevel(int32_t user, int32_t* level);
     // The 25-byte matrix into matrix; 1, or 0 when the host does not answer (matrix untouched).
     int GetAuthorities(uint8_t* matrix);
+    // *right: the signed byte of the matrix at (level - 1) x 5 + (target - 1); a level outside
+    // 1-5 on either side gives right 0 without asking. The host's answer.
+    int GetAuthority(int32_t level, int32_t target, int32_t* right);
     // The users whom this user serves as secretary (codes 52 and 53), as the other pairs.
     int GetLinkParentCount(int32_t user, int* count);
     int GetLinkParents(int32_t user, int32_t* ids);
@@ -87,6 +101,11 @@ public:
     // 4 a section first, 5 last, 6 a user first, 7 last. Another kind gives 0 unsent.
     int CanMove(int32_t id, int kind);
     int Move(int32_t id, int kind);
+
+    // Any count and list code pair: the count as above (0 without sending for a null count),
+    // then the list into an array of that size.
+    int Count(int code, int32_t id, int* count);
+    int List(int code, int32_t id, int32_t* ids);
 
 private:
     int SendLink(int code, int32_t parent, int32_t child);

@@ -3,35 +3,17 @@
 #include <cstring>
 
 #include "plugins/messages/HostQuerySender.h"
-#include "plugins/messages/ShiftJisCut.h"
-
-namespace {
-
-// The host copies a name whole with its NUL; names are at most 31 bytes.
-const int kHostNameSize = 32;
-
-}  // namespace
 
 HostQueries::HostQueries(HostQuerySender& sender) : sender_(sender), proxy_(sender) {}
 
-int HostQueries::GetName(int code, int32_t id, char* buffer, int size)
-{
-    if (buffer == nullptr || size <= 0) return 0;
-    char name[kHostNameSize + 1] = {};
-    OrgCommandBlock block{id, 0, name, nullptr};
-    const int answered = sender_.Send(code, &block) != 0 ? 1 : 0;
-    ShiftJisCut::Copy(buffer, static_cast<size_t>(size), answered ? name : "");
-    return answered;
-}
-
 int HostQueries::GetUserName(int32_t id, char* buffer, int size)
 {
-    return GetName(ORG_GET_USER_NAME, id, buffer, size);
+    return proxy_.GetNameText(id, 0, buffer, size);
 }
 
 int HostQueries::GetSectionName(int32_t id, char* buffer, int size)
 {
-    return GetName(ORG_GET_SECTION_NAME, id, buffer, size);
+    return proxy_.GetNameText(id, 1, buffer, size);
 }
 
 std::vector<int32_t> HostQueries::List(int countCode, int listCode, int32_t id)
