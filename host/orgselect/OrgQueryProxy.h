@@ -45,22 +45,6 @@ public:
 
     // *kind: 1 section, 2 user, 3 one of the favourites lists 31-33, 0 otherwise; the answer.
     int GetIdKind(int32_t id, int32_t* kind);
-
-    // Any count and list code pair: the count as above (0 without sending for a null count),
-    // then the list into an array of that size.
-    int Count(int code, int32_t id, int* count);
-    int List(int code, int32_t id, int32_t* ids);
-    // Both at once: 1 with the ids (none when the count is 0 or not given); 0 when the count
-    // is beyond any organisation or the list is refused. Places the host left unwritten are
-    // dropped.
-    int ListIds(int countCode, int listCode, int32_t id, std::vector<int32_t>* ids);
-
-    // The organisation chart's commands: levels and rights, secretary links, changes of the
-    // organisation and its files, and moves among siblings.
-    static const int kMatrixSize = 25;  // 5 x 5 rights, by viewer level and target level
-    static const int kLowestLevel = 1;
-    static const int kHighestLevel = 5;
-
     // *status: 0 placed in a section, 1 not placed or deleted, 2 unknown (also when nobody
     // answered); info, when given, is filled by the host. The host's answer.
     int GetUserInfoStatus(int32_t user, int32_t* status, UserInfo* info = nullptr);
@@ -106,6 +90,10 @@ public:
     // then the list into an array of that size.
     int Count(int code, int32_t id, int* count);
     int List(int code, int32_t id, int32_t* ids);
+    // Both at once: 1 with the ids (none when the count is 0 or not given); 0 when the count
+    // is beyond any organisation or the list is refused. Places the host left unwritten are
+    // dropped.
+    int ListIds(int countCode, int listCode, int32_t id, std::vector<int32_t>* ids);
 
 private:
     int SendLink(int code, int32_t parent, int32_t child);

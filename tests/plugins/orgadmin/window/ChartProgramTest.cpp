@@ -3,6 +3,7 @@
 // pane, on the test organisation of ChartTestOrg.h, driven with the display's pointer and
 // keyboard; the selector classes of three modules in one process; and the favourites lists of
 // one user on two PCs sharing a data folder.
+#include "ChartPc.h"
 #include "ChartTestOrg.h"
 
 #include "foundation/DataRequest.h"
@@ -10,7 +11,6 @@
 #include "plugins/shared/favourites/FavouritesItem.h"
 #include "support/OrgChartProbe.h"
 #include "support/PointerInput.h"
-#include "support/ProgramFolder.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>
@@ -22,138 +22,7 @@
 
 namespace {
 
-const DWORD kTimeoutMs = 20000;
 const UINT kSysAdminLogon = 135;
-const int kOrganisationButton = 1014;  // the logon dialog's
-
-struct Place {
-    std::string pane;
-    int32_t id = 0;
-    RECT rect = {};
-    POINT Centre() const { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
-    // On the name, clear of the picture.
-    POINT Name() const { return {rect.left + 30, (rect.top + rect.bottom) / 2}; }
-};
-
-// One PC: its program folder with the chart's stand-in and, as its one plug-in, the selector's
-// (M.DLL); the viewer logged on, and the chart's window.
-struct ChartPc {
-    ChartPc(const std::string& name, const std::string& dataPath, bool openHostSelector = false)
-        : folder(name), program(Prepared(folder, dataPath))
-    {
-        if (openHostSelector) {
-            HWND logon = program.WaitForLogonDialog();
-            if (logon) PostMessageA(logon, WM_COMMAND, kOrganisationButton, 0);
-            Sleep(500);
-        }
-        if (program.LogOn(ChartTestOrg::kPassword)) mainWindow = program.WaitForMainWindow();
-        for (DWORD waited = 0; mainWindow && !chart && waited < kTimeoutMs; waited += 50) {
-            chart = FindChildOfClass(mainWindow, OrgChartProbe::kChartClass);
-            if (!chart) Sleep(50);
-        }
-        if (mainWindow) {
-            SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE);
-            Sleep(300);
-        }
-    }
-
-    static const ProgramFolder& Prepared(const ProgramFolder& folder, const std::string& dataPath)
-    {
-        folder.AddFixture("orgchart_fixture", "SYS\\Lunnet.DLL");
-        folder.AddFixture("selector_fixture", "M.DLL");
-        if (dataPath == "Data") ChartTestOrg::WriteTo(folder);
-        folder.WriteFile("FERROWYN.INI", "DATA_PATH " + dataPath + "\r\nACCESS_MODE 1\r\n");
-        folder.WriteBinary("UserID", &ChartTestOrg::kViewer, sizeof ChartTestOrg::kViewer);
-        return folder;
-    }
-
-    // The fixture's log lines that begin with who and prefix, without who.
-    std::vector<std::string> Lines(const std::string& prefix,
-                                   const std::string& who = "orgchart_fixture ") const
-    {
-        std::vector<std::string> lines;
-        for (const std::string& line : folder.FixtureLog()) {
-            if (line.rfind(who + prefix, 0) == 0) lines.push_back(line.substr(who.size()));
-        }
-        return lines;
-    }
-
-    // The first line with the prefix after the first `before` of them, or "" when none came.
-    std::string WaitFor(const std::string& prefix, size_t before,
-                        const std::string& who = "orgchart_fixture ") const
-    {
-        for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
-            const std::vector<std::string> lines = Lines(prefix, who);
-            if (lines.size() > before) return lines[before];
-            Sleep(50);
-        }
-        return "";
-    }
-
-    // Posts a probe message and waits for its line.
-    std::string Drive(UINT message, WPARAM wParam, LPARAM lParam, const std::string& prefix)
-    {
-        const size_t before = Lines(prefix).size();
-        PostMessageA(chart, message, wParam, lParam);
-        return WaitFor(prefix, before);
-    }
-
-    // The rows a report lists, by "pane id" ("strip 20", "arrow users 100", ...).
-    std::map<std::string, Place> Report(UINT message = OrgChartProbe::kReportRows)
-    {
-        const size_t before = Lines("rows end").size();
-        const size_t first = folder.FixtureLog().size();
-        PostMessageA(chart, message, 0, 0);
-        WaitFor("rows end", before);
-        std::map<std::string, Place> places;
-        const std::vector<std::string> log = folder.FixtureLog();
-        for (size_t i = first; i < log.size(); ++i) {
-            std::istringstream line(log[i]);
-            std::string who, kind;
-            Place place;
-            line >> who >> kind >> place.pane >> place.id >> place.rect.left >> place.rect.top >>
-                place.rect.right >> place.rect.bottom;
-            if (kind == "rows") break;
-            if (kind == "chooser") chooser = log[i].substr(who.size() + 1);
-            if (kind != "row" && kind != "arrow") continue;
-            const std::string key =
-                (kind == "arrow" ? "arrow " : "") + place.pane + " " + std::to_string(place.id);
-            places[key] = place;
-        }
-        return places;
-    }
-
-    // A click's line, or "" when the click sent nothing within a moment.
-    std::string ClickAndSee(POINT at, const std::string& prefix, DWORD waitMs = kTimeoutMs,
-                            bool right = false)
-    {
-        const size_t before = Lines(prefix).size();
-        ClickAt(at, right);
-        for (DWORD waited = 0; waited < waitMs; waited += 50) {
-            const std::vector<std::string> lines = Lines(prefix);
-            if (lines.size() > before) return lines[before];
-            Sleep(50);
-        }
-        return "";
-    }
-
-    ProgramFolder folder;
-    VantorProcess program;
-    HWND mainWindow = nullptr;
-    HWND chart = nullptr;
-    std::string chooser;  // the last chooser report's first line
-};
-
-std::vector<std::string> Keys(const std::map<std::string, Place>& places, const std::string& pane)
-{
-    std::vector<std::string> ids;
-    for (const auto& entry : places) {
-        if (entry.second.pane == pane && entry.first.rfind("arrow", 0) != 0) {
-            ids.push_back(std::to_string(entry.second.id));
-        }
-    }
-    return ids;
-}
 
 // The stored favourites list n of the viewer in a data folder, read as another PC would.
 std::vector<uint8_t> StoredList(const std::string& dataPath, int list)
@@ -169,9 +38,28 @@ std::vector<uint8_t> StoredList(const std::string& dataPath, int list)
     return bytes;
 }
 
+// The popup menu on the screen, or null.
+HWND OpenMenu()
+{
+    HWND menu = FindWindowA("#32768", nullptr);
+    return menu && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+// Waits for the fixture's line of the menu a click opened and for the menu on the screen, so
+// that keys reach it; then presses the keys and waits for the menu to close.
+std::string Menu(ChartPc& pc, size_t before, std::initializer_list<WORD> keys)
+{
+    const std::string line = pc.WaitFor("menu", before);
+    for (int waited = 0; !OpenMenu() && waited < 5000; waited += 50) Sleep(50);
+    Sleep(200);
+    for (WORD key : keys) Key(key);
+    for (int waited = 0; OpenMenu() && waited < 5000; waited += 50) Sleep(50);
+    return line;
+}
+
 TEST(ChartProgram, RowsArrowsAndMenusTakeThePointer)
 {
-    ChartPc pc("chart_pointer", "Data");
+    ChartPc pc("chart_pointer", ChartPc::FolderMode("Data"));
     ASSERT_TRUE(pc.chart);
     EXPECT_EQ("init user 10002 favourites ;;", pc.WaitFor("init", 0));
     std::map<std::string, Place> rows = pc.Report();
@@ -201,9 +89,7 @@ TEST(ChartProgram, RowsArrowsAndMenusTakeThePointer)
     ClickAt(rows["users 10005"].Name(), true);
     EXPECT_EQ(
         "menu いつもの1に登録/140/|いつもの2に登録/141/|いつもの3に登録/142/|秘書登録する/160/",
-        pc.WaitFor("menu", menus++));
-    Key(VK_DOWN);
-    Key(VK_RETURN);
+        Menu(pc, menus++, {VK_DOWN, VK_RETURN}));
     EXPECT_EQ("add 1 10005 1", pc.WaitFor("add", 0));
     EXPECT_EQ(FavouritesItem::Write({10005}), StoredList(pc.folder.Path() + "\\Data", 1));
     rows = pc.Report();
@@ -211,19 +97,16 @@ TEST(ChartProgram, RowsArrowsAndMenusTakeThePointer)
     ClickAt(rows["users 10005"].Name(), true);
     EXPECT_EQ(
         "menu いつもの1から外す/150/c|いつもの2に登録/141/|いつもの3に登録/142/|秘書登録する/160/",
-        pc.WaitFor("menu", menus++));
-    Key(VK_ESCAPE);
+        Menu(pc, menus++, {VK_ESCAPE}));
     ClickAt(rows["users 10004"].Name(), true);
     EXPECT_EQ(
         "menu いつもの1に登録/140/|いつもの2に登録/141/|いつもの3に登録/142/|"
         "秘書登録を解除する/161/c",
-        pc.WaitFor("menu", menus++));
-    Key(VK_ESCAPE);
+        Menu(pc, menus++, {VK_ESCAPE}));
     ClickAt(rows["users 10002"].Name(), true);
     EXPECT_EQ(
         "menu いつもの1に登録/140/|いつもの2に登録/141/|いつもの3に登録/142/|秘書登録する/160/g",
-        pc.WaitFor("menu", menus++));
-    Key(VK_ESCAPE);
+        Menu(pc, menus++, {VK_ESCAPE}));
 
     // After an administrator logon the rows open the edit menu; after the re-logon the
     // favourites menu again.
@@ -236,15 +119,12 @@ TEST(ChartProgram, RowsArrowsAndMenusTakeThePointer)
     EXPECT_EQ(
         "menu ユーザー変更/134/|ユーザー削除/135/|-|上に移動/138/g|下に移動/139/|-|"
         "先頭に移動/147/g|最後尾に移動/148/",
-        pc.WaitFor("menu", menus++));
-    Key(VK_ESCAPE);
+        Menu(pc, menus++, {VK_ESCAPE}));
     ClickAt(rows["path 10"].Name(), true);
     EXPECT_EQ(
         "menu 部門追加/130/|部門変更/131/|部門削除/132/g|ユーザー追加/133/|-|上に移動/136/g|"
         "下に移動/137/g|-|先頭に移動/145/g|最後尾に移動/146/g",
-        pc.WaitFor("menu", menus++));
-    Key(VK_ESCAPE);
-    Sleep(200);
+        Menu(pc, menus++, {VK_ESCAPE}));
     HWND panel = nullptr;
     for (int i = 0; i < 200 && !panel; ++i, Sleep(50)) panel = FindAdminPanel(pc.mainWindow);
     ASSERT_TRUE(panel);
@@ -254,8 +134,7 @@ TEST(ChartProgram, RowsArrowsAndMenusTakeThePointer)
     ClickAt(rows["users 10001"].Name(), true);
     EXPECT_EQ(
         "menu いつもの1に登録/140/|いつもの2に登録/141/|いつもの3に登録/142/|秘書登録する/160/",
-        pc.WaitFor("menu", menus++));
-    Key(VK_ESCAPE);
+        Menu(pc, menus++, {VK_ESCAPE}));
 
     PostMessageA(pc.mainWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, pc.program.WaitForExit());
@@ -263,7 +142,7 @@ TEST(ChartProgram, RowsArrowsAndMenusTakeThePointer)
 
 TEST(ChartProgram, TheChooserOpensFromADialog)
 {
-    ChartPc pc("chart_chooser", "Data");
+    ChartPc pc("chart_chooser", ChartPc::FolderMode("Data"));
     ASSERT_TRUE(pc.chart);
     std::istringstream opened(pc.Drive(OrgChartProbe::kOpenDialog, 0, 0, "dialog"));
     std::string word;
@@ -330,7 +209,7 @@ TEST(ChartProgram, TheChooserOpensFromADialog)
 // procedure, none global, and each behaves as its module's.
 TEST(ChartProgram, ThreeModulesEachMakeTheirOwnSelectorWidgets)
 {
-    ChartPc pc("chart_modules", "Data", true);
+    ChartPc pc("chart_modules", ChartPc::FolderMode("Data"), ChartTestOrg::kPassword, true);
     ASSERT_TRUE(pc.chart);
     HWND probe = FindChildOfClass(pc.mainWindow, SelectorProbe::kClassName);
     ASSERT_TRUE(probe);
@@ -385,7 +264,7 @@ TEST(ChartProgram, ThreeModulesEachMakeTheirOwnSelectorWidgets)
 // first drops out of the list at the other's next start, which stores the list without him.
 TEST(ChartProgram, FavouritesFollowTheUserToHisOtherPc)
 {
-    ChartPc a("chart_favourites_a", "Data");
+    ChartPc a("chart_favourites_a", ChartPc::FolderMode("Data"));
     ASSERT_TRUE(a.chart);
     EXPECT_EQ("init user 10002 favourites ;;", a.WaitFor("init", 0));
     const std::string data = a.folder.Path() + "\\Data";
@@ -394,7 +273,7 @@ TEST(ChartProgram, FavouritesFollowTheUserToHisOtherPc)
     EXPECT_EQ("add 1 10001 1", a.Drive(OrgChartProbe::kAddFavourite, 1, 10001, "add 1 10001"));
     EXPECT_EQ("add 3 200 1", a.Drive(OrgChartProbe::kAddFavourite, 3, 200, "add 3"));
     {
-        ChartPc b("chart_favourites_b", data);
+        ChartPc b("chart_favourites_b", ChartPc::FolderMode(data));
         ASSERT_TRUE(b.chart);
         EXPECT_EQ("init user 10002 favourites 10005,10001;;200", b.WaitFor("init", 0));
         PostMessageA(b.mainWindow, WM_CLOSE, 0, 0);
@@ -406,7 +285,7 @@ TEST(ChartProgram, FavouritesFollowTheUserToHisOtherPc)
     ASSERT_TRUE(a.program.AnswerBox(&box));
     EXPECT_EQ("notice 127", a.WaitFor("notice", 0));
     EXPECT_EQ("deleted 10005 11", a.Drive(OrgChartProbe::kDeleteUser, 10005, 0, "deleted"));
-    ChartPc c("chart_favourites_c", data);
+    ChartPc c("chart_favourites_c", ChartPc::FolderMode(data));
     ASSERT_TRUE(c.chart);
     EXPECT_EQ("init user 10002 favourites 10001;;200", c.WaitFor("init", 0));
     EXPECT_EQ(FavouritesItem::Write({10001}), StoredList(data, 1));
