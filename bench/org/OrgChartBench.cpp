@@ -1,20 +1,24 @@
 // The organisation chart's rights over an organisation of 10,000 users answered by the host's
 // dispatcher: the rights over each user of a section of 1,000 users with and without the
 // viewer's facts kept, the subtree pick of the root, and one layout of the user list of that
-// section (1,000 users and 20 child sections) with its path. Each reports the organisation
-// commands it sends.
+// section (1,000 users and 20 child sections) with its path, and the read of a favourites list
+// of n users through the host's data service. Each reports the organisation commands it sends.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "BenchOrganisation.h"
+#include "foundation/DataRequest.h"
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileStdio.h"
 #include "host/orgselect/FakeOrganisation.h"
 #include "plugins/orgadmin/model/ChartLayout.h"
 #include "plugins/orgadmin/model/OrgLink.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
+#include "plugins/shared/favourites/FavouritesItem.h"
+#include "support/ServiceDataSender.h"
 
 namespace {
 
@@ -133,6 +137,33 @@ void BM_UserListLayout(benchmark::State& state)
     state.counters["commands"] = static_cast<double>(commands);
 }
 BENCHMARK(BM_UserListLayout)->Unit(benchmark::kMillisecond);
+
+// The viewer's list 1 holding n users, all of them in the organisation: each read looks every
+// id up once and stores nothing. Twice the ids should take twice the time.
+void BM_FavouritesRead(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    DispatchingSender sender(Organisation());
+    ServiceDataSender pc(kViewer, 1, kFolder);
+    DataServiceLink data(pc);
+    std::vector<int32_t> ids;
+    for (int i = 0; i < count; ++i) ids.push_back(10000 + i);
+    const std::vector<uint8_t> item = FavouritesItem::Write(ids);
+    DataRequest request(0, "Custom1", kViewer);
+    request.AddBlock(item.data(), static_cast<unsigned>(item.size()));
+    if (data.WriteFile(&request) != 1) state.SkipWithError("the list was not stored");
+    request.Clear();
+    OrgLink link(sender, kViewer, &data);
+    int commands = 0;
+    for (auto _ : state) {
+        const int before = sender.sent;
+        if (link.ReadFavourites(1) != 1) state.SkipWithError("the list was not read");
+        commands = sender.sent - before;
+    }
+    state.counters["entries"] = static_cast<double>(link.Favourites(1).size());
+    state.counters["commands"] = static_cast<double>(commands);
+}
+BENCHMARK(BM_FavouritesRead)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

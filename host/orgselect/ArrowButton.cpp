@@ -11,8 +11,13 @@ LRESULT Press(HWND button)
     return 0;
 }
 
-// The right and bottom edge pixels still count as a click.
 LRESULT Release(HWND button, CommandItem& item, LPARAM point)
+{
+    return Release(button, item, point, item.command);
+}
+
+// The right and bottom edge pixels still count as a click.
+LRESULT Release(HWND button, CommandItem& item, LPARAM point, int command)
 {
     if (item.id != -1 && GetCapture() == button) {
         RECT client;
@@ -20,8 +25,8 @@ LRESULT Release(HWND button, CommandItem& item, LPARAM point)
         const int x = static_cast<short>(LOWORD(point));
         const int y = static_cast<short>(HIWORD(point));
         if (x >= client.left && x <= client.right && y >= client.top && y <= client.bottom) {
-            SendMessageA(GetParent(GetParent(button)), WM_COMMAND,
-                         static_cast<WPARAM>(item.command), reinterpret_cast<LPARAM>(&item));
+            SendMessageA(GetParent(GetParent(button)), WM_COMMAND, static_cast<WPARAM>(command),
+                         reinterpret_cast<LPARAM>(&item));
         }
         ReleaseCapture();
     }

@@ -6,7 +6,8 @@
 //
 // The button is one piece of code over whichever window-object variant the module builds its
 // selector on: Window is WindowObject in the program, QuelmWindow in the messages plug-in's
-// selector (plugins/shared/selector).
+// selector (plugins/shared/selector), LunnetWindow in the organisation chart's; ItemType is
+// the row record it carries, a CommandItem or one that extends it.
 
 #include <windows.h>
 
@@ -18,8 +19,10 @@
 // What the button does, whatever its window-object variant.
 namespace ArrowButtonAction {
 LRESULT Press(HWND button);
-// Sends the command when the release lies inside the button, edges included.
+// Sends the item's command when the release lies inside the button, edges included.
 LRESULT Release(HWND button, CommandItem& item, LPARAM point);
+// The same with command as WM_COMMAND's wParam.
+LRESULT Release(HWND button, CommandItem& item, LPARAM point, int command);
 // The picture centred in a 3-D frame, sunken while the button holds the capture. A missing
 // picture is the form's fallback resource: the user selector shows the closed door even while
 // pressed, the other forms the open one.
@@ -27,7 +30,7 @@ void Paint(HWND button, HINSTANCE instance, SelectorForm form, const SelectorPic
            HBITMAP pressed, HBITMAP normal, const CommandItem& item);
 }  // namespace ArrowButtonAction
 
-template <class Window>
+template <class Window, class ItemType = CommandItem>
 class ArrowButtonOf : public Window {
 public:
     ArrowButtonOf(HINSTANCE instance, SelectorForm form, const SelectorPictures& ids)
@@ -49,7 +52,7 @@ public:
                               parent, nullptr, instance_, nullptr, nullptr, 1);
     }
 
-    CommandItem& Item() { return item_; }
+    ItemType& Item() { return item_; }
 
 protected:
     LRESULT OnCaptureChanged(HWND hwnd, UINT, WPARAM, LPARAM) override
@@ -79,7 +82,7 @@ private:
     SelectorPictures ids_;
     HBITMAP pressed_ = nullptr;
     HBITMAP normal_ = nullptr;
-    CommandItem item_;
+    ItemType item_;
 };
 
 // The program's arrow button.

@@ -3,6 +3,7 @@
 #include "host/orgselect/OrgCommandSender.h"
 #include "plugins/shared/shiftjis/ShiftJisCut.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -11,6 +12,8 @@ namespace {
 
 // The host writes up to 31 name bytes and a terminator into the buffer it is given.
 constexpr int kNameBufferSize = 32;
+// Every organisation id lies below 100000: a larger count cannot be real.
+constexpr int kMaxListCount = ORG_LAST_USER + 1;
 
 }  // namespace
 
@@ -58,6 +61,21 @@ int OrgQueryProxy::List(int code, int32_t id, int32_t* ids)
     }
     OrgCommandBlock block{id, 0, nullptr, ids};
     return sender_.Send(code, &block) != 0 ? 1 : 0;
+}
+
+int OrgQueryProxy::ListIds(int countCode, int listCode, int32_t id, std::vector<int32_t>* ids)
+{
+    ids->clear();
+    int count = 0;
+    if (Count(countCode, id, &count) != 1) return 1;
+    if (count > kMaxListCount) return 0;
+    ids->assign(static_cast<size_t>(count), -1);
+    if (List(listCode, id, ids->data()) != 1) {
+        ids->clear();
+        return 0;
+    }
+    ids->erase(std::remove(ids->begin(), ids->end(), -1), ids->end());
+    return 1;
 }
 
 int OrgQueryProxy::GetSectionUserCount(int32_t section, int* count)

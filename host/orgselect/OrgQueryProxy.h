@@ -3,6 +3,7 @@
 // cached: every call asks again.
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/RefString.h"
 #include "foundation/protocol/OrgCommandBlock.h"
@@ -89,6 +90,10 @@ public:
     // then the list into an array of that size.
     int Count(int code, int32_t id, int* count);
     int List(int code, int32_t id, int32_t* ids);
+    // Both at once: 1 with the ids (none when the count is 0 or not given); 0 when the count
+    // is beyond any organisation or the list is refused. Places the host left unwritten are
+    // dropped.
+    int ListIds(int countCode, int listCode, int32_t id, std::vector<int32_t>* ids);
 
 private:
     int SendLink(int code, int32_t parent, int32_t child);

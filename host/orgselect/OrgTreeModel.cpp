@@ -92,6 +92,22 @@ void OrgTreeModel::SetSelection(int count, const int32_t* ids)
     selection_.Assign(ids, count);
 }
 
+int OrgTreeModel::TakeSelectEntries(const SelectEntriesBlock* block, int visible, bool* received,
+                                    int* applied)
+{
+    *applied = 0;
+    const int mode = block != nullptr ? block->mode : -1;
+    if (!visible && *received) {
+        return mode;
+    }
+    *received = true;
+    *applied = 1;
+    const int count = block != nullptr ? std::min(std::max(block->count, 0), kMaxListCount) : 0;
+    // The ids follow the block.
+    SetSelection(count, block != nullptr ? reinterpret_cast<const int32_t*>(block + 1) : nullptr);
+    return mode;
+}
+
 void OrgTreeModel::AddSelection(int32_t id)
 {
     selection_.Append(id);
@@ -106,6 +122,50 @@ int OrgTreeModel::IsSelected(int32_t id, int* index) const
         *index = selection_.IndexOf(id);
     }
     return 1;
+}
+
+void OrgTreeModel::DeselectSubtree(int32_t id)
+{
+    std::vector<int32_t> below;
+    std::vector<int32_t> sections;
+    if (IsSection(id) == 1) {
+        query_.ListIds(ORG_COUNT_SUBTREE_USERS, ORG_GET_SUBTREE_USERS, id, &below);
+        query_.ListIds(ORG_COUNT_SUBTREE_SECTIONS, ORG_GET_SUBTREE_SECTIONS, id, &sections);
+    }
+    below.insert(below.end(), sections.begin(), sections.end());
+    below.push_back(id);
+    std::sort(below.begin(), below.end());
+    selection_.RemoveIf([&below](int32_t selected) {
+        return std::binary_search(below.begin(), below.end(), selected);
+    });
+}
+
+// The walk up is Ancestors', so it ends on a looping parent chain too.
+void OrgTreeModel::DeselectInside(int32_t id)
+{
+    const std::vector<int32_t> ancestors = Ancestors(id);
+    size_t top = 0;
+    while (top < ancestors.size() && !selection_.Contains(ancestors[top])) {
+        ++top;
+    }
+    if (top == ancestors.size()) {
+        return;
+    }
+    selection_.RemoveAll(ancestors[top]);
+    for (size_t level = top + 1; level-- > 0;) {
+        const int32_t branch = level == 0 ? id : ancestors[level - 1];
+        std::vector<int32_t> members;
+        std::vector<int32_t> children;
+        query_.ListIds(ORG_COUNT_SECTION_USERS, ORG_GET_SECTION_USERS, ancestors[level], &members);
+        query_.ListIds(ORG_COUNT_CHILD_SECTIONS, ORG_GET_CHILD_SECTIONS, ancestors[level],
+                       &children);
+        members.insert(members.end(), children.begin(), children.end());
+        for (int32_t member : members) {
+            if (member != branch) {
+                selection_.Append(member);
+            }
+        }
+    }
 }
 
 std::vector<int32_t> OrgTreeModel::Ancestors(int32_t id)

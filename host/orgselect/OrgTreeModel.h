@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/RefString.h"
+#include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/orgselect/OrgQueryProxy.h"
 #include "host/orgselect/SelectionList.h"
 #include "host/orgselect/SelectorForm.h"
@@ -71,10 +72,23 @@ public:
 
     // count 0 or a null array empties the selection.
     void SetSelection(int count, const int32_t* ids);
+    // UM_SELECT_ENTRIES as a selector takes it: the answer is the block's selection mode (-1
+    // without a block). The selection becomes the block's ids (none without a block) unless the
+    // selector is hidden and had its selection set before; *received records that it was set
+    // once (a flag of the module's), *applied that it was set now.
+    int TakeSelectEntries(const SelectEntriesBlock* block, int visible, bool* received,
+                          int* applied);
     void AddSelection(int32_t id);
     // 1 and the index when the id is selected, else 0.
     int IsSelected(int32_t id, int* index) const;
     int IsSection(int32_t id) { return query_.IsSection(id); }
+    // The section picker's multiple pick. DeselectSubtree takes the id and every user and
+    // section below it out of the selection. DeselectInside deselects an id that a selected
+    // section above it stands for: the nearest such section leaves the selection, and each
+    // level from it down to the id's parent is selected by its users and child sections, but
+    // for the branch that leads to the id. Nothing happens when no section above is selected.
+    void DeselectSubtree(int32_t id);
+    void DeselectInside(int32_t id);
     // The root is at depth 1, each parent step adds 1; -1 when a step fails.
     int GetDepth(int32_t section);
     // The parent, grandparent and so on up to the root, nearest first. The walk ends early at

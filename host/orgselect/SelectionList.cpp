@@ -1,5 +1,8 @@
 #include "host/orgselect/SelectionList.h"
 
+#include <algorithm>
+#include <iterator>
+
 void SelectionList::Assign(const int32_t* ids, int count)
 {
     Clear();
@@ -96,6 +99,27 @@ void SelectionList::RemoveIf(const std::function<bool(int32_t)>& remove)
         // Every place of the id goes at once, later ones included.
         RemoveAll(id);
         at = order_.upper_bound(place);
+    }
+}
+
+void SelectionList::RemoveIfWithin(int first, int last, const std::function<bool(int32_t)>& remove)
+{
+    auto at = order_.begin();
+    for (int index = 0; index < first && at != order_.end(); ++index) {
+        ++at;
+    }
+    for (int index = std::max(first, 0); index < last && at != order_.end(); ++index) {
+        const auto current = at++;
+        if (remove(current->second)) {
+            Erase(current->first);
+        }
+    }
+}
+
+void SelectionList::Truncate(int count)
+{
+    while (Count() > std::max(count, 0)) {
+        Erase(std::prev(order_.end())->first);
     }
 }
 

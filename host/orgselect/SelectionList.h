@@ -27,6 +27,11 @@ public:
     void RemoveAll(int32_t id);
     // Removes every id for which remove answers true.
     void RemoveIf(const std::function<bool(int32_t)>& remove);
+    // Among the entries at places first to last - 1 in picking order, removes each one whose
+    // id remove answers true for; the same id elsewhere stays.
+    void RemoveIfWithin(int first, int last, const std::function<bool(int32_t)>& remove);
+    // Drops the entries picked after the first count.
+    void Truncate(int count);
 
     // The ids in picking order.
     const std::vector<int32_t>& Ids() const;

@@ -24,6 +24,16 @@
 
 class OrgCommandSender;
 
+// A row's ids and name on its two buttons, its open mark on the row button.
+inline void BindRow(CommandItem& button, CommandItem& arrow, const RowPlacement& row)
+{
+    button.id = row.id;
+    button.name = row.name;
+    button.current = row.current;
+    arrow.id = row.id;
+    arrow.name = row.name;
+}
+
 template <class Window, class Row, class Arrow>
 class SelectorPaneOf : public Window {
 public:
@@ -73,8 +83,10 @@ public:
     }
 
     // Binds, places and shows the rows the model laid out, as many as the pane has; hides the
-    // rest. Both buttons of a row carry its id; the row button its name.
-    void PlaceRows(const std::vector<RowPlacement>& rows)
+    // rest. Both buttons of a row carry its id; the row button its name. Placement is
+    // RowPlacement or a form's row that extends it, bound by that form's BindRow.
+    template <class Placement>
+    void PlaceRows(const std::vector<Placement>& rows)
     {
         const int placed = std::min(static_cast<int>(rows.size()), RowCount());
         for (int i = 0; i < placed; ++i) {
@@ -141,15 +153,10 @@ private:
         return 1;
     }
 
-    void PlaceRow(int index, const RowPlacement& row)
+    template <class Placement>
+    void PlaceRow(int index, const Placement& row)
     {
-        CommandItem& button = rows_[index]->Item();
-        CommandItem& arrow = arrows_[index]->Item();
-        button.id = row.id;
-        button.name = row.name;
-        button.current = row.current;
-        arrow.id = row.id;
-        arrow.name = row.name;
+        BindRow(rows_[index]->Item(), arrows_[index]->Item(), row);
         const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW;
         SetWindowPos(rows_[index]->GetHwnd(), nullptr, 0, row.y, row.buttonWidth, kRowHeight,
                      flags);
@@ -203,7 +210,8 @@ public:
 
     // Shows the rows the model laid out, and the scroll bar where they do not all fit; hides
     // the pane when the model shows none.
-    void PlaceList(const UserPanePlacement& pane)
+    template <class Placement>
+    void PlaceList(const PanePlacement<Placement>& pane)
     {
         if (!pane.shown) {
             ShowWindow(this->GetHwnd(), SW_HIDE);

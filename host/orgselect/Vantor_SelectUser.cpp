@@ -7,6 +7,7 @@
 #include "host/orgselect/OrgTreeModel.h"
 #include "host/orgselect/OrgWindowSender.h"
 #include "host/orgselect/SelectorPane.h"
+#include "host/orgselect/SelectorPanes.h"
 #include "host/orgselect/SelectorResources.h"
 
 namespace {
@@ -24,7 +25,6 @@ bool& SelectionReceived(SelectorForm form)
 const DWORD kBesideAnchorStyle = 0x10CC0000;  // visible, caption, system menu, sizing frame
 const DWORD kPopupStyle = 0x90C40000;         // popup, visible, caption, sizing frame
 const COLORREF kBackground = RGB(255, 191, 225);
-const int kMaxSelectionCount = 100000;
 
 RECT ClientRect(HWND window)
 {
@@ -64,6 +64,7 @@ Vantor_SelectUser::~Vantor_SelectUser()
     if (g_current == this) {
         g_current = nullptr;
     }
+    panes_.reset();
     delete userPane_;
     userPane_ = nullptr;
     delete sectionPane_;
@@ -146,108 +147,44 @@ LRESULT Vantor_SelectUser::OnCreate(HWND hwnd, UINT, WPARAM, LPARAM)
         return -1;
     }
     model_ = std::make_unique<OrgTreeModel>(*sender_, form_);
+    panes_ = std::make_unique<SelectorPanesOf<SectionWnd, UserWnd>>(hwnd, *model_, *sectionPane_,
+                                                                    *userPane_);
     ShowSection(ORG_ROOT_SECTION, 1);
     return 0;
 }
 
 void Vantor_SelectUser::ShowSection(int section, int marks)
 {
-    if (!model_) {
-        return;
+    if (panes_) {
+        panes_->ShowSection(section, marks);
     }
-    model_->BuildPath(section);
-    SizeSectionPane();
-    LayoutSectionPane();
-    model_->LoadEntries(section);
-    SizeUserPane();
-    const RECT client = ClientRect(GetHwnd());
-    userPane_->Scroll().Set(
-        model_->ResetScroll(0, client.bottom, ClientRect(sectionPane_->GetHwnd()).bottom));
-    LayoutUserPane();
-    if (marks) {
-        RefreshMarks();
-    }
-    InvalidateRows();
 }
 
 void Vantor_SelectUser::Relayout()
 {
-    if (!model_) {
-        return;
+    if (panes_) {
+        panes_->Relayout();
     }
-    SizeSectionPane();
-    LayoutSectionPane();
-    SizeUserPane();
-    userPane_->Scroll().Set(
-        model_->ClampScroll(userPane_->Scroll().State(), ClientRect(userPane_->GetHwnd()).bottom));
-    LayoutUserPane();
-    RefreshMarks();
 }
 
 void Vantor_SelectUser::OnScrolled()
 {
-    LayoutUserPane();
-    RefreshMarks();
-}
-
-void Vantor_SelectUser::SizeSectionPane()
-{
-    const RECT client = ClientRect(GetHwnd());
-    const int rows = static_cast<int>(model_->Path().size());
-    MoveWindow(sectionPane_->GetHwnd(), 0, 0, client.right, model_->SectionPaneHeight(), FALSE);
-    sectionPane_->AddRows(rows);
-}
-
-void Vantor_SelectUser::LayoutSectionPane()
-{
-    sectionPane_->PlaceRows(model_->LayoutSectionRows(ClientRect(sectionPane_->GetHwnd()).right));
-}
-
-void Vantor_SelectUser::SizeUserPane()
-{
-    const RECT client = ClientRect(GetHwnd());
-    const int top = model_->SectionPaneHeight();
-    const int height = model_->UserPaneHeight(top, client.bottom);
-    MoveWindow(userPane_->GetHwnd(), 0, top, client.right, height, FALSE);
-    userPane_->AddRows(ClientRect(userPane_->GetHwnd()).bottom / OrgTreeModel::kRowHeight);
-}
-
-void Vantor_SelectUser::LayoutUserPane()
-{
-    const RECT client = ClientRect(GetHwnd());
-    RECT sectionRect;
-    GetWindowRect(sectionPane_->GetHwnd(), &sectionRect);
-    userPane_->PlaceList(model_->LayoutUserRows(userPane_->Scroll().State(), client.right,
-                                                client.bottom, Height(sectionRect)));
+    if (panes_) {
+        panes_->OnScrolled();
+    }
 }
 
 void Vantor_SelectUser::RefreshMarks()
 {
-    if (!model_) {
-        return;
+    if (panes_) {
+        panes_->RefreshMarks();
     }
-    const int userRows =
-        std::min(userPane_->RowCount(), static_cast<int>(model_->Entries().size()));
-    std::vector<int32_t> rowIds;
-    for (int i = 0; i < userRows; ++i) {
-        rowIds.push_back(userPane_->RowButton(i).Item().id);
-    }
-    const RowMarks marks = model_->ComputeMarks(rowIds);
-    // The section picker's model marks nothing: its rows keep their pressed flags.
-    if (marks.sectionRows.empty()) {
-        return;
-    }
-    sectionPane_->SetMarks(marks.sectionRows);
-    userPane_->SetMarks(marks.userRows);
 }
 
 void Vantor_SelectUser::InvalidateRows()
 {
-    if (sectionPane_ != nullptr) {
-        sectionPane_->InvalidateRows();
-    }
-    if (userPane_ != nullptr) {
-        userPane_->InvalidateRows();
+    if (panes_) {
+        panes_->InvalidateRows();
     }
 }
 
@@ -296,22 +233,17 @@ void Vantor_SelectUser::ApplySelectionMode(int32_t id)
 LRESULT Vantor_SelectUser::OnSelectEntries(HWND hwnd, UINT, WPARAM, LPARAM lParam)
 {
     const SelectEntriesBlock* block = reinterpret_cast<const SelectEntriesBlock*>(lParam);
-    selectionMode_ = block != nullptr ? block->mode : -1;
-    bool& received = SelectionReceived(form_);
-    if (!IsWindowVisible(hwnd) && received) {
-        return 1;
-    }
-    received = true;
     if (!model_) {
+        selectionMode_ = block != nullptr ? block->mode : -1;
         return 1;
     }
-    const int count =
-        block != nullptr ? std::min(std::max(block->count, 0), kMaxSelectionCount) : 0;
-    // The ids follow the block.
-    model_->SetSelection(count,
-                         block != nullptr ? reinterpret_cast<const int32_t*>(block + 1) : nullptr);
-    RefreshMarks();
-    InvalidateRows();
+    int applied = 0;
+    selectionMode_ = model_->TakeSelectEntries(block, IsWindowVisible(hwnd) ? 1 : 0,
+                                               &SelectionReceived(form_), &applied);
+    if (applied) {
+        RefreshMarks();
+        InvalidateRows();
+    }
     return 1;
 }
 

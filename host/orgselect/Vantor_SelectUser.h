@@ -19,6 +19,8 @@ class OrgCommandSender;
 class OrgTreeModel;
 class SectionWnd;
 class UserWnd;
+template <class SectionPane, class UserPane>
+class SelectorPanesOf;
 
 class Vantor_SelectUser : public WindowObject {
 public:
@@ -82,10 +84,6 @@ protected:
     LRESULT OnClose(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void SizeSectionPane();
-    void LayoutSectionPane();
-    void SizeUserPane();
-    void LayoutUserPane();
     void InvalidateRows();
     RECT AnchorRect() const;
 
@@ -102,4 +100,5 @@ private:
     std::unique_ptr<OrgTreeModel> model_;
     SectionWnd* sectionPane_ = nullptr;
     UserWnd* userPane_ = nullptr;
+    std::unique_ptr<SelectorPanesOf<SectionWnd, UserWnd>> panes_;
 };

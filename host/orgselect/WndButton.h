@@ -6,7 +6,9 @@
 // selector) derive from it and press and release in a way of their own.
 //
 // One piece of code over whichever window-object variant the module builds its selector on:
-// Window is WindowObject in the program, QuelmWindow in the messages plug-in's selector.
+// Window is WindowObject in the program, QuelmWindow in the messages plug-in's selector,
+// LunnetWindow in the organisation chart's; ItemType is the row record it carries, a
+// CommandItem or one that extends it.
 
 #include <windows.h>
 
@@ -45,7 +47,7 @@ void Paint(HWND button, HINSTANCE instance, const Pictures& pictures, OrgCommand
 int IsSection(OrgCommandSender* sender, int32_t id);
 }  // namespace WndButtonAction
 
-template <class Window>
+template <class Window, class ItemType = CommandItem>
 class WndButtonOf : public Window {
 public:
     // sender: where the button asks whether its entry is a section; null where its entries
@@ -76,7 +78,7 @@ public:
                               nullptr, instance_, nullptr, &cls, 1);
     }
 
-    CommandItem& Item() { return item_; }
+    ItemType& Item() { return item_; }
 
 protected:
     LRESULT OnPaint(HWND hwnd, UINT, WPARAM, LPARAM) override
@@ -101,7 +103,7 @@ protected:
     OrgCommandSender* sender_;
     SelectorForm form_;
     WndButtonAction::Pictures pictures_;
-    CommandItem item_;
+    ItemType item_;
 
 private:
     UINT classStyle_;

@@ -10,14 +10,6 @@ namespace {
 const int kRow = ChartLayout::kRowHeight;
 const int kArrow = ChartLayout::kArrowWidth;
 
-// All the rows when they end above the bottom, else the whole rows that fit (none below it).
-int FittingHeight(int y, int rows, int bottom)
-{
-    const int height = rows * kRow;
-    if (y + height < bottom) return height;
-    return std::max(bottom - y, 0) / kRow * kRow;
-}
-
 }  // namespace
 
 ChartPlaces ChartLayout::PlacePanes(const ChartArea& area, const ChartEntryCounts& counts)
@@ -27,12 +19,12 @@ ChartPlaces ChartLayout::PlacePanes(const ChartArea& area, const ChartEntryCount
     int y = area.top;
     places.strip = {area.left, y, width, counts.strip * kRow, counts.strip};
     y += counts.strip * kRow;
-    const int favourites = FittingHeight(y, counts.favourites, area.bottom);
+    const int favourites = OrgTreeModel::FittingHeight(y, counts.favourites, area.bottom);
     places.favourites = {area.left, y, width, favourites, counts.favourites};
     y += counts.favourites * kRow;
     places.path = {area.left, y, width, counts.path * kRow, counts.path};
     y += counts.path * kRow;
-    const int users = FittingHeight(y, counts.users, area.bottom);
+    const int users = OrgTreeModel::FittingHeight(y, counts.users, area.bottom);
     places.users = {area.left, y, width, users, users / kRow};
     return places;
 }
@@ -55,19 +47,14 @@ int ChartLayout::UserListRoom(const ChartArea& area, const ChartEntryCounts& cou
 
 ScrollState ChartLayout::RebuildScroll(int entries, int room)
 {
-    return ResizeScroll(entries, room, 0);
+    return ListScroll(entries, room, kRow, 0);
 }
 
 ScrollState ChartLayout::ResizeScroll(int entries, int room, int position)
 {
-    ScrollState state;
-    state.maximum = entries - 1;
-    state.page = std::max(room, 0) / kRow;
-    state.position = std::max(position, 0);
-    if (entries < state.page + state.position) {
-        state.position = std::max(entries - state.page, 0);
-    }
-    return state;
+    ScrollState kept;
+    kept.position = std::max(position, 0);
+    return KeepLastPageFull(kept, entries, room, kRow);
 }
 
 RefString ChartRowLayout::ListText(int32_t id)

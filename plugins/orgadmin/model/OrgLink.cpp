@@ -34,7 +34,10 @@ struct OrgLink::SubtreeWalk {
     std::vector<std::pair<size_t, size_t>> cleared;
 };
 
-OrgLink::OrgLink(OrgCommandSender& sender, int32_t viewer) : tree_(sender), viewer_(viewer) {}
+OrgLink::OrgLink(OrgCommandSender& sender, int32_t viewer, DataServiceLink* data)
+    : tree_(sender), viewer_(viewer), data_(data)
+{
+}
 
 int OrgLink::ReadViewer()
 {
@@ -84,7 +87,7 @@ const std::unordered_set<int32_t>& OrgLink::Served()
 {
     if (scopes_ > 0 && servedKept_) return served_;
     std::vector<int32_t> ids;
-    ListOf(ORG_COUNT_LINK_PARENTS, ORG_GET_LINK_PARENTS, viewer_, &ids);
+    Query().ListIds(ORG_COUNT_LINK_PARENTS, ORG_GET_LINK_PARENTS, viewer_, &ids);
     served_.clear();
     served_.insert(ids.begin(), ids.end());
     servedKept_ = scopes_ > 0;
@@ -132,7 +135,7 @@ int OrgLink::GetSectionRights(int32_t section)
 {
     RightsScope scope(*this);
     std::vector<int32_t> users;
-    ListOf(ORG_COUNT_SUBTREE_USERS, ORG_GET_SUBTREE_USERS, section, &users);
+    Query().ListIds(ORG_COUNT_SUBTREE_USERS, ORG_GET_SUBTREE_USERS, section, &users);
     int rights = kFull;
     for (int32_t user : users) {
         const int userRights = GetPermission(user);
@@ -146,7 +149,7 @@ int OrgLink::GetSubtreeRights(int32_t id)
 {
     RightsScope scope(*this);
     if (!IsSectionId(id)) return GetPermission(id) != kNoRights ? kFull : kRead;
-    const size_t before = selection_.size();
+    const int before = selection_.Count();
     SubtreeWalk walk;
     walk.passed.insert(id);
     const int rights = SectionSubtreeRights(id, walk, 1);
@@ -165,18 +168,18 @@ int OrgLink::GetSubtreeRights(int32_t id)
 // own additions out by cutting the selection back to where it started.
 int OrgLink::SectionSubtreeRights(int32_t section, SubtreeWalk& walk, int level)
 {
-    const size_t mark = selection_.size();
+    const int mark = selection_.Count();
     const size_t first = walk.members.size();
     int rights = 0;
     std::vector<int32_t> ids;
-    ListOf(ORG_COUNT_SECTION_USERS, ORG_GET_SECTION_USERS, section, &ids);
+    Query().ListIds(ORG_COUNT_SECTION_USERS, ORG_GET_SECTION_USERS, section, &ids);
     for (int32_t user : ids) {
         const int userRights = GetPermission(user) != kNoRights ? kFull : kRead;
         if (userRights == kFull) AddToSelection(user);
         walk.members.push_back(user);
         rights = Combine(rights, userRights);
     }
-    ListOf(ORG_COUNT_CHILD_SECTIONS, ORG_GET_CHILD_SECTIONS, section, &ids);
+    Query().ListIds(ORG_COUNT_CHILD_SECTIONS, ORG_GET_CHILD_SECTIONS, section, &ids);
     for (int32_t child : ids) {
         // A section met again (a loop) or below the bound is left out, as if not listed.
         if (level >= kMaxWalk || !walk.passed.insert(child).second) continue;
@@ -187,7 +190,7 @@ int OrgLink::SectionSubtreeRights(int32_t section, SubtreeWalk& walk, int level)
     }
     if (rights == 0) rights = kFull;
     if (rights == kFull) {
-        Truncate(mark);
+        selection_.Truncate(mark);
         // Ranges of sections below this one lie inside its range.
         while (!walk.cleared.empty() && walk.cleared.back().first >= first) walk.cleared.pop_back();
         walk.cleared.emplace_back(first, walk.members.size());
@@ -250,7 +253,8 @@ int OrgLink::SubtreeHeight(int32_t section)
 int OrgLink::HeightBelow(int32_t section, std::unordered_set<int32_t>& passed, int level)
 {
     std::vector<int32_t> children;
-    if (ListOf(ORG_COUNT_CHILD_SECTIONS, ORG_GET_CHILD_SECTIONS, section, &children) != 1) {
+    if (Query().ListIds(ORG_COUNT_CHILD_SECTIONS, ORG_GET_CHILD_SECTIONS, section, &children) !=
+        1) {
         return -1;
     }
     int height = 0;
@@ -277,86 +281,31 @@ int OrgLink::CanAddSectionUnder(int32_t parent)
     return depth >= 1 && depth < kMaxDepth ? 1 : 0;
 }
 
-// 1 with the ids (none when the count is 0 or not given); 0 when the count is beyond any
-// organisation or the list is refused. Places the host left unwritten are dropped.
-int OrgLink::ListOf(int countCode, int listCode, int32_t id, std::vector<int32_t>* ids)
-{
-    ids->clear();
-    int count = 0;
-    if (Query().Count(countCode, id, &count) != 1) return 1;
-    if (count > kMaxListCount) return 0;
-    ids->assign(static_cast<size_t>(count), -1);
-    if (Query().List(listCode, id, ids->data()) != 1) {
-        ids->clear();
-        return 0;
-    }
-    ids->erase(std::remove(ids->begin(), ids->end(), -1), ids->end());
-    return 1;
-}
-
-std::vector<int32_t> OrgLink::Ancestors(int32_t id)
-{
-    std::vector<int32_t> ancestors;
-    std::unordered_set<int32_t> passed{id};
-    int32_t current = id;
-    while (static_cast<int>(ancestors.size()) < kMaxWalk) {
-        const int32_t parent = GetParent(current);
-        if (parent == -1 || !passed.insert(parent).second) break;
-        ancestors.push_back(parent);
-        current = parent;
-    }
-    return ancestors;
-}
-
 int OrgLink::FindListedId(int32_t id, int* index) const
 {
-    if (selectedCounts_.count(id) == 0) return 0;
-    if (index != nullptr) {
-        *index = static_cast<int>(std::find(selection_.begin(), selection_.end(), id) -
-                                  selection_.begin());
-    }
+    if (!selection_.Contains(id)) return 0;
+    if (index != nullptr) *index = selection_.IndexOf(id);
     return 1;
 }
 
 void OrgLink::AddToSelection(int32_t id)
 {
-    selection_.push_back(id);
-    ++selectedCounts_[id];
+    selection_.Append(id);
 }
 
 void OrgLink::RemoveFromSelection(int32_t id)
 {
-    if (selectedCounts_.erase(id) == 0) return;
-    selection_.erase(std::remove(selection_.begin(), selection_.end(), id), selection_.end());
+    selection_.RemoveAll(id);
 }
 
 void OrgLink::ClearSelection()
 {
-    selection_.clear();
-    selectedCounts_.clear();
+    selection_.Clear();
 }
 
-void OrgLink::RemoveIf(const std::unordered_set<int32_t>& ids, size_t from, size_t to)
+void OrgLink::RemoveIf(const std::unordered_set<int32_t>& ids, int from, int to)
 {
-    size_t kept = from;
-    for (size_t i = from; i < selection_.size(); ++i) {
-        const int32_t id = selection_[i];
-        if (i < to && ids.count(id) != 0) {
-            if (--selectedCounts_[id] == 0) selectedCounts_.erase(id);
-            continue;
-        }
-        selection_[kept++] = id;
-    }
-    selection_.resize(kept);
-}
-
-void OrgLink::Truncate(size_t size)
-{
-    while (selection_.size() > size) {
-        const int32_t id = selection_.back();
-        selection_.pop_back();
-        if (--selectedCounts_[id] == 0) selectedCounts_.erase(id);
-    }
+    selection_.RemoveIfWithin(from, to, [&ids](int32_t id) { return ids.count(id) != 0; });
 }
 
 void OrgLink::SetSelection(int count, const int32_t* ids)
@@ -387,21 +336,34 @@ void OrgLink::SetSelection(int count, const int32_t* ids)
 
 void OrgLink::RemoveSubtreeFromSelection(int32_t section)
 {
-    if (!IsSectionId(section) || selection_.empty()) return;
+    if (!IsSectionId(section) || selection_.Count() == 0) return;
     std::vector<int32_t> ids;
-    ListOf(ORG_COUNT_SUBTREE_USERS, ORG_GET_SUBTREE_USERS, section, &ids);
+    Query().ListIds(ORG_COUNT_SUBTREE_USERS, ORG_GET_SUBTREE_USERS, section, &ids);
     std::unordered_set<int32_t> below(ids.begin(), ids.end());
-    ListOf(ORG_COUNT_SUBTREE_SECTIONS, ORG_GET_SUBTREE_SECTIONS, section, &ids);
+    Query().ListIds(ORG_COUNT_SUBTREE_SECTIONS, ORG_GET_SUBTREE_SECTIONS, section, &ids);
     below.insert(ids.begin(), ids.end());
-    RemoveIf(below, 0, selection_.size());
+    RemoveIf(below, 0, selection_.Count());
 }
 
 int32_t OrgLink::FindSelectedAncestor(int32_t id)
 {
-    if (selection_.empty()) return 0;
+    if (selection_.Count() == 0) return 0;
     if (FindListedId(id, nullptr) == 1) return id;
-    for (int32_t ancestor : Ancestors(id)) {
+    for (int32_t ancestor : tree_.Ancestors(id)) {
         if (FindListedId(ancestor, nullptr) == 1) return ancestor;
+    }
+    return 0;
+}
+
+int OrgLink::HasSelectedBelow(int32_t section)
+{
+    if (!IsSectionId(section) || selection_.Count() == 0) return 0;
+    std::vector<int32_t> ids;
+    for (int code : {ORG_COUNT_SUBTREE_USERS, ORG_COUNT_SUBTREE_SECTIONS}) {
+        Query().ListIds(code, code + 1, section, &ids);
+        for (int32_t id : ids) {
+            if (selection_.Contains(id)) return 1;
+        }
     }
     return 0;
 }
@@ -419,12 +381,12 @@ void OrgLink::SetWholeList(int list, int flag)
 void OrgLink::DropWholeLists(int32_t id, const FavouriteMembers& lists)
 {
     std::unordered_set<int32_t> related{id};
-    for (int32_t ancestor : Ancestors(id)) related.insert(ancestor);
+    for (int32_t ancestor : tree_.Ancestors(id)) related.insert(ancestor);
     if (IsSectionId(id)) {
         std::vector<int32_t> ids;
-        ListOf(ORG_COUNT_SUBTREE_USERS, ORG_GET_SUBTREE_USERS, id, &ids);
+        Query().ListIds(ORG_COUNT_SUBTREE_USERS, ORG_GET_SUBTREE_USERS, id, &ids);
         related.insert(ids.begin(), ids.end());
-        ListOf(ORG_COUNT_SUBTREE_SECTIONS, ORG_GET_SUBTREE_SECTIONS, id, &ids);
+        Query().ListIds(ORG_COUNT_SUBTREE_SECTIONS, ORG_GET_SUBTREE_SECTIONS, id, &ids);
         related.insert(ids.begin(), ids.end());
     }
     for (int list = 1; list <= kListCount; ++list) {
@@ -436,6 +398,84 @@ void OrgLink::DropWholeLists(int32_t id, const FavouriteMembers& lists)
         wholeLists_[list - 1] = 0;
         RemoveFromSelection(kFirstList + list - 1);
     }
+}
+
+namespace {
+
+bool IsListNumber(int list)
+{
+    return list >= 1 && list <= kListCount;
+}
+
+int32_t ListIdOf(int list)
+{
+    return kFirstList + list - 1;
+}
+
+}  // namespace
+
+// An entry stays while its record is there: a section in the tree, a user placed in one.
+int OrgLink::ReadFavourites(int list)
+{
+    if (!IsListNumber(list) || data_ == nullptr) return 0;
+    return favourites_.ReadList(*data_, viewer_, ListIdOf(list), [this](int32_t id) {
+        if (IsSectionId(id)) {
+            SectionInfo info{};
+            info.sectionId = id;
+            return Query().GetSectionInfo(&info) == 1;
+        }
+        int32_t status = 2;
+        Query().GetUserInfoStatus(id, &status);
+        return status == 0;
+    });
+}
+
+int OrgLink::WriteFavourites(int list)
+{
+    if (!IsListNumber(list) || data_ == nullptr) return 0;
+    return favourites_.WriteList(*data_, viewer_, ListIdOf(list));
+}
+
+int OrgLink::AddFavourite(int list, int32_t id)
+{
+    if (!IsListNumber(list) || data_ == nullptr) return 0;
+    return favourites_.Add(*data_, viewer_, ListIdOf(list), id);
+}
+
+int OrgLink::RemoveFavourite(int list, int32_t id)
+{
+    if (!IsListNumber(list) || data_ == nullptr) return 0;
+    return favourites_.Remove(*data_, viewer_, ListIdOf(list), id);
+}
+
+int OrgLink::IsFavourite(int list, int32_t id) const
+{
+    return IsListNumber(list) && favourites_.FindIn(ListIdOf(list), id) != -1 ? 1 : 0;
+}
+
+const std::vector<int32_t>& OrgLink::Favourites(int list) const
+{
+    static const std::vector<int32_t> kNone;
+    return IsListNumber(list) ? favourites_.Members(ListIdOf(list)) : kNone;
+}
+
+FavouriteMembers OrgLink::AllFavourites() const
+{
+    return {&Favourites(1), &Favourites(2), &Favourites(3)};
+}
+
+std::vector<int32_t> OrgLink::BuildStrip(int mode)
+{
+    if (IsListId(mode)) return {kStripOpen, mode};
+    if (mode == kStripOpen) return {kStripOpen};
+    return {kStripClosed};
+}
+
+std::vector<int32_t> OrgLink::BuildFavouriteEntries(int mode) const
+{
+    if (IsListId(mode)) return favourites_.Members(mode);
+    if (mode == kStripOpen) return {kFirstList, kFirstList + 1, kFirstList + 2};
+    return {};
 }
 
 // The user list's rows are the shown section's own entries, so a selected row id is a selected

@@ -1,9 +1,11 @@
 #pragma once
 // The organisation chart's access object: every fact it shows comes through here, asked of the
-// host by organisation command (OrgQueryProxy). It holds what the chart decides from those
-// facts: the viewer's rights over users and sections, the selection with its favourites-list
-// bookkeeping, the section path and the user list of the shown section, and the depth rule
-// that keeps the section tree at most eight levels deep.
+// host by organisation command (OrgQueryProxy) and, for the viewer's three favourites lists,
+// by data message (DataServiceLink). It holds what the chart decides from those facts: the
+// viewer's rights over users and sections, the selection with its favourites-list
+// bookkeeping, the section path and the user list of the shown section, the depth rule that
+// keeps the section tree at most eight levels deep, and the favourites lists with the strip
+// and favourites pane entries of each mode.
 //
 // Walks through the tree never trust the organisation's shape: a walk up through parents or
 // down through child sections ends after kMaxWalk levels or at an id it passed before, as a
@@ -18,7 +20,10 @@
 #include "foundation/RefString.h"
 #include "host/orgselect/OrgQueryProxy.h"
 #include "host/orgselect/OrgTreeModel.h"
+#include "host/orgselect/SelectionList.h"
+#include "plugins/shared/favourites/FavouriteLists.h"
 
+class DataServiceLink;
 class OrgCommandSender;
 
 // The ids bound to the rows of the chart's four panes, in row order, and the selected mark of
@@ -52,19 +57,18 @@ public:
     static const int kFull = 3;
     // The strip's own row: the favourites closed and open.
     static const int32_t kStripClosed = 20;
-    static const int32_t kStripOpen = 30;
+    static const int32_t kStripOpen = ORG_FAVOURITES_ROOT;
 
     // The root or 100-9999; one of the favourites lists 31-33.
     static bool IsSectionId(int32_t id)
     {
         return id == ORG_ROOT_SECTION || (id >= ORG_FIRST_SECTION && id <= ORG_LAST_SECTION);
     }
-    static bool IsListId(int32_t id)
-    {
-        return id >= ORG_FIRST_FAVOURITES && id <= ORG_LAST_FAVOURITES;
-    }
+    static bool IsListId(int32_t id) { return FavouriteLists::IsList(id); }
 
-    OrgLink(OrgCommandSender& sender, int32_t viewer);
+    // data: where the favourites lists are read and written; without one they stay empty and
+    // every read and write gives 0.
+    OrgLink(OrgCommandSender& sender, int32_t viewer, DataServiceLink* data = nullptr);
 
     OrgQueryProxy& Query() { return tree_.Query(); }
     int32_t Viewer() const { return viewer_; }
@@ -135,7 +139,7 @@ public:
     int CanAddSectionUnder(int32_t parent);
 
     // The selection: users, whole sections and favourites lists (31-33) in the order added.
-    const std::vector<int32_t>& Selection() const { return selection_; }
+    const std::vector<int32_t>& Selection() const { return selection_.Ids(); }
     // 1 and the index of its first place when the id is selected, else 0.
     int FindListedId(int32_t id, int* index) const;
     void AddToSelection(int32_t id);
@@ -150,6 +154,8 @@ public:
     void RemoveSubtreeFromSelection(int32_t section);
     // The id itself or the nearest section above it that is selected; 0 when none.
     int32_t FindSelectedAncestor(int32_t id);
+    // 1 when a user or a section below the section is selected.
+    int HasSelectedBelow(int32_t section);
 
     // 1 while favourites list 1-3 is selected as a whole.
     int WholeList(int list) const;
@@ -157,6 +163,28 @@ public:
     // After id was deselected: each list holding id, an ancestor of it or (for a section)
     // anything below it is no longer selected whole; its list id leaves the selection.
     void DropWholeLists(int32_t id, const FavouriteMembers& lists);
+
+    // The viewer's favourites lists 1 to 3 ("Custom1" to "Custom3"). ReadFavourites replaces a
+    // list by what the host holds, without the entries whose record is gone (and writes it back
+    // without them); a list never written is written empty. 1 when the list was read; 0 for a
+    // list number outside 1-3, without a data link, or for a list never written.
+    int ReadFavourites(int list);
+    // 1 when the list was stored.
+    int WriteFavourites(int list);
+    // The id appended and the list stored; taken out again when the store fails.
+    int AddFavourite(int list, int32_t id);
+    // The id taken out and the list stored; it stays out when the store fails.
+    int RemoveFavourite(int list, int32_t id);
+    int IsFavourite(int list, int32_t id) const;
+    // The members of list 1-3 (an empty list for another number).
+    const std::vector<int32_t>& Favourites(int list) const;
+    FavouriteMembers AllFavourites() const;
+
+    // The chart's modes: 20 the strip closed, 30 open, 31-33 one list open.
+    // Strip entries: [20], [30] or [30, list]; favourites pane entries: none, the three lists,
+    // or the open list's members.
+    static std::vector<int32_t> BuildStrip(int mode);
+    std::vector<int32_t> BuildFavouriteEntries(int mode) const;
 
     // The selected mark of each row: strip rows for a selected list; favourites rows for a
     // selected id or one inside a selected section; path rows from the first selected one
@@ -166,27 +194,25 @@ public:
 private:
     struct SubtreeWalk;
 
-    // The parent, grandparent and so on, nearest first, within the walk's bounds.
-    std::vector<int32_t> Ancestors(int32_t id);
-    int ListOf(int countCode, int listCode, int32_t id, std::vector<int32_t>* ids);
     int SectionSubtreeRights(int32_t section, SubtreeWalk& walk, int level);
     int HeightBelow(int32_t section, std::unordered_set<int32_t>& passed, int level);
     int ViewerLevelNow();
     const std::unordered_set<int32_t>& Served();
     const std::unordered_set<int32_t>& Secretaries();
-    void RemoveIf(const std::unordered_set<int32_t>& ids, size_t from, size_t to);
-    void Truncate(size_t size);
+    // Takes the ids out of the selection where they stand at places from to to - 1.
+    void RemoveIf(const std::unordered_set<int32_t>& ids, int from, int to);
     int32_t ReadableSection(int32_t section);
 
     OrgTreeModel tree_;
     int32_t viewer_;
+    DataServiceLink* data_;
+    FavouriteLists favourites_;
     int viewerLevel_ = OrgQueryProxy::kHighestLevel;
     uint8_t matrix_[OrgQueryProxy::kMatrixSize] = {};
     int editFlag_ = 0;
     int wholeLists_[3] = {};
 
-    std::vector<int32_t> selection_;
-    std::unordered_map<int32_t, int> selectedCounts_;
+    SelectionList selection_;
 
     // What an open RightsScope keeps; loaded on first use.
     int scopes_ = 0;

@@ -161,6 +161,61 @@ TEST(OrgTreeModel, SelectionKeepsOrderAndIndex)
     EXPECT_TRUE(model.Selection().empty());
 }
 
+// The section picker's multiple pick over the fixture organisation (101 holds 102 with 10003
+// and 103 with 10004), and the ranged removals the organisation chart's picks use.
+TEST_F(DispatchedOrganisation, PickerDeselectsSubtreesAndInsideSelectedSections)
+{
+    const struct {
+        const char* what;
+        Ids selected;
+        int32_t id;
+        bool inside;
+        Ids left;
+    } cases[] = {
+        {"a subtree", {10000, 102, 10003, 101, 10004, 103}, 101, false, {10000}},
+        {"a user alone", {10003, 10004}, 10003, false, {10004}},
+        {"one level", {100, 10004}, 10001, true, {10004, 10000, 10002}},
+        {"two levels", {10}, 10003, true, {100, 103}},
+        {"the nearest section", {10, 101}, 10004, true, {10, 102}},
+        {"nothing above", {10000}, 10003, true, {10000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrgTreeModel model(sender_, SelectorForm::kSectionPicker);
+        model.SetSelection(static_cast<int>(c.selected.size()), c.selected.data());
+        if (c.inside) {
+            model.DeselectInside(c.id);
+        } else {
+            model.DeselectSubtree(c.id);
+        }
+        EXPECT_EQ(c.left, model.Selection());
+    }
+
+    SelectionList list;
+    for (int32_t id : {1, 2, 3, 2, 4, 2}) list.Append(id);
+    list.RemoveIfWithin(1, 4, [](int32_t id) { return id == 2 || id == 3; });
+    EXPECT_EQ(Ids({1, 4, 2}), list.Ids());
+    EXPECT_EQ(2, list.IndexOf(2));
+    list.Truncate(1);
+    EXPECT_EQ(Ids({1}), list.Ids());
+    EXPECT_FALSE(list.Contains(2));
+    list.Truncate(-1);
+    EXPECT_EQ(0, list.Count());
+}
+
+// A looping parent chain ends the walk up as a missing parent would.
+TEST(OrgTreeModel, DeselectInsideEndsOnALoopingChain)
+{
+    TableSender org;
+    org.parents = {{10001, 500}, {500, 501}, {501, 500}};
+    org.users[500] = {10001, 10002};
+    OrgTreeModel model(org, SelectorForm::kSectionPicker);
+    const int32_t selected[] = {500};
+    model.SetSelection(1, selected);
+    model.DeselectInside(10001);
+    EXPECT_EQ(Ids({10002}), model.Selection());
+}
+
 class ModelLayout : public ::testing::Test {
 protected:
     void SetUp() override

@@ -13,6 +13,7 @@
 #include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/TimeScale.h"
 #include "plugins/shared/usersettings/UserSettings.h"
+#include "support/PointerInput.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>
@@ -129,33 +130,6 @@ int32_t StartOf(Folder& folder, int32_t user, const char* text, int* count = nul
 void Pump(DWORD milliseconds)
 {
     Sleep(milliseconds);
-}
-
-void MouseTo(POINT screen)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>(screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
-    input.mi.dy = static_cast<LONG>(screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
-}
-
-void Mouse(DWORD flags)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
-
-void Key(WORD key)
-{
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof inputs[0]);
 }
 
 // Alt held while key is pressed, as a user types it.

@@ -1,0 +1,126 @@
+#pragma once
+// The fixed sequences by which a selector window shows its two panes: the path pane sized to
+// the path from the root and its rows laid out, the list pane below it sized to the rows that
+// fit, its scroll bar set and its rows laid out, then the rows' pressed marks. One piece of code
+// for the program's selector (Vantor_SelectUser) and the organisation chart's section chooser,
+// whatever window-object variant their panes are built on.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "host/orgselect/OrgTreeModel.h"
+
+template <class SectionPane, class UserPane>
+class SelectorPanesOf {
+public:
+    // window: the selector whose client area the panes share.
+    SelectorPanesOf(HWND window, OrgTreeModel& model, SectionPane& sections, UserPane& users)
+        : window_(window), model_(model), sections_(sections), users_(users)
+    {
+    }
+
+    // Shows the section with the list from its top; marks is 0 when an arrow opened it.
+    void ShowSection(int32_t section, int marks)
+    {
+        model_.BuildPath(section);
+        SizeSectionPane();
+        LayOutSectionPane();
+        model_.LoadEntries(section);
+        SizeUserPane();
+        users_.Scroll().Set(
+            model_.ResetScroll(0, Client(window_).bottom, Client(sections_.GetHwnd()).bottom));
+        LayOutUserPane();
+        if (marks) {
+            RefreshMarks();
+        }
+        InvalidateRows();
+    }
+
+    // Both panes placed again for the window's size, the list's position pulled back so that
+    // its last page stays full.
+    void Relayout()
+    {
+        SizeSectionPane();
+        LayOutSectionPane();
+        SizeUserPane();
+        users_.Scroll().Set(
+            model_.ClampScroll(users_.Scroll().State(), Client(users_.GetHwnd()).bottom));
+        LayOutUserPane();
+        RefreshMarks();
+    }
+
+    // The list's scroll position changed.
+    void OnScrolled()
+    {
+        LayOutUserPane();
+        RefreshMarks();
+    }
+
+    // Sets the pressed flags of the rows from the selection; a form that marks nothing (the
+    // section pickers) leaves its rows as they are.
+    void RefreshMarks()
+    {
+        const int userRows = std::min(users_.RowCount(), static_cast<int>(model_.Entries().size()));
+        std::vector<int32_t> rowIds;
+        for (int i = 0; i < userRows; ++i) {
+            rowIds.push_back(users_.RowButton(i).Item().id);
+        }
+        const RowMarks marks = model_.ComputeMarks(rowIds);
+        if (marks.sectionRows.empty()) {
+            return;
+        }
+        sections_.SetMarks(marks.sectionRows);
+        users_.SetMarks(marks.userRows);
+    }
+
+    void InvalidateRows()
+    {
+        sections_.InvalidateRows();
+        users_.InvalidateRows();
+    }
+
+private:
+    static RECT Client(HWND window)
+    {
+        RECT client = {};
+        GetClientRect(window, &client);
+        return client;
+    }
+
+    void SizeSectionPane()
+    {
+        MoveWindow(sections_.GetHwnd(), 0, 0, Client(window_).right, model_.SectionPaneHeight(),
+                   FALSE);
+        sections_.AddRows(static_cast<int>(model_.Path().size()));
+    }
+
+    void LayOutSectionPane()
+    {
+        sections_.PlaceRows(model_.LayoutSectionRows(Client(sections_.GetHwnd()).right));
+    }
+
+    void SizeUserPane()
+    {
+        const RECT client = Client(window_);
+        const int top = model_.SectionPaneHeight();
+        MoveWindow(users_.GetHwnd(), 0, top, client.right,
+                   model_.UserPaneHeight(top, client.bottom), FALSE);
+        users_.AddRows(Client(users_.GetHwnd()).bottom / OrgTreeModel::kRowHeight);
+    }
+
+    void LayOutUserPane()
+    {
+        const RECT client = Client(window_);
+        RECT sections;
+        GetWindowRect(sections_.GetHwnd(), &sections);
+        users_.PlaceList(model_.LayoutUserRows(users_.Scroll().State(), client.right, client.bottom,
+                                               sections.bottom - sections.top));
+    }
+
+    HWND window_;
+    OrgTreeModel& model_;
+    SectionPane& sections_;
+    UserPane& users_;
+};
