@@ -5,6 +5,7 @@
 
 #include "foundation/ByteOrder.h"
 #include "foundation/protocol/MainWindowMessages.h"
+#include "foundation/protocol/PluginMessages.h"
 #include "plugins/messages/MessageSettings.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/usersettings/UserSettings.h"
@@ -99,9 +100,9 @@ struct QuelmPc {
         }
         settings.Load();
         Entries entries;
-        for (const char* key : {"RowHeight", "SendTime", "SendName", "ReplyTime", "ReplyName",
-                                "DisplayDays", "SortState", "Dispatch", "Password", "Organization",
-                                "ReloadTime"}) {
+        for (const char* key :
+             {"RowHeight", "SendTime", "SendName", "ReplyTime", "ReplyName", "DisplayDays",
+              "SortState", "Dispatch", "Password", "Organization", "ReloadTime"}) {
             uint32_t length = 0;
             if (settings.Get(key, &length, nullptr) != 1) continue;
             std::vector<uint8_t> data(length + 1);
@@ -180,6 +181,31 @@ TEST(QuelmProgram, MessagesOfAnotherPcShowAfterOneTick)
     a.Tick();
     EXPECT_FALSE(a.program->AnswerBox(&box, 3000)) << box.text;
 
+    // Host messages out of their ranges and a tick of a key that is not the window's change
+    // nothing and are answered; the window still lists the message.
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT answer;
+    } odd[] = {
+        {PluginMessage::UM_FONT_SIZE, 0, 3, 1},
+        {PluginMessage::UM_FONT_SIZE, 3, 3, 1},
+        {PluginMessage::UM_FONT_SIZE, 2, 0, 1},
+        {PluginMessage::UM_FONT_SIZE, 2, 6, 1},
+        {PluginMessage::UM_USER_ACTIVE, 0, 1, 1},
+        {PluginMessage::UM_ASSISTANT_RESERVED, 0, 0, 1},
+        {WM_TIMER, 999, 0, 0},
+    };
+    for (const auto& o : odd) {
+        DWORD_PTR result = 0;
+        ASSERT_TRUE(SendMessageTimeoutA(a.window, o.message, o.wParam, o.lParam, SMTO_NORMAL,
+                                        kTimeoutMs, &result))
+            << o.message;
+        EXPECT_EQ(o.answer, static_cast<LRESULT>(result)) << o.message << " " << o.wParam;
+    }
+    EXPECT_TRUE(a.TickUntilRed(true));
+
     b.Close();
     a.Close();
 }
@@ -204,9 +230,10 @@ TEST(QuelmProgram, SettingsComeBackInTheirRangesAfterARestart)
     std::vector<uint8_t> organization = Int32s({kUser});
     organization.insert(organization.end(), {1, 2, 3});
     const Entries stored = {
-        {"RowHeight", Int32s({9})},   {"SendTime", Int32s({0})},    {"SendName", Int32s({-5})},
-        {"SortState", Int32s({8})},   {"DisplayDays", Int32s({40})}, {"Dispatch", Int32s({100})},
-        {"ReloadTime", Int32s({30})}, {"Password", Bytes(InvertPassword("pw-alice"))},
+        {"RowHeight", Int32s({9})},     {"SendTime", Int32s({0})},
+        {"SendName", Int32s({-5})},     {"SortState", Int32s({8})},
+        {"DisplayDays", Int32s({40})},  {"Dispatch", Int32s({100})},
+        {"ReloadTime", Int32s({30})},   {"Password", Bytes(InvertPassword("pw-alice"))},
         {"Organization", organization},
     };
     a.Settings(&stored);
@@ -216,11 +243,11 @@ TEST(QuelmProgram, SettingsComeBackInTheirRangesAfterARestart)
         a.Close();
         const Entries saved = a.Settings();
         const Entries expected = {
-            {"RowHeight", Int32s({6})},    {"SendTime", Int32s({1})},
-            {"SendName", Int32s({1})},     {"ReplyTime", Int32s({100})},
-            {"ReplyName", Int32s({100})},  {"DisplayDays", Int32s({31})},
-            {"SortState", Int32s({7})},    {"Dispatch", Int32s({99})},
-            {"ReloadTime", Int32s({30})},  {"Password", Bytes(InvertPassword("pw-alice"))},
+            {"RowHeight", Int32s({6})},        {"SendTime", Int32s({1})},
+            {"SendName", Int32s({1})},         {"ReplyTime", Int32s({100})},
+            {"ReplyName", Int32s({100})},      {"DisplayDays", Int32s({31})},
+            {"SortState", Int32s({7})},        {"Dispatch", Int32s({99})},
+            {"ReloadTime", Int32s({30})},      {"Password", Bytes(InvertPassword("pw-alice"))},
             {"Organization", Int32s({kUser})},
         };
         for (const auto& entry : expected) {
