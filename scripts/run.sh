@@ -50,9 +50,9 @@ fi
 if [ ! -f "$root/demo/Data/10002/Tobrin" ]; then
   python3 scripts/make-demo-org.py --only Tobrin demo/Data
 fi
-# The schedule and activity plug-ins (Dravik.DLL, Mirrel.DLL, installed above) took the places
-# of the tests' stand-in plug-ins; until the organisation plug-in is built, a copy of a stand-in
-# takes the organisation pane.
+# The schedule, activity and messages plug-ins (Dravik.DLL, Mirrel.DLL, Quelm.DLL, installed
+# above) took the places of the tests' stand-in plug-ins Sample1.DLL and Sample2.DLL; until the
+# organisation plug-in is built, a copy of a stand-in takes the organisation pane.
 rm -f "$root/demo/Sample1.DLL" "$root/demo/Sample2.DLL"
 if [ ! -f "$root/demo/SYS/Lunnet.DLL" ]; then
   mkdir -p "$root/demo/SYS"

@@ -20,6 +20,9 @@ constexpr unsigned int UM_ADMIN_MODE = 1050;
 constexpr unsigned int UM_RELOGON = 1051;
 constexpr unsigned int UM_ORG_LINKS_CHANGED = 1055;
 constexpr unsigned int UM_HOST_CLOSING = 1065;
+// Broadcasts meant for the assistant; a plug-in answers 1 and does nothing.
+constexpr unsigned int UM_USER_ACTIVE = 1073;
+constexpr unsigned int UM_ASSISTANT_RESERVED = 1074;
 constexpr unsigned int UM_COMPLAINT_MAIL = 1085;
 
 }  // namespace PluginMessage

@@ -18,8 +18,7 @@ HWND MessageScrollBar::Create(HWND parent, LONG_PTR data, int left, int top, int
     return GetHwnd();
 }
 
-void MessageScrollBar::Scroll(HWND list, int code, WPARAM positionWord, int topOffset,
-                              int rowHeight)
+void MessageScrollBar::Scroll(HWND list, int code, int thumb, int topOffset, int rowHeight)
 {
     RECT client = {};
     GetClientRect(list, &client);
@@ -32,7 +31,7 @@ void MessageScrollBar::Scroll(HWND list, int code, WPARAM positionWord, int topO
     bar.position = GetPos();
     const int oldPosition = bar.position;
     const int perPage = ScrollRules::RowsPerPage(client.bottom - topOffset, rowHeight);
-    SetPos(ScrollRules::NewPosition(bar, code, perPage, HIWORD(positionWord)), TRUE);
+    SetPos(ScrollRules::NewPosition(bar, code, perPage, thumb), TRUE);
     bar.position = GetPos();
     const bool shown = ScrollRules::IsShown(bar, perPage) != 0;
     Show(shown);
@@ -54,6 +53,13 @@ void MessageScrollBar::Scroll(HWND list, int code, WPARAM positionWord, int topO
     ReleaseDC(list, dc);
     InvalidateRgn(list, uncovered, TRUE);
     DeleteObject(uncovered);
+}
+
+int MessageScrollBar::GetTrackPos() const
+{
+    SCROLLINFO info = {};
+    GetInfo(&info, SIF_TRACKPOS);
+    return info.nTrackPos;
 }
 
 int MessageScrollBar::IsVisible() const

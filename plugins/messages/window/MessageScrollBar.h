@@ -13,9 +13,11 @@ public:
 
     // A hidden bar in parent at the rectangle, with range 0..0, page 1 and position 0.
     HWND Create(HWND parent, LONG_PTR data, int left, int top, int right, int bottom);
-    // Moves by a scroll code (ScrollRules::Code; 6: to the position in the high word of
-    // positionWord), shows or hides the bar, and repaints or scrolls the list below topOffset.
-    void Scroll(HWND list, int code, WPARAM positionWord, int topOffset, int rowHeight);
+    // Moves by a scroll code (ScrollRules::Code; 6: to the row thumb), shows or hides the bar,
+    // and repaints or scrolls the list below topOffset.
+    void Scroll(HWND list, int code, int thumb, int topOffset, int rowHeight);
+    // The thumb's 32-bit position while it is dragged (WM_VSCROLL's word holds only 16 bits).
+    int GetTrackPos() const;
     int IsVisible() const;
     int HasCapture() const;
     void Redraw() const;

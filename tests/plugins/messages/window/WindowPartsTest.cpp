@@ -463,7 +463,7 @@ struct ScrolledList {
     int Scroll(int code, int thumb = 0)
     {
         ValidateRect(window, nullptr);
-        bar.Scroll(window, code, MAKEWPARAM(0, thumb), 24, 20);
+        bar.Scroll(window, code, thumb, 24, 20);
         RECT update = {};
         GetUpdateRect(window, &update, FALSE);
         return update.bottom - update.top;
@@ -502,6 +502,17 @@ TEST(MessageScrollBar, SmallMovesScrollThePixelsLargeOnesRepaint)
     EXPECT_EQ(20, list.Scroll(ScrollRules::kLineDown));
     // Beyond a page and a row: the whole list area.
     EXPECT_EQ(list.height - 24, list.Scroll(ScrollRules::kThumb, 20));
+}
+
+// The thumb goes past the 65,535 rows that WM_VSCROLL's word can carry.
+TEST(MessageScrollBar, TheThumbReachesRowsBeyondSixteenBits)
+{
+    ScrolledList list;
+    list.SetRows(100000);
+    list.Scroll(ScrollRules::kThumb, 70000);
+    EXPECT_EQ(70000, list.bar.GetPos());
+    list.Scroll(ScrollRules::kBottom);
+    EXPECT_LT(65535, list.bar.GetPos());
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <windows.h>
+
+#include "plugins/messages/HostQueries.h"
+#include "plugins/messages/HostWindowQuerySender.h"
+#include "plugins/messages/MessageListModel.h"
+#include "plugins/messages/MessageSettings.h"
+#include "plugins/messages/NameCache.h"
+#include "plugins/messages/view/ListSelection.h"
+#include "plugins/messages/view/MessageRows.h"
+#include "plugins/messages/view/RowDates.h"
+#include "plugins/messages/view/RowGeometry.h"
+#include "plugins/messages/window/HeaderControl.h"
+#include "plugins/messages/window/MessageScrollBar.h"
+#include "plugins/messages/window/RowPainter.h"
+#include "plugins/messages/window/ToolTipWindow.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/HostWindowSender.h"
+#include "plugins/shared/usersettings/UserSettings.h"
+
+#include <cstdint>
+#include <memory>
+
+// What the message window hands on to the commands of its menus and dialogs: opening a cell
+// and deleting on a side. The window works without them (nothing happens).
+class MessageCommands {
+public:
+    virtual ~MessageCommands() = default;
+    // The selected cell (row count: the empty row) on side 0 (message) or 1 (answer).
+    virtual void Open(int row, int side) = 0;
+    virtual void Delete(int row, int side) = 0;
+    // Yes to the notice of an urgent message: answer a copy of it.
+    virtual void AnswerUrgent(const MessageRecord& record) = 0;
+};
+
+// The messages plug-in's one window, "MessageWindow", filling the host's plug-in pane: the
+// messages and answers of the users picked in the organisation pane, one row a message with
+// its answer, under the column header and beside the scroll bar. It follows the host's timer
+// (every tick reloads the stores and keeps the selected entry in view), the host's date and
+// font, and keeps its settings in the user's settings item. There is one at a time.
+class MessageWindow {
+public:
+    static const char kClassName[];
+    static const int kHeaderHeight = 24;
+    static const int kMinimumColumn = 10;
+
+    // Registers the window class; 1, or 0 when it could not be registered.
+    static int RegisterWindowClass(HINSTANCE instance);
+    static void UnregisterWindowClass(HINSTANCE instance);
+    static MessageWindow* Current();
+
+    MessageWindow(HINSTANCE instance, HWND host, int32_t userId);
+    // Frees the parts; the window is destroyed already (FinishChildWindow) or never made.
+    ~MessageWindow();
+    MessageWindow(const MessageWindow&) = delete;
+    MessageWindow& operator=(const MessageWindow&) = delete;
+
+    // Creates the hidden window over the host's client area, its header, and starts the host
+    // timer; the window, or null.
+    HWND Create();
+    // Writes the window's settings into the user's settings item and saves it (only for a
+    // window that was created).
+    void SaveSettings();
+    HWND GetHwnd() const { return window_; }
+    void SetCommands(MessageCommands* commands) { commands_ = commands; }
+
+    LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    LRESULT OnCreate();
+    void CreateHeader();
+    void StartTimer();
+    void StopTimer();
+    void OnTimer(WPARAM key);
+    int Tick();
+    void KeepSelection(int oldRows, int entryRow);
+    void ShowUrgentNotices();
+    void OnDateFormat(WPARAM eraBase, LPARAM pattern);
+    void OnFontSize(WPARAM kind, LPARAM size);
+    void OnSelectionChanged();
+    void OnNotify(WPARAM wParam, LPARAM lParam);
+    void OnSize();
+    void Layout();
+    void RefreshScrollBar(int keepPosition);
+    void OnPaint();
+    void OnKeyDown(WPARAM key, LPARAM flags);
+    void OnKeyUp(WPARAM key);
+    void OnMouseMove(int x, int y);
+    void OnLeftDown(int x, int y);
+    void OnLeftUp();
+    void OnRightDown(int x, int y);
+    void OnVScroll(WPARAM request);
+    void CancelDrag();
+    void SetLines(int lines);
+    void SelectCell(int row, int side);
+    void MoveSelection(int row);
+    void ScrollTo(int code, int thumb);
+    void OpenSelected();
+    void RefreshTip();
+    void InvalidateList();
+    void InvalidateCell(int row, int side);
+
+    bool Captured() const;
+    int RowCount() const { return model_.GetListCount(); }
+    int RowPixels() const { return painter_.RowHeight(lines_); }
+    int HeaderHeight() const;
+    int VisibleRows() const;
+    int Position() const;
+    ListSelection::View View() const;
+    RowGeometry::Edges Edges() const;
+    int RowAt(int y) const;
+    int BoundaryAt(int y) const;
+
+    HINSTANCE instance_;
+    HWND host_;
+    HWND window_ = nullptr;
+    int32_t userId_;
+    uint32_t version_;
+    HostWindowSender data_;
+    DataServiceLink link_;
+    HostWindowQuerySender org_;
+    HostQueries queries_;
+    NameCache names_;
+    UserSettings settingsItem_;
+    MessageSettings settings_;
+    MessageListModel model_;
+    ListModelRows rows_;
+    RowPainter painter_;
+    std::unique_ptr<HeaderControl> header_;
+    MessageScrollBar bar_;
+    ToolTipWindow tip_;
+    DayTracker days_;
+    MessageCommands* commands_ = nullptr;
+
+    WPARAM timerKey_ = 0;
+    int lines_ = 3;
+    int savedLines_ = 3;
+    int savedRow_ = 0;
+    int selectedSide_ = 0;
+    int selectedRow_ = 0;
+    int dragY_ = 0;
+    int mouseX_ = 0;
+    int mouseY_ = 0;
+    bool enterDown_ = false;
+    bool keyReleased_ = true;
+    bool onBoundary_ = false;
+    bool buttonDown_ = false;
+    bool ticking_ = false;
+    bool created_ = false;
+};

@@ -1,0 +1,94 @@
+// The exports of the messages plug-in, Quelm.DLL. Attaching only registers the message
+// window's class: the rich edit library (the popup message window's pane) and OLE are taken at
+// InitChildWindow3, outside the loader lock, and given back by FinishChildWindow.
+#include "foundation/ModuleGlobals.h"
+#include "foundation/protocol/PluginEntry.h"
+#include "plugins/messages/quelm/MessageWindow.h"
+#include "plugins/messages/window/NoticeContext.h"
+#include "plugins/messages/window/QuelmResources.h"
+
+#include <ole2.h>
+
+#include <new>
+
+namespace {
+
+// The plug-in's name as the host shows it: at most 11 bytes and the zero.
+const int kNameLimit = 12;
+
+HINSTANCE g_instance = nullptr;
+HMODULE g_richEdit = nullptr;
+bool g_oleReady = false;
+
+// 1 when the rich edit library is loaded and OLE is ready on this thread.
+int TakeLibraries()
+{
+    if (g_richEdit == nullptr) g_richEdit = LoadLibraryExA("RICHED32.DLL", nullptr, 0);
+    if (g_richEdit == nullptr) return 0;
+    if (!g_oleReady) {
+        const HRESULT result = OleInitialize(nullptr);
+        if (result != S_OK && result != S_FALSE) return 0;
+        g_oleReady = true;
+    }
+    return 1;
+}
+
+void ReleaseLibraries()
+{
+    if (g_oleReady) OleUninitialize();
+    g_oleReady = false;
+    if (g_richEdit) FreeLibrary(g_richEdit);
+    g_richEdit = nullptr;
+}
+
+}  // namespace
+
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH) {
+        SetUpModule(module);
+        if (MessageWindow::RegisterWindowClass(module) != 1) return FALSE;
+        g_instance = module;
+    } else if (reason == DLL_PROCESS_DETACH) {
+        MessageWindow::UnregisterWindowClass(module);
+    }
+    return TRUE;
+}
+
+// A later call while a window lives creates nothing and answers 0. A failed call leaves
+// nothing behind.
+FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int userId, int, char* displayName)
+{
+    if (userId < 0) {
+        NoticeContext(g_instance, nullptr)
+            .ShowNotice(IDS_QUELM_NO_USER_FILE, IDS_QUELM_NOTICE_CAPTION,
+                        MB_OK | MB_TASKMODAL | MB_ICONERROR);
+        return nullptr;
+    }
+    if (displayName != nullptr)
+        LoadStringA(g_instance, IDS_QUELM_DISPLAY_NAME, displayName, kNameLimit);
+    if (MessageWindow::Current() != nullptr) return nullptr;
+    if (TakeLibraries() != 1) {
+        ReleaseLibraries();
+        return nullptr;
+    }
+    MessageWindow* window = new (std::nothrow) MessageWindow(g_instance, host, userId);
+    if (window == nullptr || window->Create() == nullptr) {
+        delete window;
+        ReleaseLibraries();
+        return nullptr;
+    }
+    return window->GetHwnd();
+}
+
+// The window goes first, then its settings are saved and its state freed.
+FW_PLUGIN_EXPORT void __cdecl FinishChildWindow(HWND handle)
+{
+    if (handle) DestroyWindow(handle);
+    MessageWindow* window = MessageWindow::Current();
+    if (window) {
+        window->SaveSettings();
+        delete window;
+    }
+    ReleaseLibraries();
+}
