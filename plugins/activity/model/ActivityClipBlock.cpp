@@ -4,7 +4,7 @@
 #include "foundation/protocol/OrgCommandBlock.h"
 #include "host/orgselect/OrgQueryProxy.h"
 #include "plugins/activity/model/ActivityEditRules.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstring>
 
@@ -34,7 +34,7 @@ enum Offset {
 // The text cut to the field less its NUL, on a character boundary; the rest stays 0.
 void PutText(uint8_t* field, int fieldSize, const char* text, size_t length)
 {
-    const size_t kept = WholeCharacters(text, length, static_cast<size_t>(fieldSize - 1));
+    const size_t kept = ShiftJisCut::WholeLength(text, length, static_cast<size_t>(fieldSize - 1));
     std::memcpy(field, text, kept);
 }
 
@@ -42,7 +42,7 @@ std::string TakeText(const uint8_t* field, int fieldSize)
 {
     const char* text = reinterpret_cast<const char*>(field);
     const size_t length = strnlen(text, static_cast<size_t>(fieldSize));
-    return std::string(text, WholeCharacters(text, length, static_cast<size_t>(fieldSize - 1)));
+    return std::string(text, ShiftJisCut::WholeLength(text, length, static_cast<size_t>(fieldSize - 1)));
 }
 
 void PutNames(uint8_t* out, int sectionAt, int userAt, const ActivityParty& party)
