@@ -1,0 +1,383 @@
+// The desktop labels in the test's own process, with Mirrel's resources: a host window and an
+// activity window of the test's own, labels made as the collection makes them, their common
+// dialogs answered by the test (and once, in a smoke test, the system's dialogs answered by a
+// hook). The last test works the labels with the display's pointer.
+#include "foundation/protocol/LabelMessages.h"
+#include "plugins/activity/model/ActivityClock.h"
+#include "plugins/activity/model/ActivityItem.h"
+#include "plugins/activity/model/LabelRules.h"
+#include "plugins/activity/window/DesktopLabels.h"
+#include "plugins/activity/window/LabelDialogs.h"
+#include "support/DialogDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<WPARAM, LPARAM>> g_commands;
+
+LRESULT CALLBACK ActivityProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_COMMAND) {
+        g_commands.push_back({wParam, lParam});
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+HWND MakeWindow(const char* className, WNDPROC proc, DWORD style, HWND parent)
+{
+    WNDCLASSA cls = {};
+    cls.lpfnWndProc = proc;
+    cls.hInstance = GetModuleHandleA(nullptr);
+    cls.lpszClassName = className;
+    RegisterClassA(&cls);
+    return CreateWindowExA(0, className, className, style, 100, 100, 600, 400, parent, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+// The answers the test gives in place of the user.
+class AnsweringDialogs : public LabelDialogs {
+public:
+    int answer = 1;
+    COLORREF colour = 0;
+    LOGFONTA font = {};
+    HWND owner = nullptr;
+    COLORREF* custom = nullptr;
+    int ChooseColour(HWND dialogOwner, COLORREF* chosen, COLORREF* customColours) override
+    {
+        owner = dialogOwner;
+        custom = customColours;
+        if (answer == 1) *chosen = colour;
+        return answer;
+    }
+    int ChooseLabelFont(HWND dialogOwner, LOGFONTA* chosen, COLORREF* chosenColour) override
+    {
+        owner = dialogOwner;
+        if (answer == 1) {
+            *chosen = font;
+            *chosenColour = colour;
+        }
+        return answer;
+    }
+};
+
+std::string ClassOf(HWND window)
+{
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+RECT Rect(HWND window)
+{
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+bool Same(const RECT& a, const RECT& b)
+{
+    return EqualRect(&a, &b) != 0;
+}
+
+class DesktopLabelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_commands.clear();
+        host_ = MakeWindow("LabelTestHost", DefWindowProcA, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                           nullptr);
+        activity_ = MakeWindow("LabelTestActivity", ActivityProc, WS_CHILD | WS_VISIBLE, host_);
+        ASSERT_NE(nullptr, activity_);
+        labels_.Attach(activity_);
+        // An important activity whose end date has passed: red on pale yellow.
+        ActivityItem::Values values;
+        values.important = 1;
+        values.title = "見積\tの確認";
+        values.details = "三社分を比べる";
+        values.start = 1700000000;
+        values.end = 1700000000;
+        const ActivityKey key = ActivityKey::FromWords(20260301, 1, 7);
+        item_.Set(&key, values, 1700000000);
+        item_.UpdateDueState(FixedActivityClock(1800000000, 0));
+    }
+
+    void TearDown() override
+    {
+        DestroyWindow(host_);
+    }
+
+    DesktopLabel& MakeLabel(const LabelRecord& layout, int number = 1)
+    {
+        const intptr_t id = labels_.Create(item_, layout, number);
+        EXPECT_NE(0, id);
+        return *labels_.Find(id);
+    }
+
+    static int ClientHeight(HWND window)
+    {
+        RECT client = {};
+        GetClientRect(window, &client);
+        return client.bottom;
+    }
+
+    static HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+
+    HWND host_ = nullptr;
+    HWND activity_ = nullptr;
+    AnsweringDialogs dialogs_;
+    ActivityItem item_;
+    DesktopLabels labels_{Instance(), dialogs_};
+};
+
+TEST_F(DesktopLabelTest, LabelsAreOwnedByAHiddenParentAndEachHasAClassOfItsOwn)
+{
+    RECT area;
+    ASSERT_EQ(1, DesktopLabel::GetWorkArea(&area));
+    const LabelRecord layout = labels_.NewLayout();
+    const LabelRules::Box expected = LabelRules::FitIntoArea(
+        {layout.left, layout.top, layout.right, layout.bottom},
+        {area.left, area.top, area.right, area.bottom});
+    std::vector<intptr_t> ids;
+    std::vector<HWND> windows;
+    for (int number = 1; number <= 9; ++number) {
+        ids.push_back(labels_.Create(item_, layout, number));
+        ASSERT_NE(0, ids.back());
+        windows.push_back(labels_.Find(ids.back())->GetHwnd());
+    }
+    EXPECT_EQ("Mirrel_LabelWndClass1", ClassOf(windows[0]));
+    EXPECT_EQ("Mirrel_LabelWndClass10", ClassOf(windows[7]));
+    EXPECT_EQ("Mirrel_LabelWndClass11", ClassOf(windows[8]));
+
+    const HWND parent = labels_.ParentWindow();
+    ASSERT_NE(nullptr, parent);
+    EXPECT_EQ("Mirrel_LabelParentClass", ClassOf(parent));
+    char text[32] = {};
+    GetWindowTextA(parent, text, sizeof text);
+    EXPECT_STREQ("LabelWnd", text);
+    EXPECT_EQ(static_cast<LONG_PTR>(WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT),
+              GetWindowLongPtrA(parent, GWL_EXSTYLE) & (WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT));
+    // Made 0 x 0 far off the screen; the system gives it its smallest size there.
+    EXPECT_EQ(-10000, Rect(parent).left);
+    EXPECT_EQ(-10000, Rect(parent).top);
+
+    const HWND label = windows[0];
+    const LONG_PTR style = GetWindowLongPtrA(label, GWL_STYLE);
+    EXPECT_EQ(static_cast<LONG_PTR>(WS_POPUP | WS_VISIBLE | WS_THICKFRAME),
+              style & (WS_POPUP | WS_VISIBLE | WS_THICKFRAME | WS_CAPTION | WS_CHILD));
+    EXPECT_EQ(parent, GetWindow(label, GW_OWNER));
+    EXPECT_TRUE(Same(RECT{expected.left, expected.top, expected.right, expected.bottom}, Rect(label)));
+    EXPECT_EQ(200, expected.Width());
+
+    // Alt+F4 closes neither a label nor the parent.
+    SendMessageA(label, WM_SYSCOMMAND, SC_CLOSE, 0);
+    SendMessageA(parent, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(IsWindowVisible(label));
+    EXPECT_TRUE(IsWindow(parent));
+
+    // The custom colours start as all 0xFF bytes; every label asks the same parent for them.
+    const auto* custom = reinterpret_cast<const COLORREF*>(
+        SendMessageA(parent, LabelParentMessage::UM_LABEL_CUSTOM_COLORS, 0, 0));
+    ASSERT_NE(nullptr, custom);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(0xFFFFFFFFu, custom[i]) << i;
+
+    // Re-stacked: right behind the host's main window.
+    labels_.RaiseParent();
+    HWND below = GetWindow(host_, GW_HWNDNEXT);
+    while (below != nullptr && below != parent && GetWindow(below, GW_OWNER) == parent)
+        below = GetWindow(below, GW_HWNDNEXT);
+    EXPECT_EQ(parent, below);
+
+    // One label goes with its class; the rest go with their owner.
+    labels_.Destroy(ids[0]);
+    EXPECT_FALSE(IsWindow(label));
+    WNDCLASSA cls;
+    EXPECT_FALSE(GetClassInfoA(Instance(), "Mirrel_LabelWndClass1", &cls));
+    EXPECT_TRUE(GetClassInfoA(Instance(), "Mirrel_LabelWndClass2", &cls));
+}
+
+TEST_F(DesktopLabelTest, TheMenuTogglesThePartsAndGreysItsActionsWhileAHostDialogIsOpen)
+{
+    DesktopLabel& label = MakeLabel(labels_.NewLayout());
+    const HWND window = label.GetHwnd();
+    const struct {
+        WPARAM command;
+        int32_t state;
+    } steps[] = {
+        {DesktopLabel::kTitle, 2}, {DesktopLabel::kTitle, 3},   {DesktopLabel::kDetails, 1},
+        {DesktopLabel::kTitle, 2}, {DesktopLabel::kDetails, 1}, {DesktopLabel::kDetails, 3},
+    };
+    for (const auto& step : steps) {
+        SendMessageA(window, WM_COMMAND, step.command, 0);
+        EXPECT_EQ(step.state, label.State()) << step.command;
+    }
+
+    const auto menuState = [&](UINT id) {
+        HMENU menu = label.MakeMenu();
+        const UINT state = GetMenuState(menu, id, MF_BYCOMMAND);
+        DestroyMenu(menu);
+        return state;
+    };
+    SendMessageA(window, WM_COMMAND, DesktopLabel::kDetails, 0);  // the title alone
+    EXPECT_TRUE(menuState(DesktopLabel::kTitle) & MF_CHECKED);
+    EXPECT_FALSE(menuState(DesktopLabel::kDetails) & MF_CHECKED);
+    EXPECT_FALSE(menuState(DesktopLabel::kClose) & MF_GRAYED);
+    HMENU menu = label.MakeMenu();
+    EXPECT_EQ(8, GetMenuItemCount(menu));
+    char text[32] = {};
+    GetMenuStringA(menu, DesktopLabel::kEdit, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ("ｱｸﾃｨﾋﾞﾃｨ変更", text);
+    GetMenuStringA(menu, 7, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ("閉じる", text);
+    DestroyMenu(menu);
+
+    // A dialog box of the host: a modal frame owned by the host's main window.
+    const HWND dialog = CreateWindowExA(0, "LabelTestHost", "", WS_POPUP | DS_MODALFRAME, 0, 0, 10,
+                                        10, host_, nullptr, Instance(), nullptr);
+    for (UINT id : {DesktopLabel::kEdit, DesktopLabel::kColour, DesktopLabel::kFont,
+                    DesktopLabel::kClose})
+        EXPECT_TRUE(menuState(id) & MF_GRAYED) << id;
+    EXPECT_FALSE(menuState(DesktopLabel::kTitle) & MF_GRAYED);
+    EXPECT_FALSE(menuState(DesktopLabel::kDetails) & MF_GRAYED);
+    DestroyWindow(dialog);
+    EXPECT_FALSE(menuState(DesktopLabel::kColour) & MF_GRAYED);
+
+    // Close and change reach the activity window through the parent, with the item.
+    SendMessageA(window, WM_COMMAND, DesktopLabel::kEdit, 0);
+    SendMessageA(window, WM_COMMAND, DesktopLabel::kClose, 0);
+    const auto item = reinterpret_cast<LPARAM>(&item_);
+    EXPECT_EQ((std::vector<std::pair<WPARAM, LPARAM>>{{10306, item}, {10303, item}}), g_commands);
+}
+
+TEST_F(DesktopLabelTest, TheLineIsDraggedWithinItsMarginsAndEscPutsItBack)
+{
+    DesktopLabel& label = MakeLabel(labels_.NewLayout());
+    const HWND window = label.GetHwnd();
+    const int height = ClientHeight(window);
+    ASSERT_GT(height, 24);
+    const auto at = [](int y) { return MAKELPARAM(20, y); };
+
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at(height * 400 / 1000 + 2));
+    ASSERT_EQ(window, GetCapture());
+    SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, at(0));
+    EXPECT_EQ(12 * 1000 / height, label.Split());
+    SendMessageA(window, WM_LBUTTONUP, 0, at(0));
+    EXPECT_EQ(nullptr, GetCapture());
+    const int32_t dropped = label.Split();
+    EXPECT_EQ(12 * 1000 / height, dropped);
+
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at(12));
+    SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, at(height + 50));
+    EXPECT_EQ((height - 12) * 1000 / height, label.Split());
+    SendMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(nullptr, GetCapture());
+    EXPECT_EQ(dropped, label.Split());
+
+    // A press away from the line moves the label by its body.
+    MSG moved = {};
+    PeekMessageA(&moved, window, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE);
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at(height - 5));
+    EXPECT_EQ(nullptr, GetCapture());
+    ASSERT_TRUE(PeekMessageA(&moved, window, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE));
+    EXPECT_EQ(0xF012u, moved.wParam);
+
+    // Smaller: the line keeps 12 pixels from the edge it came near; never below 100 x 50;
+    // minimised, it stays where it is.
+    SetWindowPos(window, nullptr, 0, 0, 100, 10, SWP_NOMOVE | SWP_NOZORDER);
+    const RECT small = Rect(window);
+    EXPECT_EQ(100, small.right - small.left);
+    EXPECT_EQ(50, small.bottom - small.top);
+    const int smallHeight = ClientHeight(window);
+    EXPECT_EQ(12 * 1000 / smallHeight, label.Split());
+    const int32_t before = label.Split();
+    SendMessageA(window, WM_SIZE, SIZE_MINIMIZED, 0);
+    EXPECT_EQ(before, label.Split());
+}
+
+TEST_F(DesktopLabelTest, ColourAndFontFixTheOtherColourAndALayoutComesBack)
+{
+    DesktopLabel& label = MakeLabel(labels_.NewLayout());
+    LabelRecord record;
+    label.TakeLayout(&record);
+    EXPECT_EQ(-1, record.background);
+    EXPECT_EQ(-1, record.text);
+
+    dialogs_.answer = 0;
+    SendMessageA(label.GetHwnd(), WM_COMMAND, DesktopLabel::kColour, 0);
+    label.TakeLayout(&record);
+    EXPECT_EQ(-1, record.background);
+
+    dialogs_.answer = 1;
+    dialogs_.colour = 0x00FF00;
+    SendMessageA(label.GetHwnd(), WM_COMMAND, DesktopLabel::kColour, 0);
+    EXPECT_EQ(activity_, dialogs_.owner);
+    EXPECT_EQ(reinterpret_cast<COLORREF*>(SendMessageA(
+                  labels_.ParentWindow(), LabelParentMessage::UM_LABEL_CUSTOM_COLORS, 0, 0)),
+              dialogs_.custom);
+    label.TakeLayout(&record);
+    EXPECT_EQ(0x00FF00, record.background);
+    EXPECT_EQ(0x0000FF, record.text);  // the due activity's red, no longer automatic
+
+    dialogs_.colour = 0x123456;
+    std::strcpy(dialogs_.font.lfFaceName, "ＭＳ ゴシック");
+    dialogs_.font.lfHeight = -20;
+    SendMessageA(label.GetHwnd(), WM_COMMAND, DesktopLabel::kFont, 0);
+    label.TakeLayout(&record);
+    EXPECT_EQ(0x123456, record.text);
+    EXPECT_EQ(0x00FF00, record.background);
+    LOGFONTA font;
+    std::memcpy(&font, record.font, sizeof font);
+    EXPECT_EQ(-20, font.lfHeight);
+    EXPECT_STREQ("ＭＳ ゴシック", font.lfFaceName);
+
+    // Another layout, as a change of the activity puts the old one back.
+    LabelRecord other = record;
+    other.left = 300;
+    other.top = 200;
+    other.right = 560;
+    other.bottom = 380;
+    other.split = 700;
+    other.state = 1;
+    other.background = -1;
+    label.ApplyLayout(other);
+    LabelRecord back;
+    back.key = ActivityKey::FromWords(1, 2, 3);
+    label.TakeLayout(&back);
+    EXPECT_EQ(0, back.key.Compare(ActivityKey::FromWords(1, 2, 3)));
+    EXPECT_TRUE(Same(RECT{300, 200, 560, 380}, RECT{back.left, back.top, back.right, back.bottom}));
+    EXPECT_EQ(700, back.split);
+    EXPECT_EQ(1, back.state);
+    EXPECT_EQ(-1, back.background);
+    label.ToRecord(&back);
+    EXPECT_EQ(0, back.key.Compare(item_.Key()));
+}
+
+// The system's colour and font dialogs, each answered with OK once.
+TEST_F(DesktopLabelTest, TheSystemsDialogsAnswerOk)
+{
+    SystemLabelDialogs dialogs;
+    COLORREF custom[16];
+    std::memset(custom, 0xFF, sizeof custom);
+    COLORREF colour = 0x80FFFF;
+    {
+        DialogDriver ok(IDOK, [](HWND) { return IDOK; });
+        EXPECT_EQ(1, dialogs.ChooseColour(activity_, &colour, custom));
+    }
+    EXPECT_EQ(0x80FFFFu, colour);
+    LOGFONTA font = {};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    colour = 0x0000FF;
+    {
+        DialogDriver ok(IDOK, [](HWND) { return IDOK; });
+        EXPECT_EQ(1, dialogs.ChooseLabelFont(activity_, &font, &colour));
+    }
+    EXPECT_NE('\0', font.lfFaceName[0]);
+}
+
+}  // namespace
