@@ -123,9 +123,11 @@ int AcceptSettings(HWND dialog, PrintSetup* setup)
     const PrintSetup::Controls& controls = setup->GetControls();
     PrintMargins margins;
     for (int i = 0; i < 4; ++i) {
+        // An empty or non-numeric edit reads as 0 but is no margin.
+        BOOL number = FALSE;
         const int value =
-            static_cast<int>(GetDlgItemInt(dialog, MarginEdit(controls, i), nullptr, TRUE));
-        if (!PrintMargins::IsValid(value)) {
+            static_cast<int>(GetDlgItemInt(dialog, MarginEdit(controls, i), &number, TRUE));
+        if (!number || !PrintMargins::IsValid(value)) {
             HWND edit = GetDlgItem(dialog, MarginEdit(controls, i));
             SetFocus(edit);
             SendMessageA(edit, EM_SETSEL, 0, -1);

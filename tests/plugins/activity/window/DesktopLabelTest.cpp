@@ -358,6 +358,68 @@ TEST_F(DesktopLabelTest, ColourAndFontFixTheOtherColourAndALayoutComesBack)
     EXPECT_EQ(0, back.key.Compare(item_.Key()));
 }
 
+// A new label on the 1280 x 1024 screen beside a taskbar at each edge, and without one; its
+// stored layout brings it back in the same place, style and owner after a restart.
+TEST_F(DesktopLabelTest, NewLabelsGoTopRightOfTheWorkAreaAndComeBackWhereTheyWere)
+{
+    ASSERT_EQ(1280, GetSystemMetrics(SM_CXSCREEN));
+    ASSERT_EQ(1024, GetSystemMetrics(SM_CYSCREEN));
+    const bool systemTray = FindWindowA("Shell_TrayWnd", nullptr) != nullptr;
+    const struct {
+        const char* edge;
+        RECT tray;  // empty: none
+        RECT label;
+    } cases[] = {
+        {"bottom", {0, 994, 1280, 1024}, {1070, 10, 1270, 110}},
+        {"top", {0, 0, 1280, 30}, {1070, 30, 1270, 130}},
+        {"left", {0, 0, 60, 1024}, {1070, 10, 1270, 110}},
+        {"right", {1220, 0, 1280, 1024}, {1020, 10, 1220, 110}},
+        {"none", {0, 0, 0, 0}, {1070, 10, 1270, 110}},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        ++number;
+        const bool none = IsRectEmpty(&c.tray) != 0;
+        if (none && systemTray) continue;  // the system's own taskbar stays
+        HWND tray = nullptr;
+        if (!none) {
+            WNDCLASSA cls = {};
+            cls.lpfnWndProc = DefWindowProcA;
+            cls.hInstance = Instance();
+            cls.lpszClassName = "Shell_TrayWnd";
+            RegisterClassA(&cls);
+            // Made last, so the first of its class that a search finds.
+            tray = CreateWindowExA(WS_EX_TOOLWINDOW, "Shell_TrayWnd", "", WS_POPUP, c.tray.left,
+                                   c.tray.top, c.tray.right - c.tray.left,
+                                   c.tray.bottom - c.tray.top, nullptr, nullptr, Instance(), nullptr);
+            ASSERT_NE(nullptr, tray);
+        }
+        DesktopLabel& label = MakeLabel(labels_.NewLayout(), number);
+        EXPECT_TRUE(Same(c.label, Rect(label.GetHwnd())));
+        EXPECT_EQ(labels_.ParentWindow(), GetWindow(label.GetHwnd(), GW_OWNER));
+
+        // A restart: the stored layout makes the label again under a new parent.
+        LabelRecord written;
+        label.ToRecord(&written);
+        uint8_t bytes[LabelRecord::kSize];
+        written.Write(bytes);
+        const LabelRecord stored = LabelRecord::Read(bytes);
+        {
+            DesktopLabels again(Instance(), dialogs_);
+            again.Attach(activity_);
+            const intptr_t id = again.Create(item_, stored, 100 + number);
+            ASSERT_NE(0, id);
+            const HWND back = again.Find(id)->GetHwnd();
+            EXPECT_TRUE(Same(c.label, Rect(back)));
+            EXPECT_EQ(again.ParentWindow(), GetWindow(back, GW_OWNER));
+            EXPECT_EQ(GetWindowLongPtrA(label.GetHwnd(), GWL_STYLE),
+                      GetWindowLongPtrA(back, GWL_STYLE));
+        }
+        if (tray != nullptr) DestroyWindow(tray);
+    }
+}
+
 // The system's colour and font dialogs, each answered with OK once.
 TEST_F(DesktopLabelTest, TheSystemsDialogsAnswerOk)
 {
