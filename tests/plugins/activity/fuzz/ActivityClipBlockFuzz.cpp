@@ -5,7 +5,7 @@
 
 #include "host/orgselect/OrgQueryProxy.h"
 #include "plugins/activity/ActivityTestSupport.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 #include "support/FuzzSeeds.h"
 
 #include <cstddef>
@@ -19,7 +19,7 @@ namespace {
 
 bool Whole(const std::string& text, size_t limit)
 {
-    return text.size() <= limit && WholeCharacters(text.data(), text.size(), limit) == text.size();
+    return text.size() <= limit && ShiftJisCut::WholeLength(text.data(), text.size(), limit) == text.size();
 }
 
 bool Bounded(const ActivityParty& party)

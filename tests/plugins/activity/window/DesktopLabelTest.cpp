@@ -8,12 +8,14 @@
 #include "plugins/activity/model/LabelRules.h"
 #include "plugins/activity/window/DesktopLabels.h"
 #include "plugins/activity/window/LabelDialogs.h"
+#include "plugins/activity/window/MirrelResources.h"
 #include "support/DialogDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -66,6 +68,75 @@ public:
         return answer;
     }
 };
+
+void Pump(DWORD milliseconds)
+{
+    const DWORD end = GetTickCount() + milliseconds;
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(5);
+    } while (static_cast<LONG>(end - GetTickCount()) > 0);
+}
+
+void Button(DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+// Presses the left button at from, moves the pointer to to in steps and lets go. The pointer
+// is worked from a thread of its own, since the system's move and size loops run modally in
+// this one; this thread pumps meanwhile.
+void DragPointer(POINT from, POINT to)
+{
+    std::thread pointer([from, to] {
+        SetCursorPos(from.x, from.y);
+        Sleep(150);
+        Button(MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        for (int step = 1; step <= 5; ++step) {
+            SetCursorPos(from.x + (to.x - from.x) * step / 5, from.y + (to.y - from.y) * step / 5);
+            Sleep(80);
+        }
+        Button(MOUSEEVENTF_LEFTUP);
+    });
+    Pump(1200);
+    pointer.join();
+    Pump(300);
+}
+
+POINT ScreenPoint(HWND window, int x, int y)
+{
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    return point;
+}
+
+// Clicks the entry of the command in the popup menu that is open, once, from a timer that the
+// menu's own loop runs.
+UINT g_menuCommand = 0;
+void CALLBACK ClickMenuEntry(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    const HWND popup = FindWindowA("#32768", nullptr);
+    if (popup == nullptr) return;
+    const auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, 0x01E1 /* MN_GETHMENU */, 0, 0));
+    for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+        RECT entry;
+        if (GetMenuItemID(menu, position) != g_menuCommand ||
+            !GetMenuItemRect(nullptr, menu, position, &entry))
+            continue;
+        SetCursorPos((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2);
+        Pump(100);
+        Button(MOUSEEVENTF_LEFTDOWN);
+        Button(MOUSEEVENTF_LEFTUP);
+        return;
+    }
+    SendMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+}
 
 std::string ClassOf(HWND window)
 {
@@ -418,6 +489,45 @@ TEST_F(DesktopLabelTest, NewLabelsGoTopRightOfTheWorkAreaAndComeBackWhereTheyWer
         }
         if (tray != nullptr) DestroyWindow(tray);
     }
+}
+
+// The display's pointer drags the line, moves the label by its body and picks from its menu.
+TEST_F(DesktopLabelTest, ThePointerDragsTheLineMovesTheLabelAndUsesItsMenu)
+{
+    DesktopLabel& label = MakeLabel(labels_.NewLayout());
+    const HWND window = label.GetHwnd();
+    SetForegroundWindow(window);
+    Pump(200);
+    const int height = ClientHeight(window);
+    const int line = LabelRules::SplitLine(height, label.Split());
+
+    // Over the line the grip cursor shows; dragged up to the top it stops 12 pixels short.
+    SetCursorPos(ScreenPoint(window, 50, line).x, ScreenPoint(window, 50, line).y);
+    Pump(200);
+    EXPECT_EQ(LoadCursorA(Instance(), MAKEINTRESOURCEA(IDC_MIRREL_SPLIT_GRIP)), GetCursor());
+    DragPointer(ScreenPoint(window, 50, line), ScreenPoint(window, 50, -30));
+    EXPECT_EQ(12 * 1000 / height, label.Split());
+    EXPECT_EQ(nullptr, GetCapture());
+
+    // The body moves the label.
+    const RECT before = Rect(window);
+    DragPointer(ScreenPoint(window, 60, height - 10), ScreenPoint(window, -40, height + 40));
+    const RECT moved = Rect(window);
+    EXPECT_EQ(before.left - 100, moved.left);
+    EXPECT_EQ(before.top + 50, moved.top);
+    EXPECT_EQ(before.right - before.left, moved.right - moved.left);
+
+    // The right button's menu: its title entry hides the title.
+    ASSERT_EQ(3, label.State());
+    g_menuCommand = DesktopLabel::kTitle;
+    SetTimer(nullptr, 0, 300, ClickMenuEntry);
+    const POINT body = ScreenPoint(window, 30, ClientHeight(window) - 10);
+    SetCursorPos(body.x, body.y);
+    Pump(100);
+    Button(MOUSEEVENTF_RIGHTDOWN);
+    Button(MOUSEEVENTF_RIGHTUP);
+    for (int waited = 0; label.State() == 3 && waited < 5000; waited += 50) Pump(50);
+    EXPECT_EQ(2, label.State());
 }
 
 // The system's colour and font dialogs, each answered with OK once.
