@@ -10,6 +10,7 @@
 #include "host/orgselect/SelectUserControl.h"
 #include "host/orgselect/SelectorPane.h"
 #include "support/FixtureFiles.h"
+#include "support/PointerInput.h"
 
 #include <gtest/gtest.h>
 
@@ -52,16 +53,6 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     return FALSE;
-}
-
-void Pump(DWORD milliseconds)
-{
-    const DWORD end = GetTickCount() + milliseconds;
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        Sleep(5);
-    } while (static_cast<LONG>(end - GetTickCount()) > 0);
 }
 
 void Click(HWND button, int x = 2, int y = 2)
@@ -235,13 +226,9 @@ TEST_F(SelectUserControlTest, ThePointerOpensASectionAndPicksAUser)
         GetWindowRect(button, &rect);
         SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         Pump(100);
-        INPUT input[2] = {};
-        input[0].type = input[1].type = INPUT_MOUSE;
-        input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        SendInput(1, &input[0], sizeof(INPUT));
+        Button(MOUSEEVENTF_LEFTDOWN);
         Pump(100);
-        SendInput(1, &input[1], sizeof(INPUT));
+        Button(MOUSEEVENTF_LEFTUP);
         Pump(300);
     };
     clickAt(selector_->UserPane()->RowArrow(UserRowOf(200)).GetHwnd());

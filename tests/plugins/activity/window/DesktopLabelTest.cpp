@@ -10,12 +10,12 @@
 #include "plugins/activity/window/LabelDialogs.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "support/DialogDriver.h"
+#include "support/PointerInput.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -68,45 +68,6 @@ public:
         return answer;
     }
 };
-
-void Pump(DWORD milliseconds)
-{
-    const DWORD end = GetTickCount() + milliseconds;
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        Sleep(5);
-    } while (static_cast<LONG>(end - GetTickCount()) > 0);
-}
-
-void Button(DWORD flags)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
-
-// Presses the left button at from, moves the pointer to to in steps and lets go. The pointer
-// is worked from a thread of its own, since the system's move and size loops run modally in
-// this one; this thread pumps meanwhile.
-void DragPointer(POINT from, POINT to)
-{
-    std::thread pointer([from, to] {
-        SetCursorPos(from.x, from.y);
-        Sleep(150);
-        Button(MOUSEEVENTF_LEFTDOWN);
-        Sleep(150);
-        for (int step = 1; step <= 5; ++step) {
-            SetCursorPos(from.x + (to.x - from.x) * step / 5, from.y + (to.y - from.y) * step / 5);
-            Sleep(80);
-        }
-        Button(MOUSEEVENTF_LEFTUP);
-    });
-    Pump(1200);
-    pointer.join();
-    Pump(300);
-}
 
 POINT ScreenPoint(HWND window, int x, int y)
 {
