@@ -39,6 +39,10 @@ public:
 
     LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void Attach(HWND hwnd);
+    // Lets a window go that was attached by hand: one whose own procedure, not
+    // WindowObjectProc, hands its messages to the object (a control the dialog manager made).
+    // Called at its WM_NCDESTROY.
+    void Detach(HWND hwnd) { ForgetWindow(hwnd); }
 
     // The module's registry of bound objects, in binding order; its values are WindowBinding
     // pairs.

@@ -1,6 +1,7 @@
 #pragma once
 // What the organisation library's window and the selector windows accept, the block that
 // UM_SELECT_ENTRIES carries, and what a selector reports to the dialog it stands beside.
+// 1125 is UM_FIRE_TIMERS to the main window (MainWindowMessages.h).
 
 #include <cstdint>
 
@@ -21,6 +22,14 @@ namespace SelectorAnchorMessage {
 constexpr unsigned int UM_SELECTION_CHANGED = 1046;  // wParam 1, lParam the picked user id
 
 }  // namespace SelectorAnchorMessage
+
+// The selector that is a control of a dialog: its dialog switches it on while a field that it
+// fills has the focus. lParam 1 on, 0 off: while off its rows are grey and it reports nothing.
+namespace SelectorControlMessage {
+
+constexpr unsigned int UM_SELECTOR_ENABLE = 1125;
+
+}  // namespace SelectorControlMessage
 
 // lParam of UM_SELECT_ENTRIES (or null: select nothing): the selection mode (1 single,
 // 2 additive), then count int32 ids follow the block.

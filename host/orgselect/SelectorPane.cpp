@@ -2,14 +2,20 @@
 
 #include "host/orgselect/SelectorResources.h"
 
-SelectorPane::SelectorPane(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form)
-    : SelectorPaneOf(instance, ProgramSelectorPictures()), sender_(sender), form_(form)
+SelectorPane::SelectorPane(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form,
+                           const int* enabled)
+    : SelectorPaneOf(instance, ProgramSelectorPictures()),
+      sender_(sender),
+      form_(form),
+      enabled_(enabled)
 {
 }
 
 std::unique_ptr<WndButton> SelectorPane::MakeRowButton()
 {
-    return std::make_unique<WndButton>(instance_, &sender_, form_);
+    auto button = std::make_unique<WndButton>(instance_, &sender_, form_);
+    button->SetEnabledFlag(enabled_);
+    return button;
 }
 
 std::unique_ptr<ArrowButton> SelectorPane::MakeArrow()

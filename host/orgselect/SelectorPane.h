@@ -243,10 +243,12 @@ private:
     std::function<void()> onScrolled_;
 };
 
-// The program's panes.
+// The program's panes. enabled: the selector's on flag, which the row buttons read at every
+// paint; null where the selector is always on.
 class SelectorPane : public SelectorPaneOf<WindowObject, WndButton, ArrowButton> {
 public:
-    SelectorPane(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form);
+    SelectorPane(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form,
+                 const int* enabled = nullptr);
 
 protected:
     LRESULT OnCommand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -257,6 +259,7 @@ protected:
 
     OrgCommandSender& sender_;
     SelectorForm form_;
+    const int* enabled_;
 };
 
 // The path from the root to the shown section.
@@ -274,8 +277,8 @@ public:
 class UserWnd : public ListPaneOf<SelectorPane> {
 public:
     UserWnd(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form,
-            std::function<void()> onScrolled)
-        : ListPaneOf<SelectorPane>(std::move(onScrolled), instance, sender, form)
+            std::function<void()> onScrolled, const int* enabled = nullptr)
+        : ListPaneOf<SelectorPane>(std::move(onScrolled), instance, sender, form, enabled)
     {
     }
     int Create(HWND parent, const RECT& place)

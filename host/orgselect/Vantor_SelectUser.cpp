@@ -44,16 +44,17 @@ int Height(const RECT& rect)
 
 }  // namespace
 
-Vantor_SelectUser::Vantor_SelectUser() : form_(SelectorForm::kUserSelector)
+Vantor_SelectUser::Vantor_SelectUser() : form_(SelectorForm::kUserSelector), enabled_(1)
 {
     if (g_current == nullptr) {
         g_current = this;
     }
 }
 
-Vantor_SelectUser::Vantor_SelectUser(SelectorForm form) : form_(form)
+Vantor_SelectUser::Vantor_SelectUser(SelectorForm form)
+    : form_(form), enabled_(form == SelectorForm::kDialogControl ? 0 : 1)
 {
-    if (form_ == SelectorForm::kUserSelector && g_current == nullptr) {
+    if (form_ != SelectorForm::kSectionPicker && g_current == nullptr) {
         g_current = this;
     }
 }
@@ -99,14 +100,9 @@ int Vantor_SelectUser::CreateChart(HWND parent, HWND anchor, HINSTANCE instance,
     if (GetHwnd() != nullptr) {
         return 1;
     }
-    parent_ = parent;
+    KeepOrganisation(parent, instance);
     anchor_ = anchor;
-    instance_ = instance;
     placement_ = placement;
-    sender_ = std::make_unique<OrgWindowSender>(parent);
-    if (background_ == nullptr) {
-        background_ = CreateSolidBrush(kBackground);
-    }
 
     char title[31] = {};
     if (LoadStringA(instance, IDS_ORGSELECT_TITLE, title, sizeof(title)) <= 0) {
@@ -127,6 +123,16 @@ int Vantor_SelectUser::CreateChart(HWND parent, HWND anchor, HINSTANCE instance,
                                 nullptr, &cls, 1);
 }
 
+void Vantor_SelectUser::KeepOrganisation(HWND organisation, HINSTANCE instance)
+{
+    parent_ = organisation;
+    instance_ = instance;
+    sender_ = std::make_unique<OrgWindowSender>(organisation);
+    if (background_ == nullptr) {
+        background_ = CreateSolidBrush(kBackground);
+    }
+}
+
 RECT Vantor_SelectUser::AnchorRect() const
 {
     RECT rect;
@@ -139,8 +145,8 @@ RECT Vantor_SelectUser::AnchorRect() const
 LRESULT Vantor_SelectUser::OnCreate(HWND hwnd, UINT, WPARAM, LPARAM)
 {
     const RECT client = ClientRect(hwnd);
-    sectionPane_ = new SectionWnd(instance_, *sender_, form_);
-    userPane_ = new UserWnd(instance_, *sender_, form_, [this] { OnScrolled(); });
+    sectionPane_ = new SectionWnd(instance_, *sender_, form_, &enabled_);
+    userPane_ = new UserWnd(instance_, *sender_, form_, [this] { OnScrolled(); }, &enabled_);
     const RECT sectionPlace = {0, 0, client.right, 50};
     const RECT userPlace = {0, 101, client.right, std::max(client.bottom, 101L)};
     if (sectionPane_->Create(hwnd, sectionPlace) == 0 || userPane_->Create(hwnd, userPlace) == 0) {

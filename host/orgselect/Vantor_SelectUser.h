@@ -3,8 +3,9 @@
 // shown section on top, that section's users and child sections below. A click on a user is
 // reported to the anchor dialog with UM_SELECTION_CHANGED (wParam 1, lParam the user id).
 // Closing only hides the window; the owner that created the object deletes it.
-// The section picker (SectionPickerWnd) is the same window in the other form: it handles a
-// picked row itself and never becomes the module's selector.
+// The section picker (SectionPickerWnd) is the same window in another form: it handles a
+// picked row itself and never becomes the module's selector. The dialog control
+// (SelectUserControl) is the module's selector of a plug-in that shows it in a dialog.
 
 #include <windows.h>
 
@@ -55,8 +56,20 @@ public:
     void OnScrolled();
 
 protected:
-    // The section picker's base: the other form, never the module's selector.
+    // The base of the other forms; each but the section picker becomes the module's selector.
     explicit Vantor_SelectUser(SelectorForm form);
+
+    // The window that answers the organisation queries and the module whose classes and
+    // pictures the selector uses; makes the query sender and the background brush.
+    void KeepOrganisation(HWND organisation, HINSTANCE instance);
+    void KeepAnchor(HWND anchor) { anchor_ = anchor; }
+    HBRUSH Background() const { return background_; }
+    // The on flag that the rows read when they paint: 1 from the start but in the dialog
+    // control's form.
+    void SetEnabled(int enabled) { enabled_ = enabled; }
+    int IsEnabled() const { return enabled_; }
+    // Both panes' rows repainted.
+    void InvalidateRows();
 
     // Stores the arguments and creates the window of the class (by default the title) with the
     // icon of the module's resources. 1 when the window exists afterwards, else 0.
@@ -84,7 +97,6 @@ protected:
     LRESULT OnClose(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void InvalidateRows();
     RECT AnchorRect() const;
 
     const SelectorForm form_;
@@ -92,6 +104,7 @@ private:
     HWND anchor_ = nullptr;
     HINSTANCE instance_ = nullptr;
     int selectionMode_ = 1;
+    int enabled_;
     int placement_ = kPlaceBesideAnchor;
     int width_ = 0;
     int height_ = 0;

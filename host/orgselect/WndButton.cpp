@@ -8,6 +8,7 @@ namespace WndButtonAction {
 namespace {
 
 const COLORREF kPathTextColour = RGB(0, 0, 255);
+const COLORREF kDisabledTextColour = RGB(128, 128, 128);
 
 bool IsPathRow(int command)
 {
@@ -114,8 +115,16 @@ void PaintPicture(HDC dc, HINSTANCE instance, const Pictures& pictures, OrgComma
     DrawSelectorBitmap(dc, instance, bitmap, fallback, 2, 2, 16, 16);
 }
 
+COLORREF NameColour(int pathRow, int enabled)
+{
+    if (!enabled) {
+        return kDisabledTextColour;
+    }
+    return pathRow ? kPathTextColour : RGB(0, 0, 0);
+}
+
 void Paint(HWND button, HINSTANCE instance, const Pictures& pictures, OrgCommandSender* sender,
-           const CommandItem& item)
+           const CommandItem& item, int enabled)
 {
     if (item.id == -1) {
         PaintScope scope(button, FALSE);
@@ -126,8 +135,7 @@ void Paint(HWND button, HINSTANCE instance, const Pictures& pictures, OrgCommand
     GetClientRect(button, &client);
     PaintPicture(scope.GetDC(), instance, pictures, sender, item);
     const bool path = IsPathRow(item.command);
-    DrawRowName(scope.GetDC(), client, item.name, path ? 1 : 0,
-                path ? kPathTextColour : RGB(0, 0, 0));
+    DrawRowName(scope.GetDC(), client, item.name, path ? 1 : 0, NameColour(path ? 1 : 0, enabled));
     DrawButtonFrame(scope.GetDC(), client, item.pressed);
 }
 

@@ -40,9 +40,12 @@ struct Pictures {
 // user's; nothing while the button is not bound.
 void PaintPicture(HDC dc, HINSTANCE instance, const Pictures& pictures, OrgCommandSender* sender,
                   const CommandItem& item);
-// Picture, name (bold and blue on a path row) and frame (sunken while pressed).
+// The colour of a row's name: blue on a path row, black on an entry row, grey on either
+// while the selector is switched off.
+COLORREF NameColour(int pathRow, int enabled);
+// Picture, name (bold on a path row, in NameColour) and frame (sunken while pressed).
 void Paint(HWND button, HINSTANCE instance, const Pictures& pictures, OrgCommandSender* sender,
-           const CommandItem& item);
+           const CommandItem& item, int enabled);
 // 1 when the host says the id is a section; 0 without a sender.
 int IsSection(OrgCommandSender* sender, int32_t id);
 }  // namespace WndButtonAction
@@ -79,11 +82,16 @@ public:
     }
 
     ItemType& Item() { return item_; }
+    // The selector's on flag, read at every paint (rows are grey while it is 0); without one
+    // the button is always on.
+    void SetEnabledFlag(const int* enabled) { enabled_ = enabled; }
 
 protected:
+    int Enabled() const { return enabled_ == nullptr || *enabled_ != 0 ? 1 : 0; }
+
     LRESULT OnPaint(HWND hwnd, UINT, WPARAM, LPARAM) override
     {
-        WndButtonAction::Paint(hwnd, instance_, pictures_, sender_, item_);
+        WndButtonAction::Paint(hwnd, instance_, pictures_, sender_, item_, Enabled());
         return 0;
     }
     LRESULT OnLButtonUp(HWND hwnd, UINT, WPARAM, LPARAM lParam) override
@@ -107,6 +115,7 @@ protected:
 
 private:
     UINT classStyle_;
+    const int* enabled_ = nullptr;
 };
 
 // The program's row button.

@@ -1,9 +1,23 @@
 #pragma once
 // Real input through the display for the tests that drive a program as a person would: the
-// pointer moved to a point of the screen, its buttons, and keys, each through SendInput. Such
-// tests share the display's one pointer and take turns (fw_pointer_tests).
+// pointer moved to a point of the screen, its buttons, keys and drags, each through SendInput,
+// and the thread's messages pumped meanwhile. Such tests share the display's one pointer and
+// take turns (fw_pointer_tests).
 
 #include <windows.h>
+
+#include <thread>
+
+// Dispatches this thread's messages for that many milliseconds.
+inline void Pump(DWORD milliseconds)
+{
+    const DWORD end = GetTickCount() + milliseconds;
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(5);
+    } while (static_cast<LONG>(end - GetTickCount()) > 0);
+}
 
 inline void MouseTo(POINT screen)
 {
@@ -15,6 +29,7 @@ inline void MouseTo(POINT screen)
     SendInput(1, &input, sizeof input);
 }
 
+// A button of the pointer pressed or let go (MOUSEEVENTF_LEFTDOWN and the like).
 inline void Mouse(DWORD flags)
 {
     INPUT input = {};
@@ -42,4 +57,25 @@ inline void ClickAt(POINT screen, bool right = false)
     Sleep(60);
     Mouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
     Sleep(60);
+}
+
+// Presses the left button at from (screen), moves the pointer to to in steps and lets go. The
+// pointer is worked from a thread of its own, since the system's move and size loops run
+// modally in this one; this thread pumps meanwhile.
+inline void DragPointer(POINT from, POINT to)
+{
+    std::thread pointer([from, to] {
+        SetCursorPos(from.x, from.y);
+        Sleep(150);
+        Mouse(MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        for (int step = 1; step <= 5; ++step) {
+            SetCursorPos(from.x + (to.x - from.x) * step / 5, from.y + (to.y - from.y) * step / 5);
+            Sleep(80);
+        }
+        Mouse(MOUSEEVENTF_LEFTUP);
+    });
+    Pump(1200);
+    pointer.join();
+    Pump(300);
 }

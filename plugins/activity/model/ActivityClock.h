@@ -14,11 +14,15 @@ public:
     virtual int64_t Now() const = 0;
     // The local calendar day of a time value, as a day number.
     virtual int64_t LocalDay(int64_t time) const = 0;
+    // The time value of 00:00:00 local time on a day; -1 when there is none.
+    virtual int64_t LocalMidnight(int64_t day) const = 0;
 
     int64_t Today() const { return LocalDay(Now()); }
 
     // The day number of a date of the proleptic Gregorian calendar (month 1-12).
     static int64_t DayNumber(int64_t year, int month, int day);
+    // The date of a day number.
+    static void CivilDate(int64_t dayNumber, int64_t* year, int* month, int* day);
 };
 
 // The system's clock and local time zone.
@@ -26,6 +30,7 @@ class SystemActivityClock : public ActivityClock {
 public:
     int64_t Now() const override;
     int64_t LocalDay(int64_t time) const override;
+    int64_t LocalMidnight(int64_t day) const override;
 };
 
 // A clock that stands where it is set, in a zone a fixed number of seconds east of UTC.
@@ -34,6 +39,7 @@ public:
     FixedActivityClock(int64_t now, int32_t utcOffset) : now_(now), offset_(utcOffset) {}
     int64_t Now() const override { return now_; }
     int64_t LocalDay(int64_t time) const override;
+    int64_t LocalMidnight(int64_t day) const override { return day * 86400 - offset_; }
     void Set(int64_t now) { now_ = now; }
 
 private:

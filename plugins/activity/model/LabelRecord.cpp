@@ -2,6 +2,7 @@
 
 #include "foundation/ByteOrder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -21,6 +22,11 @@ LabelRecord LabelRecord::Read(const uint8_t* bytes)
     std::memcpy(record.font, bytes + kFontAt, kFontSize);
     int32_t* const rest[] = {&record.background, &record.text, &record.split, &record.state};
     for (int i = 0; i < 4; ++i) *rest[i] = ByteOrder::ReadI32(bytes + kColoursAt + 4 * i);
+    record.font[kFontSize - 1] = 0;
+    if (record.state < kTitleOnly || record.state > kBothParts) record.state = kBothParts;
+    if (record.split < 0 || record.split > kMostSplit) record.split = kDefaultSplit;
+    if (record.left > record.right) std::swap(record.left, record.right);
+    if (record.top > record.bottom) std::swap(record.top, record.bottom);
     return record;
 }
 

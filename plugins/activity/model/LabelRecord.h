@@ -10,9 +10,15 @@
 //   88 background colour and 92 text colour as stored (a colour, or -1: automatic),
 //   96 split (per mille of the client height), 100 state (1 title, 2 details, 3 both).
 // The settings entry "LABELWND" holds the records of all labels back to back.
+// A stored record is not trusted: Read ends the face name (the font's last 32 bytes) with a NUL
+// at the latest in its last byte, reads a state outside 1-3 as 3 and a split outside 0-1000 as
+// 400, and turns an inverted rectangle the right way round.
 struct LabelRecord {
     static const int kSize = 104;
     static const int kFontSize = 60;
+    static const int32_t kTitleOnly = 1;
+    static const int32_t kDetailsOnly = 2;
+    static const int32_t kMostSplit = 1000;
     static const int32_t kAutomatic = -1;
     static const int32_t kDefaultSplit = 400;
     static const int32_t kBothParts = 3;

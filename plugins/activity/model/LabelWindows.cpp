@@ -1,5 +1,7 @@
 #include "plugins/activity/model/LabelWindows.h"
 
+#include "plugins/activity/model/LabelRules.h"
+
 intptr_t KeptLabels::Create(const ActivityItem&, const LabelRecord& layout, int)
 {
     const intptr_t label = next_++;
@@ -18,10 +20,11 @@ void KeptLabels::ReadLayout(intptr_t label, LabelRecord* layout) const
 
 LabelRecord KeptLabels::NewLayout() const
 {
+    const LabelRules::Box box = LabelRules::NewLabelBox(desktopWidth_);
     LabelRecord layout;
-    layout.left = desktopWidth_ - 210;
-    layout.top = 10;
-    layout.right = desktopWidth_ - 10;
-    layout.bottom = 110;
+    layout.left = box.left;
+    layout.top = box.top;
+    layout.right = box.right;
+    layout.bottom = box.bottom;
     return layout;
 }

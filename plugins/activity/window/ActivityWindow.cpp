@@ -3,8 +3,12 @@
 #include "foundation/WaitCursor.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
+#include "host/orgselect/SelectUserControl.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/usersettings/HostVersion.h"
+
+static_assert(SelectUserControl::kClassNameString == IDS_MIRREL_SELECTOR_CLASS,
+              "the activity dialog's selector is named by the module's string 10");
 
 namespace {
 
@@ -39,7 +43,7 @@ ActivityWindow::ActivityWindow(HINSTANCE instance, HWND host, int user, int sect
       link_(dataSender_),
       orgSender_(host),
       messenger_(host),
-      labels_(GetSystemMetrics(SM_CXSCREEN)),
+      labels_(instance, labelDialogs_),
       header_(instance),
       session_(new ActivitySession(link_, messenger_, orgSender_, clock_, HostVersion::Read(host),
                                    user, section))
@@ -165,6 +169,7 @@ LRESULT ActivityWindow::OnCreate(HWND hwnd)
     if (headerWindow_ == nullptr) return -1;
     list_.Attach(hwnd, scrollBar_);
     list_.SetFont(font_);
+    labels_.Attach(hwnd);
     session_->SetViews(&list_, &header_, &labels_, &header_);
     {
         WaitCursor wait;

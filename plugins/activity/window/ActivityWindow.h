@@ -5,9 +5,10 @@
 #include "host/orgselect/OrgWindowSender.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/activity/model/ActivitySession.h"
-#include "plugins/activity/model/LabelWindows.h"
 #include "plugins/activity/model/ListAppearance.h"
 #include "plugins/activity/window/ActivityParts.h"
+#include "plugins/activity/window/DesktopLabels.h"
+#include "plugins/activity/window/LabelDialogs.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostWindowMessenger.h"
 #include "plugins/shared/datalink/HostWindowSender.h"
@@ -84,7 +85,8 @@ private:
     OrgWindowSender orgSender_;
     HostWindowMessenger messenger_;
     SystemActivityClock clock_;
-    KeptLabels labels_;
+    SystemLabelDialogs labelDialogs_;
+    DesktopLabels labels_;
     StandInList list_;
     StandInHeader header_;
     StandInWork work_;

@@ -108,15 +108,12 @@ bool JoinDateParts(const std::string& text, const Today& today, std::string* joi
            PadPart(parts[2], false, joined);
 }
 
-bool DateExists(int year, int month, int day)
+// The Gregorian calendar's days in the month (1-12), whatever the local time zone.
+int DaysInMonth(int year, int month)
 {
-    std::tm fields = {};
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    fields.tm_isdst = -1;
-    if (std::mktime(&fields) == static_cast<std::time_t>(-1)) return false;
-    return fields.tm_year == year - 1900 && fields.tm_mon == month - 1 && fields.tm_mday == day;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 }  // namespace
@@ -164,9 +161,9 @@ void FilterDateTimeInput(const char* source, char* destination)
     destination[out] = '\0';
 }
 
-int ParseDateField(char* text, char* out, const Today& today)
+int ParseDate(char* text, const Today& today, CalendarDate* date)
 {
-    if (text == nullptr || out == nullptr) return 0;
+    if (text == nullptr || date == nullptr) return 0;
     Trim(text);
     if (text[0] == '\0') return 0;
     std::string digits = text;
@@ -189,10 +186,19 @@ int ParseDateField(char* text, char* out, const Today& today)
     const int year = std::stoi(digits.substr(0, 4));
     const int month = std::stoi(digits.substr(4, 2));
     const int day = std::stoi(digits.substr(6, 2));
-    if (year < 1990 || year > 2029 || month < 1 || month > 12 || day < 1 || day > 31) return 0;
-    if (!DateExists(year, month, day)) return 0;
+    if (year < 1990 || year > 2029 || month < 1 || month > 12 || day < 1 ||
+        day > DaysInMonth(year, month))
+        return 0;
+    *date = CalendarDate{year, month, day};
+    return 1;
+}
+
+int ParseDateField(char* text, char* out, const Today& today)
+{
+    CalendarDate date = {};
+    if (out == nullptr || !ParseDate(text, today, &date)) return 0;
     char written[48];
-    std::snprintf(written, sizeof written, "%04d/%02d/%02d", year, month, day);
+    std::snprintf(written, sizeof written, "%04d/%02d/%02d", date.year, date.month, date.day);
     std::memcpy(out, written, kDateSize);
     return 1;
 }

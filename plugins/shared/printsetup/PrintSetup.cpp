@@ -21,13 +21,18 @@ const char* const kModuleKeys[] = {
     "Software\\Marrowick\\Ferrowyn\\1.11\\Mirrel\\Printer",
 };
 const char* const kMarginNames[] = {"Top", "Bottom", "Left", "Right"};
-const int kMarginEdits[] = {IDC_PRINTSETUP_TOP, IDC_PRINTSETUP_BOTTOM, IDC_PRINTSETUP_LEFT,
-                            IDC_PRINTSETUP_RIGHT};
 
 int* MarginSlot(PrintMargins& margins, int index)
 {
     int* slots[] = {&margins.top, &margins.bottom, &margins.left, &margins.right};
     return slots[index];
+}
+
+// The margins' edits, in the order they are checked.
+int MarginEdit(const PrintSetup::Controls& controls, int index)
+{
+    const int edits[] = {controls.top, controls.bottom, controls.left, controls.right};
+    return edits[index];
 }
 
 int ReadDword(HKEY key, const char* name, int* out)
@@ -51,8 +56,8 @@ int WriteDword(HKEY key, const char* name, int value)
 void ShowSummary(HWND dialog, PrintSetup* setup)
 {
     const int printable = setup->Prepare();
-    EnableWindow(GetDlgItem(dialog, IDC_PRINTSETUP_PRINT), printable ? TRUE : FALSE);
-    SetDlgItemTextA(dialog, IDC_PRINTSETUP_SUMMARY, setup->SummaryText().c_str());
+    EnableWindow(GetDlgItem(dialog, setup->GetControls().print), printable ? TRUE : FALSE);
+    SetDlgItemTextA(dialog, setup->GetControls().summary, setup->SummaryText().c_str());
 }
 
 INT_PTR CALLBACK PrintDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
@@ -65,24 +70,25 @@ INT_PTR CALLBACK PrintDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
         return TRUE;
     }
     if (msg != WM_COMMAND) return FALSE;
-    switch (LOWORD(wParam)) {
-    case IDC_PRINTSETUP_SETTINGS:
+    const int command = LOWORD(wParam);
+    if (command == setup->GetControls().settings) {
         setup->RunSettingsDialog(dialog);
         setup->LoadPrinterInfo();
         ShowSummary(dialog, setup);
         return TRUE;
-    case IDC_PRINTSETUP_PRINT:
-    case IDCANCEL:
-        setup->FreePrinterInfo();
-        EndDialog(dialog, LOWORD(wParam));
-        return TRUE;
-    default: return FALSE;
     }
+    if (command == setup->GetControls().print || command == IDCANCEL) {
+        setup->FreePrinterInfo();
+        EndDialog(dialog, command);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 void FillPaperList(HWND dialog, PrintSetup* setup)
 {
-    HWND combo = GetDlgItem(dialog, IDC_PRINTSETUP_PAPER);
+    const PrintSetup::Controls& controls = setup->GetControls();
+    HWND combo = GetDlgItem(dialog, controls.paper);
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
     int selected = 0;
     for (const PaperChoice& choice :
@@ -92,9 +98,10 @@ void FillPaperList(HWND dialog, PrintSetup* setup)
         SendMessageA(combo, CB_SETITEMDATA, index, choice.itemData);
     }
     SendMessageA(combo, CB_SETCURSEL, selected, 0);
+    // Each button by itself: a module's two ids need not be neighbours.
     const int portrait = setup->GetOrientation() == DMORIENT_PORTRAIT;
-    CheckRadioButton(dialog, IDC_PRINTSETUP_PORTRAIT, IDC_PRINTSETUP_LANDSCAPE,
-                     portrait ? IDC_PRINTSETUP_PORTRAIT : IDC_PRINTSETUP_LANDSCAPE);
+    CheckDlgButton(dialog, controls.portrait, portrait ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, controls.landscape, portrait ? BST_UNCHECKED : BST_CHECKED);
 }
 
 void InitSettings(HWND dialog, PrintSetup* setup)
@@ -103,8 +110,9 @@ void InitSettings(HWND dialog, PrintSetup* setup)
     FillPaperList(dialog, setup);
     PrintMargins margins = setup->GetMargins();
     for (int i = 0; i < 4; ++i) {
-        SetDlgItemInt(dialog, kMarginEdits[i], *MarginSlot(margins, i), TRUE);
-        SendDlgItemMessageA(dialog, kMarginEdits[i], EM_LIMITTEXT, 2, 0);
+        const int edit = MarginEdit(setup->GetControls(), i);
+        SetDlgItemInt(dialog, edit, *MarginSlot(margins, i), TRUE);
+        SendDlgItemMessageA(dialog, edit, EM_LIMITTEXT, 2, 0);
     }
 }
 
@@ -112,22 +120,26 @@ void InitSettings(HWND dialog, PrintSetup* setup)
 int AcceptSettings(HWND dialog, PrintSetup* setup)
 {
     if (!setup->HasPrinterInfo()) return 0;
+    const PrintSetup::Controls& controls = setup->GetControls();
     PrintMargins margins;
     for (int i = 0; i < 4; ++i) {
-        const int value = static_cast<int>(GetDlgItemInt(dialog, kMarginEdits[i], nullptr, TRUE));
-        if (!PrintMargins::IsValid(value)) {
-            HWND edit = GetDlgItem(dialog, kMarginEdits[i]);
+        // An empty or non-numeric edit reads as 0 but is no margin.
+        BOOL number = FALSE;
+        const int value =
+            static_cast<int>(GetDlgItemInt(dialog, MarginEdit(controls, i), &number, TRUE));
+        if (!number || !PrintMargins::IsValid(value)) {
+            HWND edit = GetDlgItem(dialog, MarginEdit(controls, i));
             SetFocus(edit);
             SendMessageA(edit, EM_SETSEL, 0, -1);
             return 0;
         }
         *MarginSlot(margins, i) = value;
     }
-    const LRESULT index = SendDlgItemMessageA(dialog, IDC_PRINTSETUP_PAPER, CB_GETCURSEL, 0, 0);
+    const LRESULT index = SendDlgItemMessageA(dialog, controls.paper, CB_GETCURSEL, 0, 0);
     const PaperChoice* paper = PaperChoiceByItem(static_cast<int>(
-        SendDlgItemMessageA(dialog, IDC_PRINTSETUP_PAPER, CB_GETITEMDATA, index, 0)));
+        SendDlgItemMessageA(dialog, controls.paper, CB_GETITEMDATA, index, 0)));
     const int size = paper && paper->paperSize ? paper->paperSize : setup->GetPaperSize();
-    const int orientation = IsDlgButtonChecked(dialog, IDC_PRINTSETUP_PORTRAIT) == BST_CHECKED
+    const int orientation = IsDlgButtonChecked(dialog, controls.portrait) == BST_CHECKED
                                 ? DMORIENT_PORTRAIT
                                 : DMORIENT_LANDSCAPE;
     setup->SetPaper(size, orientation);
@@ -147,27 +159,27 @@ INT_PTR CALLBACK PrintSettingsDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
         return TRUE;
     }
     if (msg != WM_COMMAND) return FALSE;
-    switch (LOWORD(wParam)) {
-    case IDOK:
+    const int command = LOWORD(wParam);
+    if (command == IDOK) {
         if (AcceptSettings(dialog, setup)) EndDialog(dialog, IDOK);
         return TRUE;
-    case IDCANCEL:
+    }
+    if (command == IDCANCEL) {
         setup->FreePrinterInfo();
         EndDialog(dialog, IDCANCEL);
         return TRUE;
-    case IDC_PRINTSETUP_PRINTER:
-        EnableWindow(dialog, FALSE);
-        setup->EditPrinterProperties();
-        EnableWindow(dialog, TRUE);
-        SetFocus(dialog);
-        setup->UpdatePaperName();
-        setup->SavePaperSettings();
-        FillPaperList(dialog, setup);
-        SendDlgItemMessageA(dialog, IDC_PRINTSETUP_PRINTER, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-        SendMessageA(dialog, DM_SETDEFID, IDOK, 0);
-        return TRUE;
-    default: return FALSE;
     }
+    if (command != setup->GetControls().printer) return FALSE;
+    EnableWindow(dialog, FALSE);
+    setup->EditPrinterProperties();
+    EnableWindow(dialog, TRUE);
+    SetFocus(dialog);
+    setup->UpdatePaperName();
+    setup->SavePaperSettings();
+    FillPaperList(dialog, setup);
+    SendDlgItemMessageA(dialog, command, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    SendMessageA(dialog, DM_SETDEFID, IDOK, 0);
+    return TRUE;
 }
 
 INT_PTR CALLBACK AbortDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
@@ -462,7 +474,7 @@ void PrintSetup::ShowPageProgress(int page)
     if (g_abortDialog == nullptr) return;
     char text[64];
     std::snprintf(text, sizeof text, "印刷中 %d / %d", page, pageCount_);
-    SetDlgItemTextA(g_abortDialog, IDC_PRINTSETUP_PROGRESS, text);
+    SetDlgItemTextA(g_abortDialog, controls_.progress, text);
 }
 
 int PrintSetup::EndAbortDialog()

@@ -4,6 +4,7 @@
 #include <winspool.h>
 
 #include "plugins/shared/printsetup/PrintGeometry.h"
+#include "plugins/shared/printsetup/PrintSetupResources.h"
 #include "plugins/shared/printsetup/PrintSummary.h"
 
 #include <string>
@@ -20,10 +21,23 @@
 class PrintSetup {
 public:
     enum Module { kSchedule = 1, kMessages = 2, kActivity = 3 };
-    // The dialog templates in the module's resources; each plug-in may bring its own, with
-    // the controls of PrintSetupResources.h.
+    // The dialog templates in the module's resources; each plug-in may bring its own.
     struct Templates {
-        int print = 214, settings = 215, abort = 2211;
+        int print = IDD_PRINTSETUP_PRINT, settings = IDD_PRINTSETUP_SETTINGS,
+            abort = IDD_PRINTSETUP_ABORT;
+    };
+    // The controls the dialogs are read and written by: those of PrintSetupResources.h, or a
+    // plug-in's own where its templates name others. The print dialog ends with the id of its
+    // print button; the abort dialog's button is Cancel (2) in every template.
+    struct Controls {
+        int summary = IDC_PRINTSETUP_SUMMARY, print = IDC_PRINTSETUP_PRINT,
+            settings = IDC_PRINTSETUP_SETTINGS;
+        int paper = IDC_PRINTSETUP_PAPER, portrait = IDC_PRINTSETUP_PORTRAIT,
+            landscape = IDC_PRINTSETUP_LANDSCAPE;
+        int top = IDC_PRINTSETUP_TOP, bottom = IDC_PRINTSETUP_BOTTOM, left = IDC_PRINTSETUP_LEFT,
+            right = IDC_PRINTSETUP_RIGHT;
+        int printer = IDC_PRINTSETUP_PRINTER;
+        int progress = IDC_PRINTSETUP_PROGRESS;
     };
 
     PrintSetup();
@@ -36,6 +50,8 @@ public:
 
     void SetModule(int moduleIndex, HINSTANCE instance, HWND owner);
     void SetTemplates(const Templates& templates) { templates_ = templates; }
+    void SetControls(const Controls& controls) { controls_ = controls; }
+    const Controls& GetControls() const { return controls_; }
     // The host's main window: its timers are held while a print or settings dialog is open,
     // so that no tick reaches the plug-in meanwhile (none: they are not held).
     void SetTimerHost(HWND host) { timerHost_ = host; }
@@ -76,7 +92,7 @@ public:
     // What is to be printed and the page count; non-zero when there is something to print.
     virtual int Prepare();
 
-    // The print dialog: 1072 (print) or 2 (cancel); the settings dialog: 1 or 2.
+    // The print dialog: the print button's id or 2 (cancel); the settings dialog: 1 or 2.
     INT_PTR RunPrintDialog(HWND owner);
     INT_PTR RunSettingsDialog(HWND owner);
     std::string SummaryText();
@@ -113,6 +129,7 @@ private:
     char port_[256] = "";
     int module_ = kSchedule;
     Templates templates_;
+    Controls controls_;
     HWND timerHost_ = nullptr;
     int openDialogs_ = 0;
 };

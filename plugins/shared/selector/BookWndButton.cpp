@@ -3,13 +3,6 @@
 #include "foundation/PaintScope.h"
 #include "plugins/shared/selector/QuelmArrowButton.h"
 
-namespace {
-
-const COLORREF kPathColour = RGB(0, 0, 255);
-const COLORREF kDisabledColour = RGB(128, 128, 128);
-
-}  // namespace
-
 LRESULT BookWndButton::OnLButtonDown(HWND hwnd, UINT, WPARAM, LPARAM)
 {
     if (item_.id < kFirstEntry) {
@@ -52,9 +45,8 @@ LRESULT BookWndButton::OnPaint(HWND hwnd, UINT, WPARAM, LPARAM)
     const bool tab = path || item_.id < kFirstEntry;
     DrawSelectorBitmap(scope.GetDC(), instance_, tab ? pictures_.section : pictures_.user,
                        tab ? pictures_.ids.section : pictures_.ids.user, 2, 2, 16, 16);
-    const bool enabled = enabled_ == nullptr || *enabled_ != 0;
-    const COLORREF colour = !enabled ? kDisabledColour : path ? kPathColour : RGB(0, 0, 0);
-    DrawRowName(scope.GetDC(), client, item_.name, path ? 1 : 0, colour);
+    DrawRowName(scope.GetDC(), client, item_.name, path ? 1 : 0,
+                WndButtonAction::NameColour(path ? 1 : 0, Enabled()));
     DrawButtonFrame(scope.GetDC(), client, item_.pressed);
     return 0;
 }

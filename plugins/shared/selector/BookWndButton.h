@@ -16,8 +16,9 @@ public:
 
     // enabled: the address book control's flag, read at every paint; null: always enabled.
     BookWndButton(HINSTANCE instance, const int* enabled)
-        : WndButtonOf(instance, nullptr, SelectorForm::kRecipientSelector), enabled_(enabled)
+        : WndButtonOf(instance, nullptr, SelectorForm::kRecipientSelector)
     {
+        SetEnabledFlag(enabled);
     }
 
 protected:
@@ -25,7 +26,4 @@ protected:
     LRESULT OnLButtonUp(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnLButtonDown(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnRButtonDown(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    const int* enabled_;
 };

@@ -372,4 +372,65 @@ TEST(OrgTreeModel, DepthCountsTheRootAsOneAndFailsOnABrokenWalk)
     for (const auto& c : cases) EXPECT_EQ(c.depth, model.GetDepth(c.section)) << c.section;
 }
 
+// The dialog control's form over a hand-made organisation whose sections 400 and 401 are each
+// other's parent: the root lists its users, then its sections, each by display order; a
+// section two levels down shows three path rows; a long list scrolls by pages of the rows
+// that fit and never past its last entry; the walk up from the cycle ends.
+TEST(OrgTreeModel, DialogControlFormListsWalksAndScrolls)
+{
+    TableSender org;
+    org.parents = {{200, 10}, {300, 10}, {210, 200}, {400, 401}, {401, 400}};
+    org.users[10] = {10003, 10001, 10002};
+    org.sections[10] = {300, 200};
+    org.orders = {{10001, 1}, {10002, 2}, {10003, 3}, {200, 1}, {300, 2}};
+    for (int32_t user = 20000; user < 20030; ++user) org.users[210].push_back(user);
+    OrgTreeModel model(org, SelectorForm::kDialogControl);
+
+    model.BuildPath(ORG_ROOT_SECTION);
+    model.LoadEntries(ORG_ROOT_SECTION);
+    EXPECT_EQ(Ids({10001, 10002, 10003, 200, 300}), model.Entries());
+    UserPanePlacement pane = model.LayoutUserRows(model.ResetScroll(0, 400, 20), 200, 400, 20);
+    ASSERT_EQ(5u, pane.rows.size());
+    EXPECT_EQ(0, pane.scrollShown);
+    const int arrows[] = {0, 0, 0, 1, 1};
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(arrows[r], pane.rows[r].arrowShown) << r;
+
+    model.BuildPath(210);
+    EXPECT_EQ(Ids({10, 200, 210}), model.Path());
+    const std::vector<RowPlacement> path = model.LayoutSectionRows(200);
+    ASSERT_EQ(3u, path.size());
+    EXPECT_EQ(1, path[0].arrowShown);
+    EXPECT_EQ(1, path[1].arrowShown);
+    EXPECT_EQ(0, path[2].arrowShown);
+    EXPECT_EQ(1, path[2].current);
+    EXPECT_EQ(200, path[2].buttonWidth);
+
+    // 30 users under a 60-pixel path in a 300-pixel control: 12 rows fit.
+    model.LoadEntries(210);
+    ScrollState scroll = model.ResetScroll(0, 300, 60);
+    EXPECT_EQ(29, scroll.maximum);
+    EXPECT_EQ(12, scroll.page);
+    const struct {
+        int request;
+        int from;
+        int to;
+    } steps[] = {
+        {kScrollLineDown, 17, 18}, {kScrollLineDown, 18, 18}, {kScrollPageDown, 0, 12},
+        {kScrollPageDown, 12, 18}, {kScrollPageUp, 5, 0},     {kScrollLineUp, 0, 0},
+    };
+    for (const auto& step : steps) {
+        scroll.position = step.from;
+        EXPECT_EQ(step.to, ScrollTarget(scroll, step.request, 0)) << step.request << " " << step.from;
+    }
+    scroll.position = 18;
+    pane = model.LayoutUserRows(scroll, 200, 300, 60);
+    ASSERT_EQ(12u, pane.rows.size());
+    EXPECT_EQ(20029, pane.rows.back().id);
+    EXPECT_EQ(1, pane.scrollShown);
+    EXPECT_EQ(184, pane.rows[0].buttonWidth);
+
+    model.BuildPath(400);
+    EXPECT_EQ(Ids({401, 400}), model.Path());
+}
+
 }  // namespace

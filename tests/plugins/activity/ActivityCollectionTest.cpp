@@ -311,6 +311,7 @@ TEST_F(LabelBooksTest, LabelsAreRestoredForOpenOwnItemsFromWholeRecordsOnly)
         LabelRecord layout;
         layout.key = ActivityKey::FromWords(20260301, 1, counter);
         layout.left = 100 * counter;
+        layout.right = layout.left + 200;
         stored.resize(stored.size() + LabelRecord::kSize);
         layout.Write(&stored[stored.size() - LabelRecord::kSize]);
     }

@@ -144,6 +144,7 @@ TEST_F(ActivitySessionTest, TheListSettingsRoundTrip)
     LabelRecord layout;
     layout.key = own;
     layout.left = 77;
+    layout.right = 277;
     layout.Write(label.data());
     const std::vector<uint8_t> stored105 = label;
     label.resize(LabelRecord::kSize);

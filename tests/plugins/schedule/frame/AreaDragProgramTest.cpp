@@ -127,11 +127,6 @@ int32_t StartOf(Folder& folder, int32_t user, const char* text, int* count = nul
     return start;
 }
 
-void Pump(DWORD milliseconds)
-{
-    Sleep(milliseconds);
-}
-
 // Alt held while key is pressed, as a user types it.
 void AltKey(WORD key)
 {

@@ -397,7 +397,7 @@ TEST(DravikPrint, PrinterSettingsPersistAndLeaveThePrintersDefaultsAlone)
     SendDlgItemMessageA(dialog, IDC_PRINTSETUP_LANDSCAPE, BM_SETCHECK, BST_CHECKED, 0);
     const char* const margins[] = {"10", "15", "5", "30"};
     for (int i = 0; i < 4; ++i) SetDlgItemTextA(dialog, kMarginEdits[i], margins[i]);
-    for (const char* bad : {"51", "-1"}) {
+    for (const char* bad : {"51", "-1", "abc", ""}) {
         SetDlgItemTextA(dialog, IDC_PRINTSETUP_LEFT, bad);
         DWORD_PTR result = 0;
         SendMessageTimeoutA(dialog, WM_COMMAND, IDOK, 0, SMTO_NORMAL, kTimeoutMs, &result);

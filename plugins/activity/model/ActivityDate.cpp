@@ -1,0 +1,24 @@
+#include "plugins/activity/model/ActivityDate.h"
+
+#include "plugins/activity/model/ActivityClock.h"
+#include "plugins/shared/dialogs/DateTimeFields.h"
+
+#include <vector>
+
+namespace ActivityDate {
+
+int64_t Parse(const std::string& text, const ActivityClock& clock)
+{
+    // The shared rule trims in place and reads up to the first NUL.
+    std::vector<char> editable(text.begin(), text.end());
+    editable.push_back('\0');
+    int64_t year = 0;
+    DateTimeFields::Today today = {};
+    ActivityClock::CivilDate(clock.Today(), &year, &today.month, &today.day);
+    today.year = static_cast<int>(year);
+    DateTimeFields::CalendarDate date = {};
+    if (!DateTimeFields::ParseDate(editable.data(), today, &date)) return kNone;
+    return clock.LocalMidnight(ActivityClock::DayNumber(date.year, date.month, date.day));
+}
+
+}  // namespace ActivityDate

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <windows.h>
+
+#include "plugins/activity/model/ActivityPrintLayout.h"
+#include "plugins/shared/printsetup/PrintSetup.h"
+
+// The activity list's printer: the shared print set-up on the activity plug-in's registry key
+// ("...\Mirrel\Printer") with Mirrel's dialogs (templates 135-137 and their controls), whose
+// Prepare counts the rows and pages that the default printer's font and the print area leave
+// room for (ActivityPrintLayout). The print and settings dialogs hold the host's timers while
+// they are open.
+class ActivityPrintSetup : public PrintSetup {
+public:
+    // Keeps the module (for the dialogs), the activity window that owns them, the number of
+    // rows to print and the lines a row has. 1 when a default printer with readable settings
+    // exists, else 0.
+    int Setup(HINSTANCE instance, HWND owner, int itemCount, int linesPerRow);
+    // 1 when printing can go on; else 0 with the error of PrintSummary and no pages.
+    int Prepare() override;
+
+    const ActivityPrintLayout& Layout() const { return layout_; }
+
+private:
+    int lines_ = 1;
+    ActivityPrintLayout layout_;
+};

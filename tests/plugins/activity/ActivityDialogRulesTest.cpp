@@ -1,0 +1,114 @@
+// The activity dialogs' rules without their windows: the typed dates, the desktop-paste box,
+// the party check and the display deadline's choices.
+#include "plugins/activity/model/ActivityClock.h"
+#include "plugins/activity/model/ActivityDate.h"
+#include "plugins/activity/model/ActivityEditRules.h"
+#include "plugins/activity/model/DeadlineChoices.h"
+#include "plugins/shared/dialogs/DateTimeFields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const int32_t kJst = 9 * 3600;
+
+int64_t JstMidnight(int year, int month, int day)
+{
+    return ActivityClock::DayNumber(year, month, day) * 86400 - kJst;
+}
+
+TEST(ActivityDate, TypedDatesReadAsTheLocalMidnightOfTheirDay)
+{
+    // Today is 10 March 2026, 23:30 in the zone of the test (UTC+9).
+    const FixedActivityClock clock(JstMidnight(2026, 3, 10) + 23 * 3600 + 1800, kJst);
+    const struct {
+        const char* text;
+        int year, month, day;  // year 0: refused
+    } cases[] = {
+        {"3/5", 2026, 3, 5},        {"2010-3-5", 2010, 3, 5},  {"100305", 2010, 3, 5},
+        {"20100305", 2010, 3, 5},   {"990305", 1999, 3, 5},    {"15", 2026, 3, 15},
+        {"0305", 2026, 3, 5},       {" 3/5 ", 2026, 3, 5},     {"3.5", 2026, 3, 5},
+        {"2012/2/29", 2012, 2, 29}, {"00/1/1", 2000, 1, 1},    {"2029/12/31", 2029, 12, 31},
+        {"2010/02/30", 0, 0, 0},    {"2030/01/01", 0, 0, 0},   {"1989/12/31", 0, 0, 0},
+        {"2010/13/01", 0, 0, 0},    {"/3/5", 0, 0, 0},         {"3/5/", 0, 0, 0},
+        {"2010/3/5/1", 0, 0, 0},    {"2011/2/29", 0, 0, 0},    {"1/32", 0, 0, 0},
+        {"", 0, 0, 0},              {"   ", 0, 0, 0},          {"123", 0, 0, 0},
+        {"2010/3", 0, 0, 0},        {"３／５", 0, 0, 0},       {"3/5x", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const int64_t expected = c.year == 0 ? ActivityDate::kNone
+                                             : JstMidnight(c.year, c.month, c.day);
+        EXPECT_EQ(expected, ActivityDate::Parse(c.text, clock)) << c.text;
+    }
+    // Typed into the dialog, full-width digits and slashes become single-byte ones first.
+    char typed[16] = {};
+    DateTimeFields::FilterDateTimeInput("３／５", typed);
+    EXPECT_EQ(JstMidnight(2026, 3, 5), ActivityDate::Parse(typed, clock));
+    // A NUL inside the text ends it.
+    EXPECT_EQ(JstMidnight(2026, 3, 5), ActivityDate::Parse(std::string("3/5\0 9", 6), clock));
+}
+
+TEST(ActivityEditRules, TheDesktopBoxNeedsTheUserAsAPartyPickedFromTheChart)
+{
+    const int32_t user = 10002;
+    const struct {
+        int completed;
+        ActivityParties parties;
+        bool allowed;
+    } cases[] = {
+        {0, {user, 0, 10003, 0}, true},  {0, {10003, 0, user, 0}, true},
+        {0, {10003, 0, 10004, 0}, false}, {0, {user, 1, 10003, 0}, false},
+        {0, {10003, 1, user, 0}, true},  {0, {user, 0, 10003, 1}, true},
+        {0, {10003, 0, user, 1}, false}, {0, {user, 1, user, 1}, false},
+        {1, {user, 0, user, 0}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.allowed, ActivityEditRules::MayPasteToDesktop(c.completed, c.parties, user))
+            << c.completed << " " << c.parties.requester << "/" << c.parties.requesterFreeText
+            << " " << c.parties.worker << "/" << c.parties.workerFreeText;
+    }
+}
+
+TEST(ActivityEditRules, ThePartyCheckTakesTheUserOrOneHeActsFor)
+{
+    const int32_t user = 10001;
+    const std::vector<int32_t> actsFor = {10000};
+    const struct {
+        ActivityParties parties;
+        bool passes;
+    } cases[] = {
+        {{user, 0, 10003, 0}, true},  {{10003, 0, 10000, 0}, true}, {{10003, 0, 10004, 0}, false},
+        {{user, 1, 10003, 0}, true},  {{user, 1, user, 1}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.passes, ActivityEditRules::PassesPartyCheck(c.parties, user, actsFor))
+            << c.parties.requester << " " << c.parties.worker;
+}
+
+TEST(DeadlineChoices, EachDeadlineOpensOnItsChoiceAndAnUnknownOneOnTwoWeeks)
+{
+    const struct {
+        const char* text;
+        int32_t deadline;
+    } table[] = {
+        {"今日中", 1},      {"明日まで", 2},     {"明後日まで", 3},  {"3日後まで", 4},
+        {"4日後まで", 5},   {"5日後まで", 6},    {"6日後まで", 7},   {"1週間後まで", 8},
+        {"2週間後まで", 15}, {"3週間後まで", 22}, {"1ヶ月(30日)後まで", 31}, {"なし", -1},
+    };
+    for (int i = 0; i < DeadlineChoices::kCount; ++i) {
+        EXPECT_STREQ(table[i].text, DeadlineChoices::At(i).text) << i;
+        EXPECT_EQ(table[i].deadline, DeadlineChoices::At(i).deadline) << i;
+        EXPECT_EQ(i, DeadlineChoices::IndexOf(table[i].deadline)) << i;
+        EXPECT_EQ(table[i].deadline, DeadlineChoices::DeadlineAt(i, 99)) << i;
+    }
+    for (int32_t stored : {10, -7, 0, INT32_MIN}) EXPECT_EQ(8, DeadlineChoices::IndexOf(stored));
+    EXPECT_EQ(15, DeadlineChoices::DeadlineAt(DeadlineChoices::IndexOf(10), 10));
+    // No entry selected: the deadline stays.
+    EXPECT_EQ(10, DeadlineChoices::DeadlineAt(-1, 10));
+    EXPECT_EQ(10, DeadlineChoices::DeadlineAt(12, 10));
+}
+
+}  // namespace
