@@ -2,6 +2,7 @@
 # Configures and builds the three builds into build/: win64 (run under Wine), win32 (the
 # users' 32-bit target, compiled only) and native (platform-free code with sanitizers).
 # Usage: scripts/build.sh [win64|win32|native|fuzz|bench ...]   (default: the first three)
+# FW_BUILD_TARGET=name builds that target of each build instead of all (scripts/run.sh: demo).
 # bench: the benchmarks, optimised, without sanitizers (built, not run).
 # fuzz: clang with libFuzzer and sanitizers, platform-free code and fuzz targets only.
 set -euo pipefail
@@ -33,6 +34,6 @@ for b in "${builds[@]}"; do
     [ "$b" = bench ] && type=Release
     cmake -S . -B "$out/$b" -G Ninja -DCMAKE_BUILD_TYPE=$type "${toolchain[@]}" "${launcher[@]}" >/dev/null
   fi
-  echo "== building $b"
-  cmake --build "$out/$b"
+  echo "== building $b${FW_BUILD_TARGET:+ ($FW_BUILD_TARGET)}"
+  cmake --build "$out/$b" ${FW_BUILD_TARGET:+--target "$FW_BUILD_TARGET"}
 done

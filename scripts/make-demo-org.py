@@ -201,6 +201,33 @@ def week_list(day):
     return ("\r\n".join(lines) + "\r\n").encode("cp932")
 
 
+# The demo activities: requests and to-do items between the demo users around the day the demo
+# is made, for the same tool, which stores them through the activity plug-in's record codec.
+# (requester, worker, start day from today, end day from today or None, completed, important,
+# title, details, typed-in requester as (section, name) or None).
+ACTIVITIES = [
+    (10001, 10002, -3, 2, 0, 1, "人事評価シートの提出", "全社員分を取りまとめて提出してください。", None),
+    (10002, 10002, 0, 5, 0, 0, "研修資料の準備", "新入社員研修の第二回分", None),
+    (10003, 10002, -7, -1, 0, 0, "見積書の確認", "東京営業課の見積書（3件）", None),
+    (10002, 10004, -5, -2, 1, 0, "採用面接の日程調整", "", None),
+    (10002, 10003, 1, None, 0, 0, "新製品説明会の会場予約", "大阪で50名規模", None),
+    (10002, 10002, -1, 3, 0, 1, "資料送付のお願い", "会社案内を三部送ってください。",
+     ("(株)サンプル", "鈴木様")),
+]
+
+
+def activity_list(day):
+    """The lines of the demo activities around date day for StoreDemoWeek.exe, in code page 932."""
+    lines = []
+    for requester, worker, start, end, completed, important, title, details, typed in ACTIVITIES:
+        start_text = "%s 09:00" % (day + datetime.timedelta(days=start)).isoformat()
+        end_text = "-" if end is None else "%s 18:00" % (day + datetime.timedelta(days=end)).isoformat()
+        section, name = typed if typed else ("", "")
+        lines.append("\t".join(["activity", str(requester), str(worker), start_text, end_text,
+                                str(completed), str(important), title, details, section, name]))
+    return ("\r\n".join(lines) + "\r\n").encode("cp932")
+
+
 def demo_files():
     """The files of the demo data folder by name."""
     return {
@@ -220,16 +247,21 @@ def write(path, content):
 
 def main(argv):
     # make-demo-org.py DATA_FOLDER: the whole folder; --only NAME DATA_FOLDER: that file alone
-    # (for a demo folder made before it existed); --week FILE: the demo week around today.
+    # (for a demo folder made before it existed); --week FILE: the demo week around today;
+    # --activities FILE: the demo activities around today.
     if len(argv) == 3 and argv[1] == "--week":
         write(argv[2], week_list(datetime.date.today()))
+        return 0
+    if len(argv) == 3 and argv[1] == "--activities":
+        write(argv[2], activity_list(datetime.date.today()))
         return 0
     files = demo_files()
     if len(argv) == 4 and argv[1] == "--only" and argv[2] in files:
         write(os.path.join(argv[3], argv[2]), files[argv[2]])
         return 0
     if len(argv) != 2:
-        print("usage: make-demo-org.py [--only NAME] DATA_FOLDER | --week FILE", file=sys.stderr)
+        print("usage: make-demo-org.py [--only NAME] DATA_FOLDER | --week FILE | --activities FILE",
+              file=sys.stderr)
         return 2
     folder = argv[1]
     os.makedirs(folder, exist_ok=True)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Windows x86_64 program, installs it into demo/ (a program folder of its own)
+# Builds the Windows x86_64 program and what the demo needs (the target "demo" of the
+# top-level CMakeLists.txt, not the tests), installs it into demo/ (a program folder of its own)
 # and starts Vantor.exe there under Wine. With a DISPLAY it runs there until it is closed;
 # without one it runs on a virtual display, a screenshot is saved to demo/screenshot.png
 # and the program is closed.
@@ -29,7 +30,7 @@ elif [ $# -gt 0 ]; then
 fi
 bash scripts/setup.sh
 out=${FW_BUILD_DIR:-build}
-bash scripts/build.sh win64
+FW_BUILD_TARGET=demo bash scripts/build.sh win64
 cmake --install "$out/win64" --prefix "$root/demo" >/dev/null
 # The program does not start without an organisation; the demo one is written only once, so
 # that changes made in the program stay.
@@ -44,13 +45,10 @@ fi
 if [ ! -f "$root/demo/Data/calendar" ]; then
   python3 scripts/make-demo-org.py --only calendar demo/Data
 fi
-# The schedule plug-in (Dravik.DLL, installed above) stands first; until the other plug-ins
-# are built, a copy of the tests' stand-in plug-in shows an empty pane in the second place,
-# and another stands in for the organisation pane. Dravik.DLL took the first stand-in's place.
-rm -f "$root/demo/Sample1.DLL"
-if [ ! -f "$root/demo/Sample2.DLL" ]; then
-  cp "$out/win64/tests/fixtures/fixture_plugin3.dll" "$root/demo/Sample2.DLL"
-fi
+# The schedule and activity plug-ins (Dravik.DLL, Mirrel.DLL, installed above) took the places
+# of the tests' stand-in plug-ins; until the organisation plug-in is built, a copy of a stand-in
+# takes the organisation pane.
+rm -f "$root/demo/Sample1.DLL" "$root/demo/Sample2.DLL"
 if [ ! -f "$root/demo/SYS/Lunnet.DLL" ]; then
   mkdir -p "$root/demo/SYS"
   cp "$out/win64/tests/fixtures/fixture_fixed2.dll" "$root/demo/SYS/Lunnet.DLL"
@@ -61,6 +59,12 @@ if [ ! -f "$root/demo/demo-week.txt" ]; then
   python3 scripts/make-demo-org.py --week demo/demo-week.txt
   (cd "$root/demo" && "$root/tools/wine-run.sh" "$root/$out/win64/tools/demoweek/StoreDemoWeek.exe" \
     Data demo-week.txt) || rm -f "$root/demo/demo-week.txt"
+fi
+# The demo activities between the demo users, written once through the same tool.
+if [ ! -f "$root/demo/demo-activities.txt" ]; then
+  python3 scripts/make-demo-org.py --activities demo/demo-activities.txt
+  (cd "$root/demo" && "$root/tools/wine-run.sh" "$root/$out/win64/tools/demoweek/StoreDemoWeek.exe" \
+    Data demo-activities.txt) || rm -f "$root/demo/demo-activities.txt"
 fi
 cd "$root/demo"
 screenshot="$root/demo/screenshot.png"

@@ -18,16 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "BenchOrganisation.h"
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
-#include "host/data/OrgFileFormat.h"
 #include "host/data/OrgFileStdio.h"
 
 namespace {
 
-constexpr int kSections = 1000;
-constexpr int kUsers = 10000;
-constexpr int kBigSection = 100;
+constexpr int kBigSection = BenchOrganisation::kBigSection;
 constexpr int kBigSectionUsers = 500;
 const char kFolder[] = "org-bench-data";
 
@@ -36,48 +34,14 @@ std::string PathOf(const char* name)
     return std::string(kFolder) + "/" + name;
 }
 
-// Sections 100..1099 in a tree ten wide under the root; 500 users in section 100, the rest
-// spread over the other sections.
+// The tree ten wide, 500 users in section 100.
 void WriteOrganisation()
 {
     static bool written = false;
     if (written) return;
-    mkdir(kFolder, 0755);
-    std::string sections;
-    std::string users;
-    std::string relations;
-    SectionRecord root{};
-    root.id = 10;
-    std::strcpy(root.name, "本社");
-    root.displayOrder = 10;
-    OrgFileFormat::AppendSection(sections, root);
-    for (int i = 0; i < kSections; ++i) {
-        SectionRecord section{};
-        section.id = 100 + i;
-        std::snprintf(section.name, sizeof section.name, "第%d課", i);
-        section.displayOrder = static_cast<uint32_t>(10 + i % 10);
-        OrgFileFormat::AppendSection(sections, section);
-        int32_t parent = i < 10 ? 10 : 100 + (i - 10) / 10;
-        OrgFileFormat::AppendRelation(relations, RelationRecord{parent, section.id, 0, 0});
-    }
-    auto user = std::make_unique<UserRecord>();
-    for (int i = 0; i < kUsers; ++i) {
-        std::memset(user.get(), 0, sizeof(UserRecord));
-        user->id = 10000 + i;
-        std::snprintf(user->name, sizeof user->name, "社員%d", i);
-        std::snprintf(user->password, sizeof user->password, "pw%d", i);
-        std::strcpy(user->text1, "内線 1234 / 東京本社 3 階");
-        user->level = 1 + i % 5;
-        user->displayOrder = static_cast<uint32_t>(10 + i);
-        OrgFileFormat::AppendUser(users, *user, true);
-        int32_t section = i < kBigSectionUsers ? kBigSection : 101 + i % (kSections - 1);
-        OrgFileFormat::AppendRelation(relations, RelationRecord{section, user->id, 0, 0});
-    }
-    OrgFileStdio files;
-    files.WriteAll(PathOf("SECTION10"), sections);
-    files.WriteAll(PathOf("USER10"), users);
-    files.WriteAll(PathOf("RELATION10"), relations);
-    files.Remove(PathOf("AUTHOR10"));
+    BenchOrganisation organisation;
+    organisation.bigSectionUsers = kBigSectionUsers;
+    organisation.Write(kFolder);
     written = true;
 }
 

@@ -31,26 +31,12 @@ bash scripts/build.sh win64 >/dev/null
 folder=$(mktemp -d)
 cmake --install "$out/win64" --prefix "$folder" >/dev/null
 cp "$out/win64/bench/schedule/wine/schedule_bench_probe.dll" "$folder/Bench.DLL"
+# The schedule is measured alone: the other plug-ins would start beside it.
+rm -f "$folder/Mirrel.DLL"
 # 100 users in five sections of 20; user 10001 (level 1, who may see everybody) logs on.
-python3 - "$root/scripts/make-demo-org.py" "$folder/Data" <<'PY'
-import importlib.util, os, sys
-spec = importlib.util.spec_from_file_location("demo_org", sys.argv[1])
-org = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(org)
-org.SECTIONS = [(org.ROOT, None, "ベンチ商事")] + [(100 * s, org.ROOT, "第%d部" % s) for s in range(1, 6)]
-org.USERS = [(10001 + i, 100 * (1 + i // 20), "社員%03d" % (i + 1), "bench01", 1 + (i % 5 if i else 0),
-              1 if i == 0 else 0) for i in range(100)]
-folder = sys.argv[2]
-os.makedirs(folder, exist_ok=True)
-files = {"SECTION10": org.section_file(), "USER10": org.user_file(),
-         "RELATION10": org.relation_file(org.relations()), "AUTHOR10": org.AUTHORITIES,
-         "LOGON": org.logon_file()}
-for name, content in files.items():
-    with open(os.path.join(folder, name), "wb") as f:
-        f.write(content)
-PY
-printf 'BenchSchedule_%s\r\n' "$$" > "$folder/CustomKey.txt"
 source "$root/bench/support/program-run.sh"
+fw_bench_organisation "$folder/Data"
+printf 'BenchSchedule_%s\r\n' "$$" > "$folder/CustomKey.txt"
 fw_bench_program "BenchSchedule_$$"
 cd "$folder"
 "$root/tools/wine-run.sh" "$root/$out/win64/bench/schedule/wine/MakeScheduleYear.exe" Data \
@@ -63,18 +49,7 @@ per_run=1
 [ "$mode" = drag ] && per_run=2
 for i in $(seq 0 "$runs"); do
   before=$(lines)
-  "$root/tools/wine-run.sh" Vantor.exe >/dev/null 2>&1 &
-  program=$!
-  first=$(fw_wait_for_first_window)
-  if [ "${first%% *}" != logon ]; then
-    echo "run $i: the logon dialog did not appear" >&2
-    exit 1
-  fi
-  dialog=${first#* }
-  xdotool windowfocus --sync "$dialog"
-  xdotool type --delay 20 bench01
-  xdotool key Return
-  main=$(fw_wait_for_desktop)
+  fw_bench_logon "$i"
   for _ in $(seq 1 600); do
     [ "$(lines)" -ge $((before + per_run)) ] && break
     sleep 0.1

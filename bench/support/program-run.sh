@@ -23,3 +23,43 @@ fw_bench_cleanup() {
   fw_cleanup
   rm -rf "$folder"
 }
+
+# fw_bench_organisation DATA_FOLDER: the benchmarks' organisation, 100 users in five sections of
+# 20 (10001-10020 in section 100, and so on), every password "bench01"; user 10001, level 1,
+# may see everybody.
+fw_bench_organisation() {
+  python3 - "$root/scripts/make-demo-org.py" "$1" <<'PY'
+import importlib.util, os, sys
+spec = importlib.util.spec_from_file_location("demo_org", sys.argv[1])
+org = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(org)
+org.SECTIONS = [(org.ROOT, None, "ベンチ商事")] + [(100 * s, org.ROOT, "第%d部" % s) for s in range(1, 6)]
+org.USERS = [(10001 + i, 100 * (1 + i // 20), "社員%03d" % (i + 1), "bench01", 1 + (i % 5 if i else 0),
+              1 if i == 0 else 0) for i in range(100)]
+folder = sys.argv[2]
+os.makedirs(folder, exist_ok=True)
+files = {"SECTION10": org.section_file(), "USER10": org.user_file(),
+         "RELATION10": org.relation_file(org.relations()), "AUTHOR10": org.AUTHORITIES,
+         "LOGON": org.logon_file()}
+for name, content in files.items():
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(content)
+PY
+}
+
+# fw_bench_logon RUN: starts Vantor.exe in the current folder ($program), logs the offered user
+# on with "bench01" and sets $main to the desktop's window; run RUN is named when it fails.
+fw_bench_logon() {
+  "$root/tools/wine-run.sh" Vantor.exe >/dev/null 2>&1 &
+  program=$!
+  first=$(fw_wait_for_first_window)
+  if [ "${first%% *}" != logon ]; then
+    echo "run $1: the logon dialog did not appear" >&2
+    exit 1
+  fi
+  dialog=${first#* }
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 20 bench01
+  xdotool key Return
+  main=$(fw_wait_for_desktop)
+}

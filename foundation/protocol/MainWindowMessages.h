@@ -31,6 +31,9 @@ constexpr unsigned int UM_DATA_DELETE_FILE = 1081;
 constexpr unsigned int UM_DATA_RELEASE_ALL = 1082;
 constexpr unsigned int UM_FORCED_END = 1083;     // wParam reason, lParam code
 constexpr unsigned int UM_TIMERS_ENABLE = 1084;  // lParam 0 holds, 1 resumes the host timers
+// From the activity plug-in when an item of its user changes while due or running; lParam an
+// ActivityChangeNotice (ActivityChangeNotice.h). The main window has no handler: it answers 0.
+constexpr unsigned int UM_ACTIVITY_CHANGED = 1094;
 constexpr unsigned int UM_FETCH_UPDATES = 1124;
 constexpr unsigned int UM_FIRE_TIMERS = 1125;
 constexpr unsigned int UM_ORG_COMPARE_ORDER = 1126;  // wParam and lParam two user ids

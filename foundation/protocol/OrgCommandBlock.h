@@ -14,6 +14,9 @@ constexpr int32_t ORG_FIRST_SECTION = 100;
 constexpr int32_t ORG_LAST_SECTION = 9999;
 constexpr int32_t ORG_FIRST_USER = 10000;
 constexpr int32_t ORG_LAST_USER = 99999;
+// The favourites of the selectors: the root row "いつもの" (30 open, -30 closed) and the
+// user's three lists, ids that no section or user has.
+constexpr int32_t ORG_FAVOURITES_ROOT = 30;
 constexpr int32_t ORG_FIRST_FAVOURITES = 31;
 constexpr int32_t ORG_LAST_FAVOURITES = 33;
 

@@ -3,6 +3,7 @@
 #include "host/data/DataService.h"
 
 #include "foundation/DataRequest.h"
+#include "foundation/WaitCursor.h"
 #include "host/data/DataMessages.h"
 #include "host/data/DataServiceHandle.h"
 #include "host/data/ServerClient.h"

@@ -64,17 +64,5 @@ public:
     int CleanUpData();
 
 private:
-    // The hourglass stays up while the calls in between run.
-    class WaitCursor {
-    public:
-        WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
-        ~WaitCursor() { SetCursor(previous_); }
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-
-    private:
-        HCURSOR previous_;
-    };
-
     std::unique_ptr<DataService> service_;
 };

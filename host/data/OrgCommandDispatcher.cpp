@@ -283,6 +283,7 @@ int AddSection(OrgData& data, OrgCommandBlock* block)
     if (!CanAddSection(data, info)) return 0;
     int32_t id = data.UnusedSectionId();
     if (id == 0) return 0;
+    info->sectionId = id;
     info->displayOrder = data.NextDisplayOrder(info->parentId, true);
     data.AddSection(id, info->name, info->displayOrder);
     data.AddRelation(info->parentId, id, kRelationPrimary);

@@ -12,21 +12,11 @@
 #include "host/data/OrgServerError.h"
 #include "host/data/OrgServerImage.h"
 #include "host/data/OrgServerPayload.h"
+#include "foundation/WaitCursor.h"
+#include "host/data/ServerJob.h"
 #include "foundation/protocol/MainWindowMessages.h"
 
 namespace {
-
-// Shows the hourglass for the lifetime of the scope.
-class WaitCursor {
-public:
-    WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 const unsigned char kZeroBlock[20] = {};
 
@@ -101,8 +91,10 @@ int OrgServer::AdminLogoff()
 
 int OrgServer::ServerCleanup()
 {
-    WaitCursor wait;
-    if (!client_.Cleanup(currentSession_, kCleanupTimeout, 0)) return Failed(1);
+    const int done = ServerJob::Run(static_cast<HWND>(data_.GetMainWindow()), client_, [this] {
+        return client_.Cleanup(currentSession_, kCleanupTimeout, 0);
+    });
+    if (!done) return Failed(1);
     return 1;
 }
 

@@ -20,7 +20,10 @@ struct UserInfo;
 // go through the one ServerClient owned here, with the current session.
 class OrgServer : public OrgDataServer {
 public:
-    static constexpr long kCleanupTimeout = 2147483647;
+    // The data clean-up is a long job of the server: it may stay silent this long, and take
+    // ServerClient::kExchangeTimeouts times it in all (five and ten minutes), while the
+    // program's window stays alive (ServerJob).
+    static constexpr long kCleanupTimeout = 300;
 
     OrgServer(OrgData& data, OrgFileSystem& files);
 

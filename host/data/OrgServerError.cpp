@@ -27,6 +27,14 @@ std::string WithCode(const char* text, int status)
     return std::string(text) + "\nErrCode:Msysd/" + std::to_string(status);
 }
 
+// The client's own failures to reach the server or to get a whole reply from it (connect,
+// send and receive, a time-out and a malformed reply included): they are the connection's.
+bool IsConnectionStatus(int status)
+{
+    return (status >= 31 && status <= 34) || (status >= 41 && status <= 44) ||
+           (status >= 51 && status <= 57);
+}
+
 }  // namespace
 
 OrgServerErrorBox OrgServerError::Choose(int status, int flag, bool passwordMode)
@@ -48,9 +56,12 @@ OrgServerErrorBox OrgServerError::Choose(int status, int flag, bool passwordMode
         box.icon = OrgServerErrorBox::kInformation;
         box.text = kPassword;
         break;
-    case 33:
-    case 34: box.text = WithCode(kConnect, status); break;
-    default: box.text = passwordMode ? kPasswordNotChanged : kAdminTakenOver; break;
+    default:
+        if (IsConnectionStatus(status))
+            box.text = WithCode(kConnect, status);
+        else
+            box.text = passwordMode ? kPasswordNotChanged : kAdminTakenOver;
+        break;
     }
     // The same reason as every other forced end for this status, so that the main window's box
     // names the cause the error box just named.

@@ -18,13 +18,16 @@ enum SendResult {
     kSendFailed = 1,
     kSendNoServer = 2,
     kSendNoSocket = 3,
-    kSendNotStarted = 4
+    kSendNotStarted = 4,
+    // The exchange's time ran out while the server took none of the request.
+    kSendTimedOut = 100
 };
 
 }  // namespace
 
 // Holds the client's lock and busy flag for one request. A request that arrives while
-// another is in progress (re-entry on the same thread) is refused, not run inside it.
+// another is in progress (re-entry on the same thread, as from a window message that a wait
+// hook dispatches) is refused, not run inside it.
 class ServerClient::RequestScope {
 public:
     explicit RequestScope(ServerClient& client) : client_(client)
@@ -175,13 +178,20 @@ int ServerClient::Transact()
         lastStatus_ = SRV_STATUS_CONNECT + result;
         return 0;
     }
+    uint64_t limit = uint64_t(Milliseconds(timeout_)) * kExchangeTimeouts;
+    exchangeLimit_ = limit > 0x7FFFFFFFu ? 0x7FFFFFFFu : DWORD(limit);
+    exchangeStart_ = GetTickCount();
+    exchangeBounded_ = true;
     result = SendAll();
     if (result != kSent) {
+        exchangeBounded_ = false;
         CloseSocket();
-        lastStatus_ = SRV_STATUS_SEND + result;
+        lastStatus_ = result == kSendTimedOut ? SRV_STATUS_RECEIVE + SRV_RECEIVE_TIMEOUT
+                                              : SRV_STATUS_SEND + result;
         return 0;
     }
     result = Receive();
+    exchangeBounded_ = false;
     CloseSocket();
     if (result != SRV_RECEIVE_OK) {
         lastStatus_ = SRV_STATUS_RECEIVE + result;
@@ -219,11 +229,22 @@ int ServerClient::ConnectOnce()
     socketAddress_.sin_family = AF_INET;
     socketAddress_.sin_port = htons(static_cast<u_short>(port_));
     socketAddress_.sin_addr.s_addr = address_;
-    if (connect(socket_, reinterpret_cast<sockaddr*>(&socketAddress_), sizeof(socketAddress_)) ==
-        SOCKET_ERROR) {
+    // Non-blocking, so that an address that drops connection attempts costs one time-out
+    // per attempt, not the system's minutes; send and receive wait with select as well.
+    u_long nonBlocking = 1;
+    if (ioctlsocket(socket_, FIONBIO, &nonBlocking) == SOCKET_ERROR) {
         socketError_ = WSAGetLastError();
         CloseSocket();
-        return kConnectFailed;
+        return kSocketFailed;
+    }
+    if (connect(socket_, reinterpret_cast<sockaddr*>(&socketAddress_), sizeof(socketAddress_)) ==
+        SOCKET_ERROR) {
+        const int error = WSAGetLastError();
+        if (error != WSAEWOULDBLOCK || WaitReady(true, timeout_) != SRV_RECEIVE_OK) {
+            if (error != WSAEWOULDBLOCK) socketError_ = error;
+            CloseSocket();
+            return kConnectFailed;
+        }
     }
     return kConnected;
 }
@@ -250,6 +271,13 @@ int ServerClient::SendAll()
     int remaining = frame_.Length();
     while (remaining > 0) {
         int sent = send(socket_, bytes, remaining, 0);
+        if (sent == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) {
+            // The server takes nothing for now: wait for room, within the time-outs.
+            const int ready = WaitReady(true, timeout_);
+            if (ready == SRV_RECEIVE_TIMEOUT) return kSendTimedOut;
+            if (ready != SRV_RECEIVE_OK) return kSendFailed;
+            continue;
+        }
         if (sent == SOCKET_ERROR || sent <= 0) {
             socketError_ = WSAGetLastError();
             return kSendFailed;
@@ -260,22 +288,64 @@ int ServerClient::SendAll()
     return kSent;
 }
 
-int ServerClient::WaitReadable(const timeval& timeout)
+DWORD ServerClient::Milliseconds(const timeval& value)
 {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(socket_, &readable);
-    timeval wait = timeout;
-    int ready = select(0, &readable, nullptr, nullptr, &wait);
-    if (ready == SOCKET_ERROR) {
-        socketError_ = WSAGetLastError();
-        return SRV_RECEIVE_SOCKET_ERROR;
+    const uint64_t ms = uint64_t(value.tv_sec) * 1000 + uint64_t(value.tv_usec) / 1000;
+    return ms > 0x7FFFFFFFu ? 0x7FFFFFFFu : DWORD(ms);
+}
+
+DWORD ServerClient::ExchangeLeft() const
+{
+    if (!exchangeBounded_) return 0x7FFFFFFFu;
+    const DWORD spent = GetTickCount() - exchangeStart_;
+    return spent >= exchangeLimit_ ? 0 : exchangeLimit_ - spent;
+}
+
+int ServerClient::WaitReady(bool forWriting, const timeval& timeout)
+{
+    const DWORD start = GetTickCount();
+    const DWORD allowed = Milliseconds(timeout);
+    for (;;) {
+        const DWORD spent = GetTickCount() - start;
+        DWORD left = spent >= allowed ? 0 : allowed - spent;
+        const DWORD exchange = ExchangeLeft();
+        if (exchange < left) left = exchange;
+        // With a hook the wait goes in slices, the hook called between them.
+        const bool sliced = static_cast<bool>(waitHook_) && left > kHookSliceMs;
+        const DWORD wait = sliced ? kHookSliceMs : left;
+        fd_set ready;
+        fd_set failed;
+        FD_ZERO(&ready);
+        FD_ZERO(&failed);
+        FD_SET(socket_, &ready);
+        // A failed connect shows in the exception set; a read waits on the read set only.
+        if (forWriting) FD_SET(socket_, &failed);
+        timeval slice = {static_cast<long>(wait / 1000), static_cast<long>(wait % 1000) * 1000};
+        const int count = forWriting ? select(0, nullptr, &ready, &failed, &slice)
+                                     : select(0, &ready, nullptr, nullptr, &slice);
+        if (count == SOCKET_ERROR) {
+            socketError_ = WSAGetLastError();
+            return SRV_RECEIVE_SOCKET_ERROR;
+        }
+        if (count > 0 && FD_ISSET(socket_, &failed)) {
+            // A connect that failed: its error is the socket's own.
+            int error = 0;
+            int size = sizeof error;
+            getsockopt(socket_, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
+            socketError_ = error;
+            return SRV_RECEIVE_SOCKET_ERROR;
+        }
+        if (count > 0) return SRV_RECEIVE_OK;
+        if (!sliced) {
+            if (forWriting) socketError_ = WSAETIMEDOUT;
+            return SRV_RECEIVE_TIMEOUT;
+        }
+        waitHook_();
     }
-    return ready == 0 ? SRV_RECEIVE_TIMEOUT : SRV_RECEIVE_OK;
 }
 
 // Reads the 4-byte length first, then never asks the socket for more than the announced
-// reply still needs; each wait has the full time-out.
+// reply still needs; each wait has the full time-out, within the exchange's deadline.
 int ServerClient::Receive()
 {
     if (port_ == 0 || hostText_[0] == '\0') return SRV_RECEIVE_NO_SERVER;
@@ -288,6 +358,7 @@ int ServerClient::Receive()
         int room = 0;
         char* chunk = reinterpret_cast<char*>(reply_.NextChunk(&room));
         int count = recv(socket_, chunk, room, 0);
+        if (count == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) continue;
         if (count == SOCKET_ERROR) {
             socketError_ = WSAGetLastError();
             return SRV_RECEIVE_SOCKET_ERROR;

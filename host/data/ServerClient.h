@@ -4,20 +4,28 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "host/data/DataServerLink.h"
 #include "host/data/ServerFrame.h"
 #include "host/data/ServerReply.h"
 
-// The client of the data server: one blocking TCP connection per request (connect, send the
-// whole frame, receive the whole reply, close). Every command operation answers 1 when the
-// server answered status 0 and 0 otherwise (the logons answer the session id, 0 on failure);
-// the last status and the reply data stay in the client.
+// The client of the data server: one TCP connection per request (connect, send the whole
+// frame, receive the whole reply, close). Every command operation answers 1 when the server
+// answered status 0 and 0 otherwise (the logons answer the session id, 0 on failure); the
+// last status and the reply data stay in the client.
+// Every wait is bounded: each connect attempt and each wait for the server by the time-out
+// (SV_TIMEOUT), and the exchange as a whole (sending the request and receiving the reply)
+// by kExchangeTimeouts time-outs, after which the request ends with status 52: a server
+// that trickles its reply holds the program no longer than that.
 class ServerClient : public DataServerLink {
 public:
     static constexpr int kHostTextSize = 255;
     static constexpr int kConnectAttempts = 3;
     static constexpr DWORD kConnectRetryDelay = 300;
+    static constexpr int kExchangeTimeouts = 2;
+    // How often a wait calls the wait hook.
+    static constexpr DWORD kHookSliceMs = 100;
 
     ServerClient();
     ServerClient(const char* host, int port, long seconds, long microseconds);
@@ -27,6 +35,9 @@ public:
 
     int SetServer(const char* host, int port, long seconds, long microseconds);
     int SetTimeout(long seconds, long microseconds);
+    // Called every kHookSliceMs while a request waits (for instance to keep a window's
+    // messages flowing during a long server job); none by default.
+    void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
 
     int GetLastStatus() const override { return lastStatus_; }
     int GetSocketError() const { return socketError_; }
@@ -90,7 +101,13 @@ private:
     void RestartSockets();
     int SendAll();
     int Receive();
-    int WaitReadable(const timeval& timeout);
+    // Waits until the socket can be read (or written), for at most the time-out and never
+    // past the exchange's deadline: SRV_RECEIVE_OK, _TIMEOUT or _SOCKET_ERROR.
+    int WaitReady(bool forWriting, const timeval& timeout);
+    int WaitReadable(const timeval& timeout) { return WaitReady(false, timeout); }
+    // Milliseconds left of the exchange (0 when past its deadline).
+    DWORD ExchangeLeft() const;
+    static DWORD Milliseconds(const timeval& value);
     bool HasExcessBytes();
     void CloseSocket();
 
@@ -108,4 +125,8 @@ private:
     int32_t sessionWord_ = 0;
     CRITICAL_SECTION lock_;
     volatile char busy_ = 0;
+    std::function<void()> waitHook_;
+    bool exchangeBounded_ = false;
+    DWORD exchangeStart_ = 0;
+    DWORD exchangeLimit_ = 0;
 };

@@ -80,6 +80,13 @@ int32_t OutputSize(const std::vector<ReplyItem>& items)
     return size > INT32_MAX ? -1 : static_cast<int32_t>(size);
 }
 
+// The client's own statuses: the request was refused before sending, or no whole answer came
+// (connect, send and receive failures, a reply too short, no memory).
+bool IsClientStatus(int status)
+{
+    return status == 1 || status == 2 || status == 15 || (status >= 31 && status <= 57);
+}
+
 // A table is a generation and whole {owner, stamp} pairs.
 bool IsWholeTable(size_t length)
 {
@@ -214,7 +221,7 @@ int ServerStore::ReadRecords(int32_t owner, int32_t* position, uint8_t* buffer, 
 }
 
 int ServerStore::SendStore(int32_t operation, const char* tag, const std::vector<int32_t>& owners,
-                           int32_t number, const uint8_t* record, int32_t length)
+                           int32_t number, const uint8_t* record, int32_t length, bool transformed)
 {
     std::vector<uint8_t> payload;
     ByteOrder::Append16(&payload, 1);
@@ -229,7 +236,7 @@ int ServerStore::SendStore(int32_t operation, const char* tag, const std::vector
         ByteOrder::Append32(&payload, length);
         const size_t start = payload.size();
         payload.insert(payload.end(), record, record + length);
-        XorTransform(payload.data() + start, length);
+        if (transformed) XorTransform(payload.data() + start, length);
     }
     const int size = static_cast<int>(payload.size());
     switch (operation) {
@@ -284,22 +291,25 @@ int ServerStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, uint8
     return 1;
 }
 
+bool ServerStore::RequestBlock(const std::string& stored, int32_t key0, int32_t appended)
+{
+    std::vector<uint8_t> payload;
+    PutText(&payload, stored);
+    payload.push_back(0);
+    ByteOrder::Append32(&payload, 0);
+    ByteOrder::Append32(&payload, 0);
+    ByteOrder::Append32(&payload, key0);
+    return link_->GetData(session_, payload.data(), static_cast<int>(payload.size()), appended) &&
+           link_->GetReplyDataLength() > 0;
+}
+
 int ServerStore::ReadFile(const char* name, int32_t key0, int32_t key3, int32_t bufferSize,
                           uint8_t* buffer, int32_t* length)
 {
     *length = 0;
     const int checked = CheckTag(name);
     if (checked != 1) return checked;
-    std::vector<uint8_t> payload;
-    PutText(&payload, StoredName(name, key3));
-    payload.push_back(0);
-    ByteOrder::Append32(&payload, 0);
-    ByteOrder::Append32(&payload, 0);
-    ByteOrder::Append32(&payload, key0);
-    if (!link_->GetData(session_, payload.data(), static_cast<int>(payload.size()), bufferSize) ||
-        link_->GetReplyDataLength() <= 0) {
-        return Failed();
-    }
+    if (!RequestBlock(StoredName(name, key3), key0, bufferSize)) return Failed();
     std::vector<ReplyItem> items;
     if (!WalkReply(link_->GetReplyData(), link_->GetReplyDataLength(), &items)) return -2;
     int64_t total = 0;
@@ -326,18 +336,29 @@ int ServerStore::WriteFile(const char* name, int32_t key0, int32_t key3, int32_t
     if (checked != 1) return checked;
     if (length < 0 || (length > 0 && data == nullptr)) return -1;
     const std::string stored = StoredName(name, key3);
-    link_->DeleteData(session_, stored.c_str(), key0);
-    std::vector<uint8_t> payload;
-    ByteOrder::Append16(&payload, 1);
-    PutText(&payload, stored);
-    payload.push_back(0);
-    ByteOrder::Append16(&payload, 1);
-    ByteOrder::Append32(&payload, key0);
-    ByteOrder::Append32(&payload, length);
-    payload.insert(payload.end(), data, data + length);
-    if (!link_->AddRecords(session_, payload.data(), static_cast<int>(payload.size()))) {
+    // The block's records as the server holds them now. A server that knows no such block
+    // may say so with a status of its own; the program's own failures to get an answer, and
+    // the statuses that end the session, fail the write with the old block untouched.
+    std::vector<int32_t> numbers;
+    if (RequestBlock(stored, key0, -1)) {
+        std::vector<ReplyItem> items;
+        if (!WalkReply(link_->GetReplyData(), link_->GetReplyDataLength(), &items)) return -2;
+        for (const ReplyItem& item : items) {
+            if (IsRecordItem(item)) numbers.push_back(item.type == 0 ? item.first : item.second);
+        }
+    } else if (IsClientStatus(link_->GetLastStatus()) ||
+               ServerForcedEnd::ReasonFor(link_->GetLastStatus()) != 0) {
         return Failed();
     }
+    const int32_t operation = numbers.empty() ? 0 : 1;
+    if (!SendStore(operation, stored.c_str(), {key0}, numbers.empty() ? 0 : numbers[0], data,
+                   length, false)) {
+        return Failed();
+    }
+    // Further records of the block (a write that added before the old one was deleted) go
+    // once the new block is taken; reads would otherwise join them to it.
+    for (size_t i = 1; i < numbers.size(); ++i)
+        SendStore(2, stored.c_str(), {key0}, numbers[i], nullptr, 0, false);
     return 1;
 }
 

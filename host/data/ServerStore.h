@@ -65,6 +65,8 @@ public:
 
     int ReadFile(const char* name, int32_t key0, int32_t key3, int32_t bufferSize, uint8_t* buffer,
                  int32_t* length);
+    // The block is changed in place on the server (added when it has none), never deleted
+    // first: when the server refuses the new block, the old one is still there, whole.
     int WriteFile(const char* name, int32_t key0, int32_t key3, int32_t length,
                   const uint8_t* data);
     int DeleteFile(const char* name, int32_t key0, int32_t key3);
@@ -104,8 +106,12 @@ private:
     void ReadUpdateInfo();
     void WriteUpdateInfo();
     void ClearTables();
+    // One record added (0), changed (1) or deleted (2); records travel transformed, named
+    // blocks as they are.
     int SendStore(int32_t operation, const char* tag, const std::vector<int32_t>& owners,
-                  int32_t number, const uint8_t* record, int32_t length);
+                  int32_t number, const uint8_t* record, int32_t length, bool transformed = true);
+    // One SRV_GET_DATA of a named block from its start; true with its reply in the link.
+    bool RequestBlock(const std::string& stored, int32_t key0, int32_t appended);
 
     std::unique_ptr<DataServerLink> link_;
     ForcedEndSink forcedEnd_;

@@ -1,71 +1,53 @@
 #include "host/orgselect/ArrowButton.h"
 
 #include "foundation/PaintScope.h"
-#include "host/orgselect/SelectorDrawing.h"
 
-int ArrowButton::Create(HWND parent, int x, int y, int width, int height, int command,
-                        HBITMAP pressed, HBITMAP normal)
-{
-    pressed_ = pressed;
-    normal_ = normal;
-    item_.command = command;
-    item_.id = -1;
-    return WindowObject::Create("ArrowButton", "", WS_CHILD | WS_VISIBLE, x, y, width, height,
-                                parent, nullptr, instance_, nullptr, nullptr, 1);
-}
+namespace ArrowButtonAction {
 
-LRESULT ArrowButton::OnLButtonDown(HWND hwnd, UINT, WPARAM, LPARAM)
+LRESULT Press(HWND button)
 {
-    SetCapture(hwnd);
-    InvalidateRect(hwnd, nullptr, TRUE);
+    SetCapture(button);
+    InvalidateRect(button, nullptr, TRUE);
     return 0;
 }
 
 // The right and bottom edge pixels still count as a click.
-LRESULT ArrowButton::OnLButtonUp(HWND hwnd, UINT, WPARAM, LPARAM lParam)
+LRESULT Release(HWND button, CommandItem& item, LPARAM point)
 {
-    if (item_.id != -1 && GetCapture() == hwnd) {
+    if (item.id != -1 && GetCapture() == button) {
         RECT client;
-        GetClientRect(hwnd, &client);
-        const int x = static_cast<short>(LOWORD(lParam));
-        const int y = static_cast<short>(HIWORD(lParam));
+        GetClientRect(button, &client);
+        const int x = static_cast<short>(LOWORD(point));
+        const int y = static_cast<short>(HIWORD(point));
         if (x >= client.left && x <= client.right && y >= client.top && y <= client.bottom) {
-            SendMessageA(GetParent(GetParent(hwnd)), WM_COMMAND, static_cast<WPARAM>(item_.command),
-                         reinterpret_cast<LPARAM>(&item_));
+            SendMessageA(GetParent(GetParent(button)), WM_COMMAND,
+                         static_cast<WPARAM>(item.command), reinterpret_cast<LPARAM>(&item));
         }
         ReleaseCapture();
     }
-    InvalidateRect(hwnd, nullptr, TRUE);
+    InvalidateRect(button, nullptr, TRUE);
     return 0;
 }
 
-// Losing the capture only repaints: the button-up finds the capture gone.
-LRESULT ArrowButton::OnCaptureChanged(HWND hwnd, UINT, WPARAM, LPARAM)
+void Paint(HWND button, HINSTANCE instance, SelectorForm form, const SelectorPictures& ids,
+           HBITMAP pressed, HBITMAP normal, const CommandItem& item)
 {
-    SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
-    return 0;
-}
-
-LRESULT ArrowButton::OnPaint(HWND hwnd, UINT, WPARAM, LPARAM)
-{
-    if (item_.id == -1) {
-        PaintScope scope(hwnd, FALSE);
-        return 0;
+    if (item.id == -1) {
+        PaintScope scope(button, FALSE);
+        return;
     }
-    PaintScope scope(hwnd, TRUE);
-    const int captured = GetCapture() == hwnd ? 1 : 0;
-    HBITMAP bitmap = captured ? pressed_ : normal_;
+    PaintScope scope(button, TRUE);
+    const int captured = GetCapture() == button ? 1 : 0;
+    HBITMAP bitmap = captured ? pressed : normal;
     RECT client;
-    GetClientRect(hwnd, &client);
-    // A missing bitmap is replaced by the 16 x 16 resource for this paint: in the user
-    // selector always the closed door, in the section picker the open one while pressed.
+    GetClientRect(button, &client);
     const SIZE size = bitmap != nullptr ? SelectorBitmapSize(bitmap) : SIZE{16, 16};
     const int x = size.cx < client.right ? (client.right - size.cx) / 2 : 0;
     const int y = size.cy < client.bottom ? (client.bottom - size.cy) / 2 : 0;
-    const int fallback = form_ == SelectorForm::kSectionPicker && captured
-                             ? SelectorBitmap::kArrowPressed
-                             : SelectorBitmap::kArrow;
-    DrawSelectorBitmap(scope.GetDC(), instance_, bitmap, fallback, x, y, size.cx, size.cy);
-    DrawFrame3d(scope.GetDC(), client, captured);
-    return 0;
+    const int fallback =
+        form != SelectorForm::kUserSelector && captured ? ids.arrowPressed : ids.arrow;
+    DrawSelectorBitmap(scope.GetDC(), instance, bitmap, fallback, x, y, size.cx, size.cy);
+    DrawButtonFrame(scope.GetDC(), client, captured);
 }
+
+}  // namespace ArrowButtonAction

@@ -11,12 +11,16 @@ enum SelectorRowCommand {
     kSectionArrowCommand = 2,
     kUserRowCommand = 3,
     kUserArrowCommand = 4,
+    // The recipient selector's favourites panes: the path ("いつもの" and an open list) and
+    // the three lists or an open list's members.
+    kFavouritesPathRowCommand = 5,
+    kFavouritesRowCommand = 6,
 };
 
 struct CommandItem {
     int32_t id = -1;  // -1: not bound to an entry
     RefString name;
     int command = 0;
-    int pressed = 0;  // 1 while drawn sunken
-    int current = 0;  // 1 on the section pane's row of the shown section
+    int pressed = 0;  // 1 while drawn sunken; in the recipient selector the row's selected mark
+    int current = 0;  // 1 on the path pane's last row, the shown section
 };

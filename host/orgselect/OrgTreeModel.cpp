@@ -42,7 +42,7 @@ void OrgTreeModel::LoadEntries(int32_t section)
 {
     entries_.clear();
     int count = 0;
-    if (form_ == SelectorForm::kUserSelector && query_.GetSectionUserCount(section, &count) == 1 &&
+    if (form_ != SelectorForm::kSectionPicker && query_.GetSectionUserCount(section, &count) == 1 &&
         count <= kMaxListCount) {
         std::vector<int32_t> users(count, -1);
         if (query_.GetSectionUsers(section, users.data()) != 0) {
@@ -89,28 +89,39 @@ uint32_t OrgTreeModel::DisplayOrder(int32_t id, bool section)
 
 void OrgTreeModel::SetSelection(int count, const int32_t* ids)
 {
-    selection_.clear();
-    if (ids == nullptr || count <= 0) {
-        return;
-    }
-    selection_.assign(ids, ids + count);
+    selection_.Assign(ids, count);
 }
 
 void OrgTreeModel::AddSelection(int32_t id)
 {
-    selection_.push_back(id);
+    selection_.Append(id);
 }
 
 int OrgTreeModel::IsSelected(int32_t id, int* index) const
 {
-    auto found = std::find(selection_.begin(), selection_.end(), id);
-    if (found == selection_.end()) {
+    if (!selection_.Contains(id)) {
         return 0;
     }
     if (index != nullptr) {
-        *index = static_cast<int>(found - selection_.begin());
+        *index = selection_.IndexOf(id);
     }
     return 1;
+}
+
+std::vector<int32_t> OrgTreeModel::Ancestors(int32_t id)
+{
+    std::vector<int32_t> ancestors;
+    int32_t current = id;
+    while (current != ORG_ROOT_SECTION && static_cast<int>(ancestors.size()) < kMaxWalk) {
+        int32_t parent = -1;
+        if (query_.GetParent(current, &parent) == 0 || parent == -1 || parent == id ||
+            Contains(ancestors, parent)) {
+            break;
+        }
+        ancestors.push_back(parent);
+        current = parent;
+    }
+    return ancestors;
 }
 
 // A parent that is unknown, or a walk that comes back to a section already passed (a cycle
@@ -138,32 +149,32 @@ int OrgTreeModel::HasChildSections(int32_t section)
 
 int OrgTreeModel::UserPaneHeight(int top, int clientBottom) const
 {
-    int height = kRowHeight * static_cast<int>(entries_.size());
-    if (top + height >= clientBottom) {
-        height = kRowHeight * (std::max(clientBottom - top, 0) / kRowHeight);
+    return FittingHeight(top, static_cast<int>(entries_.size()), clientBottom);
+}
+
+int OrgTreeModel::FittingHeight(int top, int rows, int clientBottom)
+{
+    const int height = kRowHeight * rows;
+    if (top + height < clientBottom) {
+        return height;
     }
-    return height;
+    return kRowHeight * (std::max(clientBottom - top, 0) / kRowHeight);
 }
 
 ScrollState OrgTreeModel::ResetScroll(int position, int clientHeight, int sectionPaneHeight) const
 {
-    ScrollState state;
-    state.maximum = static_cast<int>(entries_.size()) - 1;
-    state.page = std::max(clientHeight - sectionPaneHeight, 0) / kRowHeight;
-    state.position = position;
-    return state;
+    return ListScroll(static_cast<int>(entries_.size()), clientHeight - sectionPaneHeight,
+                      kRowHeight, position);
 }
 
 ScrollState OrgTreeModel::ClampScroll(const ScrollState& current, int userPaneHeight) const
 {
-    const int entries = static_cast<int>(entries_.size());
-    ScrollState state = current;
-    state.maximum = entries - 1;
-    state.page = std::max(userPaneHeight, 0) / kRowHeight;
-    if (state.position + state.page > entries) {
-        state.position = std::max(entries - state.page, 0);
-    }
-    return state;
+    return KeepLastPageFull(current, static_cast<int>(entries_.size()), userPaneHeight, kRowHeight);
+}
+
+RefString OrgTreeModel::EntryName(int32_t id, int isSection)
+{
+    return query_.GetName(id, isSection);
 }
 
 std::vector<RowPlacement> OrgTreeModel::LayoutSectionRows(int width)
@@ -173,7 +184,7 @@ std::vector<RowPlacement> OrgTreeModel::LayoutSectionRows(int width)
     for (size_t i = 0; i < path_.size(); ++i) {
         RowPlacement row;
         row.id = path_[i];
-        row.name = query_.GetName(row.id, 1);
+        row.name = EntryName(row.id, 1);
         row.section = 1;
         row.current = i == last ? 1 : 0;
         row.y = kRowHeight * static_cast<int>(i);
@@ -188,30 +199,45 @@ std::vector<RowPlacement> OrgTreeModel::LayoutSectionRows(int width)
 UserPanePlacement OrgTreeModel::LayoutUserRows(const ScrollState& scroll, int clientWidth,
                                                int clientHeight, int sectionPaneHeight)
 {
+    return LayoutListRows(entries_, scroll, clientWidth, clientHeight, sectionPaneHeight,
+                          [this](RowPlacement& row) { DescribeEntry(row); });
+}
+
+void OrgTreeModel::DescribeEntry(RowPlacement& row)
+{
+    row.section = query_.IsSection(row.id);
+    row.name = EntryName(row.id, row.section);
+    row.arrowShown = row.section;
+    if (form_ == SelectorForm::kSectionPicker && row.section) {
+        row.arrowShown = HasChildSections(row.id);
+    }
+}
+
+UserPanePlacement OrgTreeModel::LayoutListRows(const std::vector<int32_t>& ids,
+                                               const ScrollState& scroll, int clientWidth,
+                                               int clientHeight, int aboveHeight,
+                                               const std::function<void(RowPlacement&)>& describe)
+{
     UserPanePlacement pane;
-    const int entries = static_cast<int>(entries_.size());
-    if (sectionPaneHeight >= clientHeight || entries == 0) {
+    const int count = static_cast<int>(ids.size());
+    const int rowsFit = std::max(clientHeight - aboveHeight, 0) / kRowHeight;
+    // No entries, or no room for a whole row below the panes above: the pane is hidden.
+    if (rowsFit == 0 || count == 0) {
         return pane;
     }
     pane.shown = 1;
-    const int rowsFit = (clientHeight - sectionPaneHeight) / kRowHeight;
     const int visible = std::min(scroll.page, scroll.maximum + 1 - scroll.position);
     pane.scrollShown = rowsFit < scroll.maximum + 1 ? 1 : 0;
     const int inset = pane.scrollShown ? kButtonWidth : 0;
     for (int r = 0; r < visible && r < rowsFit; ++r) {
         const int index = scroll.position + r;
-        if (index < 0 || index >= entries) {
+        if (index < 0 || index >= count) {
             break;
         }
         RowPlacement row;
-        row.id = entries_[index];
-        row.section = query_.IsSection(row.id);
-        row.name = query_.GetName(row.id, row.section);
+        row.id = ids[index];
+        describe(row);
         row.y = kRowHeight * r;
-        row.arrowShown = row.section;
-        if (form_ == SelectorForm::kSectionPicker && row.section) {
-            row.arrowShown = HasChildSections(row.id);
-        }
         row.arrowX = clientWidth - kButtonWidth - inset;
         row.buttonWidth = row.arrowShown ? row.arrowX : clientWidth - inset;
         pane.rows.push_back(row);
@@ -223,6 +249,7 @@ UserPanePlacement OrgTreeModel::LayoutUserRows(const ScrollState& scroll, int cl
 
 // A selected section on the path presses its own row, every deeper path row and the whole
 // user pane; otherwise only the rows of selected entries placed directly in the shown section.
+// Each row is looked up in the selection, never the selection searched for each row.
 RowMarks OrgTreeModel::ComputeMarks(const std::vector<int32_t>& userRowIds)
 {
     RowMarks marks;
@@ -233,21 +260,18 @@ RowMarks OrgTreeModel::ComputeMarks(const std::vector<int32_t>& userRowIds)
     const size_t userRows = std::min(userRowIds.size(), entries_.size());
     marks.userRows.assign(userRows, 0);
     for (size_t i = 0; i < path_.size(); ++i) {
-        if (IsSelected(path_[i], nullptr) == 1) {
+        if (selection_.Contains(path_[i])) {
             std::fill(marks.sectionRows.begin() + i, marks.sectionRows.end(), 1);
             std::fill(marks.userRows.begin(), marks.userRows.end(), 1);
             return marks;
         }
     }
-    for (int32_t id : selection_) {
+    const int32_t shown = ShownSection();
+    for (size_t r = 0; r < userRows; ++r) {
         int32_t parent = -1;
-        if (query_.GetParent(id, &parent) == 0 || parent != ShownSection()) {
-            continue;
-        }
-        for (size_t r = 0; r < userRows; ++r) {
-            if (userRowIds[r] == id) {
-                marks.userRows[r] = 1;
-            }
+        if (selection_.Contains(userRowIds[r]) && query_.GetParent(userRowIds[r], &parent) == 1 &&
+            parent == shown) {
+            marks.userRows[r] = 1;
         }
     }
     return marks;

@@ -4,13 +4,17 @@
 // selection, and where each row of the two panes goes. Every fact comes from the
 // organisation through the query proxy; the windows only apply what this computes.
 // The section picker's form lists child sections only, gives a row an arrow only when its
-// section has child sections of its own, and presses no row for the selection.
+// section has child sections of its own, and presses no row for the selection. The recipient
+// selector's form lists as the user selector does; its favourites and selection rules are
+// RecipientTreeModel's (plugins/shared/selector).
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "foundation/RefString.h"
 #include "host/orgselect/OrgQueryProxy.h"
+#include "host/orgselect/SelectionList.h"
 #include "host/orgselect/SelectorForm.h"
 #include "host/orgselect/SelectorScroll.h"
 
@@ -29,13 +33,17 @@ struct RowPlacement {
     int arrowX = 0;
 };
 
-struct UserPanePlacement {
+// The rows a list pane shows and its scroll bar; Row is RowPlacement or a form's own row that
+// extends it.
+template <typename Row>
+struct PanePlacement {
     int shown = 0;
-    std::vector<RowPlacement> rows;
+    std::vector<Row> rows;
     int scrollShown = 0;
     int scrollX = 0;
     int scrollHeight = 0;
 };
+using UserPanePlacement = PanePlacement<RowPlacement>;
 
 // Empty in the section picker's form: no row is pressed or released for the selection.
 struct RowMarks {
@@ -47,11 +55,14 @@ class OrgTreeModel {
 public:
     static const int kRowHeight = 20;
     static const int kButtonWidth = 16;
+    // An upward walk ends after this many steps, as the tree is never that deep.
+    static const int kMaxWalk = 64;
 
     explicit OrgTreeModel(OrgCommandSender& sender, SelectorForm form = SelectorForm::kUserSelector)
         : query_(sender), form_(form)
     {
     }
+    virtual ~OrgTreeModel() = default;
 
     OrgQueryProxy& Query() { return query_; }
 
@@ -66,15 +77,22 @@ public:
     int IsSection(int32_t id) { return query_.IsSection(id); }
     // The root is at depth 1, each parent step adds 1; -1 when a step fails.
     int GetDepth(int32_t section);
+    // The parent, grandparent and so on up to the root, nearest first. The walk ends early at
+    // a parent the host does not give, and at one already passed or after kMaxWalk steps (a
+    // damaged organisation can chain its parents into a cycle).
+    std::vector<int32_t> Ancestors(int32_t id);
 
     const std::vector<int32_t>& Path() const { return path_; }
     const std::vector<int32_t>& Entries() const { return entries_; }
-    const std::vector<int32_t>& Selection() const { return selection_; }
+    const std::vector<int32_t>& Selection() const { return selection_.Ids(); }
     int32_t ShownSection() const { return path_.empty() ? ORG_ROOT_SECTION : path_.back(); }
 
     int SectionPaneHeight() const { return kRowHeight * static_cast<int>(path_.size()); }
     // The user pane's height below top in a client area whose bottom is clientBottom.
     int UserPaneHeight(int top, int clientBottom) const;
+    // A pane of rows at top: all of them when they end above clientBottom, else as many whole
+    // rows as fit (none below the bottom).
+    static int FittingHeight(int top, int rows, int clientBottom);
 
     ScrollState ResetScroll(int position, int clientHeight, int sectionPaneHeight) const;
     ScrollState ClampScroll(const ScrollState& current, int userPaneHeight) const;
@@ -86,6 +104,22 @@ public:
     // Pressed flags from the selection; userRowIds are the ids bound to the user pane's rows.
     RowMarks ComputeMarks(const std::vector<int32_t>& userRowIds);
 
+protected:
+    // The name a row shows.
+    virtual RefString EntryName(int32_t id, int isSection);
+    // The rows of a list pane below aboveHeight from the scroll position on: as many as fit,
+    // narrowed for the scroll bar when not all do; describe gives each row its name, picture
+    // and arrow.
+    UserPanePlacement LayoutListRows(const std::vector<int32_t>& ids, const ScrollState& scroll,
+                                     int clientWidth, int clientHeight, int aboveHeight,
+                                     const std::function<void(RowPlacement&)>& describe);
+    // An organisation entry's row: its name, a picture and an arrow for a section.
+    void DescribeEntry(RowPlacement& row);
+    SelectionList& MutableSelection() { return selection_; }
+
+    std::vector<int32_t> path_;
+    std::vector<int32_t> entries_;
+
 private:
     void AppendSorted(std::vector<int32_t>& ids, bool sections);
     uint32_t DisplayOrder(int32_t id, bool section);
@@ -93,7 +127,5 @@ private:
 
     OrgQueryProxy query_;
     SelectorForm form_;
-    std::vector<int32_t> path_;
-    std::vector<int32_t> entries_;
-    std::vector<int32_t> selection_;
+    SelectionList selection_;
 };

@@ -144,9 +144,11 @@ INT_PTR CALLBACK UserPickDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         case IDOK: OnOk(dialog); return TRUE;
         case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
         case IDC_PICK_BUTTON: {
+            // The chart hides when shown and shows again when hidden, after a pick too.
             Vantor_SelectUser* selector = Vantor_SelectUser::Current();
-            if (selector && selector->GetHwnd() && IsWindowVisible(selector->GetHwnd())) {
-                ShowWindow(selector->GetHwnd(), SW_HIDE);
+            if (selector && selector->GetHwnd()) {
+                const HWND chart = selector->GetHwnd();
+                ShowWindow(chart, IsWindowVisible(chart) ? SW_HIDE : SW_SHOW);
                 return TRUE;
             }
             if (!selector) {

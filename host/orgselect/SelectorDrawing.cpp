@@ -1,5 +1,7 @@
 #include "host/orgselect/SelectorDrawing.h"
 
+#include <initializer_list>
+
 namespace {
 
 const COLORREF kWhite = RGB(255, 255, 255);
@@ -20,12 +22,35 @@ void Line(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2)
     DeleteObject(pen);
 }
 
+HBITMAP LoadPicture(HINSTANCE instance, int id)
+{
+    return id != 0 ? LoadBitmapA(instance, MAKEINTRESOURCEA(id)) : nullptr;
+}
+
 }  // namespace
 
-void DrawFrame3d(HDC dc, const RECT& rect, int sunken)
+PaneBitmaps::PaneBitmaps(HINSTANCE instance, const SelectorPictures& ids)
+    : user(LoadPicture(instance, ids.user)),
+      section(LoadPicture(instance, ids.section)),
+      currentSection(LoadPicture(instance, ids.currentSection)),
+      arrow(LoadPicture(instance, ids.arrow)),
+      arrowPressed(LoadPicture(instance, ids.arrowPressed))
+{
+}
+
+PaneBitmaps::~PaneBitmaps()
+{
+    for (HBITMAP bitmap : {user, section, currentSection, arrow, arrowPressed}) {
+        if (bitmap != nullptr) {
+            DeleteObject(bitmap);
+        }
+    }
+}
+
+void DrawButtonFrame(HDC dc, const RECT& rect, int pressed)
 {
     const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
-    if (sunken) {
+    if (pressed) {
         Line(dc, kBlack, l, t, r - 1, t);
         Line(dc, kBlack, l, t, l, b - 1);
         Line(dc, kGrey, l + 1, t + 1, r - 3, t + 1);
@@ -56,7 +81,7 @@ void DrawSelectorBitmap(HDC dc, HINSTANCE instance, HBITMAP bitmap, int fallback
 {
     HBITMAP loaded = nullptr;
     if (bitmap == nullptr) {
-        loaded = LoadBitmapA(instance, MAKEINTRESOURCEA(fallbackId));
+        loaded = LoadPicture(instance, fallbackId);
         bitmap = loaded;
     }
     if (bitmap == nullptr) {
@@ -71,5 +96,31 @@ void DrawSelectorBitmap(HDC dc, HINSTANCE instance, HBITMAP bitmap, int fallback
     }
     if (loaded != nullptr) {
         DeleteObject(loaded);
+    }
+}
+
+void DrawRowName(HDC dc, const RECT& client, const RefString& name, int bold, COLORREF colour)
+{
+    if (client.right - 2 <= 18) {
+        return;
+    }
+    HFONT guiFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HFONT boldFont = nullptr;
+    if (bold) {
+        LOGFONTA face = {};
+        GetObjectA(guiFont, sizeof(face), &face);
+        face.lfWeight = FW_BOLD;
+        boldFont = CreateFontIndirectA(&face);
+    }
+    HGDIOBJ oldFont = SelectObject(dc, boldFont != nullptr ? boldFont : guiFont);
+    const COLORREF oldColour = SetTextColor(dc, colour);
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    RECT text = {client.left + 20, client.top + 2, client.right - 2, client.bottom - 2};
+    DrawTextA(dc, name, name.GetLength(), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SetBkMode(dc, oldMode);
+    SetTextColor(dc, oldColour);
+    SelectObject(dc, oldFont);
+    if (boldFont != nullptr) {
+        DeleteObject(boldFont);
     }
 }

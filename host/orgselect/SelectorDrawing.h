@@ -1,26 +1,49 @@
 #pragma once
-// Drawing shared by the selector's buttons: the 3-D frame and the 16 x 16 bitmaps.
+// Drawing shared by the selector's buttons in every form and window-object variant: the 3-D
+// frame, the 16 x 16 pictures and a row's name. The pictures' ids are the caller's: each
+// module that shows a selector brings its own (SelectorPictures).
 
 #include <windows.h>
 
-#include "host/orgselect/OrgSelectResources.h"
+#include "foundation/RefString.h"
 
-// The selector's bitmaps (OrgSelect.rc).
-namespace SelectorBitmap {
-const int kUser = IDB_ORGSELECT_USER;
-const int kArrow = IDB_ORGSELECT_ARROW;
-const int kArrowPressed = IDB_ORGSELECT_ARROW_PRESSED;
-const int kSection = IDB_ORGSELECT_SECTION;
-const int kCurrentSection = IDB_ORGSELECT_CURRENT_SECTION;
-}  // namespace SelectorBitmap
+// The resource ids of a selector's pictures; 0 where the selector has none of that kind.
+struct SelectorPictures {
+    int user = 0;
+    int section = 0;
+    int currentSection = 0;  // the shown section's row in the path
+    int arrow = 0;
+    int arrowPressed = 0;
+};
 
-// The raised or sunken frame over a rectangle.
-void DrawFrame3d(HDC dc, const RECT& rect, int sunken);
+// The pictures of one pane, loaded from the module's resources at construction and deleted
+// with it; the pane's buttons borrow them.
+class PaneBitmaps {
+public:
+    PaneBitmaps(HINSTANCE instance, const SelectorPictures& ids);
+    ~PaneBitmaps();
+    PaneBitmaps(const PaneBitmaps&) = delete;
+    PaneBitmaps& operator=(const PaneBitmaps&) = delete;
 
-// Copies the bitmap to (x, y), or the resource `fallbackId` when the handle is null; nothing
-// when neither exists.
+    HBITMAP user = nullptr;
+    HBITMAP section = nullptr;
+    HBITMAP currentSection = nullptr;
+    HBITMAP arrow = nullptr;
+    HBITMAP arrowPressed = nullptr;
+};
+
+// The raised or sunken frame of a button: each line 1 pixel, drawn up to but not including
+// its end point.
+void DrawButtonFrame(HDC dc, const RECT& rect, int pressed);
+
+// Copies the bitmap to (x, y), or the resource `fallbackId` when the handle is null, loaded
+// for this call; nothing when neither exists.
 void DrawSelectorBitmap(HDC dc, HINSTANCE instance, HBITMAP bitmap, int fallbackId, int x, int y,
                         int width, int height);
 
 // Size of a bitmap; 0 x 0 for a null handle.
 SIZE SelectorBitmapSize(HBITMAP bitmap);
+
+// A row button's name right of its picture, in the GUI font (bold when asked), transparent,
+// one line, centred vertically; nothing in a button too narrow for text.
+void DrawRowName(HDC dc, const RECT& client, const RefString& name, int bold, COLORREF colour);

@@ -1,9 +1,12 @@
 #pragma once
-// The two forms of the organisation chart: the selector from which a user is picked, and the
-// popup section picker of the administrator's section dialog. The model, the panes and the
-// row buttons take the form at construction; each says where its form changes what it does.
+// The forms of the organisation chart: the selector from which a user is picked, the popup
+// section picker of the administrator's section dialog, and the messages plug-in's recipient
+// selector, whose rows toggle the picks and which adds the user's favourites lists. The
+// model, the panes and the row buttons take the form at construction; each says where its
+// form changes what it does.
 
 enum class SelectorForm {
     kUserSelector,
     kSectionPicker,
+    kRecipientSelector,
 };

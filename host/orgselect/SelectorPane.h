@@ -1,58 +1,254 @@
 #pragma once
-// The two panes of the selector container: a column of 20-pixel rows, each a WndButton with
-// an ArrowButton at its right end. SectionWnd shows the path, UserWnd the shown section's
-// entries with a scroll bar. Rows are only added, never removed; unused rows are hidden.
-// The panes hand their form to the buttons they make.
+// The panes of a selector: a column of 20-pixel rows, each a row button with an arrow button
+// at its right end. A path pane shows the way from the root to the shown section, a list pane
+// the shown section's entries with a scroll bar. Rows are only added, never removed; rows the
+// layout does not need are hidden. The buttons report to the pane's parent directly.
+//
+// SelectorPaneOf and ListPaneOf are one piece of code over whichever window-object variant and
+// buttons the module's selector has: the program's SectionWnd and UserWnd below, the messages
+// plug-in's six panes in plugins/shared/selector.
 
 #include <windows.h>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/WindowObject.h"
 #include "host/orgselect/ArrowButton.h"
+#include "host/orgselect/OrgTreeModel.h"
 #include "host/orgselect/ScrollPanel.h"
+#include "host/orgselect/SelectorDrawing.h"
 #include "host/orgselect/WndButton.h"
 
 class OrgCommandSender;
 
-class SelectorPane : public WindowObject {
+template <class Window, class Row, class Arrow>
+class SelectorPaneOf : public Window {
 public:
-    SelectorPane(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form);
-    ~SelectorPane() override;
+    static const int kRowHeight = OrgTreeModel::kRowHeight;
+    static const int kArrowWidth = OrgTreeModel::kButtonWidth;
 
-    // 1 when the window was created.
-    int Create(const char* className, HWND parent, const RECT& place);
+    // Loads the pane's pictures; its buttons borrow them.
+    SelectorPaneOf(HINSTANCE instance, const SelectorPictures& ids)
+        : instance_(instance), ids_(ids), bitmaps_(instance, ids)
+    {
+    }
+
+    // Registers the pane's class (the variant's default class) and creates the pane visible at
+    // place. 1 when the window was created.
+    int Create(const char* className, HWND parent, const RECT& place)
+    {
+        return Window::Create(className, className, WS_CHILD | WS_VISIBLE, place.left, place.top,
+                              place.right - place.left, place.bottom - place.top, parent, nullptr,
+                              instance_, nullptr, nullptr, 1);
+    }
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
-    WndButton& RowButton(int row) { return *rows_[row]; }
-    ArrowButton& RowArrow(int row) { return *arrows_[row]; }
-    // Appends one row; 1 when both buttons were created.
+    Row& RowButton(int row) { return *rows_[row]; }
+    Arrow& RowArrow(int row) { return *arrows_[row]; }
+
+    // Appends one row where the pane's kind puts it; 1 when both buttons were created.
     virtual int AddRow() = 0;
-    virtual void InvalidateRows();
+    // Adds rows until the pane has count of them.
+    void AddRows(int count)
+    {
+        while (RowCount() < count && AddRow() == 1) {
+        }
+    }
+    // Deletes both buttons of every row; each destroys its window.
+    void DeleteRows()
+    {
+        rows_.clear();
+        arrows_.clear();
+    }
+    // Both buttons of every row, erased.
+    virtual void InvalidateRows()
+    {
+        for (int i = 0; i < RowCount(); ++i) {
+            InvalidateRect(rows_[i]->GetHwnd(), nullptr, TRUE);
+            InvalidateRect(arrows_[i]->GetHwnd(), nullptr, TRUE);
+        }
+    }
+
+    // Binds, places and shows the rows the model laid out, as many as the pane has; hides the
+    // rest. Both buttons of a row carry its id; the row button its name.
+    void PlaceRows(const std::vector<RowPlacement>& rows)
+    {
+        const int placed = std::min(static_cast<int>(rows.size()), RowCount());
+        for (int i = 0; i < placed; ++i) {
+            PlaceRow(i, rows[i]);
+        }
+        for (int i = placed; i < RowCount(); ++i) {
+            ShowWindow(rows_[i]->GetHwnd(), SW_HIDE);
+            ShowWindow(arrows_[i]->GetHwnd(), SW_HIDE);
+        }
+    }
+    // Row i is drawn pressed when marks[i] is set; rows past the marks are released.
+    void SetMarks(const std::vector<char>& marks)
+    {
+        for (int i = 0; i < RowCount(); ++i) {
+            rows_[i]->Item().pressed = i < static_cast<int>(marks.size()) ? marks[i] : 0;
+        }
+    }
+
+protected:
+    // A path pane's rows: y = 20 x row, one pixel lower after the first, under the frame of
+    // the row above; the row button leaves room for the arrow.
+    int AddPathRow(int rowCommand, int arrowCommand)
+    {
+        const int index = RowCount();
+        const int y = kRowHeight * index + (index >= 1 ? 1 : 0);
+        return AddRowAt(y, ClientWidth() - kArrowWidth, rowCommand, arrowCommand);
+    }
+    // A list pane's rows: y = 20 x row, the row button inset from the right edge.
+    int AddListRow(int inset, int rowCommand, int arrowCommand)
+    {
+        return AddRowAt(kRowHeight * RowCount(), ClientWidth() - inset, rowCommand, arrowCommand);
+    }
+
+    virtual std::unique_ptr<Row> MakeRowButton() = 0;
+    virtual std::unique_ptr<Arrow> MakeArrow() = 0;
+
+    HINSTANCE instance_;
+    SelectorPictures ids_;
+
+private:
+    int ClientWidth() const
+    {
+        RECT client;
+        GetClientRect(this->GetHwnd(), &client);
+        return client.right;
+    }
+
+    int AddRowAt(int y, int width, int rowCommand, int arrowCommand)
+    {
+        std::unique_ptr<Row> row = MakeRowButton();
+        std::unique_ptr<Arrow> arrow = MakeArrow();
+        WndButtonAction::Pictures pictures;
+        pictures.user = bitmaps_.user;
+        pictures.currentSection = bitmaps_.currentSection;
+        pictures.section = bitmaps_.section;
+        pictures.ids = ids_;
+        if (row->Create(this->GetHwnd(), 0, y, width, kRowHeight, rowCommand, pictures) == 0 ||
+            arrow->Create(this->GetHwnd(), ClientWidth() - kArrowWidth, y, kArrowWidth, kRowHeight,
+                          arrowCommand, bitmaps_.arrowPressed, bitmaps_.arrow) == 0) {
+            return 0;
+        }
+        rows_.push_back(std::move(row));
+        arrows_.push_back(std::move(arrow));
+        return 1;
+    }
+
+    void PlaceRow(int index, const RowPlacement& row)
+    {
+        CommandItem& button = rows_[index]->Item();
+        CommandItem& arrow = arrows_[index]->Item();
+        button.id = row.id;
+        button.name = row.name;
+        button.current = row.current;
+        arrow.id = row.id;
+        arrow.name = row.name;
+        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW;
+        SetWindowPos(rows_[index]->GetHwnd(), nullptr, 0, row.y, row.buttonWidth, kRowHeight,
+                     flags);
+        if (row.arrowShown) {
+            SetWindowPos(arrows_[index]->GetHwnd(), nullptr, row.arrowX, row.y, kArrowWidth,
+                         kRowHeight, flags);
+        } else {
+            ShowWindow(arrows_[index]->GetHwnd(), SW_HIDE);
+        }
+    }
+
+    // Declared before the rows: the buttons go first, then the pictures they borrow.
+    PaneBitmaps bitmaps_;
+    std::vector<std::unique_ptr<Row>> rows_;
+    std::vector<std::unique_ptr<Arrow>> arrows_;
+};
+
+// A list pane: the pane with its scroll bar at the right edge, made with the pane. A scroll
+// request moves the bar, tells the owner (which lays the rows out again for the new position)
+// and refreshes the pane.
+template <class Pane>
+class ListPaneOf : public Pane {
+public:
+    template <class... PaneArguments>
+    explicit ListPaneOf(std::function<void()> onScrolled, PaneArguments&&... arguments)
+        : Pane(std::forward<PaneArguments>(arguments)...),
+          scroll_(this->instance_),
+          onScrolled_(std::move(onScrolled))
+    {
+    }
+
+    ScrollPanel& Scroll() { return scroll_; }
+
+    // The empty area below the rows erased, the rows repainted without erasing, the scroll bar
+    // erased.
+    void Refresh()
+    {
+        RECT below;
+        GetClientRect(this->GetHwnd(), &below);
+        below.top = Pane::kRowHeight * this->RowCount();
+        if (below.top < below.bottom) {
+            InvalidateRect(this->GetHwnd(), &below, TRUE);
+        }
+        for (int i = 0; i < this->RowCount(); ++i) {
+            InvalidateRect(this->RowButton(i).GetHwnd(), nullptr, FALSE);
+            InvalidateRect(this->RowArrow(i).GetHwnd(), nullptr, FALSE);
+        }
+        InvalidateRect(scroll_.GetHwnd(), nullptr, TRUE);
+    }
+    void InvalidateRows() override { Refresh(); }
+
+    // Shows the rows the model laid out, and the scroll bar where they do not all fit; hides
+    // the pane when the model shows none.
+    void PlaceList(const UserPanePlacement& pane)
+    {
+        if (!pane.shown) {
+            ShowWindow(this->GetHwnd(), SW_HIDE);
+            return;
+        }
+        ShowWindow(this->GetHwnd(), SW_SHOW);
+        this->PlaceRows(pane.rows);
+        MoveWindow(scroll_.GetHwnd(), pane.scrollX, 0, Pane::kArrowWidth, pane.scrollHeight, TRUE);
+        ShowWindow(scroll_.GetHwnd(), pane.scrollShown ? SW_SHOW : SW_HIDE);
+    }
+
+protected:
+    LRESULT OnCreate(HWND hwnd, UINT, WPARAM, LPARAM) override
+    {
+        // The pane is bound already: the scroll bar is placed from its client area.
+        return scroll_.Create(hwnd) == 1 ? 0 : -1;
+    }
+    LRESULT OnVScroll(HWND, UINT, WPARAM wParam, LPARAM) override
+    {
+        if (scroll_.OnVScroll(wParam) == 1 && onScrolled_) {
+            onScrolled_();
+        }
+        Refresh();
+        return 0;
+    }
+
+private:
+    ScrollPanel scroll_;
+    std::function<void()> onScrolled_;
+};
+
+// The program's panes.
+class SelectorPane : public SelectorPaneOf<WindowObject, WndButton, ArrowButton> {
+public:
+    SelectorPane(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form);
 
 protected:
     LRESULT OnCommand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnSize(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnCreate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    std::unique_ptr<WndButton> MakeRowButton() override;
+    std::unique_ptr<ArrowButton> MakeArrow() override;
 
-    int AddRowAt(int y, int width, int rowCommand, int arrowCommand);
-
-    HINSTANCE instance_;
     OrgCommandSender& sender_;
     SelectorForm form_;
-
-private:
-    HBITMAP LoadPaneBitmap(int id) const;
-
-    HBITMAP user_;
-    HBITMAP arrow_;
-    HBITMAP arrowPressed_;
-    HBITMAP section_;
-    HBITMAP currentSection_;
-    std::vector<std::unique_ptr<WndButton>> rows_;
-    std::vector<std::unique_ptr<ArrowButton>> arrows_;
 };
 
 // The path from the root to the shown section.
@@ -67,23 +263,16 @@ public:
 };
 
 // The shown section's users and child sections.
-class UserWnd : public SelectorPane {
+class UserWnd : public ListPaneOf<SelectorPane> {
 public:
     UserWnd(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form,
-            std::function<void()> onScrolled);
+            std::function<void()> onScrolled)
+        : ListPaneOf<SelectorPane>(std::move(onScrolled), instance, sender, form)
+    {
+    }
     int Create(HWND parent, const RECT& place)
     {
         return SelectorPane::Create("Lunnet_UserWnd", parent, place);
     }
     int AddRow() override;
-    void InvalidateRows() override;
-    ScrollPanel& Scroll() { return scroll_; }
-
-protected:
-    LRESULT OnCreate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
-    LRESULT OnVScroll(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    ScrollPanel scroll_;
-    std::function<void()> onScrolled_;
 };

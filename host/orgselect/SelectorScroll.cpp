@@ -18,3 +18,23 @@ int ScrollTarget(const ScrollState& state, int request, int thumbPosition)
     default: return position;
     }
 }
+
+ScrollState ListScroll(int count, int roomHeight, int rowHeight, int position)
+{
+    ScrollState state;
+    state.maximum = count - 1;
+    state.page = std::max(roomHeight, 0) / rowHeight;
+    state.position = position;
+    return state;
+}
+
+ScrollState KeepLastPageFull(const ScrollState& current, int count, int paneHeight, int rowHeight)
+{
+    ScrollState state = current;
+    state.maximum = count - 1;
+    state.page = std::max(paneHeight, 0) / rowHeight;
+    if (state.position + state.page > count) {
+        state.position = std::max(count - state.page, 0);
+    }
+    return state;
+}

@@ -4,10 +4,10 @@
 
 #include "foundation/PaintScope.h"
 #include "host/orgselect/CommandItem.h"
-#include "host/orgselect/OrgSelectResources.h"
 #include "host/orgselect/OrgTreeModel.h"
 #include "host/orgselect/OrgWindowSender.h"
 #include "host/orgselect/SelectorPane.h"
+#include "host/orgselect/SelectorResources.h"
 
 namespace {
 
@@ -195,50 +195,12 @@ void Vantor_SelectUser::SizeSectionPane()
     const RECT client = ClientRect(GetHwnd());
     const int rows = static_cast<int>(model_->Path().size());
     MoveWindow(sectionPane_->GetHwnd(), 0, 0, client.right, model_->SectionPaneHeight(), FALSE);
-    while (sectionPane_->RowCount() < rows && sectionPane_->AddRow() == 1) {
-    }
+    sectionPane_->AddRows(rows);
 }
-
-namespace {
-
-void PlaceRow(SelectorPane& pane, int index, const RowPlacement& row)
-{
-    WndButton& button = pane.RowButton(index);
-    ArrowButton& arrow = pane.RowArrow(index);
-    button.Item().id = row.id;
-    button.Item().name = row.name;
-    button.Item().current = row.current;
-    arrow.Item().id = row.id;
-    arrow.Item().name = row.name;
-    SetWindowPos(button.GetHwnd(), nullptr, 0, row.y, row.buttonWidth, OrgTreeModel::kRowHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    if (row.arrowShown) {
-        SetWindowPos(arrow.GetHwnd(), nullptr, row.arrowX, row.y, OrgTreeModel::kButtonWidth,
-                     OrgTreeModel::kRowHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    } else {
-        ShowWindow(arrow.GetHwnd(), SW_HIDE);
-    }
-}
-
-void HideRowsFrom(SelectorPane& pane, int first)
-{
-    for (int i = first; i < pane.RowCount(); ++i) {
-        ShowWindow(pane.RowButton(i).GetHwnd(), SW_HIDE);
-        ShowWindow(pane.RowArrow(i).GetHwnd(), SW_HIDE);
-    }
-}
-
-}  // namespace
 
 void Vantor_SelectUser::LayoutSectionPane()
 {
-    const std::vector<RowPlacement> rows =
-        model_->LayoutSectionRows(ClientRect(sectionPane_->GetHwnd()).right);
-    const int placed = std::min(static_cast<int>(rows.size()), sectionPane_->RowCount());
-    for (int i = 0; i < placed; ++i) {
-        PlaceRow(*sectionPane_, i, rows[i]);
-    }
-    HideRowsFrom(*sectionPane_, placed);
+    sectionPane_->PlaceRows(model_->LayoutSectionRows(ClientRect(sectionPane_->GetHwnd()).right));
 }
 
 void Vantor_SelectUser::SizeUserPane()
@@ -247,9 +209,7 @@ void Vantor_SelectUser::SizeUserPane()
     const int top = model_->SectionPaneHeight();
     const int height = model_->UserPaneHeight(top, client.bottom);
     MoveWindow(userPane_->GetHwnd(), 0, top, client.right, height, FALSE);
-    const int rows = ClientRect(userPane_->GetHwnd()).bottom / OrgTreeModel::kRowHeight;
-    while (userPane_->RowCount() < rows && userPane_->AddRow() == 1) {
-    }
+    userPane_->AddRows(ClientRect(userPane_->GetHwnd()).bottom / OrgTreeModel::kRowHeight);
 }
 
 void Vantor_SelectUser::LayoutUserPane()
@@ -257,21 +217,8 @@ void Vantor_SelectUser::LayoutUserPane()
     const RECT client = ClientRect(GetHwnd());
     RECT sectionRect;
     GetWindowRect(sectionPane_->GetHwnd(), &sectionRect);
-    const UserPanePlacement pane = model_->LayoutUserRows(userPane_->Scroll().State(), client.right,
-                                                          client.bottom, Height(sectionRect));
-    if (!pane.shown) {
-        ShowWindow(userPane_->GetHwnd(), SW_HIDE);
-        return;
-    }
-    ShowWindow(userPane_->GetHwnd(), SW_SHOW);
-    const int placed = std::min(static_cast<int>(pane.rows.size()), userPane_->RowCount());
-    for (int i = 0; i < placed; ++i) {
-        PlaceRow(*userPane_, i, pane.rows[i]);
-    }
-    HideRowsFrom(*userPane_, placed);
-    HWND scroll = userPane_->Scroll().GetHwnd();
-    MoveWindow(scroll, pane.scrollX, 0, OrgTreeModel::kButtonWidth, pane.scrollHeight, TRUE);
-    ShowWindow(scroll, pane.scrollShown ? SW_SHOW : SW_HIDE);
+    userPane_->PlaceList(model_->LayoutUserRows(userPane_->Scroll().State(), client.right,
+                                                client.bottom, Height(sectionRect)));
 }
 
 void Vantor_SelectUser::RefreshMarks()
@@ -290,13 +237,8 @@ void Vantor_SelectUser::RefreshMarks()
     if (marks.sectionRows.empty()) {
         return;
     }
-    for (int i = 0; i < sectionPane_->RowCount(); ++i) {
-        const bool onPath = i < static_cast<int>(marks.sectionRows.size());
-        sectionPane_->RowButton(i).Item().pressed = onPath ? marks.sectionRows[i] : 0;
-    }
-    for (size_t i = 0; i < marks.userRows.size(); ++i) {
-        userPane_->RowButton(static_cast<int>(i)).Item().pressed = marks.userRows[i];
-    }
+    sectionPane_->SetMarks(marks.sectionRows);
+    userPane_->SetMarks(marks.userRows);
 }
 
 void Vantor_SelectUser::InvalidateRows()

@@ -2,148 +2,133 @@
 
 #include "foundation/PaintScope.h"
 #include "host/orgselect/OrgQueryProxy.h"
-#include "host/orgselect/SelectorDrawing.h"
+
+namespace WndButtonAction {
 
 namespace {
 
-const COLORREF kSectionTextColour = RGB(0, 0, 255);
+const COLORREF kPathTextColour = RGB(0, 0, 255);
+
+bool IsPathRow(int command)
+{
+    return command == kSectionRowCommand || command == kFavouritesPathRowCommand;
+}
+
+bool IsFavourites(int32_t id)
+{
+    return id >= ORG_FAVOURITES_ROOT && id <= ORG_LAST_FAVOURITES;
+}
 
 }  // namespace
 
-int WndButton::Create(HWND parent, int x, int y, int width, int height, int command, HBITMAP user,
-                      HBITMAP currentSection, HBITMAP section)
+int IsSection(OrgCommandSender* sender, int32_t id)
 {
-    user_ = user;
-    currentSection_ = currentSection;
-    section_ = section;
-    item_.command = command;
-    item_.pressed = 0;
-    item_.current = 0;
-    return WindowObject::Create("WndButton", "", WS_CHILD | WS_VISIBLE, x, y, width, height, parent,
-                                nullptr, instance_, nullptr, nullptr, 1);
+    return sender != nullptr ? OrgQueryProxy(*sender).IsSection(id) : 0;
 }
 
-int WndButton::IsInside(HWND hwnd, LPARAM point) const
+int IsInside(HWND button, LPARAM point)
 {
     RECT client;
-    GetClientRect(hwnd, &client);
+    GetClientRect(button, &client);
     POINT at = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
     return PtInRect(&client, at) ? 1 : 0;
 }
 
+void SendClick(HWND button, CommandItem& item)
+{
+    SendMessageA(GetParent(GetParent(button)), WM_COMMAND, static_cast<WPARAM>(item.command),
+                 reinterpret_cast<LPARAM>(&item));
+}
+
 // In the user selector section rows never capture, so they never produce a click: only their
 // arrow opens them. The section picker presses section rows instead.
-LRESULT WndButton::OnLButtonDown(HWND hwnd, UINT, WPARAM, LPARAM)
+LRESULT Press(HWND button, CommandItem& item, SelectorForm form, OrgCommandSender* sender)
 {
-    const int pressable = form_ == SelectorForm::kSectionPicker ? 1 : 0;
-    if (OrgQueryProxy(sender_).IsSection(item_.id) != pressable) {
+    const int pressable = form == SelectorForm::kSectionPicker ? 1 : 0;
+    if (IsSection(sender, item.id) != pressable) {
         return 0;
     }
-    SetCapture(hwnd);
-    item_.pressed = 1;
-    InvalidateRect(hwnd, nullptr, TRUE);
+    SetCapture(button);
+    item.pressed = 1;
+    InvalidateRect(button, nullptr, TRUE);
     return 0;
 }
 
-LRESULT WndButton::OnMouseMove(HWND hwnd, UINT, WPARAM, LPARAM lParam)
+LRESULT Move(HWND button, CommandItem& item, LPARAM point)
 {
-    if (GetCapture() != hwnd) {
+    if (GetCapture() != button) {
         return 0;
     }
-    const int inside = IsInside(hwnd, lParam);
-    if (inside != item_.pressed) {
-        item_.pressed = inside;
-        InvalidateRect(hwnd, nullptr, TRUE);
+    const int inside = IsInside(button, point);
+    if (inside != item.pressed) {
+        item.pressed = inside;
+        InvalidateRect(button, nullptr, TRUE);
     }
     return 0;
 }
 
 // The section picker takes a release over the row as a pick even when the press began
 // elsewhere, and sends it while the row is still pressed: the picker tells the two apart.
-LRESULT WndButton::OnLButtonUp(HWND hwnd, UINT, WPARAM, LPARAM lParam)
+LRESULT Release(HWND button, CommandItem& item, SelectorForm form, LPARAM point)
 {
-    if (form_ == SelectorForm::kSectionPicker) {
+    if (form == SelectorForm::kSectionPicker) {
         ReleaseCapture();
-        if (item_.id != -1 && IsInside(hwnd, lParam)) {
-            SendClick(hwnd);
+        if (item.id != -1 && IsInside(button, point)) {
+            SendClick(button, item);
         }
-        item_.pressed = 0;
-        InvalidateRect(hwnd, nullptr, TRUE);
+        item.pressed = 0;
+        InvalidateRect(button, nullptr, TRUE);
         return 0;
     }
-    if (GetCapture() != hwnd) {
+    if (GetCapture() != button) {
         return 0;
     }
     ReleaseCapture();
-    item_.pressed = 0;
-    InvalidateRect(hwnd, nullptr, TRUE);
-    if (item_.id != -1 && IsInside(hwnd, lParam)) {
-        SendClick(hwnd);
+    item.pressed = 0;
+    InvalidateRect(button, nullptr, TRUE);
+    if (item.id != -1 && IsInside(button, point)) {
+        SendClick(button, item);
     }
     return 0;
 }
 
-void WndButton::SendClick(HWND hwnd)
+void PaintPicture(HDC dc, HINSTANCE instance, const Pictures& pictures, OrgCommandSender* sender,
+                  const CommandItem& item)
 {
-    SendMessageA(GetParent(GetParent(hwnd)), WM_COMMAND, static_cast<WPARAM>(item_.command),
-                 reinterpret_cast<LPARAM>(&item_));
-}
-
-LRESULT WndButton::OnPaint(HWND hwnd, UINT, WPARAM, LPARAM)
-{
-    if (item_.id == -1) {
-        PaintScope scope(hwnd, FALSE);
-        return 0;
+    HBITMAP bitmap = pictures.user;
+    int fallback = pictures.ids.user;
+    const bool section = IsPathRow(item.command) ||
+                         (item.command == kFavouritesRowCommand && IsFavourites(item.id)) ||
+                         IsSection(sender, item.id) == 1;
+    if (section) {
+        bitmap = pictures.section;
+        fallback = pictures.ids.section;
     }
-    PaintScope scope(hwnd, TRUE);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    PaintIcon(scope.GetDC());
-    PaintName(scope.GetDC(), client);
-    DrawFrame3d(scope.GetDC(), client, item_.pressed);
-    return 0;
-}
-
-void WndButton::PaintIcon(HDC dc)
-{
-    HBITMAP bitmap = user_;
-    int fallback = SelectorBitmap::kUser;
-    if (item_.command == kSectionRowCommand) {
-        bitmap = item_.current ? currentSection_ : section_;
-        fallback = item_.current ? SelectorBitmap::kCurrentSection : SelectorBitmap::kSection;
-    } else if (OrgQueryProxy(sender_).IsSection(item_.id) == 1) {
-        bitmap = section_;
-        fallback = SelectorBitmap::kSection;
+    // A selector without a picture of its own for the shown section shows the section's.
+    const bool current = IsPathRow(item.command) && item.current &&
+                         (pictures.currentSection != nullptr || pictures.ids.currentSection != 0);
+    if (current) {
+        bitmap = pictures.currentSection;
+        fallback = pictures.ids.currentSection;
     }
-    DrawSelectorBitmap(dc, instance_, bitmap, fallback, 2, 2, 16, 16);
+    DrawSelectorBitmap(dc, instance, bitmap, fallback, 2, 2, 16, 16);
 }
 
-// Section-pane rows are bold and blue; a row too narrow for text shows only its icon.
-void WndButton::PaintName(HDC dc, const RECT& client)
+void Paint(HWND button, HINSTANCE instance, const Pictures& pictures, OrgCommandSender* sender,
+           const CommandItem& item)
 {
-    if (client.right - 2 <= 18) {
+    if (item.id == -1) {
+        PaintScope scope(button, FALSE);
         return;
     }
-    HFONT guiFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    HFONT boldFont = nullptr;
-    COLORREF colour = RGB(0, 0, 0);
-    if (item_.command == kSectionRowCommand) {
-        LOGFONTA face = {};
-        GetObjectA(guiFont, sizeof(face), &face);
-        face.lfWeight = FW_BOLD;
-        boldFont = CreateFontIndirectA(&face);
-        colour = kSectionTextColour;
-    }
-    HGDIOBJ oldFont = SelectObject(dc, boldFont != nullptr ? boldFont : guiFont);
-    const COLORREF oldColour = SetTextColor(dc, colour);
-    const int oldMode = SetBkMode(dc, TRANSPARENT);
-    RECT text = {20, 2, client.right - 2, client.bottom - 2};
-    DrawTextA(dc, item_.name, item_.name.GetLength(), &text,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    SetBkMode(dc, oldMode);
-    SetTextColor(dc, oldColour);
-    SelectObject(dc, oldFont);
-    if (boldFont != nullptr) {
-        DeleteObject(boldFont);
-    }
+    PaintScope scope(button, TRUE);
+    RECT client;
+    GetClientRect(button, &client);
+    PaintPicture(scope.GetDC(), instance, pictures, sender, item);
+    const bool path = IsPathRow(item.command);
+    DrawRowName(scope.GetDC(), client, item.name, path ? 1 : 0,
+                path ? kPathTextColour : RGB(0, 0, 0));
+    DrawButtonFrame(scope.GetDC(), client, item.pressed);
 }
+
+}  // namespace WndButtonAction

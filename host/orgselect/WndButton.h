@@ -1,48 +1,111 @@
 #pragma once
-// The row button of a selector pane: icon, name and a 3-D frame. In the user selector only
+// The row button of a selector pane: picture, name and a 3-D frame. In the user selector only
 // user rows can be clicked; in the section picker only section rows are pressed, and a release
-// over any row picks it. A click is sent to the container as WM_COMMAND with the row's
-// CommandItem.
+// over any row picks it. A click is sent to the container (the button's grandparent) as
+// WM_COMMAND with the row's CommandItem. The recipient selector's rows (plugins/shared/
+// selector) derive from it and press and release in a way of their own.
+//
+// One piece of code over whichever window-object variant the module builds its selector on:
+// Window is WindowObject in the program, QuelmWindow in the messages plug-in's selector.
 
 #include <windows.h>
 
 #include "foundation/WindowObject.h"
 #include "host/orgselect/CommandItem.h"
+#include "host/orgselect/SelectorDrawing.h"
 #include "host/orgselect/SelectorForm.h"
 
 class OrgCommandSender;
 
-class WndButton : public WindowObject {
+// What the row button does, whatever its window-object variant.
+namespace WndButtonAction {
+// 1 when the point lies in the client area, right and bottom edges excluded.
+int IsInside(HWND button, LPARAM point);
+void SendClick(HWND button, CommandItem& item);
+LRESULT Press(HWND button, CommandItem& item, SelectorForm form, OrgCommandSender* sender);
+LRESULT Move(HWND button, CommandItem& item, LPARAM point);
+LRESULT Release(HWND button, CommandItem& item, SelectorForm form, LPARAM point);
+
+// The bitmaps a pane lends its row buttons, with the resources that stand in for a missing one.
+struct Pictures {
+    HBITMAP user = nullptr;
+    HBITMAP currentSection = nullptr;
+    HBITMAP section = nullptr;
+    SelectorPictures ids;
+};
+// The row's picture at (2, 2): on a path row the current section's or else the section's, on
+// a list row the section's for a favourites list or a section the host knows, else the
+// user's; nothing while the button is not bound.
+void PaintPicture(HDC dc, HINSTANCE instance, const Pictures& pictures, OrgCommandSender* sender,
+                  const CommandItem& item);
+// Picture, name (bold and blue on a path row) and frame (sunken while pressed).
+void Paint(HWND button, HINSTANCE instance, const Pictures& pictures, OrgCommandSender* sender,
+           const CommandItem& item);
+// 1 when the host says the id is a section; 0 without a sender.
+int IsSection(OrgCommandSender* sender, int32_t id);
+}  // namespace WndButtonAction
+
+template <class Window>
+class WndButtonOf : public Window {
 public:
-    // sender: where the button asks whether its entry is a section.
-    WndButton(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form)
-        : instance_(instance), sender_(sender), form_(form)
+    // sender: where the button asks whether its entry is a section; null where its entries
+    // are no organisation's. classStyle: the style the class "WndButton" is registered with,
+    // when this button is the first of the module.
+    WndButtonOf(HINSTANCE instance, OrgCommandSender* sender, SelectorForm form,
+                UINT classStyle = 0)
+        : instance_(instance), sender_(sender), form_(form), classStyle_(classStyle)
     {
     }
 
-    // The bitmaps are lent by the pane. 1 when the window was created.
-    int Create(HWND parent, int x, int y, int width, int height, int command, HBITMAP user,
-               HBITMAP currentSection, HBITMAP section);
+    // The bitmaps are lent by the pane, which also names the stand-ins for missing ones.
+    // 1 when the window was created.
+    int Create(HWND parent, int x, int y, int width, int height, int command,
+               const WndButtonAction::Pictures& pictures)
+    {
+        pictures_ = pictures;
+        item_.command = command;
+        item_.pressed = 0;
+        item_.current = 0;
+        WNDCLASSA cls = {};
+        cls.style = classStyle_;
+        cls.hInstance = instance_;
+        cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+        cls.lpszClassName = "WndButton";
+        return Window::Create("WndButton", "", WS_CHILD | WS_VISIBLE, x, y, width, height, parent,
+                              nullptr, instance_, nullptr, &cls, 1);
+    }
 
     CommandItem& Item() { return item_; }
 
 protected:
-    LRESULT OnPaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
-    LRESULT OnLButtonUp(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
-    LRESULT OnLButtonDown(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
-    LRESULT OnMouseMove(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    int IsInside(HWND hwnd, LPARAM point) const;
-    void SendClick(HWND hwnd);
-    void PaintIcon(HDC dc);
-    void PaintName(HDC dc, const RECT& client);
+    LRESULT OnPaint(HWND hwnd, UINT, WPARAM, LPARAM) override
+    {
+        WndButtonAction::Paint(hwnd, instance_, pictures_, sender_, item_);
+        return 0;
+    }
+    LRESULT OnLButtonUp(HWND hwnd, UINT, WPARAM, LPARAM lParam) override
+    {
+        return WndButtonAction::Release(hwnd, item_, form_, lParam);
+    }
+    LRESULT OnLButtonDown(HWND hwnd, UINT, WPARAM, LPARAM) override
+    {
+        return WndButtonAction::Press(hwnd, item_, form_, sender_);
+    }
+    LRESULT OnMouseMove(HWND hwnd, UINT, WPARAM, LPARAM lParam) override
+    {
+        return WndButtonAction::Move(hwnd, item_, lParam);
+    }
 
     HINSTANCE instance_;
-    OrgCommandSender& sender_;
+    OrgCommandSender* sender_;
     SelectorForm form_;
-    HBITMAP user_ = nullptr;
-    HBITMAP currentSection_ = nullptr;
-    HBITMAP section_ = nullptr;
+    WndButtonAction::Pictures pictures_;
     CommandItem item_;
+
+private:
+    UINT classStyle_;
 };
+
+// The program's row button.
+using WndButton = WndButtonOf<WindowObject>;

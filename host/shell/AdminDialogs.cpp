@@ -231,6 +231,12 @@ INT_PTR CALLBACK PermissionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 const char* const kColumnTitles[] = {"名前", "ログオン日時", "接続IP"};
 
+// The server's capacity only sizes the list's storage ahead; no reply makes it reserve more
+// rows than this.
+const int32_t kUsersListReserveMost = 1000;
+// The window under the cursor when the users dialog last gave its list the focus.
+HWND g_usersCursorWindow = nullptr;
+
 std::vector<LogonUsersOrder::Row> g_rows;
 int g_sortColumn = 1;
 int g_sortDirection = 1;
@@ -358,11 +364,13 @@ INT_PTR CALLBACK UsersProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_INITDIALOG:
         app->UsersDialog().dialog = dialog;
+        g_usersCursorWindow = nullptr;
         ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
         if (!server.RefreshLogonUsers()) {
             PostMessageA(dialog, AdminDialogs::UM_USERS_DIALOG_FAILED, 0, 0);
         } else {
-            ListView_SetItemCount(list, users.Capacity());
+            ListView_SetItemCount(
+                list, std::max<int32_t>(0, std::min(users.Capacity(), kUsersListReserveMost)));
             SetTimer(dialog, AdminDialogs::kUsersRefreshTimer, AdminDialogs::kUsersRefreshMs,
                      nullptr);
         }
@@ -395,17 +403,24 @@ INT_PTR CALLBACK UsersProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case kLogoffButton:
+        case kLogoffButton: {
             KillTimer(dialog, AdminDialogs::kUsersRefreshTimer);
             MarkSelected(dialog, users);
+            // A logoff the server refuses means this session is no administrator's any more.
+            bool refused = false;
             for (int i = 0; i < users.Count(); ++i) {
-                if (users.IsSelected(i)) server.Logoff(users.Session(i));
+                if (users.IsSelected(i) && server.Logoff(users.Session(i)) != 1) refused = true;
+            }
+            if (refused) {
+                PostMessageA(dialog, AdminDialogs::UM_USERS_DIALOG_FAILED, 0, 0);
+                return TRUE;
             }
             if (RefreshUsers(dialog, *app, server)) {
                 SetTimer(dialog, AdminDialogs::kUsersRefreshTimer, AdminDialogs::kUsersRefreshMs,
                          nullptr);
             }
             return TRUE;
+        }
         case kSelectAllButton:
         case kClearButton:
             for (int i = 0; i < users.Count(); ++i) {
@@ -419,6 +434,15 @@ INT_PTR CALLBACK UsersProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         default: return FALSE;
         }
     case WM_CLOSE: EndUsersDialog(dialog, *app, users); return TRUE;
+    // The list keeps the focus: the cursor coming over another window, and every paint, give
+    // it back.
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) != g_usersCursorWindow) {
+            g_usersCursorWindow = reinterpret_cast<HWND>(wParam);
+            SetFocus(list);
+        }
+        return FALSE;
+    case WM_PAINT: SetFocus(list); return FALSE;
     default:
         if (message != AdminDialogs::UM_USERS_DIALOG_FAILED) return FALSE;
         KillTimer(dialog, AdminDialogs::kUsersRefreshTimer);

@@ -164,6 +164,8 @@ void LauncherBar::SetEnabled(int index, int enabled)
 {
     if (!Valid(index)) return;
     items_[index].enabled = enabled ? 1 : 0;
+    // A button drawn disabled takes no click and no key either.
+    if (items_[index].window) EnableWindow(items_[index].window, enabled ? TRUE : FALSE);
     Repaint(index);
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "host/data/DataAccess.h"
+#include "host/data/ServerJob.h"
 #include "host/shell/AdminDialogs.h"
 #include "host/shell/EntryChecks.h"
 #include "host/shell/LogonInfo.h"
@@ -189,6 +190,11 @@ LRESULT MainWindow::FilterMessage(int code, WPARAM wParam, const MSG* message)
         FocusPaneAt(wParam, message);
     }
     if (IsMouseButtonUp(id)) mouseButtonDown_ = 0;
+    // A plug-in's window that took the keyboard focus keeps Alt+arrows from the main window,
+    // which switches plug-ins with them: the loop hands them over.
+    const bool arrow = message->wParam == VK_LEFT || message->wParam == VK_RIGHT;
+    if (id == WM_SYSKEYDOWN && arrow && message->hwnd != window_ && IsChild(window_, message->hwnd))
+        OnSysKeyDown(message->wParam);
     return 1;
 }
 
@@ -217,6 +223,10 @@ void MainWindow::FocusPaneAt(WPARAM hookWParam, const MSG* message)
 LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!window_) window_ = window;
+    // A long server job runs further up this thread's stack: what would end or change the
+    // session waits for its end.
+    if (ServerJob::Hold(window, message, wParam, lParam))
+        return message == WM_QUERYENDSESSION ? TRUE : 0;
     if (closePending_) {
         PostMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
         closePending_ = 0;

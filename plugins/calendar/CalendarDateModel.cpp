@@ -231,33 +231,44 @@ CellRect CalendarDateModel::SelectionRect(int width, int height) const
 }
 
 // One year of the top strip: western digits, or the era of the month's first day with its
-// year blank-padded to two characters ("元" for the era's first year).
-std::string CalendarDateModel::YearPart(int year, int month) const
+// year blank-padded to two characters ("元" for the era's first year). The shorter forms
+// write two western digits after the first year (form 1) or always (form 2), and the era's
+// year without padding.
+std::string CalendarDateModel::YearPart(int year, int month, int form) const
 {
     char text[16];
     if (eraBase_ == 0) {
-        std::snprintf(text, sizeof text, "%d", year);
+        std::snprintf(text, sizeof text, form == 0 ? "%d" : "%02d", form == 0 ? year : year % 100);
         return text;
     }
     const DateText::Era era = DateText::EraOf(DateText::Date{year, month, 1, 0, 0, 0});
     if (era.year == 1) return kFirstEraYear;
-    std::snprintf(text, sizeof text, "%2d", era.year);
+    std::snprintf(text, sizeof text, form == 0 ? "%2d" : "%d", era.year);
     return text;
 }
 
 std::string CalendarDateModel::YearText() const
 {
+    return YearText(0);
+}
+
+std::string CalendarDateModel::YearText(int form) const
+{
     const int month = months_[1];
     std::string text;
     if (eraBase_ != 0) {
         text = DateText::EraOf(DateText::Date{year_, month, 1, 0, 0, 0}).name;
+        // The shortest form keeps the era name's first (double-byte) character.
+        if (form == 2 && text.size() > 2) text.resize(2);
     }
+    // A western first year keeps its four digits but in the shortest form.
+    const int firstForm = eraBase_ != 0 || form == 2 ? form : 0;
     const bool atEnd = (year_ == kFirstYear && month == 1) || (year_ == kLastYear && month == 12);
     const bool spans =
         (monthsShown_ == 2 && month == 12) || (monthsShown_ == 3 && (month == 12 || month == 1));
-    if (!spans || atEnd) return text + YearPart(year_, month);
-    if (month == 12) return text + YearPart(year_, 12) + "/" + YearPart(year_ + 1, 1);
-    return text + YearPart(year_ - 1, 12) + "/" + YearPart(year_, 1);
+    if (!spans || atEnd) return text + YearPart(year_, month, firstForm);
+    const int firstYear = month == 12 ? year_ : year_ - 1;
+    return text + YearPart(firstYear, 12, firstForm) + "/" + YearPart(firstYear + 1, 1, form);
 }
 
 std::string CalendarDateModel::YearLabel(int year, int month) const
@@ -299,12 +310,11 @@ int CalendarDateModel::CellForPaint(const HolidayTable& table, const CellRect& r
     if (block < 0 || block > 2 || index < 0 || index >= kBlockCells) return 0;
     DayCell& cell = cells_[at];
     LocalDate::Date date;
-    if (CellDate(at, &date)) {
-        for (int record = 0; record < table.RecordCount(); ++record) {
-            if (!LocalDate::SameDay(table.RecordDate(record), date)) continue;
-            if (tooltips) tooltips->AddTooltip(rect, table.RecordName(record));
-            cell.type = table.RecordType(record);
-        }
+    // The date's record as the day colours find it: one rule for painting and reporting.
+    char name[HolidayTable::kNameSize] = {};
+    if (CellDate(at, &date) && table.NameOf(date, name)) {
+        if (tooltips) tooltips->AddTooltip(rect, name);
+        cell.type = table.TypeOf(date);
     }
     const int repaint = cell.repaint;
     cell.repaint = 0;

@@ -91,6 +91,11 @@ public:
 
     // The top strip: the year or years shown, western or in the date's era (Shift_JIS).
     std::string YearText() const;
+    // The strip's text in its full form (YearText) and in two shorter ones, for a strip too
+    // narrow for it: "2026/27" and "26/27", or the era without padding blanks and with only
+    // the first character of its name.
+    static const int kYearForms = 3;
+    std::string YearText(int form) const;
     // One year as the top strip writes it, named for the era of the month's first day in era
     // mode (the month jump dialog's years).
     std::string YearLabel(int year, int month) const;
@@ -120,7 +125,7 @@ public:
 private:
     void Fill(const HolidayTable& table);
     int RowOf(const Geometry& geometry, int y) const;
-    std::string YearPart(int year, int month) const;
+    std::string YearPart(int year, int month, int form = 0) const;
 
     const CalendarClock& clock_;
     int eraBase_ = 0;

@@ -92,7 +92,8 @@ CalendarView::~CalendarView()
     for (HWND button : {buttons_[kPrevious - 1], buttons_[kNext - 1]}) {
         if (button) KillTimer(button, kRepeatTimer);
     }
-    for (HFONT font : {textFont_, buttonFont_, dayFont_}) {
+    for (HFONT font :
+         {textFont_, smallerTextFonts_[0], smallerTextFonts_[1], buttonFont_, dayFont_}) {
         if (font) DeleteObject(font);
     }
     for (HBITMAP bitmap : numerals_) {
@@ -120,6 +121,8 @@ void CalendarView::Create()
             window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(button.id)), module_, nullptr);
     }
     textFont_ = MakeFont(12, 6);
+    smallerTextFonts_[0] = MakeFont(10, 5);
+    smallerTextFonts_[1] = MakeFont(8, 4);
     buttonFont_ = MakeFont(9, 5);
     CreateDayFont();
     for (HWND button : buttons_) {
@@ -202,14 +205,32 @@ HBITMAP CalendarView::Numeral(int month, bool today)
     return numerals_[index];
 }
 
+// The year strip's text, never cut: in the text font when it fits, else in the smaller
+// fonts and then in the shorter forms; only a strip too narrow for all of them cuts the
+// shortest form in the smallest font.
 void CalendarView::PaintYear(HDC dc, const RECT& client)
 {
-    const std::string text = model_.YearText();
-    RECT strip = {61, 3, client.right - 3, 16};
-    SIZE size = {};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    const UINT across = size.cx <= strip.right - strip.left ? DT_CENTER : DT_LEFT;
-    DrawTextIn(dc, text, strip, DT_SINGLELINE | DT_VCENTER | across);
+    const RECT strip = {61, 3, client.right - 3, 16};
+    const int room = strip.right - strip.left;
+    const HFONT fonts[kYearFontCount] = {textFont_, smallerTextFonts_[0], smallerTextFonts_[1]};
+    std::string text;
+    HFONT chosen = fonts[kYearFontCount - 1];
+    bool fits = false;
+    for (int form = 0; form < CalendarDateModel::kYearForms && !fits; ++form) {
+        text = model_.YearText(form);
+        for (HFONT font : fonts) {
+            if (!font) continue;
+            Selection selected(dc, font);
+            SIZE extent = {};
+            GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+            if (extent.cx > room) continue;
+            chosen = font;
+            fits = true;
+            break;
+        }
+    }
+    Selection selected(dc, chosen ? chosen : textFont_);
+    DrawTextIn(dc, text, strip, DT_SINGLELINE | DT_VCENTER | (fits ? DT_CENTER : DT_LEFT));
 }
 
 void CalendarView::PaintNumerals(HDC dc, const RECT& client)

@@ -89,6 +89,9 @@ private:
     CalendarDateModel model_;
     HolidayTooltips tooltips_;
     HFONT textFont_ = nullptr;
+    // What a year strip too narrow for the text font takes.
+    static const int kYearFontCount = 3;
+    HFONT smallerTextFonts_[kYearFontCount - 1] = {};
     HFONT buttonFont_ = nullptr;
     HFONT dayFont_ = nullptr;
     int dayFontHeight_ = 9;

@@ -5,6 +5,8 @@
 #include "plugins/shared/datalink/DataServiceLink.h"
 
 #include <cstring>
+#include <set>
+#include <tuple>
 #include <new>
 
 const char HolidayTable::kBlockName[] = "calendar";
@@ -36,6 +38,9 @@ int ValidType(int32_t type)
 {
     return type >= kDayNormal && type <= kDayOther ? type : kDayNormal;
 }
+
+// A record's stored year, month and day.
+typedef std::tuple<int32_t, int32_t, int32_t> DateKey;
 
 void WriteRecord(uint8_t* record, const LocalDate::Date& date, const char* name, int type)
 {
@@ -106,16 +111,26 @@ int HolidayTable::TakeBlock(const uint8_t* data, size_t length)
         return 0;
     }
     std::memcpy(buffer, data, size);
+    // One record per date: a damaged block's later records of a date already read are
+    // dropped, so that every reader, the painting and the day colours alike, takes the first.
+    size_t kept = 0;
+    std::set<DateKey> dates;
     for (size_t i = 0; i < count; ++i) {
         uint8_t* record = buffer + kHeaderSize + kRecordSize * i;
         record[kNameAt + kNameSize - 1] = 0;
         ByteOrder::Write32(record + kTypeAt, ValidType(ByteOrder::ReadI32(record + kTypeAt)));
+        const DateKey date = {ByteOrder::ReadI32(record + kYearAt),
+                              ByteOrder::ReadI32(record + kMonthAt),
+                              ByteOrder::ReadI32(record + kDayAt)};
+        if (!dates.insert(date).second) continue;
+        if (kept != i) std::memmove(buffer + kHeaderSize + kRecordSize * kept, record, kRecordSize);
+        ++kept;
     }
     for (int weekday = 0; weekday < kWeekdays; ++weekday) {
         weekdayTypes_[weekday] = ValidType(ByteOrder::ReadI32(buffer + 4 * weekday));
         ByteOrder::Write32(buffer + 4 * weekday, weekdayTypes_[weekday]);
     }
-    Replace(buffer, static_cast<int>(count));
+    Replace(buffer, static_cast<int>(kept));
     return 1;
 }
 

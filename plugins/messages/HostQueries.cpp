@@ -1,49 +1,27 @@
 #include "plugins/messages/HostQueries.h"
 
 #include <cstring>
-#include <memory>
 
 #include "plugins/messages/HostQuerySender.h"
-#include "plugins/messages/ShiftJisCut.h"
-
-namespace {
-
-// The host copies a name whole with its NUL; names are at most 31 bytes.
-const int kHostNameSize = 32;
-const int32_t kLowestLevel = 1;
-const int32_t kHighestLevel = 5;
-
-}  // namespace
 
 HostQueries::HostQueries(HostQuerySender& sender) : sender_(sender), proxy_(sender) {}
 
-int HostQueries::GetName(int code, int32_t id, char* buffer, int size)
-{
-    if (buffer == nullptr || size <= 0) return 0;
-    char name[kHostNameSize + 1] = {};
-    OrgCommandBlock block{id, 0, name, nullptr};
-    const int answered = sender_.Send(code, &block) != 0 ? 1 : 0;
-    ShiftJisCut::Copy(buffer, static_cast<size_t>(size), answered ? name : "");
-    return answered;
-}
-
 int HostQueries::GetUserName(int32_t id, char* buffer, int size)
 {
-    return GetName(ORG_GET_USER_NAME, id, buffer, size);
+    return proxy_.GetNameText(id, 0, buffer, size);
 }
 
 int HostQueries::GetSectionName(int32_t id, char* buffer, int size)
 {
-    return GetName(ORG_GET_SECTION_NAME, id, buffer, size);
+    return proxy_.GetNameText(id, 1, buffer, size);
 }
 
 std::vector<int32_t> HostQueries::List(int countCode, int listCode, int32_t id)
 {
-    OrgCommandBlock count{id, 0, nullptr, nullptr};
-    if (sender_.Send(countCode, &count) == 0 || count.result <= 0) return {};
-    std::vector<int32_t> ids(static_cast<size_t>(count.result));
-    OrgCommandBlock list{id, count.result, nullptr, ids.data()};
-    if (sender_.Send(listCode, &list) == 0) return {};
+    int count = 0;
+    if (proxy_.Count(countCode, id, &count) != 1) return {};
+    std::vector<int32_t> ids(static_cast<size_t>(count));
+    if (proxy_.List(listCode, id, ids.data()) != 1) return {};
     return ids;
 }
 
@@ -68,32 +46,24 @@ int32_t HostQueries::GetParent(int32_t id)
     return proxy_.GetParent(id, &parent) == 1 ? parent : -1;
 }
 
-// The block's result starts at 2 so that a host that does not answer reads as unknown.
 int HostQueries::GetUserInfo(int32_t id, UserInfo* info)
 {
     if (info == nullptr) return 2;
-    OrgCommandBlock block{id, 2, info, nullptr};
-    sender_.Send(ORG_GET_USER_INFO, &block);
-    return block.result == 0 || block.result == 1 ? block.result : 2;
+    int32_t status = 2;
+    proxy_.GetUserInfoStatus(id, &status, info);
+    return status;
 }
 
 int32_t HostQueries::GetUserLevel(int32_t id)
 {
-    std::unique_ptr<UserInfo> info(new UserInfo());
-    if (GetUserInfo(id, info.get()) != 0) return -1;
-    const int32_t level = info->level;
-    return level >= kLowestLevel && level <= kHighestLevel ? level : -1;
+    int32_t level = -1;
+    proxy_.GetUserLevel(id, &level);
+    return level;
 }
 
 int HostQueries::GetAuthorities(uint8_t* matrix)
 {
-    if (matrix == nullptr) return 0;
-    // The host writes its 25 bytes through the list pointer.
-    int32_t words[(kMatrixSize + 3) / 4] = {};
-    OrgCommandBlock block{0, 0, nullptr, words};
-    if (sender_.Send(ORG_GET_AUTHORITIES, &block) == 0) return 0;
-    std::memcpy(matrix, words, kMatrixSize);
-    return 1;
+    return proxy_.GetAuthorities(matrix);
 }
 
 intptr_t HostQueries::CompareOrder(int32_t first, int32_t second)

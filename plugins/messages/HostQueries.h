@@ -14,7 +14,7 @@ class HostQuerySender;
 // go through the shared OrgQueryProxy.
 class HostQueries {
 public:
-    static const int kMatrixSize = 25;  // 5 x 5 levels, by viewer level and target level
+    static const int kMatrixSize = OrgQueryProxy::kMatrixSize;
 
     explicit HostQueries(HostQuerySender& sender);
 
@@ -46,7 +46,6 @@ public:
     intptr_t SelectEntries(int32_t mode, const std::vector<int32_t>& ids);
 
 private:
-    int GetName(int code, int32_t id, char* buffer, int size);
     std::vector<int32_t> List(int countCode, int listCode, int32_t id);
 
     HostQuerySender& sender_;

@@ -120,14 +120,14 @@ int ReadListsAndValues(const Fields& fields, MessageEntry* entry)
     return 1;
 }
 
-int ReadMessage(const Fields& fields, MessageEntry* entry)
+int ReadMessageFields(const Fields& fields, MessageEntry* entry)
 {
     if (!Read16(fields, 32, &entry->kind) || !Read16(fields, 33, &entry->urgent))
         return MessageEntryFormat::kBadKind;
     return 1;
 }
 
-int ReadAnswer(const Fields& fields, MessageEntry* entry)
+int ReadAnswerFields(const Fields& fields, MessageEntry* entry)
 {
     if (!Read32(fields, 26, &entry->answer)) return MessageEntryFormat::kBadAnswer;
     for (int i = 0; i < 3; ++i) {
@@ -208,25 +208,46 @@ int Encode(const MessageEntry& entry, const char* itemName, std::vector<uint8_t>
     return 1;
 }
 
-int Decode(const uint8_t* block, int32_t length, MessageEntry* entry)
+namespace {
+
+// Reads an entry of the kind wanted (0: either kind) in one walk of its fields.
+int ReadEntry(const uint8_t* block, int32_t length, int32_t wanted, MessageEntry* entry)
 {
     if (entry == nullptr) return kNoData;
     *entry = MessageEntry();
     Fields fields;
     fields.block = block;
     if (MapRecordFields(block, length, &fields.map) < 0 || !Read32(fields, 24, &entry->entryKind) ||
-        (entry->entryKind != MessageEntry::kMessage && entry->entryKind != MessageEntry::kAnswer))
+        (entry->entryKind != MessageEntry::kMessage && entry->entryKind != MessageEntry::kAnswer) ||
+        (wanted != 0 && entry->entryKind != wanted))
         return kNoData;
     int result = ReadCommon(fields, entry);
     if (result == 1)
-        result = entry->entryKind == MessageEntry::kAnswer ? ReadAnswer(fields, entry)
-                                                           : ReadMessage(fields, entry);
+        result = entry->entryKind == MessageEntry::kAnswer ? ReadAnswerFields(fields, entry)
+                                                           : ReadMessageFields(fields, entry);
     if (result == 1) result = ReadTexts(fields, entry);
     if (result == 1) result = ReadListsAndValues(fields, entry);
     // An answer carries the write time of the message it answers as its first value.
     if (result == 1 && entry->entryKind == MessageEntry::kAnswer && entry->values.empty())
         result = kBadValues;
     return result;
+}
+
+}  // namespace
+
+int ReadMessageEntry(const uint8_t* block, int32_t length, MessageEntry* entry)
+{
+    return ReadEntry(block, length, MessageEntry::kMessage, entry);
+}
+
+int ReadAnswerEntry(const uint8_t* block, int32_t length, MessageEntry* entry)
+{
+    return ReadEntry(block, length, MessageEntry::kAnswer, entry);
+}
+
+int Decode(const uint8_t* block, int32_t length, MessageEntry* entry)
+{
+    return ReadEntry(block, length, 0, entry);
 }
 
 int32_t GetEntryKind(const uint8_t* block, int32_t length)

@@ -67,8 +67,11 @@ enum DecodeError {
 // kMaxValues (an answer needs at least its first), or an entry beyond 31 bits.
 int Encode(const MessageEntry& entry, const char* itemName, std::vector<uint8_t>* out);
 
-// Reads the entry in the length bytes of block; 1, or a DecodeError. Every length is
-// checked against the block before it is used.
+// Read the entry in the length bytes of block; 1, or a DecodeError. Every length is checked
+// against the block before it is used. ReadMessageEntry takes only a message, ReadAnswerEntry
+// only an answer (another kind is kNoData); Decode takes either, by field 24.
+int ReadMessageEntry(const uint8_t* block, int32_t length, MessageEntry* entry);
+int ReadAnswerEntry(const uint8_t* block, int32_t length, MessageEntry* entry);
 int Decode(const uint8_t* block, int32_t length, MessageEntry* entry);
 
 // Field 24: 1 message, 2 answer; -1 when it is missing or the block is no whole record.

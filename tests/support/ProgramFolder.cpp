@@ -272,6 +272,32 @@ HWND FindChildOfClass(HWND mainWindow, const char* className)
     return context.found;
 }
 
+namespace {
+
+struct ButtonSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchButton(HWND window, LPARAM lParam)
+{
+    ButtonSearch* search = reinterpret_cast<ButtonSearch*>(lParam);
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpiA(className, "Button") != 0 || GetDlgCtrlID(window) != search->id) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND FindLauncherButton(HWND mainWindow, int id)
+{
+    ButtonSearch search = {id, nullptr};
+    EnumChildWindows(mainWindow, MatchButton, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 HWND FindAdminPanel(HWND mainWindow)
 {
     return FindWindowExA(mainWindow, nullptr, "LUNNET_Admin", nullptr);

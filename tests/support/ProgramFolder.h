@@ -75,6 +75,8 @@ HWND FindDataProbe(HWND mainWindow);
 // The first window of the class among the main window's children; null when there is none.
 HWND FindChildOfClass(HWND mainWindow, const char* className);
 
+// The launcher button (a "Button" of the tool column) with the command id, or null.
+HWND FindLauncherButton(HWND mainWindow, int id);
 // The administration panel's window among the main window's children, or null.
 HWND FindAdminPanel(HWND mainWindow);
 // Clicks a line of the panel as the mouse would (lines are bands 30 pixels high from y 15).

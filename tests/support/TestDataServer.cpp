@@ -44,6 +44,11 @@ std::vector<std::string> ItemReads()
     return reads;
 }
 
+int FullPort()
+{
+    return std::atoi(ReadFile("full-port").c_str());
+}
+
 void UseIn(const ProgramFolder& folder)
 {
     const char* port = std::getenv("FW_DATASERVER_PORT");

@@ -21,6 +21,8 @@ std::string ReadFile(const char* name);
 void WriteFile(const char* name, const std::string& text);
 // The data reads (SRV_GET_DATA) the server has answered so far, each as "<tag> <owner>".
 std::vector<std::string> ItemReads();
+// The port of the server's listener that never accepts (connection attempts to it hang).
+int FullPort();
 
 // Lays the program folder out for server mode against this server, with its user as the last
 // logon and no automatic fetch: the test asks for each fetch.

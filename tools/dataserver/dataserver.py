@@ -9,6 +9,8 @@ first line of the file "control" in the state folder:
   silent              accept, read nothing, answer nothing until the client goes away
   stall               read the request, answer nothing until the client goes away
   stallhead           read the request, send two bytes of the length, then stall
+  hold N              read the request, hold the connection N seconds, then serve it
+  trickle N           serve the request, sending the reply one byte every N seconds
   short               announce the whole reply, send half of it, close
   extra               send a correct reply followed by bytes it did not announce
   length N            send a reply whose length prefix is N (unsigned 32-bit), then close
@@ -18,6 +20,9 @@ first line of the file "control" in the state folder:
 A line that begins with "@C " (C a command code) applies to that command only; every other
 command is served normally (modes that act before the request is read apply to all).
 The server stops by itself after --idle seconds without a connection.
+
+Besides, a listener that never accepts, its queue of waiting connections full (its port in
+the state folder's "full-port"): a connection attempt to it is neither accepted nor refused.
 """
 
 import argparse
@@ -29,6 +34,10 @@ import struct
 import sys
 import threading
 import time
+
+sys.dont_write_bytecode = True  # no cache files in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "testpeers"))
+import full_listener  # noqa: E402
 
 VERSION = b"1.11"
 ADMIN_COMMANDS = {13, 14, 15, 16, 17, 18, 19, 24}
@@ -418,7 +427,15 @@ class Handler(socketserver.BaseRequestHandler):
                 return self.request.sendall(reply_bytes(value, b""))
             if mode == "length":
                 return self.request.sendall(struct.pack("<Ih", value & 0xFFFFFFFF, 0) + b"\0" * 16)
+            if mode == "hold":
+                time.sleep(value)
             reply = reply_bytes(*self.server.store.serve(*request, self.client_address[0]))
+            if mode == "trickle":
+                for i in range(len(reply)):
+                    self.request.sendall(reply[i:i + 1])
+                    self.server.touch()
+                    time.sleep(value)
+                return
             if mode == "short":
                 return self.request.sendall(reply[:max(1, len(reply) // 2)])
             if mode == "extra":
@@ -459,6 +476,8 @@ class DataServer(socketserver.ThreadingTCPServer):
             return only, "normal", 0
         if parts[0] == "data":
             return only, "data", bytes.fromhex(parts[1] if len(parts) > 1 else "")
+        if parts[0] in ("hold", "trickle"):
+            return only, parts[0], float(parts[1]) if len(parts) > 1 else 1.0
         value = int(parts[1], 0) if len(parts) > 1 else 0
         return only, parts[0], value
 
@@ -490,6 +509,7 @@ def main():
     os.makedirs(args.state, exist_ok=True)
     server = DataServer(args.port, args.state, args.idle, args.mode)
     port = server.server_address[1]
+    full = full_listener.start(os.path.join(args.state, "full-port"))  # noqa: F841 kept open
     with open(os.path.join(args.state, "port.tmp"), "w", encoding="ascii") as f:
         f.write("%d\n" % port)
     os.replace(os.path.join(args.state, "port.tmp"), os.path.join(args.state, "port"))

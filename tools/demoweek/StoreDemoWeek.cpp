@@ -1,23 +1,29 @@
-// Stores a list of appointments into a data folder through the host's data service and the
-// schedule's record codec, and sets one user's view. Each line of the list is TAB-separated:
-//   view  USER SCALE BEGIN_HOUR PICK...
-//   item  USER START END COLOUR PRIVATE RESULT_START RESULT_END TEXT
-// with times "YYYY-MM-DD HH:MM" (local), the colour in hexadecimal, PRIVATE 1 or 0, "-" for
-// no result time, and the text in the system code page with "\r\n" for a line break.
+// Stores a list of appointments and activities into a data folder through the host's data
+// service and the schedule's and the activity plug-in's record codecs, and sets one user's
+// view. Each line of the list is TAB-separated:
+//   view      USER SCALE BEGIN_HOUR PICK...
+//   item      USER START END COLOUR PRIVATE RESULT_START RESULT_END TEXT
+//   activity  REQUESTER WORKER START END COMPLETED IMPORTANT TITLE DETAILS [SECTION NAME]
+// with times "YYYY-MM-DD HH:MM" (local), the colour in hexadecimal, PRIVATE, COMPLETED and
+// IMPORTANT 1 or 0, "-" for no result time or no end, texts in the system code page with
+// "\r\n" for a line break in an appointment, and SECTION and NAME those of a requester typed
+// in by hand (empty for one of the organisation).
 //   StoreDemoWeek.exe DATA_FOLDER LIST
 #include "host/data/DataItemName.h"
 #include "host/data/DataService.h"
+#include "plugins/activity/model/ActivityRecordCodec.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/LocalDataSender.h"
 #include "plugins/schedule/model/AppointmentCodec.h"
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/schedule/model/LocalTime.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/localtime/LocalTime.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -51,7 +57,7 @@ std::string Unescaped(const std::string& text)
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (IsLeadByte(byte) && i + 1 < text.size()) {
+        if (ShiftJisCut::IsLeadByte(byte) && i + 1 < text.size()) {
             out += text.substr(i, 2);
             ++i;
         } else if (text.compare(i, 4, "\\r\\n") == 0) {
@@ -96,6 +102,30 @@ int StoreItem(DataServiceLink& link, const std::string& tag, const std::vector<s
     return link.Store(&request) == 0 ? 1 : 0;
 }
 
+int StoreActivity(DataServiceLink& link, std::vector<std::string> f)
+{
+    f.resize(11);  // a line ends at its last text: the typed-in names may be missing
+    ActivityFields fields;
+    fields.requester = std::atoi(f[1].c_str());
+    fields.worker = std::atoi(f[2].c_str());
+    fields.start = TimeOf(f[3]);
+    fields.end = f[4] == "-" ? -1 : TimeOf(f[4]);
+    if (fields.requester <= 0 || fields.worker <= 0 || fields.start <= 0 || fields.end == 0)
+        return 0;
+    fields.completed = static_cast<int16_t>(std::atoi(f[5].c_str()));
+    fields.important = static_cast<int16_t>(std::atoi(f[6].c_str()));
+    fields.title = f[7].c_str();
+    fields.details = f[8].c_str();
+    fields.requesterSection = f[9].c_str();
+    fields.requesterUser = f[10].c_str();
+    fields.lastUpdate = static_cast<int32_t>(std::time(nullptr));
+    fields.updatedBy = fields.requester;
+    fields.field5 = fields.requester;
+    int32_t key[3] = {};
+    const std::string kindName = DataItemName::Build("activity");
+    return ActivityRecordCodec(&link).AddRecord(kindName.c_str(), fields, key) == 0 ? 1 : 0;
+}
+
 int SetView(DataServiceLink& link, const std::vector<std::string>& f)
 {
     if (f.size() < 5) return 0;
@@ -135,13 +165,15 @@ int main(int argc, char** argv)
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::vector<std::string> f = Fields(line);
         if (f.empty()) continue;
-        const int done = f[0] == "item" ? StoreItem(link, tag, f) : SetView(link, f);
+        const int done = f[0] == "item"       ? StoreItem(link, tag, f)
+                         : f[0] == "activity" ? StoreActivity(link, f)
+                                              : SetView(link, f);
         if (!done) {
             std::fprintf(stderr, "not stored: %s\n", line.c_str());
             return 1;
         }
-        stored += f[0] == "item" ? 1 : 0;
+        stored += f[0] == "view" ? 0 : 1;
     }
-    std::printf("%d demo appointments stored\n", stored);
+    std::printf("%d demo records stored\n", stored);
     return 0;
 }

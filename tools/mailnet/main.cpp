@@ -109,8 +109,11 @@ int Send(int argc, char** argv)
     LARGE_INTEGER start = Now();
     pc->SendNow(0, nullptr);
     double seconds = Seconds(start, Now());
-    std::printf("sent %d of %d parts in %.3f s (failure code %d)\n",
-                queued - pc->GetSendQueueCount(), queued, seconds, pc->GetFailureCode());
+    // A part set aside left the queue without reaching anyone: it was not sent.
+    int setAside = pc->GetSetAsideCount();
+    std::printf("sent %d of %d parts in %.3f s, %d set aside (failure code %d)\n",
+                queued - pc->GetSendQueueCount() - setAside, queued, seconds, setAside,
+                pc->GetFailureCode());
     return pc->GetFailureCode() == 0 ? 0 : 1;
 }
 

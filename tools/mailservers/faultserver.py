@@ -5,13 +5,23 @@ do not produce. Each connection reads its scenario from DIR/scenario:
   smtp-greeting-lines   a greeting of three lines, then a plain SMTP server
   smtp-rcpt-451         every RCPT TO refused for now
   smtp-rcpt-550         the first RCPT TO refused for good, the rest accepted
+  smtp-rcpt-partial     RCPT TO of an address beginning with "bad" refused for good
+  smtp-mail-550         the first MAIL FROM refused for good, the rest accepted
+  smtp-data-554         the first DATA refused for good, the rest accepted
   smtp-text-451         every mail text refused for now
   smtp-text-554         the first mail text refused for good, the rest accepted
+  smtp-slow-text        every mail text accepted, 1.5 s after it came
   smtp-drip             every reply sent one byte at a time
+  smtp-trickle          every reply sent one byte every 0.4 s (never silent for long)
   smtp-no-read          answers up to DATA, then never reads again
   stall                 accepts and never answers
   pop3-normal           a plain POP3 server over DIR/maildrop/*.eml
   pop3-drip             the same, each RETR reply sent a byte at a time
+  pop3-trickle          every reply sent one byte every 0.4 s (never silent for long)
+  pop3-long-greeting    a greeting of "+OK" and 70000 bytes without a line end
+  pop3-long-retr        RETR answered "+OK" and 70000 bytes without a line end
+  pop3-dele-refused     every DELE refused
+  pop3-oversize         LIST gives the first mail a size above 64 MiB (RETR would serve it)
   pop3-close-mid-retr   the connection drops in the middle of the second RETR
   pop3-stat-huge        STAT answers a count of twenty digits
   pop3-drop-after-dele  the connection drops right after the first DELE is answered
@@ -25,8 +35,13 @@ import argparse
 import os
 import socket
 import socketserver
+import sys
 import threading
 import time
+
+sys.dont_write_bytecode = True  # no cache files in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "testpeers"))
+import full_listener  # noqa: E402
 
 STATE = {}
 LOCK = threading.Lock()
@@ -54,12 +69,12 @@ class Connection(socketserver.BaseRequestHandler):
         self.counts = {}
 
     def send(self, data, drip=False):
-        if drip:
-            for i in range(len(data)):
-                self.request.sendall(data[i:i + 1])
-                time.sleep(0.002)
-        else:
-            self.request.sendall(data)
+        pause = 0.4 if self.name.endswith("-trickle") else 0.002 if drip else 0
+        if not pause:
+            return self.request.sendall(data)
+        for i in range(len(data)):
+            self.request.sendall(data[i:i + 1])
+            time.sleep(pause)
 
     def line(self):
         while b"\r\n" not in self.buffer:
@@ -87,7 +102,7 @@ class Connection(socketserver.BaseRequestHandler):
             pass
 
     def smtp(self):
-        drip = self.name == "smtp-drip"
+        drip = self.name in ("smtp-drip", "smtp-trickle")
         if self.name == "smtp-greeting-lines":
             self.send(b"220-fault server\r\n220-second line\r\n220 ready\r\n")
         else:
@@ -99,12 +114,19 @@ class Connection(socketserver.BaseRequestHandler):
             verb = line.split(b":")[0].split(b" ")[0].upper()
             if verb == b"RCPT":
                 n = self.count("RCPT")
+                address = line.split(b"<", 1)[-1]
                 if self.name == "smtp-rcpt-451":
                     self.send(b"451 try later\r\n")
                 elif self.name == "smtp-rcpt-550" and n == 1:
                     self.send(b"550 no such user\r\n")
+                elif self.name == "smtp-rcpt-partial" and address.startswith(b"bad"):
+                    self.send(b"550 no such user\r\n")
                 else:
                     self.send(b"250 ok\r\n", drip)
+            elif verb == b"MAIL" and self.name == "smtp-mail-550" and self.count("MAIL") == 1:
+                self.send(b"550 sender refused\r\n")
+            elif verb == b"DATA" and self.name == "smtp-data-554" and self.count("DATA") == 1:
+                self.send(b"554 no valid recipients\r\n")
             elif verb == b"DATA":
                 self.send(b"354 go ahead\r\n", drip)
                 if self.name == "smtp-no-read":
@@ -122,6 +144,8 @@ class Connection(socketserver.BaseRequestHandler):
                 elif self.name == "smtp-text-554" and n == 1:
                     self.send(b"554 refused\r\n")
                 else:
+                    if self.name == "smtp-slow-text":
+                        time.sleep(1.5)
                     with LOCK:
                         received = os.path.join(STATE["dir"], "received")
                         os.makedirs(received, exist_ok=True)
@@ -145,6 +169,10 @@ class Connection(socketserver.BaseRequestHandler):
     def pop3(self):
         mails = self.maildrop()
         deleted = set()
+        if self.name == "pop3-long-greeting":
+            self.send(b"+OK" + b"x" * 70000)
+            time.sleep(STATE["idle"])
+            return
         self.send(b"+OK fault server ready\r\n")
         while True:
             line = self.line()
@@ -155,6 +183,11 @@ class Connection(socketserver.BaseRequestHandler):
             number = int(parts[1]) if len(parts) > 1 and parts[1].isdigit() else 0
             if verb in (b"USER", b"PASS"):
                 self.send(b"+OK\r\n")
+            elif verb == b"LIST" and 1 <= number <= len(mails) and number - 1 not in deleted:
+                size = os.path.getsize(mails[number - 1])
+                if self.name == "pop3-oversize" and number == 1:
+                    size = 64 * 1024 * 1024 + 1
+                self.send(b"+OK %d %d\r\n" % (number, size))
             elif verb == b"STAT":
                 if self.name == "pop3-stat-huge":
                     self.send(b"+OK 99999999999999999999 1\r\n")
@@ -171,7 +204,12 @@ class Connection(socketserver.BaseRequestHandler):
                 if self.name == "pop3-close-mid-retr" and self.count("RETR") == 2:
                     self.send(reply[:len(reply) // 2])
                     return
+                if self.name == "pop3-long-retr":
+                    self.send(b"+OK" + b"x" * 70000)
+                    continue
                 self.send(reply, self.name == "pop3-drip")
+            elif verb == b"DELE" and self.name == "pop3-dele-refused":
+                self.send(b"-ERR mailbox is read-only\r\n")
             elif verb == b"DELE" and 1 <= number <= len(mails):
                 deleted.add(number - 1)
                 self.send(b"+OK\r\n")
@@ -201,20 +239,7 @@ def main():
     server = Server(("127.0.0.1", 0), Connection)
     port = server.server_address[1]
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    # A listener that never accepts, its queue filled by two connections of our own: the
-    # system answers no further connection attempt.
-    full = socket.socket()
-    full.bind(("127.0.0.1", 0))
-    full.listen(0)
-    fillers = []
-    for _ in range(2):
-        filler = socket.socket()
-        filler.setblocking(False)
-        filler.connect_ex(full.getsockname())
-        fillers.append(filler)
-    time.sleep(0.2)
-    with open(os.path.join(args.dir, "full-port"), "w") as f:
-        f.write(str(full.getsockname()[1]))
+    full = full_listener.start(os.path.join(args.dir, "full-port"))  # noqa: F841 kept open
     with open(os.path.join(args.dir, "port.tmp"), "w") as f:
         f.write(str(port))
     os.rename(os.path.join(args.dir, "port.tmp"), os.path.join(args.dir, "port"))

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """SMTP server on 127.0.0.1 that delivers every mail into the Maildir of each envelope
 recipient's local part (DIR/<local part>/new), the way a mail transfer agent would, so that
-the POP3 server of the same test serves it. Writes its port to DIR/smtp-port; each
-delivery is also logged to DIR/smtp.log as "recipient file"."""
+the POP3 server of the same test serves it; a recipient without a Maildir is an unknown user
+and refused for good (550), as a mail transfer agent does. Writes its port to DIR/smtp-port;
+each delivery is also logged to DIR/smtp.log as "recipient file"."""
 import argparse
 import os
 import pwd
@@ -18,6 +19,13 @@ class MaildirDelivery:
         self.root = root
         self.owner = owner
         self.counter = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        user = address.split("@", 1)[0]
+        if not user or "/" in user or not os.path.isdir(os.path.join(self.root, user)):
+            return "550 5.1.1 no such user"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         content = envelope.original_content or envelope.content

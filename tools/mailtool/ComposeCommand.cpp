@@ -16,7 +16,8 @@
 //   Subject: text             \r, \n, \t and \\ in values stand for those bytes
 //   Body: file                Attach: file (the attachment takes the file's base name)
 // Files are read relative to the description's folder. With --utf8 the description and
-// the body are UTF-8 and are converted to Shift_JIS; otherwise they are Shift_JIS.
+// the body are UTF-8 and their texts (names, subject, body, attachment names) are converted
+// to Shift_JIS, while the paths stay the file system's own; otherwise they are Shift_JIS.
 namespace {
 
 bool ReadFile(const std::string& path, std::string* out)
@@ -61,13 +62,14 @@ bool Utf8ToShiftJis(const std::string& in, std::string* out)
     return ok;
 }
 
-// \r, \n, \t and \\ of a value; Shift_JIS pairs are stepped over (a trail byte may be '\').
-std::string Unescaped(const std::string& value)
+// \r, \n, \t and \\ of a value; in Shift_JIS, pairs are stepped over (a trail byte may be
+// '\'); UTF-8 has no such byte.
+std::string Unescaped(const std::string& value, bool utf8)
 {
     std::string out;
     for (size_t i = 0; i < value.size(); ++i) {
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(value.data()) + i;
-        if (i + 1 < value.size() && JapaneseCodeConverter::IsShiftJisPair(bytes)) {
+        if (!utf8 && i + 1 < value.size() && JapaneseCodeConverter::IsShiftJisPair(bytes)) {
             out.append(value, i, 2);
             ++i;
         } else if (value[i] == '\\' && i + 1 < value.size()) {
@@ -152,7 +154,7 @@ public:
     bool Read(MailMessage* message)
     {
         std::string text;
-        if (!ReadFile(options_.description, &text) || !Local(text, &text)) {
+        if (!ReadFile(options_.description, &text)) {
             std::fprintf(stderr, "mailtool compose: cannot read %s\n", options_.description);
             return false;
         }
@@ -167,7 +169,8 @@ public:
             if (line.empty() || line[0] == '#' || colon == std::string::npos) continue;
             std::string value = line.substr(colon + 1);
             value.erase(0, value.find_first_not_of(' '));
-            if (!Apply(line.substr(0, colon), Unescaped(value), message)) return false;
+            if (!Apply(line.substr(0, colon), Unescaped(value, options_.utf8), message))
+                return false;
         }
         return true;
     }
@@ -175,15 +178,24 @@ public:
 private:
     bool Local(const std::string& in, std::string* out)
     {
-        if (!options_.utf8) return true;
+        if (!options_.utf8) {
+            *out = in;
+            return true;
+        }
         std::string converted;
         if (!Utf8ToShiftJis(in, &converted)) return false;
         *out = converted;
         return true;
     }
 
-    bool Apply(const std::string& key, const std::string& value, MailMessage* message)
+    bool Apply(const std::string& key, const std::string& given, MailMessage* message)
     {
+        if (key == "Body" || key == "Attach") return ApplyFile(key, given, message);
+        std::string value;
+        if (!Local(given, &value)) {
+            std::fprintf(stderr, "mailtool compose: %s is not UTF-8\n", key.c_str());
+            return false;
+        }
         static const char* const kLists[3] = {"To", "Cc", "Bcc"};
         ByteBuffer address;
         ByteBuffer name;
@@ -203,7 +215,6 @@ private:
             message->SetSubject(Buffer(value));
             return true;
         }
-        if (key == "Body" || key == "Attach") return ApplyFile(key, value, message);
         std::fprintf(stderr, "mailtool compose: unknown line %s\n", key.c_str());
         return false;
     }
@@ -225,6 +236,7 @@ private:
         }
         size_t slash = value.rfind('/');
         std::string name = slash == std::string::npos ? value : value.substr(slash + 1);
+        if (!Local(name, &name)) return false;
         return message->AddAttachment(Buffer(name), Buffer(data));
     }
 

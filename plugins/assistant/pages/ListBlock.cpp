@@ -10,6 +10,12 @@ int Max(int a, int b)
     return a > b ? a : b;
 }
 
+// A marker stands kMarkerLeft in from the item's left; the lines start kMarkedIndent in, or
+// kMarkerGap past a wider marker.
+const int kMarkerLeft = 20;
+const int kMarkedIndent = 40;
+const int kMarkerGap = 4;
+
 bool IsBlank(int kind)
 {
     return kind == kKindBlank || kind == kKindWideBlank;
@@ -49,7 +55,7 @@ void ListItem::DrawMarker(PageCanvas& canvas, int left, int top, PageFont* font)
     PageColour colour = canvas.GetTextColour();
     canvas.SelectFont(MarkerFont());
     canvas.SetTextColour(kPageBlack);
-    canvas.DrawText(left + 20, top, text, static_cast<int>(strlen(text)));
+    canvas.DrawText(left + kMarkerLeft, top, text, static_cast<int>(strlen(text)));
     canvas.SelectFont(*font);
     canvas.SetTextColour(colour);
 }
@@ -70,9 +76,9 @@ void ListItem::DrawScrolled(PageCanvas& canvas, int scrollX, int scrollY, PageFo
     }
 }
 
-void ListItem::LayoutContent(int availableWidth, int availableHeight)
+void ListItem::LayoutContent(int availableWidth, int availableHeight, int indent)
 {
-    Flow(marker == 1 ? 40 : 20, 2, 20, 2, availableWidth, availableHeight);
+    Flow(indent, 2, 20, 2, availableWidth, availableHeight);
 }
 
 void ListBlock::Layout(int availableWidth, int availableHeight, int* outWidth, int* outHeight, int,
@@ -88,11 +94,19 @@ void ListBlock::Layout(int availableWidth, int availableHeight, int* outWidth, i
     // not move its content twice.
     ClearLayout();
     ResetPosition();
+    // A marked item's lines start 40 pixels in, or clear of the widest number drawn 20 in.
+    int markedIndent = kMarkedIndent;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        const ListItem* item = GetItem(i);
+        if (item->marker == 1)
+            markedIndent = Max(markedIndent, kMarkerLeft + item->markerWidth + kMarkerGap);
+    }
     int widest = 0;
     int total = 0;
     for (int i = 0; i < GetChildCount(); ++i) {
         ListItem* item = GetItem(i);
-        item->LayoutContent(availableWidth, availableHeight);
+        item->LayoutContent(availableWidth, availableHeight,
+                            item->marker == 1 ? markedIndent : kMarkerLeft);
         widest = Max(widest, item->width);
     }
     for (int i = 0; i < GetChildCount(); ++i) {
@@ -129,13 +143,19 @@ void ListBlock::ResetPosition()
     PageContainer::ResetPosition();
 }
 
-void ListBlock::NumberItems()
+void ListBlock::NumberItems(TextMeasurer* measurer)
 {
     int next = 1;
     for (int i = 0; i < GetChildCount(); ++i) {
-        if (GetItem(i)->marker == 1) {
-            GetItem(i)->number = next++;
-        }
+        ListItem* item = GetItem(i);
+        if (item->marker != 1) continue;
+        item->number = next++;
+        if (measurer == nullptr) continue;
+        char text[16];
+        item->MarkerText(text, sizeof(text));
+        int height = 0;
+        measurer->Measure(ListItem::MarkerFont(), text, static_cast<int>(strlen(text)),
+                          &item->markerWidth, &height);
     }
 }
 

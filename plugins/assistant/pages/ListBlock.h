@@ -11,13 +11,15 @@ public:
     void Draw(PageCanvas& canvas, PageFont* font) override;
     void DrawScrolled(PageCanvas& canvas, int scrollX, int scrollY, PageFont* font) override;
 
-    void LayoutContent(int availableWidth, int availableHeight);
+    // The lines start at indent from the item's left (40 for a marked item, 20 without).
+    void LayoutContent(int availableWidth, int availableHeight, int indent);
     // "・" for -1, else the number and a period; nothing for a number below -1.
     void MarkerText(char* text, int size) const;
     static PageFont MarkerFont();
 
     int marker = 1;
     int number = -1;
+    int markerWidth = 0;  // the marker's text as measured, 0 when not measured
 
 private:
     void DrawMarker(PageCanvas& canvas, int left, int top, PageFont* font);
@@ -40,8 +42,9 @@ public:
     }
 
     ListItem* GetItem(int index) const { return static_cast<ListItem*>(GetChild(index)); }
-    // OL: items with a marker are numbered 1, 2, 3, ...
-    void NumberItems();
+    // OL: items with a marker are numbered 1, 2, 3, ...; with a measurer, each number's
+    // width is kept, so that the lines of all items start clear of the widest.
+    void NumberItems(TextMeasurer* measurer = nullptr);
     // Removes the blanks an item starts with (or that follow a line break), then the items
     // left without content.
     void DropEmptyItems();

@@ -47,6 +47,9 @@ void PageBody::DrawBand(PageCanvas& canvas, int scrollX, int scrollY, const Page
             }
         }
     }
+    // The lines above the band set the font and colour it starts with.
+    StyleCanvas styles(canvas);
+    for (int line = 0; line < first; ++line) GetLine(line)->Draw(styles, font);
     for (int line = first; line <= last; ++line) {
         GetLine(line)->DrawScrolled(canvas, scrollX, scrollY, font);
     }

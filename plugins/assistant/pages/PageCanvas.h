@@ -62,3 +62,25 @@ public:
     virtual void Measure(const PageFont& font, const char* text, int length, int* width,
                          int* height) = 0;
 };
+
+// Passes on only the font and the text colour to another canvas and draws nothing: walking the
+// part of a page above a painted band through it leaves the styles in effect at the band's top.
+class StyleCanvas : public PageCanvas {
+public:
+    explicit StyleCanvas(PageCanvas& target) : target_(target) {}
+
+    void FillRect(int, int, int, int, PageColour) override {}
+    void SelectFont(const PageFont& font) override { target_.SelectFont(font); }
+    void SetTextColour(PageColour colour) override { target_.SetTextColour(colour); }
+    PageColour GetTextColour() const override { return target_.GetTextColour(); }
+    void DrawText(int, int, const char*, int) override {}
+    int DrawImage(const ImageData&, int, int) override { return 1; }
+    void DrawLine(int, int, int, int, PageColour, int) override {}
+    void GetDesktopSize(int* width, int* height) const override
+    {
+        target_.GetDesktopSize(width, height);
+    }
+
+private:
+    PageCanvas& target_;
+};

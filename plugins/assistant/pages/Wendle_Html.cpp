@@ -142,6 +142,12 @@ int SpanValue(int form, double value)
     return value > kMaxSpan ? kMaxSpan : static_cast<int>(value);
 }
 
+// A table's size attribute: a width or height of 0 or below is none, as for the spans.
+int SizeMode(int form, double value)
+{
+    return value <= 0 ? -1 : form;
+}
+
 }  // namespace
 
 struct Wendle_Html::Token {
@@ -575,7 +581,7 @@ int Wendle_Html::ParseList(Wendle_Cell* container, bool ordered)
     }
     --depth_;
     if (ordered) {
-        list->NumberItems();
+        list->NumberItems(measurer_);
     }
     container->AddChild(list);
     return outcome;
@@ -591,8 +597,10 @@ int Wendle_Html::ParseTable(Wendle_Cell* container)
         LogPageFailure("Wendle_Html", 2292);
         return kStopParse;
     }
-    table->widthMode = GetNumberAttribute("WIDTH", &table->widthValue);
-    table->heightMode = GetNumberAttribute("HEIGHT", &table->heightValue);
+    const int widthForm = GetNumberAttribute("WIDTH", &table->widthValue);
+    table->widthMode = SizeMode(widthForm, table->widthValue);
+    const int heightForm = GetNumberAttribute("HEIGHT", &table->heightValue);
+    table->heightMode = SizeMode(heightForm, table->heightValue);
     int found = 0;
     PageColour colour = GetColourAttribute("BGCOLOR", &found);
     table->background = found ? colour : container->background;

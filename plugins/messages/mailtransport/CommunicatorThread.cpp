@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "foundation/LogWriter.h"
 #include "plugins/messages/mailtransport/Pop3Session.h"
 #include "plugins/messages/mailtransport/SmtpSession.h"
 #include "plugins/messages/mailtransport/SocketTransport.h"
@@ -19,9 +20,6 @@ const int kStartCountdown = 5;
 const int kHoldReceiveTicks = 100;
 const size_t kMaxAccountText = 256;
 const DWORD kStartupWaitMs = 5000;
-// Beyond the reply time-out, what the plug-in's thread allows the worker before it stops
-// waiting for a session's end.
-const DWORD kWaitMarginMs = 3000;
 const size_t kMaxCaption = 100;
 
 class LockScope {
@@ -55,10 +53,15 @@ CommunicatorThread::~CommunicatorThread()
 {
     running_ = 0;
     if (thread_) {
-        DWORD id = threadId_;
-        if (id) PostThreadMessageA(id, WM_NULL, 0, 0);
-        // The worker ends its sessions itself, within its reply time-out.
-        WaitForSingleObject(thread_, INFINITE);
+        HWND window = window_;
+        if (window) PostMessageA(window, WM_NULL, 0, 0);
+        // The worker ends its sessions within kStopGraceMs and waits for nothing else; a
+        // worker that has still not ended is stuck in the system, and the program's end
+        // must not wait for it.
+        if (WaitForSingleObject(thread_, kStopWaitMs) != WAIT_OBJECT_0) {
+            LogWriter(1).Write("%s", "[MAIL] the mail worker did not end and was stopped");
+            TerminateThread(thread_, 1);
+        }
         CloseHandle(thread_);
     }
     DeleteCriticalSection(&lock_);
@@ -103,9 +106,6 @@ int CommunicatorThread::Start(Mailbox* sendBox, const char* smtpServer, Mailbox*
     std::string pop3Address;
     if (sendBox) ResolveHost(smtpServer, &smtpAddress);
     if (receiveBox) ResolveHost(pop3Server, &pop3Address);
-    std::string user;
-    std::string password;
-    bool hasPassword = false;
     {
         LockScope scope(&lock_);
         if (sendBox) {
@@ -129,14 +129,9 @@ int CommunicatorThread::Start(Mailbox* sendBox, const char* smtpServer, Mailbox*
         }
         sendCountdown_ = kStartCountdown;
         receiveCountdown_ = kStartCountdown;
-        user = pop3User_;
-        password = pop3Password_;
-        hasPassword = hasPassword_;
     }
-    if (running_ && alive_) {
-        if (hasPop3_) pop3_->SetAccount(user.c_str(), hasPassword ? password.c_str() : nullptr);
-        return 1;
-    }
+    // A running worker's sessions take the new settings when they next start: a session in
+    // progress keeps the account it began with.
     if (running_ || alive_) return 1;
     running_ = 1;
     alive_ = 1;
@@ -159,8 +154,9 @@ unsigned __stdcall CommunicatorThread::ThreadProc(void* argument)
 
 void CommunicatorThread::Run()
 {
-    window_ = CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, instance_, this);
-    if (!window_) return;
+    HWND window =
+        CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, instance_, this);
+    if (!window) return;
     std::string user;
     std::string password;
     bool hasPassword = false;
@@ -173,7 +169,7 @@ void CommunicatorThread::Run()
         timeout = replyTimeoutMs_;
     }
     if (receiveBox_) {
-        pop3Transport_.reset(new (std::nothrow) SocketTransport(window_, UM_POP3_SOCKET));
+        pop3Transport_.reset(new (std::nothrow) SocketTransport(window, UM_POP3_SOCKET));
         if (pop3Transport_)
             pop3_.reset(new (std::nothrow)
                             Pop3Session(receiveBox_, pop3Transport_.get(), user.c_str(),
@@ -185,7 +181,7 @@ void CommunicatorThread::Run()
         }
     }
     if (sendBox_) {
-        smtpTransport_.reset(new (std::nothrow) SocketTransport(window_, UM_SMTP_SOCKET));
+        smtpTransport_.reset(new (std::nothrow) SocketTransport(window, UM_SMTP_SOCKET));
         if (smtpTransport_)
             smtp_.reset(new (std::nothrow) SmtpSession(sendBox_, smtpTransport_.get()));
         if (smtp_) {
@@ -194,19 +190,18 @@ void CommunicatorThread::Run()
             hasSmtp_ = 1;
         }
     }
-    SetTimer(window_, kClockTimer, kClockPeriodMs, nullptr);
-    threadId_ = GetCurrentThreadId();
-    Pump(timeout + kClockPeriodMs);
-    KillTimer(window_, kClockTimer);
+    SetTimer(window, kClockTimer, kClockPeriodMs, nullptr);
+    window_ = window;
+    Pump(kStopGraceMs);
+    window_ = nullptr;
+    KillTimer(window, kClockTimer);
     hasSmtp_ = 0;
     hasPop3_ = 0;
     smtp_.reset();
     pop3_.reset();
     smtpTransport_.reset();
     pop3Transport_.reset();
-    threadId_ = 0;
-    DestroyWindow(window_);
-    window_ = nullptr;
+    DestroyWindow(window);
     UpdateBusy();
 }
 
@@ -216,7 +211,7 @@ void CommunicatorThread::Pump(DWORD drainLimit)
     for (;;) {
         if (!running_) {
             if (!AnySessionBusy()) return;
-            // Sessions still running when the worker is asked to end get their time-out.
+            // Sessions still running when the worker is asked to end get a short grace.
             if (!drainStart)
                 drainStart = GetTickCount();
             else if (GetTickCount() - drainStart > drainLimit) {
@@ -227,8 +222,8 @@ void CommunicatorThread::Pump(DWORD drainLimit)
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            // Ticks are posted to the thread; every window (the progress window too) gets
-            // its own messages.
+            // Every window (the progress window too) gets its own messages; a message posted
+            // to the thread goes to the hidden window.
             if (!message.hwnd) message.hwnd = window_;
             TranslateMessage(&message);
             DispatchMessageA(&message);
@@ -255,7 +250,6 @@ LRESULT CALLBACK CommunicatorThread::WindowProc(HWND window, UINT message, WPARA
         SocketTransport* transport =
             message == UM_SMTP_SOCKET ? self->smtpTransport_.get() : self->pop3Transport_.get();
         int handled = transport ? transport->OnSocketMessage(wParam, lParam) : 1;
-        self->lastActivity_ = GetTickCount();
         self->UpdateBusy();
         if (handled) return 0;
         break;
@@ -278,6 +272,8 @@ void CommunicatorThread::OnTick(HWND, WPARAM wParam, LPARAM lParam)
     bool startReceive = false;
     bool startSend = false;
     std::string smtpAddress, pop3Address, sendTitle, sendPrefix, receiveTitle, receivePrefix;
+    std::string pop3User, pop3Password;
+    bool hasPassword = false;
     unsigned short smtpPort = 0;
     unsigned short pop3Port = 0;
     {
@@ -300,9 +296,15 @@ void CommunicatorThread::OnTick(HWND, WPARAM wParam, LPARAM lParam)
         sendPrefix = sendPrefix_;
         receiveTitle = receiveTitle_;
         receivePrefix = receivePrefix_;
+        pop3User = pop3User_;
+        pop3Password = pop3Password_;
+        hasPassword = hasPassword_;
     }
     DWORD now = GetTickCount();
     if (startReceive) {
+        // The account as it stands now; a change while a session runs waits for the next.
+        if (!pop3_->IsBusy())
+            pop3_->SetAccount(pop3User.c_str(), hasPassword ? pop3Password.c_str() : nullptr);
         pop3Transport_->SetProgress(instance_, owner, dialogId, receiveTitle.c_str(),
                                     receivePrefix.c_str());
         pop3_->Start(pop3Address.c_str(), pop3Port, dialogId != 0, now);
@@ -342,6 +344,8 @@ void CommunicatorThread::CloseSessions()
 
 void CommunicatorThread::UpdateBusy()
 {
+    sendDeadline_ = smtp_ ? smtp_->GetDeadline() : 0;
+    receiveDeadline_ = pop3_ ? pop3_->GetDeadline() : 0;
     sendBusy_ = smtp_ && smtp_->IsBusy();
     receiveBusy_ = pop3_ && pop3_->IsBusy();
 }
@@ -358,38 +362,42 @@ void CommunicatorThread::SetIntervals(int sendTicks, int receiveTicks)
         if (sendTicks > 0) sendInterval_ = sendTicks;
         if (receiveTicks > 0) receiveInterval_ = receiveTicks;
     }
-    DWORD id = threadId_;
-    if (id) PostThreadMessageA(id, UM_MAIL_THREAD_TICK, 0, 0);
+    Post(0, 0);
+}
+
+bool CommunicatorThread::Post(WPARAM wParam, LPARAM lParam)
+{
+    HWND window = window_;
+    return window && PostMessageA(window, UM_MAIL_THREAD_TICK, wParam, lParam);
 }
 
 void CommunicatorThread::Request(Direction direction, int progressDialogId, HWND owner)
 {
     // A worker started a moment ago is still making its window and sessions.
     for (DWORD start = GetTickCount();
-         alive_ && !threadId_ && GetTickCount() - start < kStartupWaitMs;)
+         alive_ && !window_ && GetTickCount() - start < kStartupWaitMs;)
         Sleep(1);
-    DWORD id = threadId_;
-    if (!id || !HasSession(direction)) return;
+    if (!window_ || !HasSession(direction)) return;
     std::atomic<int>& requested = direction == kSend ? sendRequested_ : receiveRequested_;
     std::atomic<int>& served = direction == kSend ? sendServed_ : receiveServed_;
     std::atomic<int>& busy = direction == kSend ? sendBusy_ : receiveBusy_;
+    std::atomic<DWORD>& deadline = direction == kSend ? sendDeadline_ : receiveDeadline_;
     int ticket = ++requested;
     WPARAM wParam = (WPARAM(direction) << 16) | WPARAM(progressDialogId & 0xFFFF);
-    if (!PostThreadMessageA(id, UM_MAIL_THREAD_TICK, wParam, reinterpret_cast<LPARAM>(owner)))
-        return;
+    if (!Post(wParam, reinterpret_cast<LPARAM>(owner))) return;
     DWORD start = GetTickCount();
-    DWORD quietLimit;
-    {
-        LockScope scope(&lock_);
-        quietLimit = replyTimeoutMs_ + 2 * kClockPeriodMs + kWaitMarginMs;
-    }
-    // The session ends by itself when its server goes quiet; this bound only keeps the
-    // plug-in's thread from waiting on a worker that cannot run.
-    while (alive_ && !(served == ticket && !busy)) {
+    // The session ends by itself at its command's deadline; the wait follows that deadline
+    // as the session moves from command to command, and never outlasts it by more than the
+    // margin, even when the worker cannot run.
+    while (alive_) {
+        bool taken = served == ticket;
+        if (taken && !busy) return;
         DWORD now = GetTickCount();
-        DWORD last = lastActivity_;
-        DWORD quiet = now - start < now - last ? now - start : now - last;
-        if (quiet > quietLimit) return;
+        if (!taken) {
+            if (now - start > kTakeUpWaitMs) return;
+        } else if (int32_t(now - (deadline + kWaitMarginMs)) > 0) {
+            return;
+        }
         Sleep(10);
     }
 }
@@ -451,7 +459,10 @@ void CommunicatorThread::StopReceiveTimer()
 
 void CommunicatorThread::SetPop3Password(const char* password)
 {
-    if (hasPop3_ && threadId_) pop3_->SetPassword(password);
+    if (!password || !*password || strnlen(password, kMaxAccountText + 1) > kMaxAccountText) return;
+    LockScope scope(&lock_);
+    pop3Password_ = password;
+    hasPassword_ = true;
 }
 
 void CommunicatorThread::SetServerPorts(unsigned short smtpPort, unsigned short pop3Port)

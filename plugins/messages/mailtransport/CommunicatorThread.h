@@ -22,10 +22,24 @@ const UINT UM_POP3_SOCKET = WM_USER + 3;
 
 // The mail worker: one thread with a hidden window that owns the SMTP and POP3 sessions and
 // their asynchronous sockets. Scheduler ticks count a send and a receive countdown down and
-// start a session at 0; the plug-in's thread posts the ticks and the immediate requests and
-// waits for a requested session, never longer than the server's silence allows.
+// start a session at 0; the plug-in's thread posts the ticks and the immediate requests to
+// the hidden window and waits for a requested session. Every command of a session has a
+// deadline (SocketSession), and the waiting thread waits for no more than the session's
+// current deadline and a margin. Nothing on the worker waits for a person: its notices go to
+// the plug-in's thread (MailCommunicator).
 class CommunicatorThread {
 public:
+    // What the waiting thread allows the worker beyond a session's deadline (the worker
+    // looks at its sessions' clocks every quarter second).
+    static constexpr DWORD kWaitMarginMs = 1500;
+    // How long the worker may take to take a posted request up.
+    static constexpr DWORD kTakeUpWaitMs = 5000;
+    // When asked to end, sessions still running get this long to end by themselves (a QUIT
+    // on its way is answered), and are then ended; the destructor waits for the thread no
+    // longer than kStopWaitMs.
+    static constexpr DWORD kStopGraceMs = 1000;
+    static constexpr DWORD kStopWaitMs = 5000;
+
     explicit CommunicatorThread(HINSTANCE instance);
     ~CommunicatorThread();
     CommunicatorThread(const CommunicatorThread&) = delete;
@@ -34,7 +48,8 @@ public:
     static ATOM RegisterWindowClass(HINSTANCE instance);
 
     // 0 when the thread was started now, 1 when it runs already (it then takes the new
-    // settings), -1 when it could not be started.
+    // settings, which each session takes at its start), -1 when it could not be started.
+    // A box given to a running thread gets no session: a new box needs a new worker.
     int Start(Mailbox* sendBox, const char* smtpServer, Mailbox* receiveBox, const char* pop3Server,
               const char* pop3User, const char* pop3Password, const char* sendTitle,
               const char* sendPrefix, const char* receiveTitle, const char* receivePrefix);
@@ -45,7 +60,10 @@ public:
     void SendNowHoldReceive(int progressDialogId, HWND owner);
     void StopSendTimer();
     void StopReceiveTimer();
+    // Taken by the next POP3 session.
     void SetPop3Password(const char* password);
+    // True once Start started the thread.
+    bool IsStarted() const { return thread_ != nullptr; }
 
     // Ports and the reply time-out; the defaults are the protocols' ports and a minute.
     void SetServerPorts(unsigned short smtpPort, unsigned short pop3Port);
@@ -68,9 +86,11 @@ private:
     bool AnySessionBusy() const;
     void CloseSessions();
     void UpdateBusy();
-    // Posts a request and waits until its session has ended or its server went quiet.
+    // Posts a request and waits until its session has ended or is past its deadline.
     void Request(Direction direction, int progressDialogId, HWND owner);
     bool HasSession(Direction direction) const;
+    // Posts to the hidden window, which a modal loop on the worker would not drop.
+    bool Post(WPARAM wParam, LPARAM lParam);
 
     HINSTANCE instance_;
     CRITICAL_SECTION lock_;
@@ -99,12 +119,11 @@ private:
     std::unique_ptr<SocketTransport> pop3Transport_;
     std::unique_ptr<SmtpSession> smtp_;
     std::unique_ptr<Pop3Session> pop3_;
-    HWND window_ = nullptr;
+    std::atomic<HWND> window_{nullptr};
 
     HANDLE thread_ = nullptr;
     std::atomic<int> running_{0};
     std::atomic<int> alive_{0};
-    std::atomic<DWORD> threadId_{0};
     std::atomic<int> hasSmtp_{0};
     std::atomic<int> hasPop3_{0};
     std::atomic<int> sendBusy_{0};
@@ -114,6 +133,7 @@ private:
     std::atomic<int> sendServed_{0};
     std::atomic<int> receiveRequested_{0};
     std::atomic<int> receiveServed_{0};
-    // Tick of the worker's last socket event, for the plug-in thread's bounded waits.
-    std::atomic<DWORD> lastActivity_{0};
+    // Deadlines of the sessions' current commands, for the plug-in thread's bounded waits.
+    std::atomic<DWORD> sendDeadline_{0};
+    std::atomic<DWORD> receiveDeadline_{0};
 };

@@ -7,6 +7,7 @@
 #include "plugins/messages/mailtransport/CommunicatorThread.h"
 #include "plugins/messages/mailtransport/MailFailure.h"
 #include "plugins/messages/mailtransport/MailItem.h"
+#include "plugins/messages/mailtransport/MailNotice.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ bool IsFilled(const char* text)
 {
     return text && *text;
 }
+
+const char kNoticeClass[] = "Sarnic_Notice_Class";
+// Notices shown for one posted message at most; each posted notice has its own message.
+const int kNoticesPerMessage = 16;
 
 // Copies at most size - 1 bytes and a NUL: a longer text from the settings is cut, never
 // written past the field.
@@ -41,17 +46,42 @@ MailCommunicator::~MailCommunicator()
 
 void MailCommunicator::Init()
 {
-    if (CommunicatorThread::RegisterWindowClass(instance_))
-        worker_.reset(new (std::nothrow) CommunicatorThread(instance_));
+    if (CommunicatorThread::RegisterWindowClass(instance_)) MakeWorker();
+    WNDCLASSA noticeClass = {};
+    noticeClass.lpfnWndProc = NoticeProc;
+    noticeClass.hInstance = instance_;
+    noticeClass.lpszClassName = kNoticeClass;
+    WNDCLASSA existing;
+    if (GetClassInfoA(instance_, kNoticeClass, &existing) || RegisterClassA(&noticeClass)) {
+        noticeWindow_ = CreateWindowExA(0, kNoticeClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        instance_, nullptr);
+        if (noticeWindow_)
+            SetWindowLongPtrA(noticeWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
     sendingOn_ = false;
     receivingOn_ = false;
     pop3User_[0] = '\0';
     pop3ServerName_[0] = '\0';
 }
 
+void MailCommunicator::MakeWorker()
+{
+    worker_.reset();
+    worker_.reset(new (std::nothrow) CommunicatorThread(instance_));
+    if (!worker_) return;
+    worker_->SetServerPorts(smtpPort_, pop3Port_);
+    if (replyTimeoutMs_) worker_->SetReplyTimeout(replyTimeoutMs_);
+}
+
 void MailCommunicator::Release()
 {
     worker_.reset();
+    if (noticeWindow_) {
+        // A notice box that is up keeps running; its window procedure finds no object left.
+        SetWindowLongPtrA(noticeWindow_, GWLP_USERDATA, 0);
+        DestroyWindow(noticeWindow_);
+        noticeWindow_ = nullptr;
+    }
     sendingOn_ = false;
     receivingOn_ = false;
     pop3User_[0] = '\0';
@@ -64,24 +94,70 @@ void MailCommunicator::Configure(int userIndex, const char* mailAddress, const c
                                  const char* sendPrefix, const char* receiveTitle,
                                  const char* receivePrefix)
 {
-    bool sendOpened = false;
-    bool receiveOpened = false;
-    if (userIndex > 0 && IsFilled(mailAddress) && IsFilled(smtpServer)) {
+    bool send = userIndex > 0 && IsFilled(mailAddress) && IsFilled(smtpServer);
+    bool receive = userIndex > 0 && IsFilled(pop3Server) && IsFilled(pop3User) && pop3Password;
+    bool loadSend = send && sendBox_.GetUserIndex() != userIndex;
+    bool loadReceive = receive && receiveBox_.GetUserIndex() != userIndex;
+    // A session may hold an entry of a box: the worker ends before a box is loaded anew, and
+    // a new worker makes sessions for the boxes it is given.
+    if ((loadSend || loadReceive) && worker_ && worker_->IsStarted()) MakeWorker();
+    if (loadSend)
         sendBox_.Open(this, userIndex, mailAddress, 1);
-        sendingOn_ = true;
-        sendOpened = true;
-    }
-    if (userIndex > 0 && IsFilled(pop3Server) && IsFilled(pop3User) && pop3Password) {
+    else if (send)
+        sendBox_.SetAddress(mailAddress);
+    if (loadReceive)
         receiveBox_.Open(this, userIndex, mailAddress, 0);
-        receivingOn_ = true;
-        receiveOpened = true;
-    }
+    else if (receive)
+        receiveBox_.SetAddress(mailAddress);
+    sendingOn_ = sendingOn_ || send;
+    receivingOn_ = receivingOn_ || receive;
     if (IsFilled(pop3User)) CopyBounded(pop3User_, sizeof pop3User_, pop3User);
     if (IsFilled(pop3Server)) CopyBounded(pop3ServerName_, sizeof pop3ServerName_, pop3Server);
     if (worker_)
-        worker_->Start(sendOpened ? &sendBox_ : nullptr, smtpServer,
-                       receiveOpened ? &receiveBox_ : nullptr, pop3Server, pop3User, pop3Password,
-                       sendTitle, sendPrefix, receiveTitle, receivePrefix);
+        worker_->Start(send ? &sendBox_ : nullptr, smtpServer, receive ? &receiveBox_ : nullptr,
+                       pop3Server, pop3User, pop3Password, sendTitle, sendPrefix, receiveTitle,
+                       receivePrefix);
+}
+
+void MailCommunicator::PostNotice(const std::string& text)
+{
+    {
+        std::lock_guard<std::mutex> guard(noticeLock_);
+        notices_.push_back(text);
+    }
+    if (!noticeWindow_ || !PostMessageA(noticeWindow_, UM_MAIL_NOTICE, 0, 0)) {
+        std::lock_guard<std::mutex> guard(noticeLock_);
+        notices_.pop_back();
+    }
+}
+
+bool MailCommunicator::TakeNotice(std::string* text)
+{
+    std::lock_guard<std::mutex> guard(noticeLock_);
+    if (notices_.empty()) return false;
+    *text = notices_.front();
+    notices_.pop_front();
+    return true;
+}
+
+LRESULT CALLBACK MailCommunicator::NoticeProc(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam)
+{
+    if (message != UM_MAIL_NOTICE) return DefWindowProcA(window, message, wParam, lParam);
+    for (int shown = 0; shown < kNoticesPerMessage; ++shown) {
+        // Looked up anew after every box: the communicator may have gone while it was up.
+        auto* self = reinterpret_cast<MailCommunicator*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        // Notices that come while one is up wait for it: the boxes never pile up.
+        if (!self || self->showingNotice_) return 0;
+        std::string text;
+        if (!self->TakeNotice(&text)) return 0;
+        self->showingNotice_ = true;
+        MailNotice().ShowText(text);
+        self = reinterpret_cast<MailCommunicator*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (!self) return 0;
+        self->showingNotice_ = false;
+    }
+    return 0;
 }
 
 void MailCommunicator::QueueMail(const MessageRecord* mail)
@@ -138,6 +214,11 @@ int MailCommunicator::GetReceivedCount()
     return receivingOn_ ? receiveBox_.GetCount() : 0;
 }
 
+int MailCommunicator::GetSetAsideCount() const
+{
+    return sendingOn_ ? sendBox_.GetSetAsideCount() : 0;
+}
+
 void MailCommunicator::SetIntervals(int sendTicks, int receiveTicks)
 {
     if (worker_ && (sendingOn_ || receivingOn_)) worker_->SetIntervals(sendTicks, receiveTicks);
@@ -179,10 +260,13 @@ void MailCommunicator::StopReceiveTimer()
 
 void MailCommunicator::SetServerPorts(unsigned short smtpPort, unsigned short pop3Port)
 {
+    smtpPort_ = smtpPort;
+    pop3Port_ = pop3Port;
     if (worker_) worker_->SetServerPorts(smtpPort, pop3Port);
 }
 
 void MailCommunicator::SetReplyTimeout(DWORD milliseconds)
 {
+    replyTimeoutMs_ = milliseconds;
     if (worker_) worker_->SetReplyTimeout(milliseconds);
 }

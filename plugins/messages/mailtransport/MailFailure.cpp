@@ -20,5 +20,7 @@ int MailFailureCode(bool receiving, uint32_t receiveStatus, bool sending, uint32
         return 6;
     }
     if (sending && EndedWithoutQuit(sendStatus)) return (sendStatus & Mailbox::kGreeting) ? 1 : 3;
+    // A part set aside reached nobody: the session went through, but that mail was not sent.
+    if (sending && (sendStatus & Mailbox::kEnded) && (sendStatus & Mailbox::kSetAside)) return 1;
     return 0;
 }

@@ -1,9 +1,12 @@
 #include "plugins/messages/mailtransport/MailMessage.h"
 
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <initializer_list>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "plugins/messages/mailtransport/Base64Codec.h"
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
@@ -53,14 +56,40 @@ bool HeaderValue(const ByteBuffer& value, ByteBuffer* out)
     return !out->HasFailed();
 }
 
-// A display name written as it is (not as an encoded word) goes inside double quotes, so
-// its quote marks and backslashes are escaped.
-bool AppendQuotedWord(const ByteBuffer& word, bool encoded, ByteBuffer* out)
+// A character an atom may hold (RFC 5322 atext).
+bool IsAtomChar(unsigned char c)
 {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           (c != 0 && std::strchr("!#$%&'*+-/=?^_`{|}~", c) != nullptr);
+}
+
+// A plain display name goes out as it is when it is atoms apart by single blanks; any other
+// (and one that a reader would take for an encoded word) goes in double quotes.
+bool NeedsQuotes(const ByteBuffer& word)
+{
+    const unsigned char* data = word.GetData();
+    uint32_t length = word.GetLength();
+    if (length == 0 || data[0] == ' ' || data[length - 1] == ' ') return true;
+    if (word.Find("=?") != ByteBuffer::kNotFound) return true;
+    for (uint32_t i = 0; i < length; ++i) {
+        if (data[i] == ' ' && i + 1 < length && data[i + 1] != ' ') continue;
+        if (!IsAtomChar(data[i])) return true;
+    }
+    return false;
+}
+
+// A display name: an encoded word bare (RFC 2047 forbids one inside quotes), a plain one
+// as an atom or a quoted string whose quote marks and backslashes are escaped.
+bool AppendDisplayName(const ByteBuffer& word, bool encoded, ByteBuffer* out)
+{
+    if (encoded || !NeedsQuotes(word)) {
+        out->Append(word);
+        return out->Append(' ');
+    }
     out->Append('"');
     const unsigned char* data = word.GetData();
     uint32_t copied = 0;
-    for (uint32_t i = 0; !encoded && i < word.GetLength(); ++i) {
+    for (uint32_t i = 0; i < word.GetLength(); ++i) {
         if (data[i] == '"' || data[i] == '\\') {
             out->Append(data + copied, i - copied);
             out->Append('\\');
@@ -69,6 +98,23 @@ bool AppendQuotedWord(const ByteBuffer& word, bool encoded, ByteBuffer* out)
     }
     out->Append(data + copied, word.GetLength() - copied);
     return out->Append("\" ");
+}
+
+// A file name of printable ASCII that a quoted string holds as it is.
+bool IsPlainFileName(const ByteBuffer& name)
+{
+    const unsigned char* data = name.GetData();
+    for (uint32_t i = 0; i < name.GetLength(); ++i) {
+        if (data[i] < 0x20 || data[i] > 0x7E || data[i] == '"' || data[i] == '\\') return false;
+    }
+    return true;
+}
+
+// Bytes that an RFC 2231 value holds as they are (attribute-char); the rest go as %XX.
+bool IsAttributeChar(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           (c != 0 && std::strchr("!#$&+-.^_`|~", c) != nullptr);
 }
 
 // Days from 1970-01-01 to a date of the Gregorian calendar.
@@ -300,7 +346,7 @@ bool MailMessage::AppendAddressHeader(const char* header, const PtrArray& addres
             ByteBuffer word;
             uint32_t used = EncodeHeaderWord(cleanName.GetData(), cleanName.GetLength(), 76, &word);
             if (used == 0 || word.HasFailed()) return false;
-            if (!AppendQuotedWord(word, word.GetLength() != used, &text_)) return false;
+            if (!AppendDisplayName(word, word.GetLength() != used, &text_)) return false;
         }
         text_.Append('<');
         text_.Append(cleanAddress);
@@ -407,9 +453,8 @@ bool MailMessage::AppendAttachmentParts(const ByteBuffer& boundary)
         text_.Append("--");
         text_.Append(boundary);
         AppendLine("");
-        text_.Append("Content-Type: application/octet-stream; name=\"");
-        text_.Append(*name);
-        AppendLine("\"");
+        text_.Append("Content-Type: application/octet-stream;");
+        if (!AppendNameParameter(*name)) return false;
         AppendLine("Content-Transfer-Encoding: base64");
         ByteBuffer extension = GetUpperExtension(*name);
         if (!extension.IsEmpty()) {
@@ -423,9 +468,8 @@ bool MailMessage::AppendAttachmentParts(const ByteBuffer& boundary)
                 !AppendFoldedText("Content-Description: ", description, 55))
                 return false;
         }
-        text_.Append("Content-Disposition: attachment; filename=\"");
-        text_.Append(*name);
-        AppendLine("\"");
+        text_.Append("Content-Disposition: attachment;");
+        if (!AppendFileNameParameter(*name)) return false;
         AppendLine("");
         if (!AppendBase64(data->GetData(), data->GetLength(), &text_)) return false;
         text_.Append(kCrLf);
@@ -539,8 +583,11 @@ uint32_t MailMessage::EncodeJisLine(const unsigned char* input, uint32_t n, uint
     return position;
 }
 
-uint32_t MailMessage::EncodeHeaderWord(const unsigned char* input, uint32_t n, uint32_t limit,
-                                       ByteBuffer* out)
+namespace {
+
+// One word's worth of input as ISO-2022-JP in scratch; the input taken, 0 when none fits.
+uint32_t EncodeWordBytes(const unsigned char* input, uint32_t n, uint32_t limit,
+                         ByteBuffer* scratch)
 {
     // A limit below 18 wraps around as an unsigned number and so counts as the largest.
     uint32_t width = limit - 18u;
@@ -550,12 +597,114 @@ uint32_t MailMessage::EncodeHeaderWord(const unsigned char* input, uint32_t n, u
         width = 76;
     uint32_t raw = (width / 4) * 3;
     if (raw == 0) return 0;
-    ByteBuffer scratch;
-    uint32_t used = EncodeJisLine(input, n, raw, &scratch);
-    if (scratch.GetLength() == used) return out->Append(scratch) ? used : 0;
+    return MailMessage::EncodeJisLine(input, n, raw, scratch);
+}
+
+bool AppendEncodedWord(const ByteBuffer& bytes, ByteBuffer* out)
+{
     out->Append("=?ISO-2022-JP?B?");
-    if (!AppendBase64(scratch.GetData(), scratch.GetLength(), out) || !out->Append("?=")) return 0;
-    return used;
+    return AppendBase64(bytes.GetData(), bytes.GetLength(), out) && out->Append("?=");
+}
+
+}  // namespace
+
+uint32_t MailMessage::EncodeHeaderWord(const unsigned char* input, uint32_t n, uint32_t limit,
+                                       ByteBuffer* out)
+{
+    ByteBuffer scratch;
+    uint32_t used = EncodeWordBytes(input, n, limit, &scratch);
+    if (used == 0) return 0;
+    if (scratch.GetLength() == used) return out->Append(scratch) ? used : 0;
+    return AppendEncodedWord(scratch, out) ? used : 0;
+}
+
+uint32_t MailMessage::EncodeWord(const unsigned char* input, uint32_t n, uint32_t limit,
+                                 ByteBuffer* out)
+{
+    ByteBuffer scratch;
+    uint32_t used = EncodeWordBytes(input, n, limit, &scratch);
+    if (used == 0) return 0;
+    return AppendEncodedWord(scratch, out) ? used : 0;
+}
+
+bool MailMessage::AppendPlainParameter(const char* attribute, const ByteBuffer& value)
+{
+    text_.Append(' ');
+    text_.Append(attribute);
+    text_.Append("=\"");
+    text_.Append(value);
+    AppendLine("\"");
+    return !text_.HasFailed();
+}
+
+bool MailMessage::AppendNameParameter(const ByteBuffer& name)
+{
+    if (IsPlainFileName(name)) return AppendPlainParameter("name", name);
+    // Encoded words on lines of their own, at most 76 characters with the quote marks.
+    AppendLine("");
+    text_.Append("\tname=\"");
+    const unsigned char* rest = name.GetData();
+    uint32_t left = name.GetLength();
+    bool first = true;
+    while (left > 0) {
+        if (!first) AppendLine("");
+        if (!first) text_.Append('\t');
+        uint32_t used = EncodeWord(rest, left, first ? 67 : 75, &text_);
+        if (used == 0) return false;
+        first = false;
+        rest += used;
+        left -= used;
+    }
+    AppendLine("\"");
+    return !text_.HasFailed();
+}
+
+bool MailMessage::AppendFileNameParameter(const ByteBuffer& name)
+{
+    if (IsPlainFileName(name)) return AppendPlainParameter("filename", name);
+    // The name as ISO-2022-JP, percent-encoded after "ISO-2022-JP''", in sections of lines of
+    // at most 76 characters when it does not fit on one. Each section holds whole characters
+    // and ends in ASCII, as readers that decode section by section need. A JIS byte takes
+    // three characters at most: 16 of them fit beside the charset, 20 on a line of their own.
+    std::vector<std::string> pieces;
+    const unsigned char* rest = name.GetData();
+    uint32_t left = name.GetLength();
+    while (left > 0) {
+        ByteBuffer jis;
+        uint32_t used = EncodeJisLine(rest, left, pieces.empty() ? 16 : 20, &jis);
+        if (used == 0) return false;
+        rest += used;
+        left -= used;
+        std::string piece = pieces.empty() ? "ISO-2022-JP''" : "";
+        for (uint32_t i = 0; i < jis.GetLength(); ++i) {
+            unsigned char byte = jis.GetData()[i];
+            if (IsAttributeChar(byte)) {
+                piece += char(byte);
+            } else {
+                static const char kHex[] = "0123456789ABCDEF";
+                piece += '%';
+                piece += kHex[byte >> 4];
+                piece += kHex[byte & 15];
+            }
+        }
+        pieces.push_back(piece);
+    }
+    // A name that fits on one line goes as one value.
+    std::string whole;
+    for (const std::string& piece : pieces) whole += piece;
+    if (whole.size() <= 76 - 11) pieces.assign(1, whole);
+    AppendLine("");
+    if (pieces.size() == 1) {
+        text_.Append("\tfilename*=");
+        AppendLine(pieces[0].c_str());
+        return !text_.HasFailed();
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        std::string line = "\tfilename*" + std::to_string(i) + "*=" + pieces[i];
+        if (i + 1 < pieces.size()) line += ';';
+        AppendLine(line.c_str());
+    }
+    return !text_.HasFailed();
 }
 
 void MailMessage::FormatDecimal(uint32_t value, int width, ByteBuffer* out)

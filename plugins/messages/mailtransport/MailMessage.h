@@ -65,6 +65,9 @@ public:
                                   ByteBuffer* out);
     static uint32_t EncodeHeaderWord(const unsigned char* input, uint32_t n, uint32_t limit,
                                      ByteBuffer* out);
+    // The same, always as an encoded word (a piece that needs no escape included).
+    static uint32_t EncodeWord(const unsigned char* input, uint32_t n, uint32_t limit,
+                               ByteBuffer* out);
     // Bodies and lines go out as 7-bit ISO-2022-JP (see SendableJis). False when an
     // append failed.
     static bool EncodeBody(const ByteBuffer& body, uint32_t limit, ByteBuffer* out);
@@ -109,6 +112,12 @@ private:
     void AppendMultipartHeader(const ByteBuffer& boundary);
     bool AppendTextPart(const ByteBuffer& boundary);
     bool AppendAttachmentParts(const ByteBuffer& boundary);
+    // The name= of the Content-Type and the filename of the Content-Disposition: a name of
+    // plain printable ASCII as a quoted string; any other as 7-bit ISO-2022-JP, in encoded
+    // words for name= (what old readers look at) and in the RFC 2231 form for filename.
+    bool AppendNameParameter(const ByteBuffer& name);
+    bool AppendPlainParameter(const char* attribute, const ByteBuffer& value);
+    bool AppendFileNameParameter(const ByteBuffer& name);
     void AppendLine(const char* line);
 
     ByteBuffer fromAddress_;

@@ -6,6 +6,7 @@
 #include "plugins/messages/mailtransport/MailAttachment.h"
 #include "plugins/messages/mailtransport/MailItem.h"
 #include "plugins/messages/mailtransport/MailMessage.h"
+#include "plugins/messages/mailtransport/MailNotice.h"
 #include "plugins/messages/mailtransport/SpoolEntry.h"
 #include "plugins/messages/mailtransport/SpoolIndex.h"
 
@@ -25,6 +26,11 @@ public:
 private:
     MailboxOwner* owner_;
 };
+
+void MailboxOwner::PostNotice(const std::string& text)
+{
+    MailNotice().ShowText(text);
+}
 
 Mailbox::Mailbox() : status_(kNeverOpened) {}
 
@@ -88,6 +94,13 @@ void Mailbox::Open(MailboxOwner* owner, int userIndex, const char* address, int 
         index.Save(&kept);
         for (size_t i = 0; i < kept.size(); ++i) loaded[i]->SetSlot(kept[i].slot);
     }
+}
+
+void Mailbox::SetAddress(const char* address)
+{
+    if (!address) return;
+    Guard guard(owner_);
+    address_ = address;
 }
 
 MailItem* Mailbox::NewMailItem() const
@@ -250,41 +263,116 @@ void Mailbox::BeginFetch()
 {
     if (!owner_ || !owner_->GetSpoolStore()) return;
     Guard guard(owner_);
-    SpoolIndex(owner_->GetSpoolStore(), userIndex_, direction_).LoadFetched(&earlierFetched_);
+    SpoolIndex index(owner_->GetSpoolStore(), userIndex_, direction_);
+    index.LoadWords(SpoolIndex::kFetchedList, &earlierFetched_);
+    index.LoadWords(SpoolIndex::kOversizeList, &oversizeTold_);
     fetchedNow_.clear();
+    deletedNow_.clear();
+    oversizeSeen_.clear();
 }
 
-int Mailbox::StoreFetched(const ByteBuffer& text)
+namespace {
+
+void SavePending(SpoolIndex* index, const std::vector<uint64_t>& earlier,
+                 const std::vector<uint64_t>& now, const std::vector<uint64_t>& deleted)
 {
+    // Until QUIT is answered the server may undo every deletion of the session, so the mails
+    // it took the deletion of stay pending too.
+    std::vector<uint64_t> pending(earlier);
+    pending.insert(pending.end(), now.begin(), now.end());
+    pending.insert(pending.end(), deleted.begin(), deleted.end());
+    index->SaveWords(SpoolIndex::kFetchedList, pending);
+}
+
+}  // namespace
+
+int Mailbox::StoreFetched(const ByteBuffer& text, uint64_t* digest)
+{
+    *digest = Digest(text);
     if (!owner_ || !owner_->GetSpoolStore()) return 0;
     Guard guard(owner_);
     SpoolIndex index(owner_->GetSpoolStore(), userIndex_, direction_);
-    uint64_t digest = Digest(text);
-    auto earlier = std::find(earlierFetched_.begin(), earlierFetched_.end(), digest);
+    auto earlier = std::find(earlierFetched_.begin(), earlierFetched_.end(), *digest);
     if (earlier != earlierFetched_.end()) {
-        // Spooled by a session that broke off before QUIT: the server undid its deletion.
+        // Spooled by a session that broke off before QUIT, or whose deletion the server
+        // refused: the mail is on the server still.
         earlierFetched_.erase(earlier);
-        fetchedNow_.push_back(digest);
-        std::vector<uint64_t> pending(earlierFetched_);
-        pending.insert(pending.end(), fetchedNow_.begin(), fetchedNow_.end());
-        index.SaveFetched(pending);
+        fetchedNow_.push_back(*digest);
+        SavePending(&index, earlierFetched_, fetchedNow_, deletedNow_);
         return 2;
     }
     if (!AddReceived(text)) return 0;
-    fetchedNow_.push_back(digest);
-    std::vector<uint64_t> pending(earlierFetched_);
-    pending.insert(pending.end(), fetchedNow_.begin(), fetchedNow_.end());
-    index.SaveFetched(pending);
+    fetchedNow_.push_back(*digest);
+    SavePending(&index, earlierFetched_, fetchedNow_, deletedNow_);
     return 1;
 }
 
-void Mailbox::ConfirmFetched()
+void Mailbox::DeleteAccepted(uint64_t digest)
+{
+    Guard guard(owner_);
+    auto now = std::find(fetchedNow_.begin(), fetchedNow_.end(), digest);
+    if (now == fetchedNow_.end()) return;
+    fetchedNow_.erase(now);
+    deletedNow_.push_back(digest);
+}
+
+void Mailbox::ConfirmFetched(bool wholeList)
 {
     if (!owner_ || !owner_->GetSpoolStore()) return;
     Guard guard(owner_);
-    earlierFetched_.clear();
+    if (wholeList) {
+        earlierFetched_.clear();
+        std::vector<uint64_t> kept;
+        for (uint64_t size : oversizeTold_) {
+            if (std::find(oversizeSeen_.begin(), oversizeSeen_.end(), size) != oversizeSeen_.end())
+                kept.push_back(size);
+        }
+        oversizeTold_.swap(kept);
+    }
+    deletedNow_.clear();
+    earlierFetched_.insert(earlierFetched_.end(), fetchedNow_.begin(), fetchedNow_.end());
     fetchedNow_.clear();
-    SpoolIndex(owner_->GetSpoolStore(), userIndex_, direction_).SaveFetched(earlierFetched_);
+    SpoolIndex index(owner_->GetSpoolStore(), userIndex_, direction_);
+    index.SaveWords(SpoolIndex::kFetchedList, earlierFetched_);
+    index.SaveWords(SpoolIndex::kOversizeList, oversizeTold_);
+}
+
+bool Mailbox::NoteOversize(uint64_t size)
+{
+    Guard guard(owner_);
+    oversizeSeen_.push_back(size);
+    if (std::find(oversizeTold_.begin(), oversizeTold_.end(), size) != oversizeTold_.end())
+        return false;
+    oversizeTold_.push_back(size);
+    if (owner_ && owner_->GetSpoolStore())
+        SpoolIndex(owner_->GetSpoolStore(), userIndex_, direction_)
+            .SaveWords(SpoolIndex::kOversizeList, oversizeTold_);
+    return true;
+}
+
+void Mailbox::SetAside(SpoolEntry* entry)
+{
+    Remove(entry);
+    ++setAside_;
+    SetStatus(kSetAside);
+}
+
+void Mailbox::DropRecipient(SpoolEntry* entry, int index)
+{
+    Guard guard(owner_);
+    if (IndexOf(entry) < 0) return;
+    entry->RemoveRecipient(index);
+    if (owner_ && owner_->GetSpoolStore() && entry->GetSlot() >= 0)
+        SpoolIndex(owner_->GetSpoolStore(), userIndex_, direction_)
+            .WriteEnvelope(entry->GetSlot(), entry->EncodeEnvelope());
+}
+
+void Mailbox::PostNotice(const std::string& text)
+{
+    if (owner_)
+        owner_->PostNotice(text);
+    else
+        MailNotice().ShowText(text);
 }
 
 bool Mailbox::JoinSet(int first, int total, const ByteBuffer& setId)
@@ -353,4 +441,5 @@ void Mailbox::ClearStatus(uint32_t bits)
 void Mailbox::ClearAllStatus()
 {
     status_ = 0;
+    setAside_ = 0;
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/PtrArray.h"
@@ -12,13 +13,17 @@ class SpoolEntry;
 class SpoolStore;
 
 // What a mailbox needs from the communicator that owns it: the one lock of both boxes (a
-// recursive one: box operations call each other) and the machine's spool storage.
+// recursive one: box operations call each other), the machine's spool storage, and a way to
+// tell the user what a session could not do.
 class MailboxOwner {
 public:
     virtual ~MailboxOwner() = default;
     virtual void Lock() = 0;
     virtual void Unlock() = 0;
     virtual SpoolStore* GetSpoolStore() = 0;
+    // A notice from a session, on whatever thread it runs. Shown at once unless the owner
+    // shows its notices elsewhere.
+    virtual void PostNotice(const std::string& text);
 };
 
 // The queue of one mail direction of one user: the send box holds the parts waiting for
@@ -35,6 +40,8 @@ public:
         kRcptTo = 0x8,
         kData = 0x10,
         kTextAccepted = 0x20,
+        // A part could reach none of its recipients and was set aside (with a notice).
+        kSetAside = 0x100,
         kUser = 0x10000,
         kPass = 0x20000,
         kQuit = 0x40000,
@@ -55,6 +62,8 @@ public:
     // Reloads the queue of (user, direction) from the spool.
     void Open(MailboxOwner* owner, int userIndex, const char* address, int isSend);
     bool IsOpen() const { return userIndex_ != -1; }
+    // The account's address changed: new mails go out from it (the queue stays).
+    void SetAddress(const char* address);
     bool IsSend() const { return direction_ == 1; }
     int GetUserIndex() const { return userIndex_; }
     const ByteBuffer& GetAddress() const { return address_; }
@@ -79,11 +88,29 @@ public:
 
     // A fetched mail: 1 spooled, 0 not spooled, 2 already spooled by a session whose
     // deletions the server did not confirm (not stored again, safe to delete on the server).
-    int StoreFetched(const ByteBuffer& text);
-    // The server confirmed the session's deletions: no fetched mail is pending any more.
-    void ConfirmFetched();
+    // Its digest goes to digest.
+    int StoreFetched(const ByteBuffer& text, uint64_t* digest);
+    // The server took the deletion of the mail of this digest (it holds from QUIT on).
+    void DeleteAccepted(uint64_t digest);
+    // The server answered QUIT: the mails whose deletion it took are gone; those whose
+    // deletion it refused stay pending, so that they are recognised, not spooled again, when
+    // they come again. wholeList: the session went through every mail on the server, so a
+    // pending mail it did not meet is gone from the server.
+    void ConfirmFetched(bool wholeList);
     // Digests of pending mails are taken from the spool at the start of each session.
     void BeginFetch();
+    // A mail of this size is too large to fetch: true when the user has not been told of
+    // it yet (it is then noted as told). Sizes no longer seen on the server are forgotten.
+    bool NoteOversize(uint64_t size);
+
+    // Send box: the part reaches no recipient; it leaves the box and is counted.
+    void SetAside(SpoolEntry* entry);
+    // Parts set aside since the session began.
+    int GetSetAsideCount() const { return setAside_.load(); }
+    // The server refused the part's recipient at index for good: the part goes on to the
+    // others, and the index keeps its envelope without the refused one.
+    void DropRecipient(SpoolEntry* entry, int index);
+    void PostNotice(const std::string& text);
 
     void SetStatus(uint32_t bits);
     void ClearStatus(uint32_t bits);
@@ -105,10 +132,16 @@ private:
     int direction_ = 0;
     PtrArray queue_;
     std::atomic<uint32_t> status_;
+    std::atomic<int> setAside_{0};
     int userIndex_ = -1;
     ByteBuffer address_;
     // Fetched mails not yet confirmed by a QUIT: those of earlier sessions (matched and
     // consumed when the server hands them out again) and those of this session.
     std::vector<uint64_t> earlierFetched_;
     std::vector<uint64_t> fetchedNow_;
+    // Mails of this session whose deletion the server took.
+    std::vector<uint64_t> deletedNow_;
+    // Sizes of too large mails the user was told of, and those seen in this session.
+    std::vector<uint64_t> oversizeTold_;
+    std::vector<uint64_t> oversizeSeen_;
 };

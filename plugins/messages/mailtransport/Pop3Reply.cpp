@@ -1,12 +1,49 @@
 #include "plugins/messages/mailtransport/Pop3Reply.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace Pop3Reply {
 
+namespace {
+
+// Reads a run of decimal digits at pos (after blanks) up to end; false without digits, for a
+// value beyond limit, or when something other than a blank or the end follows.
+bool ReadNumber(const unsigned char* data, uint32_t end, uint32_t* pos, uint64_t limit,
+                uint64_t* value)
+{
+    while (*pos < end && data[*pos] == ' ') ++*pos;
+    uint64_t number = 0;
+    uint32_t digits = 0;
+    while (*pos < end && data[*pos] >= '0' && data[*pos] <= '9') {
+        uint64_t digit = uint64_t(data[*pos] - '0');
+        if (number > (limit - digit) / 10) return false;
+        number = number * 10 + digit;
+        ++*pos;
+        ++digits;
+    }
+    if (digits == 0 || (*pos < end && data[*pos] != ' ')) return false;
+    *value = number;
+    return true;
+}
+
+}  // namespace
+
+StatusLine ReadStatusLine(const ByteBuffer& reply, uint32_t* end)
+{
+    // Only the cap's worth is searched: a hostile line never makes this search grow.
+    uint32_t found = reply.Find("\r\n", 0, kMaxStatusBytes + 2);
+    if (found != ByteBuffer::kNotFound && found <= kMaxStatusBytes) {
+        *end = found;
+        return kComplete;
+    }
+    return reply.GetLength() > kMaxStatusBytes + 1 ? kOverlong : kIncomplete;
+}
+
 uint32_t StatusLineEnd(const ByteBuffer& reply)
 {
-    return reply.Find("\r\n");
+    uint32_t end = 0;
+    return ReadStatusLine(reply, &end) == kComplete ? end : ByteBuffer::kNotFound;
 }
 
 bool IsOk(const ByteBuffer& reply)
@@ -35,24 +72,29 @@ uint32_t FindMailEnd(SessionCommand* command, uint32_t statusEnd)
     return ByteBuffer::kNotFound;
 }
 
-int ParseStatCount(const ByteBuffer& reply, int32_t* count)
+int ParseStatCount(const ByteBuffer& reply, int32_t* count, uint64_t* size)
 {
     uint32_t lineEnd = StatusLineEnd(reply);
     if (!IsOk(reply) || lineEnd == ByteBuffer::kNotFound) return 0;
     const unsigned char* data = reply.GetData();
     uint32_t pos = 3;
-    while (pos < lineEnd && data[pos] == ' ') ++pos;
-    int64_t value = 0;
-    uint32_t digits = 0;
-    while (pos < lineEnd && data[pos] >= '0' && data[pos] <= '9') {
-        value = value * 10 + (data[pos] - '0');
-        if (value > INT32_MAX) return 0;
-        ++pos;
-        ++digits;
-    }
-    if (digits == 0 || (pos < lineEnd && data[pos] != ' ')) return 0;
+    uint64_t value = 0;
+    if (!ReadNumber(data, lineEnd, &pos, INT32_MAX, &value)) return 0;
     *count = int32_t(value);
+    uint64_t total = 0;
+    if (size) *size = ReadNumber(data, lineEnd, &pos, UINT64_MAX, &total) ? total : 0;
     return 1;
+}
+
+int ParseListSize(const ByteBuffer& reply, uint64_t* size)
+{
+    uint32_t lineEnd = StatusLineEnd(reply);
+    if (!IsOk(reply) || lineEnd == ByteBuffer::kNotFound) return 0;
+    const unsigned char* data = reply.GetData();
+    uint32_t pos = 3;
+    uint64_t number = 0;
+    return ReadNumber(data, lineEnd, &pos, INT32_MAX, &number) &&
+           ReadNumber(data, lineEnd, &pos, UINT64_MAX, size);
 }
 
 }  // namespace Pop3Reply

@@ -9,6 +9,12 @@
 // that comes in many reads is scanned once.
 namespace Pop3Reply {
 
+// A status line longer than this is a refusal, whatever it begins with.
+constexpr uint32_t kMaxStatusBytes = 65536;
+
+enum StatusLine { kIncomplete, kComplete, kOverlong };
+// Whether the status line has come whole within its cap; its "\r\n" into end when it has.
+StatusLine ReadStatusLine(const ByteBuffer& reply, uint32_t* end);
 // Position of the status line's "\r\n", or ByteBuffer::kNotFound while it is incomplete.
 uint32_t StatusLineEnd(const ByteBuffer& reply);
 // True for "+OK" at the reply's start (exact, case-sensitive).
@@ -17,7 +23,10 @@ bool IsOk(const ByteBuffer& reply);
 // kNotFound; remembers in the command how far it searched.
 uint32_t FindMailEnd(SessionCommand* command, uint32_t statusEnd);
 // The message count of a STAT reply "+OK count size": 1 with count set, 0 when the reply
-// carries no count that fits in 31 bits.
-int ParseStatCount(const ByteBuffer& reply, int32_t* count);
+// carries no count that fits in 31 bits. The size (0 when missing or unreadable) goes to
+// size when given.
+int ParseStatCount(const ByteBuffer& reply, int32_t* count, uint64_t* size = nullptr);
+// The size of a "LIST n" reply "+OK n size": 1 with size set, 0 when there is none.
+int ParseListSize(const ByteBuffer& reply, uint64_t* size);
 
 }  // namespace Pop3Reply

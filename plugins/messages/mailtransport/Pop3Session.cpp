@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "plugins/messages/mailtransport/MailMessage.h"
+#include "plugins/messages/mailtransport/MailNotice.h"
 #include "plugins/messages/mailtransport/Mailbox.h"
 #include "plugins/messages/mailtransport/Pop3Reply.h"
 #include "plugins/messages/mailtransport/SessionTransport.h"
@@ -12,9 +13,9 @@ namespace {
 
 const char* TagOf(int code)
 {
-    static const char* const kTags[] = {"",       "[CNCT]", "[USER]", "[PASS]",
-                                        "[QUIT]", "[STAT]", "[RETR]", "[DELE]"};
-    return code >= 1 && code <= 7 ? kTags[code] : "";
+    static const char* const kTags[] = {"",       "[CNCT]", "[USER]", "[PASS]", "[QUIT]",
+                                        "[STAT]", "[RETR]", "[DELE]", "[LIST]"};
+    return code >= 1 && code <= 8 ? kTags[code] : "";
 }
 
 // The sender is looked for in the mail's header only: a long mail is not parsed whole here.
@@ -63,10 +64,15 @@ int Pop3Session::Start(const char* serverAddress, unsigned short port, bool with
     if (!box_ || IsBusy()) return 0;
     withProgress_ = withProgress;
     failed_ = false;
+    deleteRefused_ = false;
     quitQueued_ = false;
     number_ = 0;
     left_ = 0;
     storeAttempts_ = 0;
+    statSize_ = 0;
+    mailSize_ = 0;
+    skipCurrent_ = false;
+    tellTooLarge_ = false;
     box_->BeginFetch();
     return Begin(port, serverAddress, nowMs);
 }
@@ -74,6 +80,17 @@ int Pop3Session::Start(const char* serverAddress, unsigned short port, bool with
 void Pop3Session::OnClosed()
 {
     left_ = 0;
+    if (tellTooLarge_) box_->PostNotice(MailNotice::TooLargeText());
+    tellTooLarge_ = false;
+}
+
+uint32_t Pop3Session::ExtraTimeMs(const SessionCommand& command) const
+{
+    if (command.GetCode() != kRetr) return 0;
+    // The size the server gave for the mail, else its total for the maildrop, else the most
+    // a mail may have.
+    uint64_t size = mailSize_ ? mailSize_ : statSize_ ? statSize_ : kMaxMailBytes;
+    return TransferTimeMs(size);
 }
 
 bool Pop3Session::QueueNumbered(int code, const char* verb)
@@ -86,7 +103,9 @@ bool Pop3Session::QueueNumbered(int code, const char* verb)
 void Pop3Session::QueueNextMail()
 {
     if (left_ > 0 && number_ > 0) {
-        QueueNumbered(kRetr, "RETR");
+        mailSize_ = 0;
+        skipCurrent_ = false;
+        QueueNumbered(kList, "LIST");
         return;
     }
     quitQueued_ = true;
@@ -145,6 +164,12 @@ void Pop3Session::SendNext()
     }
     case kPass: Queue(kStat, "STAT\r\n"); return;
     case kStat: QueueNextMail(); return;
+    case kList:
+        if (skipCurrent_)
+            QueueNextMail();
+        else
+            QueueNumbered(kRetr, "RETR");
+        return;
     case kRetr:
         if (previous->GetStored() == 1) {
             QueueNumbered(kDele, "DELE");
@@ -173,14 +198,23 @@ void Pop3Session::SkipMail()
     box_->SetStatus(Mailbox::kDele);
 }
 
-int Pop3Session::OnRetrieved(SessionCommand* command)
+int Pop3Session::OnListed(const ByteBuffer& reply, bool ok)
+{
+    uint64_t size = 0;
+    // A server that gives no size leaves the mail to RETR and its cap.
+    if (!ok || !Pop3Reply::ParseListSize(reply, &size)) return kNext;
+    mailSize_ = size;
+    if (size <= kMaxMailBytes) return kNext;
+    // Never downloaded: it stays on the server, and the user hears of it once.
+    if (box_->NoteOversize(size)) tellTooLarge_ = true;
+    skipCurrent_ = true;
+    SkipMail();
+    return kNext;
+}
+
+int Pop3Session::OnRetrieved(SessionCommand* command, uint32_t statusEnd)
 {
     ByteBuffer& reply = command->GetReply();
-    uint32_t statusEnd = Pop3Reply::StatusLineEnd(reply);
-    if (!Pop3Reply::IsOk(reply)) {
-        LogReply("[RECV]", TagOf(kRetr), reply);
-        return Fail(Mailbox::kRetr);
-    }
     uint32_t end = Pop3Reply::FindMailEnd(command, statusEnd);
     if (end == ByteBuffer::kNotFound) {
         if (reply.GetLength() > kMaxMailBytes) {
@@ -206,7 +240,7 @@ int Pop3Session::OnRetrieved(SessionCommand* command)
         SkipMail();
         return kNext;
     }
-    int stored = box_->StoreFetched(text);
+    int stored = box_->StoreFetched(text, &currentDigest_);
     if (stored) {
         storeAttempts_ = 0;
         command->SetStored(1);
@@ -225,13 +259,17 @@ int Pop3Session::OnReply()
         return kClose;
     }
     const ByteBuffer& reply = command->GetReply();
-    if (Pop3Reply::StatusLineEnd(reply) == ByteBuffer::kNotFound) {
-        if (reply.GetLength() <= kMaxStatusBytes) return kWait;
-    }
     int code = command->GetCode();
-    if (code == kRetr) return OnRetrieved(command);
+    uint32_t statusEnd = 0;
+    Pop3Reply::StatusLine line = Pop3Reply::ReadStatusLine(reply, &statusEnd);
+    if (line == Pop3Reply::kIncomplete) return kWait;
+    // A status line that does not end within its cap is a refusal, whatever it begins with;
+    // it is never searched for the end of a mail.
+    bool ok = line == Pop3Reply::kComplete && Pop3Reply::IsOk(reply);
+    // A retrieved mail is logged once it is whole.
+    if (code == kRetr && ok) return OnRetrieved(command, statusEnd);
     LogReply("[RECV]", TagOf(code), reply);
-    bool ok = Pop3Reply::IsOk(reply);
+    if (code == kRetr) return Fail(Mailbox::kRetr);
     switch (code) {
     case kGreeting:
         if (!ok) {
@@ -250,27 +288,36 @@ int Pop3Session::OnReply()
     }
     case kStat: {
         int32_t count = 0;
-        if (!Pop3Reply::ParseStatCount(reply, &count)) return Fail(Mailbox::kStat);
+        if (!ok || !Pop3Reply::ParseStatCount(reply, &count, &statSize_))
+            return Fail(Mailbox::kStat);
         left_ = count;
         number_ = count > 0 ? 1 : 0;
         if (count > 0 && withProgress_) ShowProgress(count);
         box_->SetStatus(Mailbox::kStat);
         return kNext;
     }
+    case kList: return OnListed(reply, ok);
     case kDele:
         ++number_;
         --left_;
-        if (!ok) return Fail(Mailbox::kDele);
+        if (!ok) {
+            // The mail's digest stays pending: when the server hands the mail out again, it
+            // is recognised and not spooled twice. The mails behind it are still fetched.
+            box_->ClearStatus(Mailbox::kDele);
+            deleteRefused_ = true;
+            return kNext;
+        }
+        box_->DeleteAccepted(currentDigest_);
         ProgressStep();
         box_->SetStatus(Mailbox::kDele);
         return kNext;
     case kQuit:
-        if (ok && !failed_)
+        if (ok && !failed_ && !deleteRefused_)
             box_->SetStatus(Mailbox::kQuit);
         else
             box_->ClearStatus(Mailbox::kQuit);
-        // The server has now removed what was deleted: nothing fetched is pending.
-        if (ok) box_->ConfirmFetched();
+        // The server has now removed what it took the deletion of.
+        if (ok) box_->ConfirmFetched(!failed_ && left_ <= 0);
         Close();
         box_->Reassemble();
         return kClose;

@@ -7,18 +7,26 @@
 #include "plugins/messages/mailtransport/SocketSession.h"
 
 // Fetches every mail waiting on one POP3 server into the receive box over one connection:
-// USER, PASS, STAT, then per mail RETR, spooling and only then DELE, and QUIT, after which
-// the box joins split mails. A failed step still ends with QUIT, so that the server keeps
-// the deletions of the mails already spooled; the failure stays visible in the status (the
-// QUIT bit is set only for a session that went through).
+// USER, PASS, STAT, then per mail LIST (its size), RETR, spooling and only then DELE, and
+// QUIT, after which the box joins split mails. A failed step still ends with QUIT, so that
+// the server keeps the deletions of the mails already spooled; the failure stays visible in
+// the status (the QUIT bit is set only for a session that went through). A mail too large
+// to keep is left on the server unread, with one notice for the user.
 class Pop3Session : public SocketSession {
 public:
-    enum Code { kGreeting = 1, kUser = 2, kPass = 3, kQuit = 4, kStat = 5, kRetr = 6, kDele = 7 };
+    enum Code {
+        kGreeting = 1,
+        kUser = 2,
+        kPass = 3,
+        kQuit = 4,
+        kStat = 5,
+        kRetr = 6,
+        kDele = 7,
+        kList = 8
+    };
     static constexpr unsigned short kDefaultPort = 110;
     // A mail larger than this is left on the server.
     static constexpr uint32_t kMaxMailBytes = 64u << 20;
-    // A status line longer than this is taken as a refusal.
-    static constexpr uint32_t kMaxStatusBytes = 65536;
     // Retrievals of one mail whose spooling failed before it is left on the server.
     static constexpr int kMaxStoreAttempts = 2;
 
@@ -40,9 +48,11 @@ protected:
     int OnReply() override;
     void OnTimeout() override;
     void OnClosed() override;
+    uint32_t ExtraTimeMs(const SessionCommand& command) const override;
 
 private:
-    int OnRetrieved(SessionCommand* command);
+    int OnRetrieved(SessionCommand* command, uint32_t statusEnd);
+    int OnListed(const ByteBuffer& reply, bool ok);
     bool QueueNumbered(int code, const char* verb);
     // The next mail, or QUIT when none is left.
     void QueueNextMail();
@@ -59,5 +69,15 @@ private:
     int left_ = 0;
     int storeAttempts_ = 0;
     bool failed_ = false;
+    // The server refused a deletion: the session goes on, but does not count as through.
+    bool deleteRefused_ = false;
     bool quitQueued_ = false;
+    // Total size from STAT; size of the current mail from LIST (0 when it gave none).
+    uint64_t statSize_ = 0;
+    uint64_t mailSize_ = 0;
+    // LIST found the current mail too large: it is passed over.
+    bool skipCurrent_ = false;
+    // A too large mail the user has not been told of: one notice at the end.
+    bool tellTooLarge_ = false;
+    uint64_t currentDigest_ = 0;
 };

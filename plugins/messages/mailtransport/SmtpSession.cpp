@@ -1,5 +1,7 @@
 #include "plugins/messages/mailtransport/SmtpSession.h"
 
+#include <algorithm>
+
 #include "plugins/messages/mailtransport/MailNotice.h"
 #include "plugins/messages/mailtransport/Mailbox.h"
 #include "plugins/messages/mailtransport/SmtpReply.h"
@@ -52,9 +54,10 @@ int SmtpSession::Start(const char* serverAddress, unsigned short port, bool with
     }
     box_->LoadEnvelopes();
     setAside_ = 0;
+    refused_.clear();
     resetPending_ = false;
-    recipientCount_ = 0;
     recipientIndex_ = 0;
+    acceptedRecipients_ = 0;
     if (!Begin(port, serverAddress, nowMs)) return 0;
     mailsLeft_ = count;
     if (withProgress) ShowProgress(count);
@@ -71,10 +74,18 @@ void SmtpSession::OnClosed()
 {
     mailsLeft_ = 0;
     resetPending_ = false;
-    if (setAside_ > 0) {
-        MailNotice().ShowUndeliverableDeleted();
-        setAside_ = 0;
-    }
+    // One notice for the whole session, naming every address the server refused.
+    if (setAside_ > 0)
+        box_->PostNotice(MailNotice::UndeliverableText(refused_));
+    else if (!refused_.empty())
+        box_->PostNotice(MailNotice::RecipientsRefusedText(refused_));
+    setAside_ = 0;
+    refused_.clear();
+}
+
+uint32_t SmtpSession::ExtraTimeMs(const SessionCommand& command) const
+{
+    return command.GetCode() == kText ? TransferTimeMs(command.GetText().GetLength()) : 0;
 }
 
 bool SmtpSession::PickNextEntry()
@@ -92,15 +103,16 @@ bool SmtpSession::PickNextEntry()
     return false;
 }
 
-void SmtpSession::DropEntriesWithoutRecipients()
+void SmtpSession::SetAsideEntriesWithoutRecipients()
 {
     if (!box_) return;
-    MailNotice().ShowUndeliverableDeleted();
     for (int i = box_->GetCount() - 1; i >= 0; --i) {
         SpoolEntry* entry = box_->GetAt(i);
         if (!entry) continue;
         if (entry->GetRecipientCount() == 0) entry->LoadEnvelope();
-        if (entry->GetRecipientCount() == 0) box_->Remove(entry);
+        if (entry->GetRecipientCount() > 0) continue;
+        box_->SetAside(entry);
+        ++setAside_;
     }
 }
 
@@ -110,11 +122,25 @@ void SmtpSession::RemoveSentEntry()
     currentEntry_ = nullptr;
 }
 
-void SmtpSession::SetAside()
+void SmtpSession::SetAsidePart()
 {
-    RemoveSentEntry();
+    if (currentEntry_) box_->SetAside(currentEntry_);
+    currentEntry_ = nullptr;
     ++setAside_;
     resetPending_ = true;
+}
+
+void SmtpSession::RefuseRecipient()
+{
+    const ByteBuffer* recipient = currentEntry_->GetRecipient(recipientIndex_);
+    if (recipient) {
+        std::string address(reinterpret_cast<const char*>(recipient->GetData()),
+                            recipient->GetLength());
+        if (std::find(refused_.begin(), refused_.end(), address) == refused_.end())
+            refused_.push_back(address);
+    }
+    // The list closes up: the next recipient is now at the same index.
+    box_->DropRecipient(currentEntry_, recipientIndex_);
 }
 
 bool SmtpSession::QueueMailFrom()
@@ -143,11 +169,49 @@ bool SmtpSession::QueueRecipient(int index)
     return Queue(kRcptTo, text);
 }
 
+void SmtpSession::AfterRecipients()
+{
+    if (acceptedRecipients_ > 0) {
+        Queue(kData, "DATA\r\n");
+        return;
+    }
+    SetAsidePart();
+    resetPending_ = false;
+    Queue(kReset, "RSET\r\n");
+}
+
+void SmtpSession::NextPart()
+{
+    --mailsLeft_;
+    recipientIndex_ = 0;
+    acceptedRecipients_ = 0;
+    if (mailsLeft_ == 0) {
+        Queue(kQuit, "QUIT\r\n");
+        return;
+    }
+    if (mailsLeft_ < 0) {
+        CloseSession();
+        return;
+    }
+    if (PickNextEntry()) {
+        QueueMailFrom();
+        return;
+    }
+    // Parts set aside may have been the last ones with recipients.
+    if (box_->GetCount() > 0) SetAsideEntriesWithoutRecipients();
+    CloseSession();
+}
+
 void SmtpSession::SendNext()
 {
     SessionCommand* previous = PreviousCommand();
     if (!previous) {
         CloseSession();
+        return;
+    }
+    if (resetPending_) {
+        resetPending_ = false;
+        Queue(kReset, "RSET\r\n");
         return;
     }
     switch (previous->GetCode()) {
@@ -157,8 +221,8 @@ void SmtpSession::SendNext()
             return;
         }
         if (!PickNextEntry()) {
+            SetAsideEntriesWithoutRecipients();
             CloseSession();
-            DropEntriesWithoutRecipients();
             return;
         }
         const ByteBuffer& name = currentEntry_->GetHeloName();
@@ -179,31 +243,23 @@ void SmtpSession::SendNext()
             CloseSession();
         return;
     case kMailFrom:
-        if (!currentEntry_) {
+        if (!currentEntry_ || currentEntry_->GetRecipientCount() == 0) {
             CloseSession();
             return;
         }
-        recipientCount_ = currentEntry_->GetRecipientCount();
         recipientIndex_ = 0;
-        if (recipientCount_ > 0)
-            QueueRecipient(0);
-        else
-            CloseSession();
+        acceptedRecipients_ = 0;
+        QueueRecipient(0);
         return;
     case kRcptTo:
-        if (resetPending_) {
-            Queue(kReset, "RSET\r\n");
-            return;
-        }
         if (!currentEntry_) {
             CloseSession();
             return;
         }
-        ++recipientIndex_;
-        if (recipientIndex_ < recipientCount_)
+        if (recipientIndex_ < currentEntry_->GetRecipientCount())
             QueueRecipient(recipientIndex_);
         else
-            Queue(kData, "DATA\r\n");
+            AfterRecipients();
         return;
     case kData:
         if (!currentEntry_ || currentEntry_->GetText().IsEmpty()) {
@@ -213,33 +269,13 @@ void SmtpSession::SendNext()
         Queue(kText, currentEntry_->GetText());
         return;
     case kText:
-        if (resetPending_) {
-            Queue(kReset, "RSET\r\n");
-            return;
-        }
-        [[fallthrough]];
     case kReset:
+        // A part still set here was neither accepted nor set aside.
         if (currentEntry_) {
             CloseSession();
-            currentEntry_ = nullptr;
             return;
         }
-        resetPending_ = false;
-        --mailsLeft_;
-        recipientIndex_ = 0;
-        if (mailsLeft_ == 0) {
-            Queue(kQuit, "QUIT\r\n");
-        } else if (mailsLeft_ > 0) {
-            if (PickNextEntry()) {
-                QueueMailFrom();
-            } else {
-                // Parts set aside may have been the last ones with recipients.
-                CloseSession();
-                if (box_->GetCount() > 0) DropEntriesWithoutRecipients();
-            }
-        } else {
-            CloseSession();
-        }
+        NextPart();
         return;
     default: CloseSession(); return;
     }
@@ -261,34 +297,29 @@ int SmtpSession::OnReply()
     }
     LogReply("[SEND]", step->tag, command->GetReply());
     bool accepted = reply.CodeIs(step->expected);
+    bool partStep = step->code != kGreeting && step->code != kQuit && step->code != kReset;
+    if (partStep && !currentEntry_) accepted = false;
     switch (step->code) {
-    case kGreeting:
-    case kHelo:
     case kMailFrom:
     case kData:
-        if (step->code != kGreeting && !currentEntry_) accepted = false;
-        break;
-    case kRcptTo:
-        if (!currentEntry_) {
-            accepted = false;
-        } else if (!accepted && reply.IsPermanentFailure()) {
-            // This part can never reach this recipient: it must not hold up the others.
-            SetAside();
-            return kNext;
-        }
-        break;
     case kText:
-        if (!currentEntry_) {
-            accepted = false;
-        } else if (accepted) {
-            RemoveSentEntry();
-            ProgressStep();
-        } else if (reply.IsPermanentFailure()) {
-            SetAside();
-            box_->ClearStatus(step->bit);
+        if (!currentEntry_ || accepted || !reply.IsPermanentFailure()) break;
+        // The server will never take this part: it must not hold up the parts behind it.
+        SetAsidePart();
+        box_->ClearStatus(step->bit);
+        return kNext;
+    case kRcptTo:
+        if (!currentEntry_) break;
+        if (accepted) {
+            ++acceptedRecipients_;
+            ++recipientIndex_;
+            box_->SetStatus(step->bit);
             return kNext;
         }
-        break;
+        if (!reply.IsPermanentFailure()) break;
+        // This recipient can never be reached; the others still get the part.
+        RefuseRecipient();
+        return kNext;
     case kQuit:
         if (currentEntry_) accepted = false;
         if (accepted)
@@ -297,12 +328,15 @@ int SmtpSession::OnReply()
             box_->ClearStatus(step->bit);
         CloseSession();
         return kClose;
-    case kReset: break;
     }
     if (!accepted) {
         if (step->bit) box_->ClearStatus(step->bit);
         CloseSession();
         return kClose;
+    }
+    if (step->code == kText) {
+        RemoveSentEntry();
+        ProgressStep();
     }
     if (step->bit) box_->SetStatus(step->bit);
     return kNext;

@@ -64,6 +64,8 @@ int SocketSession::Begin(unsigned short port, const char* address, uint32_t nowM
     // The greeting step sends nothing: it only collects the server's first reply.
     greeting->SetState(SessionCommand::kSent);
     lastActivityMs_ = nowMs;
+    // Connecting and the greeting share the greeting's deadline.
+    StartDeadline(*greeting, nowMs);
     open_ = true;
     connected_ = false;
     if (!address || !*address || !transport_->Connect(port, address)) {
@@ -117,7 +119,22 @@ void SocketSession::Advance(uint32_t nowMs)
         Close();
         return;
     }
+    StartDeadline(*command, nowMs);
     SendPending(nowMs);
+}
+
+void SocketSession::StartDeadline(const SessionCommand& command, uint32_t nowMs)
+{
+    uint64_t allowed = uint64_t(replyTimeoutMs_) + ExtraTimeMs(command);
+    // Ticks wrap after 49 days: no deadline lies further ahead than half of that.
+    if (allowed > 0x7FFFFFFFu) allowed = 0x7FFFFFFFu;
+    deadlineMs_ = nowMs + uint32_t(allowed);
+}
+
+uint32_t SocketSession::TransferTimeMs(uint64_t bytes)
+{
+    uint64_t ms = bytes * 1000 / kFloorBytesPerSecond;
+    return ms > 0x7FFFFFFFu ? 0x7FFFFFFFu : uint32_t(ms);
 }
 
 void SocketSession::SendPending(uint32_t nowMs)
@@ -154,8 +171,10 @@ void SocketSession::OnPeerClosed()
 
 void SocketSession::OnClock(uint32_t nowMs)
 {
-    if (!open_ || nowMs - lastActivityMs_ < replyTimeoutMs_) return;
-    OnTimeout();
+    if (!open_) return;
+    bool silent = nowMs - lastActivityMs_ >= replyTimeoutMs_;
+    bool late = int32_t(nowMs - deadlineMs_) >= 0;
+    if (silent || late) OnTimeout();
 }
 
 void SocketSession::Close()

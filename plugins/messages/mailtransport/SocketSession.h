@@ -18,6 +18,10 @@ class SocketSession {
 public:
     // A server that sends nothing for this long, or takes none of our bytes, ends the session.
     static constexpr uint32_t kDefaultReplyTimeoutMs = 60000;
+    // Each command has a deadline too: its whole reply within the reply time-out, plus, for
+    // a command that moves a mail, the time the mail's bytes take at this rate. A server that
+    // trickles a few bytes now and then (never silent long enough) still ends there.
+    static constexpr uint32_t kFloorBytesPerSecond = 16384;
 
     SocketSession(Mailbox* box, SessionTransport* transport);
     virtual ~SocketSession();
@@ -33,8 +37,13 @@ public:
     void OnReceived(const unsigned char* data, uint32_t length, uint32_t nowMs);
     void OnWritable(uint32_t nowMs);
     void OnPeerClosed();
-    // Called now and then by the worker: ends a session whose server went quiet.
+    // Called now and then by the worker: ends a session whose server went quiet or whose
+    // current command is past its deadline.
     void OnClock(uint32_t nowMs);
+    // The tick by which the current command ends, answered or not (0 while no session runs).
+    uint32_t GetDeadline() const { return open_ ? deadlineMs_ : 0; }
+    // Milliseconds that bytes take at the floor rate.
+    static uint32_t TransferTimeMs(uint64_t bytes);
     // Ends a running session as if its server had gone quiet.
     void Abort()
     {
@@ -55,6 +64,8 @@ protected:
     virtual void OnTimeout() { Close(); }
     // The session has ended (socket gone); subclasses reset their counters.
     virtual void OnClosed() {}
+    // Time a command may take beyond the reply time-out (the mail it moves).
+    virtual uint32_t ExtraTimeMs(const SessionCommand&) const { return 0; }
 
     // busy, commands cleared, status 0, the greeting step queued, connecting. 0 when the
     // connection could not even be started (the session has then ended).
@@ -83,6 +94,7 @@ protected:
 
 private:
     void Advance(uint32_t nowMs);
+    void StartDeadline(const SessionCommand& command, uint32_t nowMs);
 
     PtrArray commands_;
     int current_ = 0;
@@ -93,4 +105,5 @@ private:
     int progressCount_ = 0;
     uint32_t replyTimeoutMs_ = kDefaultReplyTimeoutMs;
     uint32_t lastActivityMs_ = 0;
+    uint32_t deadlineMs_ = 0;
 };

@@ -30,6 +30,13 @@ const ByteBuffer* SpoolEntry::GetRecipient(int index) const
     return static_cast<const ByteBuffer*>(recipients_.GetAt(index));
 }
 
+void SpoolEntry::RemoveRecipient(int index)
+{
+    if (index < 0 || index >= recipients_.GetSize()) return;
+    delete static_cast<ByteBuffer*>(recipients_.GetAt(index));
+    recipients_.RemoveAt(index, 1);
+}
+
 void SpoolEntry::ClearRecipients()
 {
     for (int i = 0; i < recipients_.GetSize(); ++i)

@@ -32,6 +32,8 @@ public:
     int AddRecipient(ByteBuffer* address);
     int GetRecipientCount() const { return recipients_.GetSize(); }
     const ByteBuffer* GetRecipient(int index) const;
+    // Drops the recipient at index (the later ones move up one place).
+    void RemoveRecipient(int index);
     void ClearRecipients();
 
     // HELO name := the sender's bytes after its first at sign (the whole sender without one).
@@ -52,6 +54,8 @@ public:
     void Unspool(SpoolIndex* index);
     // Updates the slot after the index was compacted.
     void SetSlot(int32_t slot) { slot_ = slot; }
+    // The index slot that lists this entry, -1 when it is not spooled.
+    int32_t GetSlot() const { return slot_; }
 
     // Number, total and set id of a message/partial part; false for a whole mail. Computed
     // once per text.

@@ -11,7 +11,7 @@ const char kCount[] = "Count";
 const char kDate[] = "Date";
 const char kPath[] = "Path";
 const char kEnvelope[] = "Envelope";
-const char kFetched[] = "Fetched";
+const char* const kWordLists[] = {"Fetched", "Oversize"};
 
 }  // namespace
 
@@ -151,30 +151,36 @@ void SpoolIndex::PurgeStalePartials()
     if (kept.size() != items.size() || listedSlots != items.size()) Save(&kept);
 }
 
-void SpoolIndex::LoadFetched(std::vector<uint64_t>* digests)
+void SpoolIndex::LoadWords(WordList list, std::vector<uint64_t>* words)
 {
-    digests->clear();
+    words->clear();
     std::string text;
-    if (!store_->ReadString(subKey_, kFetched, &text)) return;
+    if (!store_->ReadString(subKey_, kWordLists[list], &text)) return;
     const char* cursor = text.c_str();
     while (*cursor) {
         char* end = nullptr;
         unsigned long long value = std::strtoull(cursor, &end, 16);
         if (end == cursor) break;
-        digests->push_back(uint64_t(value));
+        words->push_back(uint64_t(value));
         cursor = end;
         while (*cursor == ' ') ++cursor;
     }
 }
 
-void SpoolIndex::SaveFetched(const std::vector<uint64_t>& digests)
+void SpoolIndex::SaveWords(WordList list, const std::vector<uint64_t>& words)
 {
     std::string text;
-    for (uint64_t digest : digests) {
-        char word[20];
-        std::snprintf(word, sizeof word, "%s%016llx", text.empty() ? "" : " ",
-                      static_cast<unsigned long long>(digest));
-        text += word;
+    for (uint64_t word : words) {
+        char hex[20];
+        std::snprintf(hex, sizeof hex, "%s%016llx", text.empty() ? "" : " ",
+                      static_cast<unsigned long long>(word));
+        text += hex;
     }
-    store_->WriteString(subKey_, kFetched, text);
+    store_->WriteString(subKey_, kWordLists[list], text);
+}
+
+int SpoolIndex::WriteEnvelope(int32_t slot, const std::string& envelope)
+{
+    if (slot < 0) return 0;
+    return store_->WriteString(subKey_, ValueName(kEnvelope, uint32_t(slot)).c_str(), envelope);
 }

@@ -47,9 +47,14 @@ public:
     void PurgeStalePartials();
     int ReadFile(const std::string& path, ByteBuffer* text) { return store_->ReadFile(path, text); }
 
-    // Digests of mails fetched in sessions whose deletions the server has not confirmed.
-    void LoadFetched(std::vector<uint64_t>* digests);
-    void SaveFetched(const std::vector<uint64_t>& digests);
+    // Lists of numbers the receive box keeps beside its files: "Fetched", the digests of
+    // mails fetched in sessions whose deletions the server has not confirmed, and
+    // "Oversize", the sizes of mails too large to fetch that the user was told of.
+    enum WordList { kFetchedList, kOversizeList };
+    void LoadWords(WordList list, std::vector<uint64_t>* words);
+    void SaveWords(WordList list, const std::vector<uint64_t>& words);
+    // Rewrites the envelope of a listed slot (a recipient was dropped); 1 when written.
+    int WriteEnvelope(int32_t slot, const std::string& envelope);
 
 private:
     static std::string ValueName(const char* base, uint32_t slot);

@@ -5,7 +5,9 @@
 #include "plugins/shared/dialogs/DateTimeFields.h"
 #include "plugins/schedule/frame/DravikResources.h"
 #include "plugins/schedule/frame/ScheduleStrings.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
@@ -46,7 +48,7 @@ const int kPeriodEdits[4] = {IDC_DRAVIK_START_DATE, IDC_DRAVIK_START_TIME, IDC_D
                              IDC_DRAVIK_END_TIME};
 // The dialogs read at most 160 characters of an edit.
 const int kFieldMax = 160;
-const int kTextLimit = 120;
+const int kTextLimit = static_cast<int>(AppointmentForm::kTextLimit);
 const int kTitleMax = 255;
 
 const ColourButton* ButtonOf(int control)
@@ -62,6 +64,34 @@ std::string EditText(HWND hwnd, int control)
     char text[kFieldMax + 1] = {};
     GetDlgItemTextA(hwnd, control, text, sizeof text);
     return text;
+}
+
+// The whole text of an edit in the system code page.
+std::string WholeEditText(HWND edit)
+{
+    const int length = GetWindowTextLengthA(edit);
+    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+    const int copied = GetWindowTextA(edit, &text[0], static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(std::max(copied, 0)));
+    return text;
+}
+
+// Caret positions of an edit count characters: these turn them into bytes of the text in
+// the system code page and back.
+size_t BytesOfCharacters(const std::string& text, size_t characters)
+{
+    size_t at = 0;
+    for (size_t counted = 0; counted < characters && at < text.size(); ++counted)
+        at += ShiftJisCut::IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+    return at;
+}
+
+size_t CharactersOfBytes(const std::string& text, size_t bytes)
+{
+    size_t characters = 0;
+    for (size_t at = 0; at < bytes && at < text.size(); ++characters)
+        at += ShiftJisCut::IsLeadByte(static_cast<unsigned char>(text[at])) ? 2 : 1;
+    return characters;
 }
 
 int ControlOf(AppointmentForm::Field field)
@@ -201,6 +231,7 @@ INT_PTR AppointmentDialog::OnInitDialog(HWND hwnd, UINT, WPARAM, LPARAM)
     wasPrivate_ = form_.isPrivate;
     SendDlgItemMessageA(hwnd, IDC_DRAVIK_TEXT, EM_LIMITTEXT, kTextLimit, 0);
     FillPeriod(hwnd);
+    textBytes_ = form_.text.size();
     SetDlgItemTextA(hwnd, IDC_DRAVIK_TEXT, form_.text.c_str());
     for (int i = 0; i < 16; ++i) {
         SendDlgItemMessageA(hwnd, kColours[i].control, BM_SETIMAGE, IMAGE_ICON,
@@ -233,7 +264,7 @@ INT_PTR AppointmentDialog::OnEditChange(HWND hwnd, UINT msg, WPARAM wParam, LPAR
 INT_PTR AppointmentDialog::OnOK(HWND hwnd, UINT, WPARAM, LPARAM)
 {
     ReadPeriod(hwnd);
-    form_.text = EditText(hwnd, IDC_DRAVIK_TEXT);
+    form_.text = WholeEditText(GetDlgItem(hwnd, IDC_DRAVIK_TEXT));
     form_.colour = kColours[0].colour;
     if (const ColourButton* button = ButtonOf(CheckedColour(hwnd))) form_.colour = button->colour;
     form_.isPrivate = IsChecked(hwnd, IDC_DRAVIK_PRIVATE) ? 1 : 0;
@@ -290,8 +321,26 @@ void AppointmentDialog::OnPrivateBox(HWND hwnd) const
     if (CheckedColour(hwnd) == IDC_DRAVIK_WHITE) SelectColour(hwnd, IDC_DRAVIK_GREEN);
 }
 
-void AppointmentDialog::OnTextChange(HWND hwnd) const
+void AppointmentDialog::FitText(HWND hwnd)
 {
+    const HWND edit = GetDlgItem(hwnd, IDC_DRAVIK_TEXT);
+    std::string text = WholeEditText(edit);
+    DWORD caretCharacters = 0;
+    SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caretCharacters));
+    size_t caret = BytesOfCharacters(text, caretCharacters);
+    if (AppointmentForm::FitText(&text, &caret, textBytes_)) {
+        textBytes_ = text.size();
+        SetWindowTextA(edit, text.c_str());
+        const WPARAM at = CharactersOfBytes(text, caret);
+        SendMessageW(edit, EM_SETSEL, at, static_cast<LPARAM>(at));
+        MessageBeep(MB_OK);
+    }
+    textBytes_ = text.size();
+}
+
+void AppointmentDialog::OnTextChange(HWND hwnd)
+{
+    FitText(hwnd);
     if (originalText_.empty()) return;
     if (EditText(hwnd, IDC_DRAVIK_TEXT) != originalText_) {
         Enable(hwnd, IDC_DRAVIK_PRIVATE,

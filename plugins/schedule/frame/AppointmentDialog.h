@@ -43,9 +43,12 @@ private:
     int CheckedColour(HWND hwnd) const;
     void OnColourButton(HWND hwnd, int control) const;
     void OnPrivateBox(HWND hwnd) const;
-    void OnTextChange(HWND hwnd) const;
+    void OnTextChange(HWND hwnd);
+    // Holds the text edit to its limit in bytes, which an edit counts in characters.
+    void FitText(HWND hwnd);
 
     HICON icons_[16] = {};
+    size_t textBytes_ = 0;      // the text edit's length in bytes after its last change
     std::string originalText_;  // the item's text as the dialog opened
     int wasPrivate_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "plugins/schedule/frame/RulerCursors.h"
 
 #include "plugins/schedule/frame/DravikResources.h"
-#include "plugins/schedule/frame/RulerPainter.h"
+#include "plugins/schedule/frame/TimeRulerPainter.h"
 
 namespace {
 
@@ -24,5 +24,5 @@ HCURSOR RulerCursors::At(int x, Drag drag) const
 {
     if (drag == kScrolling) return scrolling_;
     if (drag == kZooming) return zooming_;
-    return x <= RulerPainter::kStripWidth ? scroll_ : zoom_;
+    return x <= TimeRulerPainter::kStripWidth ? scroll_ : zoom_;
 }

@@ -11,7 +11,7 @@
 #include "plugins/schedule/frame/ScheduleStrings.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/ClipboardText.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/ShownUserList.h"
 #include "plugins/schedule/model/ViewRights.h"
 #include "plugins/schedule/model/WriterNames.h"
@@ -105,7 +105,7 @@ ScheduleMainWindow::~ScheduleMainWindow()
         WriteInt(*settings_, "HeightDay", heightDay_);
         WriteInt(*settings_, "HeightMonth", heightMonth_);
         WriteInt(*settings_, "FontSize", font_.lfHeight);
-        const RulerModel::Saved ruler = rulerModel_.Save();
+        const TimeRuler::Saved ruler = timeRuler_.Save();
         WriteInt(*settings_, "ViewMode", ruler.viewMode);
         WriteInt(*settings_, "ViewModeB", ruler.viewModeB);
         WriteInt(*settings_, "TimePitchB", ruler.hourHeight);
@@ -168,15 +168,15 @@ void ScheduleMainWindow::ReadViewSettings(int rulerHeight)
     checkMonth_ = ReadInt(*settings_, "CheckMonth", 1);
     heightDay_ = ReadInt(*settings_, "HeightDay", 604800);
     heightMonth_ = ReadInt(*settings_, "HeightMonth", 2592000);
-    const RulerModel::Saved saved = {
+    const TimeRuler::Saved saved = {
         ReadInt(*settings_, "ViewMode", 0),
         ReadInt(*settings_, "ViewModeB", 60),
-        ReadInt(*settings_, "TimePitchB", RulerModel::kDefaultRowHeight),
-        ReadInt(*settings_, "TimePitchC", RulerModel::kDefaultRowHeight),
-        ReadInt(*settings_, "TimePitchD", RulerModel::kDefaultRowHeight),
+        ReadInt(*settings_, "TimePitchB", TimeRuler::kDefaultRowHeight),
+        ReadInt(*settings_, "TimePitchC", TimeRuler::kDefaultRowHeight),
+        ReadInt(*settings_, "TimePitchD", TimeRuler::kDefaultRowHeight),
         ReadInt(*settings_, "BeginTime", 0),
     };
-    rulerModel_.Restore(saved, Now(), rulerHeight);
+    timeRuler_.Restore(saved, Now(), rulerHeight);
     view_.selTime = view_.scale.top;
     const int height = ReadInt(*settings_, "FontSize", kDefaultFontHeight);
     if (std::find(std::begin(kFontHeights), std::end(kFontHeights), height) !=
@@ -285,7 +285,7 @@ void ScheduleMainWindow::SetShownPeriod()
     if (!store_) return;
     SyncView();
     store_->SetShownPeriod(view_.scale.top, view_.scale.YToTime(view_.areaHeight, 1, 0));
-    rulerModel_.UpdateEnd(view_.areaHeight);
+    timeRuler_.UpdateEnd(view_.areaHeight);
 }
 
 void ScheduleMainWindow::ReloadColumns()
@@ -452,10 +452,10 @@ void ScheduleMainWindow::SetScale(int command)
                                              : TimeScale::kMonthScale;
     // The ruler keeps the time at its middle in view.
     SyncView();
-    const int32_t middle = view_.scale.YToTime(view_.areaHeight / 2, 1, 0);
-    if (!rulerModel_.SetScale(scale)) return;
-    rulerModel_.UpdateEnd(view_.areaHeight);
-    rulerModel_.ScrollTo(middle, view_.areaHeight);
+    const int32_t middle = timeRuler_.GetMiddleTime(view_.areaHeight);
+    if (!timeRuler_.SetScale(scale)) return;
+    timeRuler_.UpdateEnd(view_.areaHeight);
+    timeRuler_.ScrollTo(middle, view_.areaHeight);
     ApplyLimitOfScale();
     view_.DropSelection();
     SetTop(view_.scale.top);
@@ -833,8 +833,8 @@ void ScheduleMainWindow::ClickChild(int role, int x, int y, int)
         if (ruler_ && ruler_->GetHwnd() != nullptr) {
             SetCapture(ruler_->GetHwnd());
             drag_.scale = view_.scale;
-            drag_.timeY = x <= RulerPainter::kStripWidth ? y : -1;
-            drag_.zoomY = x <= RulerPainter::kStripWidth ? -1 : y;
+            drag_.timeY = x <= TimeRulerPainter::kStripWidth ? y : -1;
+            drag_.zoomY = x <= TimeRulerPainter::kStripWidth ? -1 : y;
             rulerCursors_.Set(x, RulerDragKind());
         }
         break;
@@ -857,7 +857,7 @@ int ScheduleMainWindow::RightsOverSelection() const
 
 bool ScheduleMainWindow::IsFrozenFor(const AppointmentRecord& record, int32_t user) const
 {
-    const bool ownPrivate = record.text[0] == '\0' && IsPrivateText(record.text) && user == owner_;
+    const bool ownPrivate = HasPrivateHeader(record.text) && user == owner_;
     return record.colour == kFrozenColour && !ownPrivate;
 }
 
@@ -1002,18 +1002,18 @@ void ScheduleMainWindow::PaintRuler(HDC dc, const RECT& client)
 {
     if (!rulerPainter_) {
         rulerPainter_.reset(
-            new RulerPainter(LoadScheduleString(instance_, IDS_DRAVIK_WEEKDAYS), host_));
+            new TimeRulerPainter(LoadScheduleString(instance_, IDS_DRAVIK_WEEKDAYS), host_));
     }
     LOGFONTA bold = {};
     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof bold, &bold);
-    bold.lfHeight = RulerModel::kFontHeight;
+    bold.lfHeight = TimeRuler::kFontHeight;
     bold.lfWeight = FW_BOLD;
     HFONT font = CreateFontIndirectA(&bold);
     const HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
     const bool dragging = drag_.timeY >= 0 || drag_.zoomY >= 0;
     int32_t end = 0;
     rulerPainter_->Paint(dc, client, dragging ? drag_.scale : view_.scale, eraBase_, Now(), &end);
-    if (!dragging && end > 0) rulerModel_.end = end;
+    if (!dragging && end > 0) timeRuler_.end = end;
     SelectObject(dc, old);
     if (font != nullptr) DeleteObject(font);
 }
@@ -1056,8 +1056,8 @@ void ScheduleMainWindow::DragChild(int role, UINT msg, int x, int y)
     SyncView();
     if (msg == WM_MOUSEMOVE) {
         if (drag_.timeY >= 0) {
-            const int rows = RulerModel::DragRows(drag_.timeY, y, view_.scale.pitch);
-            const int32_t top = RulerModel::DragTop(view_.scale.top, view_.scale.scale, rows);
+            const int rows = TimeRuler::DragRows(drag_.timeY, y, view_.scale.pitch);
+            const int32_t top = TimeRuler::DragTop(view_.scale.top, view_.scale.scale, rows);
             if (top != 0 && top != drag_.scale.top) {
                 drag_.scale.top = top;
                 InvalidateRect(ruler, nullptr, TRUE);
@@ -1065,11 +1065,11 @@ void ScheduleMainWindow::DragChild(int role, UINT msg, int x, int y)
         } else if (drag_.zoomY >= 0) {
             int height = drag_.scale.pitch + (y - drag_.zoomY);
             int scale = drag_.scale.scale;
-            RulerModel::AdjustZoom(&height, &scale, RulerModel::kFontHeight, view_.areaHeight);
+            TimeRuler::AdjustZoom(&height, &scale, TimeRuler::kFontHeight, view_.areaHeight);
             if (height != drag_.scale.pitch || scale != drag_.scale.scale) {
                 drag_.scale.pitch = height;
                 drag_.scale.scale = scale;
-                drag_.scale.top = RulerModel::AlignToRow(drag_.scale.top, scale);
+                drag_.scale.top = TimeRuler::AlignToRow(drag_.scale.top, scale);
                 drag_.zoomY = y;
                 InvalidateRect(ruler, nullptr, TRUE);
             }

@@ -9,7 +9,7 @@
 #include "plugins/schedule/frame/HostWindowMessenger.h"
 #include "plugins/schedule/frame/IconButton.h"
 #include "plugins/schedule/frame/RulerCursors.h"
-#include "plugins/schedule/frame/RulerPainter.h"
+#include "plugins/schedule/frame/TimeRulerPainter.h"
 #include "plugins/schedule/frame/ScheduleArea.h"
 #include "plugins/schedule/frame/ScheduleChild.h"
 #include "plugins/schedule/frame/ScheduleWindow.h"
@@ -17,7 +17,7 @@
 #include "plugins/schedule/model/AreaMenu.h"
 #include "plugins/schedule/model/ClipboardText.h"
 #include "plugins/schedule/model/DatePattern.h"
-#include "plugins/schedule/model/RulerModel.h"
+#include "plugins/schedule/model/TimeRuler.h"
 #include "plugins/schedule/model/ScheduleColumns.h"
 
 #include <memory>
@@ -200,9 +200,9 @@ private:
     HWND scrollBar_ = nullptr;
     LOGFONTA font_ = {};
     ScheduleView view_;
-    RulerModel rulerModel_{view_.scale};
+    TimeRuler timeRuler_{view_.scale};
     std::unique_ptr<AreaPainter> areaPainter_;
-    std::unique_ptr<RulerPainter> rulerPainter_;
+    std::unique_ptr<TimeRulerPainter> rulerPainter_;
     // A drag on the ruler: its start y in the time strip or the body (-1: none) and the
     // period it previews until the button is released.
     struct RulerDrag {

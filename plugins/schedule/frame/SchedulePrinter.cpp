@@ -3,7 +3,7 @@
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/schedule/frame/DravikResources.h"
 #include "plugins/schedule/frame/PageBox.h"
-#include "plugins/schedule/frame/RulerPainter.h"
+#include "plugins/schedule/frame/TimeRulerPainter.h"
 #include "plugins/schedule/frame/ScheduleStrings.h"
 #include "plugins/shared/printsetup/PrintSetupResources.h"
 
@@ -292,7 +292,7 @@ void SchedulePrintJob::PrintRuler(HDC dc, int width, int height, int header)
     input.eraBase = view_.eraBase;
     input.weekdays = view_.weekdays;
     const PageRulerLayout layout = LayOutPageRuler(input);
-    const RulerPainter painter(view_.weekdays, view_.host);
+    const TimeRulerPainter painter(view_.weekdays, view_.host);
     const int half = width / 2;
     HPEN dotted = CreatePen(PS_DOT, 1, RGB(128, 128, 128));
     const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));

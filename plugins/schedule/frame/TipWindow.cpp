@@ -134,8 +134,10 @@ void TipWindow::Place()
         return;
     }
     for (int i = 0; i < 5; ++i) outline_[i] = {place.outline[i].x, place.outline[i].y};
+    POINT region[5];
+    for (int i = 0; i < 5; ++i) region[i] = {place.region[i].x, place.region[i].y};
     // The window owns the region once it is set.
-    SetWindowRgn(hwnd, CreatePolygonRgn(outline_, 5, WINDING), FALSE);
+    SetWindowRgn(hwnd, CreatePolygonRgn(region, 5, WINDING), FALSE);
     if (IsWindowVisible(hwnd)) {
         InvalidateRect(hwnd, nullptr, TRUE);
         SetWindowPos(hwnd, nullptr, -10000, -10000, 0, 0,

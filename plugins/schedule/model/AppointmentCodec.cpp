@@ -4,6 +4,7 @@
 #include "foundation/DataRequest.h"
 #include "host/data/FieldRecord.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstring>
 
@@ -32,11 +33,10 @@ enum Field {
     kFieldText = 49,
 };
 
+// The bytes of text up to its NUL, at most limit, cut between characters.
 size_t BoundedLength(const char* text, size_t limit)
 {
-    size_t length = 0;
-    while (length < limit && text[length] != '\0') ++length;
-    return length;
+    return ShiftJisCut::WholeLength(text, strnlen(text, limit + 1), limit);
 }
 
 // The bitmap of every record the writers make, and where its values stand.
@@ -77,11 +77,26 @@ bool DecodeWritersLayout(const uint8_t* block, int32_t length, AppointmentRecord
     return true;
 }
 
+// Where the record's fields lie. A record that runs past its block is read as far as its
+// text: the fields from the text on are left out, and *pastTheText tells that they did not
+// fit. false when even that part does not fit.
+bool MapFields(const uint8_t* block, int32_t length, RecordFieldMap* map, bool* pastTheText)
+{
+    if (MapRecordFields(block, length, map) >= 0) return true;
+    if (length < 8) return false;
+    std::vector<uint8_t> head(block, block + length);
+    head[kFieldText / 8] &= static_cast<uint8_t>(0xFF00 >> (kFieldText % 8));
+    for (int byte = kFieldText / 8 + 1; byte < 8; ++byte) head[static_cast<size_t>(byte)] = 0;
+    if (MapRecordFields(head.data(), length, map) < 0) return false;
+    *pastTheText = true;
+    return true;
+}
+
 }  // namespace
 
 int AppointmentCodec::TextLength(const char* text)
 {
-    if (IsPrivateText(text)) {
+    if (HasPrivateHeader(text)) {
         return kPrivateHeaderSize +
                static_cast<int>(BoundedLength(text + kPrivateHeaderSize,
                                               kAppointmentTextMax - kPrivateHeaderSize));
@@ -130,12 +145,19 @@ int AppointmentCodec::DecodeBlock(const uint8_t* block, int32_t length, Appointm
     if (out == nullptr) return kNoOutput;
     std::memset(out, 0, sizeof *out);
     if (DecodeWritersLayout(block, length, out)) return 1;
+    RecordFieldMap map;
+    bool pastTheText = false;
+    if (!MapFields(block, length, &map, &pastTheText)) return kNoOperation;
+    const auto read = [&](int field, int32_t* value) {
+        if (map.offset[field] < 0 || map.width[field] != 4) return false;
+        *value = ByteOrder::ReadI32(block + map.offset[field]);
+        return true;
+    };
     struct Check {
         int field;
         int32_t* value;
         int code;
     };
-    int32_t colour = 0;
     const Check checks[] = {
         {kFieldOp, &out->op, kNoOperation},
         {kFieldDayKey, &out->dayKey, kNoDayKey},
@@ -143,31 +165,30 @@ int AppointmentCodec::DecodeBlock(const uint8_t* block, int32_t length, Appointm
         {kFieldStamp, &out->stamp, kNoStamp},
     };
     for (const Check& check : checks) {
-        if (ReadRecordInt32(block, length, check.field, check.value) != 1) return check.code;
+        if (!read(check.field, check.value)) return check.code;
     }
     // The four times stand together from field 14's place, read as one 16-byte run.
-    int32_t width = 0;
-    const uint8_t* times = FindRecordField(block, length, kFieldStart, &width);
-    if (times == nullptr || width != 4 || times + 16 > block + length) return kNoTimes;
-    out->start = ByteOrder::ReadI32(times);
-    out->end = ByteOrder::ReadI32(times + 4);
-    out->resultStart = ByteOrder::ReadI32(times + 8);
-    out->resultEnd = ByteOrder::ReadI32(times + 12);
-    if (ReadRecordInt32(block, length, kFieldColour, &colour) != 1) return kNoColour;
+    const int32_t times = map.offset[kFieldStart];
+    if (times < 0 || map.width[kFieldStart] != 4 || times + 16 > length) return kNoTimes;
+    out->start = ByteOrder::ReadI32(block + times);
+    out->end = ByteOrder::ReadI32(block + times + 4);
+    out->resultStart = ByteOrder::ReadI32(block + times + 8);
+    out->resultEnd = ByteOrder::ReadI32(block + times + 12);
+    int32_t colour = 0;
+    if (!read(kFieldColour, &colour)) return kNoColour;
     out->colour = static_cast<uint32_t>(colour);
     int32_t textLength = 0;
-    if (ReadRecordInt32(block, length, kFieldTextLength, &textLength) != 1) return kNoTextLength;
-    if (textLength < 0 || textLength > kAppointmentTextMax) return kBadTextLength;
-    const uint8_t* text = FindRecordField(block, length, kFieldText, &width);
-    if (text == nullptr || width != textLength) return kNoText;
-    std::memcpy(out->text, text, static_cast<size_t>(textLength));
+    if (!read(kFieldTextLength, &textLength)) return kNoTextLength;
+    if (textLength < 0 || textLength > kAppointmentTextMax || pastTheText) return kBadTextLength;
+    if (map.offset[kFieldText] < 0 || map.width[kFieldText] != textLength) return kNoText;
+    std::memcpy(out->text, block + map.offset[kFieldText], static_cast<size_t>(textLength));
     const Check keys[] = {
         {kFieldKey1, &out->key1, kNoKey1},
         {kFieldKey2, &out->key2, kNoKey2},
         {kFieldKey3, &out->key3, kNoKey3},
     };
     for (const Check& check : keys) {
-        if (ReadRecordInt32(block, length, check.field, check.value) != 1) return check.code;
+        if (!read(check.field, check.value)) return check.code;
     }
     return 1;
 }

@@ -38,8 +38,9 @@ public:
     // The link is not owned; null makes every call refuse.
     explicit AppointmentCodec(DataServiceLink* link) : link_(link) {}
 
-    // Bytes of text that the record keeps: for a private text its header and the visible
-    // text up to its NUL, else the text up to its NUL; at most 128.
+    // Bytes of text that the record keeps: for a private text (byte 0 is 0, then TAB) its
+    // header and the visible text up to its NUL, else the text up to its NUL; at most 128,
+    // cut between characters.
     static int TextLength(const char* text);
     // The block for record (its op and key as given), or an empty vector when the tag does not
     // fit its 31 characters.
@@ -47,7 +48,9 @@ public:
                                        const AppointmentRecord& record);
     // Reads a block of length bytes into out; every read stays inside the block. 1, or the
     // first failing check's code, in the order of the enum's table: -1, -2, -3, -4, -5, -8,
-    // -9, -10, -12, -6, -13, -17, -18, -19. out is zeroed first.
+    // -9, -10, -12, -6, -13, -17, -18, -19. out is zeroed first. A record whose text (or what
+    // follows it) runs past the block has a bad text length (-6); one that is corrupt before
+    // its text has no readable operation (-3).
     static int DecodeBlock(const uint8_t* block, int32_t length, AppointmentRecord* out);
 
     // Sends record as an add (key 0, op 0) and writes the key the host assigned into it.

@@ -1,11 +1,15 @@
 #include "plugins/schedule/model/AppointmentForm.h"
 
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/schedule/model/AppointmentRecord.h"
+#include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/TimeScale.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -154,7 +158,33 @@ AppointmentForm::Check AppointmentForm::CheckAppointment(const Clock& clock)
     Check check = CheckBoundedPeriod(*this);
     if (!check.accepted) return check;
     if (text.empty()) return Refuse(kText, 0);
+    const size_t room = isPrivate ? kAppointmentTextMax - kPrivateHeaderSize : kAppointmentTextMax;
+    if (text.size() > room) return Refuse(kText, 1);
     return check;
+}
+
+int AppointmentForm::FitText(std::string* text, size_t* caret, size_t before)
+{
+    const size_t keep = std::max(kTextLimit, before);
+    if (text->size() <= keep) return 0;
+    size_t excess = text->size() - keep;
+    // Where the characters before the caret start.
+    std::vector<size_t> starts;
+    const size_t end = std::min(*caret, text->size());
+    for (size_t at = 0; at < end; at += ShiftJisCut::IsLeadByte(static_cast<unsigned char>((*text)[at])) ? 2 : 1)
+        starts.push_back(at);
+    size_t cut = end;
+    while (excess > 0 && !starts.empty() && cut > 0) {
+        const size_t from = starts.back();
+        starts.pop_back();
+        excess -= std::min(excess, cut - from);
+        cut = from;
+    }
+    text->erase(cut, end - cut);
+    *caret = cut;
+    if (text->size() > keep) text->resize(ShiftJisCut::WholeLength(text->data(), text->size(), keep));
+    *caret = std::min(*caret, text->size());
+    return 1;
 }
 
 AppointmentForm::Check AppointmentForm::CheckResult(const Clock& clock)

@@ -2,6 +2,7 @@
 
 #include "plugins/shared/dialogs/DateTimeFields.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,8 @@ struct AppointmentForm {
         int32_t now;
     };
     static constexpr uint32_t kGreen = 0x00FF00;
+    // The text edit's limit in bytes: a double-byte character counts two.
+    static constexpr size_t kTextLimit = 120;
 
     std::string startDate, startTime, endDate, endTime;
     std::string text;
@@ -47,8 +50,15 @@ struct AppointmentForm {
     void OpenAppointment();
     // The result dialog's opening, as above; a start at midnight without an end shows no time.
     void OpenResult();
+    // The text edit after a change that left it with *text and the caret at byte *caret,
+    // where it held before bytes: a text that grew past kTextLimit loses the characters
+    // just put in before the caret that do not fit (from its end when those are too few), as
+    // a limited edit refuses them; a text that was longer already may stay so, never grow.
+    // 1 when it was cut (*text and *caret changed), else 0.
+    static int FitText(std::string* text, size_t* caret, size_t before);
     // OK of the appointment dialog: normalises the fields in place (a missing start time
-    // becomes 00:00, a missing end time the next day's 00:00) and checks them and the text.
+    // becomes 00:00, a missing end time the next day's 00:00) and checks them and the text,
+    // which must fit the record: 128 bytes, or 120 behind a private item's header.
     Check CheckAppointment(const Clock& clock);
     // OK of the result dialog: as above, where a result without an end date runs until now.
     Check CheckResult(const Clock& clock);

@@ -27,12 +27,6 @@ const uint32_t kCopiedWhiteColour = 65280;
 
 enum AppointmentOp { kOpAdd = 0, kOpChange = 1, kOpDelete = 2 };
 
-// The codec's rule: a text whose second byte is TAB is private (text holds 129 bytes).
-inline bool IsPrivateText(const char* text)
-{
-    return text[1] == '\t';
-}
-
 // A private item's text: byte 0 is NUL and byte 1 TAB; the real colour follows in bytes 4-7
 // (least significant first) and the visible text behind the header.
 inline bool HasPrivateHeader(const char* text)

@@ -1,15 +1,23 @@
 #include "plugins/schedule/model/ClipboardText.h"
 
 #include "foundation/ByteOrder.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-namespace ClipboardText {
-
 namespace {
+
+// "YYYY/MM/DD HH:MM-YYYY/MM/DD HH:MM-CCCCCCCC-": '9' stands for a digit, any other
+// character for itself.
+const char kHeaderForm[] = "9999/99/99 99:99-9999/99/99 99:99-99999999-";
+static_assert(sizeof kHeaderForm - 1 == ClipboardText::kHeaderLength, "the header's length");
+
+const uint32_t kHighestColour = 0xFFFFFF;
+// What stands for a private item's header on the clipboard.
+const char kPrivateMark[] = "\t\t\t\t\t\t\t\t";
 
 // "YYYY/MM/DD HH:MM-" of a time; false when it cannot be converted.
 bool AppendTime(int32_t time, std::string* out)
@@ -23,15 +31,49 @@ bool AppendTime(int32_t time, std::string* out)
     return true;
 }
 
+bool MatchesHeaderForm(const char* header)
+{
+    for (int i = 0; i < ClipboardText::kHeaderLength; ++i) {
+        const char c = header[i];
+        const bool fits = kHeaderForm[i] == '9' ? c >= '0' && c <= '9' : c == kHeaderForm[i];
+        if (!fits) return false;
+    }
+    return true;
+}
+
+int Digits(const char* text, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// The time of "YYYY/MM/DD HH:MM" (digits checked), or -1 when there is no such minute.
+int32_t ReadTime(const char* text)
+{
+    const int hour = Digits(text + 11, 2);
+    const int minute = Digits(text + 14, 2);
+    if (hour > 23 || minute > 59) return -1;
+    return LocalTime::Make(Digits(text, 4), Digits(text + 5, 2), Digits(text + 8, 2), hour, minute,
+                           0);
+}
+
+// White marks a frozen item and cannot be copied: it becomes green, as a copy drag makes it.
+uint32_t CopiedColour(uint32_t colour)
+{
+    return colour == kFrozenColour ? kCopiedWhiteColour : colour;
+}
+
 }  // namespace
+
+namespace ClipboardText {
 
 std::vector<char> Build(const AppointmentRecord& record)
 {
-    const bool isPrivate = IsPrivateText(record.text);
-    uint32_t colour = isPrivate
-                          ? ByteOrder::ReadU32(reinterpret_cast<const uint8_t*>(record.text + 4))
-                          : record.colour;
-    if (colour == kFrozenColour) colour = kCopiedWhiteColour;
+    const bool isPrivate = HasPrivateHeader(record.text);
+    // Only the three colour bytes count, so that the number keeps its 8 digits.
+    const uint32_t colour =
+        CopiedColour((isPrivate ? PrivateColourOf(record.text) : record.colour) & kHighestColour);
     std::string text;
     if (!AppendTime(record.start, &text) || !AppendTime(record.end, &text)) return {};
     char number[16];
@@ -39,7 +81,7 @@ std::vector<char> Build(const AppointmentRecord& record)
     text += number;
     std::string body(record.text, strnlen(record.text, sizeof record.text));
     if (isPrivate) {
-        body.assign(kPrivateHeaderSize, '\t');
+        body.assign(kPrivateMark);
         body.append(
             record.text + kPrivateHeaderSize,
             strnlen(record.text + kPrivateHeaderSize, sizeof record.text - kPrivateHeaderSize));
@@ -55,24 +97,22 @@ int Parse(const char* data, size_t size, Pasted* out)
     if (data == nullptr || out == nullptr || size < 1 || data[0] != '\0') return 0;
     // The remainder up to its NUL or the end of the block, whichever comes first.
     const std::string rest(data + 1, strnlen(data + 1, size - 1));
-    if (rest.size() <= static_cast<size_t>(kHeaderLength - 1)) return 0;
-    int v[11] = {};
-    const int read =
-        std::sscanf(rest.c_str(), "%04d/%02d/%02d %02d:%02d-%04d/%02d/%02d %02d:%02d-%08d-", &v[0],
-                    &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10]);
-    if (read != 11) return 0;
-    std::memset(out, 0, sizeof *out);
-    out->start = LocalTime::Make(v[0], v[1], v[2], v[3], v[4], 0);
-    out->end = LocalTime::Make(v[5], v[6], v[7], v[8], v[9], 0);
-    if (out->start < 0 || out->end < 0 || v[3] > 23 || v[4] > 59 || v[8] > 23 || v[9] > 59)
+    if (rest.size() < static_cast<size_t>(kHeaderLength) || !MatchesHeaderForm(rest.c_str()))
         return 0;
-    out->colour = static_cast<uint32_t>(v[10]);
-    if (rest.size() > static_cast<size_t>(kHeaderLength)) {
-        const size_t length =
-            std::min(rest.size() - kHeaderLength, static_cast<size_t>(kAppointmentTextMax));
-        std::memcpy(out->text, rest.data() + kHeaderLength, length);
-    }
-    if (out->text[0] == '\t') {
+    const int32_t start = ReadTime(rest.c_str());
+    const int32_t end = ReadTime(rest.c_str() + 17);
+    const uint32_t colour = static_cast<uint32_t>(Digits(rest.c_str() + 34, 8));
+    if (start < 0 || end < start || colour > kHighestColour) return 0;
+    std::memset(out, 0, sizeof *out);
+    out->start = start;
+    out->end = end;
+    out->colour = CopiedColour(colour);
+    const char* text = rest.c_str() + kHeaderLength;
+    const size_t length = rest.size() - kHeaderLength;
+    std::memcpy(out->text, text, ShiftJisCut::WholeLength(text, length, kAppointmentTextMax));
+    // A copied private item stands behind 8 TABs; a public text that merely starts with a
+    // TAB stays as it was typed.
+    if (std::strncmp(out->text, kPrivateMark, kPrivateHeaderSize) == 0) {
         out->text[0] = '\0';
         ByteOrder::Write32(reinterpret_cast<uint8_t*>(out->text + 4), out->colour);
     }

@@ -20,14 +20,16 @@ struct Pasted {
 };
 
 // The clipboard block of record (text length + 4 bytes, zero-filled behind the text), or an
-// empty vector when a time cannot be written. A private item is written with its real colour
-// (from its text header) and with TABs in place of its 8 header bytes; a white colour is
-// written as 65280.
+// empty vector when a time cannot be written. A private item (its text starts with the
+// private header) is written with its real colour and with TABs in place of its 8 header
+// bytes; the colour always has 8 digits, and white is written as 65280.
 std::vector<char> Build(const AppointmentRecord& record);
 // Reads a clipboard block of size bytes (which need not end in a NUL). 1 and out, or 0 when
-// it is not ours (first byte not 0), too short, lacks a value or holds a time that does not
-// exist. The text is at most 128 bytes; a text that begins with TAB comes back private: byte
-// 0 set to 0 and the colour in bytes 4-7.
+// it is not ours (first byte not 0), too short, or its header is not exactly the layout above
+// with a minute that exists, an end not before the start and a colour of at most 0xFFFFFF.
+// A white colour comes back green. The text is at most 128 bytes, cut between characters;
+// a text that begins with the 8 TABs of a copied private item comes back private: byte 0 set
+// to 0 and the colour in bytes 4-7.
 int Parse(const char* data, size_t size, Pasted* out);
 // The pasted period moved to start at `at`: 1 and the times, or 0 when the start or the end
 // falls outside 1990-01-01 00:00 .. 2029-12-31 23:59.

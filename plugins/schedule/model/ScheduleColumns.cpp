@@ -1,9 +1,10 @@
 #include "plugins/schedule/model/ScheduleColumns.h"
 
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/ViewRights.h"
 #include "plugins/schedule/model/WriterNames.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,9 +42,10 @@ bool KeyIsZero(const AppointmentRecord& record)
     return record.key1 == 0 && record.key2 == 0 && record.key3 == 0;
 }
 
+// Every text a record takes is cut between characters, never after a lead byte.
 void CopyText(char* out, const char* text, size_t limit)
 {
-    const size_t length = strnlen(text, limit);
+    const size_t length = ShiftJisCut::WholeLength(text, strnlen(text, limit), limit);
     std::memcpy(out, text, length);
     out[length] = '\0';
 }

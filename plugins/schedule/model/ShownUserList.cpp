@@ -3,7 +3,7 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/orgselect/OrgCommandSender.h"
-#include "plugins/schedule/model/HostMessageSender.h"
+#include "plugins/shared/datalink/HostMessageSender.h"
 #include "plugins/schedule/model/ViewRights.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 

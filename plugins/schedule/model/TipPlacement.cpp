@@ -28,14 +28,31 @@ TipPlacement TipPlacement::Place(int anchorX, int anchorY, int width, int height
     const int nearY = place.above ? height - 1 : 1;
     const int farY = place.above ? 1 : height - 1;
     const int w = width;
+    // Which corners stand on the right side, whose line the region has to take in.
+    bool right[5] = {};
     if (place.left) {
         const Point outline[5] = {
             {0, nearY}, {w - 1, nearY}, {w - 29, farY}, {0, farY}, {0, nearY}};
-        for (int i = 0; i < 5; ++i) place.outline[i] = outline[i];
+        const bool onRight[5] = {false, true, true, false, false};
+        for (int i = 0; i < 5; ++i) {
+            place.outline[i] = outline[i];
+            right[i] = onRight[i];
+        }
     } else {
         const Point outline[5] = {
             {w - 1, nearY}, {1, nearY}, {31, farY}, {w - 1, farY}, {w - 1, nearY}};
-        for (int i = 0; i < 5; ++i) place.outline[i] = outline[i];
+        const bool onRight[5] = {true, false, false, true, true};
+        for (int i = 0; i < 5; ++i) {
+            place.outline[i] = outline[i];
+            right[i] = onRight[i];
+        }
+    }
+    // A polygon region leaves out the pixels of its right and bottom edges, where the frame
+    // is drawn: the region's corners stand one pixel further out there.
+    for (int i = 0; i < 5; ++i) {
+        place.region[i] = place.outline[i];
+        if (right[i]) ++place.region[i].x;
+        if (place.outline[i].y == height - 1) ++place.region[i].y;
     }
     return place;
 }

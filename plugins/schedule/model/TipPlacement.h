@@ -10,9 +10,10 @@ struct TipPlacement {
 
     int x = 0, y = 0;  // the balloon's top-left corner
     int width = 0, height = 0;
-    int above = 0;  // its bottom edge at the anchor
-    int left = 0;   // its right edge at the anchor (or at xLimit)
-    Point outline[5] = {};
+    int above = 0;          // its bottom edge at the anchor
+    int left = 0;           // its right edge at the anchor (or at xLimit)
+    Point outline[5] = {};  // the frame as drawn
+    Point region[5] = {};   // the window's region: the frame and what it encloses
 
     // xLimit -1: none; else the right edge of a balloon flipped to the left.
     static TipPlacement Place(int anchorX, int anchorY, int width, int height, int above, int left,

@@ -45,6 +45,10 @@ void ViewRights::Reload()
     } else {
         std::memcpy(table_, kDefaultTable, sizeof table_);
     }
+    // A byte outside the rights 0-4 is damage, not a right: it gives none.
+    for (unsigned char& right : table_) {
+        if (right > kFull) right = kNone;
+    }
 }
 
 int ViewRights::LevelIndex(int32_t user)

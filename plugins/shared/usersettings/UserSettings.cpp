@@ -101,10 +101,11 @@ int UserSettings::Parse(const uint8_t* block, uint32_t length)
         const uint32_t size = ByteOrder::ReadU32(block + offset);
         // A size below the header would never move on (size 0) or overlap the next entry.
         if (size < kEntryHeaderSize || size > length - offset) break;
-        // A key without its NUL matches no key Set takes: the entry is dropped, but its
-        // size still leads to the next one.
+        // A key without its NUL matches no key Set takes, and a key met before (a damaged
+        // item) would outlive every Set of it: such an entry is dropped, but its size still
+        // leads to the next one.
         const char* key = reinterpret_cast<const char*>(block + offset + 4);
-        if (strnlen(key, kKeySize) < static_cast<size_t>(kKeySize))
+        if (strnlen(key, kKeySize) < static_cast<size_t>(kKeySize) && Find(key) < 0)
             entries_.emplace_back(block + offset, block + offset + size);
         offset += size;
     }

@@ -39,8 +39,9 @@ public:
     // data is copied only when buffer is given and the incoming *length holds it. 0 for a
     // null key or length.
     int Get(const char* key, uint32_t* length, void* buffer) const;
-    // Replaces the key's entry by a new one at the end of the list; 1, or 0 for a null
-    // argument, a negative length or a key of 16 characters or more.
+    // Replaces the key's entries (a stored item may hold one twice) by a new one at the end of
+    // the list; 1, or 0 for a null argument, a negative length or a key of 16 characters or
+    // more.
     int Set(const char* key, int32_t length, const void* data);
     // Reads the item and keeps its whole entries (Parse). The read's answer (0 when the
     // host has no such item); the blocks always go back to the host.

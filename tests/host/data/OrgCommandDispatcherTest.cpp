@@ -189,6 +189,8 @@ TEST_F(OrgCommandTest, AddedSectionsTakeTheNextDisplayOrder)
     ASSERT_EQ(Run(ORG_ADD_SECTION, 0, 0, &second), 1);
     EXPECT_EQ(second.displayOrder, 11u);
     EXPECT_EQ(List(5, 6, 102), (Ids{104, 105}));
+    EXPECT_EQ(first.sectionId, 104);  // the new id is written into the record
+    EXPECT_EQ(second.sectionId, 105);
     SectionInfo comma{102, 0, "三,班", 0};
     EXPECT_EQ(Run(ORG_ADD_SECTION, 0, 0, &comma), 0);
 }

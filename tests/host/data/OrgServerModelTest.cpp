@@ -419,7 +419,13 @@ TEST(OrgServerErrorTest, TextIconAndForcedEndByStatus)
          "他の管理者ログオンにより管理者機能から強制ログオフします。", 3},
         {12, 0, true, OrgServerErrorBox::kStop,
          "パスワードを変更できません。\nFERROWYNを再起動してください。", 0},
-        {52, 1, false, OrgServerErrorBox::kStop,
+        // The client's own connect, send and receive failures (a time-out, a malformed
+        // reply) name the connection and the status, not another administrator.
+        {52, 1, false, OrgServerErrorBox::kStop, connect + "\nErrCode:Msysd/52", 0},
+        {54, 0, false, OrgServerErrorBox::kStop, connect + "\nErrCode:Msysd/54", 0},
+        {41, 1, false, OrgServerErrorBox::kStop, connect + "\nErrCode:Msysd/41", 0},
+        {31, 1, false, OrgServerErrorBox::kStop, connect + "\nErrCode:Msysd/31", 0},
+        {15, 1, false, OrgServerErrorBox::kStop,
          "他の管理者ログオンにより管理者機能から強制ログオフします。", 0},
     };
     for (const Case& c : cases) {

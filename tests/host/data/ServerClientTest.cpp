@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 // Runs against the test data server (tools/dataserver) that the test's wrapper started.
 namespace {
@@ -158,6 +159,61 @@ TEST_F(ServerClientTest, ServerThatDoesNotAnswerInTimeGivesStatus52)
         SetControl(mode);
         EXPECT_EQ(0, client_.Logoff(1)) << mode;
         EXPECT_EQ(52, client_.GetLastStatus()) << mode;
+        EXPECT_FALSE(client_.IsBusy());
+    }
+}
+
+// Each connect attempt has the time-out, however long the system would try: against a
+// listener that never accepts, three attempts and two pauses, then status 33.
+TEST_F(ServerClientTest, AnAddressThatNeverAnswersAConnectGivesStatus33InBoundedTime)
+{
+    std::ifstream portFile(folder_ + "/full-port");
+    int fullPort = 0;
+    portFile >> fullPort;
+    ASSERT_NE(0, fullPort);
+    ASSERT_EQ(1, client_.SetServer("127.0.0.1", fullPort, 1, 0));
+    const DWORD started = GetTickCount();
+    EXPECT_EQ(0, client_.Logoff(1));
+    const DWORD elapsed = GetTickCount() - started;
+    EXPECT_EQ(33, client_.GetLastStatus());
+    EXPECT_GE(elapsed, 3000u);
+    EXPECT_LT(elapsed, 3 * 1000 + 2 * ServerClient::kConnectRetryDelay + 1500);
+    EXPECT_FALSE(client_.IsBusy());
+}
+
+// The time-out bounds each wait and the exchange as a whole: a server that trickles its reply,
+// or takes none of a long request, ends the request with status 52 within two time-outs.
+TEST_F(ServerClientTest, AServerThatTricklesOrTakesNothingEndsTheRequestWithin2Timeouts)
+{
+    ASSERT_EQ(1, client_.SetTimeout(1, 0));
+    std::vector<unsigned char> large;
+    const int blockLength = 8 * 1024 * 1024;
+    {
+        const unsigned char head[] = {0x01, 0x00, 'T',  0x00, 0x00, 0x01,
+                                      0x00, 0x11, 0x27, 0x00, 0x00};
+        large.assign(head, head + sizeof head);
+        for (int i = 0; i < 4; ++i)
+            large.push_back(static_cast<unsigned char>(blockLength >> (8 * i)));
+        large.resize(large.size() + blockLength, 0x5A);
+    }
+    struct Case {
+        const char* control;
+        bool largeRequest;
+    };
+    const Case cases[] = {
+        {"trickle 0.3", false},  // never silent for a second, the reply takes 3 s
+        {"silent", true},        // reads nothing, answers nothing
+    };
+    for (const Case& c : cases) {
+        SetControl(c.control);
+        const DWORD started = GetTickCount();
+        if (c.largeRequest)
+            EXPECT_EQ(0, client_.AddRecords(1, large.data(), static_cast<int>(large.size())));
+        else
+            EXPECT_EQ(0, client_.Logon(kUser, kPassword));
+        const DWORD elapsed = GetTickCount() - started;
+        EXPECT_EQ(52, client_.GetLastStatus()) << c.control;
+        EXPECT_LT(elapsed, 2 * 1000 + 1000u) << c.control;
         EXPECT_FALSE(client_.IsBusy());
     }
 }

@@ -259,6 +259,42 @@ TEST_F(ServerStoreTest, NamedBlocksGoUnderTheirStoredName)
     EXPECT_EQ(-1, store->ReadFile("", kUser, 0, sizeof buffer, buffer, &length));
 }
 
+// A rewritten block (plug-in settings, the holiday table) is never deleted before the new one
+// is taken: whatever the server refuses, the old block reads back whole.
+TEST_F(ServerStoreTest, ARewrittenBlockStaysWholeWhenTheServerRefusesTheNewOne)
+{
+    auto store = Make();
+    const std::vector<uint8_t> first = Bytes({1, 2, 3});
+    const std::vector<uint8_t> second = Bytes({7, 8, 9, 10});
+    const std::vector<uint8_t> third = Bytes({5});
+    uint8_t buffer[16] = {};
+    int32_t length = 0;
+    ASSERT_EQ(1, store->WriteFile("Settings", kUser, 0, 3, first.data()));
+    ASSERT_EQ(1, store->WriteFile("Settings", kUser, 0, 4, second.data()));
+    ASSERT_EQ(1, store->ReadFile("Settings", kUser, 0, sizeof buffer, buffer, &length));
+    EXPECT_EQ(second, std::vector<uint8_t>(buffer, buffer + length));
+    struct Case {
+        const char* name;
+        int command;
+        int status;
+        int result;
+    };
+    const Case cases[] = {
+        {"the new block refused", 8, 5, -8},
+        {"the new block's reply lost", 8, 54, -2},
+        {"the block's records unreadable", 6, 52, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Whichever command the store uses for the new block, the server refuses it.
+        server_->Script(c.command, c.status);
+        if (c.command == 8) server_->Script(7, c.status);
+        EXPECT_EQ(c.result, store->WriteFile("Settings", kUser, 0, 1, third.data()));
+        ASSERT_EQ(1, store->ReadFile("Settings", kUser, 0, sizeof buffer, buffer, &length));
+        EXPECT_EQ(second, std::vector<uint8_t>(buffer, buffer + length));
+    }
+}
+
 TEST_F(ServerStoreTest, TheUpdateTableTellsWhichOwnersChanged)
 {
     auto store = Make();

@@ -15,6 +15,7 @@
 #include "host/orgselect/OrgWindowSender.h"
 #include "host/orgselect/SectionPickerWnd.h"
 #include "host/orgselect/SelectorPane.h"
+#include "host/orgselect/Vantor_SelectUser.h"
 #include "support/DialogDriver.h"
 #include "support/FixtureFiles.h"
 #include "support/MessageBoxDriver.h"
@@ -384,6 +385,34 @@ TEST_F(AdminPanelTest, ThePickerOpensBesideTheDialogAndItsPickReachesIt)
     EXPECT_EQ(133u, g_libraryLog[0].wParam);
     EXPECT_EQ(220, g_libraryLog[0].id);
     EXPECT_EQ(nullptr, Picker());
+}
+
+// The chart button of dialog 196 shows the chart, hides it, and shows it again, also after a
+// pick has hidden it, so that a pick can be changed.
+TEST_F(AdminPanelTest, TheUserDialogsChartButtonShowsAndHidesTheChartEveryTime)
+{
+    std::vector<BOOL> shown;
+    DialogDriver driver(IDC_PICK_BUTTON, [&shown](HWND dialog) {
+        const HWND button = GetDlgItem(dialog, IDC_PICK_BUTTON);
+        const auto chartShown = [] {
+            Vantor_SelectUser* chart = Vantor_SelectUser::Current();
+            return chart && chart->GetHwnd() ? IsWindowVisible(chart->GetHwnd()) : FALSE;
+        };
+        for (int press = 0; press < 3; ++press) {
+            Click(button);
+            shown.push_back(chartShown());
+        }
+        SendMessageA(dialog, SelectorAnchorMessage::UM_SELECTION_CHANGED, 0, 10002);
+        shown.push_back(chartShown());
+        Click(button);
+        shown.push_back(chartShown());
+        SendMessageA(dialog, SelectorAnchorMessage::UM_SELECTION_CHANGED, 0, 10003);
+        return IDOK;
+    });
+    ASSERT_EQ(1, panel_.RunLine(4));
+    EXPECT_EQ(std::vector<BOOL>({TRUE, FALSE, TRUE, FALSE, TRUE}), shown);
+    ASSERT_EQ(1u, g_libraryLog.size());
+    EXPECT_EQ(10003, g_libraryLog[0].id);  // the second pick replaced the first
 }
 
 // Escape and closing only hide the picker and pick nothing; the dialog's button hides and

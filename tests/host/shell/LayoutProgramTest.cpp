@@ -29,32 +29,9 @@ void LayOutDesktop(const ProgramFolder& folder)
     folder.WriteBinary("RATIO", &shortRatio, sizeof shortRatio);
 }
 
-struct ButtonSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK MatchButton(HWND window, LPARAM lParam)
-{
-    ButtonSearch* search = reinterpret_cast<ButtonSearch*>(lParam);
-    char className[16] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (lstrcmpiA(className, "Button") != 0 || GetDlgCtrlID(window) != search->id) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-// A launcher button anywhere below the main window.
-HWND FindButton(HWND mainWindow, int id)
-{
-    ButtonSearch search = {id, nullptr};
-    EnumChildWindows(mainWindow, MatchButton, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 void Command(HWND mainWindow, int id)
 {
-    const HWND button = FindButton(mainWindow, id);
+    const HWND button = FindLauncherButton(mainWindow, id);
     ASSERT_NE(nullptr, button) << id;
     SendMessageA(mainWindow, WM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(button));
 }
@@ -123,7 +100,7 @@ TEST(VantorDesktop, ToolButtonsAndAltArrowsSwitchPlugInsInOrder)
     ASSERT_NE(nullptr, window);
     // A real click on the launcher buttons of C and B, then Alt+Right twice and Alt+Left.
     for (int id : {202, 201}) {
-        const HWND button = FindButton(window, id);
+        const HWND button = FindLauncherButton(window, id);
         ASSERT_NE(nullptr, button) << id;
         SendMessageA(button, BM_CLICK, 0, 0);
     }
@@ -195,7 +172,7 @@ TEST(VantorDesktop, StoredArrangementOutOfRangeFallsBackAndSplitterDragsClamp)
     VantorProcess program(folder);
     const HWND window = program.LogOnAndWait();
     ASSERT_NE(nullptr, window);
-    const HWND fontButton = FindButton(window, Msg::kCommandFontSize);
+    const HWND fontButton = FindLauncherButton(window, Msg::kCommandFontSize);
     ASSERT_NE(nullptr, fontButton);
     RECT button;
     GetClientRect(fontButton, &button);

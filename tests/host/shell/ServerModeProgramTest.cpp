@@ -220,6 +220,161 @@ std::string ControlText(HWND dialog, int control)
     return text;
 }
 
+// The administrator logon of the system menu, its confirmation (*box) answered: the panel
+// once it shows within 10 s, or null.
+HWND AdministratorPanel(ServerPc& pc, VantorProcess::Box* box)
+{
+    PostMessageA(pc.mainWindow, WM_SYSCOMMAND, MainWindowMessage::kSysAdminLogon, 0);
+    if (!pc.program->AnswerBox(box)) return nullptr;
+    HWND panel = nullptr;
+    WaitFor([&] { return (panel = FindAdminPanel(pc.mainWindow)) != nullptr; }, 10000);
+    return panel;
+}
+
+// SV_TIMEOUT of the program folders of these tests (TestDataServer::UseIn) and the bounds
+// that follow from it: each wait for the server and each connect attempt, and a request's
+// exchange as a whole in two of them.
+const DWORD kTimeoutMs = 5000;
+const DWORD kExchangeMs = 2 * kTimeoutMs;
+// What a start of the program under Wine may take before its first request, on a busy machine.
+const DWORD kStartMs = 8000;
+const std::string kConnectError =
+    "接続時にエラーが生じました。\n以下の原因が考えられますので御確認下さい。\n・サーバーが起動"
+    "されていない。\n・IPアドレス,ポート番号の設定に誤りがある。\n・サーバーが高負荷の状態にある。"
+    "\n・ネットワークが不正。\nErrCode:Msysd/";
+
+// Whether the window answers a message within timeoutMs; elapsed gets the time it took.
+bool Answers(HWND window, DWORD timeoutMs, DWORD* elapsed)
+{
+    const DWORD start = GetTickCount();
+    DWORD_PTR result = 0;
+    const bool answered =
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+    *elapsed = GetTickCount() - start;
+    return answered;
+}
+
+// The lines of the data server's request log.
+size_t RequestsLogged()
+{
+    const std::string log = TestDataServer::ReadFile("requests.log");
+    return static_cast<size_t>(std::count(log.begin(), log.end(), '\n'));
+}
+
+DWORD WINAPI FetchOnThread(void* pc)
+{
+    static_cast<ServerPc*>(pc)->FetchAndQuery();
+    return 0;
+}
+
+// A server that trickles its reply, never silent for the time-out, holds the program no
+// longer than the exchange's bound; one that holds it silent, no longer than the time-out.
+TEST(VantorServerMode, AServerThatTricklesOrHoldsAReplyHoldsTheWindowWithinItsBound)
+{
+    ServerPc a("server_bound_a");
+    ASSERT_TRUE(a.probe);
+    ASSERT_FALSE(a.FetchAndQuery().empty());
+    for (const char* control : {"@23 trickle 1", "@23 hold 30"}) {
+        SCOPED_TRACE(control);
+        TestDataServer::WriteFile("control", std::string(control) + "\n");
+        const size_t before = RequestsLogged();
+        const HANDLE fetch = CreateThread(nullptr, 0, FetchOnThread, &a, 0, nullptr);
+        ASSERT_TRUE(fetch);
+        // From the moment the request reached the server.
+        for (int i = 0; i < 100 && RequestsLogged() == before; ++i) Sleep(50);
+        DWORD elapsed = 0;
+        EXPECT_TRUE(Answers(a.mainWindow, kExchangeMs + 3000, &elapsed));
+        EXPECT_LT(elapsed, kExchangeMs + 1000);
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(fetch, 40000));
+        CloseHandle(fetch);
+    }
+    TestDataServer::WriteFile("control", "");
+    a.Close();
+}
+
+// At the start, a server that cannot be reached (it never accepts the connection) or that
+// trickles the organisation ends the program within the bounds, with the box that names the
+// connection and its status, not another administrator's logon.
+TEST(VantorServerMode, AnOrganisationThatCannotBeHadEndsTheStartWithTheConnectionBox)
+{
+    struct Case {
+        const char* name;
+        bool unreachable;
+        const char* control;
+        const char* status;
+        DWORD boundMs;
+    };
+    const Case cases[] = {
+        {"never accepted", true, "", "33", 3 * kTimeoutMs + 2 * 300 + kStartMs},
+        {"trickled", false, "@1 trickle 1", "52", kExchangeMs + kStartMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder folder(std::string("server_start_") + (c.unreachable ? "full" : "trickle"));
+        folder.AddFixture("fixture_plugin3", "A.DLL");
+        TestDataServer::UseIn(folder);
+        if (c.unreachable) {
+            folder.WriteFile("FERROWYN.INI",
+                             "DATA_PATH Data\r\nACCESS_MODE 2\r\nSV_ADDR 127.0.0.1\r\n"
+                             "SV_TIMEOUT 5\r\nSV_PORTNO " +
+                                 std::to_string(TestDataServer::FullPort()) + "\r\n");
+        }
+        TestDataServer::WriteFile("control", std::string(c.control) + "\n");
+        const DWORD start = GetTickCount();
+        VantorProcess program(folder);
+        ASSERT_TRUE(program.Started());
+        VantorProcess::Box box;
+        ASSERT_TRUE(program.AnswerBox(&box, c.boundMs + 10000));
+        EXPECT_LT(GetTickCount() - start, c.boundMs);
+        EXPECT_EQ(kConnectError + c.status, box.text);
+        // Whatever else the program says on its way out, it ends.
+        for (int boxes = 0; boxes < 3 && program.WaitForExit(1000) < 0; ++boxes)
+            program.AnswerBox(&box, 5000);
+        EXPECT_EQ(0, program.WaitForExit(10000));
+        TestDataServer::WriteFile("control", "");
+    }
+}
+
+// The data clean-up is a long server job: while the server works, the program's window keeps
+// answering; a connection that breaks off is named in its box, and the program goes back to
+// the normal user.
+TEST(VantorServerMode, TheDataCleanUpKeepsTheWindowAliveAndNamesABrokenConnection)
+{
+    ASSERT_NE(nullptr, std::getenv("FW_DATASERVER_PORT"));
+    ServerPc admin("server_cleanup", true);
+    ASSERT_TRUE(admin.probe);
+    struct Case {
+        const char* control;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"@12 close", kConnectError + "54"},
+        {"@12 hold 4", "データ整理が終了しました。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        PostMessageA(admin.mainWindow, WM_SYSCOMMAND, MainWindowMessage::kSysAdminLogon, 0);
+        VantorProcess::Box box;
+        ASSERT_TRUE(admin.program->AnswerBox(&box));
+        ASSERT_TRUE(WaitFor([&] { return FindAdminPanel(admin.mainWindow) != nullptr; }, 10000));
+        TestDataServer::WriteFile("control", std::string(c.control) + "\n");
+        PostMessageA(admin.mainWindow, WM_SYSCOMMAND, MainWindowMessage::kSysDataCleanUp, 0);
+        ASSERT_TRUE(admin.program->AnswerBox(&box));
+        EXPECT_EQ("FERROWYN 確認", box.caption);
+        Sleep(500);
+        DWORD elapsed = 0;
+        EXPECT_TRUE(Answers(admin.mainWindow, 1000, &elapsed));
+        ASSERT_TRUE(admin.program->AnswerBox(&box));
+        EXPECT_EQ(c.text, box.text);
+        TestDataServer::WriteFile("control", "");
+        // A failed clean-up returns to the normal user.
+        if (c.text != "データ整理が終了しました。") {
+            EXPECT_TRUE(WaitFor([&] { return !FindAdminPanel(admin.mainWindow); }, 10000));
+        }
+    }
+    admin.Close();
+}
+
 // In server mode the administrator logs on through the server and has his panel: a user pick
 // reaches the organisation library, the logged-on users dialog lists the server's sessions,
 // picks up a new one within its refresh and logs it off; the panel's last line leads back.
@@ -228,13 +383,10 @@ TEST(VantorServerMode, TheAdministratorSeesTheLoggedOnUsersAndLogsOneOff)
     ASSERT_NE(nullptr, std::getenv("FW_DATASERVER_PORT"));
     ServerPc admin("server_admin", true);
     ASSERT_TRUE(admin.probe);
-    PostMessageA(admin.mainWindow, WM_SYSCOMMAND, MainWindowMessage::kSysAdminLogon, 0);
     VantorProcess::Box box;
-    ASSERT_TRUE(admin.program->AnswerBox(&box));
+    const HWND panel = AdministratorPanel(admin, &box);
     EXPECT_EQ("FERROWYN 確認", box.caption);
-    HWND panel = nullptr;
-    ASSERT_TRUE(
-        WaitFor([&] { return (panel = FindAdminPanel(admin.mainWindow)) != nullptr; }, 10000));
+    ASSERT_TRUE(panel);
     EXPECT_FALSE(IsWindowEnabled(admin.probe));
 
     // Line 4 names a user in the pick dialog; the organisation library gets WM_COMMAND 134.
@@ -284,6 +436,63 @@ TEST(VantorServerMode, TheAdministratorSeesTheLoggedOnUsersAndLogsOneOff)
     ClickPanelLine(panel, 9);
     EXPECT_TRUE(WaitFor([&] { return !FindAdminPanel(admin.mainWindow); }, 10000));
     EXPECT_TRUE(IsWindowEnabled(admin.probe));
+    admin.Close();
+}
+
+// The focus of another program's thread.
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+}
+
+// The logged-on users dialog keeps its list in focus (a paint gives it back from a button),
+// takes a capacity the server overstates for no more than a number to show, and tells the
+// administrator a logoff that the server refuses: he is then back to normal use.
+TEST(VantorServerMode, TheUsersDialogTellsARefusedLogoff)
+{
+    ASSERT_NE(nullptr, std::getenv("FW_DATASERVER_PORT"));
+    ServerPc admin("server_users_admin", true);
+    ASSERT_TRUE(admin.probe);
+    VantorProcess::Box box;
+    const HWND panel = AdministratorPanel(admin, &box);
+    ASSERT_TRUE(panel);
+    // The dialog opens on a capacity of 2^31 - 1 sessions, none of them logged on.
+    TestDataServer::WriteFile("control", "@25 data ffffff7f00000000\n");
+    ClickPanelLine(panel, 7);
+    const HWND users = WaitForWindow("ログオンユーザー管理");
+    ASSERT_TRUE(users);
+    const int kList = 1036, kCount = 1037, kLogoff = 1021, kEnd = 1024;
+    const HWND list = GetDlgItem(users, kList);
+    EXPECT_TRUE(WaitFor([&] { return ControlText(users, kCount) == "0 / 2147483647"; }, 10000))
+        << ControlText(users, kCount);
+    TestDataServer::WriteFile("control", "");
+
+    // The focus moved to a button comes back to the list at the next paint.
+    DWORD_PTR moved = 0;
+    SendMessageTimeoutA(users, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(users, kEnd)),
+                        TRUE, SMTO_NORMAL, 10000, &moved);
+    InvalidateRect(users, nullptr, TRUE);
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(users) == list; }, 5000));
+
+    ServerPc other("server_users_other");
+    ASSERT_TRUE(other.probe);
+    ASSERT_TRUE(WaitFor([&] { return ControlText(users, kCount) == "1 / 50"; }, 10000))
+        << ControlText(users, kCount);
+    TestDataServer::WriteFile("control", "@3 status 2\n");
+    PostMessageA(list, WM_KEYDOWN, VK_END, 0);
+    PostMessageA(users, WM_COMMAND, kLogoff, 0);
+    ASSERT_TRUE(admin.program->AnswerBox(&box));
+    TestDataServer::WriteFile("control", "");
+    EXPECT_EQ(
+        "他の管理者ログオンにより管理者機能から強制ログオフされたため、ログオンユーザー管理機能を使"
+        "用できません。",
+        box.text);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(users); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return !FindAdminPanel(admin.mainWindow); }, 10000));
+    other.Close();
     admin.Close();
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,6 +164,38 @@ TEST_F(CalendarDateModelTest, YearTexts)
     }
 }
 
+// A strip too narrow for the year text takes a shorter form of it.
+TEST_F(CalendarDateModelTest, YearTextsInTheirShorterForms)
+{
+    const char* reiwa = "\x97\xDF\x98\x61";
+    const struct {
+        int eraBase, height, month, year;
+        std::string forms[CalendarDateModel::kYearForms];
+    } cases[] = {
+        {0, 207, 12, 2026, {"2026/2027", "2026/27", "26/27"}},
+        {0, 163, 6, 2026, {"2026", "2026", "26"}},
+        {1988,
+         207,
+         12,
+         2026,
+         {std::string(reiwa) + " 8/ 9", std::string(reiwa) + "8/9",
+          "\x97\xDF"
+          "8/9"}},
+        {1988,
+         163,
+         5,
+         2019,
+         {std::string(reiwa) + "\x8C\xB3", std::string(reiwa) + "\x8C\xB3", "\x97\xDF\x8C\xB3"}},
+    };
+    for (const auto& c : cases) {
+        model_.SetEraBase(c.eraBase);
+        Show(c.month, c.year, c.height);
+        for (int form = 0; form < CalendarDateModel::kYearForms; ++form)
+            EXPECT_EQ(c.forms[form], model_.YearText(form))
+                << c.month << "/" << c.year << " " << form;
+    }
+}
+
 TEST_F(CalendarDateModelTest, SteppingOverTheYearEnd)
 {
     Show(12, 1998, 289);
@@ -246,6 +279,25 @@ TEST_F(CalendarDateModelTest, PaintingTakesRegisteredDatesWithTheirTooltips)
     ASSERT_EQ(1, table_.Remove({1999, 3, 3}));
     model_.ResetDateType(table_, {1999, 3, 3});
     EXPECT_EQ(kDayNormal, model_.Cell(42 + 1 + 2).type);
+
+    // A damaged block holds two records for the date: the cell is painted from the record
+    // that the day colours report, with its one tooltip.
+    std::vector<uint8_t> block(HolidayTable::kHeaderSize, 0);
+    for (const auto& record : {std::make_pair("first", kDayHoliday), {"second", kDayOther}}) {
+        std::vector<uint8_t> bytes(HolidayTable::kRecordSize, 0);
+        const int32_t fields[3] = {99, 2, 3};  // 3 March 1999
+        std::memcpy(bytes.data(), fields, sizeof fields);
+        std::memcpy(bytes.data() + 12, record.first, std::strlen(record.first));
+        std::memcpy(bytes.data() + 52, &record.second, 4);
+        block.insert(block.end(), bytes.begin(), bytes.end());
+    }
+    ASSERT_EQ(1, table_.TakeBlock(block.data(), block.size()));
+    Show(3, 1999);
+    recorder.tooltips.clear();
+    model_.CellForPaint(table_, {10, 20, 30, 40}, 1, 1 + 2, &recorder, &cell);
+    EXPECT_EQ(table_.DayTypeOf({1999, 3, 3}), cell.type);
+    EXPECT_EQ(kDayHoliday, cell.type);
+    EXPECT_EQ(std::vector<std::string>{"20 first"}, recorder.tooltips);
 }
 
 }  // namespace

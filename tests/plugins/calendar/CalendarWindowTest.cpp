@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -457,6 +459,40 @@ TEST_F(CalendarWindowTest, HostNotices)
     EXPECT_EQ(0, SendMessageA(calendar_, WM_TIMECHANGE, 0, 0));
     UpdateWindow(calendar_);
     EXPECT_EQ(0, g_received.timeChanges);
+}
+
+// The year strip of December with January shown below it: "2026/2027" (and its era form)
+// is too wide for the text font in a pane of 114 pixels; it is drawn whole in a smaller font
+// or a shorter form, centred, never cut at the strip's edge.
+TEST_F(CalendarWindowTest, TheYearStripFitsItsTextWhole)
+{
+    Start();
+    Resize(207);  // two months
+    JumpTo(2026, 12);
+    for (WPARAM eraBase : {0, 1988}) {
+        SCOPED_TRACE(eraBase);
+        SendMessageA(calendar_, CalendarMessage::UM_DATE_FORMAT, eraBase, 0);
+        InvalidateRect(calendar_, nullptr, TRUE);
+        UpdateWindow(calendar_);
+        const RECT strip = {61, 3, kWidth - 3, 16};
+        HDC dc = GetDC(calendar_);
+        int left = strip.right;
+        int right = strip.left - 1;
+        for (int y = strip.top; y < strip.bottom; ++y) {
+            for (int x = strip.left; x < strip.right; ++x) {
+                if (GetPixel(dc, x, y) != 0) continue;  // the text is black
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        ReleaseDC(calendar_, dc);
+        ASSERT_LE(left, right) << "no year text";
+        const int leftMargin = left - strip.left;
+        const int rightMargin = strip.right - 1 - right;
+        EXPECT_GE(leftMargin, 2) << left << ".." << right;
+        EXPECT_GE(rightMargin, 2) << left << ".." << right;
+        EXPECT_LE(std::abs(leftMargin - rightMargin), 2) << left << ".." << right;
+    }
 }
 
 }  // namespace

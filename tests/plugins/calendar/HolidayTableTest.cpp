@@ -109,6 +109,12 @@ TEST_F(HolidayTableTest, BlocksOfEveryShapeLoad)
     Append(badTypes, Record(2001, 5, 3, "D", 3));
     Append(badTypes, Record(2001, 5, 4, "E", -1));
 
+    // A damaged block: one date twice. The first record is the date's, the second dropped.
+    std::vector<uint8_t> twice = Header({1, 0, 0, 0, 0, 0, 2});
+    Append(twice, Record(2026, 2, 11, "A", 1));
+    Append(twice, Record(2026, 2, 12, "B", 0));
+    Append(twice, Record(2026, 2, 11, "C", 2));
+
     std::vector<uint8_t> longName = Header({1, 0, 0, 0, 0, 0, 2});
     Append(longName, Record(2002, 1, 1, std::string(56, 'N'), 1));
 
@@ -123,6 +129,7 @@ TEST_F(HolidayTableTest, BlocksOfEveryShapeLoad)
         {"27 bytes", std::vector<uint8_t>(27, 2), kDefaultTypes, {}, 28},
         {"three records and 10 bytes", three, {2, 1, 0, 0, 0, 1, 2}, {1, 2, 0}, 196},
         {"types 3 and -1", badTypes, {0, 0, 0, 1, 2, 0, 2}, {0, 0}, 140},
+        {"a date twice", twice, kDefaultTypes, {1, 0}, 140},
         {"a name without NUL", longName, kDefaultTypes, {1}, 84},
     };
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plugins/messages/HostQuerySender.h"
+#include "support/OrgAnswer.h"
 
 struct FakeUser {
     int32_t id;
@@ -79,10 +80,10 @@ public:
         }
         case ORG_COUNT_SUBTREE_USERS:
         case ORG_GET_SUBTREE_USERS:
-            return Answer(code == ORG_GET_SUBTREE_USERS, block, SubtreeUsers(block->id));
+            return AnswerIds(code == ORG_GET_SUBTREE_USERS, block, SubtreeUsers(block->id));
         case ORG_COUNT_ALL_USERS:
         case ORG_GET_ALL_USERS:
-            return Answer(code == ORG_GET_ALL_USERS, block, SubtreeUsers(ORG_ROOT_SECTION));
+            return AnswerIds(code == ORG_GET_ALL_USERS, block, SubtreeUsers(ORG_ROOT_SECTION));
         case ORG_GET_PARENT: {
             const int32_t parent = ParentOf(block->id);
             block->result = parent;
@@ -100,7 +101,7 @@ public:
         case ORG_GET_AUTHORITIES: std::memcpy(block->list, matrix.data(), 25); return 1;
         case ORG_COUNT_LINK_PARENTS:
         case ORG_GET_LINK_PARENTS:
-            return Answer(code == ORG_GET_LINK_PARENTS, block, links[block->id]);
+            return AnswerIds(code == ORG_GET_LINK_PARENTS, block, links[block->id]);
         default: return 0;
         }
     }
@@ -143,14 +144,5 @@ private:
                 ids.push_back(user.id);
         }
         return ids;
-    }
-
-    static intptr_t Answer(bool list, OrgCommandBlock* block, const std::vector<int32_t>& ids)
-    {
-        if (list)
-            std::copy(ids.begin(), ids.end(), block->list);
-        else
-            block->result = static_cast<int32_t>(ids.size());
-        return 1;
     }
 };

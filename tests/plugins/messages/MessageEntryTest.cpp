@@ -82,6 +82,13 @@ TEST(MessageEntry, BothKindsAreWrittenAsTheirTablesLayThemOutAndReadBack)
         EXPECT_EQ(golden, Encoded(read));
         EXPECT_EQ(c.entry.entryKind, MessageEntryFormat::GetEntryKind(
                                          golden.data(), static_cast<int32_t>(golden.size())));
+        // Each kind's own reader takes it, the other's refuses it.
+        const int32_t size = static_cast<int32_t>(golden.size());
+        const bool answer = c.entry.entryKind == MessageEntry::kAnswer;
+        EXPECT_EQ(answer ? 1 : MessageEntryFormat::kNoData,
+                  MessageEntryFormat::ReadAnswerEntry(golden.data(), size, &read));
+        EXPECT_EQ(answer ? MessageEntryFormat::kNoData : 1,
+                  MessageEntryFormat::ReadMessageEntry(golden.data(), size, &read));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/DataRequest.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/usersettings/UserSettings.h"
+#include "support/NoDataHost.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,6 @@ namespace {
 
 const int32_t kUser = 10002;
 const uint32_t kVersion = 0x00010000;  // 1.0
-
-// A link that is never used: the tests of the block need no host.
-class NoHost : public DataMessageSender {
-public:
-    intptr_t Send(unsigned int, DataRequest*, intptr_t) override { return 0; }
-};
 
 std::vector<uint8_t> Le32(uint32_t value)
 {
@@ -43,7 +38,7 @@ std::vector<uint8_t> StoredEntry(uint32_t size, const char* name, size_t nameByt
 
 class UserSettingsTest : public ::testing::Test {
 protected:
-    NoHost noHost_;
+    NoDataHost noHost_;
     DataServiceLink link_{noHost_};
     UserSettings settings_ = MessageSettings::Item(link_, kUser, kVersion);
 

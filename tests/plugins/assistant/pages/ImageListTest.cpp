@@ -142,6 +142,12 @@ TEST(Lists, BulletsAndNumbersOfThreeOrMoreDigits)
     EXPECT_EQ(41, page.At({0, 0, 0})->x);
     const std::string last = canvas.texts[canvas.texts.size() - 2];
     EXPECT_NE(std::string::npos, last.find(":120.")) << last;
+    // The numbers take the room they need: "120." is 32 pixels wide from 20 in, and every
+    // item's text starts 4 pixels past it, so that no number touches or covers its text.
+    const ListBlock* ordered = dynamic_cast<const ListBlock*>(page.At({1}));
+    ASSERT_NE(nullptr, ordered);
+    for (int item : {0, 9, 99, 119})
+        EXPECT_EQ(1 + 20 + 32 + 4, ordered->GetItem(item)->GetChild(0)->x) << item;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -242,6 +243,48 @@ TEST_F(PageWindow, PagesBeyondTheBitmapCapAreDrawnBandByBand)
     UpdateWindow(view_.GetWindow());
     Pump();
     EXPECT_EQ(Last(SB_VERT), view_.GetScrollY());
+}
+
+// A page too tall for the off-screen picture is painted in bands straight to the window:
+// the end of a 300-line red page in the largest font still shows red and large, with the
+// font and colour that its top chose.
+TEST_F(PageWindow, ABandFarDownATallPageKeepsTheStylesChosenAboveIt)
+{
+    std::string markup = "<FONT SIZE=7 COLOR=#FF0000>";
+    for (int i = 0; i < 300; ++i) markup += "赤い行<BR>";
+    WritePage("tall.html", markup + "</FONT>");
+    view_.LoadPage(FullPath("tall.html").c_str());
+    ASSERT_EQ(0, view_.HasOffscreenCopy());
+    view_.ScrollEnd();
+    ASSERT_GT(view_.GetScrollY(), 0);
+    const HWND window = view_.GetWindow();
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    Pump();
+    const RECT client = Client();
+    HDC dc = GetDC(window);
+    int red = 0;
+    int black = 0;
+    int run = 0;  // rows in a row that hold red: the height of a line's characters
+    int tallest = 0;
+    for (int y = 0; y < client.bottom; ++y) {
+        bool redRow = false;
+        for (int x = 0; x < client.right; ++x) {
+            const COLORREF pixel = GetPixel(dc, x, y);
+            if (pixel == RGB(255, 0, 0)) {
+                ++red;
+                redRow = true;
+            }
+            if (pixel == RGB(0, 0, 0)) ++black;
+        }
+        run = redRow ? run + 1 : 0;
+        tallest = std::max(tallest, run);
+    }
+    ReleaseDC(window, dc);
+    EXPECT_GT(red, 200);
+    EXPECT_EQ(0, black);
+    // Characters of the largest font stand taller than the default font's 16 pixels.
+    EXPECT_GT(tallest, 20);
 }
 
 TEST_F(PageWindow, MissingPageLeavesAnUnopenedPage)

@@ -166,6 +166,23 @@ TEST(TableLayout, SpansOfZeroNegativeOrHugeAreBounded)
     EXPECT_EQ(2, table->GetCell(0, 2)->rowspan);
 }
 
+// A width of 0 or below counts as none, as spans of 0 or below do: the table takes the width
+// of its content, not one character a line.
+TEST(TableLayout, AWidthOfZeroOrBelowCountsAsNone)
+{
+    ParsedPage plain("<TABLE><TR><TD>abc def</TABLE>");
+    const Wendle_Table* expected = LaidOutTable(plain, 202);
+    ASSERT_NE(nullptr, expected);
+    for (const char* width : {"0", "-5", "-5%", "0%"}) {
+        ParsedPage page(std::string("<TABLE WIDTH=") + width + "><TR><TD>abc def</TABLE>");
+        const Wendle_Table* table = LaidOutTable(page, 202);
+        ASSERT_NE(nullptr, table) << width;
+        EXPECT_EQ(-1, table->widthMode) << width;
+        EXPECT_EQ(expected->width, table->width) << width;
+        EXPECT_EQ(expected->height, table->height) << width;
+    }
+}
+
 TEST(TableLayout, ContentIsCentredUnlessValignSaysOtherwise)
 {
     ParsedPage page(

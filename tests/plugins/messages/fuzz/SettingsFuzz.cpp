@@ -4,17 +4,13 @@
 #include "plugins/shared/usersettings/UserSettings.h"
 
 #include "support/FuzzSeeds.h"
+#include "support/NoDataHost.h"
 
 #include <cstdlib>
 
 namespace {
 
-class NoHost : public DataMessageSender {
-public:
-    intptr_t Send(unsigned int, DataRequest*, intptr_t) override { return 0; }
-};
-
-NoHost g_noHost;
+NoDataHost g_noHost;
 DataServiceLink g_link(g_noHost);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -16,17 +17,32 @@
 
 #include "MailNetSupport.h"
 #include "foundation/MessageBoxSeam.h"
+#include "plugins/messages/mailtransport/CommunicatorThread.h"
 #include "plugins/messages/mailtransport/MailCommunicator.h"
 #include "plugins/messages/mailtransport/ProgressWindow.h"
 
 namespace {
 
 std::atomic<int> g_notices{0};
+std::string g_noticeText;
+DWORD g_noticeThread = 0;
 
-int CountNotice(void*, const char*, const char*, unsigned)
+int CountNotice(void*, const char* text, const char*, unsigned)
 {
     ++g_notices;
+    g_noticeText = text;
+    g_noticeThread = GetCurrentThreadId();
     return IDOK;
+}
+
+// Gives the notices the worker posted to this thread their turn, as the plug-in's message
+// loop would.
+void PumpNotices(DWORD milliseconds = 300)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < milliseconds; Sleep(10)) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
 }
 
 unsigned short Port(const char* name)
@@ -111,6 +127,8 @@ protected:
                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
         WriteFile("CustomKey.txt", customKey_ + "\r\n");
         g_notices = 0;
+        g_noticeText.clear();
+        g_noticeThread = 0;
         previous_ = SetMessageBoxHandler(CountNotice);
     }
     void TearDown() override
@@ -124,11 +142,12 @@ protected:
     std::unique_ptr<MailCommunicator> Pc(int user, const std::string& address,
                                          unsigned short smtpPort, unsigned short pop3Port,
                                          const char* pop3User = nullptr,
-                                         const char* password = nullptr)
+                                         const char* password = nullptr,
+                                         DWORD replyTimeoutMs = kReplyTimeoutMs)
     {
         std::unique_ptr<MailCommunicator> pc(new MailCommunicator(GetModuleHandleA(nullptr)));
         pc->SetServerPorts(smtpPort, pop3Port);
-        pc->SetReplyTimeout(kReplyTimeoutMs);
+        pc->SetReplyTimeout(replyTimeoutMs);
         pc->Configure(user, address.c_str(), smtpPort ? "127.0.0.1" : "",
                       pop3Port ? "127.0.0.1" : "", pop3User ? pop3User : "", password,
                       "FERROWYN送信", "送信中･･･", "FERROWYN受信", "受信中･･･");
@@ -141,6 +160,22 @@ protected:
         MessageRecord record;
         mail.Fill(&record);
         pc->QueueMail(&record);
+    }
+
+    // A PC that sends through the fault server in the scenario, with one mail to `to` queued.
+    std::unique_ptr<MailCommunicator> FaultSender(int user, const char* scenario,
+                                                  const char* to = "dave@example.jp",
+                                                  DWORD replyTimeoutMs = kReplyTimeoutMs,
+                                                  const char* subject = "test")
+    {
+        SetScenario(scenario);
+        std::unique_ptr<MailCommunicator> pc = Pc(user, "alice@example.jp", Port("FW_FAULT_PORT"),
+                                                  0, nullptr, nullptr, replyTimeoutMs);
+        OutgoingMail mail;
+        mail.to = {to};
+        mail.subject = subject;
+        Queue(pc.get(), mail);
+        return pc;
     }
 
     void SetScenario(const std::string& name) { WriteFile(FaultDir() + "\\scenario", name); }
@@ -321,13 +356,22 @@ TEST_F(MailCommunicatorTest, EveryFaultServerCaseEndsWithItsFailureCodeInBounded
         {"smtp-greeting-lines", false, 1, 0, 0, 0, 0},
         {"smtp-drip", false, 1, 0, 0, 0, 0},
         {"smtp-rcpt-451", false, 1, 1, 1, 0, 0},
-        {"smtp-rcpt-550", false, 2, 0, 0, 0, 1},
+        // A part that reaches nobody is set aside, reported and told of; the other goes.
+        {"smtp-rcpt-550", false, 2, 1, 0, 0, 1},
+        {"smtp-mail-550", false, 2, 1, 0, 0, 1},
+        {"smtp-data-554", false, 2, 1, 0, 0, 1},
         {"smtp-text-451", false, 1, 1, 1, 0, 0},
-        {"smtp-text-554", false, 2, 0, 0, 0, 1},
+        {"smtp-text-554", false, 2, 1, 0, 0, 1},
         {"smtp-no-read", false, 1, 1, 1, 0, 0},
+        // Never silent for the reply time-out, and still ended at the greeting's deadline.
+        {"smtp-trickle", false, 1, 3, 1, 0, 0},
         {"stall", false, 1, 3, 1, 0, 0},
         {"stall", true, 1, 4, 1, 0, 0},
         {"pop3-drip", true, 1, 0, 0, 1, 0},
+        {"pop3-trickle", true, 1, 4, 1, 0, 0},
+        // A status line that does not end within 64 KiB is a refusal.
+        {"pop3-long-greeting", true, 1, 4, 1, 0, 0},
+        {"pop3-long-retr", true, 1, 2, 1, 0, 0},
         // The first mail was deleted, but without QUIT the server keeps it; the spool knows
         // it, so the next session deletes it without storing it again.
         {"pop3-close-mid-retr", true, 2, 2, 2, 1, 0},
@@ -357,8 +401,9 @@ TEST_F(MailCommunicatorTest, EveryFaultServerCaseEndsWithItsFailureCodeInBounded
         else
             pc->SendNow(0, nullptr);
         DWORD waited = GetTickCount() - start;
-        EXPECT_LT(waited, kReplyTimeoutMs + 3000);
+        EXPECT_LT(waited, kReplyTimeoutMs + CommunicatorThread::kWaitMarginMs + 500);
         EXPECT_EQ(pc->GetFailureCode(), c.failure);
+        PumpNotices();
         if (c.receive) {
             EXPECT_EQ(int(TakeAll(pc.get()).size()), c.taken);
             EXPECT_EQ(int(ReadFolder(FaultDir() + "\\maildrop").size()), c.left);
@@ -369,6 +414,188 @@ TEST_F(MailCommunicatorTest, EveryFaultServerCaseEndsWithItsFailureCodeInBounded
         }
         EXPECT_EQ(g_notices, c.notices);
     }
+}
+
+std::string SubjectOf(const std::string& text)
+{
+    size_t at = text.find("Subject: ");
+    if (at == std::string::npos) return "";
+    size_t end = text.find("\r\n", at);
+    return text.substr(at + 9, end == std::string::npos ? std::string::npos : end - at - 9);
+}
+
+TEST_F(MailCommunicatorTest, OverSeveralSessionsEveryMailIsSpooledOnceOrStillOnTheServer)
+{
+    struct Case {
+        const char* scenario;
+        int mails;
+        int failure;  // of every session
+        int taken;    // over all sessions
+        int notices;  // over all sessions
+    };
+    const Case cases[] = {
+        // Every deletion refused: each mail is spooled once and stays on the server.
+        {"pop3-dele-refused", 3, 2, 3, 0},
+        // The first mail too large: never downloaded, told of once, the other one fetched.
+        {"pop3-oversize", 2, 0, 1, 1},
+        {"pop3-close-mid-retr", 3, 2, 1, 0},
+        {"pop3-drop-after-dele", 3, 2, 1, 0},
+        {"pop3-long-retr", 2, 2, 0, 0},
+        {"pop3-trickle", 2, 4, 0, 0},
+    };
+    int user = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        g_notices = 0;
+        SetScenario(c.scenario);
+        std::vector<std::string> subjects;
+        for (int i = 0; i < c.mails; ++i) subjects.push_back("mail " + std::to_string(i));
+        FillMaildrop(subjects);
+        std::vector<std::string> taken;
+        ++user;
+        for (int session = 0; session < 3; ++session) {
+            std::unique_ptr<MailCommunicator> pc =
+                Pc(user, "dave@example.jp", 0, Port("FW_FAULT_PORT"), "dave", "pw");
+            pc->ReceiveNow(0, nullptr);
+            EXPECT_EQ(pc->GetFailureCode(), c.failure) << "session " << session;
+            PumpNotices();
+            std::vector<std::string> now = TakeAll(pc.get());
+            taken.insert(taken.end(), now.begin(), now.end());
+        }
+        std::vector<std::string> left;
+        for (const std::string& text : ReadFolder(FaultDir() + "\\maildrop"))
+            left.push_back(SubjectOf(text));
+        for (const std::string& subject : subjects) {
+            int times = int(std::count(taken.begin(), taken.end(), subject));
+            bool onServer = std::count(left.begin(), left.end(), subject) > 0;
+            EXPECT_LE(times, 1) << subject;
+            EXPECT_TRUE(times == 1 || onServer) << subject;
+        }
+        EXPECT_EQ(int(taken.size()), c.taken);
+        EXPECT_EQ(g_notices, c.notices);
+        for (int i = 1; i <= c.mails; ++i)
+            DeleteFileA((FaultDir() + "\\maildrop\\" + std::to_string(i) + ".eml").c_str());
+    }
+}
+
+// The mails of this subject the fault server took (earlier tests' sessions may still end).
+int ReceivedCount(const std::string& subject)
+{
+    int count = 0;
+    for (const std::string& text : ReadFolder(FaultDir() + "\\received"))
+        count += text.find("Subject: " + subject + "\r\n") != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// Waits, within timeoutMs, until the send box's status has every bit of bits; with ticks,
+// the plug-in's timer ticks meanwhile (a tick before the worker has its window is lost).
+bool WaitForStatus(MailCommunicator* pc, uint32_t bits, DWORD timeoutMs, bool ticks = false)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(20)) {
+        if ((pc->GetSendStatus() & bits) == bits) return true;
+        if (ticks) pc->SetIntervals(0, 0);
+    }
+    return false;
+}
+
+TEST_F(MailCommunicatorTest, TheAccountChangesWhileAPartIsBeingSentAndItGoesOutOnce)
+{
+    std::unique_ptr<MailCommunicator> pc =
+        FaultSender(83, "smtp-slow-text", "dave@example.jp", kReplyTimeoutMs, "account change");
+    // The fifth tick starts a session; the server takes 1.5 s over the text.
+    ASSERT_TRUE(WaitForStatus(pc.get(), Mailbox::kData, 5000, true));
+    DWORD start = GetTickCount();
+    pc->Configure(83, "alice.new@example.jp", "127.0.0.1", "", "", nullptr, "FERROWYN送信",
+                  "送信中･･･", "", "");
+    pc->SetIntervals(1, 0);
+    // The same user: nothing is loaded again and nothing waits.
+    EXPECT_LT(GetTickCount() - start, 200u);
+    EXPECT_EQ(pc->GetSendQueueCount(), 1);
+    ASSERT_TRUE(WaitForStatus(pc.get(), Mailbox::kEnded, 5000));
+    EXPECT_EQ(pc->GetSendQueueCount(), 0);
+    EXPECT_EQ(pc->GetFailureCode(), 0);
+    pc->SendNow(0, nullptr);
+    EXPECT_EQ(ReceivedCount("account change"), 1);
+
+    // Another user while a part is on its way: the worker ends first, within its bound.
+    OutgoingMail mail;
+    mail.to = {"dave@example.jp"};
+    Queue(pc.get(), mail);
+    ASSERT_TRUE(WaitForStatus(pc.get(), Mailbox::kData, 5000, true));
+    start = GetTickCount();
+    pc->Configure(84, "bob@example.jp", "127.0.0.1", "", "", nullptr, "", "", "", "");
+    EXPECT_LT(GetTickCount() - start, CommunicatorThread::kStopWaitMs);
+    EXPECT_EQ(pc->GetSendQueueCount(), 0);
+}
+
+// The plug-in's thread while a notice is up: its timer still asks for a send.
+MailCommunicator* g_noticePc = nullptr;
+int g_queuedAfterNoticeSend = -1;
+
+int SendFromNotice(void* owner, const char* text, const char* caption, unsigned flags)
+{
+    CountNotice(owner, text, caption, flags);
+    if (g_noticePc && g_queuedAfterNoticeSend < 0) {
+        g_noticePc->SendNow(0, nullptr);
+        g_queuedAfterNoticeSend = g_noticePc->GetSendQueueCount();
+    }
+    return IDOK;
+}
+
+TEST_F(MailCommunicatorTest, ANoticeShowsOnThePluginsThreadAndRequestsWhileItIsUpAreServed)
+{
+    std::unique_ptr<MailCommunicator> pc = FaultSender(85, "smtp-rcpt-partial", "bad@example.jp");
+    SetMessageBoxHandler(SendFromNotice);
+    g_noticePc = pc.get();
+    g_queuedAfterNoticeSend = -1;
+    pc->SendNow(0, nullptr);
+    // The part was set aside; its notice waits for this thread's messages.
+    EXPECT_EQ(pc->GetFailureCode(), 1);
+    EXPECT_EQ(pc->GetSetAsideCount(), 1);
+    EXPECT_EQ(g_notices, 0);
+    OutgoingMail mail;
+    mail.to = {"dave@example.jp"};
+    mail.subject = "sent from a notice";
+    Queue(pc.get(), mail);
+    PumpNotices();
+    g_noticePc = nullptr;
+    EXPECT_EQ(g_notices, 1);
+    EXPECT_EQ(g_noticeThread, GetCurrentThreadId());
+    EXPECT_NE(g_noticeText.find("宛先不明"), std::string::npos) << g_noticeText;
+    // The send asked for while the notice was up went out at once.
+    EXPECT_EQ(g_queuedAfterNoticeSend, 0);
+    EXPECT_EQ(ReceivedCount("sent from a notice"), 1);
+}
+
+TEST_F(MailCommunicatorTest, EndingTheCommunicatorWaitsForNoServer)
+{
+    // A reply time-out far longer than the end may take.
+    std::unique_ptr<MailCommunicator> pc = FaultSender(86, "stall", "dave@example.jp", 30000);
+    for (int i = 0; i < 20; ++i, Sleep(20)) pc->SetIntervals(0, 0);
+    Sleep(300);
+    DWORD start = GetTickCount();
+    pc.reset();
+    EXPECT_LT(GetTickCount() - start, CommunicatorThread::kStopGraceMs + 1000);
+}
+
+TEST_F(MailCommunicatorTest, AnUnknownRecipientDoesNotKeepTheMailFromTheOthers)
+{
+    OutgoingMail mail;
+    mail.to = {"bob@example.jp", "nobody@example.jp"};
+    mail.cc = {"carol@example.jp"};
+    size_t bobBefore = Maildir("bob").size();
+    size_t carolBefore = Maildir("carol").size();
+    std::unique_ptr<MailCommunicator> pc = Pc(87, "alice@example.jp", Port("FW_SMTP_PORT"), 0);
+    Queue(pc.get(), mail);
+    pc->SendNow(0, nullptr);
+    EXPECT_EQ(pc->GetSendQueueCount(), 0);
+    EXPECT_EQ(pc->GetSetAsideCount(), 0);
+    EXPECT_EQ(pc->GetFailureCode(), 0);
+    EXPECT_EQ(Maildir("bob").size(), bobBefore + 1);
+    EXPECT_EQ(Maildir("carol").size(), carolBefore + 1);
+    PumpNotices();
+    EXPECT_EQ(g_notices, 1);
+    EXPECT_NE(g_noticeText.find("nobody@example.jp"), std::string::npos) << g_noticeText;
 }
 
 TEST_F(MailCommunicatorTest, AConnectionThatHangsHoldsUpNoTickAndEndsInBoundedTime)
@@ -399,11 +626,7 @@ TEST_F(MailCommunicatorTest, AConnectionThatHangsHoldsUpNoTickAndEndsInBoundedTi
 
 TEST_F(MailCommunicatorTest, TheUserInterfaceThreadNeverWaitsOnTheNetworkWithoutBound)
 {
-    SetScenario("stall");
-    std::unique_ptr<MailCommunicator> pc = Pc(51, "alice@example.jp", Port("FW_FAULT_PORT"), 0);
-    OutgoingMail mail;
-    mail.to = {"dave@example.jp"};
-    Queue(pc.get(), mail);
+    std::unique_ptr<MailCommunicator> pc = FaultSender(51, "stall");
     // Ticks while a session waits for a silent server come back at once.
     DWORD start = GetTickCount();
     for (int i = 0; i < 10; ++i) pc->SetIntervals(0, 0);
@@ -458,12 +681,8 @@ struct ProgressWatch {
 
 TEST_F(MailCommunicatorTest, TheSendProgressWindowHasTheSendCaptionAndAnswersWhileTheWorkerWaits)
 {
-    SetScenario("smtp-drip");
     // A PC that only sends: its progress window still gets the send captions.
-    std::unique_ptr<MailCommunicator> pc = Pc(61, "alice@example.jp", Port("FW_FAULT_PORT"), 0);
-    OutgoingMail mail;
-    mail.to = {"dave@example.jp"};
-    Queue(pc.get(), mail);
+    std::unique_ptr<MailCommunicator> pc = FaultSender(61, "smtp-drip");
     ProgressWatch watch;
     HANDLE watcher = CreateThread(nullptr, 0, ProgressWatch::Run, &watch, 0, nullptr);
     pc->SendNow(209, nullptr);

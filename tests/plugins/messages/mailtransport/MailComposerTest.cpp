@@ -68,11 +68,95 @@ TEST(MailComposerTest, AddressHeadersSkipEmptyAddressesAndCarryNoTrailingComma)
     message.AddAddress(MailMessage::kTo, Buf(""), Buf(""));
     message.AddAddress(MailMessage::kCc, Buf("c@x.jp"), Buf("山田"));
     std::vector<std::string> lines = Lines(Compose(message));
-    EXPECT_EQ("To: \"A\" <a@x.jp>,", lines[1]);
+    EXPECT_EQ("To: A <a@x.jp>,", lines[1]);
     EXPECT_EQ("\t<b@x.jp>", lines[2]);
-    EXPECT_EQ(0u, lines[3].find("Cc: \"=?ISO-2022-JP?B?"));
-    std::string word = lines[3].substr(5, lines[3].find("\" <") - 5);
+    EXPECT_EQ(0u, lines[3].find("Cc: =?ISO-2022-JP?B?"));
+    std::string word = lines[3].substr(4, lines[3].find(" <") - 4);
     EXPECT_EQ("\x1b$B", DecodedBase64Word(word).substr(0, 3));
+}
+
+// An encoded word stands bare in a display name (RFC 2047 forbids one in quotes, and strict
+// readers leave it undecoded there); a plain name is quoted only when it is not atoms apart
+// by single blanks, or would read as an encoded word.
+TEST(MailComposerTest, DisplayNamesAreEncodedWordsBareOrQuotedOnlyWhenNeeded)
+{
+    struct Case {
+        const char* name;
+        const char* written;   // what stands before " <address>"; "" for an encoded word
+        const char* readBack;  // what the parser reads ("" when it is not checked)
+    };
+    const Case cases[] = {
+        {"Bob", "Bob", "Bob"},
+        {"Bob Smith", "Bob Smith", "Bob Smith"},
+        {"o'Neil+x", "o'Neil+x", "o'Neil+x"},
+        {"Mr. Cc", "\"Mr. Cc\"", "Mr. Cc"},
+        {"Bob  Smith", "\"Bob  Smith\"", "Bob  Smith"},
+        {" Bob", "\" Bob\"", ""},
+        {"Smith, Bob", "\"Smith, Bob\"", "Smith, Bob"},
+        // Our reader, lenient, decodes even a quoted encoded word: not read back.
+        {"=?ISO-2022-JP?B?x?=", "\"=?ISO-2022-JP?B?x?=\"", ""},
+        {"山田 太郎", "", "山田 太郎"},
+        {"ｶﾀｶﾅ \"課\"", "", "カタカナ \"課\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MailMessage message;
+        message.SetFromAddress(Buf("me@x.jp"));
+        message.AddAddress(MailMessage::kTo, Buf("to@x.jp"), Buf(c.name));
+        std::string text = Compose(message);
+        std::string line = Lines(text)[1];
+        std::string written = line.substr(4, line.rfind(" <to@x.jp>") - 4);
+        if (*c.written) {
+            EXPECT_EQ(c.written, written);
+        } else {
+            EXPECT_EQ(0u, written.find("=?ISO-2022-JP?B?")) << written;
+            EXPECT_EQ(std::string::npos, written.find('"')) << written;
+        }
+        if (*c.readBack) {
+            EXPECT_EQ(c.readBack, Decode(text).recipients[0].at(0).second);
+        }
+    }
+}
+
+// Attachment names go out 7-bit: a plain one as it is; any other as ISO-2022-JP in encoded
+// words for name= and in the RFC 2231 form for filename, folded into lines of at most 76
+// characters; and they come back as they were.
+TEST(MailComposerTest, AttachmentNamesGoOutSevenBitAndComeBack)
+{
+    const std::vector<std::string> names = {
+        "report.doc",
+        "資料.txt",
+        "議事録_第２回会議_資料一式_最終版_営業部提出用_ABCDEFGHIJ_ｶﾀｶﾅ入り.txt",
+        "quote\"and back\\slash.txt",
+    };
+    MailMessage message;
+    message.SetFromAddress(Buf("me@x.jp"));
+    message.SetBody(Buf("body"));
+    for (const std::string& name : names) message.AddAttachment(Buf(name), Buf("data"));
+    ASSERT_TRUE(message.Compose());
+    std::string text = Str(message.GetText());
+    for (unsigned char c : text) EXPECT_LT(c, 0x80);
+    for (const std::string& line : Lines(text)) {
+        if (line[0] == '\t' || line.find("Content-D") == 0 || line.find("Content-Type: a") == 0) {
+            EXPECT_LE(line.size(), 76u) << line;
+        }
+    }
+    EXPECT_NE(std::string::npos, text.find(" name=\"report.doc\"\r\n"));
+    EXPECT_NE(std::string::npos, text.find(" filename=\"report.doc\"\r\n"));
+    EXPECT_NE(std::string::npos, text.find("\tname=\"=?ISO-2022-JP?B?"));
+    EXPECT_NE(std::string::npos, text.find("\tfilename*=ISO-2022-JP''%1B$B"));
+    EXPECT_NE(std::string::npos, text.find("\tfilename*0*=ISO-2022-JP''%1B$B"));
+    EXPECT_NE(std::string::npos, text.find("\tfilename*1*="));
+    DecodedMail mail = Decode(text);
+    ASSERT_EQ(names.size(), mail.attachments.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        // Half-width katakana go out as their full-width forms.
+        std::string expected = names[i];
+        size_t kana = expected.find("ｶﾀｶﾅ");
+        if (kana != std::string::npos)
+            expected.replace(kana, std::string("ｶﾀｶﾅ").size(), "カタカナ");
+        EXPECT_EQ(expected, mail.attachments[i].first);
+    }
 }
 
 TEST(MailComposerTest, SubjectLinesCarry36Then42Bytes)

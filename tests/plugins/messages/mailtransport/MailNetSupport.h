@@ -139,8 +139,8 @@ public:
     void StepProgress(int done) override { events.push_back("step " + std::to_string(done)); }
     void CloseProgress() override { events.push_back("progress closed"); }
 
-    // Hands the session what the server has said, dripSize bytes per read, until the
-    // session ends or nothing more happens.
+    // Hands the session what the server has said, dripSize bytes per read (msPerRead apart
+    // on the session's clock), until the session ends or nothing more happens.
     void Run(SocketSession* session)
     {
         session->OnConnected(true, now);
@@ -161,6 +161,10 @@ public:
             output_.erase(0, chunk.size());
             session->OnReceived(reinterpret_cast<const unsigned char*>(chunk.data()),
                                 uint32_t(chunk.size()), now);
+            if (msPerRead > 0) {
+                now += msPerRead;
+                session->OnClock(now);
+            }
         }
     }
 
@@ -172,6 +176,7 @@ public:
     std::vector<bool> deleted;
     std::string connectedTo;
     size_t dripSize = 1 << 20;
+    uint32_t msPerRead = 0;
     uint32_t sendLimit = 1u << 30;
     uint32_t now = 1000;
     bool refuseConnect = false;
@@ -223,8 +228,8 @@ private:
             lines.push_back(line);
             std::string verb = line.substr(0, line.find_first_of(" :"));
             if (kind_ == kSmtp) {
-                if (verb == "DATA" && replies["DATA"].rfind("354", 0) == 0) inData_ = true;
-                Reply(verb, "500 what\r\n");
+                std::string reply = Reply(verb, "500 what\r\n");
+                if (verb == "DATA" && reply.rfind("354", 0) == 0) inData_ = true;
             } else {
                 Pop3(verb, line);
             }
@@ -242,6 +247,10 @@ private:
             for (bool gone : deleted) count += gone ? 0 : 1;
             Reply(verb,
                   statReply.empty() ? "+OK " + std::to_string(count) + " 100\r\n" : statReply);
+        } else if (verb == "LIST") {
+            Reply(verb, valid ? "+OK " + std::to_string(number) + " " +
+                                    std::to_string(maildrop[size_t(number - 1)].size()) + "\r\n"
+                              : "-ERR no such\r\n");
         } else if (verb == "RETR") {
             Reply(verb, valid ? "+OK\r\n" + maildrop[size_t(number - 1)] : "-ERR no such\r\n");
         } else if (verb == "DELE") {

@@ -12,10 +12,12 @@
 namespace {
 
 int g_notices = 0;
+std::string g_noticeText;
 
-int CountNotice(void*, const char*, const char*, unsigned)
+int CountNotice(void*, const char* text, const char*, unsigned)
 {
     ++g_notices;
+    g_noticeText = text;
     return 1;
 }
 
@@ -24,6 +26,7 @@ protected:
     void SetUp() override
     {
         g_notices = 0;
+        g_noticeText.clear();
         previous_ = SetMessageBoxHandler(CountNotice);
     }
     void TearDown() override { SetMessageBoxHandler(previous_); }
@@ -47,6 +50,14 @@ protected:
         for (int i = 0; i < sendBox.GetCount(); ++i)
             texts.push_back(Str(sendBox.GetAt(i)->GetText()));
         return texts;
+    }
+
+    void ForgetReceived()
+    {
+        receiveBox.Close();
+        owner.store.files.clear();
+        owner.store.dwords.clear();
+        owner.store.strings.clear();
     }
 
     void ForgetSpool()
@@ -123,11 +134,16 @@ TEST_F(MailSessionTest, SmtpRepliesAtEveryStepEndWithTheRightOutcome)
         {"HELO answered in several lines", {{"HELO", "250-x\r\n250 y\r\n"}}, 3, 0, 0, 2, false, 0},
         {"greeting refused", {{"", "554 no\r\n"}}, 100, 3, 2, 0, false, 0},
         {"recipient refused for now", {{"RCPT", "450 later\r\n"}}, 100, 1, 2, 0, false, 0},
-        {"recipient refused for good", {{"RCPT#1", "550 unknown\r\n"}}, 100, 0, 0, 1, true, 1},
-        {"text refused for good", {{".#1", "554 spam\r\n"}}, 100, 0, 0, 1, true, 1},
+        // A part that reaches nobody, or whose sender, DATA or text is refused for good, is
+        // set aside with a notice and reported; the part behind it goes out.
+        {"recipient refused for good", {{"RCPT#1", "550 unknown\r\n"}}, 100, 1, 0, 1, true, 1},
+        {"text refused for good", {{".#1", "554 spam\r\n"}}, 100, 1, 0, 1, true, 1},
         {"text refused for now", {{".#1", "451 later\r\n"}}, 100, 1, 2, 0, false, 0},
-        {"sender refused", {{"MAIL", "553 no\r\n"}}, 100, 1, 2, 0, false, 0},
-        {"DATA refused", {{"DATA", "451 busy\r\n"}}, 100, 1, 2, 0, false, 0},
+        {"sender refused for good", {{"MAIL#1", "553 no\r\n"}}, 100, 1, 0, 1, true, 1},
+        {"every sender refused for good", {{"MAIL", "550 no\r\n"}}, 100, 1, 0, 0, true, 1},
+        {"sender refused for now", {{"MAIL", "451 later\r\n"}}, 100, 1, 2, 0, false, 0},
+        {"DATA refused for good", {{"DATA#1", "554 no\r\n"}}, 100, 1, 0, 1, true, 1},
+        {"DATA refused for now", {{"DATA", "451 busy\r\n"}}, 100, 1, 2, 0, false, 0},
         {"QUIT not accepted", {{"QUIT", "500 eh\r\n"}}, 100, 1, 0, 2, false, 0},
         {"connection dropped after the greeting", {{"HELO", "<close>"}}, 100, 1, 2, 0, false, 0},
     };
@@ -205,6 +221,85 @@ TEST_F(MailSessionTest, SmtpServerThatGoesQuietEndsTheSessionAfterTheReplyTimeou
     }
 }
 
+TEST_F(MailSessionTest, SmtpRecipientsRefusedForGoodAreDroppedAndTheOthersGetThePart)
+{
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> replies;
+        std::vector<std::string> recipients;  // the RCPT TO lines sent
+        int delivered;
+        int failure;
+        std::string named;  // the addresses the notice names
+    };
+    const Case cases[] = {
+        {"the second of three refused",
+         {{"RCPT#2", "550 no such user\r\n"}},
+         {"a@example.jp", "bad@example.jp", "c@example.jp"},
+         1,
+         0,
+         "\nbad@example.jp"},
+        {"every one refused",
+         {{"RCPT", "550 no such user\r\n"}},
+         {"a@example.jp", "bad@example.jp", "c@example.jp"},
+         0,
+         1,
+         "\na@example.jp\nbad@example.jp\nc@example.jp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_notices = 0;
+        QueueMails({"one"}, {"a@example.jp", "bad@example.jp", "c@example.jp"});
+        ScriptedServer server(ScriptedServer::kSmtp);
+        for (const auto& reply : c.replies) server.replies[reply.first] = reply.second;
+        SmtpSession session(&sendBox, &server);
+        ASSERT_EQ(session.Start("127.0.0.1", 25, false, server.now), 1);
+        server.Run(&session);
+        std::vector<std::string> rcpt;
+        for (const std::string& line : server.lines)
+            if (line.rfind("RCPT TO:<", 0) == 0) rcpt.push_back(line.substr(9, line.size() - 10));
+        EXPECT_EQ(rcpt, c.recipients);
+        EXPECT_EQ(int(server.texts.size()), c.delivered);
+        EXPECT_EQ(Contains(server.lines, "DATA"), c.delivered > 0);
+        EXPECT_EQ(Contains(server.lines, "RSET"), c.delivered == 0);
+        EXPECT_EQ(sendBox.GetCount(), 0);
+        EXPECT_EQ(SendFailure(), c.failure);
+        EXPECT_EQ(sendBox.GetSetAsideCount(), c.delivered ? 0 : 1);
+        EXPECT_EQ(g_notices, 1);
+        EXPECT_NE(g_noticeText.find(c.named), std::string::npos) << g_noticeText;
+        ForgetSpool();
+    }
+}
+
+TEST_F(MailSessionTest, SmtpARefusedRecipientStaysDroppedWhenThePartIsSentAgainLater)
+{
+    QueueMails({"one"}, {"a@example.jp", "bad@example.jp", "c@example.jp"});
+    {
+        ScriptedServer server(ScriptedServer::kSmtp);
+        server.replies["RCPT#2"] = "550 no such user\r\n";
+        server.replies["."] = "451 try later\r\n";
+        SmtpSession session(&sendBox, &server);
+        ASSERT_EQ(session.Start("127.0.0.1", 25, false, server.now), 1);
+        server.Run(&session);
+        EXPECT_EQ(SendFailure(), 1);
+        EXPECT_EQ(g_notices, 1);
+    }
+    // The program starts again: the part comes back from the spool without the refused one.
+    sendBox.Close();
+    sendBox.Open(&owner, 7, "me@example.jp", 1);
+    ASSERT_EQ(sendBox.GetCount(), 1);
+    ScriptedServer server(ScriptedServer::kSmtp);
+    SmtpSession session(&sendBox, &server);
+    ASSERT_EQ(session.Start("127.0.0.1", 25, false, server.now), 1);
+    server.Run(&session);
+    EXPECT_EQ(server.lines,
+              (std::vector<std::string>{"HELO example.jp", "MAIL FROM:<me@example.jp>",
+                                        "RCPT TO:<a@example.jp>", "RCPT TO:<c@example.jp>", "DATA",
+                                        "QUIT"}));
+    EXPECT_EQ(sendBox.GetCount(), 0);
+    EXPECT_EQ(SendFailure(), 0);
+    EXPECT_EQ(g_notices, 1);
+}
+
 TEST_F(MailSessionTest, SmtpNeverSendsACommandThatALineBreakWouldSplit)
 {
     QueueMails({"one"});
@@ -269,8 +364,9 @@ TEST_F(Pop3Test, EveryMailIsRetrievedSpooledAndOnlyThenDeleted)
     Pop3Session session(&receiveBox, &server, "me", "secret");
     EXPECT_EQ(Fetch(&server, &session), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(server.lines,
-              (std::vector<std::string>{"USER me", "PASS secret", "STAT", "RETR 1", "DELE 1",
-                                        "RETR 2", "DELE 2", "RETR 3", "DELE 3", "QUIT"}));
+              (std::vector<std::string>{"USER me", "PASS secret", "STAT", "LIST 1", "RETR 1",
+                                        "DELE 1", "LIST 2", "RETR 2", "DELE 2", "LIST 3", "RETR 3",
+                                        "DELE 3", "QUIT"}));
     EXPECT_EQ(server.deleted, (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(Str(receiveBox.GetAt(0)->GetText()) == Mail("one"));
     EXPECT_EQ(receiveBox.GetStatus(), Mailbox::kEnded | Mailbox::kQuit | Mailbox::kGreeting |
@@ -292,10 +388,13 @@ TEST_F(Pop3Test, EveryRefusalEndsWithQuitAndItsFailureCode)
         std::vector<std::string> lines;
         int stored;
     };
-    const std::vector<std::string> all = {"USER me", "PASS pw", "STAT",   "RETR 1",
-                                          "DELE 1",  "RETR 2",  "DELE 2", "QUIT"};
+    const std::vector<std::string> all = {"USER me", "PASS pw", "STAT",   "LIST 1", "RETR 1",
+                                          "DELE 1",  "LIST 2",  "RETR 2", "DELE 2", "QUIT"};
+    const std::string overlong = "+OK " + std::string(70000, 'x');
     const Case cases[] = {
         {"greeting refused", {{"", "-ERR go away\r\n"}}, "me", "pw", 4, {}, 0},
+        // A status line that does not end within 64 KiB is a refusal, never searched on.
+        {"greeting beginning +OK and not ending", {{"", overlong}}, "me", "pw", 4, {}, 0},
         {"user refused", {{"USER", "-ERR who\r\n"}}, "me", "pw", 5, {"USER me", "QUIT"}, 0},
         {"password refused",
          {{"PASS", "-ERR no\r\n"}},
@@ -334,19 +433,22 @@ TEST_F(Pop3Test, EveryRefusalEndsWithQuitAndItsFailureCode)
          2,
          {"USER me", "PASS pw", "STAT", "QUIT"},
          0},
-        {"second deletion refused",
-         {{"DELE#2", "-ERR locked\r\n"}},
-         "me",
-         "pw",
-         2,
-         {"USER me", "PASS pw", "STAT", "RETR 1", "DELE 1", "RETR 2", "DELE 2", "QUIT"},
-         2},
+        // A refused deletion does not keep the mails behind it on the server.
+        {"first deletion refused", {{"DELE#1", "-ERR locked\r\n"}}, "me", "pw", 2, all, 2},
+        {"second deletion refused", {{"DELE#2", "-ERR locked\r\n"}}, "me", "pw", 2, all, 2},
         {"retrieval refused",
          {{"RETR#1", "-ERR gone\r\n"}},
          "me",
          "pw",
          2,
-         {"USER me", "PASS pw", "STAT", "RETR 1", "QUIT"},
+         {"USER me", "PASS pw", "STAT", "LIST 1", "RETR 1", "QUIT"},
+         0},
+        {"retrieval answered +OK and a line that does not end",
+         {{"RETR#1", overlong}},
+         "me",
+         "pw",
+         2,
+         {"USER me", "PASS pw", "STAT", "LIST 1", "RETR 1", "QUIT"},
          0},
         {"mail dripped one byte per read", {}, "me", "pw", 0, all, 2},
     };
@@ -366,12 +468,12 @@ TEST_F(Pop3Test, EveryRefusalEndsWithQuitAndItsFailureCode)
         EXPECT_EQ(receiveBox.GetCount(), c.stored);
         for (int i = 0; i < receiveBox.GetCount(); ++i)
             EXPECT_TRUE(Str(receiveBox.GetAt(i)->GetText()) == Mail(i == 0 ? "one" : "two"));
-        // A refused deletion after QUIT still keeps the first one.
+        // QUIT still makes the accepted deletion hold.
         if (c.stored == 2 && c.failure == 2) {
-            EXPECT_EQ(server.deleted, (std::vector<bool>{true, false}));
+            bool firstRefused = c.replies.count("DELE#1") != 0;
+            EXPECT_EQ(server.deleted, (std::vector<bool>{!firstRefused, firstRefused}));
         }
-        while (receiveBox.GetCount() > 0) receiveBox.Remove(receiveBox.GetAt(0));
-        receiveBox.ConfirmFetched();
+        ForgetReceived();
     }
 }
 
@@ -409,8 +511,9 @@ TEST_F(Pop3Test, MailsThatCannotBeKeptStayOnTheServer)
     EXPECT_EQ(Fetch(&server, &session), std::vector<std::string>{});
     // The mail without sender is passed over; the one that cannot be spooled is asked for
     // once more and then left.
-    EXPECT_EQ(server.lines, (std::vector<std::string>{"USER me", "PASS pw", "STAT", "RETR 1",
-                                                      "RETR 2", "RETR 2", "QUIT"}));
+    EXPECT_EQ(server.lines,
+              (std::vector<std::string>{"USER me", "PASS pw", "STAT", "LIST 1", "RETR 1", "LIST 2",
+                                        "RETR 2", "LIST 2", "RETR 2", "QUIT"}));
     EXPECT_EQ(server.deleted, (std::vector<bool>{false, false}));
     EXPECT_EQ(ReceiveFailure(), 0);
 }
@@ -429,6 +532,112 @@ TEST_F(Pop3Test, AServerThatStopsAnsweringGetsAQuitAndTheSessionEnds)
     EXPECT_EQ(server.lines.back(), "QUIT");
     EXPECT_EQ(server.deleted, (std::vector<bool>{true, false}));
     EXPECT_EQ(ReceiveFailure(), 2);
+}
+
+TEST_F(Pop3Test, AMailWhoseDeletionWasRefusedIsNotSpooledAgainNextSession)
+{
+    ScriptedServer server(ScriptedServer::kPop3);
+    server.maildrop = {Mail("one"), Mail("two")};
+    server.replies["DELE#2"] = "-ERR locked\r\n";
+    {
+        Pop3Session session(&receiveBox, &server, "me", "pw");
+        EXPECT_EQ(Fetch(&server, &session), (std::vector<std::string>{"one", "two"}));
+        EXPECT_EQ(ReceiveFailure(), 2);
+    }
+    // The plug-in takes both; mail two is still on the server, as the only one.
+    while (receiveBox.GetCount() > 0) receiveBox.Remove(receiveBox.GetAt(0));
+    ScriptedServer again(ScriptedServer::kPop3);
+    again.maildrop = {Mail("two")};
+    Pop3Session session(&receiveBox, &again, "me", "pw");
+    EXPECT_EQ(Fetch(&again, &session), std::vector<std::string>{});
+    EXPECT_EQ(again.lines.back(), "QUIT");
+    EXPECT_EQ(again.deleted, (std::vector<bool>{true}));
+    EXPECT_EQ(ReceiveFailure(), 0);
+}
+
+TEST_F(Pop3Test, AMailTooLargeToKeepIsNeverDownloadedAndToldOfOnce)
+{
+    const std::string tooLarge = "+OK 2 " + std::to_string(Pop3Session::kMaxMailBytes + 1) + "\r\n";
+    ScriptedServer server(ScriptedServer::kPop3);
+    server.maildrop = {Mail("one"), Mail("large"), Mail("three")};
+    server.replies["LIST#2"] = tooLarge;
+    {
+        Pop3Session session(&receiveBox, &server, "me", "pw");
+        EXPECT_EQ(Fetch(&server, &session), (std::vector<std::string>{"one", "three"}));
+    }
+    EXPECT_EQ(server.lines,
+              (std::vector<std::string>{"USER me", "PASS pw", "STAT", "LIST 1", "RETR 1", "DELE 1",
+                                        "LIST 2", "LIST 3", "RETR 3", "DELE 3", "QUIT"}));
+    EXPECT_EQ(server.deleted, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(ReceiveFailure(), 0);
+    EXPECT_EQ(g_notices, 1);
+    EXPECT_NE(g_noticeText.find("受信できないメール"), std::string::npos) << g_noticeText;
+    // The next sessions pass it over again, and say nothing more about it.
+    for (int session = 0; session < 2; ++session) {
+        ScriptedServer again(ScriptedServer::kPop3);
+        again.maildrop = {Mail("large")};
+        again.replies["LIST#1"] =
+            "+OK 1 " + std::to_string(Pop3Session::kMaxMailBytes + 1) + "\r\n";
+        Pop3Session next(&receiveBox, &again, "me", "pw");
+        Fetch(&again, &next);
+        EXPECT_EQ(again.lines,
+                  (std::vector<std::string>{"USER me", "PASS pw", "STAT", "LIST 1", "QUIT"}));
+        EXPECT_EQ(g_notices, 1);
+    }
+}
+
+TEST_F(Pop3Test, AServerThatTricklesItsRepliesEndsAtTheCommandsDeadline)
+{
+    struct Case {
+        const char* name;
+        bool smtp;
+        size_t drip;
+        uint32_t replyTimeoutMs;
+        int failure;
+        uint32_t endsBeforeMs;
+    };
+    const std::string large =
+        "From: <sender@example.jp>\r\nTo: <me@example.jp>\r\n"
+        "Subject: large\r\n\r\n" +
+        LongBody(200000) + ".\r\n";
+    const Case cases[] = {
+        // A byte a second: never silent for the reply time-out, yet past each deadline.
+        {"SMTP greeting a byte a second", true, 1, 5000, 3, 5001},
+        {"POP3 mail a byte a second", false, 1, 30000, 2, 31000 * 7},
+        // A long mail that comes faster than the floor rate has the time its size needs.
+        {"POP3 long mail above the floor rate", false, 20000, 5000, 0, 60000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetReceived();
+        receiveBox.Open(&owner, 7, "me@example.jp", 0);
+        QueueMails({"one"});
+        ScriptedServer server(c.smtp ? ScriptedServer::kSmtp : ScriptedServer::kPop3);
+        server.maildrop = {large};
+        server.dripSize = c.drip;
+        server.msPerRead = 1000;
+        std::unique_ptr<SocketSession> session;
+        uint32_t start = server.now;
+        if (c.smtp) {
+            auto* smtp = new SmtpSession(&sendBox, &server);
+            session.reset(smtp);
+            smtp->SetReplyTimeout(c.replyTimeoutMs);
+            ASSERT_EQ(smtp->Start("127.0.0.1", 25, false, server.now), 1);
+        } else {
+            auto* pop3 = new Pop3Session(&receiveBox, &server, "me", "pw");
+            session.reset(pop3);
+            pop3->SetReplyTimeout(c.replyTimeoutMs);
+            ASSERT_EQ(pop3->Start("127.0.0.1", 110, false, server.now), 1);
+        }
+        server.Run(session.get());
+        EXPECT_FALSE(session->IsBusy());
+        EXPECT_LT(server.now - start, c.endsBeforeMs);
+        EXPECT_EQ(c.smtp ? SendFailure() : ReceiveFailure(), c.failure);
+        if (!c.smtp) {
+            EXPECT_EQ(receiveBox.GetCount(), c.failure == 0 ? 1 : 0);
+        }
+        ForgetSpool();
+    }
 }
 
 }  // namespace
@@ -454,6 +663,9 @@ TEST(MailFailureTest, StatusWordsGiveTheFailureCodes)
         {true, ended | Mailbox::kQuit, false, 0, 0},
         {false, 0, true, ended, 3},
         {false, 0, true, ended | 0x1, 1},
+        // A part set aside in a session that went through.
+        {false, 0, true, ended | 0x3F | Mailbox::kQuit | Mailbox::kSetAside, 1},
+        {false, 0, true, Mailbox::kSetAside, 0},
         {true, ended, true, ended | 0x1, 4},
         {false, ended, true, 0, 0},
         {true, Mailbox::kNeverOpened, true, Mailbox::kNeverOpened, 0},

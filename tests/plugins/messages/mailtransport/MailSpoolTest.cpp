@@ -326,11 +326,12 @@ TEST(MailSpoolTest, AMailFetchedAgainAfterABrokenSessionIsNotStoredTwice)
 {
     MemoryOwner owner;
     ByteBuffer text = Buf("From: <a@example.jp>\r\nSubject: once\r\n\r\nhi\r\n.\r\n");
+    uint64_t digest = 0;
     {
         Mailbox box;
         box.Open(&owner, 7, "me@example.jp", 0);
         box.BeginFetch();
-        EXPECT_EQ(box.StoreFetched(text), 1);
+        EXPECT_EQ(box.StoreFetched(text, &digest), 1);
         // The session breaks off before QUIT: the server keeps the mail.
     }
     Mailbox box;
@@ -339,13 +340,19 @@ TEST(MailSpoolTest, AMailFetchedAgainAfterABrokenSessionIsNotStoredTwice)
     MailItem item;
     box.Remove(box.Receive(&item, "me", "example.jp"));  // the plug-in took it meanwhile
     box.BeginFetch();
-    EXPECT_EQ(box.StoreFetched(text), 2);
+    EXPECT_EQ(box.StoreFetched(text, &digest), 2);
     EXPECT_EQ(box.GetCount(), 0);
-    box.ConfirmFetched();
+    // The server refused its deletion and answered QUIT: the mail is still there, and the
+    // next session knows it.
+    box.ConfirmFetched(true);
+    box.BeginFetch();
+    EXPECT_EQ(box.StoreFetched(text, &digest), 2);
+    box.DeleteAccepted(digest);
+    box.ConfirmFetched(true);
     // Once the server confirmed the deletion, the same bytes are a new mail.
     box.BeginFetch();
-    EXPECT_EQ(box.StoreFetched(text), 1);
-    EXPECT_EQ(box.StoreFetched(text), 1);
+    EXPECT_EQ(box.StoreFetched(text, &digest), 1);
+    EXPECT_EQ(box.StoreFetched(text, &digest), 1);
     EXPECT_EQ(box.GetCount(), 2);
 }
 

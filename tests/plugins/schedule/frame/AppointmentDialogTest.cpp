@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,48 @@ TEST_F(AppointmentDialogTest, WhiteAndThePrivateBoxFollowTheRights)
     EXPECT_EQ(1, form_.isPrivate);
     EXPECT_EQ(AppointmentForm::kGreen, form_.colour);
     EXPECT_EQ("内緒の話", form_.text);
+}
+
+// The text holds 120 bytes, whatever the edit counts: characters typed at its end past that
+// are refused, and a long paste in its middle keeps what fits before the caret.
+TEST_F(AppointmentDialogTest, TheTextHoldsOneHundredAndTwentyBytes)
+{
+    std::string kanji;
+    for (int i = 0; i < 58; ++i) kanji += "会";
+    struct Case {
+        const char* what;
+        std::function<void(HWND edit)> input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"typed at the end",
+         [](HWND edit) {
+             SendMessageW(edit, EM_SETSEL, 2, 2);
+             for (int i = 0; i < 70; ++i) SendMessageW(edit, WM_CHAR, 0x4F1A, 1);  // 会
+         },
+         "会議" + kanji},
+        {"pasted in the middle",
+         [](HWND edit) {
+             SendMessageW(edit, EM_SETSEL, 1, 1);
+             SendMessageA(edit, EM_REPLACESEL, TRUE,
+                          reinterpret_cast<LPARAM>(std::string(130, 'x').c_str()));
+         },
+         "会" + std::string(116, 'x') + "議"},
+    };
+    for (const Case& c : cases) {
+        form_.text = "会議";
+        std::string shown;
+        const INT_PTR answer = RunAppointment([&](HWND dialog) {
+            const HWND edit = GetDlgItem(dialog, IDC_DRAVIK_TEXT);
+            SetFocus(edit);
+            c.input(edit);
+            shown = Text(dialog, IDC_DRAVIK_TEXT);
+            return IDOK;
+        });
+        EXPECT_EQ(IDOK, answer) << c.what;
+        EXPECT_EQ(c.expected, shown) << c.what;
+        EXPECT_EQ(c.expected, form_.text) << c.what;
+    }
 }
 
 // A running result that starts in the future is accepted after its notice.

@@ -7,9 +7,11 @@
 
 #include "foundation/protocol/MainWindowMessages.h"
 #include "host/data/DataItemName.h"
+#include "host/shell/MainWindowCommands.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
+#include "plugins/schedule/model/TimeScale.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/ServiceDataSender.h"
 
@@ -89,6 +91,19 @@ struct Folder {
         settings.Save();
     }
 
+    // The viewer's next start shows the month view with rows of monthHeight pixels.
+    void ShowMonths(int32_t monthHeight, int32_t viewer = kUser)
+    {
+        ServiceDataSender sender(viewer, 9, path);
+        DataServiceLink link(sender);
+        UserSettings settings(link, 1, "Dravik", viewer, 0x00010000);
+        settings.Load();
+        const int32_t scale = TimeScale::kMonthScale;
+        settings.Set("ViewMode", sizeof scale, &scale);
+        settings.Set("TimePitchD", sizeof monthHeight, &monthHeight);
+        settings.Save();
+    }
+
     std::string path;
     ServiceDataSender sender{kUser, 7, path};
     DataServiceLink link{sender};
@@ -143,8 +158,31 @@ void Key(WORD key)
     SendInput(2, inputs, sizeof inputs[0]);
 }
 
-// The text of the PC's visible tip, or "<none>".
-std::string VisibleTip(HWND mainWindow)
+// Alt held while key is pressed, as a user types it.
+void AltKey(WORD key)
+{
+    INPUT inputs[4] = {};
+    for (INPUT& input : inputs) input.type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[3].ki.wVk = VK_MENU;
+    inputs[1].ki.wVk = inputs[2].ki.wVk = key;
+    inputs[2].ki.dwFlags = inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, inputs, sizeof inputs[0]);
+}
+
+// A press and release of the left button over the middle of a window on the screen.
+void ClickOn(HWND window)
+{
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    MouseTo({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    Pump(150);
+    Mouse(MOUSEEVENTF_LEFTDOWN);
+    Mouse(MOUSEEVENTF_LEFTUP);
+    Pump(400);
+}
+
+// The PC's visible tip window, or null.
+HWND VisibleTipWindow(HWND mainWindow)
 {
     DWORD pid = 0;
     GetWindowThreadProcessId(mainWindow, &pid);
@@ -152,12 +190,19 @@ std::string VisibleTip(HWND mainWindow)
          tip = FindWindowExA(nullptr, tip, "TipWndClass", nullptr)) {
         DWORD owner = 0;
         GetWindowThreadProcessId(tip, &owner);
-        if (owner != pid || !IsWindowVisible(tip)) continue;
-        char text[512] = {};
-        GetWindowTextA(tip, text, sizeof text);
-        return text;
+        if (owner == pid && IsWindowVisible(tip)) return tip;
     }
-    return "<none>";
+    return nullptr;
+}
+
+// The text of the PC's visible tip, or "<none>".
+std::string VisibleTip(HWND mainWindow)
+{
+    const HWND tip = VisibleTipWindow(mainWindow);
+    if (tip == nullptr) return "<none>";
+    char text[512] = {};
+    GetWindowTextA(tip, text, sizeof text);
+    return text;
 }
 
 // The screen's pixels over a rectangle of a window's client area.
@@ -177,11 +222,18 @@ struct AreaPc : DravikPc {
     // The PC's window stands at screen x left, so that two PCs do not cover each other, low on
     // the screen and above other windows, where the windows of tests running beside this one
     // do not cover it either; the logon dialog offers user, who logs on with password.
+    // withOthers: a stand-in plug-in "Z.DLL" after the schedule and one for the organisation
+    // pane, which the administrator's panel needs.
     AreaPc(const std::string& name, const std::string& dataPath, int left = 0, DWORD user = kUser,
-           const char* password = DemoLogon::kPassword)
+           const char* password = DemoLogon::kPassword, bool withOthers = false)
         : DravikPc(name)
     {
         folder.WriteFile("FERROWYN.INI", "DATA_PATH " + dataPath + "\r\nACCESS_MODE 1\r\n");
+        if (withOthers) {
+            folder.AddFixture("fixture_plugin3", "Z.DLL");
+            CreateDirectoryA((folder.Path() + "\\SYS").c_str(), nullptr);
+            folder.AddFixture("fixture_fixed2", "SYS\\Lunnet.DLL");
+        }
         folder.WriteBinary("UserID", &user, sizeof user);
         Start(password);
         SetWindowPos(mainWindow, HWND_TOPMOST, left, 520, 0, 0, SWP_NOSIZE);
@@ -376,6 +428,133 @@ TEST_F(AreaDragProgram, APrivateItemShowsOnlyToItsOwner)
     EXPECT_GT(std::count_if(own.begin(), own.end(), [&](COLORREF c) { return c != fill; }), 20);
     a.Close();
     b.Close();
+}
+
+// The month view's ruler marks the current month where the area has it: with 45 pixels a row
+// of 30 days, a day is 1.5 pixels, and the month's red frame ends where the area's conversion
+// puts the first of the next month.
+TEST_F(AreaDragProgram, TheMonthRulerFramesTheCurrentMonthWhereTheAreaHasIt)
+{
+    folder_.ShowMonths(45);
+    AreaPc a("area_month_a", folder_.path);
+    ASSERT_TRUE(a.area);
+    const HWND ruler = FindChild(a.schedule, "TimeWndClass");
+    ASSERT_TRUE(ruler);
+    const std::time_t now = std::time(nullptr);
+    const std::tm today = *std::localtime(&now);
+    TimeScale scale;
+    scale.scale = TimeScale::kMonthScale;
+    scale.pitch = 45;
+    scale.top = LocalTime::Make(today.tm_year + 1900, today.tm_mon + 1, 1, 0, 0, 0);
+    std::tm next = today;
+    next.tm_mday = 1;
+    next.tm_hour = next.tm_min = next.tm_sec = 0;
+    ++next.tm_mon;
+    const int nextMonthY = scale.TimeToY(LocalTime::Join(next), 1);
+    ASSERT_GT(nextMonthY, 40);  // 28 to 31 days of 1.5 pixels
+
+    MouseTo(a.Screen(a.ColumnWidth() / 2, 300));
+    Pump(300);
+    RECT client = {};
+    GetClientRect(ruler, &client);
+    // Down the middle of the ruler's body: the frame's top and bottom lines are its red rows.
+    const std::vector<COLORREF> column = Pixels(ruler, {30, 0, 31, client.bottom});
+    std::vector<int> redRows;
+    for (size_t y = 0; y < column.size(); ++y) {
+        if (column[y] == RGB(255, 0, 0)) redRows.push_back(static_cast<int>(y));
+    }
+    EXPECT_EQ(std::vector<int>({1, nextMonthY - 1}), redRows);
+    a.Close();
+}
+
+// The hover tip's frame shows all round: its right edge and its bottom are black lines, and
+// the pixels just inside the right edge are clear of the text.
+TEST_F(AreaDragProgram, TheHoverTipShowsItsWholeFrame)
+{
+    AreaPc a("area_tip_a", folder_.path);
+    ASSERT_TRUE(a.area);
+    ASSERT_NE(std::string::npos, a.HoverTip(10, 60).find("会議"));
+    const HWND tip = VisibleTipWindow(a.mainWindow);
+    ASSERT_TRUE(tip);
+    RECT rect = {};
+    GetWindowRect(tip, &rect);
+    HDC screen = GetDC(nullptr);
+    int rightFrame = 0, bottomFrame = 0, inside = 0;
+    const int height = rect.bottom - rect.top;
+    for (int y = rect.top + 2; y < rect.bottom - 2; ++y) {
+        rightFrame += GetPixel(screen, rect.right - 1, y) == 0 ? 1 : 0;
+        for (int x : {rect.right - 3, rect.right - 2})
+            inside += GetPixel(screen, x, y) == 0 ? 1 : 0;
+    }
+    for (int x = rect.left + 40; x < rect.right; ++x)
+        bottomFrame += GetPixel(screen, x, rect.bottom - 1) == 0 ? 1 : 0;
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(height - 4, rightFrame);
+    EXPECT_EQ(rect.right - rect.left - 40, bottomFrame);
+    EXPECT_EQ(0, inside);
+    a.Close();
+}
+
+// A click in the schedule's area takes the keyboard focus; Alt+Right and Alt+Left typed then
+// still switch the plug-ins, and so they do after a click in the other plug-in.
+TEST_F(AreaDragProgram, AltArrowsSwitchPlugInsAfterAClickInAPlugIn)
+{
+    AreaPc a("area_keys_a", folder_.path, 0, kUser, DemoLogon::kPassword, true);
+    ASSERT_TRUE(a.area);
+    const HWND other = FindWindowExA(a.mainWindow, nullptr, "FixturePlugin_Z", nullptr);
+    ASSERT_TRUE(other);
+    SetForegroundWindow(a.mainWindow);
+    ClickOn(a.area);
+    AltKey(VK_RIGHT);
+    Pump(400);
+    EXPECT_FALSE(IsWindowVisible(a.schedule));
+    EXPECT_TRUE(IsWindowVisible(other));
+    ClickOn(other);
+    AltKey(VK_LEFT);
+    Pump(400);
+    EXPECT_TRUE(IsWindowVisible(a.schedule));
+    EXPECT_FALSE(IsWindowVisible(other));
+    a.Close();
+}
+
+// In administrator mode the plug-in and split buttons are drawn disabled and take no click:
+// the panel keeps the whole plug-in area, and the desktop is as it was once the
+// administrator leaves.
+TEST_F(AreaDragProgram, DisabledLauncherButtonsTakeNoClickInAdministratorMode)
+{
+    AreaPc a("area_admin_a", folder_.path, 0, kUser, DemoLogon::kPassword, true);
+    ASSERT_TRUE(a.area);
+    PostMessageA(a.mainWindow, WM_SYSCOMMAND, MainWindowMessage::kSysAdminLogon, 0);
+    VantorProcess::Box box;
+    ASSERT_TRUE(a.program->AnswerBox(&box));
+    HWND panel = nullptr;
+    for (int i = 0; i < 200 && !panel; ++i, Pump(50)) panel = FindAdminPanel(a.mainWindow);
+    ASSERT_TRUE(panel);
+    RECT before = {};
+    GetWindowRect(panel, &before);
+    const HWND other = FindWindowExA(a.mainWindow, nullptr, "FixturePlugin_Z", nullptr);
+    SetForegroundWindow(a.mainWindow);
+    for (int id :
+         {MainWindowMessage::kCommandFirstPlugin + 1, MainWindowMessage::kCommandSplitMode}) {
+        const HWND button = FindLauncherButton(a.mainWindow, id);
+        ASSERT_TRUE(button) << id;
+        EXPECT_FALSE(IsWindowEnabled(button)) << id;
+        ClickOn(button);
+        RECT after = {};
+        GetWindowRect(panel, &after);
+        EXPECT_TRUE(IsWindowVisible(panel)) << id;
+        EXPECT_TRUE(EqualRect(&before, &after)) << id;
+        EXPECT_FALSE(IsWindowVisible(other)) << id;
+        char title[128] = "";
+        GetWindowTextA(a.mainWindow, title, sizeof title);
+        EXPECT_EQ(0, std::string(title).rfind("FERROWYN  管理機能 - ", 0)) << id << " " << title;
+    }
+    ClickPanelLine(panel, 9);
+    for (int i = 0; i < 200 && FindAdminPanel(a.mainWindow); ++i) Pump(50);
+    EXPECT_FALSE(FindAdminPanel(a.mainWindow));
+    EXPECT_TRUE(IsWindowVisible(a.schedule));
+    EXPECT_FALSE(IsWindowVisible(other));
+    a.Close();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // sets the cursor of its part and of the drag in progress.
 #include "plugins/schedule/frame/DravikResources.h"
 #include "plugins/schedule/frame/RulerCursors.h"
-#include "plugins/schedule/frame/RulerPainter.h"
+#include "plugins/schedule/frame/TimeRulerPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ HCURSOR Cursor(int id)
 TEST(RulerCursors, EachPartAndDragHasItsCursor)
 {
     const RulerCursors cursors(GetModuleHandleA(nullptr));
-    const int strip = RulerPainter::kStripWidth;
+    const int strip = TimeRulerPainter::kStripWidth;
     const struct {
         int x;
         RulerCursors::Drag drag;

@@ -2,8 +2,8 @@
 // stay black when nobody answers.
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/schedule/frame/RulerPainter.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/schedule/frame/TimeRulerPainter.h"
+#include "plugins/shared/localtime/LocalTime.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ int CountColour(HDC dc, const RECT& rect, COLORREF colour)
     return count;
 }
 
-TEST(RulerPainter, DayLabelsTakeTheCalendarsColoursOrStayBlack)
+TEST(TimeRulerPainter, DayLabelsTakeTheCalendarsColoursOrStayBlack)
 {
     const HWND host = MakeHost();
     ASSERT_TRUE(host);
@@ -74,7 +74,7 @@ TEST(RulerPainter, DayLabelsTakeTheCalendarsColoursOrStayBlack)
     scale.scale = TimeScale::kDayScale;
     scale.pitch = 40;
     scale.top = LocalTime::Make(2026, 12, 12, 0, 0, 0);  // a Saturday
-    RulerPainter painter("日月火水木金土", host);
+    TimeRulerPainter painter("日月火水木金土", host);
     for (bool withCalendar : {true, false}) {
         Host::withCalendar = withCalendar;
         Host::requests.clear();
@@ -87,9 +87,9 @@ TEST(RulerPainter, DayLabelsTakeTheCalendarsColoursOrStayBlack)
         EXPECT_EQ(scale.top, Host::requests[0].first);
         EXPECT_EQ(1, Host::requests[0].count);
         EXPECT_EQ(LocalTime::Make(2026, 12, 17, 0, 0, 0), end);
-        const RECT saturday = {RulerPainter::kStripWidth, 2, 58, 38};
-        const RECT sunday = {RulerPainter::kStripWidth, 42, 58, 78};
-        const RECT monday = {RulerPainter::kStripWidth, 82, 58, 118};
+        const RECT saturday = {TimeRulerPainter::kStripWidth, 2, 58, 38};
+        const RECT sunday = {TimeRulerPainter::kStripWidth, 42, 58, 78};
+        const RECT monday = {TimeRulerPainter::kStripWidth, 82, 58, 118};
         EXPECT_EQ(withCalendar, CountColour(dc, saturday, kBlue) > 10) << withCalendar;
         EXPECT_EQ(withCalendar, CountColour(dc, sunday, kRed) > 10) << withCalendar;
         EXPECT_EQ(0, CountColour(dc, monday, kRed) + CountColour(dc, monday, kBlue));

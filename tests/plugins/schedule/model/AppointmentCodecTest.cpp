@@ -144,6 +144,16 @@ std::vector<uint8_t> WithoutText()
     return block;
 }
 
+// A text length that runs past the block: 4 bytes of text stand there, the length says 100.
+std::vector<uint8_t> TextPastTheBlock()
+{
+    std::vector<uint8_t> block = RecordWithout({});
+    const int32_t length = static_cast<int32_t>(block.size());
+    uint8_t* textLength = const_cast<uint8_t*>(FindRecordField(block.data(), length, 48));
+    ByteOrder::Write32(textLength, 100);
+    return block;
+}
+
 TEST(AppointmentCodec, EveryDecodeCodeIsReached)
 {
     struct Case {
@@ -159,6 +169,7 @@ TEST(AppointmentCodec, EveryDecodeCodeIsReached)
         {RecordWithout({24}), -10},
         {RecordWithout({48, 49}), -12},
         {RecordWithout({}, 129), -6},
+        {TextPastTheBlock(), -6},
         {WithoutText(), -13},
         {RecordWithout({6}), -17},
         {RecordWithout({7}), -18},

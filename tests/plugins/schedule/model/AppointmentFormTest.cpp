@@ -1,6 +1,6 @@
 #include "plugins/schedule/model/AppointmentForm.h"
 
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +118,45 @@ TEST(AppointmentForm, ResultsMayRunUntilNowAndStartingLaterIsTold)
         ASSERT_EQ(1, form.Times(&start, &end));
         EXPECT_EQ(c.start, start);
         EXPECT_EQ(c.end, end);
+    }
+}
+
+// The text edit's limit in bytes: what was just put in before the caret and does not fit is
+// taken out again, whole characters only; a text that was longer already may stay so.
+TEST(AppointmentForm, TheTextKeepsToItsLimitInBytes)
+{
+    const std::string kanji60 = [] {
+        std::string text;
+        for (int i = 0; i < 60; ++i) text += "会";
+        return text;
+    }();
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t caret, before;
+        int cut;
+        std::string kept;
+        size_t caretAfter;
+    };
+    const Case cases[] = {
+        {"fits", kanji60, 120, 118, 0, kanji60, 120},
+        {"one typed too many", kanji60 + "議", 122, 120, 1, kanji60, 120},
+        {"one byte over, a whole character out", "a" + kanji60, 1, 120, 1, kanji60, 0},
+        {"paste in the middle", "会" + std::string(130, 'x') + "議", 132, 4, 1,
+         "会" + std::string(116, 'x') + "議", 118},
+        {"was longer already, shrinks", std::string(127, 'y'), 127, 128, 0, std::string(127, 'y'),
+         127},
+        {"was longer already, grows", std::string(129, 'y'), 129, 128, 1, std::string(128, 'y'),
+         128},
+        {"too few before the caret: the end goes", "z" + kanji60 + "議", 1, 120, 1,
+         kanji60.substr(0, 120), 0},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        size_t caret = c.caret;
+        EXPECT_EQ(c.cut, AppointmentForm::FitText(&text, &caret, c.before)) << c.what;
+        EXPECT_EQ(c.kept, text) << c.what;
+        EXPECT_EQ(c.caretAfter, caret) << c.what;
     }
 }
 

@@ -1,7 +1,7 @@
 // The clipboard text of an appointment, the host's date pattern and the time scale.
 #include "plugins/schedule/model/ClipboardText.h"
 #include "plugins/schedule/model/DatePattern.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/TimeScale.h"
 
 #include <gtest/gtest.h>
@@ -60,11 +60,31 @@ TEST(ClipboardText, APrivateItemIsCopiedWithTabsAndPastedPrivateAgain)
     ClipboardText::Pasted pasted;
     ASSERT_EQ(1, ClipboardText::Parse(block.data(), block.size(), &pasted));
     EXPECT_EQ('\0', pasted.text[0]);
-    EXPECT_TRUE(IsPrivateText(pasted.text));
+    EXPECT_TRUE(HasPrivateHeader(pasted.text));
     uint32_t kept = 0;
     std::memcpy(&kept, pasted.text + 4, 4);
     EXPECT_EQ(colour, kept);
     EXPECT_STREQ("secret", pasted.text + 8);
+}
+
+// Only a text that starts with the private header (byte 0, then TAB) is private: a public
+// text whose second byte is TAB is copied as it is, with its own colour. A colour always
+// takes its 8 digits, even from a damaged header.
+TEST(ClipboardText, APublicTextWithTabAsItsSecondByteIsCopiedAsItIs)
+{
+    const std::string text = "a\tb1234567 next";
+    const std::vector<char> block = ClipboardText::Build(Item(text, 0x0000FF));
+    EXPECT_EQ("2026/12/14 09:30-2026/12/14 11:00-00000255-" + text, TextOf(block));
+    ClipboardText::Pasted pasted;
+    ASSERT_EQ(1, ClipboardText::Parse(block.data(), block.size(), &pasted));
+    EXPECT_EQ(0x0000FFu, pasted.colour);
+    EXPECT_EQ(text, pasted.text);
+
+    std::string damaged(8, '\xFF');
+    damaged[0] = '\0';
+    damaged[1] = '\t';
+    const std::string header = TextOf(ClipboardText::Build(Item(damaged + "x", 0xFFFFFF)));
+    EXPECT_EQ("2026/12/14 09:30-2026/12/14 11:00-00065280-", header.substr(0, 43));
 }
 
 TEST(ClipboardText, TextsThatAreNotOursAreRefused)
@@ -84,6 +104,16 @@ TEST(ClipboardText, TextsThatAreNotOursAreRefused)
          0},
         {"no such day", std::string(1, '\0') + "2026/02/30 09:30-2026/12/14 11:00-00000255-x", 0},
         {"no such hour", std::string(1, '\0') + "2026/12/14 25:30-2026/12/14 11:00-00000255-x", 0},
+        {"a negative minute", std::string(1, '\0') + "2026/12/14 09:-5-2026/12/14 11:00-00000255-x",
+         0},
+        {"a short minute", std::string(1, '\0') + "2026/12/14 09:5-2026/12/14 11:00-00000255-xy",
+         0},
+        {"a blank for a digit",
+         std::string(1, '\0') + "2026/12/14 09:30-2026/12/14 11:00- 0000255-x", 0},
+        {"a colour past white",
+         std::string(1, '\0') + "2026/12/14 09:30-2026/12/14 11:00-16777216-x", 0},
+        {"the end before the start",
+         std::string(1, '\0') + "2026/12/14 09:30-2026/12/14 09:00-00000255-x", 0},
         {"empty", std::string(), 0},
     };
     for (const Case& c : cases) {
@@ -95,6 +125,14 @@ TEST(ClipboardText, TextsThatAreNotOursAreRefused)
     ClipboardText::Pasted pasted;
     ASSERT_EQ(1, ClipboardText::Parse(unterminated.data(), unterminated.size(), &pasted));
     EXPECT_EQ(128u, std::strlen(pasted.text));
+    // A cut never keeps half a character: 126 bytes and two characters of two bytes each.
+    const std::string doubleBytes = good + std::string(125, 'y') + "会議";
+    ASSERT_EQ(1, ClipboardText::Parse(doubleBytes.data(), doubleBytes.size(), &pasted));
+    EXPECT_EQ("x" + std::string(125, 'y') + "会", std::string(pasted.text));
+    // White means frozen: a pasted white item is green, as a copy drag makes it.
+    const std::string white = std::string(1, '\0') + "2026/12/14 09:30-2026/12/14 11:00-16777215-x";
+    ASSERT_EQ(1, ClipboardText::Parse(white.data(), white.size(), &pasted));
+    EXPECT_EQ(65280u, pasted.colour);
 }
 
 TEST(ClipboardText, APastedPeriodMustStayInTheSupportedYears)

@@ -10,7 +10,7 @@
 #include "host/orgselect/FakeOrganisation.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/ViewRights.h"
 #include "plugins/schedule/model/WriterNames.h"
 #include "support/ServiceDataSender.h"
@@ -249,6 +249,41 @@ TEST_F(ScheduleColumnsTest, CreatingFollowsTheRightsAndThePrivateRule)
     EXPECT_EQ(record.key1, a.view.selKey[0]);
     EXPECT_NE(-1, a.view.selItem);
     EXPECT_EQ(2, stores);
+}
+
+// A text longer than a record holds loses its last whole characters, never half of one: a
+// public text keeps 128 bytes, a private one 120 behind its header; the store keeps the same.
+TEST_F(ScheduleColumnsTest, TextsTooLongForARecordAreCutBetweenCharacters)
+{
+    Pc a(1, kFolder, org_);
+    ShowWeek(a, {kViewer});
+    std::string kanji;
+    for (int i = 0; i < 65; ++i) kanji += "会";
+    std::string secret(8, '\0');
+    secret[1] = '\t';
+    secret += kanji;
+    struct Case {
+        std::string text;
+        std::string kept;  // the visible text
+    };
+    const Case cases[] = {
+        {kanji, kanji.substr(0, 128)},
+        {std::string(127, 'x') + "会", std::string(127, 'x')},
+        {secret, kanji.substr(0, 120)},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int32_t start = nine_ + static_cast<int32_t>(i) * 3600;
+        ASSERT_EQ(1,
+                  a.columns.CreateAppointment(Copy(0, start, start + 1800, cases[i].text.c_str())));
+    }
+    a.columns.LoadColumns(-1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int32_t start = nine_ + static_cast<int32_t>(i) * 3600;
+        AppointmentRecord record = {};
+        ASSERT_EQ(1, a.columns.GetRecord(0, EntryAt(a, 0, start), &record)) << i;
+        const char* visible = HasPrivateHeader(record.text) ? record.text + 8 : record.text;
+        EXPECT_EQ(cases[i].kept, visible) << i;
+    }
 }
 
 // Without the four values the dialog asks for them: white only at right 4, private only in the

@@ -35,11 +35,20 @@ TEST(TipPlacement, TheSlantedEdgeFacesTheAnchor)
         {99, 1}, {1, 1}, {31, 49}, {99, 49}, {99, 1}};
     const TipPlacement aboveLeft = TipPlacement::Place(500, 400, 100, 50, 1, 1, -1, 1000, 800);
     const TipPlacement::Point expectedAboveLeft[5] = {{0, 49}, {99, 49}, {71, 1}, {0, 1}, {0, 49}};
+    // The window's region takes in the frame's right and bottom lines, which a polygon
+    // region leaves out.
+    const TipPlacement::Point belowRightRegion[5] = {
+        {100, 1}, {1, 1}, {31, 50}, {100, 50}, {100, 1}};
+    const TipPlacement::Point aboveLeftRegion[5] = {{0, 50}, {100, 50}, {72, 1}, {0, 1}, {0, 50}};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(expectedBelowRight[i].x, belowRight.outline[i].x) << i;
         EXPECT_EQ(expectedBelowRight[i].y, belowRight.outline[i].y) << i;
         EXPECT_EQ(expectedAboveLeft[i].x, aboveLeft.outline[i].x) << i;
         EXPECT_EQ(expectedAboveLeft[i].y, aboveLeft.outline[i].y) << i;
+        EXPECT_EQ(belowRightRegion[i].x, belowRight.region[i].x) << i;
+        EXPECT_EQ(belowRightRegion[i].y, belowRight.region[i].y) << i;
+        EXPECT_EQ(aboveLeftRegion[i].x, aboveLeft.region[i].x) << i;
+        EXPECT_EQ(aboveLeftRegion[i].y, aboveLeft.region[i].y) << i;
     }
 }
 

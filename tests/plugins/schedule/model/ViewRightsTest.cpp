@@ -6,7 +6,7 @@
 #include "host/data/OrgFixture.h"
 #include "host/orgselect/FakeOrganisation.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/schedule/model/HostMessageSender.h"
+#include "plugins/shared/datalink/HostMessageSender.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/ServiceDataSender.h"
 
@@ -36,6 +36,10 @@ public:
     intptr_t Send(int code, OrgCommandBlock* block) override
     {
         if (code == ORG_GET_AUTHORITIES && !giveTable) return 0;
+        if (code == ORG_GET_AUTHORITIES && !table.empty()) {
+            std::memcpy(block->list, table.data(), table.size());
+            return 1;
+        }
         const intptr_t answer = dispatcher_.Send(code, block);
         if (code == ORG_GET_USER_INFO && answer == 1 && levels.count(block->id)) {
             static_cast<UserInfo*>(block->text)->level = levels[block->id];
@@ -43,6 +47,7 @@ public:
         return answer;
     }
     bool giveTable = true;
+    std::vector<unsigned char> table;  // the host's table in place of the organisation's
     std::map<int32_t, int32_t> levels;
 
 private:
@@ -115,6 +120,20 @@ TEST_F(ViewRightsTest, TheHostsTableIsUsedWhenItGivesOne)
     ViewRights rights(org_, 10002);  // level 2: the host's default gives 1 one level down
     EXPECT_EQ(1, rights.Rights(10003));
     EXPECT_EQ(3, rights.Rights(10001));
+}
+
+// The host's table holds bytes, of which only 0-4 are rights: any other byte gives none, and
+// every check that reads the right agrees (see, change, change frozen).
+TEST_F(ViewRightsTest, BytesOutsideTheRightsGiveNoRight)
+{
+    for (unsigned char damaged : {5, 200, 255}) {
+        org_.table.assign(25, 3);
+        org_.table[1 * 5 + 0] = damaged;  // level 2 over level 1
+        ViewRights rights(org_, 10002);
+        EXPECT_EQ(0, rights.Rights(10003)) << int(damaged);
+        EXPECT_EQ(0, rights.GetTable()[5]) << int(damaged);
+        EXPECT_EQ(3, rights.Rights(10001)) << int(damaged);
+    }
 }
 
 // A viewer whose level lies outside 1-5 has no row of the table: he sees himself and those

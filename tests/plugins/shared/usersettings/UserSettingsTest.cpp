@@ -29,10 +29,11 @@ protected:
         fs::create_directory(kFolder);
     }
 
-    // Writes item as the stored settings block of the owner.
-    void WriteItem(const std::vector<uint8_t>& item)
+    // Writes item as the stored settings block of the owner: the schedule's (kind 1) or the
+    // activity plug-in's (kind 3).
+    void WriteItem(const std::vector<uint8_t>& item, int kind = 1)
     {
-        DataRequest request(1, "Dravik0100", kOwner);
+        DataRequest request(kind, kind == 1 ? "Dravik0100" : "Mirrel0100", kOwner);
         request.SetKeys(kOwner, 0, 0, 0);
         request.AddBlock(item.data(), static_cast<unsigned>(item.size()));
         ASSERT_EQ(1, link_.WriteFile(&request));
@@ -129,23 +130,57 @@ TEST_F(UserSettingsTest, OnlyWholeSoundEntriesAreLoaded)
         {"size past the block", 2, {a, entry(4000, "B", 1, "2222")}, 0, 1},
         {"key without NUL", 2, {a, entry(24, "BBBBBBBBBBBBBBBB", 16, "2222")}, 0, 1},
         {"empty data", 1, {entry(20, "E", 1, "")}, 0, 1},
+        {"a key twice", 3, {a, entry(24, "A", 1, "9999"), b}, 0, 2},
     };
-    for (const Case& test : cases) {
-        std::vector<uint8_t> item;
-        ByteOrder::Append32(&item, test.count);
-        for (const auto& e : test.entries) item.insert(item.end(), e.begin(), e.end());
-        item.resize(item.size() - test.cutBytes);
-        WriteItem(item);
-        UserSettings settings(link_, 1, "Dravik", kOwner, kVersion);
-        EXPECT_NE(0, settings.Load()) << test.what;
-        EXPECT_EQ(test.loaded, settings.GetCount()) << test.what;
-        settings.Save();
+    // Each case as the schedule's item and as the activity plug-in's.
+    for (int kind : {1, 3}) {
+        for (const Case& test : cases) {
+            std::vector<uint8_t> item;
+            ByteOrder::Append32(&item, test.count);
+            for (const auto& e : test.entries) item.insert(item.end(), e.begin(), e.end());
+            item.resize(item.size() - test.cutBytes);
+            WriteItem(item, kind);
+            UserSettings settings(link_, kind, kind == 1 ? "Dravik" : "Mirrel", kOwner, kVersion);
+            EXPECT_NE(0, settings.Load()) << test.what;
+            EXPECT_EQ(test.loaded, settings.GetCount()) << test.what << " kind " << kind;
+            settings.Save();
+        }
+        // Shorter than its count, empty, or 3 bytes long: nothing.
+        for (const std::vector<uint8_t>& item :
+             {std::vector<uint8_t>{1, 0}, std::vector<uint8_t>{}, std::vector<uint8_t>{5, 0, 0}}) {
+            WriteItem(item, kind);
+            UserSettings settings(link_, kind, kind == 1 ? "Dravik" : "Mirrel", kOwner, kVersion);
+            settings.Load();
+            EXPECT_EQ(0, settings.GetCount()) << item.size() << " kind " << kind;
+        }
     }
-    // Shorter than its count: nothing.
-    WriteItem({1, 0});
+}
+
+// A damaged item that holds a key twice: the first is the value, and a Set replaces it for
+// good, also after the next start.
+TEST_F(UserSettingsTest, AKeyStoredTwiceKeepsItsFirstValueAndTakesTheNextSet)
+{
+    std::vector<uint8_t> item;
+    ByteOrder::Append32(&item, 2);
+    PutEntry(item, 24, "FontSize", 8, "1111");
+    PutEntry(item, 24, "FontSize", 8, "2222");
+    WriteItem(item);
+    char value[5] = {};
+    uint32_t length = 4;
+    {
+        UserSettings settings(link_, 1, "Dravik", kOwner, kVersion);
+        settings.Load();
+        ASSERT_EQ(1, settings.Get("FontSize", &length, value));
+        EXPECT_STREQ("1111", value);
+        EXPECT_EQ(1, settings.Set("FontSize", 4, "3333"));
+        ASSERT_EQ(1, settings.Get("FontSize", &length, value));
+        EXPECT_STREQ("3333", value);
+    }  // saved here
     UserSettings settings(link_, 1, "Dravik", kOwner, kVersion);
     settings.Load();
-    EXPECT_EQ(0, settings.GetCount());
+    ASSERT_EQ(1, settings.Get("FontSize", &length, value));
+    EXPECT_STREQ("3333", value);
+    EXPECT_EQ(1, settings.GetCount());
 }
 
 TEST_F(UserSettingsTest, TheNameFollowsTheHostVersionAndFitsItsTwentyBytes)

@@ -1,7 +1,9 @@
 """Composes a mail with `mailtool compose` (path given) and reads it with Python's email
 package: the subject and display names that carry CR LF or quote marks write no header
-lines of their own, the text is 7-bit ISO-2022-JP, and the Date line's offset is the zone's
-own under TZ=UTC and TZ=America/New_York. Split parts are checked to join into the mail."""
+lines of their own, the text is 7-bit ISO-2022-JP, display names are encoded words outside
+quotes, an attachment with a Japanese name (a file whose UTF-8 path mailtool opens as it is)
+comes back by that name, and the Date line's offset is the zone's own under TZ=UTC and
+TZ=America/New_York. Split parts are checked to join into the mail."""
 
 import email
 import email.policy
@@ -20,7 +22,11 @@ Bcc: hidden@example.jp
 Subject: 会議\\r\\nBcc: spy2@evil.example\\r\\n\\r\\nｶﾀｶﾅ髙
 Body: body.txt
 Attach: data.bin
+Attach: 議事録_第２回会議_資料一式_最終版_営業部提出用（確定）.txt
 """
+
+JAPANESE_NAME = "議事録_第２回会議_資料一式_最終版_営業部提出用（確定）.txt"
+JAPANESE_DATA = "第２回の議事録\n".encode("utf-8")
 
 BODY = "半角ｶﾀｶﾅ、丸数字①、株㈱、はしご髙。\n.ドットで始まる行\n" + "短い行" * 8 + "\n"
 # Python's iso-2022-jp codec knows no NEC row 13 (it leaves an encoded word holding one
@@ -50,6 +56,8 @@ def check_mail(raw, zone, failures):
             failures.append("%s: %s" % (zone, what))
 
     expect(all(byte < 0x80 for byte in raw), "8-bit bytes in the mail")
+    head = raw[:raw.index(b"\r\n\r\n")]
+    expect(b'"=?' not in head, "an encoded word inside quotes in %r" % head)
     msg = email.message_from_bytes(unwire(raw), policy=email.policy.default)
     names = [name.lower() for name in msg.keys()]
     expect(names.count("bcc") == 1, "header names %r" % names)
@@ -64,7 +72,11 @@ def check_mail(raw, zone, failures):
     text = body.get_payload(decode=True).decode("iso-2022-jp", "replace").replace("\r\n", "\n")
     expect(text.strip("\n") == BODY_AS_PYTHON_READS, "body %r" % text)
     files = [(part.get_filename(), part.get_payload(decode=True)) for part in msg.iter_attachments()]
-    expect(files == [("data.bin", bytes(range(256)) * 40)], "attachments %r" % [f[0] for f in files])
+    expect(files == [("data.bin", bytes(range(256)) * 40), (JAPANESE_NAME, JAPANESE_DATA)],
+           "attachments %r" % [f[0] for f in files])
+    descriptions = [str(part["Content-Description"]) for part in msg.iter_attachments()]
+    expect(descriptions == ["data.bin (BIN ファイル)", JAPANESE_NAME + " (TXT ファイル)"],
+           "descriptions %r" % descriptions)
 
     date = email.utils.parsedate_to_datetime(str(msg["Date"]))
     expected = date.astimezone(zoneinfo.ZoneInfo(zone)).utcoffset()
@@ -81,6 +93,8 @@ def main():
             out.write(BODY)
         with open(os.path.join(folder, "data.bin"), "wb") as out:
             out.write(bytes(range(256)) * 40)
+        with open(os.path.join(folder, JAPANESE_NAME), "wb") as out:
+            out.write(JAPANESE_DATA)
         for zone in ("UTC", "America/New_York"):
             with open(compose(tool, folder, zone), "rb") as source:
                 raw = source.read()

@@ -1,0 +1,49 @@
+#include "plugins/activity/model/ActivityClock.h"
+
+#include <ctime>
+
+namespace {
+
+int64_t FloorDiv(int64_t value, int64_t divisor)
+{
+    const int64_t quotient = value / divisor;
+    return quotient * divisor > value ? quotient - 1 : quotient;
+}
+
+}  // namespace
+
+// Days from civil: the year taken from March, so that the leap day ends it.
+int64_t ActivityClock::DayNumber(int64_t year, int month, int day)
+{
+    const int64_t y = month <= 2 ? year - 1 : year;
+    const int64_t era = FloorDiv(y, 400);
+    const int64_t yearOfEra = y - era * 400;
+    const int64_t shiftedMonth = month > 2 ? month - 3 : month + 9;
+    const int64_t dayOfYear = (153 * shiftedMonth + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+int64_t SystemActivityClock::Now() const
+{
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+int64_t SystemActivityClock::LocalDay(int64_t time) const
+{
+    const std::time_t value = static_cast<std::time_t>(time);
+    std::tm local = {};
+#ifdef _WIN32
+    const bool split = localtime_s(&local, &value) == 0;
+#else
+    const bool split = localtime_r(&value, &local) != nullptr;
+#endif
+    // A time the C library cannot take apart counts by its UTC day.
+    if (!split) return FloorDiv(time, 86400);
+    return DayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+int64_t FixedActivityClock::LocalDay(int64_t time) const
+{
+    return FloorDiv(time + offset_, 86400);
+}

@@ -1,0 +1,31 @@
+#include "plugins/activity/model/ActivityRights.h"
+
+#include "host/orgselect/OrgQueryProxy.h"
+
+#include <algorithm>
+
+ActivityRights::ActivityRights(OrgQueryProxy& org, int32_t user) : org_(org), user_(user) {}
+
+void ActivityRights::Reload()
+{
+    org_.GetUserLevel(user_, &level_);
+    linked_.clear();
+    int count = 0;
+    if (org_.GetLinkParentCount(user_, &count) != 1) return;
+    linked_.resize(static_cast<size_t>(count));
+    if (org_.GetLinkParents(user_, linked_.data()) != 1) linked_.clear();
+}
+
+bool ActivityRights::IsLinked(int32_t other) const
+{
+    return std::find(linked_.begin(), linked_.end(), other) != linked_.end();
+}
+
+int ActivityRights::MaySelect(int32_t other)
+{
+    if (other == user_ || IsLinked(other)) return 1;
+    int32_t otherLevel = -1;
+    org_.GetUserLevel(other, &otherLevel);
+    int32_t right = 0;
+    return org_.GetAuthority(level_, otherLevel, &right) == 1 && right > 0 ? 1 : 0;
+}

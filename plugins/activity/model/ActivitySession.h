@@ -1,0 +1,80 @@
+#pragma once
+
+#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/activity/model/ActivityCollection.h"
+#include "plugins/activity/model/ActivityRights.h"
+#include "plugins/activity/model/ActivitySettings.h"
+#include "plugins/activity/model/ActivityStoreLink.h"
+
+#include <cstdint>
+#include <memory>
+
+class ActivityClock;
+class DataServiceLink;
+class HostMessageSender;
+class OrgCommandSender;
+class UserSettings;
+
+// What the activity window holds of its data from its creation to its end, and the order of
+// work on it: the collection, the store link, the rights rule and the settings item. The
+// window (or a test, or a benchmark) gives it the ways to the host and its views.
+class ActivitySession {
+public:
+    // None of the arguments is owned; all outlive the session. hostVersion: major in the high
+    // 16 bits, minor in the low (HostVersion::Read).
+    ActivitySession(DataServiceLink& data, HostMessageSender& host, OrgCommandSender& org,
+                    const ActivityClock& clock, uint32_t hostVersion, int32_t user,
+                    int32_t section);
+    // Writes the settings item when it was read and not yet written.
+    ~ActivitySession();
+
+    ActivitySession(const ActivitySession&) = delete;
+    ActivitySession& operator=(const ActivitySession&) = delete;
+
+    // The list, the rows' order, the labels and the header's settings; any may be null.
+    void SetViews(ActivityListView* list, ActivityRowOrder* order, LabelWindows* labels,
+                  HeaderSettings* header);
+
+    // The window's start: the user's level, his own activities (for his labels), the settings
+    // and the saved selection, whose entries are selected and loaded when the user is placed
+    // in a section and the rights rule allows them, and the rows sorted.
+    void Start();
+    // A host timer tick: today checked, and the changes of every selected user read (the
+    // user's own too when he is not selected). 1 when anything changed.
+    int Tick();
+    // When the local date changed since the last check, the rows are filtered anew; 1 then.
+    int CheckDate();
+    // The list's entries written into the settings item, and the item written to the host.
+    void SaveSettings();
+    // The saved selection told to the host's organisation pane.
+    void ReportSelection() { storeLink_.ShowSelection(); }
+
+    ActivityCollection& Collection() { return collection_; }
+    ActivityStoreLink& StoreLink() { return storeLink_; }
+    ActivityRights& Rights() { return rights_; }
+    OrgQueryProxy& Org() { return proxy_; }
+    int32_t GetUser() const { return user_; }
+    int32_t GetSection() const { return section_; }
+    int32_t GetLines() const { return lines_; }
+    void SetLines(int32_t lines) { lines_ = lines; }
+    // The settings item while the window lives; null before Start and after SaveSettings.
+    UserSettings* Settings() { return settings_.get(); }
+
+private:
+    void LoadSettings(std::vector<SelectedPair>* saved);
+    void SelectSaved(const std::vector<SelectedPair>& saved);
+
+    DataServiceLink& data_;
+    const ActivityClock& clock_;
+    uint32_t hostVersion_;
+    int32_t user_;
+    int32_t section_;
+    OrgQueryProxy proxy_;
+    ActivityRights rights_;
+    ActivityCollection collection_;
+    ActivityStoreLink storeLink_;
+    std::unique_ptr<UserSettings> settings_;
+    HeaderSettings* header_ = nullptr;
+    int32_t lines_ = ActivitySettings::kDefaultLines;
+    int64_t today_ = 0;
+};

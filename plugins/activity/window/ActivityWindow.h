@@ -1,0 +1,100 @@
+#pragma once
+
+#include <windows.h>
+
+#include "host/orgselect/OrgWindowSender.h"
+#include "plugins/activity/model/ActivityClock.h"
+#include "plugins/activity/model/ActivitySession.h"
+#include "plugins/activity/model/LabelWindows.h"
+#include "plugins/activity/model/ListAppearance.h"
+#include "plugins/activity/window/ActivityParts.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/HostWindowMessenger.h"
+#include "plugins/shared/datalink/HostWindowSender.h"
+
+#include <memory>
+
+// The activity plug-in's one window, "Mirrel_WINDOW", filling the host's plug-in pane: the
+// list of the activities of the organisation entries that the user selected, with its column
+// header at the top and its scroll bar at the right. It has a plain window procedure and is
+// found through one process-wide pointer, so there is at most one at a time.
+class ActivityWindow {
+public:
+    enum Command {
+        kCut = 10121,
+        kCopy = 10122,
+        kCreate = 10123,
+        kChange = 10124,
+        kDelete = 10125,
+        kPaste = 10131,
+        kDeadline = 10134,
+        kComplete = 10135,
+        kUncomplete = 10136,
+        kPrint = 10137,
+        kPrintSettings = 10138,
+        kSortChanged = 10140,  // from the column header
+        kColumnsChanged = 10141,
+        kLabelClosed = 10303,  // from a desktop label, lParam its item
+        kLabelEdit = 10306,
+        kHostDeadline = 241,  // the host's plug-in command: as kDeadline
+    };
+    static const int kHeaderHeight = 24;
+    static const int kScrollBarWidth = 16;
+
+    // The current window object, or null.
+    static ActivityWindow* Current();
+
+    // Becomes the current object. Nothing is made yet.
+    ActivityWindow(HINSTANCE instance, HWND host, int user, int section);
+    // Saves the settings, destroys the window if it is still there, and is no longer current.
+    ~ActivityWindow();
+
+    ActivityWindow(const ActivityWindow&) = delete;
+    ActivityWindow& operator=(const ActivityWindow&) = delete;
+
+    // Registers the class (or takes the one this module registered before) and creates the
+    // hidden window over the host's client area, which loads the data on WM_CREATE. 1, or 0
+    // when the class or the window could not be made.
+    int Create();
+    // Registers with the host's timer; the key.
+    void RegisterTimer();
+    // Removes the timer registration.
+    void UnregisterTimer();
+    HWND GetHwnd() const { return window_; }
+
+    LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    LRESULT OnCreate(HWND hwnd);
+    void Layout(int width, int height);
+    void OnPaint();
+    void OnActivate(bool active);
+    void OnTimer();
+    LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+    void OnFontSize(WPARAM wParam, LPARAM lParam);
+    void MakeFont();
+    void RefreshList();
+
+    HINSTANCE instance_;
+    HWND host_;
+    HWND window_ = nullptr;
+    int user_;
+    HostWindowSender dataSender_;
+    DataServiceLink link_;
+    OrgWindowSender orgSender_;
+    HostWindowMessenger messenger_;
+    SystemActivityClock clock_;
+    KeptLabels labels_;
+    StandInList list_;
+    StandInHeader header_;
+    StandInWork work_;
+    std::unique_ptr<ActivitySession> session_;
+    ListAppearance appearance_;
+    HWND scrollBar_ = nullptr;
+    HWND headerWindow_ = nullptr;
+    HFONT font_ = nullptr;
+    HICON checkIcon_ = nullptr;
+    int timerKey_ = -1;
+    int dialogOpen_ = 0;
+    int adminMode_ = 0;
+};

@@ -1,0 +1,109 @@
+#pragma once
+// What the activity model's native tests share: the host's main window as far as the model
+// sends it selection messages and notices, and an organisation answered by the host's real
+// dispatcher over the organisation of host/data/OrgFixture.h, in which single answers can be
+// replaced by what the organisation database would refuse (odd levels, names without a NUL).
+//   10 本社 ─┬─ 100 営業部: users 10000 (level 5), 10001 (3, secretary of 10000), 10002 (2)
+//            └─ 101 開発部 ─┬─ 102 第一課: user 10003 (1)
+//                           └─ 103 第二課: user 10004 (4)
+//   and user 10005 (2), deleted (in section 90).
+
+#include "foundation/protocol/ActivityChangeNotice.h"
+#include "foundation/protocol/MainWindowMessages.h"
+#include "host/data/OrgCommandDispatcher.h"
+#include "host/data/OrgData.h"
+#include "host/data/OrgFixture.h"
+#include "host/orgselect/OrgCommandSender.h"
+#include "plugins/activity/model/ActivityKey.h"
+#include "plugins/shared/datalink/HostMessageSender.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+// The host's main window: the selection of the organisation pane, and what the model told it.
+class RecordingHost : public HostMessageSender {
+public:
+    struct Notice {
+        int16_t state;
+        ActivityKey key;
+        uint32_t background;
+        uint32_t text;
+        std::string title;
+        std::string details;
+    };
+
+    intptr_t selectionCount = 0;
+    std::vector<int32_t> selection;
+    std::vector<std::vector<int32_t>> shown;  // each UM_SELECT_ENTRIES block: mode, count, ids
+    std::vector<Notice> notices;
+    std::vector<unsigned int> messages;
+
+    intptr_t Send(unsigned int message, uintptr_t, intptr_t lParam) override
+    {
+        messages.push_back(message);
+        switch (message) {
+        case MainWindowMessage::UM_GET_SELECTION_COUNT: return selectionCount;
+        case MainWindowMessage::UM_COPY_SELECTION:
+            std::memcpy(reinterpret_cast<int32_t*>(lParam), selection.data(),
+                        selection.size() * sizeof(int32_t));
+            return 1;
+        case MainWindowMessage::UM_SELECT_ENTRIES: {
+            const int32_t* block = reinterpret_cast<const int32_t*>(lParam);
+            shown.emplace_back(block, block + 2 + block[1]);
+            return 1;
+        }
+        case MainWindowMessage::UM_ACTIVITY_CHANGED: {
+            const auto* notice = reinterpret_cast<const ActivityChangeNotice*>(lParam);
+            Notice kept{notice->state,  {}, notice->background, notice->text, notice->title,
+                        notice->details};
+            std::memcpy(kept.key.bytes, notice->key, sizeof notice->key);
+            notices.push_back(kept);
+            return 0;
+        }
+        default: return 0;
+        }
+    }
+};
+
+// The host's organisation answers, counted.
+class TestOrganisation : public OrgCommandSender {
+public:
+    // Row = viewer level, column = target level: 3 on and above the diagonal, 1 just below.
+    static constexpr const char kAuthorities[] =
+        "\3\3\3\3\3\1\3\3\3\3\0\1\3\3\3\0\0\1\3\3\0\0\0\1\3";
+
+    TestOrganisation()
+    {
+        PutOrganisation(files_, kOrgSections,
+                        (std::string(kOrgUsers) + "10005,削除済,,2,0,0,,,,,,13\r\n").c_str(),
+                        (std::string(kOrgRelations) + "90,10005,0\r\n").c_str());
+        files_.Put(OrgPath("AUTHOR10"), std::string(kAuthorities, 25));
+        data_.Init("data", 1);
+    }
+
+    // Replaced answers: a user's stored level, and the 32 bytes the host writes as a name.
+    std::map<int32_t, int32_t> levels;
+    std::map<int32_t, std::string> names;
+    int sent = 0;
+
+    intptr_t Send(int code, OrgCommandBlock* block) override
+    {
+        ++sent;
+        const intptr_t answer = DispatchOrgCommand(data_, code, block);
+        if (code == ORG_GET_USER_INFO && levels.count(block->id))
+            static_cast<UserInfo*>(block->text)->level = levels[block->id];
+        if ((code == ORG_GET_USER_NAME || code == ORG_GET_SECTION_NAME) && names.count(block->id)) {
+            std::memcpy(block->text, names[block->id].data(), 32);
+            return 1;
+        }
+        return answer;
+    }
+
+    OrgData& Data() { return data_; }
+
+private:
+    OrgMemoryFiles files_;
+    OrgData data_{files_};
+};
