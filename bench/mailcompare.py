@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Times mailtool beside the reference tools as whole processes, in one run: Japanese code
-conversion beside iconv and nkf, base64 beside coreutils, the parse of a 10 MB mail with 50
-attachments beside GMime and Python's email package. The commands of a task run in turn,
+conversion beside iconv and nkf, base64 beside coreutils, the parse of two 10 MB mails (one with
+50 attachments, one whose one text part is ISO-2022-JP) beside GMime and Python's email package. The commands of a task run in turn,
 in a new order each round; each round gives the ratio of mailtool's time to the fastest
 reference's, and the script prints the median time of each command, the median ratio and
 each command's peak memory as a multiple of its input.
 
-Usage: bench/mailcompare.py [--rounds N] [--sizes 10,100] [bench build folder]
+Usage: bench/mailcompare.py [--rounds N] [--sizes 10,100] [--parse-only] [bench build folder]
 The bench build (scripts/build.sh bench) provides mailtool, mailcodec_bench,
 mailparse_bench and mailparse_gmime."""
 
@@ -73,6 +73,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=11)
     parser.add_argument("--sizes", default="10,100")
+    parser.add_argument("--parse-only", action="store_true", help="only the two mails")
     parser.add_argument("build", nargs="?", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "bench"))
     args = parser.parse_args()
     build = os.path.abspath(args.build)
@@ -81,7 +82,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         sample = os.path.join(work, "sample10.sjis")
         subprocess.run([os.path.join(build, "bench", "mailcodec", "mailcodec_bench"), "--write-sample", sample], check=True)
-        for size in [int(s) for s in args.sizes.split(",")]:
+        for size in [] if args.parse_only else [int(s) for s in args.sizes.split(",")]:
             sjis = os.path.join(work, "sample%d.sjis" % size)
             if size != 10:
                 with open(sample, "rb") as source:
@@ -113,13 +114,15 @@ def main():
             summary.append(("base64 decode, %d MB" % size,) + compare(
                 "base64 decode", [mailtool, "base64", "-d"], [("coreutils base64", ["base64", "-d"])],
                 files["b64"], os.path.getsize(files["b64"]), args.rounds))
-        mail = os.path.join(work, "mail10.eml")
-        subprocess.run([os.path.join(build, "bench", "mailparse", "mailparse_bench"), "--write-sample", mail], check=True)
-        references = [("GMime", [os.path.join(build, "bench", "mailparse", "mailparse_gmime"), mail]),
-                      ("Python email", [sys.executable, "-c", PYTHON_PARSE, mail])]
-        ratio, memory = compare("parse of a mail with 50 attachments", [mailtool, "parse", mail],
-                                references, mail, os.path.getsize(mail), args.rounds)
-        summary.append(("parse, 10 MB (fastest of GMime and Python)", ratio, memory))
+        for option, name, label in (("--write-sample", "mail10.eml", "50 attachments"),
+                                    ("--write-text-sample", "text10.eml", "a 10 MB text part")):
+            mail = os.path.join(work, name)
+            subprocess.run([os.path.join(build, "bench", "mailparse", "mailparse_bench"), option, mail], check=True)
+            references = [("GMime", [os.path.join(build, "bench", "mailparse", "mailparse_gmime"), mail]),
+                          ("Python email", [sys.executable, "-c", PYTHON_PARSE, mail])]
+            ratio, memory = compare("parse of a mail with " + label, [mailtool, "parse", mail],
+                                    references, mail, os.path.getsize(mail), args.rounds)
+            summary.append(("parse, %s (fastest of GMime and Python)" % label, ratio, memory))
     print("\nsummary (ratio mailtool / fastest reference; peak memory / input)")
     for name, ratio, memory in summary:
         print("  %-44s %5.2f   %5.2f" % (name, ratio, memory))

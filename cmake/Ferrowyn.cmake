@@ -2,7 +2,8 @@
 #
 # Three builds come from one source tree:
 #   Windows x86_64  (FW_WINDOWS, FW_RUN_TESTS): everything, tests run under Wine;
-#   Windows i686    (FW_WINDOWS): everything compiled and linked, nothing run;
+#   Windows i686    (FW_WINDOWS): the program, its plug-ins and tools compiled and linked, no
+#                   tests (they run in the x86_64 build);
 #   native Linux    (FW_NATIVE): the platform-free libraries and their tests, with sanitizers.
 # A fourth, the fuzz build (FW_FUZZ, chosen by configuring with clang), builds the
 # platform-free libraries and the libFuzzer targets only. A fifth, the bench build (FW_BENCH),
@@ -65,19 +66,94 @@ else()
 endif()
 
 # GoogleTest from Debian's source package, built with this build's compiler.
-if(FW_RUN_TESTS OR FW_WINDOWS)
+if(FW_RUN_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 endif()
 
+# Precompiled headers. Parsing <windows.h>, the C++ library and GoogleTest is most of the work
+# of compiling a file of this tree, in the mingw builds above all. In the builds whose tests
+# run (native and Windows x86_64) every target of the tree reuses one of four precompiled
+# headers, by what its files may see: the C++ library (platform-free code), the same with
+# GoogleTest (platform-free tests), and each of them with <windows.h> in front (Windows code
+# and Windows tests). A header in one is seen by every file of the target, so a file that
+# uses it without including it still builds there; the i686, fuzz and bench builds compile
+# every file of the program without them, and so find such a file.
+if(FW_RUN_TESTS)
+  option(FW_PCH "Precompiled headers in the builds whose tests run" ON)
+else()
+  set(FW_PCH OFF)
+endif()
+set(FW_PCH_LIBRARY <algorithm> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <ctime>
+    <functional> <map> <memory> <new> <string> <utility> <vector>)
+set(FW_PCH_TEST <filesystem> <fstream> <sstream> <gtest/gtest.h>)
+
+# fw_pch_host(kind headers...): the target whose precompiled header the targets of a kind
+# reuse; test kinds link GoogleTest for its include folder and definitions.
+function(fw_pch_host kind)
+  set(source ${CMAKE_BINARY_DIR}/pch/${kind}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Compiled for its precompiled header only.\n")
+  add_library(fw_pch_${kind} STATIC ${source})
+  target_precompile_headers(fw_pch_${kind} PRIVATE ${ARGN})
+  if(kind MATCHES "test$")
+    target_link_libraries(fw_pch_${kind} PRIVATE gtest)
+  endif()
+endfunction()
+
+# The targets defined in folder and below.
+function(fw_targets_below out folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${folders})
+    fw_targets_below(below ${sub})
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Gives every C++ target of the tree its precompiled header; called once all are defined. A
+# target is platform-free in the native build, or when marked FW_PORTABLE (fw_library
+# PLATFORM_FREE, fw_test NATIVE); it is a test when it links GoogleTest itself.
+function(fw_precompile_targets)
+  if(NOT FW_PCH)
+    return()
+  endif()
+  fw_pch_host(library ${FW_PCH_LIBRARY})
+  fw_pch_host(test ${FW_PCH_LIBRARY} ${FW_PCH_TEST})
+  if(FW_WINDOWS)
+    fw_pch_host(windows_library <windows.h> ${FW_PCH_LIBRARY})
+    fw_pch_host(windows_test <windows.h> ${FW_PCH_LIBRARY} ${FW_PCH_TEST})
+  endif()
+  fw_targets_below(targets ${CMAKE_SOURCE_DIR})
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(sources ${target} SOURCES)
+    if(target MATCHES "^(fw_pch_|gtest|gmock)" OR NOT type MATCHES "LIBRARY$|EXECUTABLE$" OR
+       type STREQUAL "INTERFACE_LIBRARY" OR NOT sources MATCHES "\\.(cpp|cc|cxx)(;|$)")
+      continue()
+    endif()
+    get_target_property(portable ${target} FW_PORTABLE)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    set(kind library)
+    if(links MATCHES "(^|;)gtest(_main)?(;|$)")
+      set(kind test)
+    endif()
+    if(FW_WINDOWS AND NOT portable)
+      set(kind windows_${kind})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM fw_pch_${kind})
+  endforeach()
+endfunction()
+
 # fw_test(NAME name SOURCES ... [LIBS ...] [NATIVE] [WINDOWS_ONLY])
-#   NATIVE: platform-free test, built in all three builds.
-#   Without NATIVE the test needs Windows and is built in the Windows builds only.
-#   Tests run where FW_RUN_TESTS is set; their working directory is a folder of their own.
+#   NATIVE: platform-free test, built in the native and the Windows x86_64 builds.
+#   Without NATIVE the test needs Windows and is built in the Windows x86_64 build only.
+#   Tests are built where they run (FW_RUN_TESTS); their working directory is a folder of
+#   their own.
 #   WRAPPER script: the test runs as `script <emulator...> <test program>`, e.g. to start a peer.
 function(fw_test)
-  if(FW_FUZZ OR FW_BENCH)
+  if(NOT FW_RUN_TESTS)
     return()
   endif()
   cmake_parse_arguments(T "NATIVE" "NAME;WRAPPER" "SOURCES;LIBS" ${ARGN})
@@ -88,20 +164,19 @@ function(fw_test)
   list(FILTER rc_sources INCLUDE REGEX "\\.rc$")
   list(FILTER T_SOURCES EXCLUDE REGEX "\\.rc$")
   add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES FW_PORTABLE ${T_NATIVE})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest_main)
   fw_module_resources(${T_NAME} ${rc_sources})
   target_include_directories(${T_NAME} PRIVATE ${FW_SOURCE_ROOT}/tests)
-  if(FW_RUN_TESTS)
-    set(workdir ${CMAKE_BINARY_DIR}/testrun/${T_NAME})
-    file(MAKE_DIRECTORY ${workdir})
-    if(T_WRAPPER)
-      add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${T_NAME}>
-               WORKING_DIRECTORY ${workdir})
-    else()
-      add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
-    endif()
-    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300)
+  set(workdir ${CMAKE_BINARY_DIR}/testrun/${T_NAME})
+  file(MAKE_DIRECTORY ${workdir})
+  if(T_WRAPPER)
+    add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${T_NAME}>
+             WORKING_DIRECTORY ${workdir})
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
   endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300)
 endfunction()
 
 # Layering. Code includes headers by their path from the top of the tree
@@ -130,6 +205,7 @@ function(fw_library name)
     return()
   endif()
   add_library(${name} STATIC ${L_SOURCES})
+  set_target_properties(${name} PROPERTIES FW_PORTABLE ${L_PLATFORM_FREE})
   fw_folder_include_dir(include_dir ${CMAKE_CURRENT_SOURCE_DIR})
   target_include_directories(${name} PUBLIC ${include_dir})
   target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_LIBS})
@@ -286,7 +362,7 @@ endfunction()
 # a test that runs the real Vantor.exe in program folders that it lays out
 # (tests/support/ProgramFolder.h), with the plug-ins it names copied in. Windows only.
 function(fw_program_test)
-  if(NOT FW_WINDOWS)
+  if(NOT FW_WINDOWS OR NOT FW_RUN_TESTS)
     return()
   endif()
   cmake_parse_arguments(P "" "NAME;WRAPPER" "SOURCES;FIXTURES;LIBS" ${ARGN})

@@ -14,10 +14,12 @@ builds=("$@")
 
 # A compiler cache, when the machine has one, shares objects between work trees of this
 # repository (paths are taken relative to the tree); CI starts from nothing and skips it.
+# Precompiled headers are for builds from nothing: an object compiled with one depends on
+# its tree's own precompiled header, which no other tree's cache entry matches.
 launcher=()
 if command -v ccache >/dev/null 2>&1 && [ -z "${CI:-}" ]; then
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")} CCACHE_NOHASHDIR=1
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache -DFW_PCH=OFF)
 fi
 
 for b in "${builds[@]}"; do

@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
-# Runs every test: the native sanitizer tests, the Windows x86_64 tests under Wine, and the
-# i686 build and the benchmarks (compiled and linked, not run).
+# Runs every test: the Windows x86_64 tests under Wine, the native sanitizer tests and the fuzz
+# targets, and builds the i686 program and the benchmarks (compiled and linked, not run).
+# The Wine tests mostly wait on programs and windows, so they start as soon as their build
+# stands, with more of them at once than there are processors, and the other builds and
+# tests run beside them at a lower priority (nice), taking the processors while they wait.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 out=${FW_BUILD_DIR:-build}
-bash scripts/build.sh native win64 win32 fuzz bench
-
 jobs=$(nproc)
-echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
-(cd $out/native && ctest --output-on-failure -j "$jobs")
+# As many Wine tests at once as on an 8-processor machine with one each, and more there.
+wine_jobs=$((jobs + 6))
+background=19
 
-echo "== fuzz targets (libFuzzer, bounded time each)"
-(cd $out/fuzz && ctest --output-on-failure -j "$jobs")
+bash scripts/build.sh win64
 
-echo "== Windows x86_64 tests under Wine"
 export FW_WINEPREFIX="$root/$out/win64/wineprefix"
 source scripts/display.sh
 # A PDF printer of this run's own, set up before the first Wine program so that every Wine
@@ -31,6 +31,28 @@ tools/wine-run.sh cmd /c exit >/dev/null 2>&1 || true
 WINEPREFIX="$FW_WINEPREFIX" wineserver -w
 WINEPREFIX="$FW_WINEPREFIX" wineserver -p
 tools/wine-run.sh cmd /c exit >/dev/null 2>&1 || true
+
 # The Wine tests share one display and start against one wineserver; a test that hangs or fails
-# is run once more, and fails only when it fails twice.
-(cd $out/win64 && ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
+# is run once more, and fails only when it fails twice. Their report follows the others'.
+# In a session of their own, so that an early end of this script stops all of them.
+wine_log="$root/$out/win64/wine-tests.log"
+(cd $out/win64 && exec setsid ctest --output-on-failure -j "$wine_jobs" --repeat until-pass:2) \
+  >"$wine_log" 2>&1 &
+wine_tests=$!
+fw_wine_tests_stop() { kill -- -"$wine_tests" 2>/dev/null || true; }
+fw_wine_chain=$(trap -p EXIT | sed -n "s/^trap -- '\(.*\)' EXIT$/\1/p")
+trap "fw_wine_tests_stop; ${fw_wine_chain}" EXIT
+
+nice -n $background bash scripts/build.sh native fuzz win32 bench
+
+echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
+(cd $out/native && nice -n $background ctest --output-on-failure -j "$jobs")
+
+echo "== fuzz targets (libFuzzer, bounded time each)"
+(cd $out/fuzz && nice -n $background ctest --output-on-failure -j "$jobs")
+
+echo "== Windows x86_64 tests under Wine"
+status=0
+wait "$wine_tests" || status=$?
+cat "$wine_log"
+exit $status

@@ -1,9 +1,9 @@
 // Japanese code conversion and base64 of the mail library on 10 MB, beside glibc iconv(3).
 // Run with --write-sample FILE to get the Shift_JIS text for the reference script.
 #include "plugins/messages/mailtransport/Base64Codec.h"
-#include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/JapaneseTextConverter.h"
 
+#include "bench/support/JapaneseSample.h"
 #include "bench/support/SampleMain.h"
 
 #include <benchmark/benchmark.h>
@@ -15,32 +15,6 @@
 #include <string>
 
 namespace {
-
-const size_t kSampleBytes = 10 * 1024 * 1024;
-
-// Lines of JIS X 0208 characters (rows 4 and 16-47: kana and level-1 kanji) with some
-// ASCII, as Japanese mail looks, in Shift_JIS.
-const ByteBuffer& ShiftJisSample()
-{
-    static ByteBuffer sample;
-    if (!sample.IsEmpty()) {
-        return sample;
-    }
-    sample.SetGrowStep(kSampleBytes + 1024);
-    uint32_t seed = 1;
-    while (sample.GetLength() < kSampleBytes) {
-        for (int i = 0; i < 30; ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            unsigned row = (seed >> 28) < 4 ? 0x24 : 0x30 + (seed >> 8) % 0x10;
-            unsigned char pair[2] = {static_cast<unsigned char>(row),
-                                     static_cast<unsigned char>(0x21 + (seed >> 16) % 0x53)};
-            JapaneseCodeConverter::JisToShiftJis(pair);
-            sample.Append(pair, 2);
-        }
-        sample.Append(" FERROWYN 1.11\r\n");
-    }
-    return sample;
-}
 
 const ByteBuffer& Sample(int code)
 {
@@ -173,5 +147,5 @@ BENCHMARK(BM_Ours_Base64Decode)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksOrWriteSample(argc, argv, ShiftJisSample);
+    return RunBenchmarksOrWriteSample(argc, argv, {{"--write-sample", ShiftJisSample}});
 }

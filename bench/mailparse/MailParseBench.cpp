@@ -1,8 +1,10 @@
-// Decoding of a received 10 MB multipart mail: a Japanese text part and 50 base64
-// attachments, composed by the mail library itself. Run with --write-sample FILE to get the
-// mail for bench/compare.sh, which times mailtool parse beside GMime.
+// Decoding of two received 10 MB mails composed by the mail library itself: a Japanese text
+// part and 50 base64 attachments, and one text part of 10 MB of ISO-2022-JP. Run with
+// --write-sample FILE (the attachments) or --write-text-sample FILE to get the mail for
+// bench/mailcompare.py, which times mailtool parse beside GMime.
 #include "plugins/messages/mailtransport/MailMessage.h"
 
+#include "bench/support/JapaneseSample.h"
 #include "bench/support/SampleMain.h"
 
 #include <benchmark/benchmark.h>
@@ -46,24 +48,42 @@ const ByteBuffer& SampleMail()
     return text;
 }
 
-void BM_DecodeMultipartMail(benchmark::State& state)
+// The Shift_JIS sample as the body: the composer sends it as ISO-2022-JP.
+const ByteBuffer& TextMail()
 {
-    const ByteBuffer& text = SampleMail();
+    static ByteBuffer text;
+    if (!text.IsEmpty()) return text;
+    MailMessage message;
+    message.SetFromAddress(ByteBuffer("taro@example.jp"));
+    message.AddAddress(MailMessage::kTo, ByteBuffer("hanako@example.jp"), ByteBuffer("佐藤花子"));
+    message.SetSubject(ByteBuffer("議事録の全文"));
+    message.SetBody(ShiftJisSample());
+    message.Compose();
+    text = message.GetText();
+    return text;
+}
+
+void Decode(benchmark::State& state, const ByteBuffer& (*mail)(), int attachments)
+{
+    const ByteBuffer& text = mail();
     for (auto _ : state) {
         MailMessage message;
         message.SetText(text);
         message.Decode();
-        if (message.GetAttachmentCount() != kAttachments) state.SkipWithError("attachments lost");
+        if (message.GetAttachmentCount() != attachments) state.SkipWithError("attachments lost");
+        if (message.GetBody().IsEmpty()) state.SkipWithError("text lost");
         benchmark::DoNotOptimize(message.GetBody().GetLength());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.GetLength());
     state.counters["mail_bytes"] = text.GetLength();
 }
-BENCHMARK(BM_DecodeMultipartMail)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, MultipartMail, SampleMail, kAttachments)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, TextMail, TextMail, 0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksOrWriteSample(argc, argv, SampleMail);
+    return RunBenchmarksOrWriteSample(
+        argc, argv, {{"--write-sample", SampleMail}, {"--write-text-sample", TextMail}});
 }

@@ -64,8 +64,14 @@ void AddAndArrange(benchmark::State& state)
     scale.top = LocalTime::Make(2026, 12, 1, 0, 0, 0);
     store.SetShownPeriod(scale.top, scale.YToTime(700, 1, 0));
     const LayoutView view = {&scale, 1, 0, 0, scale.top + 40 * 86400};
+    // One layout for every iteration, emptied outside the timed part: a layout made and freed
+    // in each iteration gave its memory back to the system, and the next faulted it in again,
+    // which hid the growth over N.
+    AppointmentLayout layout;
     for (auto _ : state) {
-        AppointmentLayout layout;
+        state.PauseTiming();
+        layout.Clear();
+        state.ResumeTiming();
         for (const AppointmentRecord& record : records) layout.Add(record, store, 1);
         layout.Arrange({0, 0, 200, 700}, view);
         benchmark::DoNotOptimize(layout.Entries().data());

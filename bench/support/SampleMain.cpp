@@ -5,15 +5,24 @@
 #include <cstdio>
 #include <cstring>
 
-int RunBenchmarksOrWriteSample(int argc, char** argv, const ByteBuffer& (*sample)())
+namespace {
+
+int WriteSample(const ByteBuffer& bytes, const char* path)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--write-sample") == 0) {
-        const ByteBuffer& bytes = sample();
-        FILE* file = std::fopen(argv[2], "wb");
-        bool written = file != nullptr && std::fwrite(bytes.GetData(), 1, bytes.GetLength(),
-                                                      file) == bytes.GetLength();
-        written = file != nullptr && std::fclose(file) == 0 && written;
-        return written ? 0 : 1;
+    FILE* file = std::fopen(path, "wb");
+    bool written = file != nullptr &&
+                   std::fwrite(bytes.GetData(), 1, bytes.GetLength(), file) == bytes.GetLength();
+    written = file != nullptr && std::fclose(file) == 0 && written;
+    return written ? 0 : 1;
+}
+
+}  // namespace
+
+int RunBenchmarksOrWriteSample(int argc, char** argv, std::initializer_list<BenchSample> samples)
+{
+    for (const BenchSample& sample : samples) {
+        if (argc == 3 && std::strcmp(argv[1], sample.option) == 0)
+            return WriteSample(sample.make(), argv[2]);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,7 +1,16 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "plugins/messages/mailtransport/ByteBuffer.h"
 
-// The main of a benchmark whose sample input the whole-process comparison also needs:
-// "--write-sample FILE" writes the sample and ends; anything else runs the benchmarks.
-int RunBenchmarksOrWriteSample(int argc, char** argv, const ByteBuffer& (*sample)());
+// A sample input that the whole-process comparison also needs, written when the benchmark is
+// run with its option and a file name.
+struct BenchSample {
+    const char* option;
+    const ByteBuffer& (*make)();
+};
+
+// The main of a benchmark with such samples: "OPTION FILE" writes that sample and ends;
+// anything else runs the benchmarks.
+int RunBenchmarksOrWriteSample(int argc, char** argv, std::initializer_list<BenchSample> samples);

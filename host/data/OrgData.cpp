@@ -106,11 +106,23 @@ int RemoveFromIndex(PtrArray& index, const void* record)
     return 0;
 }
 
-// Keeps the first record of each id in file order; ids that fail `valid` are dropped too.
-// Returns which of the parsed records were kept.
-template <typename T, typename Valid>
-std::vector<bool> AppendUnique(std::vector<std::unique_ptr<T>>& parsed, LinkedList& list,
-                               Valid valid, int& problems)
+template <typename T>
+T* Handed(std::unique_ptr<T>& record)
+{
+    return record.release();
+}
+
+template <typename T>
+T* Handed(T* record)
+{
+    return record;
+}
+
+// Keeps the first record of each id in file order; ids that fail `valid` are dropped too, each
+// given to `drop`, which empties its holder. Returns which of the parsed records were kept.
+template <typename Holder, typename Valid, typename Drop>
+std::vector<bool> AppendUnique(std::vector<Holder>& parsed, LinkedList& list, Valid valid,
+                               Drop drop, int& problems)
 {
     std::vector<size_t> byId;
     for (size_t i = 0; i < parsed.size(); ++i) {
@@ -118,7 +130,7 @@ std::vector<bool> AppendUnique(std::vector<std::unique_ptr<T>>& parsed, LinkedLi
             byId.push_back(i);
         } else {
             problems |= OrgData::kProblemIdOutOfRange;
-            parsed[i].reset();
+            drop(parsed[i]);
         }
     }
     std::stable_sort(byId.begin(), byId.end(),
@@ -128,13 +140,13 @@ std::vector<bool> AppendUnique(std::vector<std::unique_ptr<T>>& parsed, LinkedLi
             first = i;
             continue;
         }
-        parsed[byId[i]].reset();
+        drop(parsed[byId[i]]);
         problems |= OrgData::kProblemDuplicateId;
     }
     std::vector<bool> kept(parsed.size(), false);
     for (size_t i = 0; i < parsed.size(); ++i) {
         kept[i] = parsed[i] != nullptr;
-        if (kept[i]) list.AddTail(parsed[i].release());
+        if (kept[i]) list.AddTail(Handed(parsed[i]));
     }
     return kept;
 }
@@ -176,7 +188,10 @@ void OrgData::FreeSections()
 
 void OrgData::FreeUsers()
 {
-    FreeList<UserRecord>(users_, userIndex_);
+    for (UserRecord* record : ListValues<UserRecord>(users_)) userBlock_.Release(record);
+    users_.RemoveAll();
+    userIndex_.RemoveAll();
+    userBlock_.Reserve(0);
 }
 
 void OrgData::FreeRelations()
@@ -242,8 +257,9 @@ int OrgData::LoadSections()
     OrgFileFormat::SourceLines source;
     OrgFileFormat::ParseSections(bytes, parsed, loadProblems_, &source);
     FreeSections();
+    auto drop = [](std::unique_ptr<SectionRecord>& record) { record.reset(); };
     KeepSkippedLines(kSectionFile, source,
-                     AppendUnique(parsed, sections_, IsSectionId, loadProblems_));
+                     AppendUnique(parsed, sections_, IsSectionId, drop, loadProblems_));
     RebuildSectionIndex();
     files_.ModifiedTime(FilePath(kSectionFile), fileStamps_[1]);
     return 1;
@@ -253,12 +269,19 @@ int OrgData::LoadUsers()
 {
     std::string bytes;
     if (!ReadFile(kUserFile, bytes, false)) return 0;
-    std::vector<std::unique_ptr<UserRecord>> parsed;
+    UserRecordBlock block;
+    std::vector<UserRecord*> parsed;
     OrgFileFormat::SourceLines source;
-    OrgFileFormat::ParseUsers(bytes, accessMode_ != DataAccess::kServer, parsed, loadProblems_,
-                              &source);
+    OrgFileFormat::ParseUsers(bytes, accessMode_ != DataAccess::kServer, block, parsed,
+                              loadProblems_, &source);
     FreeUsers();
-    KeepSkippedLines(kUserFile, source, AppendUnique(parsed, users_, IsUserId, loadProblems_));
+    userBlock_.Swap(block);
+    auto drop = [this](UserRecord*& record) {
+        userBlock_.Release(record);
+        record = nullptr;
+    };
+    KeepSkippedLines(kUserFile, source,
+                     AppendUnique(parsed, users_, IsUserId, drop, loadProblems_));
     RebuildUserIndex();
     files_.ModifiedTime(FilePath(kUserFile), fileStamps_[0]);
     return 1;

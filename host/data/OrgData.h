@@ -14,6 +14,7 @@
 #include "foundation/PtrArray.h"
 #include "host/data/OrgDataRecords.h"
 #include "host/data/OrgFileFormat.h"
+#include "host/data/UserRecordBlock.h"
 
 class OrgFileSystem;
 class OrgDataServer;
@@ -177,6 +178,7 @@ private:
     int accessMode_ = 1;
     LinkedList sections_;
     LinkedList users_;
+    UserRecordBlock userBlock_;  // the loaded records of users_; those added later stand alone
     LinkedList relations_;
     PtrArray sectionIndex_;
     PtrArray userIndex_;

@@ -243,16 +243,16 @@ void OrgFileFormat::ParseSections(const std::string& bytes,
     });
 }
 
-void OrgFileFormat::ParseUsers(const std::string& bytes, bool escaped,
-                               std::vector<std::unique_ptr<UserRecord>>& out, int& problems,
-                               SourceLines* source)
+void OrgFileFormat::ParseUsers(const std::string& bytes, bool escaped, UserRecordBlock& block,
+                               std::vector<UserRecord*>& out, int& problems, SourceLines* source)
 {
+    block.Reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::vector<int> escapedFields;
     if (escaped) escapedFields = {2, 10};
     ForEachLine(bytes, kUserLineLimit, escapedFields, problems, source,
                 [&](const LineFields& fields) {
                     if (fields.size() < 11 || fields.size() > 12) return false;
-                    auto user = std::make_unique<UserRecord>();  // zeroed
+                    UserRecord* user = block.Take();  // zeroed
                     user->id = ToInt32(ParseNumber(fields[0].text));
                     CopyField(user->name, sizeof user->name, &fields[1]);
                     CopyField(user->password, sizeof user->password, &fields[2]);
@@ -268,7 +268,7 @@ void OrgFileFormat::ParseUsers(const std::string& bytes, bool escaped,
                     CopyField(user->text5, escaped ? kEscapedTextLimit + 1 : sizeof user->text5,
                               &fields[10]);
                     user->displayOrder = ParseOrder(FieldAt(fields, 11), user->id);
-                    out.push_back(std::move(user));
+                    out.push_back(user);
                     return true;
                 });
 }

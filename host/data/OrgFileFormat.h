@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/data/OrgDataRecords.h"
+#include "host/data/UserRecordBlock.h"
 
 class OrgFileFormat {
 public:
@@ -36,8 +37,9 @@ public:
     static void ParseSections(const std::string& bytes,
                               std::vector<std::unique_ptr<SectionRecord>>& out, int& problems,
                               SourceLines* source = nullptr);
-    static void ParseUsers(const std::string& bytes, bool escaped,
-                           std::vector<std::unique_ptr<UserRecord>>& out, int& problems,
+    // The records are taken from `block`, made to hold one per line of `bytes`.
+    static void ParseUsers(const std::string& bytes, bool escaped, UserRecordBlock& block,
+                           std::vector<UserRecord*>& out, int& problems,
                            SourceLines* source = nullptr);
     static void ParseRelations(const std::string& bytes, std::vector<RelationRecord>& out,
                                int& problems, SourceLines* source = nullptr);

@@ -318,7 +318,7 @@ LRESULT MainWindow::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam,
     switch (message) {
     case Msg::UM_SET_TIMER:
     case Msg::UM_REGISTER_TIMER:
-    case Msg::UM_TIMERS_ENABLE: return ServeData(message, wParam, lParam, false);
+    case Msg::UM_TIMERS_ENABLE: return ServeData(message, wParam, lParam, kUnchecked);
     case Msg::UM_CALENDAR_DAY_COLOURS:
     case Msg::UM_CALENDAR_1034: return SendToFixed(message, wParam, lParam, DesktopSeam::kCalendar);
     case Msg::UM_SELECT_ENTRIES:
@@ -352,36 +352,49 @@ LRESULT MainWindow::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam,
         if (application_) application_->Layout().ShowAssistantPane();
         return 0;
     case Msg::UM_DATA_QUERY:
-    case Msg::UM_DATA_STORE:
     case Msg::UM_DATA_READ_FILE:
-    case Msg::UM_DATA_WRITE_FILE:
-    case Msg::UM_FETCH_UPDATES: return ServeData(message, wParam, lParam, true);
+    case Msg::UM_FETCH_UPDATES: return ServeData(message, wParam, lParam, kCheckedForReading);
+    case Msg::UM_DATA_STORE:
+    case Msg::UM_DATA_WRITE_FILE: return ServeData(message, wParam, lParam, kChecked);
     case Msg::UM_DATA_FREE:
     case Msg::UM_DATA_RELEASE:
     case Msg::UM_DATA_DELETE_FILE:
-    case Msg::UM_DATA_RELEASE_ALL: return ServeData(message, wParam, lParam, false);
+    case Msg::UM_DATA_RELEASE_ALL: return ServeData(message, wParam, lParam, kUnchecked);
     case Msg::UM_FORCED_END: return OnForcedEnd(wParam, lParam);
     case Msg::UM_FIRE_TIMERS:
-        if (timers_) ServeData(message, wParam, lParam, false);
+        if (timers_) ServeData(message, wParam, lParam, kUnchecked);
         SetFocus(window_);
         return 0;
-    case Msg::UM_ORG_COMPARE_ORDER: return ServeData(message, wParam, lParam, false);
+    case Msg::UM_ORG_COMPARE_ORDER: return ServeData(message, wParam, lParam, kUnchecked);
     case Msg::UM_RELOGON_REQUEST: return OnRelogonRequest();
     default: *handled = false; return 0;
     }
 }
 
 // Data, organisation and timer requests go to the service that stands for them; without
-// one (or after a forced end, for the guarded ones) the answer is 0.
-LRESULT MainWindow::ServeData(UINT message, WPARAM wParam, LPARAM lParam, bool guarded)
+// one (or after a forced end, or a failed slot check, for the checked ones) the answer is 0.
+LRESULT MainWindow::ServeData(UINT message, WPARAM wParam, LPARAM lParam, SlotGate gate)
 {
-    if (guarded && (forcedEnd_ || !application_ || !application_->CheckLogonSlot())) return 0;
+    if (gate != kUnchecked && !PassesSlotCheck(gate)) return 0;
     RequestSeam* services[] = {dataService_, organisation_, timers_};
     for (RequestSeam* service : services) {
         LRESULT answer = 0;
         if (service && service->Serve(message, wParam, lParam, &answer)) return answer;
     }
     return 0;
+}
+
+int MainWindow::PassesSlotCheck(SlotGate gate)
+{
+    if (forcedEnd_ || !application_) return 0;
+    const uint32_t now = GetTickCount();
+    if (gate == kCheckedForReading && slotCheck_.Holds(now)) return 1;
+    if (!application_->CheckLogonSlot()) {
+        slotCheck_.Forget();
+        return 0;
+    }
+    slotCheck_.Passed(now);
+    return 1;
 }
 
 LRESULT MainWindow::OnOrgCommand(WPARAM wParam, LPARAM lParam)
@@ -864,6 +877,7 @@ LRESULT MainWindow::OnTimer(WPARAM timerId)
         if (dataHandle_) dataHandle_->SaveCache();
         return 0;
     case Msg::kTimerMultiplexer:
+        slotCheck_.Forget();
         if (application_) application_->Timers().OnHostTimer();
         return 0;
     case Msg::kTimerUserIdle:

@@ -4,6 +4,7 @@
 #include "host/shell/Application.h"
 #include "host/shell/HostSeams.h"
 #include "host/shell/HostTimersDataFetcher.h"
+#include "host/shell/SlotCheckReuse.h"
 #include "host/shell/WindowPlace.h"
 
 #include <windows.h>
@@ -74,7 +75,10 @@ private:
     int OnAdminCommand(UINT id);
     LRESULT OnOrgCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM timerId);
-    LRESULT ServeData(UINT message, WPARAM wParam, LPARAM lParam, bool guarded);
+    // Which data messages pass the logon slot check first (the gate of the data messages).
+    enum SlotGate { kUnchecked, kChecked, kCheckedForReading };
+    LRESULT ServeData(UINT message, WPARAM wParam, LPARAM lParam, SlotGate gate);
+    int PassesSlotCheck(SlotGate gate);
     LRESULT OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
     void SelectPlugin(int index);
     void ActivateAndNotify();
@@ -110,6 +114,7 @@ private:
     int leftEdgeSizing_ = 0;
     int closePending_ = 0;
     int forcedEnd_ = 0;
+    SlotCheckReuse slotCheck_;
     int closing_ = 0;
     int created_ = 0;
     HHOOK hook_ = nullptr;

@@ -54,8 +54,8 @@ private:
     bool empty_ = false;
 };
 
-// Shift_JIS shown as it is, or as UTF-8 for a UTF-8 terminal; bytes that do not convert
-// are shown as '?'.
+// Shift_JIS shown as it is, or as UTF-8 for a UTF-8 terminal, up to its first NUL; bytes
+// that do not convert are shown as '?'.
 class Printer {
 public:
     explicit Printer(bool utf8)
@@ -69,28 +69,46 @@ public:
 
     std::string Text(const ByteBuffer* buffer) const
     {
-        if (!buffer || buffer->IsEmpty()) return std::string();
-        std::string in(reinterpret_cast<const char*>(buffer->GetData()), buffer->GetLength());
-        if (convert_ == reinterpret_cast<iconv_t>(-1)) return in;
         std::string out;
-        char* source = &in[0];
-        size_t left = in.size();
+        Emit(buffer, [&out](const char* data, size_t length) { out.append(data, length); });
+        return out;
+    }
+
+    // Written to stdout piece by piece, so that a long text is never copied whole.
+    void Print(const ByteBuffer* buffer) const
+    {
+        Emit(buffer, [](const char* data, size_t length) { std::fwrite(data, 1, length, stdout); });
+    }
+
+private:
+    template <typename Write>
+    void Emit(const ByteBuffer* buffer, Write write) const
+    {
+        if (!buffer || buffer->IsEmpty()) return;
+        const char* text = reinterpret_cast<const char*>(buffer->GetData());
+        const void* nul = std::memchr(text, '\0', buffer->GetLength());
+        size_t left =
+            nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : buffer->GetLength();
+        if (convert_ == reinterpret_cast<iconv_t>(-1)) {
+            write(text, left);
+            return;
+        }
+        // iconv does not change its input; its interface is older than const.
+        char* source = const_cast<char*>(text);
         while (left > 0) {
             char chunk[4096];
             char* target = chunk;
             size_t room = sizeof chunk;
             size_t result = iconv(convert_, &source, &left, &target, &room);
-            out.append(chunk, sizeof chunk - room);
+            write(chunk, sizeof chunk - room);
             if (result == static_cast<size_t>(-1) && errno != E2BIG) {
-                out += '?';
+                write("?", 1);
                 ++source;
                 --left;
             }
         }
-        return out;
     }
 
-private:
     iconv_t convert_;
 };
 
@@ -138,6 +156,8 @@ int RunParse(int argc, char** argv)
                     printer.Text(message.GetAttachmentName(i)).c_str(),
                     static_cast<unsigned>(data ? data->GetLength() : 0));
     }
-    std::printf("Body:\n%s\n", printer.Text(&message.GetBody()).c_str());
+    std::printf("Body:\n");
+    printer.Print(&message.GetBody());
+    std::printf("\n");
     return 0;
 }

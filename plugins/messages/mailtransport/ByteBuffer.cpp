@@ -111,6 +111,18 @@ bool ByteBuffer::Append(const void* data, uint32_t length)
     return true;
 }
 
+void ByteBuffer::Remove(uint32_t pos, uint32_t count)
+{
+    if (pos >= length_) {
+        return;
+    }
+    if (count > length_ - pos) {
+        count = length_ - pos;
+    }
+    std::memmove(data_ + pos, data_ + pos + count, length_ - pos - count);
+    length_ -= count;
+}
+
 unsigned char* ByteBuffer::Reserve(uint32_t count)
 {
     if (capacity_ - length_ < count && !Enlarge(count)) {

@@ -51,6 +51,8 @@ public:
     unsigned char* Reserve(uint32_t count);
     // Adds count reserved bytes to the content; count is at most capacity - length.
     void Grow(uint32_t count) { length_ += count; }
+    // Takes count bytes out of the content at pos (both cut to the content).
+    void Remove(uint32_t pos, uint32_t count);
     ByteBuffer& operator+=(char byte)
     {
         Append(byte);

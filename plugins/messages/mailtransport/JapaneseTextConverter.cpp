@@ -3,6 +3,7 @@
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/JapaneseStreamConverter.h"
 #include "plugins/messages/mailtransport/JisEscape.h"
+#include "plugins/messages/mailtransport/MailText.h"
 
 #include <cstring>
 
@@ -52,10 +53,111 @@ void AppendRange(ByteBuffer& out, const unsigned char* data, uint32_t from, uint
     }
 }
 
-bool ContainsShiftJisWordMarker(const ByteBuffer& text, uint32_t start, uint32_t end)
+bool ContainsShiftJisWordMarker(const unsigned char* data, uint32_t n)
 {
-    return text.Find("=?SHIFT_JIS?B?", start, end) != ByteBuffer::kNotFound ||
-           text.Find("=?SHIFT_JIS?Q?", start, end) != ByteBuffer::kNotFound;
+    const int32_t end = static_cast<int32_t>(n);
+    return MailText::FindNoCase(data, 0, end, "=?SHIFT_JIS?B?") >= 0 ||
+           MailText::FindNoCase(data, 0, end, "=?SHIFT_JIS?Q?") >= 0;
+}
+
+bool ContainsJisIn(const unsigned char* data, uint32_t n)
+{
+    for (uint32_t pos = 0; pos < n; ++pos) {
+        unsigned char byte = data[pos];
+        if (byte == kShiftOut || byte == kShiftIn) {
+            return true;
+        }
+        if (byte == kEsc && n - pos >= 3 && data[pos + 1] == '$' && IsKanjiIn(data + pos)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Lead bytes 0x81-0x9F outside 0x8E/0x8F exist only in Shift_JIS, 0xFD-0xFE only in
+// EUC-JP; a pair whose second byte is 0xA1-0xFC may be either and is stepped over.
+bool LooksLikeShiftJisIn(const unsigned char* data, uint32_t n)
+{
+    if (ContainsShiftJisWordMarker(data, n)) {
+        return true;
+    }
+    for (uint32_t pos = 0; pos < n;) {
+        unsigned char byte = data[pos];
+        bool hasNext = n - pos >= 2;
+        unsigned char next = hasNext ? data[pos + 1] : 0;
+        if ((byte >= 0x81 && byte <= 0x8D) || (byte >= 0x90 && byte <= 0x9F)) {
+            return true;
+        }
+        if (byte == 0x8E) {
+            if (!hasNext || next < 0xA1 || next > 0xDF) {
+                return true;
+            }
+            pos += 2;
+        } else if (byte == 0x8F) {
+            if (!hasNext || next <= 0xA0) {
+                return true;
+            }
+            if (next == 0xFC) {
+                return false;
+            }
+            pos += 2;
+        } else if (byte >= 0xA1 && byte <= 0xFC) {
+            if (!hasNext || next <= 0xA0) {
+                return true;
+            }
+            if (next == 0xFD || next == 0xFE) {
+                return false;
+            }
+            pos += 2;
+        } else if (byte == 0xFD || byte == 0xFE) {
+            return false;
+        } else {
+            ++pos;
+        }
+    }
+    return true;
+}
+
+// Blocks of this size are handed to the stream converter, so that the buffers between its
+// steps stay small however long the text is.
+const uint32_t kStreamBlock = 65536;
+
+bool Stream(JapaneseStreamConverter::Direction direction, const unsigned char* data,
+            uint32_t length, ByteBuffer& out)
+{
+    JapaneseStreamConverter converter(direction);
+    for (uint32_t pos = 0; pos < length; pos += kStreamBlock) {
+        uint32_t block = length - pos < kStreamBlock ? length - pos : kStreamBlock;
+        if (!converter.Put(data + pos, block, out)) {
+            return false;
+        }
+    }
+    return converter.Finish(out);
+}
+
+// Whether the escape normalisation of the text would hold JIS, found by normalising it block
+// by block into a small buffer; the bytes kept from the block before let an escape that the
+// blocks cut in two be seen whole.
+bool NormalisedContainsJis(const unsigned char* data, uint32_t length)
+{
+    JapaneseStreamConverter normaliser(JapaneseStreamConverter::kNormaliseJisEscapes);
+    ByteBuffer scratch;
+    for (uint32_t pos = 0;; pos += kStreamBlock) {
+        uint32_t kept = scratch.GetLength() < 2 ? scratch.GetLength() : 2;
+        ByteBuffer tail(scratch.GetData() + scratch.GetLength() - kept, kept);
+        scratch = tail;
+        bool more = pos < length;
+        uint32_t block = length - pos < kStreamBlock ? length - pos : kStreamBlock;
+        bool converted =
+            more ? normaliser.Put(data + pos, block, scratch) : normaliser.Finish(scratch);
+        // Without memory the answer that takes the whole-text way is the safe one.
+        if (!converted || ContainsJisIn(scratch.GetData(), scratch.GetLength())) {
+            return true;
+        }
+        if (!more) {
+            return false;
+        }
+    }
 }
 
 // The whole range as one block of the stream converter.
@@ -143,65 +245,53 @@ bool JapaneseTextConverter::ContainsJis(const ByteBuffer& text, uint32_t start, 
     if (end > text.GetLength()) {
         end = text.GetLength();
     }
-    const unsigned char* data = text.GetData();
-    for (uint32_t pos = start; pos < end; ++pos) {
-        unsigned char byte = data[pos];
-        if (byte == kShiftOut || byte == kShiftIn) {
-            return true;
-        }
-        if (byte == kEsc && end - pos >= 3 && data[pos + 1] == '$' && IsKanjiIn(data + pos)) {
-            return true;
-        }
-    }
-    return false;
+    return start < end && ContainsJisIn(text.GetData() + start, end - start);
 }
 
-// Lead bytes 0x81-0x9F outside 0x8E/0x8F exist only in Shift_JIS, 0xFD-0xFE only in
-// EUC-JP; a pair whose second byte is 0xA1-0xFC may be either and is stepped over.
 bool JapaneseTextConverter::LooksLikeShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end)
 {
     if (end > text.GetLength()) {
         end = text.GetLength();
     }
-    if (ContainsShiftJisWordMarker(text, start, end)) {
+    return start >= end || LooksLikeShiftJisIn(text.GetData() + start, end - start);
+}
+
+bool JapaneseTextConverter::AppendShiftJis(const unsigned char* data, uint32_t length,
+                                           const ByteBuffer& charset, ByteBuffer& out)
+{
+    if (length == 0) {
         return true;
     }
-    const unsigned char* data = text.GetData();
-    for (uint32_t pos = start; pos < end;) {
-        unsigned char byte = data[pos];
-        bool hasNext = end - pos >= 2;
-        unsigned char next = hasNext ? data[pos + 1] : 0;
-        if ((byte >= 0x81 && byte <= 0x8D) || (byte >= 0x90 && byte <= 0x9F)) {
-            return true;
-        }
-        if (byte == 0x8E) {
-            if (!hasNext || next < 0xA1 || next > 0xDF) {
-                return true;
-            }
-            pos += 2;
-        } else if (byte == 0x8F) {
-            if (!hasNext || next <= 0xA0) {
-                return true;
-            }
-            if (next == 0xFC) {
-                return false;
-            }
-            pos += 2;
-        } else if (byte >= 0xA1 && byte <= 0xFC) {
-            if (!hasNext || next <= 0xA0) {
-                return true;
-            }
-            if (next == 0xFD || next == 0xFE) {
-                return false;
-            }
-            pos += 2;
-        } else if (byte == 0xFD || byte == 0xFE) {
-            return false;
-        } else {
-            ++pos;
-        }
+    // Room for the whole result in one block: converted text is never longer than its
+    // source, and the stream converter reserves a chunk ahead.
+    if (out.GetGrowStep() < length + 2 * kStreamBlock) {
+        out.SetGrowStep(length + 2 * kStreamBlock);
     }
-    return true;
+    if (!out.Reserve(length + kStreamBlock)) {
+        return false;
+    }
+    bool euc = IsEucCharset(charset);
+    if ((euc || IsShiftJisCharset(charset)) && !ContainsJisIn(data, length)) {
+        return euc ? Stream(JapaneseStreamConverter::kEucToShiftJis, data, length, out)
+                   : out.Append(data, length);
+    }
+    // Text without an escape is its own escape normalisation.
+    if (std::memchr(data, kEsc, length) == nullptr) {
+        if (ContainsJisIn(data, length)) {
+            return Stream(JapaneseStreamConverter::kNormalisedJisToShiftJis, data, length, out);
+        }
+        return LooksLikeShiftJisIn(data, length)
+                   ? out.Append(data, length)
+                   : Stream(JapaneseStreamConverter::kEucToShiftJis, data, length, out);
+    }
+    if (NormalisedContainsJis(data, length)) {
+        return Stream(JapaneseStreamConverter::kJisToShiftJis, data, length, out);
+    }
+    // Escapes in text that is no JIS at all: rare enough to be normalised whole first.
+    ByteBuffer text(data, length);
+    ByteBuffer converted;
+    ToShiftJis(text, 0, length, converted);
+    return !text.HasFailed() && !converted.HasFailed() && out.Append(converted);
 }
 
 uint32_t JapaneseTextConverter::JisRunToShiftJis(const ByteBuffer& text, uint32_t escapePos,

@@ -22,6 +22,11 @@ public:
                            const ByteBuffer& charset, ByteBuffer& out);
     // True for the names of EUC-JP.
     static bool IsEucCharset(const ByteBuffer& charset);
+    // Appends to out what ToShiftJis with the charset makes of the length bytes at data, read
+    // where they lie: the text is converted in one pass, block by block, straight into out,
+    // which gets room for all of it at once. False when out could not grow.
+    static bool AppendShiftJis(const unsigned char* data, uint32_t length,
+                               const ByteBuffer& charset, ByteBuffer& out);
 
     // Leaves only ESC $ B, ESC ( B, SO and SI, and closes a mode left open at the end.
     static void NormaliseJisEscapes(const ByteBuffer& text, uint32_t start, uint32_t end,

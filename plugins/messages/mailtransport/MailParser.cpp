@@ -1,5 +1,6 @@
 #include "plugins/messages/mailtransport/MailParser.h"
 
+#include <cstring>
 #include <new>
 
 #include "plugins/messages/mailtransport/HeaderParameters.h"
@@ -214,24 +215,60 @@ ByteBuffer DotUnstuffed(const ByteBuffer& text)
     return out;
 }
 
-// Leading empty lines skipped, trailing line breaks removed; keepFinalBreak puts back the
-// one line break that directly followed the stripped end.
-ByteBuffer StrippedOfEmptyLines(const ByteBuffer& text, bool keepFinalBreak)
+// The span without its leading empty lines and trailing line breaks; keepFinalBreak puts
+// back the one line break that directly followed the stripped end.
+Span StrippedSpan(const unsigned char* data, Span span, bool keepFinalBreak)
 {
-    const unsigned char* data = text.GetData();
-    int32_t length = int32_t(text.GetLength());
-    int32_t start = 0;
-    while (start < length && MailText::IsBreakByte(data[start]))
-        start += MailText::BreakLength(data, start, length);
-    int32_t end = length;
+    int32_t start = span.start;
+    while (start < span.end && MailText::IsBreakByte(data[start]))
+        start += MailText::BreakLength(data, start, span.end);
+    int32_t end = span.end;
     while (end > start) {
         int32_t lineBreak = MailText::BreakBefore(data, start, end);
         if (lineBreak < 0) break;
         end = lineBreak;
     }
-    if (keepFinalBreak && end < length && end > start)
-        end += MailText::BreakLength(data, end, length);
-    return ByteBuffer(data + start, uint32_t(end - start));
+    if (keepFinalBreak && end < span.end && end > start)
+        end += MailText::BreakLength(data, end, span.end);
+    return Span{start, end};
+}
+
+ByteBuffer StrippedOfEmptyLines(const ByteBuffer& text, bool keepFinalBreak)
+{
+    Span span = StrippedSpan(text.GetData(), Span{0, int32_t(text.GetLength())}, keepFinalBreak);
+    return ByteBuffer(text.GetData() + span.start, uint32_t(span.end - span.start));
+}
+
+// True when a line of the body, as dot-unstuffing reads lines, begins with two dots.
+bool HasStuffedLine(const unsigned char* data, Span body)
+{
+    for (int32_t p = body.start; p + 1 < body.end; ++p) {
+        const void* dot = std::memchr(data + p, '.', size_t(body.end - 1 - p));
+        if (!dot) return false;
+        p = int32_t(static_cast<const unsigned char*>(dot) - data);
+        if (data[p + 1] == '.' && (p == body.start || data[p - 1] == '\r' || data[p - 1] == '\n'))
+            return true;
+    }
+    return false;
+}
+
+// Appends the text converted to Shift_JIS and stripped of leading and trailing empty lines,
+// behind a line break when out holds text already; nothing when it comes out empty. It is
+// converted straight into out and stripped there.
+void AppendConverted(ByteBuffer* out, const unsigned char* data, uint32_t length,
+                     const ByteBuffer& charset)
+{
+    const uint32_t mark = out->GetLength();
+    if (mark != 0) out->Append("\r\n", 2);
+    const uint32_t from = out->GetLength();
+    JapaneseTextConverter::AppendShiftJis(data, length, charset, *out);
+    Span text = StrippedSpan(out->GetData(), Span{int32_t(from), int32_t(out->GetLength())}, false);
+    if (text.IsEmpty()) {
+        out->Remove(mark, out->GetLength() - mark);
+        return;
+    }
+    out->Remove(uint32_t(text.end), out->GetLength() - uint32_t(text.end));
+    out->Remove(from, uint32_t(text.start) - from);
 }
 
 MailString* NewString(const ByteBuffer& bytes)
@@ -240,13 +277,6 @@ MailString* NewString(const ByteBuffer& bytes)
     if (string && !bytes.IsEmpty())
         string->Append(reinterpret_cast<const char*>(bytes.GetData()), int(bytes.GetLength()));
     return string;
-}
-
-void AppendText(ByteBuffer* out, const ByteBuffer& text)
-{
-    if (text.IsEmpty()) return;
-    if (!out->IsEmpty()) out->Append("\r\n", 2);
-    out->Append(text);
 }
 
 // Hands a name and its data to the two lists, or neither when either is missing.
@@ -456,9 +486,8 @@ bool MailParser::HandleUuencoded(const MimeEntity& entity, ByteBuffer* out, PtrA
     if (!found) return false;
     // Text after the last block is body text as much as the text before it.
     collected.Append(Range(position, bodyEnd));
-    ByteBuffer text =
-        StrippedOfEmptyLines(ToShiftJis(DotUnstuffed(collected), CharsetOf(entity)), false);
-    AppendText(out, text);
+    ByteBuffer unstuffed = DotUnstuffed(collected);
+    AppendConverted(out, unstuffed.GetData(), unstuffed.GetLength(), CharsetOf(entity));
     return true;
 }
 
@@ -491,22 +520,33 @@ void MailParser::HandleAttachment(const MimeEntity& entity, const ByteBuffer& na
 
 void MailParser::HandleText(const MimeEntity& entity, ByteBuffer* out) const
 {
-    ByteBuffer body = Range(entity.GetBodyStart(), entity.GetBodyEnd());
+    const Span body{entity.GetBodyStart(), entity.GetBodyEnd()};
+    const ByteBuffer charset = CharsetOf(entity);
     ByteBuffer decoded;
     switch (entity.GetTransferEncoding()) {
     case 1: {
-        ByteBuffer stripped = StrippedOfEmptyLines(DotUnstuffed(body), true);
+        ByteBuffer stripped = StrippedOfEmptyLines(DotUnstuffed(Range(body.start, body.end)), true);
         TransferDecoder::DecodeQuotedPrintable(stripped, 0, stripped.GetLength(), decoded);
         break;
     }
     case 2: {
-        ByteBuffer stripped = StrippedOfEmptyLines(body, true);
-        TransferDecoder::DecodeBase64(stripped, 0, stripped.GetLength(), decoded);
+        Span stripped = StrippedSpan(text_, body, true);
+        TransferDecoder::DecodeBase64(text_ + stripped.start,
+                                      uint32_t(stripped.end - stripped.start), decoded);
         break;
     }
-    default: decoded = StrippedOfEmptyLines(DotUnstuffed(body), false); break;
+    default:
+        if (HasStuffedLine(text_, body)) {
+            decoded = StrippedOfEmptyLines(DotUnstuffed(Range(body.start, body.end)), false);
+            break;
+        }
+        // Nothing to unstuff: the text is converted from where it lies in the mail.
+        Span stripped = StrippedSpan(text_, body, false);
+        AppendConverted(out, text_ + stripped.start, uint32_t(stripped.end - stripped.start),
+                        charset);
+        return;
     }
-    AppendText(out, StrippedOfEmptyLines(ToShiftJis(decoded, CharsetOf(entity)), false));
+    AppendConverted(out, decoded.GetData(), decoded.GetLength(), charset);
 }
 
 bool MailParser::FileName(const MimeEntity& entity, ByteBuffer* name) const

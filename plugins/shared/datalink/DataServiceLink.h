@@ -16,8 +16,6 @@ class DataRequest;
 // - ReadFile: non-zero when the named block exists; it is then block 0 of the request.
 // - WriteFile stores block 0 as the named block.
 // There is no wrapper for UM_DATA_RELEASE_ALL: no plug-in sends it.
-// <windows.h> defines DeleteFile as a macro: include this header before it, and undefine the
-// macro where Windows code calls the link's DeleteFile.
 class DataServiceLink {
 public:
     // The sender is not owned; it outlives the link.
@@ -29,7 +27,13 @@ public:
     intptr_t WriteFile(DataRequest* request);
     intptr_t FreeBlocks(DataRequest* request);
     intptr_t Release(DataRequest* request);
+    // <windows.h> defines DeleteFile as a macro naming DeleteFileA, so a caller reaches one
+    // name or the other depending on what it included; both spellings are the same call.
+#pragma push_macro("DeleteFile")
+#undef DeleteFile
     intptr_t DeleteFile(DataRequest* request);
+    intptr_t DeleteFileA(DataRequest* request) { return DeleteFile(request); }
+#pragma pop_macro("DeleteFile")
 
 private:
     DataMessageSender& sender_;

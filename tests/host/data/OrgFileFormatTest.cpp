@@ -10,8 +10,14 @@ namespace {
 std::vector<std::unique_ptr<UserRecord>> ParseUsers(const std::string& bytes, int& problems,
                                                     bool escaped = true)
 {
+    UserRecordBlock block;
+    std::vector<UserRecord*> parsed;
+    OrgFileFormat::ParseUsers(bytes, escaped, block, parsed, problems);
     std::vector<std::unique_ptr<UserRecord>> users;
-    OrgFileFormat::ParseUsers(bytes, escaped, users, problems);
+    for (UserRecord* user : parsed) {
+        users.push_back(std::make_unique<UserRecord>(*user));
+        block.Release(user);
+    }
     return users;
 }
 

@@ -6,10 +6,14 @@
 #include "support/FixtureProbes.h"
 
 #include "host/shell/LogonSlotFile.h"
+#include "host/shell/MainWindowCommands.h"
+#include "host/shell/SlotCheckReuse.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -215,22 +219,40 @@ TEST(VantorSession, TwoPcsTakeTurnsAsAdministratorAndTheLastPanelLineLeadsBack)
     EXPECT_TRUE(SlotsInUse(a.folder).empty());
 }
 
-// Another PC frees the slot; the program's next slot check ends it.
+// Another PC frees the slot just after a read passed the slot check. A store checks the slot
+// at once; a read may go on that check until the host's next tick, never longer than a second;
+// the periodic check sees it too. Each ends the program.
 TEST(VantorSession, ASlotFreedElsewhereEndsTheProgramAtItsNextCheck)
 {
     struct Case {
         const char* trigger;
         std::function<void(const Pc&)> check;
+        std::vector<std::string> lastLines;  // the fixture's, when the trigger was its own
+    };
+    const auto post = [](const Pc& pc, UINT message, WPARAM wParam) {
+        const HWND probe = FindDataProbe(pc.mainWindow);
+        ASSERT_TRUE(probe);
+        PostMessageA(probe, message, wParam, 1);
     };
     const Case cases[] = {
-        {"guarded data request",
-         [](const Pc& pc) {
-             const HWND probe = FindDataProbe(pc.mainWindow);
-             ASSERT_TRUE(probe);
-             PostMessageA(probe, FixtureProbe::kFetchQuery, 0, 0);
-         }},
+        {"store at once",
+         [&](const Pc& pc) { post(pc, FixtureProbe::kStoreBatch, 500); },
+         {"store 0 keyed=0", "batch 500 1"}},  // refused: no key
+        {"read after the host's tick",
+         [&](const Pc& pc) {
+             PostMessageA(pc.mainWindow, WM_TIMER, MainWindowMessage::kTimerMultiplexer, 0);
+             post(pc, FixtureProbe::kFetchQuery, 0);
+         },
+         {"all 0:"}},
+        {"read a second later",
+         [&](const Pc& pc) {
+             Sleep(SlotCheckReuse::kLongestReuseMs + 100);
+             post(pc, FixtureProbe::kFetchQuery, 0);
+         },
+         {"all 0:"}},
         {"periodic check",
-         [](const Pc& pc) { PostMessageA(pc.mainWindow, WM_TIMER, kSlotCheckTimer, 0); }},
+         [](const Pc& pc) { PostMessageA(pc.mainWindow, WM_TIMER, kSlotCheckTimer, 0); },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trigger);
@@ -238,6 +260,13 @@ TEST(VantorSession, ASlotFreedElsewhereEndsTheProgramAtItsNextCheck)
         ASSERT_TRUE(pc.mainWindow);
         const int32_t slot = pc.SlotNumber();
         ASSERT_GT(slot, 0);
+        const size_t logged = pc.folder.FixtureLog().size();
+        post(pc, FixtureProbe::kFetchQuery, 0);
+        for (DWORD waited = 0; waited < kTimeoutMs && pc.folder.FixtureLog().size() == logged;
+             waited += 10) {
+            Sleep(10);
+        }
+        ASSERT_EQ("data_fixture data all 1: 1", pc.folder.FixtureLog().back());
         SetSlotState(pc.folder, slot, LogonSlotFile::kFree);
         c.check(pc);
         VantorProcess::Box box;
@@ -247,6 +276,11 @@ TEST(VantorSession, ASlotFreedElsewhereEndsTheProgramAtItsNextCheck)
         EXPECT_EQ(0, pc.program.WaitForExit());
         EXPECT_FALSE(pc.folder.Exists("ABENDINF"));
         EXPECT_TRUE(SlotsInUse(pc.folder).empty());
+        std::vector<std::string> log = pc.folder.FixtureLog();
+        ASSERT_GE(log.size(), c.lastLines.size());
+        log.erase(log.begin(), log.end() - static_cast<std::ptrdiff_t>(c.lastLines.size()));
+        for (std::string& line : log) line.erase(0, std::string("data_fixture data ").size());
+        EXPECT_EQ(c.lastLines, log);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "host/shell/EntryChecks.h"
 #include "host/shell/SjisText.h"
+#include "host/shell/SlotCheckReuse.h"
 #include "host/shell/WindowPlace.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,28 @@ TEST(SjisText, CopyUntilStopsOnlyOutsideDoubleByteCharacters)
     const char longName[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.DLL";
     EXPECT_EQ(0, SjisText::CopyUntil(dest, sizeof dest, longName, '.'));
     EXPECT_EQ(32u, std::strlen(dest));
+}
+
+TEST(SlotCheckReuse, APassedCheckHoldsUnderASecondUntilForgotten)
+{
+    struct Case {
+        uint32_t passedAt;
+        uint32_t now;
+        bool forgotten;
+        bool holds;
+    } cases[] = {
+        {5000, 5000, false, true},          {5000, 5999, false, true}, {5000, 6000, false, false},
+        {5000, 5001, true, false},          // the host's timer ticked, or a check failed
+        {0xFFFFFE00u, 0x100, false, true},  // the tick count wrapped
+        {0xFFFFFE00u, 0x200, false, false},
+    };
+    for (const Case& c : cases) {
+        SlotCheckReuse reuse;
+        EXPECT_FALSE(reuse.Holds(c.passedAt));
+        reuse.Passed(c.passedAt);
+        if (c.forgotten) reuse.Forget();
+        EXPECT_EQ(c.holds, reuse.Holds(c.now)) << c.passedAt << " " << c.now;
+    }
 }
 
 TEST(WindowPlace, DecodeFallsBackPerValue)

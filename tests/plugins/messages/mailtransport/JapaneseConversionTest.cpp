@@ -14,12 +14,17 @@ namespace {
 
 typedef void (*Conversion)(const ByteBuffer&, uint32_t, uint32_t, ByteBuffer&);
 
+std::string Bytes(const ByteBuffer& buffer)
+{
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+}
+
 std::string Convert(Conversion convert, const std::string& input)
 {
     ByteBuffer in(input.data(), static_cast<uint32_t>(input.size()));
     ByteBuffer out;
     convert(in, 0, ByteBuffer::kNotFound, out);
-    return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
+    return Bytes(out);
 }
 
 TEST(JapaneseCodeConverter, KnownPairs)
@@ -231,6 +236,21 @@ TEST(JapaneseTextConverter, GeneratedTextRoundTrips)
 
 namespace {
 
+// Escapes, double-byte pairs, SO/SI and EUC prefixes, of which random texts are made.
+const char* const kPieces[] = {
+    "\x1b$B", "\x1b$@", "\x1b$b", "\x1b(B",   "\x1b(J", "\x1b(j",       "\x1b(I",   "\x0e",
+    "\x0f",   "\x1b",   "\x1b$",  "\x8e\xb1", "\x8e",   "\x8f\xa1\xa1", "\x82\xa0", "\xa4\xa2",
+    "\xb1",   "a",      "\r\n",   "$\"",      "\xfd",   "\x81"};
+
+std::string RandomPieces(std::mt19937& random)
+{
+    std::string text;
+    int pieces = static_cast<int>(random() % 40);
+    for (int i = 0; i < pieces; ++i)
+        text += kPieces[random() % (sizeof kPieces / sizeof kPieces[0])];
+    return text;
+}
+
 std::string Streamed(JapaneseStreamConverter::Direction direction, const std::string& text,
                      size_t block)
 {
@@ -242,7 +262,7 @@ std::string Streamed(JapaneseStreamConverter::Direction direction, const std::st
         EXPECT_TRUE(converter.Put(data + pos, static_cast<uint32_t>(count), out));
     }
     EXPECT_TRUE(converter.Finish(out));
-    return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
+    return Bytes(out);
 }
 
 }  // namespace
@@ -251,10 +271,6 @@ std::string Streamed(JapaneseStreamConverter::Direction direction, const std::st
 // boundaries convert as the whole text does.
 TEST(JapaneseStreamConverter, BlocksGiveTheWholeTextResult)
 {
-    const char* const kPieces[] = {
-        "\x1b$B", "\x1b$@", "\x1b$b", "\x1b(B",   "\x1b(J", "\x1b(j",       "\x1b(I",   "\x0e",
-        "\x0f",   "\x1b",   "\x1b$",  "\x8e\xb1", "\x8e",   "\x8f\xa1\xa1", "\x82\xa0", "\xa4\xa2",
-        "\xb1",   "a",      "\r\n",   "$\"",      "\xfd",   "\x81"};
     const JapaneseStreamConverter::Direction kDirections[] = {
         JapaneseStreamConverter::kShiftJisToJis,
         JapaneseStreamConverter::kShiftJisToEuc,
@@ -264,14 +280,34 @@ TEST(JapaneseStreamConverter, BlocksGiveTheWholeTextResult)
         JapaneseStreamConverter::kJisToShiftJis};
     std::mt19937 random(12);
     for (int round = 0; round < 300; ++round) {
-        std::string text;
-        int pieces = static_cast<int>(random() % 40);
-        for (int i = 0; i < pieces; ++i)
-            text += kPieces[random() % (sizeof kPieces / sizeof kPieces[0])];
+        const std::string text = RandomPieces(random);
         for (JapaneseStreamConverter::Direction direction : kDirections) {
             std::string whole = Streamed(direction, text, text.size() + 1);
             for (size_t block : {1, 2, 3, 4, 5, 7, 13})
                 ASSERT_EQ(whole, Streamed(direction, text, block)) << direction << " " << block;
+        }
+    }
+}
+
+// What AppendShiftJis appends is what ToShiftJis makes of the text under each charset, also
+// where the 64 KB blocks in which it reads the text cut escapes and pairs.
+TEST(JapaneseTextConverter, AppendShiftJisGivesTheWholeTextResult)
+{
+    const char* const kCharsets[] = {"", "ISO-2022-JP", "EUC-JP", "SHIFT_JIS"};
+    std::mt19937 random(27);
+    for (int round = 0; round < 120; ++round) {
+        // Some texts begin with a block less a few bytes, so that their pieces cross into the
+        // next block.
+        const std::string text =
+            std::string(round % 15 ? 0 : 65536 - random() % 8, 'a') + RandomPieces(random);
+        const ByteBuffer in(text.data(), static_cast<uint32_t>(text.size()));
+        for (const char* name : kCharsets) {
+            ByteBuffer expected;
+            JapaneseTextConverter::ToShiftJis(in, 0, in.GetLength(), ByteBuffer(name), expected);
+            ByteBuffer out("kept");
+            ASSERT_TRUE(JapaneseTextConverter::AppendShiftJis(in.GetData(), in.GetLength(),
+                                                              ByteBuffer(name), out));
+            ASSERT_EQ("kept" + Bytes(expected), Bytes(out)) << name << " " << round;
         }
     }
 }
