@@ -16,39 +16,20 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-5}
 out=${FW_BUILD_DIR:-build}
 cd "$root"
-bash scripts/build.sh win64 >/dev/null
-folder=$(mktemp -d)
-cmake --install "$out/win64" --prefix "$folder" >/dev/null
+source "$root/bench/support/program-run.sh"
+# The demo data folder, for its LOGON; the maker then replaces the organisation.
+fw_bench_install
 rm -f "$folder"/*.DLL
 cp "$out/win64/bench/org/wine/org_bench_probe.dll" "$folder/Bench.DLL"
 mkdir -p "$folder/SYS"
 cp "$out/win64/tests/fixtures/orgchart_fixture.dll" "$folder/SYS/Lunnet.DLL"
-source "$root/bench/support/program-run.sh"
-# The benchmarks' data folder for its LOGON; the maker then replaces the organisation.
-fw_bench_organisation "$folder/Data"
 printf 'BenchOrg_%s\r\n' "$$" > "$folder/CustomKey.txt"
 fw_bench_program "BenchOrg_$$"
 cd "$folder"
 "$root/tools/wine-run.sh" "$root/$out/win64/bench/org/wine/MakeChartOrganisation.exe" Data
 fw_offer_user "BenchOrg_$$" 11002
 
-lines() { [ -f bench.log ] && wc -l < bench.log || echo 0; }
-for i in $(seq 0 "$runs"); do
-  before=$(lines)
-  fw_bench_logon "$i" pw1002
-  for _ in $(seq 1 600); do
-    [ "$(lines)" -gt "$before" ] && break
-    sleep 0.1
-  done
-  fw_close_program "$main" alt+F4
-  program=""
-  line=$(tail -n 1 bench.log 2>/dev/null || true)
-  if [ "$(lines)" -le "$before" ] || [ "${line#open }" = "$line" ]; then
-    echo "run $i: the chart's panes were not measured${line:+ ($line)}" >&2
-    exit 1
-  fi
-  if [ "$i" -eq 0 ]; then echo "warm-up: $line"; else echo "run $i: $line"; fi
-done
+fw_bench_rounds "$runs" 1 "the chart's panes were not measured" pw1002
 # The line's numbers in order: open, painted, commands, their answers, rows; a step laid out,
 # painted, the worst, commands a step, their answers.
 tail -n "$runs" bench.log | tr -c '0-9.\n' ' ' |

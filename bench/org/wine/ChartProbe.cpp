@@ -9,7 +9,8 @@
 //   "open <ms> ms, painted <ms> ms, organisation commands <n> (<ms> ms), rows <n>; scroll step
 //    <ms> ms, painted <ms> ms, worst <ms> ms, organisation commands <n> (<ms> ms)"
 // (the steps' medians, the worst step painted, the commands a step and their mean answer time)
-// or "no chart" when the chart's panes did not come.
+// Nothing is logged when the chart's panes do not come.
+#include "bench/support/ProbePlugin.h"
 #include "bench/support/WineClock.h"
 
 #include "foundation/protocol/MainWindowMessages.h"
@@ -31,8 +32,7 @@ const UINT_PTR kLookTimer = 1;
 const UINT kLookMs = 100;
 const int kLooks = 300;
 
-HWND g_host = nullptr;
-WNDPROC g_hostProc = nullptr;
+HostWatch g_watch;
 int g_orgCommands = 0;
 double g_answering = 0;  // seconds in the host's answers to them
 int g_looks = 0;
@@ -40,30 +40,13 @@ int g_looks = 0;
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != MainWindowMessage::UM_ORG_COMMAND) {
-        return CallWindowProcA(g_hostProc, window, message, wParam, lParam);
+        return g_watch.Pass(window, message, wParam, lParam);
     }
     ++g_orgCommands;
     const double start = NowSeconds();
-    const LRESULT answer = CallWindowProcA(g_hostProc, window, message, wParam, lParam);
+    const LRESULT answer = g_watch.Pass(window, message, wParam, lParam);
     g_answering += NowSeconds() - start;
     return answer;
-}
-
-// Gives the host's window its own procedure back, long before the message that closes the
-// program (and unloads this library) passes it.
-void Unwatch()
-{
-    if (g_hostProc == nullptr) return;
-    SetWindowLongPtrA(g_host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hostProc));
-    g_hostProc = nullptr;
-}
-
-void Log(const char* line)
-{
-    FILE* log = std::fopen("bench.log", "a");
-    if (log == nullptr) return;
-    std::fputs(line, log);
-    std::fclose(log);
 }
 
 BOOL CALLBACK FindChart(HWND window, LPARAM found)
@@ -126,7 +109,7 @@ void Measure(HWND chart, HWND users)
                   openAnswering * 1000.0, ShownRows(users), Median(stepsLaidOut), Median(steps),
                   Worst(steps), static_cast<double>(g_orgCommands) / kScrollSteps,
                   g_answering * 1000.0 / kScrollSteps);
-    Log(line);
+    AppendBenchLog(line);
 }
 
 // Measures once the chart shows its user list; gives up after kLooks looks.
@@ -136,18 +119,14 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return DefWindowProcA(window, message, wParam, lParam);
     }
     HWND chart = nullptr;
-    EnumChildWindows(g_host, FindChart, reinterpret_cast<LPARAM>(&chart));
+    EnumChildWindows(g_watch.Host(), FindChart, reinterpret_cast<LPARAM>(&chart));
     const HWND users =
         chart != nullptr ? FindWindowExA(chart, nullptr, "Lunnet_UserWnd", nullptr) : nullptr;
     const bool shown = users != nullptr && IsWindowVisible(users);
     if (!shown && ++g_looks < kLooks) return 0;
     KillTimer(window, kLookTimer);
-    if (shown) {
-        Measure(chart, users);
-    } else {
-        Log("no chart\n");
-    }
-    Unwatch();
+    if (shown) Measure(chart, users);
+    g_watch.Stop();
     return 0;
 }
 
@@ -156,22 +135,14 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int, int, char* displayName)
 {
     std::snprintf(displayName, PluginEntry::kDisplayNameBufferSize, "bench");
-    g_host = host;
-    g_hostProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostProc)));
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = ProbeProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "OrgChartBenchProbe";
-    RegisterClassA(&windowClass);
-    const HWND probe = CreateWindowExA(0, windowClass.lpszClassName, "", WS_CHILD, 0, 0, 1, 1, host,
-                                       nullptr, windowClass.hInstance, nullptr);
+    g_watch.Start(host, HostProc);
+    const HWND probe = CreateProbeWindow(host, "OrgChartBenchProbe", ProbeProc);
     SetTimer(probe, kLookTimer, kLookMs, nullptr);
     return probe;
 }
 
 FW_PLUGIN_EXPORT void __cdecl FinishChildWindow(HWND handle)
 {
-    Unwatch();
+    g_watch.Stop();
     if (handle != nullptr) DestroyWindow(handle);
 }
