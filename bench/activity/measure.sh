@@ -31,23 +31,7 @@ cd "$folder"
   "$count" 10001 10020 10001 100
 fw_offer_user "BenchActivity_$$" 10001
 
-lines() { [ -f bench.log ] && wc -l < bench.log || echo 0; }
-for i in $(seq 0 "$runs"); do
-  before=$(lines)
-  fw_bench_logon "$i"
-  for _ in $(seq 1 600); do
-    [ "$(lines)" -gt "$before" ] && break
-    sleep 0.1
-  done
-  fw_close_program "$main" alt+F4
-  program=""
-  if [ "$(lines)" -le "$before" ]; then
-    echo "run $i: the activity plug-in did not start" >&2
-    exit 1
-  fi
-  line=$(tail -n 1 bench.log)
-  if [ "$i" -eq 0 ]; then echo "warm-up: $line"; else echo "run $i: $line"; fi
-done
+fw_bench_rounds "$runs" 1 "the activity plug-in did not start"
 tail -n "$runs" bench.log |
   sed 's/init to ready \([0-9.]*\) ms, data messages \([0-9]*\), organisation commands \([0-9]*\)/\1 \2 \3/' |
   sort -n | awk -v count="$count" '{ v[NR] = $1; data = $2; org = $3; sum += $1 }

@@ -1,18 +1,27 @@
 #include "BenchOrganisation.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "host/data/OrgFileFormat.h"
 #include "host/data/OrgFileStdio.h"
 
+BenchOrganisation BenchOrganisation::Chart()
+{
+    BenchOrganisation organisation;
+    organisation.bigSectionUsers = 1000;
+    organisation.width = 20;
+    organisation.links = {{10000, kChartViewer}, {10001, kChartViewer}};
+    return organisation;
+}
+
 void BenchOrganisation::Write(const char* folder) const
 {
-    mkdir(folder, 0755);
+    std::error_code ignored;
+    std::filesystem::create_directory(folder, ignored);
     std::string sections;
     std::string users;
     std::string relations;

@@ -23,9 +23,7 @@
 namespace {
 
 const char kFolder[] = "org-chart-bench-data";
-constexpr int kSectionUsers = 1000;
-// A viewer of level 3 outside section 100 who serves two of its users.
-constexpr int32_t kViewer = 10000 + kSectionUsers + 2;
+constexpr int32_t kViewer = BenchOrganisation::kChartViewer;
 
 // The organisation is loaded once for all the benchmarks.
 OrgData& Organisation()
@@ -33,11 +31,7 @@ OrgData& Organisation()
     static OrgFileStdio files;
     static OrgData* data = nullptr;
     if (data == nullptr) {
-        BenchOrganisation organisation;
-        organisation.bigSectionUsers = kSectionUsers;
-        organisation.width = 20;
-        organisation.links = {{10000, kViewer}, {10001, kViewer}};
-        organisation.Write(kFolder);
+        BenchOrganisation::Chart().Write(kFolder);
         data = new OrgData(files);
         data->Init(kFolder, 1);
     }

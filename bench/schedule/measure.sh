@@ -43,26 +43,10 @@ cd "$folder"
   "$(date +%Y)" "$scale" "${shown[@]}"
 fw_offer_user "BenchSchedule_$$" 10001
 
-lines() { [ -f bench.log ] && wc -l < bench.log || echo 0; }
 # The probe writes one line a run, two with the drag.
 per_run=1
 [ "$mode" = drag ] && per_run=2
-for i in $(seq 0 "$runs"); do
-  before=$(lines)
-  fw_bench_logon "$i"
-  for _ in $(seq 1 600); do
-    [ "$(lines)" -ge $((before + per_run)) ] && break
-    sleep 0.1
-  done
-  fw_close_program "$main" alt+F4
-  program=""
-  if [ "$(lines)" -lt $((before + per_run)) ]; then
-    echo "run $i: the schedule was not painted" >&2
-    exit 1
-  fi
-  line=$(tail -n 1 bench.log)
-  if [ "$i" -eq 0 ]; then echo "warm-up: $line"; else echo "run $i: $line"; fi
-done
+fw_bench_rounds "$runs" "$per_run" "the schedule was not painted"
 if [ "$mode" = drag ]; then
   grep '^drag feedback' bench.log | tail -n "$runs" |
     sed 's/.*mean \([0-9.]*\) ms, median \([0-9.]*\) ms, max \([0-9.]*\) ms.*/\1 \2 \3/' |

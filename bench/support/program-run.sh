@@ -77,3 +77,31 @@ fw_bench_logon() {
     exit 1
   fi
 }
+
+# fw_bench_rounds RUNS LINES FAILURE [PASSWORD]: a warm-up round and RUNS rounds, each starting
+# Vantor.exe in the current folder, logging the offered user on, waiting up to 60 s for the
+# probe's LINES new lines in "bench.log", closing the program and printing the round's last
+# line. A round whose lines do not come stops the script with "run N: FAILURE".
+fw_bench_rounds() {
+  local i before line
+  for i in $(seq 0 "$1"); do
+    before=$(fw_bench_lines)
+    fw_bench_logon "$i" "${4:-bench01}"
+    for _ in $(seq 1 600); do
+      [ "$(fw_bench_lines)" -ge $((before + $2)) ] && break
+      sleep 0.1
+    done
+    fw_close_program "$main" alt+F4
+    program=""
+    if [ "$(fw_bench_lines)" -lt $((before + $2)) ]; then
+      echo "run $i: $3" >&2
+      exit 1
+    fi
+    line=$(tail -n 1 bench.log)
+    if [ "$i" -eq 0 ]; then echo "warm-up: $line"; else echo "run $i: $line"; fi
+  done
+}
+
+fw_bench_lines() {
+  if [ -f bench.log ]; then wc -l < bench.log; else echo 0; fi
+}

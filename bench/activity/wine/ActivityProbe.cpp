@@ -5,6 +5,7 @@
 // registers with the host's timer, the last step of its Init, by which its collection is
 // ready. It appends "init to ready <ms> ms, data messages <n>, organisation commands <n>" to
 // "bench.log", and then stops watching.
+#include "bench/support/ProbePlugin.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginEntry.h"
 
@@ -16,8 +17,7 @@ namespace {
 
 using namespace MainWindowMessage;
 
-HWND g_host = nullptr;
-WNDPROC g_hostProc = nullptr;
+HostWatch g_watch;
 LARGE_INTEGER g_start = {};
 int g_dataMessages = 0;
 int g_orgCommands = 0;
@@ -32,24 +32,15 @@ double MillisecondsSinceStart()
            static_cast<double>(frequency.QuadPart);
 }
 
-// Gives the host's window its own procedure back, long before the message that closes the
-// program (and unloads this library) passes it.
-void Unwatch()
-{
-    if (g_hostProc == nullptr) return;
-    SetWindowLongPtrA(g_host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hostProc));
-    g_hostProc = nullptr;
-}
-
 void Finish()
 {
     const double ms = MillisecondsSinceStart();
-    Unwatch();
-    FILE* log = std::fopen("bench.log", "a");
-    if (log == nullptr) return;
-    std::fprintf(log, "init to ready %.1f ms, data messages %d, organisation commands %d\n", ms,
-                 g_dataMessages, g_orgCommands);
-    std::fclose(log);
+    g_watch.Stop();
+    char line[120];
+    std::snprintf(line, sizeof line,
+                  "init to ready %.1f ms, data messages %d, organisation commands %d\n", ms,
+                  g_dataMessages, g_orgCommands);
+    AppendBenchLog(line);
 }
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -61,7 +52,7 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         GetClassNameA(reinterpret_cast<HWND>(lParam), name, sizeof name);
         g_registered = lstrcmpA(name, "Mirrel_WINDOW") == 0;
     }
-    const LRESULT answer = CallWindowProcA(g_hostProc, window, message, wParam, lParam);
+    const LRESULT answer = g_watch.Pass(window, message, wParam, lParam);
     if (message == UM_SET_TIMER && g_registered) Finish();
     return answer;
 }
@@ -71,9 +62,7 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int, int, char* displayName)
 {
     std::snprintf(displayName, PluginEntry::kDisplayNameBufferSize, "bench");
-    g_host = host;
-    g_hostProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostProc)));
+    g_watch.Start(host, HostProc);
     const HWND window = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 1, 1, host, nullptr,
                                         GetModuleHandleA(nullptr), nullptr);
     QueryPerformanceCounter(&g_start);
@@ -82,6 +71,6 @@ FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int, int, char* displa
 
 FW_PLUGIN_EXPORT void __cdecl FinishChildWindow(HWND handle)
 {
-    Unwatch();
+    g_watch.Stop();
     if (handle != nullptr) DestroyWindow(handle);
 }

@@ -7,6 +7,7 @@
 // area, one mouse move at a time sent to the area, and appends "drag feedback <n> moves:
 // mean <ms> ms, median <ms> ms, max <ms> ms"; the drag ends as a lost capture does, so that
 // nothing is stored.
+#include "bench/support/ProbePlugin.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginEntry.h"
 
@@ -34,8 +35,7 @@ const UINT_PTR kDragTimer = 1;
 const UINT kDragWaitMs = 300;
 const int kMoves = 400;
 
-HWND g_host = nullptr;
-WNDPROC g_hostProc = nullptr;
+HostWatch g_watch;
 HWND g_area = nullptr;
 WNDPROC g_areaProc = nullptr;
 LARGE_INTEGER g_first = {};
@@ -58,14 +58,6 @@ double MillisecondsSinceFirst()
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     return MillisecondsBetween(g_first, now);
-}
-
-void Log(const char* line)
-{
-    FILE* log = std::fopen("bench.log", "a");
-    if (log == nullptr) return;
-    std::fputs(line, log);
-    std::fclose(log);
 }
 
 // The drag, once the area's timer started it: each move sent to the area and timed, in a
@@ -94,7 +86,7 @@ void MeasureDrag()
     std::snprintf(line, sizeof line,
                   "drag feedback %d moves: mean %.3f ms, median %.3f ms, max %.3f ms\n", kMoves,
                   sum / kMoves, times[times.size() / 2], times.back());
-    Log(line);
+    AppendBenchLog(line);
 }
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -103,7 +95,7 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if (message == UM_DATA_QUERY && g_queries++ == 0) QueryPerformanceCounter(&g_first);
         if (g_queries > 0) ++g_messages;
     }
-    return CallWindowProcA(g_hostProc, window, message, wParam, lParam);
+    return g_watch.Pass(window, message, wParam, lParam);
 }
 
 // Gives the host's window and the schedule's area their own procedures back. The message that
@@ -111,10 +103,7 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 // procedure of it may be on that path.
 void Unwatch()
 {
-    if (g_hostProc != nullptr) {
-        SetWindowLongPtrA(g_host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hostProc));
-        g_hostProc = nullptr;
-    }
+    g_watch.Stop();
     if (g_areaProc != nullptr && IsWindow(g_area)) {
         SetWindowLongPtrA(g_area, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_areaProc));
     }
@@ -130,7 +119,7 @@ LRESULT CALLBACK AreaProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         std::snprintf(line, sizeof line,
                       "first query to painted %.1f ms, data messages %d (queries %d)\n",
                       MillisecondsSinceFirst(), g_messages, g_queries);
-        Log(line);
+        AppendBenchLog(line);
         Unwatch();
         if (std::getenv("FW_BENCH_DRAG") != nullptr) PostMessageA(g_probe, kStartDrag, 0, 0);
     }
@@ -150,7 +139,7 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     if (message != kWatchArea) return DefWindowProcA(window, message, wParam, lParam);
-    const HWND schedule = FindWindowExA(g_host, nullptr, "RedWndClass", nullptr);
+    const HWND schedule = FindWindowExA(g_watch.Host(), nullptr, "RedWndClass", nullptr);
     const HWND area = FindWindowExA(schedule, nullptr, "ScheduleWndClass", nullptr);
     if (area != nullptr && g_areaProc == nullptr) {
         g_area = area;
@@ -160,7 +149,7 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     // Showing the schedule initialises it when the host has not yet; its area is then
     // watched before its first paint, which waits behind posted messages.
     if (wParam == 0) {
-        PostMessageA(g_host, WM_COMMAND, kShowSchedule, reinterpret_cast<LPARAM>(window));
+        PostMessageA(g_watch.Host(), WM_COMMAND, kShowSchedule, reinterpret_cast<LPARAM>(window));
     }
     if (area == nullptr && wParam == 0) PostMessageA(window, kWatchArea, 1, 0);
     return 0;
@@ -171,16 +160,8 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int, int, char* displayName)
 {
     std::snprintf(displayName, PluginEntry::kDisplayNameBufferSize, "bench");
-    g_host = host;
-    g_hostProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostProc)));
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = ProbeProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "ScheduleBenchProbe";
-    RegisterClassA(&windowClass);
-    const HWND probe = CreateWindowExA(0, windowClass.lpszClassName, "", WS_CHILD, 0, 0, 1, 1, host,
-                                       nullptr, windowClass.hInstance, nullptr);
+    g_watch.Start(host, HostProc);
+    const HWND probe = CreateProbeWindow(host, "ScheduleBenchProbe", ProbeProc);
     g_probe = probe;
     // The schedule is initialised next; once it is, the probe watches its area and shows it.
     PostMessageA(probe, kWatchArea, 0, 0);

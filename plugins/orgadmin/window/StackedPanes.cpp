@@ -173,7 +173,9 @@ void StackedPanes::OnFavouritesScrolled()
 void StackedPanes::OnUsersScrolled()
 {
     LayOutUsers(userPane_->Scroll().State());
-    Mark();
+    // A scroll moves the user list alone: the other panes keep their rows and marks.
+    userPane_->SetMarks(link_.MarkSelection(shown_).users);
+    userPane_->InvalidateRows();
 }
 
 void StackedPanes::Mark()

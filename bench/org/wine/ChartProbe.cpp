@@ -1,0 +1,148 @@
+// A plug-in that times the organisation chart's panes from inside Vantor.exe for
+// bench/org/measure.sh. Named "Bench.DLL", it waits for the chart's window (the stand-in of
+// SYS\Lunnet.DLL) to show its panes, then opens section 100 (1,000 users, 20 child sections)
+// as that section's arrow in the user list does, timed to the panes laid out and to them
+// painted, and counts the organisation commands that reach the host's main window meanwhile
+// and the time the host takes to answer them.
+// It then scrolls the user list down one row at a time as its scroll bar's arrow does, each
+// step timed to laid out and to painted. It appends one line to "bench.log":
+//   "open <ms> ms, painted <ms> ms, organisation commands <n> (<ms> ms), rows <n>; scroll step
+//    <ms> ms, painted <ms> ms, worst <ms> ms, organisation commands <n> (<ms> ms)"
+// (the steps' medians, the worst step painted, the commands a step and their mean answer time)
+// Nothing is logged when the chart's panes do not come.
+#include "bench/support/ProbePlugin.h"
+#include "bench/support/WineClock.h"
+
+#include "foundation/protocol/MainWindowMessages.h"
+#include "foundation/protocol/PluginEntry.h"
+#include "plugins/orgadmin/model/ChartItem.h"
+#include "support/OrgChartProbe.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const int32_t kSection = 100;
+const int kScrollSteps = 100;
+// The chart is looked for every 100 ms, for at most 30 s.
+const UINT_PTR kLookTimer = 1;
+const UINT kLookMs = 100;
+const int kLooks = 300;
+
+HostWatch g_watch;
+int g_orgCommands = 0;
+double g_answering = 0;  // seconds in the host's answers to them
+int g_looks = 0;
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != MainWindowMessage::UM_ORG_COMMAND) {
+        return g_watch.Pass(window, message, wParam, lParam);
+    }
+    ++g_orgCommands;
+    const double start = NowSeconds();
+    const LRESULT answer = g_watch.Pass(window, message, wParam, lParam);
+    g_answering += NowSeconds() - start;
+    return answer;
+}
+
+BOOL CALLBACK FindChart(HWND window, LPARAM found)
+{
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpA(name, OrgChartProbe::kChartClass) != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+int ShownRows(HWND pane)
+{
+    int rows = 0;
+    for (HWND row = FindWindowExA(pane, nullptr, "WndButton", nullptr); row != nullptr;
+         row = FindWindowExA(pane, row, "WndButton", nullptr)) {
+        rows += IsWindowVisible(row) ? 1 : 0;
+    }
+    return rows;
+}
+
+void Paint(HWND chart)
+{
+    RedrawWindow(chart, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void Measure(HWND chart, HWND users)
+{
+    Paint(chart);
+    ChartItem arrow;
+    arrow.id = kSection;
+    arrow.command = kUserArrowCommand;
+    g_orgCommands = 0;
+    g_answering = 0;
+    const double start = NowSeconds();
+    SendMessageA(chart, WM_COMMAND, 0, reinterpret_cast<LPARAM>(&arrow));
+    const double laidOut = NowSeconds();
+    Paint(chart);
+    const double painted = NowSeconds();
+    const int openCommands = g_orgCommands;
+    const double openAnswering = g_answering;
+
+    std::vector<double> stepsLaidOut;
+    std::vector<double> steps;
+    g_orgCommands = 0;
+    g_answering = 0;
+    for (int i = 0; i < kScrollSteps; ++i) {
+        const double before = NowSeconds();
+        SendMessageA(users, WM_VSCROLL, SB_LINEDOWN, 0);
+        stepsLaidOut.push_back((NowSeconds() - before) * 1000.0);
+        Paint(chart);
+        steps.push_back((NowSeconds() - before) * 1000.0);
+    }
+    char line[260];
+    std::snprintf(line, sizeof line,
+                  "open %.1f ms, painted %.1f ms, organisation commands %d (%.1f ms), rows %d; "
+                  "scroll step %.2f ms, painted %.2f ms, worst %.2f ms, organisation commands "
+                  "%.1f (%.2f ms)\n",
+                  (laidOut - start) * 1000.0, (painted - start) * 1000.0, openCommands,
+                  openAnswering * 1000.0, ShownRows(users), Median(stepsLaidOut), Median(steps),
+                  Worst(steps), static_cast<double>(g_orgCommands) / kScrollSteps,
+                  g_answering * 1000.0 / kScrollSteps);
+    AppendBenchLog(line);
+}
+
+// Measures once the chart shows its user list; gives up after kLooks looks.
+LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_TIMER || wParam != kLookTimer) {
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    HWND chart = nullptr;
+    EnumChildWindows(g_watch.Host(), FindChart, reinterpret_cast<LPARAM>(&chart));
+    const HWND users =
+        chart != nullptr ? FindWindowExA(chart, nullptr, "Lunnet_UserWnd", nullptr) : nullptr;
+    const bool shown = users != nullptr && IsWindowVisible(users);
+    if (!shown && ++g_looks < kLooks) return 0;
+    KillTimer(window, kLookTimer);
+    if (shown) Measure(chart, users);
+    g_watch.Stop();
+    return 0;
+}
+
+}  // namespace
+
+FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int, int, char* displayName)
+{
+    std::snprintf(displayName, PluginEntry::kDisplayNameBufferSize, "bench");
+    g_watch.Start(host, HostProc);
+    const HWND probe = CreateProbeWindow(host, "OrgChartBenchProbe", ProbeProc);
+    SetTimer(probe, kLookTimer, kLookMs, nullptr);
+    return probe;
+}
+
+FW_PLUGIN_EXPORT void __cdecl FinishChildWindow(HWND handle)
+{
+    g_watch.Stop();
+    if (handle != nullptr) DestroyWindow(handle);
+}
