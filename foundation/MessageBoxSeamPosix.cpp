@@ -5,3 +5,8 @@ int PlatformMessageBox(void*, const char*, const char*, unsigned)
 {
     return 0;
 }
+
+int PlatformIconMessageBox(void*, const char*, const char*, unsigned, void*, int)
+{
+    return 0;
+}

@@ -4,7 +4,7 @@
 #include "host/data/DataItemName.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentCodec.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 
 #include <cstdio>
 #include <ctime>

@@ -1,7 +1,7 @@
 #include "host/orgselect/OrgQueryProxy.h"
 
 #include "host/orgselect/OrgCommandSender.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstring>
 #include <iterator>
@@ -33,7 +33,7 @@ int OrgQueryProxy::GetNameText(int32_t id, int isSection, char* buffer, int size
                                                                                              : 0;
     const size_t room = static_cast<size_t>(size);
     const size_t kept =
-        answered ? WholeCharacters(name, strnlen(name, kNameBufferSize), room - 1) : 0;
+        answered ? ShiftJisCut::WholeLength(name, strnlen(name, kNameBufferSize), room - 1) : 0;
     std::memcpy(buffer, name, kept);
     std::memset(buffer + kept, 0, room - kept);
     return answered;

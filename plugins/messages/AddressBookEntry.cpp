@@ -1,7 +1,7 @@
 #include "plugins/messages/AddressBookEntry.h"
 
 #include "foundation/ByteOrder.h"
-#include "plugins/messages/MailText.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstring>
 
@@ -16,7 +16,7 @@ static_assert(kReadingOffset + AddressBookEntry::kReadingSize == AddressBookEntr
 
 void WriteText(uint8_t* field, size_t width, const std::string& text)
 {
-    const size_t length = MailText::WholePrefix(text.data(), text.size(), width - 1);
+    const size_t length = ShiftJisCut::WholeLength(text.data(), text.size(), width - 1);
     std::memcpy(field, text.data(), length);
 }
 
@@ -24,7 +24,7 @@ std::string ReadText(const uint8_t* field, size_t width)
 {
     const char* text = reinterpret_cast<const char*>(field);
     const size_t length = strnlen(text, width);
-    return std::string(text, MailText::WholePrefix(text, length, width - 1));
+    return std::string(text, ShiftJisCut::WholeLength(text, length, width - 1));
 }
 
 }  // namespace

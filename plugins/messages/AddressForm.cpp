@@ -2,14 +2,14 @@
 
 #include "plugins/messages/KanaReading.h"
 #include "plugins/messages/MailAddressCheck.h"
-#include "plugins/messages/MailText.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 namespace {
 
 // The text as the form's field gives it: the whole characters that fit its field.
 std::string Taken(const std::string& text, size_t fieldSize)
 {
-    return text.substr(0, MailText::WholePrefix(text.data(), text.size(), fieldSize - 1));
+    return text.substr(0, ShiftJisCut::WholeLength(text.data(), text.size(), fieldSize - 1));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "plugins/messages/AttachmentTempName.h"
 
-#include "plugins/messages/MailText.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cctype>
 #include <cstdio>
@@ -27,7 +27,7 @@ bool IsTrailByte(unsigned char byte)
 size_t CharacterWidth(const char* text, size_t length, size_t at)
 {
     const unsigned char byte = static_cast<unsigned char>(text[at]);
-    return MailText::IsLead(byte) && at + 1 < length &&
+    return ShiftJisCut::IsLeadByte(byte) && at + 1 < length &&
                    IsTrailByte(static_cast<unsigned char>(text[at + 1]))
                ? 2
                : 1;
@@ -73,7 +73,7 @@ std::string Cut(const std::string& name, size_t room)
         name.size() - dot < room)
         extension = name.substr(dot);
     const size_t stemRoom = room - extension.size();
-    return name.substr(0, MailText::WholePrefix(name.data(), name.size(), stemRoom)) + extension;
+    return name.substr(0, ShiftJisCut::WholeLength(name.data(), name.size(), stemRoom)) + extension;
 }
 
 bool EndsWithSeparator(const std::string& path)

@@ -1,6 +1,6 @@
 #include "plugins/messages/KanaReading.h"
 
-#include "plugins/messages/MailText.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstdint>
 
@@ -98,7 +98,7 @@ int KanaRow(const char* reading, size_t length)
     if (reading == nullptr || length == 0) return kOtherRow;
     const unsigned char first = static_cast<unsigned char>(reading[0]);
     unsigned char single = first;
-    if (MailText::IsLead(first)) {
+    if (ShiftJisCut::IsLeadByte(first)) {
         single = length < 2 ? 0 : HalfWidthOf(first, static_cast<unsigned char>(reading[1]));
     }
     for (const KanaRange& range : kKanaRows) {
@@ -113,7 +113,7 @@ std::string NormaliseReading(const char* reading, size_t length)
     if (reading == nullptr) return normalised;
     for (size_t at = 0; at < length; ++at) {
         const unsigned char byte = static_cast<unsigned char>(reading[at]);
-        if (!MailText::IsLead(byte)) {
+        if (!ShiftJisCut::IsLeadByte(byte)) {
             if (IsHalfWidthKana(byte)) normalised += static_cast<char>(byte);
             continue;
         }

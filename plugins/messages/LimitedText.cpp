@@ -1,6 +1,6 @@
 #include "plugins/messages/LimitedText.h"
 
-#include "plugins/messages/MailText.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 size_t LimitedTextLength(const char* text, size_t length, size_t limit)
 {
@@ -9,8 +9,8 @@ size_t LimitedTextLength(const char* text, size_t length, size_t limit)
     // A character that the cut would split begins at limit - 1 or earlier; one that begins
     // at byte limit is left out whole. Short of that the cut keeps one byte less, as it
     // always did for single-byte text.
-    if (MailText::WholePrefix(text, length, limit + 1) == limit) return limit;
-    return limit == 0 ? 0 : MailText::WholePrefix(text, length, limit - 1);
+    if (ShiftJisCut::WholeLength(text, length, limit + 1) == limit) return limit;
+    return limit == 0 ? 0 : ShiftJisCut::WholeLength(text, length, limit - 1);
 }
 
 bool LimitText(std::string* text, size_t limit)

@@ -1,6 +1,6 @@
 #include "plugins/messages/MessageRecord.h"
 
-#include "plugins/messages/ShiftJisCut.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -28,8 +28,11 @@ TEST(MessageBoxSeam, InstalledHandlerGetsEveryBoxUntilRemoved)
     MessageBoxHandler previous = SetMessageBoxHandler(Recorder);
     int owner = 0;
     EXPECT_EQ(7, ShowMessageBox(&owner, "保存できません", "FERROWYN 通知", 0x31));
+    // A box with the module's own icon says so with the user-icon flag.
+    EXPECT_EQ(7, ShowIconMessageBox(&owner, "捨てますか", "FERROWYN 捨てる", 0x1, nullptr, 5004));
     EXPECT_EQ(Recorder, SetMessageBoxHandler(previous));
-    ASSERT_EQ(1u, g_shown.size());
+    ASSERT_EQ(2u, g_shown.size());
+    EXPECT_EQ(0x81u, g_shown[1].flags);
     EXPECT_EQ(&owner, g_shown[0].owner);
     EXPECT_EQ("保存できません", g_shown[0].text);
     EXPECT_EQ("FERROWYN 通知", g_shown[0].caption);

@@ -28,7 +28,55 @@ bool IsDialog(HWND window)
     return lstrcmpA(className, "#32770") == 0;
 }
 
+const int kButtons[] = {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO};
+
+std::vector<int> Buttons(HWND box)
+{
+    std::vector<int> buttons;
+    for (int id : kButtons) {
+        const HWND button = GetDlgItem(box, id);
+        if (button != nullptr) buttons.push_back(id);
+    }
+    return buttons;
+}
+
+// The look of the icon of the box's static icon control.
+std::vector<COLORREF> IconOf(HWND box)
+{
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char className[16] = {};
+        GetClassNameA(child, className, sizeof className);
+        const LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
+        if (lstrcmpiA(className, "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON) {
+            const HICON icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+            return icon ? MessageBoxDriver::Look(icon) : std::vector<COLORREF>();
+        }
+    }
+    return {};
+}
+
 }  // namespace
+
+std::vector<COLORREF> MessageBoxDriver::Look(HICON icon)
+{
+    const int size = 32;
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all = {0, 0, size, size};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) pixels.push_back(GetPixel(dc, x, y));
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
 
 MessageBoxDriver::MessageBoxDriver(int answer) : answer_(answer)
 {
@@ -60,7 +108,8 @@ void MessageBoxDriver::OnActivate(HWND window)
         return;
     }
     answered_.push_back(window);
-    boxes_.push_back(Box{WindowText(window), WindowText(GetDlgItem(window, kTextControlId))});
+    boxes_.push_back(Box{WindowText(window), WindowText(GetDlgItem(window, kTextControlId)),
+                         Buttons(window), IconOf(window)});
     // Posted, so the box answers from its own message loop once it runs.
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(window, answer_)));

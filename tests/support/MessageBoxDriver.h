@@ -13,7 +13,13 @@ public:
     struct Box {
         std::string caption;
         std::string text;
+        std::vector<int> buttons;    // the ids of its buttons (IDOK, IDYES...), in id order
+        std::vector<COLORREF> icon;  // the look of the icon it shows (Look), empty for none
     };
+
+    // An icon drawn at 32 x 32 on white, pixel by pixel: two icons look alike when equal. A
+    // box's own icon may go with the box, so its look is taken while the box shows.
+    static std::vector<COLORREF> Look(HICON icon);
 
     explicit MessageBoxDriver(int answer);
     ~MessageBoxDriver();

@@ -1,7 +1,8 @@
 #pragma once
 // The probe window of the messages fixture plug-in (tests/fixtures/MessagesFixturePlugin.cpp)
 // and the messages a test posts to it while the host runs. Each logs to "fixture.log" as
-// "messages_fixture <event>" once its work is done.
+// "messages_fixture <event>" once its work is done. The probe window is also the fixture's
+// message list: the header, the rows, the scroll bar and the tooltip of the messages plug-in.
 
 #include <windows.h>
 
@@ -18,7 +19,44 @@ const UINT kAnswer = WM_USER + 511;
 // "deleted <serial> <store result>".
 const UINT kDelete = WM_USER + 512;
 // The host is asked to fetch the other PCs' changes and to tick every window; the tick logs
-// "rows: <text>[ / <answer text>] | ..." (or "rows refused" while the host holds messages).
+// "rows: <text>[ / <answer text>] | ..." (or "rows refused" while the host holds messages),
+// each text on one line ("<br>" for its line breaks) and cut to kLoggedBytes bytes.
+const size_t kLoggedBytes = 40;
 const UINT kTick = WM_USER + 513;
+
+// Stores the messages of "probe-records.txt" in the program folder, one a line:
+//   sender receiver kind urgent writeTime answer answeredBy replyUrgent replyTime|text|answer
+// (times in seconds since 1970, 0 for now; answer -1 for none; "<br>" in a text is a line
+// break), each with its answer when it has one. Logs "stored <count> <last store result>".
+const UINT kStoreRecords = WM_USER + 514;
+// wParam an organisation id (a section or user): the list shows the messages of its users
+// that the own user may see. Logs the rows as a tick does.
+const UINT kShowUsers = WM_USER + 515;
+// wParam the lines per row (1 to 6), lParam the font size (1 to 5, 0 keeps it): repaints.
+// Logs "layout <text height> <row height> <header height>".
+const UINT kLayout = WM_USER + 516;
+// wParam the current row, lParam the current half (0 left, 1 right): the focus frame.
+const UINT kSelect = WM_USER + 517;
+// wParam a scroll code of the list (0 row up ... 5 bottom). Logs "scrolled <position>
+// <bar shown>".
+const UINT kScroll = WM_USER + 518;
+// A popup message window of the text in "probe-popup.txt" (the program folder), keys
+// (wParam, 0, 0), placement lParam. Logs "popup <keys> <window>" (the window in hex).
+const UINT kPopup = WM_USER + 519;
+// wParam a popup window: its pane's text is read with WM_GETTEXT and compared with
+// "probe-popup.txt". Logs "pane <bytes> <1 when the same, else 0>".
+const UINT kPaneText = WM_USER + 523;
+// wParam a window or 0, lParam the first key: MessagePopup::Activate(window, lParam, 0, 0).
+// Logs "activated <result>".
+const UINT kActivate = WM_USER + 520;
+// wParam 1 the new-message notice, 2 the answer notice, of listed row lParam. Logs
+// "notice <button>" once it is answered.
+const UINT kNotice = WM_USER + 521;
+// The send-date texts of the listed rows. Logs "dates: <text> | <text> ...".
+const UINT kDates = WM_USER + 522;
+
+// Header notifications arrive in the log as
+// "notify <code> <wParam low word> <lParam high word> <lParam low word> widths <w0> <w1> <w2>
+// <w3> weights <g0> <g1> <g2> <g3>".
 
 }  // namespace MessagesProbe

@@ -16,8 +16,8 @@
 #include "plugins/shared/datalink/LocalDataSender.h"
 #include "plugins/schedule/model/AppointmentCodec.h"
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/schedule/model/LocalTime.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/localtime/LocalTime.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 
 #include <cstdio>
@@ -57,7 +57,7 @@ std::string Unescaped(const std::string& text)
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (IsLeadByte(byte) && i + 1 < text.size()) {
+        if (ShiftJisCut::IsLeadByte(byte) && i + 1 < text.size()) {
             out += text.substr(i, 2);
             ++i;
         } else if (text.compare(i, 4, "\\r\\n") == 0) {

@@ -1,7 +1,7 @@
 #include "plugins/activity/model/ActivityItem.h"
 
 #include "plugins/activity/model/ActivityClock.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstring>
 
@@ -10,7 +10,7 @@ namespace {
 void CopyName(char* out, const char* name)
 {
     const char* text = name != nullptr ? name : "";
-    const size_t kept = WholeCharacters(text, strnlen(text, ActivityParty::kNameSize),
+    const size_t kept = ShiftJisCut::WholeLength(text, strnlen(text, ActivityParty::kNameSize),
                                         ActivityParty::kNameSize - 1);
     std::memcpy(out, text, kept);
     std::memset(out + kept, 0, ActivityParty::kNameSize - kept);

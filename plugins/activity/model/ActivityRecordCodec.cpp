@@ -4,7 +4,7 @@
 #include "foundation/DataRequest.h"
 #include "host/data/FieldRecord.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstring>
 
@@ -38,7 +38,7 @@ const uint8_t kNamesByte = 0xF0;
 // The bytes of text that a record keeps: up to its NUL, at most limit, whole characters.
 size_t TextBytes(const char* text, size_t limit)
 {
-    return WholeCharacters(text, strnlen(text, limit + 1), limit);
+    return ShiftJisCut::WholeLength(text, strnlen(text, limit + 1), limit);
 }
 
 uint8_t* Put32(uint8_t* at, int32_t value)
@@ -57,7 +57,7 @@ uint8_t* PutBytes(uint8_t* at, const char* text, size_t length)
 void CopyCut(char* out, const uint8_t* value, size_t length, size_t limit)
 {
     const char* text = reinterpret_cast<const char*>(value);
-    const size_t kept = WholeCharacters(text, length, limit);
+    const size_t kept = ShiftJisCut::WholeLength(text, length, limit);
     std::memcpy(out, text, kept);
     out[kept] = '\0';
 }

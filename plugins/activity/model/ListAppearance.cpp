@@ -1,6 +1,6 @@
 #include "plugins/activity/model/ListAppearance.h"
 
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstring>
 
@@ -8,7 +8,7 @@ void ListAppearance::SetDateFormat(int32_t eraBase, const char* pattern)
 {
     eraBase_ = eraBase;
     if (pattern == nullptr) return;
-    const size_t kept = WholeCharacters(pattern, strnlen(pattern, kPatternSize), kPatternSize - 1);
+    const size_t kept = ShiftJisCut::WholeLength(pattern, strnlen(pattern, kPatternSize), kPatternSize - 1);
     std::memcpy(pattern_, pattern, kept);
     std::memset(pattern_ + kept, 0, kPatternSize - kept);
 }

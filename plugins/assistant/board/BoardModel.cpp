@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix)
     while (i < prefix.size()) {
         const unsigned char a = static_cast<unsigned char>(text[i]);
         const unsigned char b = static_cast<unsigned char>(prefix[i]);
-        if (!IsLeadByte(b)) {
+        if (!ShiftJisCut::IsLeadByte(b)) {
             if (FoldCase(a) != FoldCase(b)) return false;
             ++i;
             continue;

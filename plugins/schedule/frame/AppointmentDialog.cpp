@@ -5,7 +5,7 @@
 #include "plugins/shared/dialogs/DateTimeFields.h"
 #include "plugins/schedule/frame/DravikResources.h"
 #include "plugins/schedule/frame/ScheduleStrings.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <algorithm>
 #include <ctime>
@@ -82,7 +82,7 @@ size_t BytesOfCharacters(const std::string& text, size_t characters)
 {
     size_t at = 0;
     for (size_t counted = 0; counted < characters && at < text.size(); ++counted)
-        at += IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+        at += ShiftJisCut::IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
     return at;
 }
 
@@ -90,7 +90,7 @@ size_t CharactersOfBytes(const std::string& text, size_t bytes)
 {
     size_t characters = 0;
     for (size_t at = 0; at < bytes && at < text.size(); ++characters)
-        at += IsLeadByte(static_cast<unsigned char>(text[at])) ? 2 : 1;
+        at += ShiftJisCut::IsLeadByte(static_cast<unsigned char>(text[at])) ? 2 : 1;
     return characters;
 }
 

@@ -1,6 +1,6 @@
 #include "plugins/schedule/frame/AreaPainter.h"
 
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,6 +1,6 @@
 #include "plugins/schedule/frame/PageBox.h"
 
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 #include "plugins/shared/tabtext/TabTextDrawer.h"
 
 #include <cstdlib>
@@ -27,8 +27,8 @@ void DrawPageBoxLabel(HDC dc, const std::string& label, const RECT& r, LOGFONTA 
     if (width > 2 * metrics.tmMaxCharWidth) {
         size_t skip = 0;
         while (label.compare(skip, 2, "\r\n") == 0) skip += 2;
-        const std::string text =
-            label.substr(skip, WholeCharacters(label.data() + skip, label.size() - skip, 129));
+        const std::string text = label.substr(
+            skip, ShiftJisCut::WholeLength(label.data() + skip, label.size() - skip, 129));
         const int length = static_cast<int>(text.size());
         const TabTextDrawer drawer;
         RECT need = r;

@@ -11,7 +11,7 @@
 #include "plugins/schedule/frame/ScheduleStrings.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/ClipboardText.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/ShownUserList.h"
 #include "plugins/schedule/model/ViewRights.h"
 #include "plugins/schedule/model/WriterNames.h"

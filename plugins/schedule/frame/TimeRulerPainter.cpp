@@ -2,7 +2,7 @@
 
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/RulerLabels.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "foundation/DataRequest.h"
 #include "host/data/FieldRecord.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstring>
 
@@ -36,7 +36,7 @@ enum Field {
 // The bytes of text up to its NUL, at most limit, cut between characters.
 size_t BoundedLength(const char* text, size_t limit)
 {
-    return WholeCharacters(text, strnlen(text, limit + 1), limit);
+    return ShiftJisCut::WholeLength(text, strnlen(text, limit + 1), limit);
 }
 
 // The bitmap of every record the writers make, and where its values stand.

@@ -1,9 +1,9 @@
 #include "plugins/schedule/model/AppointmentForm.h"
 
 #include "plugins/schedule/model/AppointmentRecord.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/TimeScale.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -171,7 +171,7 @@ int AppointmentForm::FitText(std::string* text, size_t* caret, size_t before)
     // Where the characters before the caret start.
     std::vector<size_t> starts;
     const size_t end = std::min(*caret, text->size());
-    for (size_t at = 0; at < end; at += IsLeadByte(static_cast<unsigned char>((*text)[at])) ? 2 : 1)
+    for (size_t at = 0; at < end; at += ShiftJisCut::IsLeadByte(static_cast<unsigned char>((*text)[at])) ? 2 : 1)
         starts.push_back(at);
     size_t cut = end;
     while (excess > 0 && !starts.empty() && cut > 0) {
@@ -182,7 +182,7 @@ int AppointmentForm::FitText(std::string* text, size_t* caret, size_t before)
     }
     text->erase(cut, end - cut);
     *caret = cut;
-    if (text->size() > keep) text->resize(WholeCharacters(text->data(), text->size(), keep));
+    if (text->size() > keep) text->resize(ShiftJisCut::WholeLength(text->data(), text->size(), keep));
     *caret = std::min(*caret, text->size());
     return 1;
 }

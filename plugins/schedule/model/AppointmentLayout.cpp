@@ -2,7 +2,7 @@
 
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/TimeScale.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <algorithm>
 #include <utility>
@@ -260,10 +260,10 @@ void AppointmentLayout::LabelOf(const char* text, int ownPrivate, int* offset, i
         // The last byte taken splits a character when it is a lead byte: in public text, when
         // the run of lead-byte values that ends there is odd (trail bytes can look like lead
         // bytes); behind a private header, by the byte alone.
-        bool lead = IsLeadByte(bytes[end - 1]);
+        bool lead = ShiftJisCut::IsLeadByte(bytes[end - 1]);
         if (!ownPrivate) {
             int run = 0;
-            for (int i = end - 1; i >= position && IsLeadByte(bytes[i]); --i) ++run;
+            for (int i = end - 1; i >= position && ShiftJisCut::IsLeadByte(bytes[i]); --i) ++run;
             lead = run % 2 == 1;
         }
         if (lead) --end;

@@ -1,7 +1,7 @@
 #include "plugins/schedule/model/AppointmentStore.h"
 
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 
 #include <ctime>
 

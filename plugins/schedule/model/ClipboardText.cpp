@@ -1,8 +1,8 @@
 #include "plugins/schedule/model/ClipboardText.h"
 
 #include "foundation/ByteOrder.h"
-#include "plugins/schedule/model/LocalTime.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/localtime/LocalTime.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstdio>
 #include <cstring>
@@ -109,7 +109,7 @@ int Parse(const char* data, size_t size, Pasted* out)
     out->colour = CopiedColour(colour);
     const char* text = rest.c_str() + kHeaderLength;
     const size_t length = rest.size() - kHeaderLength;
-    std::memcpy(out->text, text, WholeCharacters(text, length, kAppointmentTextMax));
+    std::memcpy(out->text, text, ShiftJisCut::WholeLength(text, length, kAppointmentTextMax));
     // A copied private item stands behind 8 TABs; a public text that merely starts with a
     // TAB stays as it was typed.
     if (std::strncmp(out->text, kPrivateMark, kPrivateHeaderSize) == 0) {

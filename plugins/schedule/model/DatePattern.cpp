@@ -1,6 +1,6 @@
 #include "plugins/schedule/model/DatePattern.h"
 
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@ int Copy(const char* pattern, char* out)
     if (pattern == nullptr || out == nullptr) return 0;
     const size_t length = strnlen(pattern, kSize);
     if (length > kMaxLength) return 0;
-    const size_t taken = WholeCharacters(pattern, length, length);
+    const size_t taken = ShiftJisCut::WholeLength(pattern, length, length);
     std::memcpy(out, pattern, taken);
     out[taken] = '\0';
     return 1;

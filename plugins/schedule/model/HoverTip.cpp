@@ -1,8 +1,8 @@
 #include "plugins/schedule/model/HoverTip.h"
 
 #include "foundation/DateText.h"
-#include "plugins/schedule/model/LocalTime.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/localtime/LocalTime.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,7 +50,8 @@ std::string ShownText(const AppointmentRecord& record, int ownColumn)
     }
     const char* end = record.text + sizeof record.text;
     const char* stop = std::find(text, end, '\0');
-    return std::string(text, WholeCharacters(text, static_cast<size_t>(stop - text), kTextShown));
+    return std::string(
+        text, ShiftJisCut::WholeLength(text, static_cast<size_t>(stop - text), kTextShown));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "plugins/schedule/model/PrintSheet.h"
 
-#include "plugins/schedule/model/LocalTime.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/localtime/LocalTime.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstdio>
 #include <ctime>
@@ -42,9 +42,9 @@ std::vector<TextListLine> TextListLines(const std::vector<PrintColumn>& columns,
         lines.push_back({"", column.name});
         for (const PrintBox& box : column.boxes)
             if (Prints(box, resultView))
-                lines.push_back({TimesOf(box),
-                                 box.label.substr(
-                                     0, WholeCharacters(box.label.data(), box.label.size(), 120))});
+                lines.push_back({TimesOf(box), box.label.substr(0, ShiftJisCut::WholeLength(
+                                                                       box.label.data(),
+                                                                       box.label.size(), 120))});
         lines.push_back({"", ""});
     }
     return lines;

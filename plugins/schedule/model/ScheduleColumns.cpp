@@ -1,10 +1,10 @@
 #include "plugins/schedule/model/ScheduleColumns.h"
 
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/ViewRights.h"
 #include "plugins/schedule/model/WriterNames.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,7 +45,7 @@ bool KeyIsZero(const AppointmentRecord& record)
 // Every text a record takes is cut between characters, never after a lead byte.
 void CopyText(char* out, const char* text, size_t limit)
 {
-    const size_t length = WholeCharacters(text, strnlen(text, limit), limit);
+    const size_t length = ShiftJisCut::WholeLength(text, strnlen(text, limit), limit);
     std::memcpy(out, text, length);
     out[length] = '\0';
 }

@@ -1,6 +1,6 @@
 #include "plugins/schedule/model/TimeScale.h"
 
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 
 #include <cmath>
 #include <ctime>

@@ -1,6 +1,6 @@
 #include "plugins/shared/dialogs/DateTimeFields.h"
 
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstdio>
 #include <cstring>
@@ -137,7 +137,7 @@ void FilterDateTimeInput(const char* source, char* destination)
     std::string narrowed;
     for (size_t i = 0; i < length; ++i) {
         const unsigned char byte = static_cast<unsigned char>(source[i]);
-        if (IsLeadByte(byte) && i + 1 < length) {
+        if (ShiftJisCut::IsLeadByte(byte) && i + 1 < length) {
             const unsigned char trail = static_cast<unsigned char>(source[i + 1]);
             const char narrow = NarrowOf(byte, trail);
             if (narrow != 0) {
@@ -154,11 +154,11 @@ void FilterDateTimeInput(const char* source, char* destination)
     size_t out = 0;
     for (size_t i = 0; i < narrowed.size(); ++i) {
         const unsigned char byte = static_cast<unsigned char>(narrowed[i]);
-        if (IsLeadByte(byte) && i + 1 < narrowed.size()) {
+        if (ShiftJisCut::IsLeadByte(byte) && i + 1 < narrowed.size()) {
             ++i;
             continue;
         }
-        if (IsLeadByte(byte) || IsHalfWidthKana(byte) || IsAsciiLetter(byte)) continue;
+        if (ShiftJisCut::IsLeadByte(byte) || IsHalfWidthKana(byte) || IsAsciiLetter(byte)) continue;
         destination[out++] = narrowed[i];
     }
     destination[out] = '\0';

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "host/orgselect/CommandItem.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 namespace {
 
@@ -462,6 +462,6 @@ RefString RecipientTreeModel::EntryName(int32_t id, int isSection)
 {
     const RefString name = OrgTreeModel::EntryName(id, isSection);
     const size_t length = static_cast<size_t>(name.GetLength());
-    const size_t whole = WholeCharacters(name, length, length);
+    const size_t whole = ShiftJisCut::WholeLength(name, length, length);
     return whole == length ? name : RefString(name, static_cast<int>(whole));
 }

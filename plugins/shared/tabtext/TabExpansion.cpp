@@ -1,6 +1,6 @@
 #include "plugins/shared/tabtext/TabExpansion.h"
 
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <cstring>
 
@@ -21,7 +21,7 @@ int CountTabs(const char* text, int length)
     int tabs = 0;
     for (int i = 0; i < n; ++i) {
         const unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (IsLeadByte(byte) && i + 1 < n) {
+        if (ShiftJisCut::IsLeadByte(byte) && i + 1 < n) {
             ++i;
         } else if (byte == '\t') {
             ++tabs;
@@ -39,7 +39,7 @@ std::string Expand(const char* text, int length, int tabWidth, char fill)
                 static_cast<size_t>(CountTabs(text, n)) * static_cast<size_t>(width - 1));
     for (int i = 0; i < n; ++i) {
         const unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (IsLeadByte(byte) && i + 1 < n) {
+        if (ShiftJisCut::IsLeadByte(byte) && i + 1 < n) {
             out.push_back(text[i]);
             out.push_back(text[++i]);
         } else if (byte == '\t') {

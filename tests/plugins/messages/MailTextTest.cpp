@@ -3,7 +3,7 @@
 #include "plugins/messages/AttachmentTempName.h"
 #include "plugins/messages/LimitedText.h"
 
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(LimitedText, CutAtTheLimitWithoutSplittingACharacter)
     for (size_t limit = 0; limit <= mixed.size(); ++limit) {
         const size_t kept = LimitedTextLength(mixed.data(), mixed.size(), limit);
         EXPECT_LE(kept, limit);
-        EXPECT_EQ(kept, WholeCharacters(mixed.data(), mixed.size(), kept)) << limit;
+        EXPECT_EQ(kept, ShiftJisCut::WholeLength(mixed.data(), mixed.size(), kept)) << limit;
     }
 }
 

@@ -2,7 +2,7 @@
 // field with room for its NUL, ids as places, and each tab's list as long as its count.
 #include "plugins/messages/AddressBook.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include "support/FuzzSeeds.h"
 #include "support/NoDataHost.h"
@@ -17,7 +17,7 @@ DataServiceLink g_link(g_noHost);
 bool Whole(const std::string& text, size_t fieldSize)
 {
     return text.size() < fieldSize &&
-           WholeCharacters(text.data(), text.size(), text.size()) == text.size();
+           ShiftJisCut::WholeLength(text.data(), text.size(), text.size()) == text.size();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The temporary copy's path made from any attachment name: always inside the item's own
 // folder, one component of allowed characters, within the path limit, never a device.
 #include "plugins/messages/AttachmentTempName.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include "support/FuzzSeeds.h"
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (name.empty() || name.back() == '.' || name.back() == ' ') std::abort();
     for (size_t at = 0; at < name.size(); ++at) {
         const unsigned char byte = static_cast<unsigned char>(name[at]);
-        if (IsLeadByte(byte)) {
+        if (ShiftJisCut::IsLeadByte(byte)) {
             if (at + 1 >= name.size()) std::abort();
             ++at;
             continue;

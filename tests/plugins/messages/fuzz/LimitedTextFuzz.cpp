@@ -1,7 +1,7 @@
 // The edits' text cut on any text and limit (the first two bytes): never longer than the
 // limit, never inside a character, the whole text as it is when it fits.
 #include "plugins/messages/LimitedText.h"
-#include "plugins/shared/tabtext/LeadByte.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include "support/FuzzSeeds.h"
 
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t length = size - 2;
     const size_t kept = LimitedTextLength(text, length, limit);
     if (length <= limit ? kept != length : kept > limit) std::abort();
-    if (kept < length && WholeCharacters(text, length, kept) != kept) std::abort();
+    if (kept < length && ShiftJisCut::WholeLength(text, length, kept) != kept) std::abort();
     std::string shown(text, length);
     if (LimitTextWithNotice(&shown, limit, "(notice)") && shown.size() > limit && limit >= 8)
         std::abort();

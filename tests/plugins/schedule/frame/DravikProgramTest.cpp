@@ -12,7 +12,7 @@
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/frame/DravikResources.h"
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/ProgramFolder.h"
 #include "support/ServiceDataSender.h"

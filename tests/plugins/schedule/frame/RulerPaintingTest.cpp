@@ -3,7 +3,7 @@
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/schedule/frame/TimeRulerPainter.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 
 #include <gtest/gtest.h>
 

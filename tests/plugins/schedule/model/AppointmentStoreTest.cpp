@@ -7,7 +7,7 @@
 #include "host/data/DataItemName.h"
 #include "host/data/FieldRecord.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>

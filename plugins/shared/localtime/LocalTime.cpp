@@ -1,4 +1,4 @@
-#include "plugins/schedule/model/LocalTime.h"
+#include "plugins/shared/localtime/LocalTime.h"
 
 namespace LocalTime {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <ctime>
 
-// The schedule keeps its times as 32-bit time_t values of local times; these turn them into
-// calendar fields and back. The supported years are 1990 to 2029.
+// The plug-ins keep their times as 32-bit time_t values; these turn them into local
+// calendar fields, checked, and back. The supported years are 1990 to 2029.
 namespace LocalTime {
 
 const int kFirstYear = 1990;

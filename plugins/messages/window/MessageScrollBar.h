@@ -1,0 +1,29 @@
+#pragma once
+
+#include <windows.h>
+
+#include "foundation/ScrollBarCtrl.h"
+
+// The vertical scroll bar at the right edge of the message list. Positions are row indices;
+// the message window sets range and page. The bar shows only while there is something to
+// scroll, and a small move scrolls the list's pixels instead of repainting it (ScrollRules).
+class MessageScrollBar : public ScrollBarCtrl {
+public:
+    explicit MessageScrollBar(HINSTANCE module) : ScrollBarCtrl(module) {}
+
+    // A hidden bar in parent at the rectangle, with range 0..0, page 1 and position 0.
+    HWND Create(HWND parent, LONG_PTR data, int left, int top, int right, int bottom);
+    // Moves by a scroll code (ScrollRules::Code; 6: to the position in the high word of
+    // positionWord), shows or hides the bar, and repaints or scrolls the list below topOffset.
+    void Scroll(HWND list, int code, WPARAM positionWord, int topOffset, int rowHeight);
+    int IsVisible() const;
+    int HasCapture() const;
+    void Redraw() const;
+    // Moves the bar so that its right edge lies at right, keeping its width.
+    void Place(int top, int right, int height) const;
+    int GetWidth() const;
+    LONG_PTR GetData() const { return data_; }
+
+private:
+    LONG_PTR data_ = 0;
+};

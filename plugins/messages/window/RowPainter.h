@@ -1,0 +1,105 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "plugins/messages/view/ColouredText.h"
+#include "plugins/messages/view/RowGeometry.h"
+#include "plugins/messages/view/TaggedText.h"
+#include "plugins/shared/tabtext/TabTextDrawer.h"
+
+class MessageRecord;
+class MessageRows;
+class NameCache;
+
+// Draws the message list: the background bands and the grid, each shown row's header line
+// (send date, sender, answer date, answerer) and texts in the row's colour with their coloured
+// tags, the answer stamp, and the focus frame. It owns the list font, the date pattern and the
+// stamp pictures. Where everything goes is RowGeometry's; only the shown rows are drawn, and of
+// each text only the bytes that can show.
+class RowPainter : public TabTextDrawer {
+public:
+    RowPainter(HINSTANCE module, const MessageRows& rows, NameCache& names, int32_t ownUser);
+    ~RowPainter() override;
+    RowPainter(const RowPainter&) = delete;
+    RowPainter& operator=(const RowPainter&) = delete;
+
+    // UM_DATE_FORMAT: the era base (1988 or 0) and the host's pattern; 0 for a null pattern.
+    int SetDateFormat(int eraOffset, const char* pattern);
+    // UM_FONT_SIZE: 1 to 5 is kept (1), anything else ignored (0).
+    int SetFontSize(int index);
+    // Makes the list font of the kept size; 1 when it exists.
+    int ApplyFontSize();
+    HFONT GetFont() const { return font_; }
+    int TextHeight() const { return textHeight_; }
+    int RowHeight(int lines) const { return lines * textHeight_ + 9; }
+    // The date text of one column; 0 for a null output.
+    int FormatDateTime(int32_t time, char* out, size_t size) const;
+
+    // Draws rows from first up to (not including) end and the focus frame around half
+    // currentHalf (0 left, 1 right) of row currentRow. false, drawing nothing, for a null DC,
+    // fewer than one line per row or a negative half or row.
+    bool Paint(HDC dc, const RECT& client, const RowGeometry::Edges& edges, int lines, int first,
+               int end, int currentHalf, int currentRow);
+
+private:
+    // Widths of the list font's characters, asked once per font.
+    class Measurer : public TextMeasurer {
+    public:
+        void Reset(HDC dc, int lineHeight);
+        int CharacterWidth(const char* character, int length) override;
+        int LineHeight() override { return lineHeight_; }
+        // The narrowest single-byte character, at least 1.
+        int Narrowest();
+
+    private:
+        HDC dc_ = nullptr;
+        int lineHeight_ = 14;
+        std::unordered_map<unsigned, int> widths_;
+        int narrowest_ = 0;
+    };
+
+    void PaintGrid(HDC dc, const RowGeometry::Layout& layout);
+    void PaintRow(HDC dc, const RowGeometry::Layout& layout, const MessageRecord& record, int g);
+    void PaintHeaderLine(HDC dc, const RowGeometry::Layout& layout, const MessageRecord& record,
+                         int g);
+    void PaintMessageSide(HDC dc, const RowGeometry::Layout& layout, const MessageRecord& record,
+                          int g, int ownRow);
+    void PaintReplySide(HDC dc, const RowGeometry::Layout& layout, const MessageRecord& record,
+                        int g, int ownRow);
+    void PaintStamp(HDC dc, const RowGeometry::Box& box, int answer);
+    // A mail's subject on the first line, its text below with word wrap.
+    void PaintMail(HDC dc, RowGeometry::Box box, const char* subject, const char* text);
+    void PaintTagged(HDC dc, const RowGeometry::Box& box, const TaggedText& text);
+    void PaintCell(HDC dc, const RowGeometry::Box& box, const std::string& text);
+    void PaintWrapped(HDC dc, const RowGeometry::Box& box, const char* text, size_t length);
+    void PaintDate(HDC dc, const RowGeometry::Box& box, int32_t time);
+    size_t Visible(const RowGeometry::Box& box);
+
+    HINSTANCE module_;
+    const MessageRows& rows_;
+    NameCache& names_;
+    int32_t ownUser_;
+    LOGFONTA logFont_ = {};
+    HFONT font_ = nullptr;
+    // The answer stamps (the second answer's, the first's) and each one's picture stretched to
+    // the size the rows last wanted.
+    struct Stamp {
+        HBITMAP picture = nullptr;
+        HBITMAP scaled = nullptr;
+        int width = 0, height = 0;
+    };
+    Stamp stamps_[2];
+    int sizeIndex_ = 3;
+    int textHeight_ = 14;
+    std::string pattern_;
+    int eraOffset_ = 0;
+    TagWords words_;
+    TaggedText messageText_;
+    TaggedText replyText_;
+    Measurer measurer_;
+    COLORREF rowColour_ = 0;
+};
