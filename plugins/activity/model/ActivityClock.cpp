@@ -24,6 +24,21 @@ int64_t ActivityClock::DayNumber(int64_t year, int month, int day)
     return era * 146097 + dayOfEra - 719468;
 }
 
+// Civil from days, the inverse of DayNumber.
+void ActivityClock::DateOf(int64_t dayNumber, int64_t* year, int* month, int* day)
+{
+    const int64_t shifted = dayNumber + 719468;
+    const int64_t era = FloorDiv(shifted, 146097);
+    const int64_t dayOfEra = shifted - era * 146097;
+    const int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+    *day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    *month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    *year = yearOfEra + era * 400 + (*month <= 2 ? 1 : 0);
+}
+
 int64_t SystemActivityClock::Now() const
 {
     return static_cast<int64_t>(std::time(nullptr));

@@ -19,6 +19,8 @@ public:
 
     // The day number of a date of the proleptic Gregorian calendar (month 1-12).
     static int64_t DayNumber(int64_t year, int month, int day);
+    // The date of a day number.
+    static void DateOf(int64_t dayNumber, int64_t* year, int* month, int* day);
 };
 
 // The system's clock and local time zone.
