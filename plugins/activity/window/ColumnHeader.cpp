@@ -58,6 +58,9 @@ ColumnHeader::ColumnHeader(HINSTANCE instance, HostMessageSender& owner)
     : instance_(instance), columns_(&owner, PlatformTextOrder)
 {
     g_current = this;
+    // The titles before the buttons are made, which take them as their texts.
+    for (int column = 0; column < HeaderColumns::kColumns; ++column)
+        LoadStringA(instance_, IDS_MIRREL_COLUMN_FIRST + column, titles_[column], kTitleSize);
     MakeFont(kDefaultFontHeight);
 }
 
@@ -71,8 +74,6 @@ ColumnHeader::~ColumnHeader()
 
 void ColumnHeader::Load(const UserSettings& settings)
 {
-    for (int column = 0; column < HeaderColumns::kColumns; ++column)
-        LoadStringA(instance_, IDS_MIRREL_COLUMN_FIRST + column, titles_[column], kTitleSize);
     columns_.Load(settings);
 }
 

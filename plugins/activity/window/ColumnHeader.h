@@ -38,7 +38,7 @@ public:
     }
     void SortBegins() override { columns_.SortBegins(); }
     void SortEnds() override { columns_.SortEnds(); }
-    // The titles, then the three arrays.
+    // The three arrays (the titles are the module's, read when the header is made).
     void Load(const UserSettings& settings) override;
     void Save(UserSettings* settings) const override { columns_.Save(settings); }
 

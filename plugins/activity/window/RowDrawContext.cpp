@@ -2,8 +2,8 @@
 
 namespace {
 
-const COLORREF kPaleYellow = 0x80FFFF;
-const COLORREF kWhite = 0xFFFFFF;
+const COLORREF kPaleYellowColour = 0x80FFFF;
+const COLORREF kWhiteColour = 0xFFFFFF;
 const COLORREF kTextColours[] = {0x000000, 0x0000FF, 0x008000};
 
 }  // namespace
@@ -12,8 +12,8 @@ void RowDrawContext::Begin(HDC dc)
 {
     End();
     dc_ = dc;
-    paleYellow_ = CreateSolidBrush(kPaleYellow);
-    white_ = CreateSolidBrush(kWhite);
+    paleYellow_ = CreateSolidBrush(kPaleYellowColour);
+    white_ = CreateSolidBrush(kWhiteColour);
     oldBrush_ = SelectObject(dc_, white_);
     brush_ = kWhite;
     oldText_ = SetTextColor(dc_, kTextColours[kBlack]);
