@@ -16,70 +16,8 @@ mkdir -p "$out"
 PYTHONPATH="$root/tools" python3 - "$out" <<'PY'
 import sys
 
-from cursor_picture import BLACK, CENTRE, SIZE, blank, outline, transpose, write_cursors
-
-
-def dot(grid, x, y):
-    if 0 <= x < SIZE and 0 <= y < SIZE:
-        grid[y][x] = BLACK
-
-
-def vertical(grid, x, top, bottom, width=1):
-    for y in range(top, bottom + 1):
-        for dx in range(width):
-            dot(grid, x - width // 2 + dx, y)
-
-
-def horizontal(grid, y, left, right, width=1):
-    for x in range(left, right + 1):
-        for dy in range(width):
-            dot(grid, x, y - width // 2 + dy)
-
-
-def head_up(grid, x, tip, depth=4):
-    """A filled arrowhead pointing up, its tip at (x, tip)."""
-    for d in range(depth + 1):
-        horizontal(grid, tip + d, x - d, x + d)
-
-
-def head_down(grid, x, tip, depth=4):
-    for d in range(depth + 1):
-        horizontal(grid, tip - d, x - d, x + d)
-
-
-def up_down(grid, top, bottom, width=1):
-    """A north-south double arrow on the centre column."""
-    head_up(grid, CENTRE, top)
-    head_down(grid, CENTRE, bottom)
-    vertical(grid, CENTRE, top + 4, bottom - 4, width)
-
-
-def four_arrows(solid):
-    grid = blank()
-    up_down(grid, 2, 28)
-    grid = transpose(grid)
-    up_down(grid, 2, 28)
-    if solid:
-        for y in range(CENTRE - 3, CENTRE + 4):
-            horizontal(grid, y, CENTRE - 3, CENTRE + 3)
-    return outline(grid)
-
-
-def edge(drag):
-    grid = blank()
-    up_down(grid, 3, 27, 3 if drag else 1)
-    horizontal(grid, CENTRE, 5, 25, 3 if drag else 1)
-    return outline(grid)
-
-
-def boundary(drag):
-    """Left-right arrows across a column boundary: the transposed edge with a second bar."""
-    grid = transpose(edge(drag))
-    grid = [[BLACK if p == BLACK else 0 for p in row] for row in grid]
-    if drag:
-        vertical(grid, CENTRE - 4, 7, 23)
-        vertical(grid, CENTRE + 4, 7, 23)
-    return outline(grid)
+from cursor_picture import (BLACK, CENTRE, SIZE, blank, boundary, dot, edge, four_arrows, head_down,
+                            head_up, horizontal, outline, up_down, vertical, write_cursors)
 
 
 def stretch(drag):

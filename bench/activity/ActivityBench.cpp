@@ -15,6 +15,7 @@
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/activity/model/ActivityCollection.h"
 #include "plugins/activity/model/ActivityStoreLink.h"
+#include "plugins/activity/model/HeaderColumns.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostMessageSender.h"
 
@@ -22,6 +23,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -307,6 +309,56 @@ void BM_Changes(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// The host's display order of two users, scripted: by id, counting the questions.
+class OrderHost : public HostMessageSender {
+public:
+    intptr_t Send(unsigned int message, uintptr_t wParam, intptr_t lParam) override
+    {
+        if (message != MainWindowMessage::UM_ORG_COMPARE_ORDER) return 0;
+        ++asked;
+        const int32_t first = static_cast<int32_t>(wParam), second = static_cast<int32_t>(lParam);
+        return first == second ? 0 : (first < second ? -1 : 1);
+    }
+    int64_t asked = 0;
+};
+
+// The rows of 5,000 activities sorted by one column of the header (ascending), the host
+// answering the users' order; "asked/sort" counts its messages. Remember 1: as the list sorts,
+// each pair of users asked once per sort; 0: asked at every comparison, for the count beside.
+template <bool Remember>
+void BM_HeaderSort(benchmark::State& state)
+{
+    Fixture f;
+    const auto items = f.Items(5000);
+    OrderHost host;
+    HeaderColumns header(&host, nullptr);
+    header.OpenMenu(static_cast<int>(state.range(0)));
+    header.SortBy(HeaderColumns::kAscending);
+    auto collection = Merged(f, items);
+    collection->SetViews(nullptr, &header);
+    collection->SortByKey();
+    collection->RebuildShown();
+    collection->RebuildRows();
+    host.asked = 0;
+    std::vector<ActivityItem*> rows;
+    for (int i = 0; i < collection->RowCount(); ++i) rows.push_back(collection->RowAt(i));
+    int64_t sorts = 0;
+    for (auto _ : state) {
+        if (Remember) {
+            collection->RebuildRows();
+        } else {
+            std::vector<ActivityItem*> sorted = rows;
+            std::sort(sorted.begin(), sorted.end(), [&header](ActivityItem* a, ActivityItem* b) {
+                return header.Compare(*a, *b) < 0;
+            });
+            benchmark::DoNotOptimize(sorted.data());
+        }
+        benchmark::DoNotOptimize(collection->RowCount());
+        ++sorts;
+    }
+    state.counters["asked/sort"] = static_cast<double>(host.asked) / static_cast<double>(sorts);
+}
+
 #define ACTIVITY_RANGE RangeMultiplier(2)->Range(1250, 10000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Decode)->ACTIVITY_RANGE->Complexity(benchmark::oN);
 BENCHMARK(BM_ToItem)->ACTIVITY_RANGE->Complexity(benchmark::oN);
@@ -316,6 +368,8 @@ BENCHMARK_TEMPLATE(BM_Sorting, 1)->ACTIVITY_RANGE->Complexity(benchmark::oN);
 BENCHMARK_TEMPLATE(BM_Sorting, 2)->ACTIVITY_RANGE->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_WholeLoad)->ACTIVITY_RANGE->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_Changes)->ACTIVITY_RANGE->Complexity(benchmark::oNLogN);
+BENCHMARK_TEMPLATE(BM_HeaderSort, true)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_HeaderSort, false)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -184,17 +184,24 @@ int OrgQueryProxy::GetAuthorities(uint8_t* matrix)
     return 1;
 }
 
+bool OrgQueryProxy::IsLevel(int32_t level)
+{
+    return level >= kLowestLevel && level <= kHighestLevel;
+}
+
+int32_t OrgQueryProxy::RightIn(const uint8_t* matrix, int32_t level, int32_t target)
+{
+    if (!IsLevel(level) || !IsLevel(target)) return 0;
+    return static_cast<int8_t>(matrix[(level - 1) * 5 + (target - 1)]);
+}
+
 int OrgQueryProxy::GetAuthority(int32_t level, int32_t target, int32_t* right)
 {
     if (right != nullptr) *right = 0;
-    const auto valid = [](int32_t value) {
-        return value >= kLowestLevel && value <= kHighestLevel;
-    };
-    if (!valid(level) || !valid(target)) return 0;
+    if (!IsLevel(level) || !IsLevel(target)) return 0;
     uint8_t matrix[kMatrixSize] = {};
     if (GetAuthorities(matrix) != 1) return 0;
-    const int index = (level - 1) * 5 + (target - 1);
-    if (right != nullptr) *right = static_cast<int8_t>(matrix[index]);
+    if (right != nullptr) *right = RightIn(matrix, level, target);
     return 1;
 }
 

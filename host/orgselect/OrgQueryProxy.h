@@ -56,6 +56,9 @@ public:
     // *right: the signed byte of the matrix at (level - 1) x 5 + (target - 1); a level outside
     // 1-5 on either side gives right 0 without asking. The host's answer.
     int GetAuthority(int32_t level, int32_t target, int32_t* right);
+    // The same right read from a matrix the caller holds; 0 for a level outside 1-5.
+    static int32_t RightIn(const uint8_t* matrix, int32_t level, int32_t target);
+    static bool IsLevel(int32_t level);
     // The users whom this user serves as secretary (codes 52 and 53), as the other pairs.
     int GetLinkParentCount(int32_t user, int* count);
     int GetLinkParents(int32_t user, int32_t* ids);

@@ -87,8 +87,11 @@ int ActivityCollection::AddOrUpdate(std::unique_ptr<ActivityItem> item, int mode
     if (mode == kBulkLoad) {
         if (item->IsDeleted()) return 0;
         items_.push_back(std::move(item));
+        bulkAppended_ = true;
         return 1;
     }
+    // A single change is searched by key: items a bulk load appended are put in order first.
+    if (bulkAppended_) SortByKey();
     UpdateLabel(std::unique_ptr<ActivityItem>(new ActivityItem(*item)));
     bool found = false;
     const size_t at = KeyIndex(items_, item->Key(), &found);
@@ -142,6 +145,7 @@ void ActivityCollection::SortByKey()
         return a->Key() == b->Key();
     };
     items_.erase(std::unique(items_.begin(), items_.end(), sameKey), items_.end());
+    bulkAppended_ = false;
     std::sort(shown_.begin(), shown_.end(),
               [](const ActivityItem* a, const ActivityItem* b) { return a->Key() < b->Key(); });
 }
@@ -158,9 +162,11 @@ void ActivityCollection::RebuildShown()
 void ActivityCollection::RebuildRows()
 {
     rows_ = shown_;
+    if (order_ != nullptr) order_->SortBegins();
     std::stable_sort(
         rows_.begin(), rows_.end(),
         [this](const ActivityItem* a, const ActivityItem* b) { return CompareRows(*a, *b) < 0; });
+    if (order_ != nullptr) order_->SortEnds();
     ListChanged();
 }
 
@@ -296,6 +302,21 @@ void ActivityCollection::InsertRow(ActivityItem* item)
                                          return CompareRows(*row, *wanted) < 0;
                                      });
     rows_.insert(at, item);
+}
+
+int ActivityCollection::FindRow(const ActivityItem& item) const
+{
+    const auto at = std::lower_bound(rows_.begin(), rows_.end(), &item,
+                                     [this](const ActivityItem* row, const ActivityItem* wanted) {
+                                         return CompareRows(*row, *wanted) < 0;
+                                     });
+    if (at != rows_.end() && (*at)->Key() == item.Key()) return static_cast<int>(at - rows_.begin());
+    // The host's display order can call two users of different sections equal, so the ordered
+    // search can miss: the row is then found by its key.
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i]->Key() == item.Key()) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 void ActivityCollection::RemoveRow(const ActivityItem& item)

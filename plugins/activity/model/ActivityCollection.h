@@ -13,11 +13,15 @@ struct LabelRecord;
 class OrgQueryProxy;
 
 // The order of the list's rows: the column header's comparison of two items (-1, 0 or 1).
-// The collection breaks its ties by key, so that the order is fully determined.
+// The collection breaks its ties by key, so that the order is fully determined. A whole sort
+// of the rows runs between SortBegins and SortEnds, within which an order may keep what it
+// learnt about two items.
 class ActivityRowOrder {
 public:
     virtual ~ActivityRowOrder() = default;
     virtual int Compare(const ActivityItem& first, const ActivityItem& second) = 0;
+    virtual void SortBegins() {}
+    virtual void SortEnds() {}
 };
 
 // The list that shows the rows: its scroll range follows the row count.
@@ -117,6 +121,8 @@ public:
     int ShownCount() const { return static_cast<int>(shown_.size()); }
     ActivityItem* ShownAt(int index) const { return shown_[static_cast<size_t>(index)]; }
     int RowCount() const { return static_cast<int>(rows_.size()); }
+    // The row that shows the item's key, -1 when none does.
+    int FindRow(const ActivityItem& item) const;
     ActivityItem* RowAt(int index) const { return rows_[static_cast<size_t>(index)]; }
     int OwnCount() const { return static_cast<int>(own_.size()); }
     const ActivityItem* OwnAt(int index) const { return own_[static_cast<size_t>(index)].get(); }
@@ -156,5 +162,6 @@ private:
     std::vector<Label> labelBooks_;
     std::vector<SelectedPair> pairs_;
     int32_t deadline_ = kDefaultDeadline;
+    bool bulkAppended_ = false;  // items appended by a bulk load since the last SortByKey
     int labelNumber_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "plugins/activity/model/ActivitySession.h"
 
 #include "plugins/activity/model/ActivityClock.h"
+#include "plugins/activity/model/ActivityFeedback.h"
 #include "plugins/shared/usersettings/UserSettings.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -11,6 +14,8 @@ const int kAllRecords = 0;
 const int kChanges = 2;
 // The placement status of a user who is in no section, or deleted.
 const int32_t kNotPlaced = 1;
+// What an organisation id stands for.
+enum IdKind { kSectionId = 1, kUserId = 2, kListId = 3 };
 
 }  // namespace
 
@@ -75,12 +80,172 @@ void ActivitySession::SelectSaved(const std::vector<SelectedPair>& saved)
         if (proxy_.GetUserInfoStatus(pair.user, &status) == 0 || status == kNotPlaced) continue;
         if (rights_.MaySelect(pair.user) != 1) continue;
         if (collection_.AddSelectedPair(pair.user, pair.section, 1) != 1) continue;
-        storeLink_.Load(&collection_, kAllRecords, pair.user, nullptr, nullptr, 0);
+        LoadAll(pair.user);
     }
+}
+
+int ActivitySession::LoadAll(int32_t user)
+{
+    return storeLink_.Load(&collection_, kAllRecords, user, nullptr, nullptr, 0);
+}
+
+int ActivitySession::SelectionChanged(uintptr_t add, int32_t id, ActivityFeedback* feedback)
+{
+    if (feedback != nullptr) feedback->SetBusy(1);
+    int32_t kind = 0;
+    proxy_.GetIdKind(id, &kind);
+    switch (kind) {
+    case kSectionId:
+        if (add != 0) {
+            AddSection(id, feedback);
+        } else {
+            DropSection(id);
+        }
+        break;
+    case kUserId: PickUser(add, id, feedback); break;
+    case kListId:
+        if (storeLink_.FetchSelection() == 1) TakeHostSelection(feedback);
+        break;
+    default: break;
+    }
+    collection_.ApplySelection();
+    collection_.SortRows();
+    storeLink_.FetchSelection();
+    if (feedback != nullptr) feedback->SetBusy(0);
+    return 1;
+}
+
+std::vector<int32_t> ActivitySession::SubtreeUsers(int32_t section)
+{
+    std::vector<int32_t> users;
+    int count = 0;
+    if (proxy_.GetSubtreeUserCount(section, &count) != 1) return users;
+    users.resize(static_cast<size_t>(count));
+    if (proxy_.GetSubtreeUsers(section, users.data()) != 1) users.clear();
+    return users;
+}
+
+// Users selected already have their changes read; the others are loaded whole when the rights
+// rule allows them. A user whose section cannot be found is left out; one listed twice (the
+// subtree may name him more than once) is taken once.
+void ActivitySession::AddSection(int32_t section, ActivityFeedback* feedback)
+{
+    struct Step {
+        SelectedPair pair;
+        bool changesOnly;
+    };
+    rights_.Reload();
+    std::vector<Step> steps;
+    std::vector<int32_t> seen;
+    for (int32_t user : SubtreeUsers(section)) {
+        if (std::find(seen.begin(), seen.end(), user) != seen.end()) continue;
+        seen.push_back(user);
+        Step step;
+        step.pair.user = user;
+        if (proxy_.GetParent(user, &step.pair.section) != 1) continue;
+        step.changesOnly = collection_.FindPair(user, step.pair.section) >= 0;
+        if (!step.changesOnly && rights_.MaySelect(user) != 1) continue;
+        steps.push_back(step);
+    }
+    if (steps.empty()) return;
+    if (feedback != nullptr) feedback->BeginProgress(static_cast<int>(steps.size()));
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (feedback != nullptr) feedback->StepProgress(static_cast<int>(i) + 1);
+        const SelectedPair& pair = steps[i].pair;
+        if (steps[i].changesOnly) {
+            storeLink_.Load(&collection_, kChanges, pair.user, nullptr, nullptr, 0);
+        } else if (collection_.AddSelectedPair(pair.user, pair.section, 1) == 1) {
+            LoadAll(pair.user);
+        }
+    }
+    if (feedback != nullptr) feedback->EndProgress();
+}
+
+void ActivitySession::DropSection(int32_t section)
+{
+    for (int32_t user : SubtreeUsers(section)) {
+        SelectedPair pair;
+        pair.user = user;
+        if (proxy_.GetParent(user, &pair.section) != 1) continue;
+        DropPair(pair);
+    }
+}
+
+void ActivitySession::DropPair(const SelectedPair& pair)
+{
+    collection_.AddSelectedPair(pair.user, pair.section, 0);
+    storeLink_.Release(pair.user);
+}
+
+// A user the rights rule refuses leaves the selection as it was.
+void ActivitySession::PickUser(uintptr_t add, int32_t user, ActivityFeedback* feedback)
+{
+    SelectedPair pair;
+    pair.user = user;
+    if (proxy_.GetParent(user, &pair.section) != 1) return;
+    if (add != 1) {
+        DropPair(pair);
+        return;
+    }
+    if (collection_.AddSelectedPair(user, pair.section, 1) != 1) return;
+    if (feedback != nullptr) {
+        feedback->BeginProgress(1);
+        feedback->StepProgress(1);
+    }
+    rights_.Reload();
+    if (rights_.MaySelect(user) == 1) {
+        LoadAll(user);
+    } else {
+        collection_.AddSelectedPair(user, pair.section, 0);
+    }
+    if (feedback != nullptr) feedback->EndProgress();
+}
+
+// The pane's whole selection, as the store link last read it: the pairs it no longer holds are
+// released, the new ones loaded when the rights rule allows them. An empty selection empties
+// the list.
+void ActivitySession::TakeHostSelection(ActivityFeedback* feedback)
+{
+    if (storeLink_.GetIdCount() == 0) {
+        for (int i = 0; i < collection_.PairCount(); ++i)
+            storeLink_.Release(collection_.PairAt(i).user);
+        collection_.ClearSelectedPairs();
+        return;
+    }
+    std::vector<SelectedPair> pairs;
+    const std::vector<int32_t> ids = storeLink_.Ids();
+    storeLink_.SetSelection(&pairs, ids.data(), static_cast<int>(ids.size()));
+    std::vector<SelectedPair> added, dropped;
+    collection_.DiffPairs(pairs, &added, &dropped);
+    for (const SelectedPair& pair : dropped) DropPair(pair);
+    if (added.empty()) return;
+    rights_.Reload();
+    if (feedback != nullptr) feedback->BeginProgress(static_cast<int>(added.size()));
+    for (size_t i = 0; i < added.size(); ++i) {
+        if (feedback != nullptr) feedback->StepProgress(static_cast<int>(i) + 1);
+        const SelectedPair& pair = added[i];
+        if (rights_.MaySelect(pair.user) != 1) continue;
+        if (collection_.AddSelectedPair(pair.user, pair.section, 1) == 1) LoadAll(pair.user);
+    }
+    if (feedback != nullptr) feedback->EndProgress();
+}
+
+int ActivitySession::Reload()
+{
+    rights_.Reload();
+    proxy_.GetParent(user_, &section_);
+    collection_.RefreshNames();
+    if (storeLink_.FetchSelection() != 1) return 0;
+    TakeHostSelection(nullptr);
+    collection_.ApplySelection();
+    collection_.SortRows();
+    storeLink_.FetchSelection();
+    return 0;
 }
 
 int ActivitySession::Tick()
 {
+    if (Held()) return 0;
     int changed = CheckDate();
     bool userSelected = false;
     for (int i = 0; i < collection_.PairCount(); ++i) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 class ActivityClock;
+class ActivityFeedback;
 class DataServiceLink;
 class HostMessageSender;
 class OrgCommandSender;
@@ -40,8 +41,24 @@ public:
     // in a section and the rights rule allows them, and the rows sorted.
     void Start();
     // A host timer tick: today checked, and the changes of every selected user read (the
-    // user's own too when he is not selected). 1 when anything changed.
+    // user's own too when he is not selected). 1 when anything changed. Nothing happens while
+    // the session is held.
     int Tick();
+    // While a dialog, a box or a store of the window runs, the ticks change nothing: a tick
+    // could merge changes and free the item being worked on. Holds nest.
+    void Hold() { ++held_; }
+    void Unhold() { --held_; }
+    bool Held() const { return held_ > 0; }
+
+    // A pick in the organisation pane (UM_SELECTION_CHANGED): a section (add non-zero, or
+    // 0 to drop its users), a user (added with add 1 only) or a favourites list (the pane's
+    // whole selection taken anew). The users the rights rule refuses are left out; those
+    // selected already have their changes read; the others all their activities. Then the
+    // rows are sorted and the host's selection kept. feedback (or null) shows the progress.
+    int SelectionChanged(uintptr_t add, int32_t id, ActivityFeedback* feedback);
+    // After a re-logon (UM_RELOGON): the user's level, section, linked users and names read
+    // again, and the pane's selection taken anew. 0, as the message answers.
+    int Reload();
     // When the local date changed since the last check, the rows are filtered anew; 1 then.
     int CheckDate();
     // The list's entries written into the settings item, and the item written to the host.
@@ -63,6 +80,13 @@ public:
 private:
     void LoadSettings(std::vector<SelectedPair>* saved);
     void SelectSaved(const std::vector<SelectedPair>& saved);
+    int LoadAll(int32_t user);
+    void AddSection(int32_t section, ActivityFeedback* feedback);
+    void DropSection(int32_t section);
+    void PickUser(uintptr_t add, int32_t user, ActivityFeedback* feedback);
+    void TakeHostSelection(ActivityFeedback* feedback);
+    void DropPair(const SelectedPair& pair);
+    std::vector<int32_t> SubtreeUsers(int32_t section);
 
     DataServiceLink& data_;
     const ActivityClock& clock_;
@@ -77,4 +101,5 @@ private:
     HeaderSettings* header_ = nullptr;
     int32_t lines_ = ActivitySettings::kDefaultLines;
     int64_t today_ = 0;
+    int held_ = 0;
 };

@@ -120,9 +120,12 @@ int ActivityStoreLink::ToItem(ActivityItem* item, const DecodedActivity& record)
     return 1;
 }
 
-intptr_t ActivityStoreLink::Save(ActivityItem* item)
+namespace {
+
+// The record's fields of an item; names only for a party typed in by hand.
+ActivityFields FieldsOf(const ActivityItem& item)
 {
-    const ActivityItem::Values& values = item->Data();
+    const ActivityItem::Values& values = item.Data();
     ActivityFields fields;
     fields.lastUpdate = values.lastUpdate;
     fields.updatedBy = values.updatedBy;
@@ -135,7 +138,6 @@ intptr_t ActivityStoreLink::Save(ActivityItem* item)
     fields.title = values.title.c_str();
     fields.details = values.details.c_str();
     fields.field5 = values.requester.user;
-    // Names are stored only for a party typed in by hand.
     if (values.requesterFreeText == 1) {
         fields.requesterSection = values.requester.sectionName;
         fields.requesterUser = values.requester.userName;
@@ -144,14 +146,24 @@ intptr_t ActivityStoreLink::Save(ActivityItem* item)
         fields.workerSection = values.worker.sectionName;
         fields.workerUser = values.worker.userName;
     }
-    if (values.state != ActivityItem::kNew) {
-        const int32_t key[3] = {item->Key().Word(0), item->Key().Word(1), item->Key().Word(2)};
-        return codec_.StoreRecord(kindName_.c_str(), values.state, fields, key);
-    }
+    return fields;
+}
+
+}  // namespace
+
+intptr_t ActivityStoreLink::Save(ActivityItem* item)
+{
+    if (item->State() != ActivityItem::kNew) return SaveBack(item);
     int32_t key[3] = {};
-    const intptr_t result = codec_.AddRecord(kindName_.c_str(), fields, key);
+    const intptr_t result = codec_.AddRecord(kindName_.c_str(), FieldsOf(*item), key);
     if (result == 0) item->SetKey(ActivityKey::FromWords(key[0], key[1], key[2]));
     return result;
+}
+
+intptr_t ActivityStoreLink::SaveBack(const ActivityItem* item)
+{
+    const int32_t key[3] = {item->Key().Word(0), item->Key().Word(1), item->Key().Word(2)};
+    return codec_.StoreRecord(kindName_.c_str(), item->State(), FieldsOf(*item), key);
 }
 
 intptr_t ActivityStoreLink::Release(int32_t owner)

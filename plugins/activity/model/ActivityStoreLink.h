@@ -37,6 +37,9 @@ public:
     // Stores the item: an add (state 0), whose key the host assigned is written into it, or a
     // change or deletion of its key. The store's answer, or a codec code.
     intptr_t Save(ActivityItem* item);
+    // Stores the item under its own key with its state as the operation: a change or
+    // deletion, or (state 0) a record added back under the key it had.
+    intptr_t SaveBack(const ActivityItem* item);
     // The host stops watching the owner's records.
     intptr_t Release(int32_t owner);
     // Asks the host to fetch the activities' changes now and to tick every window, as after

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+class ActivityClock;
 
 // How the activity list writes its dates and how large its font is: what the host's date
 // format and font size messages set.
@@ -15,6 +18,10 @@ public:
     // The font height of a font size 1-5 (11, 12, 14, 16, 18); another size leaves it as it is.
     // The height held after the call.
     int SetFontLevel(int32_t level);
+
+    // A time value's local date written with the pattern and era into out: the length, or a
+    // negative code (out then empty) when out cannot hold it.
+    int FormatDate(const ActivityClock& clock, int64_t time, char* out, size_t size) const;
 
     const char* DatePattern() const { return pattern_; }
     int32_t EraBase() const { return eraBase_; }

@@ -4,6 +4,7 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "host/orgselect/SelectUserControl.h"
+#include "plugins/activity/model/ActivityCommand.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/usersettings/HostVersion.h"
 
@@ -28,6 +29,16 @@ LRESULT CALLBACK ActivityWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     return current->Handle(hwnd, message, wParam, lParam);
 }
 
+int MouseX(LPARAM lParam)
+{
+    return static_cast<short>(LOWORD(lParam));
+}
+
+int MouseY(LPARAM lParam)
+{
+    return static_cast<short>(HIWORD(lParam));
+}
+
 }  // namespace
 
 ActivityWindow* ActivityWindow::Current()
@@ -38,15 +49,17 @@ ActivityWindow* ActivityWindow::Current()
 ActivityWindow::ActivityWindow(HINSTANCE instance, HWND host, int user, int section)
     : instance_(instance),
       host_(host),
-      user_(user),
       dataSender_(host),
       link_(dataSender_),
       orgSender_(host),
       messenger_(host),
       labels_(instance, labelDialogs_),
-      header_(instance),
+      header_(instance, messenger_),
       session_(new ActivitySession(link_, messenger_, orgSender_, clock_, HostVersion::Read(host),
-                                   user, section))
+                                   user, section)),
+      feedback_(instance),
+      list_(instance, commands_, session_->Collection(), header_.Columns(), appearance_, clock_),
+      commands_(instance, host, *session_, list_, feedback_, dialogs_, clock_)
 {
     g_current = this;
     MakeFont();
@@ -54,6 +67,7 @@ ActivityWindow::ActivityWindow(HINSTANCE instance, HWND host, int user, int sect
 
 ActivityWindow::~ActivityWindow()
 {
+    session_->SetLines(list_.Lines());
     session_->SaveSettings();
     if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
     session_.reset();
@@ -64,7 +78,7 @@ ActivityWindow::~ActivityWindow()
 int ActivityWindow::Create()
 {
     WNDCLASSA cls = {};
-    cls.style = CS_HREDRAW | CS_VREDRAW;
+    cls.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     cls.lpfnWndProc = ActivityWindowProc;
     cls.hInstance = instance_;
     cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -107,7 +121,7 @@ LRESULT ActivityWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_CREATE: return OnCreate(hwnd);
     case WM_NCDESTROY: window_ = nullptr; break;
-    case WM_SIZE: Layout(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_SIZE: list_.Resize(LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_PAINT: OnPaint(); return 0;
     case WM_ACTIVATE: OnActivate(LOWORD(wParam) != WA_INACTIVE); return 0;
     case WM_SHOWWINDOW:
@@ -115,25 +129,28 @@ LRESULT ActivityWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         session_->Collection().RaiseLabelParent();
         return 0;
     case WM_TIMECHANGE:
-        if (session_->CheckDate()) RefreshList();
+        if (!session_->Held() && session_->CheckDate()) list_.Refresh();
         return 0;
     case WM_COMMAND: return OnCommand(wParam, lParam);
     case WM_KEYDOWN:
     case WM_KEYUP:
-        if (GetCapture() == nullptr || wParam == VK_ESCAPE) list_.Key(message, wParam);
+        if (GetCapture() == nullptr || wParam == VK_ESCAPE) list_.Key(message, wParam, lParam);
         return 0;
     case WM_TIMER: OnTimer(); return 0;
     case WM_VSCROLL: list_.Scroll(wParam); return 0;
-    case WM_MOUSEMOVE:
+    case WM_MOUSEMOVE: list_.MouseMove(MouseX(lParam), MouseY(lParam)); return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-        list_.Mouse(message, wParam, static_cast<short>(LOWORD(lParam)),
-                    static_cast<short>(HIWORD(lParam)));
-        if (message == WM_LBUTTONUP && GetCapture() == hwnd) ReleaseCapture();
+    case WM_LBUTTONDBLCLK:
+        SetFocus(hwnd);
+        list_.LeftDown(MouseX(lParam), MouseY(lParam));
         return 0;
+    case WM_LBUTTONUP:
+        list_.LeftUp();
+        if (GetCapture() == hwnd) ReleaseCapture();
+        return 0;
+    case WM_CAPTURECHANGED: list_.CancelDrag(); return 0;
     case WM_RBUTTONDOWN:
-        if (GetCapture() == nullptr)
-            list_.RowMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        if (GetCapture() == nullptr) list_.RightDown(MouseX(lParam), MouseY(lParam));
         return 0;
     case PluginMessage::UM_DATE_FORMAT:
         appearance_.SetDateFormat(static_cast<int32_t>(wParam),
@@ -141,11 +158,11 @@ LRESULT ActivityWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         InvalidateRect(hwnd, nullptr, TRUE);
         return 1;
     case PluginMessage::UM_FONT_SIZE: OnFontSize(wParam, lParam); return 1;
-    case PluginMessage::UM_SELECTION_CHANGED: work_.SelectionChanged(wParam, lParam); return 1;
+    case PluginMessage::UM_SELECTION_CHANGED: commands_.SelectionChanged(wParam, lParam); return 1;
     case PluginMessage::UM_ACTIVATED: session_->ReportSelection(); return 1;
     case PluginMessage::UM_ADMIN_MODE: adminMode_ = 1; return 1;
     case PluginMessage::UM_RELOGON:
-        work_.Reload();
+        commands_.Reload();
         adminMode_ = 0;
         return 0;
     default: break;
@@ -158,47 +175,35 @@ LRESULT ActivityWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 LRESULT ActivityWindow::OnCreate(HWND hwnd)
 {
     window_ = hwnd;
+    feedback_.SetWindow(hwnd);
+    commands_.SetWindow(hwnd);
     RECT client = {};
     GetClientRect(hwnd, &client);
-    scrollBar_ =
-        CreateWindowExA(0, "SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT | SBS_RIGHTALIGN,
-                        client.right - kScrollBarWidth, 0, kScrollBarWidth, client.bottom, hwnd,
-                        nullptr, instance_, nullptr);
-    if (scrollBar_ == nullptr) return -1;
+    if (list_.CreateScrollBar(hwnd) == nullptr) return -1;
     headerWindow_ = header_.Create(hwnd, RECT{0, 0, client.right, kHeaderHeight});
     if (headerWindow_ == nullptr) return -1;
-    list_.Attach(hwnd, scrollBar_);
-    list_.SetFont(font_);
     labels_.Attach(hwnd);
+    list_.SetHeader(headerWindow_);
+    list_.SetFont(font_, lineHeight_);
+    checkIcon_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_MIRREL_CHECK));
+    list_.SetCheckIcon(checkIcon_);
     session_->SetViews(&list_, &header_, &labels_, &header_);
     {
         WaitCursor wait;
         session_->Start();
     }
-    checkIcon_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_MIRREL_CHECK));
-    Layout(client.right, client.bottom);
+    list_.SetLines(session_->GetLines());
+    list_.Resize(client.right, client.bottom);
     ShowWindow(headerWindow_, SW_SHOW);
     UpdateWindow(headerWindow_);
     return 0;
-}
-
-void ActivityWindow::Layout(int width, int height)
-{
-    if (scrollBar_ == nullptr || headerWindow_ == nullptr) return;
-    const bool shown = list_.ScrollBarShown();
-    MoveWindow(scrollBar_, width - kScrollBarWidth, 0, kScrollBarWidth, height, TRUE);
-    ShowWindow(scrollBar_, shown ? SW_SHOW : SW_HIDE);
-    MoveWindow(headerWindow_, 0, 0, width - (shown ? kScrollBarWidth : 0), kHeaderHeight, TRUE);
-    RefreshList();
 }
 
 void ActivityWindow::OnPaint()
 {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window_, &paint);
-    RECT client = {};
-    GetClientRect(window_, &client);
-    list_.Paint(dc, client);
+    list_.Paint(dc, paint.rcPaint);
     EndPaint(window_, &paint);
 }
 
@@ -209,46 +214,49 @@ void ActivityWindow::OnActivate(bool active)
         return;
     }
     list_.CancelDrag();
-    const HWND capture = GetCapture();
-    if (capture != nullptr && (capture == window_ || capture == headerWindow_)) ReleaseCapture();
 }
 
-// The host's tick: the changes of the selected users, unless a dialog of the window is open
-// or the header is being dragged.
+// The host's tick: the changes of the selected users, unless a dialog, a box or a store of the
+// window runs, or the header is being dragged.
 void ActivityWindow::OnTimer()
 {
     const HWND capture = GetCapture();
-    if (dialogOpen_ || (capture != nullptr && capture == headerWindow_)) return;
+    if (session_->Held() || (capture != nullptr && capture == headerWindow_)) return;
     WaitCursor wait;
-    if (session_->Tick()) RefreshList();
+    if (session_->Tick()) list_.Refresh();
 }
 
 LRESULT ActivityWindow::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int command = LOWORD(wParam);
     switch (command) {
-    case kSortChanged: session_->Collection().RebuildRows(); break;
-    case kColumnsChanged: RefreshList(); break;
-    case kLabelClosed:
+    case ActivityCommand::kSortChanged:
+        session_->Collection().RebuildRows();
+        list_.Refresh();
+        break;
+    case ActivityCommand::kColumnsChanged: list_.Refresh(); break;
+    case ActivityCommand::kLabelClosed:
         if (lParam != 0)
             session_->Collection().RemoveLabel(
                 reinterpret_cast<const ActivityItem*>(lParam)->Key());
         break;
-    case kLabelEdit:
-        if (adminMode_ == 0) work_.Command(command, lParam);
+    case ActivityCommand::kLabelEdit:
+        if (adminMode_ == 0) commands_.Command(command, lParam);
         break;
-    case kHostDeadline: work_.Command(kDeadline, lParam); break;
-    case kCut:
-    case kCopy:
-    case kCreate:
-    case kChange:
-    case kDelete:
-    case kPaste:
-    case kDeadline:
-    case kComplete:
-    case kUncomplete:
-    case kPrint:
-    case kPrintSettings: work_.Command(command, lParam); break;
+    case ActivityCommand::kHostDeadline:
+        commands_.Command(ActivityCommand::kDeadline, lParam);
+        break;
+    case ActivityCommand::kCut:
+    case ActivityCommand::kCopy:
+    case ActivityCommand::kCreate:
+    case ActivityCommand::kChange:
+    case ActivityCommand::kDelete:
+    case ActivityCommand::kPaste:
+    case ActivityCommand::kDeadline:
+    case ActivityCommand::kComplete:
+    case ActivityCommand::kUncomplete:
+    case ActivityCommand::kPrint:
+    case ActivityCommand::kPrintSettings: commands_.Command(command, lParam); break;
     default: break;
     }
     return 0;
@@ -262,10 +270,11 @@ void ActivityWindow::OnFontSize(WPARAM wParam, LPARAM lParam)
     appearance_.SetFontLevel(level);
     header_.SetFontLevel(level);
     MakeFont();
-    list_.SetFont(font_);
-    RefreshList();
+    list_.SetFont(font_, lineHeight_);
+    list_.Refresh();
 }
 
+// The list's font at the appearance's height, and the height of one of its lines.
 void ActivityWindow::MakeFont()
 {
     LOGFONTA logFont = {};
@@ -275,9 +284,12 @@ void ActivityWindow::MakeFont()
     if (made == nullptr) return;
     if (font_ != nullptr) DeleteObject(font_);
     font_ = made;
-}
-
-void ActivityWindow::RefreshList()
-{
-    list_.Repaint();
+    lineHeight_ = appearance_.FontHeight();
+    const HDC dc = GetDC(nullptr);
+    if (dc == nullptr) return;
+    const HGDIOBJ old = SelectObject(dc, font_);
+    TEXTMETRICA metrics = {};
+    if (GetTextMetricsA(dc, &metrics) && metrics.tmHeight > 0) lineHeight_ = metrics.tmHeight;
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
 }

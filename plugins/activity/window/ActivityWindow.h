@@ -6,9 +6,13 @@
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/activity/model/ActivitySession.h"
 #include "plugins/activity/model/ListAppearance.h"
+#include "plugins/activity/window/ActivityCommands.h"
+#include "plugins/activity/window/ActivityList.h"
 #include "plugins/activity/window/ActivityParts.h"
 #include "plugins/activity/window/DesktopLabels.h"
 #include "plugins/activity/window/LabelDialogs.h"
+#include "plugins/activity/window/ColumnHeader.h"
+#include "plugins/activity/window/WindowFeedback.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostWindowMessenger.h"
 #include "plugins/shared/datalink/HostWindowSender.h"
@@ -21,24 +25,6 @@
 // found through one process-wide pointer, so there is at most one at a time.
 class ActivityWindow {
 public:
-    enum Command {
-        kCut = 10121,
-        kCopy = 10122,
-        kCreate = 10123,
-        kChange = 10124,
-        kDelete = 10125,
-        kPaste = 10131,
-        kDeadline = 10134,
-        kComplete = 10135,
-        kUncomplete = 10136,
-        kPrint = 10137,
-        kPrintSettings = 10138,
-        kSortChanged = 10140,  // from the column header
-        kColumnsChanged = 10141,
-        kLabelClosed = 10303,  // from a desktop label, lParam its item
-        kLabelEdit = 10306,
-        kHostDeadline = 241,  // the host's plug-in command: as kDeadline
-    };
     static const int kHeaderHeight = 24;
     static const int kScrollBarWidth = 16;
 
@@ -62,24 +48,23 @@ public:
     // Removes the timer registration.
     void UnregisterTimer();
     HWND GetHwnd() const { return window_; }
+    ActivitySession& Session() { return *session_; }
+    const ActivityList& List() const { return list_; }
 
     LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     LRESULT OnCreate(HWND hwnd);
-    void Layout(int width, int height);
     void OnPaint();
     void OnActivate(bool active);
     void OnTimer();
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
     void OnFontSize(WPARAM wParam, LPARAM lParam);
     void MakeFont();
-    void RefreshList();
 
     HINSTANCE instance_;
     HWND host_;
     HWND window_ = nullptr;
-    int user_;
     HostWindowSender dataSender_;
     DataServiceLink link_;
     OrgWindowSender orgSender_;
@@ -87,16 +72,17 @@ private:
     SystemActivityClock clock_;
     SystemLabelDialogs labelDialogs_;
     DesktopLabels labels_;
-    StandInList list_;
-    StandInHeader header_;
-    StandInWork work_;
-    std::unique_ptr<ActivitySession> session_;
     ListAppearance appearance_;
-    HWND scrollBar_ = nullptr;
+    ColumnHeader header_;
+    std::unique_ptr<ActivitySession> session_;
+    WindowFeedback feedback_;
+    StandInDialogs dialogs_;
+    ActivityList list_;
+    ActivityCommands commands_;
     HWND headerWindow_ = nullptr;
     HFONT font_ = nullptr;
+    int lineHeight_ = ListAppearance::kDefaultFontHeight;
     HICON checkIcon_ = nullptr;
     int timerKey_ = -1;
-    int dialogOpen_ = 0;
     int adminMode_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "plugins/activity/window/LabelParent.h"
 
 #include "foundation/protocol/LabelMessages.h"
+#include "plugins/activity/model/ActivityCommand.h"
 #include "plugins/activity/window/ActivityWindow.h"
 #include "plugins/activity/window/MirrelResources.h"
 
@@ -55,8 +56,8 @@ LRESULT LabelParent::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_COMMAND:
-        if (LOWORD(wParam) == ActivityWindow::kLabelClosed ||
-            LOWORD(wParam) == ActivityWindow::kLabelEdit)
+        if (LOWORD(wParam) == ActivityCommand::kLabelClosed ||
+            LOWORD(wParam) == ActivityCommand::kLabelEdit)
             SendMessageA(activity_, WM_COMMAND, LOWORD(wParam), lParam);
         return 0;
     case WM_SYSCOMMAND:

@@ -3,13 +3,23 @@
 // The module's first icon (103) is the one the host shows on the plug-in's tool button.
 
 #define IDI_MIRREL 103
+#define IDI_MIRREL_DELETE 107
+#define IDI_MIRREL_SORT_UP 108
+#define IDI_MIRREL_SORT_DOWN 109
 #define IDI_MIRREL_CHECK 113
 #define IDD_MIRREL_PROGRESS 134
 
-// The desktop labels' cursors over their dividing line: while it is dragged, and where a
-// press would grip it.
-#define IDC_MIRREL_SPLIT_DRAG 102
-#define IDC_MIRREL_SPLIT_GRIP 104
+#define IDC_MIRREL_ROW_DRAG 102
+#define IDC_MIRREL_ROW_BOUNDARY 104
+#define IDC_MIRREL_COLUMN_RESIZE 105
+#define IDC_MIRREL_COLUMN_BOUNDARY 106
+#define IDC_MIRREL_COLUMN_PRESS 118
+#define IDC_MIRREL_COLUMN_MOVE 119
+
+// The desktop labels' cursors over their dividing line, while it is dragged and where a press
+// would grip it, are the list's row-boundary cursors.
+#define IDC_MIRREL_SPLIT_DRAG IDC_MIRREL_ROW_DRAG
+#define IDC_MIRREL_SPLIT_GRIP IDC_MIRREL_ROW_BOUNDARY
 
 // The print set-up's dialogs and their controls.
 #define IDD_MIRREL_PRINT_ABORT 135
@@ -46,6 +56,11 @@
 #define IDS_MIRREL_HIDDEN_CAPTION 16
 #define IDS_MIRREL_HIDDEN 17
 #define IDS_MIRREL_DISPLAY_NAME 20
+#define IDS_MIRREL_SORT_UP 30
+#define IDS_MIRREL_SORT_DOWN 31
+#define IDS_MIRREL_INSERT_COLUMN 32
+#define IDS_MIRREL_NO_COLUMN 33
+#define IDS_MIRREL_DELETE_COLUMN 34
 #define IDS_MIRREL_MENU_CUT 35
 #define IDS_MIRREL_MENU_COPY 36
 #define IDS_MIRREL_MENU_CREATE 37
@@ -55,6 +70,15 @@
 #define IDS_MIRREL_MENU_DEADLINE 45
 #define IDS_MIRREL_MENU_COMPLETE 46
 #define IDS_MIRREL_MENU_UNCOMPLETE 47
+// The column titles, by column id: IDS_MIRREL_COLUMN_FIRST + id.
+#define IDS_MIRREL_COLUMN_FIRST 50
+#define IDS_MIRREL_COLUMN_CHECK 50
+#define IDS_MIRREL_COLUMN_REQUESTER 51
+#define IDS_MIRREL_COLUMN_WORKER 52
+#define IDS_MIRREL_COLUMN_TITLE 53
+#define IDS_MIRREL_COLUMN_DETAILS 54
+#define IDS_MIRREL_COLUMN_START 55
+#define IDS_MIRREL_COLUMN_END 56
 #define IDS_MIRREL_PROGRESS_CAPTION 62
 #define IDS_MIRREL_MENU_PRINT 63
 #define IDS_MIRREL_MENU_PRINT_SETTINGS 64

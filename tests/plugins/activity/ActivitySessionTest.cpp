@@ -71,16 +71,9 @@ protected:
 
     ActivityKey StoreElsewhere(int32_t requester, int32_t worker, const char* title)
     {
-        ActivityFields fields;
-        fields.lastUpdate = static_cast<int32_t>(kNow);
-        fields.updatedBy = requester;
-        fields.requester = requester;
-        fields.worker = worker;
-        fields.field5 = requester;
-        fields.title = title;
-        int32_t key[3] = {};
-        EXPECT_EQ(0, ActivityRecordCodec(&otherLink_).AddRecord("activity0100", fields, key));
-        return ActivityKey::FromWords(key[0], key[1], key[2]);
+        const ActivityKey key = StoreActivityElsewhere(&otherLink_, kNow, requester, worker, title);
+        EXPECT_FALSE(key.IsZero());
+        return key;
     }
 
     std::unique_ptr<ActivitySession> Session(int32_t user, int32_t section)

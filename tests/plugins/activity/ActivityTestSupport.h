@@ -15,6 +15,8 @@
 #include "host/data/OrgFixture.h"
 #include "host/orgselect/OrgCommandSender.h"
 #include "plugins/activity/model/ActivityKey.h"
+#include "plugins/activity/model/ActivityRecordCodec.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostMessageSender.h"
 
 #include <cstring>
@@ -107,3 +109,20 @@ private:
     OrgMemoryFiles files_;
     OrgData data_{files_};
 };
+
+// An activity of requester for worker stored on another PC (through link) at time now; its key.
+inline ActivityKey StoreActivityElsewhere(DataServiceLink* link, int64_t now, int32_t requester,
+                                          int32_t worker, const char* title, int32_t start = 0)
+{
+    ActivityFields fields;
+    fields.lastUpdate = static_cast<int32_t>(now);
+    fields.updatedBy = requester;
+    fields.requester = requester;
+    fields.worker = worker;
+    fields.field5 = requester;
+    fields.title = title;
+    fields.start = start;
+    int32_t key[3] = {};
+    if (ActivityRecordCodec(link).AddRecord("activity0100", fields, key) != 0) return ActivityKey();
+    return ActivityKey::FromWords(key[0], key[1], key[2]);
+}

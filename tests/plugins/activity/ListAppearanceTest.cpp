@@ -1,6 +1,8 @@
 // The date pattern and font height that the host's messages set.
 #include "plugins/activity/model/ListAppearance.h"
 
+#include "plugins/activity/model/ActivityClock.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +35,39 @@ TEST(ListAppearance, PatternsAreCutToWholeCharactersAndSizesToTheirHeights)
         int level, height;
     } sizes[] = {{1, 11}, {2, 12}, {0, 12}, {6, 12}, {-1, 12}, {3, 14}, {4, 16}, {5, 18}, {9, 18}};
     for (const auto& c : sizes) EXPECT_EQ(c.height, appearance.SetFontLevel(c.level)) << c.level;
+}
+
+// Date cells: the local date of a time value, in the host's pattern; with the era pattern the
+// year 1998 is written as 10.
+TEST(ListAppearance, DatesAreWrittenByTheLocalDayInThePattern)
+{
+    const FixedActivityClock clock(0, 9 * 3600);
+    const int64_t juneFifteenth = (ActivityClock::DayNumber(1998, 6, 15) * 86400) - 9 * 3600;
+    ListAppearance appearance;
+    char out[ListAppearance::kPatternSize] = {};
+    const struct {
+        int32_t era;
+        const char* pattern;
+        int64_t time;
+        const char* text;
+    } cases[] = {
+        {0, "%Y/%m/%d", juneFifteenth, "1998/06/15"},
+        {0, "%Y/%m/%d", juneFifteenth - 1, "1998/06/14"},
+        {1988, "平成%y年%m月%d日", juneFifteenth, "平成10年06月15日"},
+        {0, "%Y/%m/%d", (ActivityClock::DayNumber(2029, 12, 31) * 86400), "2029/12/31"},
+    };
+    for (const auto& c : cases) {
+        appearance.SetDateFormat(c.era, c.pattern);
+        EXPECT_LT(0, appearance.FormatDate(clock, c.time, out, sizeof out));
+        EXPECT_STREQ(c.text, out);
+    }
+    // Every day number turns back into its date.
+    for (int64_t day = -800000; day <= 800000; day += 997) {
+        int64_t year = 0;
+        int month = 0, date = 0;
+        ActivityClock::CivilDate(day, &year, &month, &date);
+        ASSERT_EQ(day, ActivityClock::DayNumber(year, month, date)) << day;
+    }
 }
 
 }  // namespace

@@ -6,21 +6,12 @@
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/FuzzSeeds.h"
+#include "NoHost.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
-
-namespace {
-
-// No host: the item is parsed from the fuzzer's bytes and never sent.
-class NoHost : public DataMessageSender {
-public:
-    intptr_t Send(unsigned int, DataRequest*, intptr_t) override { return 0; }
-};
-
-}  // namespace
 
 // An item as the activity window writes it, with a label and a header entry beside.
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -157,7 +157,7 @@ protected:
     PluginEntry::FinishChildWindowProc finish_ = nullptr;
 };
 
-TEST_F(ActivityWindowTest, TheWindowFillsThePaneWithItsPlaceholdersAndRegistersItsTimer)
+TEST_F(ActivityWindowTest, TheWindowFillsThePaneWithItsHeaderAndRegistersItsTimer)
 {
     char name[PluginEntry::kDisplayNameBufferSize];
     std::memset(name, 'x', sizeof name);
@@ -176,10 +176,13 @@ TEST_F(ActivityWindowTest, TheWindowFillsThePaneWithItsPlaceholdersAndRegistersI
     GetClientRect(window_, &client);
     EXPECT_EQ(host.right, client.right);
     EXPECT_EQ(host.bottom, client.bottom);
-    const RECT bar = PlaceIn(FindChild(window_, "SCROLLBAR"), window_);
-    EXPECT_EQ((RECT{client.right - 16, 0, client.right, client.bottom}.left), bar.left);
+    // The scroll bar at the right edge, hidden while every row fits (here: only the empty row).
+    const HWND scrollBar = FindChild(window_, "SCROLLBAR");
+    const RECT bar = PlaceIn(scrollBar, window_);
+    EXPECT_EQ(client.right - 16, bar.left);
     EXPECT_EQ(16, bar.right - bar.left);
     EXPECT_EQ(client.bottom, bar.bottom - bar.top);
+    EXPECT_FALSE(GetWindowLongA(scrollBar, GWL_STYLE) & WS_VISIBLE);
     const HWND header = FindChild(window_, "HeaderControlClass");
     ASSERT_NE(nullptr, header);
     GetWindowTextA(header, text, sizeof text);
@@ -187,7 +190,7 @@ TEST_F(ActivityWindowTest, TheWindowFillsThePaneWithItsPlaceholdersAndRegistersI
     const RECT strip = PlaceIn(header, window_);
     EXPECT_EQ(0, strip.left);
     EXPECT_EQ(0, strip.top);
-    EXPECT_EQ(client.right - 16, strip.right);
+    EXPECT_EQ(client.right, strip.right);  // the whole width while the bar is hidden
     EXPECT_EQ(24, strip.bottom);
 
     ASSERT_EQ(1u, g_received.registered.size());

@@ -111,8 +111,8 @@ struct MirrelPc {
             return *write;
         }
         settings.Load();
-        for (const char* key :
-             {"LINEHEIGHT", "FILTERDAY", "SELECTSYS", "LABELWND", "HD_SORT", "OTHER"}) {
+        for (const char* key : {"LINEHEIGHT", "FILTERDAY", "SELECTSYS", "LABELWND", "HD_RATIO",
+                                "HD_SORT", "HD_ORDER", "OTHER"}) {
             uint32_t length = 0;
             if (settings.Get(key, &length, nullptr) != 1) continue;
             std::vector<uint8_t> data(length + 1);
@@ -190,19 +190,25 @@ TEST(MirrelProgram, TheWindowTakesThePluginAreaIsTickedAndLeavesItsSettings)
     const Entries written = {{"LINEHEIGHT", Int32s({3})},
                              {"FILTERDAY", Int32s({8})},
                              {"SELECTSYS", Int32s({kUser})},
-                             {"LABELWND", {}}};
+                             {"LABELWND", {}},
+                             {"HD_RATIO", Int32s({600, 1700, 1700, 2100, 2600, 900, 900})},
+                             {"HD_SORT", Int32s({0, 0, 0, 0, 0, 2, 0})},
+                             {"HD_ORDER", Int32s({0, 1, 2, 3, 4, 5, 6})}};
     EXPECT_EQ(written, pc.Settings());
 }
 
 // An item written before comes back: a line height outside 1-5 as 3, the rest as stored, the
-// header's entries kept, and the saved selection told to the organisation pane.
+// header's entries kept (the end date's column hidden, the start sorted ascending), and the
+// saved selection told to the organisation pane.
 TEST(MirrelProgram, AStoredItemComesBackAndItsSelectionIsShown)
 {
     MirrelPc pc("mirrel_settings");
     const Entries stored = {{"LINEHEIGHT", Int32s({6})},
                             {"FILTERDAY", Int32s({31})},
                             {"SELECTSYS", Int32s({kUser, 10003})},
+                            {"HD_RATIO", Int32s({600, 1700, 1700, 2100, 2600, 900, 900})},
                             {"HD_SORT", Int32s({0, 0, 0, 0, 0, 1, 0})},
+                            {"HD_ORDER", Int32s({0, 1, 2, 3, 4, 5, -1})},
                             {"OTHER", {1, 2, 3}}};
     pc.Settings(&stored);
     pc.Start();
