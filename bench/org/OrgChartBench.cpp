@@ -1,8 +1,9 @@
 // The organisation chart's rights over an organisation of 10,000 users answered by the host's
 // dispatcher: the rights over each user of a section of 1,000 users with and without the
 // viewer's facts kept, the subtree pick of the root, and one layout of the user list of that
-// section (1,000 users and 20 child sections) with its path, and the read of a favourites list
-// of n users through the host's data service. Each reports the organisation commands it sends.
+// section (1,000 users and 20 child sections) with its path, a click that picks the root and
+// one that deselects a user below it, and the read of a favourites list of n users through the
+// host's data service. Each reports the organisation commands it sends.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include "host/data/OrgFileStdio.h"
 #include "host/orgselect/FakeOrganisation.h"
 #include "plugins/orgadmin/model/ChartLayout.h"
+#include "plugins/orgadmin/model/ChartPicks.h"
 #include "plugins/orgadmin/model/OrgLink.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/favourites/FavouritesItem.h"
@@ -102,6 +104,49 @@ void BM_SubtreeRightsOfRoot(benchmark::State& state)
         static_cast<double>(commands) / (BenchOrganisation::kUsers + BenchOrganisation::kSections);
 }
 BENCHMARK(BM_SubtreeRightsOfRoot)->Unit(benchmark::kMillisecond);
+
+// A click on the root in multiple-pick mode: until the notice for the host is known.
+void BM_PickRoot(benchmark::State& state)
+{
+    DispatchingSender sender(Organisation());
+    OrgLink link(sender, kViewer);
+    link.ReadViewer();
+    int commands = 0;
+    PickNotice notice;
+    for (auto _ : state) {
+        link.ClearSelection();
+        const int before = sender.sent;
+        notice = ChartPicks::ClickEntry(link, ORG_ROOT_SECTION, false, ChartPicks::kMultiplePick);
+        commands = sender.sent - before;
+    }
+    state.counters["told"] = notice.send;
+    state.counters["selected"] = static_cast<double>(link.Selection().size());
+    state.counters["commands"] = static_cast<double>(commands);
+}
+BENCHMARK(BM_PickRoot)->Unit(benchmark::kMillisecond);
+
+// The last user deselected under the selected root: the root is split into the rest of every
+// level from the user's section up.
+void BM_DeselectUnderRoot(benchmark::State& state)
+{
+    DispatchingSender sender(Organisation());
+    OrgLink link(sender, kViewer);
+    link.ReadViewer();
+    const int32_t user = 10000 + BenchOrganisation::kUsers - 1;
+    int commands = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        link.ClearSelection();
+        link.AddToSelection(ORG_ROOT_SECTION);
+        state.ResumeTiming();
+        const int before = sender.sent;
+        ChartPicks::ClickEntry(link, user, true, ChartPicks::kMultiplePick);
+        commands = sender.sent - before;
+    }
+    state.counters["selected"] = static_cast<double>(link.Selection().size());
+    state.counters["commands"] = static_cast<double>(commands);
+}
+BENCHMARK(BM_DeselectUnderRoot)->Unit(benchmark::kMillisecond);
 
 // A window 600 pixels high: the strip closed, the path root / 100, the user list below it.
 void BM_UserListLayout(benchmark::State& state)
