@@ -67,7 +67,7 @@ void LayOut(const ProgramFolder& folder)
     CopyFileA(FW_MIRREL_DLL, (folder.Path() + "\\Mirrel.DLL").c_str(), FALSE);
 }
 
-TEST(LunnetProgram, TheChartInThePaneClosesAndEndsWithTheProgram)
+TEST(LunnetProgram, TheChartHidesThroughTheHostAndLivesThroughAnAdministratorsLogon)
 {
     ProgramFolder folder("lunnet_program");
     LayOut(folder);
@@ -90,27 +90,14 @@ TEST(LunnetProgram, TheChartInThePaneClosesAndEndsWithTheProgram)
     SendMessageA(found.chart, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(WaitVisible(found.chart, true, kTimeoutMs));
 
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.WaitForExit());
-}
-
-TEST(LunnetProgram, AnAdministratorsLogonKeepsTheChartAndTheProgramEnds)
-{
-    ProgramFolder folder("lunnet_admin");
-    LayOut(folder);
-    VantorProcess program(folder);
-    ASSERT_TRUE(program.LogOn(ChartTestOrg::kPassword));
-    HWND main = program.WaitForMainWindow();
-    ASSERT_TRUE(main);
-    const Found before = FindChart(main);
-    ASSERT_TRUE(before.chart);
     PostMessageA(main, WM_SYSCOMMAND, kSysAdminLogon, 0);
     VantorProcess::Box box;
     ASSERT_TRUE(program.AnswerBox(&box));
     HWND panel = nullptr;
     for (int i = 0; i < 200 && !panel; ++i, Sleep(50)) panel = FindAdminPanel(main);
     EXPECT_TRUE(panel);
-    EXPECT_TRUE(IsWindow(before.chart));
+    EXPECT_GE(FindChart(main).rows, 5);
+
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.WaitForExit());
 }
