@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "BenchOrganisation.h"
@@ -15,6 +17,7 @@
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileStdio.h"
 #include "host/orgselect/FakeOrganisation.h"
+#include "plugins/orgadmin/model/ChartEdits.h"
 #include "plugins/orgadmin/model/ChartLayout.h"
 #include "plugins/orgadmin/model/ChartPicks.h"
 #include "plugins/orgadmin/model/OrgLink.h"
@@ -205,5 +208,49 @@ void BM_FavouritesRead(benchmark::State& state)
 BENCHMARK(BM_FavouritesRead)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A user added in folder mode as the add dialog's OK does it, and the chart refreshed for the
+// section: the host's change, its save of the user and relation files, and the section's path
+// and user list read again, each share reported in milliseconds. Registered last: it grows the
+// organisation the other benchmarks read.
+void BM_AddUser(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    DispatchingSender sender(Organisation());
+    OrgQueryProxy query(sender);
+    OrgLink link(sender, kViewer);
+    link.ReadViewer();
+    const int32_t section = BenchOrganisation::kBigSection + 1;
+    double change = 0;
+    double save = 0;
+    double refresh = 0;
+    int done = 0;
+    for (auto _ : state) {
+        UserInfo info;
+        std::memset(&info, 0, sizeof info);
+        info.sectionId = section;
+        std::strcpy(info.name, "benchuser");
+        std::strcpy(info.password, "pw");
+        info.level = 3;
+        const Clock::time_point start = Clock::now();
+        const int added = query.AddUser(&info);
+        const Clock::time_point changed = Clock::now();
+        const int saved = added == 1 ? query.SaveUsers() : 0;
+        const Clock::time_point stored = Clock::now();
+        link.BuildPath(section);
+        link.BuildUserList(section);
+        const Clock::time_point shown = Clock::now();
+        done += added == 1 && saved == 1 ? 1 : 0;
+        change += std::chrono::duration<double, std::milli>(changed - start).count();
+        save += std::chrono::duration<double, std::milli>(stored - changed).count();
+        refresh += std::chrono::duration<double, std::milli>(shown - stored).count();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["done"] = done / runs;
+    state.counters["change_ms"] = change / runs;
+    state.counters["save_ms"] = save / runs;
+    state.counters["refresh_ms"] = refresh / runs;
+}
+BENCHMARK(BM_AddUser)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();
