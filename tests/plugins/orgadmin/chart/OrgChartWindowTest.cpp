@@ -61,15 +61,22 @@ void Pump()
 struct TestHost {
     OrgMemoryFiles files;
     OrgData data{files};
-    ServiceDataSender service{kViewer, 1, kFolder};
     std::vector<std::pair<WPARAM, LPARAM>> told;
     int closed = 0;
     HWND window = nullptr;
+    ServiceDataSender service;
 
-    TestHost()
+    // from: the organisation files of a PC that saved them before, read by this one at its start.
+    explicit TestHost(int32_t slot = 1, const OrgMemoryFiles* from = nullptr)
+        : service(kViewer, slot, kFolder)
     {
-        PutOrganisation(files, kDeepSections.c_str(), kChartUsers.c_str(), kDeepRelations.c_str());
-        files.Put(OrgPath("AUTHOR10"), kHostMatrix);
+        if (from != nullptr) {
+            files.files = from->files;
+        } else {
+            PutOrganisation(files, kDeepSections.c_str(), kChartUsers.c_str(),
+                            kDeepRelations.c_str());
+            files.Put(OrgPath("AUTHOR10"), kHostMatrix);
+        }
         data.Init("data", 1);
         WNDCLASSA cls = {};
         cls.lpfnWndProc = Proc;
@@ -508,6 +515,35 @@ TEST_F(OrgChartWindowTest, UsersAreCheckedAddedAndAFailedSaveIsSaid)
     EXPECT_EQ("ユーザー削除", RecordedBoxes()[0].caption);
     EXPECT_EQ("「田中三郎」を削除してよろしいですか？", RecordedBoxes()[0].text);
     EXPECT_EQ(std::string::npos, host_->File("RELATION10").find("103,10004,"));
+}
+
+// Favourites and secretaries set on one PC hold on the user's other PC started afterwards.
+TEST_F(OrgChartWindowTest, FavouritesAndSecretariesHoldOnTheOtherPc)
+{
+    Command(ChartCommand::kAddToList + 2, 10004, kUserRowCommand);
+    Command(ChartCommand::kAddToList + 2, 101, kSectionRowCommand);
+    Command(ChartCommand::kMakeSecretary, 10004, kUserRowCommand);
+    Command(ChartCommand::kMakeSecretary, 10001, kUserRowCommand);
+    Command(ChartCommand::kEndSecretary, 10001, kUserRowCommand);
+    EXPECT_TRUE(RecordedBoxes().empty());
+    EXPECT_EQ(1, chart_->Link()->IsLinkedTo(10004));
+    EXPECT_EQ(0, chart_->Link()->IsLinkedTo(10001));
+
+    TestHost other(2, &host_->files);
+    Lunnet::OrgChartWindow second(Module());
+    ASSERT_NE(nullptr, second.Create(other.window, kViewer, 102));
+    EXPECT_EQ(Ids({10004, 101}), second.Link()->Favourites(2));
+    EXPECT_EQ(1, second.Link()->IsLinkedTo(10004));
+    EXPECT_EQ(0, second.Link()->IsLinkedTo(10001));
+
+    // Taken out on the second PC, gone on the first at its next read.
+    ChartItem item;
+    item.id = 10004;
+    item.command = kUserRowCommand;
+    SendMessageA(second.GetHwnd(), WM_COMMAND, ChartCommand::kRemoveFromList + 2,
+                 reinterpret_cast<LPARAM>(&item));
+    chart_->Link()->ReadFavourites(2);
+    EXPECT_EQ(Ids({101}), chart_->Link()->Favourites(2));
 }
 
 }  // namespace
