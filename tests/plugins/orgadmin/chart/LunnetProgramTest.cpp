@@ -5,11 +5,14 @@
 #include "../window/ChartTestOrg.h"
 
 #include "foundation/protocol/OrgLibraryMessages.h"
+#include "support/PointerInput.h"
 #include "support/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +22,7 @@ const DWORD kTimeoutMs = 20000;
 struct Found {
     HWND chart = nullptr;
     int rows = 0;
+    std::vector<RECT> places;  // the visible rows' screen rectangles, top first
 };
 
 BOOL CALLBACK CountRow(HWND window, LPARAM lParam)
@@ -26,7 +30,11 @@ BOOL CALLBACK CountRow(HWND window, LPARAM lParam)
     char name[32] = "";
     GetClassNameA(window, name, sizeof name);
     if (std::string(name) == "WndButton" && IsWindowVisible(window)) {
-        ++reinterpret_cast<Found*>(lParam)->rows;
+        Found* found = reinterpret_cast<Found*>(lParam);
+        ++found->rows;
+        RECT place = {};
+        GetWindowRect(window, &place);
+        found->places.push_back(place);
     }
     return TRUE;
 }
@@ -54,6 +62,8 @@ Found FindChart(HWND mainWindow)
     }
     Sleep(500);
     if (found.chart) EnumChildWindows(found.chart, CountRow, reinterpret_cast<LPARAM>(&found));
+    std::sort(found.places.begin(), found.places.end(),
+              [](const RECT& a, const RECT& b) { return a.top < b.top; });
     return found;
 }
 
@@ -80,8 +90,28 @@ TEST(LunnetProgram, TheChartHidesThroughTheHostAndLivesThroughAnAdministratorsLo
     EXPECT_TRUE(IsWindowVisible(found.chart));
     // The strip, the root's path row and the root's sections.
     EXPECT_GE(found.rows, 5);
-    // The plug-in in use has handed its selection over.
-    EXPECT_GE(SendMessageA(found.chart, OrgLibraryMessage::UM_GET_SELECTION_COUNT, 0, 0), 0);
+    // The activity list, the plug-in in use, picks several at a time: a click on the root's
+    // first section (営業部, of whose users the viewer may see all but one) selects the users
+    // she may see; one on the second (開発部, no users below it) selects it, and a second click
+    // drops it again.
+    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    ASSERT_GE(found.places.size(), 4u);
+    auto count = [&] {
+        return SendMessageA(found.chart, OrgLibraryMessage::UM_GET_SELECTION_COUNT, 0, 0);
+    };
+    auto clickAndCount = [&](const RECT& row, LRESULT now) {
+        ClickAt({row.left + 30, (row.top + row.bottom) / 2});
+        LRESULT after = now;
+        for (DWORD waited = 0; after == now && waited < 5000; waited += 50, Sleep(50)) {
+            after = count();
+        }
+        return after;
+    };
+    const LRESULT before = count();
+    const LRESULT members = clickAndCount(found.places[2], before);
+    EXPECT_GT(members, before);
+    EXPECT_EQ(members + 1, clickAndCount(found.places[3], members));
+    EXPECT_EQ(members, clickAndCount(found.places[3], members + 1));
 
     // The close item only hides the pane; the next toggle shows it again.
     SendMessageA(found.chart, WM_SYSCOMMAND, SC_CLOSE, 0);
