@@ -110,7 +110,7 @@ void EntryDialog::Place(const DialogPlace* kept)
             CentredPlace::Centre(BoxOf(window), BoxOf(owner), BoxOf(area));
         SetWindowPos(dialog_, nullptr, box.left, box.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
-    SetForegroundWindow(dialog_);
+    SetFocus(dialog_);
 }
 
 void EntryDialog::KeepPlace(DialogPlace* kept)
