@@ -429,7 +429,24 @@ TEST_F(OrgChartWindowTest, SectionsAreAddedAgainWhereLeftChangedAndDeleted)
     EXPECT_NE(std::string::npos, host_->File("RELATION10").find("102,104,"));
     EXPECT_EQ(Ids({10, 101, 102, 104}), chart_->Link()->Path());
 
+    // A parent the host refuses (the section's own child) is said, and the chart shows what
+    // the host holds.
+    RecordedBoxes().clear();
+    {
+        DialogScript script({[&](HWND dialog) {
+            SendMessageA(dialog, ChooserTargetMessage::UM_SELECTION_CHANGED,
+                         reinterpret_cast<WPARAM>(&taken), 102);
+            return IDOK;
+        }});
+        Command(ChartCommand::kChangeSection, 101);
+    }
+    ASSERT_EQ(1u, RecordedBoxes().size());
+    EXPECT_EQ("FERROWYN 通知", RecordedBoxes()[0].caption);
+    EXPECT_NE(std::string::npos, host_->File("RELATION10").find("10,101,"));
+    EXPECT_EQ(Ids({10, 101}), chart_->Link()->Path());
+
     // Deleting asks first, then deletes and saves.
+    Command(0, 104, kSectionArrowCommand);
     RecordedBoxes().clear();
     const std::string before = host_->File("RELATION10");
     const int32_t added = chart_->Link()->UserList()[0];
