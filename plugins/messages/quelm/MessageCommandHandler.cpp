@@ -12,6 +12,7 @@
 #include "plugins/messages/dialogs/MessageDialogContext.h"
 #include "plugins/messages/dialogs/MessageMenu.h"
 #include "plugins/messages/dialogs/ReplyDialogContext.h"
+#include "plugins/messages/dialogs/SendingChange.h"
 #include "plugins/messages/quelm/MessageOperations.h"
 #include "plugins/messages/view/NoticeTexts.h"
 #include "plugins/messages/window/MessagePopup.h"
@@ -26,11 +27,6 @@ const char kViewMarker[] = "{8183CC82-6283-5A83-815B-835700000000}";
 const char kFromTail[] = "からのメッセージ";
 const size_t kTitleBytes = 256;
 
-const int kAdd = 0;
-const int kChange = 1;
-const int kDelete = 2;
-const int kServerFailure = -20;
-const int kGoneMeanwhile = 10;
 
 bool IsMail(const MessageRecord& record) { return record.GetKind() == 2 || record.GetKind() == 3; }
 
@@ -39,19 +35,6 @@ void FetchAndFire(HWND host)
 {
     SendMessageA(host, MainWindowMessage::UM_FETCH_UPDATES, 2, 0);
     SendMessageA(host, MainWindowMessage::UM_FIRE_TIMERS, 0, 0);
-}
-
-// A write retried while the server fails and the user answers Retry; the last answer.
-template <class Write>
-int WithRetry(Write write, NoticeContext& notices, UINT failureText)
-{
-    for (;;) {
-        const int result = write();
-        if (result != kServerFailure) return result;
-        if (notices.ShowNotice(failureText, IDS_QUELM_NOTICE_CAPTION, NoticeContext::kM5) !=
-            IDRETRY)
-            return result;
-    }
 }
 
 }  // namespace
@@ -203,14 +186,14 @@ void MessageCommandHandler::ChangeOrView(int row)
         return;
     }
     const int position = store->FindEntry(copy);
-    if (position >= 0) ChangeSending(copy, *store, position);
+    if (position >= 0) ChangeMessages(copy, *store, position);
     window_.RefreshView();
     window_.ResumeTimer();
 }
 
 // The entries of the copy's sending: this user's own, or all of them when he writes for the
 // user he is secretary of.
-void MessageCommandHandler::ChangeSending(MessageRecord& copy, MessageStore& store, int position)
+void MessageCommandHandler::ChangeMessages(MessageRecord& copy, MessageStore& store, int position)
 {
     int first = position;
     int last = position;
@@ -240,38 +223,21 @@ void MessageCommandHandler::ChangeSending(MessageRecord& copy, MessageStore& sto
         held.push_back(std::make_unique<MessageRecord>());
         entry->CopyTo(held.back().get());
     }
+    std::vector<const MessageRecord*> kept;
+    for (const auto& entry : held) kept.push_back(entry.get());
+    NoticeContext notices(window_.Instance(), window_.Host());
+    SendingWrites writes;
+    writes.write = [&store](const MessageRecord& record, int part, int operation) {
+        return store.Write(record, part, operation);
+    };
+    writes.retry = [&notices] { return notices.ShowChangeFailed() == IDRETRY; };
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32514)));  // IDC_WAIT
-    for (const auto& entry : held) {
-        const int result = RewriteEntry(copy, *entry, store);
-        if (result == kGoneMeanwhile) {
-            NoticeContext(window_.Instance(), window_.Host()).ShowAlreadyDeleted();
-            break;
-        }
-        if (result == kServerFailure) break;
-    }
+    if (ChangeSending(copy, kept, writes) == SendingChangeResult::kGoneMeanwhile)
+        notices.ShowAlreadyDeleted();
     SetCursor(previous);
     FetchAndFire(window_.Host());
     window_.Reload();
     window_.SelectRecord(copy);
-}
-
-// An entry's answer goes first, so that no receiver keeps an answer to a text he never got;
-// then the changed message takes the entry's place.
-int MessageCommandHandler::RewriteEntry(MessageRecord& copy, const MessageRecord& entry,
-                                        MessageStore& store)
-{
-    NoticeContext notices(window_.Instance(), window_.Host());
-    copy.SetReceiverId(entry.GetReceiverId());
-    copy.SetMessageKey1(entry.GetMessageKey1());
-    copy.SetMessageKey2(entry.GetMessageKey2());
-    copy.SetMessageKey3(entry.GetMessageKey3());
-    if (entry.GetReplyTime().GetValue() != 0) {
-        const int deleted = WithRetry([&] { return store.Write(entry, MessageStore::kAnswerPart, kDelete); },
-                                      notices, IDS_QUELM_CHANGE_FAILED);
-        if (deleted == kServerFailure) return deleted;
-    }
-    return WithRetry([&] { return store.Write(copy, MessageStore::kMessagePart, kChange); },
-                     notices, IDS_QUELM_CHANGE_FAILED);
 }
 
 std::string MessageCommandHandler::SenderTitle(const MessageRecord& record, const char* tail) const

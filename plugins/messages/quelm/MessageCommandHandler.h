@@ -41,8 +41,7 @@ public:
 
 private:
     bool MayEdit(int32_t sender);
-    void ChangeSending(MessageRecord& copy, MessageStore& store, int position);
-    int RewriteEntry(MessageRecord& copy, const MessageRecord& entry, MessageStore& store);
+    void ChangeMessages(MessageRecord& copy, MessageStore& store, int position);
     void View(MessageRecord& row);
     std::string SenderTitle(const MessageRecord& record, const char* tail) const;
     void KeepPopup(std::unique_ptr<MessagePopup> popup, HWND window);
