@@ -11,7 +11,10 @@ namespace {
 // Days of each choice; "なし" last.
 const int kDays[kCount] = {0, 1, 2, 3, 4, 5, 6, 7, 14, 21, 30, -1};
 
-bool InTable(int index) { return index >= 0 && index < kCount; }
+bool InTable(int index)
+{
+    return index >= 0 && index < kCount;
+}
 
 }  // namespace
 

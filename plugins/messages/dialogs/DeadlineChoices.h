@@ -8,8 +8,8 @@
 namespace DeadlineChoices {
 
 const int kCount = 12;
-const int kNone = 11;          // "なし"
-const int kOwnDeadline = 12;   // the changed message's own deadline, kept as it was
+const int kNone = 11;         // "なし"
+const int kOwnDeadline = 12;  // the changed message's own deadline, kept as it was
 
 // The string of the choice, or 0 outside 0..11.
 unsigned StringId(int index);

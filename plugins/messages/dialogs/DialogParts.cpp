@@ -4,14 +4,27 @@
 #include <vector>
 
 #include "foundation/protocol/MainWindowMessages.h"
+#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/messages/HostQueries.h"
+#include "plugins/messages/HostQuerySender.h"
 #include "plugins/messages/dialogs/DeadlineChoices.h"
+
+namespace {
+
+// A name of the organisation (32 bytes at most) and its end.
+const int kNameSize = 33;
+
+}  // namespace
 
 HostTimerHold::HostTimerHold(HWND host) : host_(host)
 {
     SendMessageA(host_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 0);
 }
 
-HostTimerHold::~HostTimerHold() { Resume(); }
+HostTimerHold::~HostTimerHold()
+{
+    Resume();
+}
 
 void HostTimerHold::Resume() const
 {
@@ -19,6 +32,23 @@ void HostTimerHold::Resume() const
 }
 
 namespace DialogParts {
+
+INT_PTR Run(HINSTANCE module, int templateId, HWND parent, DLGPROC procedure, void* context)
+{
+    return DialogBoxParamA(module, MAKEINTRESOURCEA(templateId), parent, procedure,
+                           reinterpret_cast<LPARAM>(context));
+}
+
+std::string UserLine(HostQuerySender& sender, int32_t user)
+{
+    char section[kNameSize] = {};
+    char name[kNameSize] = {};
+    HostQueries queries(sender);
+    const int32_t parent = queries.GetParent(user);
+    if (parent >= 0) queries.GetSectionName(parent, section, sizeof section);
+    OrgQueryProxy(sender).GetNameText(user, 0, name, sizeof name);
+    return std::string(section) + " " + name;
+}
 
 void FillChoices(HWND dialog, int comboId, HINSTANCE module, int index)
 {
@@ -29,8 +59,8 @@ void FillChoices(HWND dialog, int comboId, HINSTANCE module, int index)
         SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     }
     const bool inTable = index >= 0 && index < DeadlineChoices::kCount;
-    SendMessageA(combo, CB_SETCURSEL, inTable ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1),
-                 0);
+    SendMessageA(combo, CB_SETCURSEL,
+                 inTable ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1), 0);
 }
 
 std::string ReadText(HWND dialog, int editId)
@@ -43,8 +73,14 @@ std::string ReadText(HWND dialog, int editId)
     return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
 }
 
-int32_t Now() { return static_cast<int32_t>(std::time(nullptr)); }
+int32_t Now()
+{
+    return static_cast<int32_t>(std::time(nullptr));
+}
 
-int32_t Tick() { return static_cast<int32_t>(GetTickCount() & 0x7FFFFFFFu); }
+int32_t Tick()
+{
+    return static_cast<int32_t>(GetTickCount() & 0x7FFFFFFFu);
+}
 
 }  // namespace DialogParts

@@ -21,7 +21,21 @@ private:
     HWND host_;
 };
 
+class HostQuerySender;
+
 namespace DialogParts {
+
+// Runs the dialog template modally with the context as its parameter.
+INT_PTR Run(HINSTANCE module, int templateId, HWND parent, DLGPROC procedure, void* context);
+// The context a dialog was run with, kept from its WM_INITDIALOG on; null before.
+template <class Context>
+Context* ContextOf(HWND dialog, UINT message, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+    return reinterpret_cast<Context*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+// A user's line in a recipient box: his section's name, a blank and his name.
+std::string UserLine(HostQuerySender& sender, int32_t user);
 
 // Fills the combo box with the twelve choices (each string at most 39 bytes) and selects
 // index (none outside 0..11).

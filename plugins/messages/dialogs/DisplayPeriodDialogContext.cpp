@@ -12,16 +12,16 @@ DisplayPeriodDialogContext::DisplayPeriodDialogContext(HINSTANCE module, HWND ho
 
 INT_PTR DisplayPeriodDialogContext::Run(HWND parent)
 {
-    return DialogBoxParamA(module_, MAKEINTRESOURCEA(IDD_QUELM_DISPLAY_PERIOD), parent,
-                           DialogProc, reinterpret_cast<LPARAM>(this));
+    return DialogParts::Run(module_, IDD_QUELM_DISPLAY_PERIOD, parent, DialogProc, this);
 }
 
 INT_PTR CALLBACK DisplayPeriodDialogContext::DialogProc(HWND dialog, UINT message, WPARAM wParam,
                                                         LPARAM lParam)
 {
+    DisplayPeriodDialogContext* self =
+        DialogParts::ContextOf<DisplayPeriodDialogContext>(dialog, message, lParam);
+    if (self == nullptr) return 0;
     if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        DisplayPeriodDialogContext* self = reinterpret_cast<DisplayPeriodDialogContext*>(lParam);
         DialogCenterer::CenterInWorkArea(dialog, self->centre_);
         DialogParts::FillChoices(dialog, IDC_QUELM_PERIOD, self->module_,
                                  DeadlineChoices::DisplayPeriodIndex(self->period_));
@@ -29,9 +29,7 @@ INT_PTR CALLBACK DisplayPeriodDialogContext::DialogProc(HWND dialog, UINT messag
         SetFocus(GetDlgItem(dialog, IDC_QUELM_PERIOD));
         return 0;
     }
-    DisplayPeriodDialogContext* self =
-        reinterpret_cast<DisplayPeriodDialogContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (self == nullptr || message != WM_COMMAND) return 0;
+    if (message != WM_COMMAND) return 0;
     if (LOWORD(wParam) == IDC_QUELM_SEND) {
         const LRESULT index = SendDlgItemMessageA(dialog, IDC_QUELM_PERIOD, CB_GETCURSEL, 0, 0);
         self->period_ = DeadlineChoices::DisplayPeriod(static_cast<int>(index));

@@ -1,17 +1,10 @@
 #include "plugins/messages/dialogs/MessageChangeContext.h"
 
-#include "host/orgselect/OrgQueryProxy.h"
 #include "plugins/messages/MessageRecord.h"
 #include "plugins/messages/dialogs/DeadlineChoices.h"
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/messages/view/RowDates.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
-
-namespace {
-
-const int kNameSize = 33;
-
-}  // namespace
 
 MessageChangeContext::MessageChangeContext(HINSTANCE module, HWND host, HWND centre,
                                            MessageRecord& record,
@@ -24,28 +17,23 @@ MessageChangeContext::MessageChangeContext(HINSTANCE module, HWND host, HWND cen
       pattern_(pattern),
       eraBase_(eraBase),
       querySender_(host),
-      queries_(querySender_),
       hold_(host)
 {
 }
 
 INT_PTR MessageChangeContext::Run(HWND parent)
 {
-    return DialogBoxParamA(module_, MAKEINTRESOURCEA(IDD_QUELM_MESSAGE_CHANGE), parent,
-                           DialogProc, reinterpret_cast<LPARAM>(this));
+    return DialogParts::Run(module_, IDD_QUELM_MESSAGE_CHANGE, parent, DialogProc, this);
 }
 
 INT_PTR CALLBACK MessageChangeContext::DialogProc(HWND dialog, UINT message, WPARAM wParam,
                                                   LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        reinterpret_cast<MessageChangeContext*>(lParam)->OnInitDialog(dialog);
-        return 0;
-    }
     MessageChangeContext* self =
-        reinterpret_cast<MessageChangeContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (self == nullptr || message != WM_COMMAND) return 0;
+        DialogParts::ContextOf<MessageChangeContext>(dialog, message, lParam);
+    if (self == nullptr) return 0;
+    if (message == WM_INITDIALOG) self->OnInitDialog(dialog);
+    if (message != WM_COMMAND) return 0;
     if (LOWORD(wParam) == IDC_QUELM_SEND) self->OnSend();
     if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 2);
     return 0;
@@ -59,19 +47,15 @@ void MessageChangeContext::OnInitDialog(HWND dialog)
     const int32_t deadline =
         DeadlineChoices::DeadlineTime(record_.GetWriteTime().GetValue(), record_.GetValidity());
     if (deadline >= 0) {
-        const std::string day = RowDates::FormatDate(deadline, pattern_.c_str(), eraBase_).substr(0, 39);
+        const std::string day =
+            RowDates::FormatDate(deadline, pattern_.c_str(), eraBase_).substr(0, 39);
         SendDlgItemMessageA(dialog, IDC_QUELM_DEADLINE, CB_ADDSTRING, 0,
                             reinterpret_cast<LPARAM>(day.c_str()));
-        SendDlgItemMessageA(dialog, IDC_QUELM_DEADLINE, CB_SETCURSEL,
-                            DeadlineChoices::kOwnDeadline, 0);
+        SendDlgItemMessageA(dialog, IDC_QUELM_DEADLINE, CB_SETCURSEL, DeadlineChoices::kOwnDeadline,
+                            0);
     }
     for (int32_t id : receivers_) {
-        char section[kNameSize] = {};
-        char name[kNameSize] = {};
-        const int32_t parent = queries_.GetParent(id);
-        if (parent >= 0) queries_.GetSectionName(parent, section, sizeof section);
-        OrgQueryProxy(querySender_).GetNameText(id, 0, name, sizeof name);
-        const std::string line = std::string(section) + " " + name;
+        const std::string line = DialogParts::UserLine(querySender_, id);
         SendDlgItemMessageA(dialog, IDC_QUELM_RECIPIENTS, CB_ADDSTRING, 0,
                             reinterpret_cast<LPARAM>(line.c_str()));
     }
@@ -95,8 +79,8 @@ void MessageChangeContext::OnSend()
     record_.SetUrgent(IsDlgButtonChecked(dialog_, IDC_QUELM_URGENT) == BST_CHECKED ? 1 : 0);
     record_.SetKind(IsDlgButtonChecked(dialog_, IDC_QUELM_SECRET) == BST_CHECKED ? 1 : 0);
     record_.SetWriteTime(TimeValue(DialogParts::Now()));
-    deadlineChoice_ = static_cast<int>(
-        SendDlgItemMessageA(dialog_, IDC_QUELM_DEADLINE, CB_GETCURSEL, 0, 0));
+    deadlineChoice_ =
+        static_cast<int>(SendDlgItemMessageA(dialog_, IDC_QUELM_DEADLINE, CB_GETCURSEL, 0, 0));
     record_.SetValidity(DeadlineChoices::Validity(deadlineChoice_, record_.GetValidity()));
     EndDialog(dialog_, 1);
 }

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "plugins/messages/HostQueries.h"
 #include "plugins/messages/HostWindowQuerySender.h"
 #include "plugins/messages/dialogs/DialogParts.h"
 
@@ -44,6 +43,5 @@ private:
     int eraBase_;
     int deadlineChoice_ = -1;
     HostWindowQuerySender querySender_;
-    HostQueries queries_;
     HostTimerHold hold_;
 };

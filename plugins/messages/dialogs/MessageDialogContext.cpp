@@ -24,9 +24,8 @@ std::string LoadString8(HINSTANCE module, UINT id)
 }  // namespace
 
 MessageDialogContext::MessageDialogContext(HINSTANCE module, HWND host, HWND centre,
-                                           MessageRecord& record,
-                                           std::vector<int32_t>& receivers, int32_t userId,
-                                           int deadline)
+                                           MessageRecord& record, std::vector<int32_t>& receivers,
+                                           int32_t userId, int deadline)
     : module_(module),
       host_(host),
       centre_(centre),
@@ -47,22 +46,17 @@ MessageDialogContext::~MessageDialogContext() = default;
 INT_PTR MessageDialogContext::Run(HWND parent)
 {
     if (!created_) return -1;
-    return DialogBoxParamA(module_, MAKEINTRESOURCEA(IDD_QUELM_MESSAGE), parent, DialogProc,
-                           reinterpret_cast<LPARAM>(this));
+    return DialogParts::Run(module_, IDD_QUELM_MESSAGE, parent, DialogProc, this);
 }
 
 INT_PTR CALLBACK MessageDialogContext::DialogProc(HWND dialog, UINT message, WPARAM wParam,
                                                   LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        reinterpret_cast<MessageDialogContext*>(lParam)->OnInitDialog(dialog);
-        return 0;
-    }
     MessageDialogContext* self =
-        reinterpret_cast<MessageDialogContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
+        DialogParts::ContextOf<MessageDialogContext>(dialog, message, lParam);
     if (self == nullptr) return 0;
     switch (message) {
+    case WM_INITDIALOG: self->OnInitDialog(dialog); break;
     case WM_COMMAND: self->OnCommand(wParam); break;
     case WM_MOUSEMOVE: self->OnMouseMove(); break;
     case SelectorAnchorMessage::UM_SELECTION_CHANGED: self->OnSelectionChanged(); break;
@@ -91,11 +85,7 @@ std::string MessageDialogContext::RecipientLine(int32_t id)
         queries_.GetSectionName(id, name, sizeof name);
         return std::string(name) + " " + everyone_;
     }
-    char section[kNameSize] = {};
-    const int32_t parent = queries_.GetParent(id);
-    if (parent >= 0) queries_.GetSectionName(parent, section, sizeof section);
-    OrgQueryProxy(querySender_).GetNameText(id, 0, name, sizeof name);
-    return std::string(section) + " " + name;
+    return DialogParts::UserLine(querySender_, id);
 }
 
 void MessageDialogContext::OnSelectionChanged()

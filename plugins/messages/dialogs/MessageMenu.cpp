@@ -18,7 +18,10 @@ private:
     std::vector<MessageMenuLine> lines_;
 };
 
-bool IsMail(int kind) { return kind == 2 || kind == 3; }
+bool IsMail(int kind)
+{
+    return kind == 2 || kind == 3;
+}
 
 // The message side of a row; true when the sender's address may be registered.
 bool AddMessageSide(Lines& lines, const MessageMenuFacts& facts)

@@ -38,7 +38,10 @@ RecipientSelectWnd::~RecipientSelectWnd()
     if (brush_) DeleteObject(brush_);
 }
 
-void RecipientSelectWnd::ForgetSelectEntries() { g_entriesApplied = false; }
+void RecipientSelectWnd::ForgetSelectEntries()
+{
+    g_entriesApplied = false;
+}
 
 int RecipientSelectWnd::Create(HWND host, HINSTANCE instance, int32_t userId, int showOnly)
 {

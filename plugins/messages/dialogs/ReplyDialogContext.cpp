@@ -20,21 +20,16 @@ ReplyDialogContext::~ReplyDialogContext() = default;
 
 INT_PTR ReplyDialogContext::Run(HWND parent)
 {
-    return DialogBoxParamA(module_, MAKEINTRESOURCEA(IDD_QUELM_REPLY), parent, DialogProc,
-                           reinterpret_cast<LPARAM>(this));
+    return DialogParts::Run(module_, IDD_QUELM_REPLY, parent, DialogProc, this);
 }
 
 INT_PTR CALLBACK ReplyDialogContext::DialogProc(HWND dialog, UINT message, WPARAM wParam,
                                                 LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        reinterpret_cast<ReplyDialogContext*>(lParam)->OnInitDialog(dialog);
-        return 0;
-    }
-    ReplyDialogContext* self =
-        reinterpret_cast<ReplyDialogContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (self == nullptr || message != WM_COMMAND) return 0;
+    ReplyDialogContext* self = DialogParts::ContextOf<ReplyDialogContext>(dialog, message, lParam);
+    if (self == nullptr) return 0;
+    if (message == WM_INITDIALOG) self->OnInitDialog(dialog);
+    if (message != WM_COMMAND) return 0;
     const int id = LOWORD(wParam);
     if (id == IDC_QUELM_ANSWER_YES || id == IDC_QUELM_ANSWER_NO) self->OnAnswer(id);
     if (id == IDCANCEL) {

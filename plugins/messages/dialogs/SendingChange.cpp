@@ -1,16 +1,20 @@
 #include "plugins/messages/dialogs/SendingChange.h"
 
 #include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/MessageStore.h"
 
 namespace {
 
-const int kMessagePart = 1;
-const int kAnswerPart = 2;
+const int kMessagePart = MessageStore::kMessagePart;
+const int kAnswerPart = MessageStore::kAnswerPart;
 const int kChange = 1;
 const int kDelete = 2;
 const int kServerFailure = -20;
 
-bool GoneMeanwhile(int result) { return result == 10 || result == 20; }
+bool GoneMeanwhile(int result)
+{
+    return result == 10 || result == 20;
+}
 
 // The write until it no longer fails at the server or the user gives up; its last answer.
 int WithRetry(const SendingWrites& writes, const MessageRecord& record, int part, int operation)

@@ -27,8 +27,10 @@ const char kViewMarker[] = "{8183CC82-6283-5A83-815B-835700000000}";
 const char kFromTail[] = "からのメッセージ";
 const size_t kTitleBytes = 256;
 
-
-bool IsMail(const MessageRecord& record) { return record.GetKind() == 2 || record.GetKind() == 3; }
+bool IsMail(const MessageRecord& record)
+{
+    return record.GetKind() == 2 || record.GetKind() == 3;
+}
 
 // The host fetches what was stored and ticks every window at once.
 void FetchAndFire(HWND host)
@@ -84,7 +86,8 @@ void MessageCommandHandler::ContextMenu(int x, int y, bool overRow)
     MessageMenuFacts facts;
     facts.overRow = overRow;
     facts.side = window_.SelectedSide();
-    MessageRecord* record = overRow ? window_.Model().GetListRecord(window_.SelectedRow()) : nullptr;
+    MessageRecord* record =
+        overRow ? window_.Model().GetListRecord(window_.SelectedRow()) : nullptr;
     if (record == nullptr) facts.overRow = false;
     if (record != nullptr) {
         facts.kind = record->GetKind();
@@ -150,8 +153,8 @@ void MessageCommandHandler::NewMessage()
     INT_PTR result = 0;
     int choice = -1;
     {
-        MessageDialogContext context(window_.Instance(), window_.Host(), window_.GetHwnd(),
-                                     record, receivers, window_.UserId(), settings.deleteTerm);
+        MessageDialogContext context(window_.Instance(), window_.Host(), window_.GetHwnd(), record,
+                                     receivers, window_.UserId(), settings.deleteTerm);
         if (!context.Created()) {
             window_.ResumeTimer();
             return;
@@ -251,7 +254,8 @@ void MessageCommandHandler::KeepPopup(std::unique_ptr<MessagePopup> popup, HWND 
 {
     // The objects of popups closed since are let go.
     for (size_t i = popups_.size(); i-- > 0;) {
-        if (!IsWindow(popups_[i].first)) popups_.erase(popups_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!IsWindow(popups_[i].first))
+            popups_.erase(popups_.begin() + static_cast<std::ptrdiff_t>(i));
     }
     popups_.emplace_back(window, std::move(popup));
 }
@@ -327,9 +331,10 @@ void MessageCommandHandler::DeleteMessage(int row)
         return;
     }
     const bool mail = IsMail(copy);
-    const std::string text = notices.LoadText(mail ? IDS_QUELM_DELETE_MAIL_ASK : IDS_QUELM_DELETE_ASK) +
-                             NoticeTexts::Excerpt(mail ? copy.GetSubject() : copy.GetText()) +
-                             notices.LoadText(IDS_QUELM_DELETE_ASK_END);
+    const std::string text =
+        notices.LoadText(mail ? IDS_QUELM_DELETE_MAIL_ASK : IDS_QUELM_DELETE_ASK) +
+        NoticeTexts::Excerpt(mail ? copy.GetSubject() : copy.GetText()) +
+        notices.LoadText(IDS_QUELM_DELETE_ASK_END);
     if (notices.ShowIconBox(text.c_str(), notices.LoadText(IDS_QUELM_DELETE_CAPTION).c_str()) ==
         IDOK) {
         int first = position;
@@ -339,7 +344,8 @@ void MessageCommandHandler::DeleteMessage(int row)
         std::vector<MessageRecord*> entries;
         for (int p = first; p <= last; ++p) {
             MessageRecord* entry = store->GetRecord(store->GetOrdered(p));
-            if (entry == nullptr || entry->GetWriteTime().GetValue() != copy.GetWriteTime().GetValue())
+            if (entry == nullptr ||
+                entry->GetWriteTime().GetValue() != copy.GetWriteTime().GetValue())
                 continue;
             const char* a = entry->GetText() ? entry->GetText() : "";
             const char* b = copy.GetText() ? copy.GetText() : "";

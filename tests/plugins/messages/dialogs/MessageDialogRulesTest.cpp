@@ -250,31 +250,40 @@ TEST(MessageMenu, ItemsByRowSideKindAnswerRightsAndMail)
     // {overRow, side, kind, hasAnswer, mayEdit, mailOn}
     const Case cases[] = {
         {"below the rows", {false, 0, 0, false, false, false}, "10010 - 10001 - 10101 10100"},
-        {"below the rows, mail on", {false, 0, 0, false, false, true},
+        {"below the rows, mail on",
+         {false, 0, 0, false, false, true},
          "10010 10013 - 10001 - 135 21~ 10002 - 10101 10100"},
-        {"own message", {true, 0, 0, false, true, false},
+        {"own message",
+         {true, 0, 0, false, true, false},
          "10010 10011 10012 - 10001 - 10101 10100"},
-        {"another's message", {true, 0, 1, false, false, false},
+        {"another's message",
+         {true, 0, 1, false, false, false},
          "10010 10011~ 10012~ - 10001 - 10101 10100"},
-        {"message, mail on", {true, 0, 0, false, true, true},
+        {"message, mail on",
+         {true, 0, 0, false, true, true},
          "10010 10013 10011 10012 - 10001 - 135 21~ 10002 - 10101 10100"},
-        {"received mail, mail on", {true, 0, 3, false, false, true},
+        {"received mail, mail on",
+         {true, 0, 3, false, false, true},
          "10010 10013 10014 10015 10016 - 10001 - 135 21 10002 - 10101 10100"},
-        {"mail to send, mail on", {true, 0, 2, false, false, true},
+        {"mail to send, mail on",
+         {true, 0, 2, false, false, true},
          "10010 10013 10014 10015 10016 - 10001 - 135 21~ 10002 - 10101 10100"},
-        {"received mail, mail off", {true, 0, 3, false, false, false},
+        {"received mail, mail off",
+         {true, 0, 3, false, false, false},
          "10010 - 10001 - 10101 10100"},
-        {"unanswered message", {true, 1, 0, false, false, false},
-         "10003 - 10001 - 10101 10100"},
-        {"answered message", {true, 1, 1, true, false, false},
-         "10004 10005 - 10001 - 10101 10100"},
-        {"mail to send, answer side", {true, 1, 2, false, false, true},
+        {"unanswered message", {true, 1, 0, false, false, false}, "10003 - 10001 - 10101 10100"},
+        {"answered message", {true, 1, 1, true, false, false}, "10004 10005 - 10001 - 10101 10100"},
+        {"mail to send, answer side",
+         {true, 1, 2, false, false, true},
          "10001 - 135 21~ 10002 - 10101 10100"},
-        {"received mail unanswered", {true, 1, 3, false, false, true},
+        {"received mail unanswered",
+         {true, 1, 3, false, false, true},
          "10006 - 10001 - 135 21~ 10002 - 10101 10100"},
-        {"received mail answered", {true, 1, 3, true, false, true},
+        {"received mail answered",
+         {true, 1, 3, true, false, true},
          "10007 10008 10009 - 10001 - 135 21~ 10002 - 10101 10100"},
-        {"received mail, answer side, mail off", {true, 1, 3, true, false, false},
+        {"received mail, answer side, mail off",
+         {true, 1, 3, true, false, false},
          "10001 - 10101 10100"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.menu, Menu(c.facts)) << c.what;
@@ -296,8 +305,7 @@ TEST(MessageMenu, OnlyTheSenderAndHisSecretariesMayEdit)
         {"of a removed user once served", 10001, false, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.mayEdit, MayEditMessage(c.sender, c.hasStore, 10002, {10001, 10005}))
-            << c.what;
+        EXPECT_EQ(c.mayEdit, MayEditMessage(c.sender, c.hasStore, 10002, {10001, 10005})) << c.what;
 }
 
 TEST(MessageMenu, CommandsRouteToTheirActions)

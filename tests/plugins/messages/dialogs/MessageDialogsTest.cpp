@@ -60,7 +60,10 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+HINSTANCE Instance()
+{
+    return GetModuleHandleA(nullptr);
+}
 
 // A click on a selector row or arrow, as its button sends it.
 void ClickRow(HWND dialog, int command, int32_t id, int pressed)
@@ -117,8 +120,8 @@ protected:
         cls.hInstance = Instance();
         cls.lpszClassName = "DialogsTestHost";
         RegisterClassA(&cls);
-        host_ = CreateWindowExA(0, cls.lpszClassName, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40,
-                                40, 500, 400, nullptr, nullptr, Instance(), nullptr);
+        host_ = CreateWindowExA(0, cls.lpszClassName, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
+                                500, 400, nullptr, nullptr, Instance(), nullptr);
         ASSERT_NE(nullptr, host_);
         RecordedBoxes().clear();
         previous_ = SetMessageBoxHandler(RecordBox);
@@ -144,8 +147,7 @@ protected:
     // Runs dialog 4010 with the preset deadline, driven by fill.
     INT_PTR RunNew(MessageRecord& record, Ids& receivers, int deadline, DialogDriver::Fill fill)
     {
-        MessageDialogContext context(Instance(), host_, host_, record, receivers, kUser,
-                                     deadline);
+        MessageDialogContext context(Instance(), host_, host_, record, receivers, kUser, deadline);
         EXPECT_TRUE(context.Created());
         DialogDriver driver(IDC_QUELM_SELECTOR, std::move(fill));
         const INT_PTR result = context.Run(host_);
@@ -322,8 +324,8 @@ TEST_F(MessageDialogsTest, TheSelectorTakesOnlyKnownIdsFromItsOwner)
         // Without a block organisation rows pick nothing, but the owner still hears of them.
         ClickRow(dialog, kUserRowCommand, 10003, 0);
         count();
-        counts.push_back(static_cast<int>(
-            SendDlgItemMessageA(dialog, IDC_QUELM_RECIPIENTS, CB_GETCOUNT, 0, 0)));
+        counts.push_back(
+            static_cast<int>(SendDlgItemMessageA(dialog, IDC_QUELM_RECIPIENTS, CB_GETCOUNT, 0, 0)));
         return IDCANCEL;
     });
     EXPECT_EQ((std::vector<int>{2, 10001, 200, 0, 0, 0, 0}), counts);
@@ -433,10 +435,10 @@ TEST_F(MessageDialogsTest, TheAnswerDialogFillsTheChosenAnswer)
                 char text[64] = {};
                 GetDlgItemTextA(dialog, IDC_QUELM_REPLY_TEXT, text, sizeof text);
                 shown = text;
-                icons = SendDlgItemMessageA(dialog, IDC_QUELM_ANSWER_YES, BM_GETIMAGE,
-                                            IMAGE_ICON, 0) != 0 &&
-                        SendDlgItemMessageA(dialog, IDC_QUELM_ANSWER_NO, BM_GETIMAGE,
-                                            IMAGE_ICON, 0) != 0;
+                icons = SendDlgItemMessageA(dialog, IDC_QUELM_ANSWER_YES, BM_GETIMAGE, IMAGE_ICON,
+                                            0) != 0 &&
+                        SendDlgItemMessageA(dialog, IDC_QUELM_ANSWER_NO, BM_GETIMAGE, IMAGE_ICON,
+                                            0) != 0;
                 SetDlgItemTextA(dialog, IDC_QUELM_REPLY_TEXT, c.text);
                 CheckDlgButton(dialog, IDC_QUELM_URGENT, c.urgent ? BST_CHECKED : 0);
                 return c.button;
