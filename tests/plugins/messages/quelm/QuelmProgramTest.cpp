@@ -211,6 +211,8 @@ TEST(QuelmProgram, MessagesOfAnotherPcShowAfterOneTick)
     a.Close();
 }
 
+std::vector<uint8_t> Int32s(std::initializer_list<int32_t> values);
+
 // A window of the program that the test waits for: a dialog holding a control, or any visible
 // window of a class.
 HWND WaitForDialogWith(const VantorProcess& program, int control, DWORD timeoutMs = 10000)
@@ -281,6 +283,30 @@ TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
         return !IsWindow(dialog);
     })) << "送信 closes the dialog";
 
+    // A click on the selected empty row below the rows writes a new message too.
+    ClickAt(below);
+    HWND again = WaitForDialogWith(*a.program, 1060, 2000);
+    if (again == nullptr) {  // the first click only selected the row
+        ClickAt(below);
+        again = WaitForDialogWith(*a.program, 1060);
+    }
+    ASSERT_TRUE(again) << "dialog 4010 from the empty row";
+    PostMessageA(again, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(again); }));
+
+    // "返答表示期限" after the creation items: the period chosen is kept in the settings.
+    ClickAt(below, true);
+    ASSERT_TRUE(WaitUntil([&] { return a.program->FindWindowOfClass("#32768", true) != nullptr; }));
+    Key(VK_UP);
+    Key(VK_UP);
+    Key(VK_UP);
+    Key(VK_RETURN);
+    const HWND period = WaitForDialogWith(*a.program, 1033);
+    ASSERT_TRUE(period) << "dialog 4003";
+    SendMessageA(GetDlgItem(period, 1033), CB_SETCURSEL, 8, 0);
+    PostMessageA(period, WM_COMMAND, 1068, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(period); }));
+
     WaitForNextSecond();
     MessagesPc b("quelm_commands_b", a.folder.Path() + "\\Data", 10003, "user03");
     ASSERT_TRUE(b.probe);
@@ -300,6 +326,7 @@ TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
 
     b.Close();
     a.Close();
+    EXPECT_EQ(Int32s({15}), a.Settings()["DisplayDays"]) << "two weeks, kept at the close";
 }
 
 std::vector<uint8_t> Int32s(std::initializer_list<int32_t> values)
