@@ -292,6 +292,46 @@ TEST_F(MessageDialogsTest, NoRecipientOrNoTextKeepsTheDialogOnThatField)
     }
 }
 
+void PumpFor(DWORD milliseconds)
+{
+    const DWORD end = GetTickCount() + milliseconds;
+    while (static_cast<LONG>(end - GetTickCount()) > 0) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+TEST_F(MessageDialogsTest, SeveralPicksDropTheRecipientListUntilThePointerMoves)
+{
+    MessageRecord record;
+    Ids receivers;
+    LRESULT droppedAfterOne = -1;
+    LRESULT dropped = -1;
+    LRESULT line = -1;
+    LRESULT droppedAfterMove = -1;
+    RunNew(record, receivers, 0, [&](HWND dialog) {
+        HWND box = GetDlgItem(dialog, IDC_QUELM_RECIPIENTS);
+        ClickRow(dialog, kUserRowCommand, 10001, 0);
+        PumpFor(200);
+        droppedAfterOne = SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0);
+        ClickRow(dialog, kUserRowCommand, 10031, 0);
+        PumpFor(200);
+        dropped = SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0);
+        line = SendMessageA(box, CB_GETCURSEL, 0, 0);
+        SendMessageA(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        droppedAfterMove = SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(0, droppedAfterOne);
+    EXPECT_EQ(1, dropped);
+    EXPECT_EQ(1, line) << "the last pick selected";
+    EXPECT_EQ(0, droppedAfterMove);
+}
+
 TEST_F(MessageDialogsTest, TheSelectorTakesOnlyKnownIdsFromItsOwner)
 {
     MessageRecord record;
