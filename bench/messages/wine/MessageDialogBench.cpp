@@ -134,7 +134,10 @@ LRESULT CALLBACK IdleHook(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-int Refuse(void*, const char*, const char*, unsigned) { return IDCANCEL; }
+int Refuse(void*, const char*, const char*, unsigned)
+{
+    return IDCANCEL;
+}
 
 Figures Run(HWND host, int users)
 {
@@ -171,14 +174,14 @@ int main()
     cls.hInstance = GetModuleHandleA(nullptr);
     cls.lpszClassName = "DialogBenchHost";
     RegisterClassA(&cls);
-    HWND host = g_hostWindow = CreateWindowExA(0, cls.lpszClassName, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40,
-                                40, 600, 400, nullptr, nullptr, cls.hInstance, nullptr);
+    HWND host = g_hostWindow =
+        CreateWindowExA(0, cls.lpszClassName, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 600,
+                        400, nullptr, nullptr, cls.hInstance, nullptr);
     std::printf("users  open ms  pick ms  pick cmds  expand ms  cmds  host ms  receivers\n");
     for (int users : {250, 500, 1000}) {
         const Figures f = Run(host, users);
         std::printf("%5d  %7.1f  %7.1f  %9ld  %9.2f  %4ld  %7.2f  %9zu\n", users, f.openMs,
-                    f.pickMs, f.pickCommands, f.sendMs, f.sendCommands, f.sendHostMs,
-                    f.receivers);
+                    f.pickMs, f.pickCommands, f.sendMs, f.sendCommands, f.sendHostMs, f.receivers);
     }
     DestroyWindow(host);
     return 0;

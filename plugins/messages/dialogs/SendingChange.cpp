@@ -3,6 +3,8 @@
 #include "plugins/messages/MessageRecord.h"
 #include "plugins/messages/MessageStore.h"
 
+#include <string>
+
 namespace {
 
 const int kMessagePart = MessageStore::kMessagePart;
@@ -46,4 +48,18 @@ SendingChangeResult ChangeSending(MessageRecord& copy,
         if (changed == kServerFailure) return SendingChangeResult::kCancelled;
     }
     return SendingChangeResult::kChanged;
+}
+
+std::vector<MessageRecord*> EntriesAsWritten(const MessageRecord& chosen,
+                                             const std::vector<MessageRecord*>& sending)
+{
+    const std::string text = chosen.GetText() ? chosen.GetText() : "";
+    std::vector<MessageRecord*> entries;
+    for (MessageRecord* entry : sending) {
+        if (entry == nullptr) continue;
+        if (entry->GetWriteTime().GetValue() != chosen.GetWriteTime().GetValue()) continue;
+        if (text != (entry->GetText() ? entry->GetText() : "")) continue;
+        entries.push_back(entry);
+    }
+    return entries;
 }

@@ -341,16 +341,10 @@ void MessageCommandHandler::DeleteMessage(int row)
         int last = position;
         store->FindSameSend(copy.GetSentTime().GetValue(), copy.GetSendTick(), position, &first,
                             &last);
-        std::vector<MessageRecord*> entries;
-        for (int p = first; p <= last; ++p) {
-            MessageRecord* entry = store->GetRecord(store->GetOrdered(p));
-            if (entry == nullptr ||
-                entry->GetWriteTime().GetValue() != copy.GetWriteTime().GetValue())
-                continue;
-            const char* a = entry->GetText() ? entry->GetText() : "";
-            const char* b = copy.GetText() ? copy.GetText() : "";
-            if (std::string(a) == b) entries.push_back(entry);
-        }
+        std::vector<MessageRecord*> sending;
+        for (int p = first; p <= last; ++p)
+            sending.push_back(store->GetRecord(store->GetOrdered(p)));
+        const std::vector<MessageRecord*> entries = EntriesAsWritten(copy, sending);
         if (operations_) operations_->DeleteWithProgress(entries, *store);
         window_.Reload();
         window_.RefreshView();

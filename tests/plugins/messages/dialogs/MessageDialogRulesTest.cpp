@@ -229,6 +229,22 @@ TEST_F(SendingChangeTest, AServerFailureIsRetriedOrEndsTheChange)
     EXPECT_EQ(1u, log_.size());
 }
 
+TEST(SendingDeletion, TakesTheEntriesWrittenAtOnceWithTheSameText)
+{
+    MessageRecord chosen, same, changed, later, empty;
+    chosen.SetWriteTime(TimeValue(1000));
+    chosen.SetText("本文");
+    same.SetWriteTime(TimeValue(1000));
+    same.SetText("本文");
+    changed.SetWriteTime(TimeValue(1000));
+    changed.SetText("変更した本文");
+    later.SetWriteTime(TimeValue(2000));
+    later.SetText("本文");
+    empty.SetWriteTime(TimeValue(1000));
+    const std::vector<MessageRecord*> sending = {&chosen, &changed, nullptr, &same, &later, &empty};
+    EXPECT_EQ((std::vector<MessageRecord*>{&chosen, &same}), EntriesAsWritten(chosen, sending));
+}
+
 std::string Menu(const MessageMenuFacts& facts)
 {
     std::string text;
