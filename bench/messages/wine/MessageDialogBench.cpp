@@ -1,14 +1,15 @@
-// The new-message dialog under Wine over an organisation of 1,000 users in one section (run by
-// hand, never as a test): the dialog opened to its first idle moment, the root section picked
-// in its recipient selector to the filled recipient box, and the picks expanded into the 1,000
-// receivers as "送信" does, each with the organisation commands the host answered; at 250, 500
-// and 1,000 users for the growth. The messages' writes are the window's store operations.
+// The new-message dialog under Wine over the organisation benchmarks' organisation with 250 to
+// 1,000 users in its big section (run by hand, never as a test): the dialog opened to its first
+// idle moment, the big section picked in its recipient selector to the filled recipient box, and
+// the picks expanded into the 1,000 receivers as "送信" does, each with the organisation commands
+// the host answered; at 250, 500 and 1,000 users for the growth. The messages' writes are the
+// window's store operations.
 #include "bench/support/WineClock.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
-#include "host/data/OrgFileFormat.h"
+#include "bench/org/BenchOrganisation.h"
 #include "host/data/OrgFileWin.h"
 #include "host/orgselect/CommandItem.h"
 #include "plugins/messages/MessageRecord.h"
@@ -48,40 +49,6 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-// 本社 (10) over 営業部 (100) with users users.
-void WriteOrganisation(const std::string& folder, int users)
-{
-    CreateDirectoryA(folder.c_str(), nullptr);
-    std::string sections;
-    std::string userText;
-    std::string relations;
-    SectionRecord root{};
-    root.id = 10;
-    std::strcpy(root.name, "本社");
-    root.displayOrder = 10;
-    OrgFileFormat::AppendSection(sections, root);
-    SectionRecord sales{};
-    sales.id = 100;
-    std::strcpy(sales.name, "営業部");
-    sales.displayOrder = 10;
-    OrgFileFormat::AppendSection(sections, sales);
-    OrgFileFormat::AppendRelation(relations, RelationRecord{10, 100, 0, 0});
-    auto user = std::make_unique<UserRecord>();
-    for (int i = 0; i < users; ++i) {
-        std::memset(user.get(), 0, sizeof(UserRecord));
-        user->id = 10000 + i;
-        std::snprintf(user->name, sizeof user->name, "社員%d", i);
-        user->level = 3;
-        user->displayOrder = static_cast<uint32_t>(10 + i);
-        OrgFileFormat::AppendUser(userText, *user, true);
-        OrgFileFormat::AppendRelation(relations, RelationRecord{100, user->id, 0, 0});
-    }
-    OrgFileWin files;
-    files.WriteAll(folder + "\\SECTION10", sections);
-    files.WriteAll(folder + "\\USER10", userText);
-    files.WriteAll(folder + "\\RELATION10", relations);
-}
-
 struct Figures {
     double openMs = 0;
     double pickMs = 0;
@@ -107,7 +74,7 @@ LRESULT CALLBACK IdleHook(int code, WPARAM wParam, LPARAM lParam)
             g_timed = true;
             g_figures.openMs = 1000.0 * (NowSeconds() - g_openStart);
             CommandItem item;
-            item.id = 10;
+            item.id = BenchOrganisation::kBigSection;
             item.command = kSectionRowCommand;
             const long before = g_commands;
             double start = NowSeconds();
@@ -122,7 +89,8 @@ LRESULT CALLBACK IdleHook(int code, WPARAM wParam, LPARAM lParam)
             HostWindowQuerySender sender(g_hostWindow);
             OrgQueryProxy proxy(sender);
             start = NowSeconds();
-            const RecipientExpansion expansion = ExpandRecipients(proxy, {10});
+            const RecipientExpansion expansion =
+                ExpandRecipients(proxy, {BenchOrganisation::kBigSection});
             g_figures.sendMs = 1000.0 * (NowSeconds() - start);
             g_figures.sendCommands = g_commands - sendBefore;
             g_figures.sendHostMs = g_hostMs;
@@ -142,7 +110,11 @@ int Refuse(void*, const char*, const char*, unsigned)
 Figures Run(HWND host, int users)
 {
     const std::string folder = "dialog_bench_" + std::to_string(users);
-    WriteOrganisation(folder, users);
+    BenchOrganisation organisation;
+    organisation.bigSectionUsers = users;
+    // Every section right below the root: the big section holds its own users alone.
+    organisation.width = BenchOrganisation::kSections;
+    organisation.Write(folder.c_str());
     OrgFileWin files;
     OrgData org(files);
     if (org.Init(folder, 1) != 1) std::fprintf(stderr, "organisation not read\n");
