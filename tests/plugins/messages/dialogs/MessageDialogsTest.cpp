@@ -467,6 +467,7 @@ TEST_F(MessageDialogsTest, TheAnswerDialogFillsTheChosenAnswer)
         record.SetReplyText("前の返答");
         std::string shown;
         bool icons = false;
+        RECT placed = {};
         g_host.timerHolds.clear();
         INT_PTR result = 0;
         {
@@ -475,6 +476,7 @@ TEST_F(MessageDialogsTest, TheAnswerDialogFillsTheChosenAnswer)
                 char text[64] = {};
                 GetDlgItemTextA(dialog, IDC_QUELM_REPLY_TEXT, text, sizeof text);
                 shown = text;
+                GetWindowRect(dialog, &placed);
                 icons = SendDlgItemMessageA(dialog, IDC_QUELM_ANSWER_YES, BM_GETIMAGE, IMAGE_ICON,
                                             0) != 0 &&
                         SendDlgItemMessageA(dialog, IDC_QUELM_ANSWER_NO, BM_GETIMAGE, IMAGE_ICON,
@@ -488,6 +490,11 @@ TEST_F(MessageDialogsTest, TheAnswerDialogFillsTheChosenAnswer)
         EXPECT_EQ(c.result, result) << c.what;
         EXPECT_EQ("前の返答", shown);
         EXPECT_TRUE(icons);
+        // Across the window it answers from, its top at that window's middle.
+        RECT over = {};
+        GetWindowRect(host_, &over);
+        EXPECT_EQ((over.top + over.bottom) / 2, placed.top) << c.what;
+        EXPECT_NEAR((over.left + over.right) / 2, (placed.left + placed.right) / 2, 1) << c.what;
         // Resumed from the button and again from the context's end.
         EXPECT_EQ((std::vector<LPARAM>{0, 1, 1}), g_host.timerHolds) << c.what;
         if (c.answer < 0) {
