@@ -1,6 +1,7 @@
 // Mirrel.DLL in the real Vantor.exe (MirrelPc.h): its place, its ticks, the selection it tells
 // the organisation pane and the settings item it leaves.
 #include "MirrelPc.h"
+#include "support/FixtureProbes.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,59 @@ TEST(MirrelProgram, AStoredItemComesBackAndItsSelectionIsShown)
     expected["LINEHEIGHT"] = Int32s({3});
     expected["LABELWND"] = {};
     EXPECT_EQ(expected, pc.Settings());
+}
+
+// The organisation stand-in's picks: a section loads those of its users whom the viewer may
+// see (伊藤直子, not 渡辺翔太); a user of another section whom he may not see is kept in the
+// pane's selection but loads nothing; the next start reads the changes of the loaded users;
+// the section taken back leaves its user out of the ticks. The item keeps the pane's
+// selection.
+TEST(MirrelProgram, PicksOfTheOrganisationPaneLoadWhatTheViewerMaySee)
+{
+    MirrelPc pc("mirrel_picks");
+    const auto pick = [&pc](WPARAM add, int32_t id) {
+        const HWND pane = FindChildOfClass(pc.mainWindow, "FixturePlugin_Lunnet");
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(pane, FixtureProbe::kOrgPick, add, static_cast<LPARAM>(id), SMTO_NORMAL,
+                            kTimeoutMs, &result);
+    };
+    const auto queried = [&pc](const char* mode, int32_t owner) {
+        const std::string line =
+            std::string("host query mode ") + mode + " owner " + std::to_string(owner);
+        return pc.Lines(line).size();
+    };
+    pc.Start();
+    ASSERT_TRUE(pc.mainWindow);
+    pc.Show(kShowActivity);
+    ASSERT_TRUE(pc.WaitForVisible("Mirrel_WINDOW"));
+    ASSERT_EQ(1u, pc.WaitForLines("msg 1044", 0));
+    pick(1, 210);
+    EXPECT_EQ(1u, queried("0", 10004));
+    EXPECT_EQ(0u, queried("0", 10005));
+    pick(1, 10011);
+    EXPECT_EQ(0u, queried("0", 10011));
+    pc.Close();
+    EXPECT_EQ(Int32s({kUser, 210, 10011}), pc.Settings()["SELECTSYS"]);
+
+    pc.folder.WriteFile("fixture.log", "");
+    pc.Start();
+    ASSERT_TRUE(pc.mainWindow);
+    pc.Show(kShowActivity);
+    ASSERT_TRUE(pc.WaitForVisible("Mirrel_WINDOW"));
+    ASSERT_EQ(1u, pc.WaitForLines("msg 1044", 0));
+    EXPECT_EQ("msg 1044 0 mode=2 ids=10002,210,10011", pc.Lines("msg 1044")[0]);
+    EXPECT_GT(queried("2", 10004), 0u);
+    EXPECT_EQ(0u, queried("2", 10011));
+    pick(0, 210);
+    const size_t before = queried("2", 10004);
+    const size_t own = queried("2", kUser);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(pc.mainWindow, MainWindowMessage::UM_FIRE_TIMERS, 0, 0, SMTO_NORMAL,
+                        kTimeoutMs, &result);
+    EXPECT_GT(queried("2", kUser), own);
+    EXPECT_EQ(before, queried("2", 10004));
+    pc.Close();
+    EXPECT_EQ(Int32s({kUser, 10011}), pc.Settings()["SELECTSYS"]);
 }
 
 }  // namespace
