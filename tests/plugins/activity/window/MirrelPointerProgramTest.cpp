@@ -115,8 +115,10 @@ TEST(MirrelPointer, TheHeaderSortsResizesAndMovesAndTheRowsFollowTheirBoundary)
         const RECT left = ButtonRect(header, 0);
         leftWidth = left.right - left.left;
         const POINT boundary = {left.right - 1, (left.top + left.bottom) / 2};
+        MouseTo({boundary.x - 6, boundary.y});
+        Sleep(150);
         MouseTo(boundary);
-        Sleep(200);
+        Sleep(300);
         DragPointer(boundary, {boundary.x + 30, boundary.y});
         const RECT widened = ButtonRect(header, 0);
         EXPECT_NEAR(leftWidth + 30, widened.right - widened.left, 2);
