@@ -8,7 +8,12 @@
 # finished its first paint. Over N runs (default 5; a warm-up run first) it reports:
 #   first query to painted   milliseconds, from the first UM_DATA_QUERY to the end of the
 #                            area's first WM_PAINT;
-#   data messages            all data messages sent meanwhile, and the queries among them.
+#   data messages            all data messages sent meanwhile, and the queries among them;
+#   without the splash hold  the same less the host's first WM_SIZE, which holds its splash
+#                            window (up at least 2000 ms, else held to 2500 ms) and lays the
+#                            desktop out: the schedule loads during the host's start-up, so
+#                            the hold falls inside the first figure; this one is the
+#                            schedule's own share.
 # With MODE drag, the day scale shows 6 users side by side, about 200 appointments (11 days of
 # three), and the probe then drags a box of the first column over the area: 400 mouse moves,
 # each sent to the area and timed (frame, time tips, cursor); the drag ends as a lost capture,
@@ -55,7 +60,14 @@ if [ "$mode" = drag ]; then
                NR, mean / NR, max }'
   exit 0
 fi
-tail -n "$runs" bench.log | sed 's/first query to painted \([0-9.]*\) ms.*/\1/' | sort -n |
-  awk '{ v[NR] = $1; sum += $1 }
-       END { printf "first query to painted: runs %d  min %.1f ms  median %.1f ms  mean %.1f ms  max %.1f ms\n",
-             NR, v[1], v[int((NR + 1) / 2)], sum / NR, v[NR] }'
+# Prints the runs' figures of one kind (its label, then one number a line).
+fw_summary() {
+  sort -n | awk -v label="$1" '{ v[NR] = $1; sum += $1 }
+       END { printf "%s: runs %d  min %.1f ms  median %.1f ms  mean %.1f ms  max %.1f ms\n",
+             label, NR, v[1], v[int((NR + 1) / 2)], sum / NR, v[NR] }'
+}
+tail -n "$runs" bench.log | sed 's/first query to painted \([0-9.]*\) ms.*/\1/' |
+  fw_summary "first query to painted"
+tail -n "$runs" bench.log |
+  sed 's/first query to painted \([0-9.]*\) ms.*splash hold \([0-9.]*\) ms.*/\1 \2/' |
+  awk '{ printf "%.1f\n", $1 - $2 }' | fw_summary "without the splash hold"

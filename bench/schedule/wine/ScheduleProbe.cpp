@@ -2,7 +2,11 @@
 // Named "Bench.DLL", it is initialised before Dravik.DLL: it counts the data messages that
 // reach the host's main window from the first query on, then shows the schedule and notes
 // when the schedule's appointment area has finished its first paint. It appends
-// "first query to painted <ms> ms, data messages <n> (queries <q>)" to "bench.log".
+// "first query to painted <ms> ms, data messages <n> (queries <q>), splash hold <ms> ms" to
+// "bench.log". The schedule loads inside the host's start-up, before the main window's first
+// WM_SIZE, which holds the splash window on the screen until it has been up for 2500 ms when
+// it has been up for less than 2000 ms: the "splash hold" is the time the host spends in that
+// WM_SIZE, the hold and the desktop's first layout, no part of the schedule's work.
 // With FW_BENCH_DRAG set in the environment it then drags a box of the first column over the
 // area, one mouse move at a time sent to the area, and appends "drag feedback <n> moves:
 // mean <ms> ms, median <ms> ms, max <ms> ms"; the drag ends as a lost capture does, so that
@@ -42,6 +46,7 @@ LARGE_INTEGER g_first = {};
 int g_messages = 0;
 int g_queries = 0;
 bool g_done = false;
+double g_splashHoldMs = 0;
 
 HWND g_probe = nullptr;
 
@@ -89,13 +94,31 @@ void MeasureDrag()
     AppendBenchLog(line);
 }
 
+// The host's splash window, while this process shows it.
+bool SplashShown()
+{
+    const HWND splash = FindWindowA("FWDesktop", "FERROWYN");
+    DWORD process = 0;
+    if (splash != nullptr) GetWindowThreadProcessId(splash, &process);
+    return splash != nullptr && process == GetCurrentProcessId();
+}
+
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!g_done && message >= UM_DATA_QUERY && message <= UM_DATA_RELEASE_ALL) {
         if (message == UM_DATA_QUERY && g_queries++ == 0) QueryPerformanceCounter(&g_first);
         if (g_queries > 0) ++g_messages;
     }
-    return g_watch.Pass(window, message, wParam, lParam);
+    if (g_done || g_queries == 0 || message != WM_SIZE || !SplashShown()) {
+        return g_watch.Pass(window, message, wParam, lParam);
+    }
+    LARGE_INTEGER before;
+    LARGE_INTEGER after;
+    QueryPerformanceCounter(&before);
+    const LRESULT result = g_watch.Pass(window, message, wParam, lParam);
+    QueryPerformanceCounter(&after);
+    g_splashHoldMs += MillisecondsBetween(before, after);
+    return result;
 }
 
 // Gives the host's window and the schedule's area their own procedures back. The message that
@@ -117,8 +140,9 @@ LRESULT CALLBACK AreaProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         g_done = true;
         char line[160];
         std::snprintf(line, sizeof line,
-                      "first query to painted %.1f ms, data messages %d (queries %d)\n",
-                      MillisecondsSinceFirst(), g_messages, g_queries);
+                      "first query to painted %.1f ms, data messages %d (queries %d), splash "
+                      "hold %.1f ms\n",
+                      MillisecondsSinceFirst(), g_messages, g_queries, g_splashHoldMs);
         AppendBenchLog(line);
         Unwatch();
         if (std::getenv("FW_BENCH_DRAG") != nullptr) PostMessageA(g_probe, kStartDrag, 0, 0);

@@ -2,7 +2,6 @@
 
 #include "foundation/protocol/LabelMessages.h"
 #include "plugins/activity/model/ActivityCommand.h"
-#include "plugins/activity/window/ActivityWindow.h"
 #include "plugins/activity/window/MirrelResources.h"
 
 #include <cstring>

@@ -219,6 +219,9 @@ TEST_F(SelectUserControlTest, PicksReachTheDialogOnlyWhileSwitchedOn)
 TEST_F(SelectUserControlTest, ThePointerOpensASectionAndPicksAUser)
 {
     SwitchOn(1);
+    // Above the windows of the programs other tests run on the same display meanwhile, so that
+    // the pointer's clicks reach the dialog.
+    SetWindowPos(dialog_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(dialog_);
     Pump(200);
     const auto clickAt = [](HWND button) {
