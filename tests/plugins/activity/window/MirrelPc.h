@@ -46,10 +46,13 @@ struct MirrelPc {
         folder.WriteBinary("TimerValue", &kTimerValue, sizeof kTimerValue);
     }
 
-    void Start()
+    // Logs on the folder's last user with his password (the demo user's by default).
+    void Start(const char* password = nullptr)
     {
         program.reset(new VantorProcess(folder));
-        mainWindow = program->LogOnAndWait();
+        mainWindow = password == nullptr ? program->LogOnAndWait()
+                     : program->LogOn(password) ? program->WaitForMainWindow()
+                                                : nullptr;
     }
 
     // As the tool button does: a command from a control.
@@ -67,6 +70,82 @@ struct MirrelPc {
             Sleep(50);
         }
         return nullptr;
+    }
+
+    // The host's update interval at its longest, so that the test's own ticks are the only
+    // ones and none comes between another PC's change and this one's store.
+    void TickOnlyWhenAsked()
+    {
+        const DWORD longest = 7200;
+        folder.WriteBinary("TimerValue", &longest, sizeof longest);
+    }
+
+    // Logs on and shows the list; whether it came up.
+    bool OpenList(const char* password = nullptr)
+    {
+        Start(password);
+        if (!mainWindow) return false;
+        Show(kShowActivity);
+        list = WaitForVisible("Mirrel_WINDOW");
+        return list != nullptr;
+    }
+
+    // As the host's update button does: the changes fetched and the windows ticked.
+    void Tick()
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(mainWindow, WM_COMMAND, MainWindowMessage::kCommandFetchUpdates, 0,
+                            SMTO_NORMAL, kTimeoutMs, &result);
+    }
+
+    // The rows the list holds, from its scroll bar's range (1 to rows + 1).
+    int Rows() const
+    {
+        const HWND bar = FindWindowExA(list, nullptr, "SCROLLBAR", nullptr);
+        SCROLLINFO info = {};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE;
+        if (bar == nullptr || !GetScrollInfo(bar, SB_CTL, &info)) return -1;
+        return info.nMax - 1;
+    }
+
+    // A key pressed and let go on the list.
+    void Key(WPARAM key)
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(list, WM_KEYDOWN, key, 1, SMTO_NORMAL, kTimeoutMs, &result);
+        SendMessageTimeoutA(list, WM_KEYUP, key, 0xC0000001, SMTO_NORMAL, kTimeoutMs, &result);
+    }
+
+    // A command of the list's menu on the cursor's row, done when this returns.
+    void Command(int command)
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(list, WM_COMMAND, static_cast<WPARAM>(command), 0, SMTO_NORMAL,
+                            kTimeoutMs, &result);
+    }
+    // The same for a command that opens a box, which the test answers.
+    void PostCommand(int command)
+    {
+        PostMessageA(list, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    }
+
+    // Waits until the list has ended what it did after the test answered its last box.
+    void Settle()
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(list, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &result);
+    }
+
+    // Waits until a message box of the program is open; whether one came.
+    bool WaitForBox() const
+    {
+        for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
+            const HWND box = FindTopLevelOfClass(mainWindow, "#32770");
+            if (box && IsWindowVisible(box) && GetDlgItem(box, 0xFFFF)) return true;
+            Sleep(50);
+        }
+        return false;
     }
 
     // The organisation pane's lines that begin with prefix.
@@ -126,4 +205,5 @@ struct MirrelPc {
     ProgramFolder folder;
     std::unique_ptr<VantorProcess> program;
     HWND mainWindow = nullptr;
+    HWND list = nullptr;
 };

@@ -160,4 +160,68 @@ TEST(MirrelProgram, PicksOfTheOrganisationPaneLoadWhatTheViewerMaySee)
     EXPECT_EQ(Int32s({kUser, 10011}), pc.Settings()["SELECTSYS"]);
 }
 
+// A favourites list picked in the organisation pane replaces the selection with its members:
+// those the viewer may see are loaded (伊藤直子, not 渡辺翔太). A list the pane cannot read
+// (its count -1) or an empty one (0) empties the selection and the list, and the next start
+// shows nobody.
+TEST(MirrelProgram, AFavouritesListReplacesTheSelection)
+{
+    MirrelPc pc("mirrel_favourites");
+    pc.folder.WriteFile("favourite31.txt", "10004 10005");
+    pc.folder.WriteFile("favourite32.txt", "fail");
+    pc.folder.WriteFile("favourite33.txt", "");
+    const auto pick = [&pc](int32_t id) {
+        const HWND pane = FindChildOfClass(pc.mainWindow, "FixturePlugin_Lunnet");
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(pane, FixtureProbe::kOrgPick, 1, static_cast<LPARAM>(id), SMTO_NORMAL,
+                            kTimeoutMs, &result);
+    };
+    const auto queried = [&pc](const char* mode, int32_t owner) {
+        const std::string line =
+            std::string("host query mode ") + mode + " owner " + std::to_string(owner);
+        return pc.Lines(line).size();
+    };
+    const auto tick = [&pc] {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(pc.mainWindow, MainWindowMessage::UM_FIRE_TIMERS, 0, 0, SMTO_NORMAL,
+                            kTimeoutMs, &result);
+    };
+    pc.Start();
+    ASSERT_TRUE(pc.mainWindow);
+    pc.Show(kShowActivity);
+    ASSERT_TRUE(pc.WaitForVisible("Mirrel_WINDOW"));
+    ASSERT_EQ(1u, pc.WaitForLines("msg 1044", 0));
+
+    pick(31);
+    EXPECT_EQ(1u, queried("0", 10004));
+    EXPECT_EQ(0u, queried("0", 10005));
+    tick();
+    EXPECT_GT(queried("2", 10004), 0u);
+
+    for (int32_t list : {32, 31, 33}) {
+        pick(list);
+        const size_t other = queried("2", 10004);
+        tick();
+        if (list == 31) {
+            EXPECT_EQ(2u, queried("0", 10004));
+            continue;
+        }
+        EXPECT_EQ(other, queried("2", 10004)) << list;
+    }
+    pc.Close();
+    EXPECT_EQ(std::vector<uint8_t>{}, pc.Settings()["SELECTSYS"]);
+
+    pc.folder.WriteFile("fixture.log", "");
+    pc.Start();
+    ASSERT_TRUE(pc.mainWindow);
+    pc.Show(kShowActivity);
+    ASSERT_TRUE(pc.WaitForVisible("Mirrel_WINDOW"));
+    ASSERT_EQ(1u, pc.WaitForLines("msg 1044", 0));
+    EXPECT_EQ("msg 1044 0 mode=2 ids=", pc.Lines("msg 1044")[0]);
+    tick();
+    for (const std::string& line : pc.Lines("host query mode"))
+        EXPECT_NE(std::string::npos, line.find("owner 10002")) << line;
+    pc.Close();
+}
+
 }  // namespace
