@@ -31,6 +31,26 @@ POINT Middle(const RECT& rect)
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
+// The program's window above every other on the display, and the point of the screen showing
+// target (or a child of it): other tests' programs come and go on the same display meanwhile.
+// A window shown later lies above it on the display though it is the topmost, so it is sent
+// to the bottom and brought back to the top, which lays it above them all on the display too.
+// Whether the point shows target within a few seconds.
+bool BringUnderPointer(HWND mainWindow, POINT point, HWND target)
+{
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const UINT keep = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+        SetWindowPos(mainWindow, HWND_BOTTOM, 0, 0, 0, 0, keep);
+        SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, keep);
+        SetForegroundWindow(mainWindow);
+        Sleep(100);
+        const HWND shown = WindowFromPoint(point);
+        if (shown == target || IsChild(target, shown)) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
 // The height of the list's rows as its grid shows them: each cell's top line is black, one
 // pixel below the row's top, and the rows follow each other from the 24-px header down.
 int RowHeightOnScreen(HWND list, int x)
@@ -57,21 +77,87 @@ int TitleX(HWND list, HWND header)
     return middle.x;
 }
 
-// The first row's bottom boundary dragged by dy pixels.
-void DragRowBoundary(HWND list, int x, int dy)
+// The pixels of a rectangle of the screen, copied in one piece.
+std::vector<DWORD> ScreenPixels(const RECT& rect)
 {
-    // The list repaints after the header's last change in its own process.
-    Sleep(500);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    std::vector<DWORD> pixels;
+    if (width <= 0 || height <= 0) return pixels;
+    const HDC screen = GetDC(nullptr);
+    const HDC copy = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    if (bits != nullptr) {
+        const DWORD* first = static_cast<const DWORD*>(bits);
+        pixels.assign(first, first + width * height);
+    }
+    SelectObject(copy, old);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// Does an action of the pointer until what it changes has changed, at most three times: a
+// program of another test that comes up on the display meanwhile takes the activation from
+// the list, which gives up a press or a drag (as it should) and leaves everything as it was.
+// Whether the change came.
+bool UntilChanged(const std::function<void()>& act, const std::function<bool()>& changed)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        act();
+        // The list repaints after the header's change in its own process.
+        Sleep(500);
+        if (changed()) return true;
+    }
+    return false;
+}
+
+// A click on the requester's button of the header, until its sort mark changes.
+void ClickRequester(const MirrelPc& pc, HWND header)
+{
+    const RECT button = ButtonRect(header, 1);
+    const std::vector<DWORD> before = ScreenPixels(button);
+    EXPECT_TRUE(UntilChanged(
+        [&] {
+            ASSERT_TRUE(BringUnderPointer(pc.mainWindow, Middle(button), header));
+            ClickAt(Middle(button));
+        },
+        [&] { return ScreenPixels(ButtonRect(header, 1)) != before; }));
+}
+
+// A press at from carried to to, the pointer coming onto from along the strip and resting
+// there first, as a hand does.
+void Drag(const MirrelPc& pc, HWND target, POINT from, POINT to, POINT approach)
+{
+    ASSERT_TRUE(BringUnderPointer(pc.mainWindow, from, target));
+    MouseTo({from.x + approach.x, from.y + approach.y});
+    Sleep(150);
+    MouseTo(from);
+    Sleep(300);
+    DragPointer(from, to);
+}
+
+// The first row's bottom boundary dragged by dy pixels, until the rows' height changes.
+void DragRowBoundary(const MirrelPc& pc, HWND list, HWND header, int dy)
+{
+    const int x = TitleX(list, header);
     const int height = RowHeightOnScreen(list, x);
     ASSERT_GT(height, 0);
     POINT from = {x, 24 + height};
     ClientToScreen(list, &from);
-    // The pointer comes onto the boundary from above, as a hand does, and rests there.
-    MouseTo({from.x, from.y - 6});
-    Sleep(150);
-    MouseTo(from);
-    Sleep(300);
-    DragPointer(from, {from.x, from.y + dy});
+    EXPECT_TRUE(UntilChanged([&] { Drag(pc, list, from, {from.x, from.y + dy}, {0, -6}); },
+                             [&] { return RowHeightOnScreen(list, x) != height; }));
 }
 
 // One start of the program on the list, the pointer's work on it, and its close.
@@ -84,8 +170,13 @@ void Session(MirrelPc& pc, const std::function<void(HWND list, HWND header)>& wo
     ASSERT_TRUE(list);
     const HWND header = FindWindowExA(list, nullptr, "HeaderControlClass", nullptr);
     ASSERT_TRUE(header);
-    SetWindowPos(pc.mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
-    SetForegroundWindow(pc.mainWindow);
+    // In the display's top right corner, away from where the programs of other tests open
+    // their windows (the top left) and their splash and logon windows (the middle).
+    RECT place = {};
+    GetWindowRect(pc.mainWindow, &place);
+    SetWindowPos(pc.mainWindow, HWND_TOPMOST,
+                 GetSystemMetrics(SM_CXSCREEN) - (place.right - place.left), 0, 0, 0, SWP_NOSIZE);
+    ASSERT_TRUE(BringUnderPointer(pc.mainWindow, Middle(ButtonRect(header, 1)), header));
     Sleep(500);
     work(list, header);
     Sleep(300);
@@ -109,19 +200,19 @@ int32_t At(const std::vector<uint8_t>& entry, size_t index)
 TEST(MirrelPointer, TheHeaderSortsResizesAndMovesAndTheRowsFollowTheirBoundary)
 {
     MirrelPc pc("mirrel_pointer");
-    int leftWidth = 0;
     Session(pc, [&](HWND list, HWND header) {
-        ClickAt(Middle(ButtonRect(header, 1)));
+        ClickRequester(pc, header);
         const RECT left = ButtonRect(header, 0);
-        leftWidth = left.right - left.left;
+        const int leftWidth = left.right - left.left;
         const POINT boundary = {left.right - 1, (left.top + left.bottom) / 2};
-        MouseTo({boundary.x - 6, boundary.y});
-        Sleep(150);
-        MouseTo(boundary);
-        Sleep(300);
-        DragPointer(boundary, {boundary.x + 30, boundary.y});
-        const RECT widened = ButtonRect(header, 0);
-        EXPECT_NEAR(leftWidth + 30, widened.right - widened.left, 2);
+        const auto width = [&] {
+            const RECT now = ButtonRect(header, 0);
+            return now.right - now.left;
+        };
+        EXPECT_TRUE(UntilChanged(
+            [&] { Drag(pc, header, boundary, {boundary.x + 30, boundary.y}, {-6, 0}); },
+            [&] { return width() != leftWidth; }));
+        EXPECT_NEAR(leftWidth + 30, width(), 2);
         EXPECT_TRUE(IsWindowVisible(list));
     });
     EXPECT_EQ(Int32s({0, 1, 0, 0, 0, 0, 0}), Entry(pc, "HD_SORT"));
@@ -134,23 +225,22 @@ TEST(MirrelPointer, TheHeaderSortsResizesAndMovesAndTheRowsFollowTheirBoundary)
     EXPECT_EQ(Int32s({0, 1, 2, 3, 4, 5, 6}), Entry(pc, "HD_ORDER"));
 
     Session(pc, [&](HWND list, HWND header) {
-        ClickAt(Middle(ButtonRect(header, 1)));
+        ClickRequester(pc, header);
         // The start's button carried until its left edge is 10 px past the worker's middle.
         const RECT start = ButtonRect(header, 3);
         const POINT from = Middle(start);
         const int to = Middle(ButtonRect(header, 2)).x + (start.right - start.left) / 2 - 10;
-        MouseTo(from);
-        Sleep(200);
-        DragPointer(from, {to, from.y});
-        DragRowBoundary(list, TitleX(list, header), -80);
+        EXPECT_TRUE(UntilChanged([&] { Drag(pc, header, from, {to, from.y}, {0, 0}); },
+                                 [&] { return ButtonRect(header, 3).left != start.left; }));
+        DragRowBoundary(pc, list, header, -80);
     });
     EXPECT_EQ(Int32s({0, 2, 0, 0, 0, 0, 0}), Entry(pc, "HD_SORT"));
     EXPECT_EQ(Int32s({0, 1, 3, 2, 4, 5, 6}), Entry(pc, "HD_ORDER"));
     EXPECT_EQ(Int32s({1}), Entry(pc, "LINEHEIGHT"));
 
     Session(pc, [&](HWND list, HWND header) {
-        ClickAt(Middle(ButtonRect(header, 1)));
-        DragRowBoundary(list, TitleX(list, header), 100);
+        ClickRequester(pc, header);
+        DragRowBoundary(pc, list, header, 100);
     });
     EXPECT_EQ(Int32s({0, 1, 0, 0, 0, 0, 0}), Entry(pc, "HD_SORT"));
     EXPECT_EQ(Int32s({5}), Entry(pc, "LINEHEIGHT"));
