@@ -131,10 +131,10 @@ void Measure(HWND list)
                   "pick %.1f ms, painted %.1f ms, organisation commands %d, data messages %d, "
                   "rows %d; tick %.2f ms, data messages %d; sort %.1f ms, painted %.1f ms, "
                   "order answers %d; paint %ldx%ld %.2f ms\n",
-                  (loaded - pickStart) * 1000.0, (pickPainted - pickStart) * 1000.0,
-                  pickCommands, pickData, rows, Median(ticks), tickData,
-                  (sorted - sortStart) * 1000.0, (sortPainted - sortStart) * 1000.0,
-                  g_orderAnswers, area.right, area.bottom, Median(paints));
+                  (loaded - pickStart) * 1000.0, (pickPainted - pickStart) * 1000.0, pickCommands,
+                  pickData, rows, Median(ticks), tickData, (sorted - sortStart) * 1000.0,
+                  (sortPainted - sortStart) * 1000.0, g_orderAnswers, area.right, area.bottom,
+                  Median(paints));
     AppendBenchLog(line);
 }
 

@@ -315,7 +315,7 @@ TEST_F(ActivityWindowTest, AScrolledListLooksAsTheListPaintedAnew)
     const struct {
         UINT message;
         WPARAM wParam;
-    } steps[] = {{WM_KEYDOWN, VK_NEXT}, {WM_KEYDOWN, VK_DOWN}, {WM_VSCROLL, SB_LINEDOWN},
+    } steps[] = {{WM_KEYDOWN, VK_NEXT},     {WM_KEYDOWN, VK_DOWN},  {WM_VSCROLL, SB_LINEDOWN},
                  {WM_VSCROLL, SB_PAGEDOWN}, {WM_KEYDOWN, VK_PRIOR}, {WM_VSCROLL, SB_LINEUP}};
     for (const auto& step : steps) {
         SendMessageA(window_, step.message, step.wParam, 0);

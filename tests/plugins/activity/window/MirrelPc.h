@@ -50,7 +50,7 @@ struct MirrelPc {
     void Start(const char* password = nullptr)
     {
         program.reset(new VantorProcess(folder));
-        mainWindow = password == nullptr ? program->LogOnAndWait()
+        mainWindow = password == nullptr        ? program->LogOnAndWait()
                      : program->LogOn(password) ? program->WaitForMainWindow()
                                                 : nullptr;
     }

@@ -156,8 +156,11 @@ void DragRowBoundary(const MirrelPc& pc, HWND list, HWND header, int dy)
     ASSERT_GT(height, 0);
     POINT from = {x, 24 + height};
     ClientToScreen(list, &from);
-    EXPECT_TRUE(UntilChanged([&] { Drag(pc, list, from, {from.x, from.y + dy}, {0, -6}); },
-                             [&] { return RowHeightOnScreen(list, x) != height; }));
+    EXPECT_TRUE(UntilChanged(
+        [&] {
+            Drag(pc, list, from, {from.x, from.y + dy}, {0, -6});
+        },
+        [&] { return RowHeightOnScreen(list, x) != height; }));
 }
 
 // One start of the program on the list, the pointer's work on it, and its close.
@@ -210,7 +213,9 @@ TEST(MirrelPointer, TheHeaderSortsResizesAndMovesAndTheRowsFollowTheirBoundary)
             return now.right - now.left;
         };
         EXPECT_TRUE(UntilChanged(
-            [&] { Drag(pc, header, boundary, {boundary.x + 30, boundary.y}, {-6, 0}); },
+            [&] {
+                Drag(pc, header, boundary, {boundary.x + 30, boundary.y}, {-6, 0});
+            },
             [&] { return width() != leftWidth; }));
         EXPECT_NEAR(leftWidth + 30, width(), 2);
         EXPECT_TRUE(IsWindowVisible(list));
@@ -230,8 +235,11 @@ TEST(MirrelPointer, TheHeaderSortsResizesAndMovesAndTheRowsFollowTheirBoundary)
         const RECT start = ButtonRect(header, 3);
         const POINT from = Middle(start);
         const int to = Middle(ButtonRect(header, 2)).x + (start.right - start.left) / 2 - 10;
-        EXPECT_TRUE(UntilChanged([&] { Drag(pc, header, from, {to, from.y}, {0, 0}); },
-                                 [&] { return ButtonRect(header, 3).left != start.left; }));
+        EXPECT_TRUE(UntilChanged(
+            [&] {
+                Drag(pc, header, from, {to, from.y}, {0, 0});
+            },
+            [&] { return ButtonRect(header, 3).left != start.left; }));
         DragRowBoundary(pc, list, header, -80);
     });
     EXPECT_EQ(Int32s({0, 2, 0, 0, 0, 0, 0}), Entry(pc, "HD_SORT"));

@@ -33,8 +33,7 @@ TEST(MirrelServer, AStoreTheServerRefusesOffersRetryAndCancel)
     a.Start(TestDataServer::kUserId, TestDataServer::kPassword);
     ASSERT_TRUE(a.probe);
     // The user's own to-do, which the server keeps under his id alone.
-    EXPECT_EQ("stored 1 0",
-              a.Drive(ActivityProbe::kStore, 1, TestDataServer::kUserId, "stored"));
+    EXPECT_EQ("stored 1 0", a.Drive(ActivityProbe::kStore, 1, TestDataServer::kUserId, "stored"));
     b.Tick();
     ASSERT_EQ(1, b.Rows());
     b.Key(VK_HOME);
