@@ -104,12 +104,11 @@ void StaffRoll::DrawTexts(HPALETTE palette)
                              64, "ＭＳ 明朝");
     HGDIOBJ oldFont = font != nullptr ? SelectObject(memory_, font) : nullptr;
     SetBkMode(memory_, TRANSPARENT);
-    const int top = script_.GetHeight();
     for (const StaffRollText& text : script_.GetTexts()) {
         COLORREF colour = text.colour;
         if (palette != nullptr) colour = PALETTEINDEX(GetNearestPaletteIndex(palette, colour));
         SetTextColor(memory_, colour);
-        TextOutA(memory_, text.x, text.y + top, text.text.c_str(),
+        TextOutA(memory_, text.x, text.y, text.text.c_str(),
                  static_cast<int>(text.text.size()));
     }
     if (oldFont != nullptr) SelectObject(memory_, oldFont);
