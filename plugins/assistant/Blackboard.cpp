@@ -30,6 +30,26 @@ const ControlPlace kPlaces[] = {
     {Blackboard::kEndId, "BUTTON", 95, 190, 54, 24},
 };
 
+// The lists drawn once after a refill, not after each item.
+class QuietLists {
+public:
+    QuietLists(HWND* lists, int count) : lists_(lists), count_(count)
+    {
+        for (int i = 0; i < count_; ++i) SendMessageA(lists_[i], WM_SETREDRAW, FALSE, 0);
+    }
+    ~QuietLists()
+    {
+        for (int i = 0; i < count_; ++i) {
+            SendMessageA(lists_[i], WM_SETREDRAW, TRUE, 0);
+            InvalidateRect(lists_[i], nullptr, TRUE);
+        }
+    }
+
+private:
+    HWND* lists_;
+    int count_;
+};
+
 const DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP |
                          CBS_NOINTEGRALHEIGHT | CBS_DROPDOWNLIST;
 const DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_BORDER;
@@ -39,25 +59,17 @@ const DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_BORDER;
 void ComboBoardList::Clear()
 {
     SendMessageA(combo_, CB_RESETCONTENT, 0, 0);
+    data_.clear();
 }
 
 int ComboBoardList::Add(const char* text, int itemData)
 {
     const LRESULT index = SendMessageA(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     if (index < 0) return -1;
+    // The lists are not sorted: an item goes at the end, where its data go.
     SendMessageA(combo_, CB_SETITEMDATA, static_cast<WPARAM>(index), itemData);
+    data_.push_back(itemData);
     return static_cast<int>(index);
-}
-
-int ComboBoardList::GetCount() const
-{
-    const LRESULT count = SendMessageA(combo_, CB_GETCOUNT, 0, 0);
-    return count > 0 ? static_cast<int>(count) : 0;
-}
-
-int ComboBoardList::GetItemData(int index) const
-{
-    return static_cast<int>(SendMessageA(combo_, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
 }
 
 int ComboBoardList::GetSelection() const
@@ -171,6 +183,7 @@ void Blackboard::Refused(int level, int failure, int line)
 
 int Blackboard::SwitchLevel(int level)
 {
+    QuietLists quiet(controls_, 3);
     const int result = model_.SwitchLevel(level, *this);
     file_.Free();
     return result;
@@ -179,6 +192,7 @@ int Blackboard::SwitchLevel(int level)
 int Blackboard::SetTopic(const char* name)
 {
     if (!model_.SetTopic(name)) return 0;
+    QuietLists quiet(controls_, 3);
     model_.Refill();
     return 1;
 }
@@ -222,6 +236,7 @@ void Blackboard::OnCommand(int id, int notification)
     }
     if (notification != CBN_SELENDOK) return;
     const HWND focus = GetFocus();
+    QuietLists quiet(controls_, 3);
     for (int list = 0; list < 3; ++list) {
         if (focus == controls_[list]) model_.SelectionChanged(list);
     }

@@ -2,23 +2,27 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "plugins/assistant/CDib.h"
 #include "plugins/assistant/HelpTextFile.h"
 #include "plugins/assistant/board/BoardModel.h"
 
-// One of the board's drop-down lists as the board model sees it.
+// One of the board's drop-down lists as the board model sees it. The item data are kept here
+// too: the model reads them for every key it lists, and a message for each is slow.
 class ComboBoardList : public BoardList {
 public:
     void SetWindow(HWND combo) { combo_ = combo; }
-    void Clear();
-    int Add(const char* text, int itemData);
-    int GetCount() const;
-    int GetItemData(int index) const;
-    int GetSelection() const;
-    void Select(int index);
+    void Clear() override;
+    int Add(const char* text, int itemData) override;
+    int GetCount() const override { return static_cast<int>(data_.size()); }
+    int GetItemData(int index) const override { return data_[index]; }
+    int GetSelection() const override;
+    void Select(int index) override;
 
 private:
     HWND combo_ = nullptr;
+    std::vector<int> data_;
 };
 
 // The consultation board: a 170 x 240 popup of class "Blackboard" above the character with

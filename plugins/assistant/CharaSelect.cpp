@@ -92,8 +92,7 @@ void CharaSelect::Show(int flag)
         UpdateWindow(window_);
         return;
     }
-    picture_.Spots().Reset();
-    ShowWindow(window_, SW_HIDE);
+    picture_.Hide(window_);
 }
 
 HPALETTE CharaSelect::GetPalette() const

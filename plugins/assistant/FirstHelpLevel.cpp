@@ -76,8 +76,7 @@ void FirstHelpLevel::Show(int flag)
         SetFocus(window_);
         return;
     }
-    picture_.Spots().Reset();
-    ShowWindow(window_, SW_HIDE);
+    picture_.Hide(window_);
 }
 
 void FirstHelpLevel::Choose(int spot)

@@ -23,6 +23,12 @@ int HotSpotPicture::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
+void HotSpotPicture::Hide(HWND window)
+{
+    spots_.Reset();
+    ShowWindow(window, SW_HIDE);
+}
+
 SIZE HotSpotPicture::PictureSize() const
 {
     int width = 0;

@@ -22,6 +22,8 @@ public:
     int Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int offset, int* chosen,
                LRESULT* result);
     SIZE PictureSize() const;
+    // Resets the hot spots and hides the window.
+    void Hide(HWND window);
     // The size of a captioned window around the picture: (w + 6) x (h + caption + 6).
     SIZE WindowSize() const;
 
