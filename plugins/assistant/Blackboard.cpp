@@ -234,7 +234,12 @@ void Blackboard::OnCommand(int id, int notification)
         PageNameHandover::Post(owner_, nullptr);
         return;
     }
-    if (notification != CBN_SELENDOK) return;
+    // A pick in the open list ends with CBN_SELENDOK; the arrow keys on a closed list only
+    // change the selection, and the lists below must follow them as well.
+    const HWND list = GetDlgItem(window_, id);
+    const int closedChange =
+        notification == CBN_SELCHANGE && !SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0);
+    if (notification != CBN_SELENDOK && !closedChange) return;
     const HWND focus = GetFocus();
     QuietLists quiet(controls_, 3);
     for (int list = 0; list < 3; ++list) {
@@ -285,8 +290,10 @@ LRESULT Blackboard::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_KEYUP: OnKeyUp(wParam); return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_ACTIVE) FocusFirst();
-        break;
+        // The default handling would give the focus to the board itself.
+        if (LOWORD(wParam) != WA_ACTIVE) break;
+        FocusFirst();
+        return 0;
     case WM_LBUTTONDOWN: {
         const HWND focus = GetFocus();
         int controlFocused = 0;

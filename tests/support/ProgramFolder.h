@@ -62,9 +62,10 @@ public:
     bool AnswerBoxWith(Box* box, int button, DWORD timeoutMs = 20000);
     // The exit code, or -1 when the process did not end within timeoutMs.
     long WaitForExit(DWORD timeoutMs = 20000);
+    // A top-level window of the process of that class (visible only, when asked), or null.
+    HWND FindWindowOfClass(const char* className, bool visibleOnly) const;
 
 private:
-    HWND FindWindowOfClass(const char* className, bool visibleOnly) const;
 
     PROCESS_INFORMATION process_ = {};
 };
