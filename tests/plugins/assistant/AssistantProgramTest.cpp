@@ -258,9 +258,14 @@ TEST(AssistantProgram, TheHelpButtonAndF1HideAndShowItAndThePaneSideMovesTheBall
     EXPECT_EQ("assistant timer 1", pc.TimerState());
     pc.Command(Msg::kCommandAssistantPane);
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(pc.assistant); }));
+    // F1 while hidden: the pane comes back with the board open; "終わる" closes it.
     PostMessageA(pc.mainWindow, WM_KEYDOWN, VK_F1, 0);
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(pc.assistant) != 0; }));
     EXPECT_EQ("assistant timer 1", pc.TimerState());
+    const HWND board = pc.program.FindWindowOfClass("Blackboard", true);
+    ASSERT_TRUE(board);
+    PostMessageA(board, WM_COMMAND, MAKEWPARAM(250, BN_CLICKED), 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(board); }));
 
     // The panes to the left: the balloon then opens right of the character.
     PostMessageA(pc.mainWindow, WM_SYSCOMMAND, Msg::kSysPanesLeft, 0);
@@ -432,7 +437,7 @@ TEST(AssistantProgram, RestingClickingAndKeysLeadFromTheBoardToAPageAndBack)
     Key(VK_TAB);
     Key(VK_RETURN);
     ASSERT_TRUE(WaitFor([&] { return pc.Frame() && IsWindowVisible(pc.Frame()); }));
-    EXPECT_FALSE(IsWindowVisible(board));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(board); }));
     // "相談に戻る" brings the board back; Esc closes it.
     PostMessageA(pc.Frame(), WM_COMMAND, 102, 0);
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(board) != 0; }));
