@@ -4,6 +4,7 @@
 #include "plugins/assistant/AssistantResources.h"
 #include "plugins/assistant/PageNameHandover.h"
 #include "plugins/assistant/PicturePalette.h"
+#include "plugins/assistant/PictureWindowInit.h"
 #include "plugins/assistant/WindowUserData.h"
 
 namespace {
@@ -103,12 +104,7 @@ Blackboard::~Blackboard()
 
 int Blackboard::Init()
 {
-    if (!picture_.Load(kPicture)) {
-        LogTobrin(kModule, 1);
-        return 0;
-    }
-    if (!RegisterAssistantClass(module_, kClassName, WndProc)) {
-        LogTobrin(kModule, 2);
+    if (!LoadPictureAndRegister(picture_, kPicture, module_, kClassName, WndProc, kModule)) {
         return 0;
     }
     initialised_ = 1;
@@ -135,7 +131,6 @@ int Blackboard::Create(HWND owner, const char* callerName, int side, int level)
         LogTobrin(kModule, 12);
         return 0;
     }
-    picture_.CreatePalette();
     const int result = SwitchLevel(level);
     side_ = side;
     owner_ = owner;

@@ -4,6 +4,7 @@
 #include "plugins/assistant/AssistantLog.h"
 #include "plugins/assistant/AssistantResources.h"
 #include "plugins/assistant/CentredPlacement.h"
+#include "plugins/assistant/PictureWindowInit.h"
 #include "plugins/assistant/WindowUserData.h"
 
 namespace {
@@ -29,8 +30,16 @@ CharaSelect::~CharaSelect()
 
 int CharaSelect::Init()
 {
-    if (!picture_.Load("help\\bitmap\\CharaSelect.bmp")) {
-        LogTobrin(kModule, 1);
+    // The class keeps its brush and deletes it when it is unregistered.
+    WNDCLASSA registered = {};
+    HBRUSH background = nullptr;
+    if (!GetClassInfoA(module_, kClassName, &registered)) {
+        background = CreateSolidBrush(kBackground);
+    }
+    HICON icon = LoadIconA(module_, MAKEINTRESOURCEA(IDI_ASSISTANT_CHARACTERS));
+    if (!LoadPictureAndRegister(picture_.Picture(), "help\\bitmap\\CharaSelect.bmp", module_,
+                                kClassName, WndProc, kModule, icon, background)) {
+        if (background != nullptr) DeleteObject(background);
         return 0;
     }
     DrawFrame& spots = picture_.Spots();
@@ -41,18 +50,6 @@ int CharaSelect::Init()
     spots.AddRect(24, 242, 106, 263);
     spots.AddRect(244, 242, 326, 263);
     spots.SetFrameStyle(kFrameColour, 3);
-    // The class keeps its brush and deletes it when it is unregistered.
-    WNDCLASSA registered = {};
-    HBRUSH background = nullptr;
-    if (!GetClassInfoA(module_, kClassName, &registered)) {
-        background = CreateSolidBrush(kBackground);
-    }
-    HICON icon = LoadIconA(module_, MAKEINTRESOURCEA(IDI_ASSISTANT_CHARACTERS));
-    if (!RegisterAssistantClass(module_, kClassName, WndProc, icon, background)) {
-        if (background != nullptr) DeleteObject(background);
-        LogTobrin(kModule, 2);
-        return 0;
-    }
     initialised_ = 1;
     return 1;
 }

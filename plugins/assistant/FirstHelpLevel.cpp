@@ -3,6 +3,7 @@
 #include "plugins/assistant/AssistantCommands.h"
 #include "plugins/assistant/AssistantLog.h"
 #include "plugins/assistant/AssistantResources.h"
+#include "plugins/assistant/PictureWindowInit.h"
 #include "plugins/assistant/WindowUserData.h"
 
 namespace {
@@ -30,17 +31,13 @@ FirstHelpLevel::~FirstHelpLevel()
 
 int FirstHelpLevel::Init()
 {
-    if (!picture_.Load("help\\bitmap\\FirstHelpLevel.bmp")) {
-        LogTobrin(kModule, 1);
+    if (!LoadPictureAndRegister(picture_.Picture(), "help\\bitmap\\FirstHelpLevel.bmp", module_,
+                                kClassName, WndProc, kModule)) {
         return 0;
     }
     picture_.Spots().AddRect(33, 218, 129, 258);
     picture_.Spots().AddRect(33, 163, 129, 203);
     picture_.Spots().SetFrameStyle(kFrameColour, 4);
-    if (!RegisterAssistantClass(module_, kClassName, WndProc)) {
-        LogTobrin(kModule, 2);
-        return 0;
-    }
     initialised_ = 1;
     return 1;
 }

@@ -11,8 +11,6 @@
 // takes and gives the spot a click chose.
 class HotSpotPicture {
 public:
-    // The picture with its palette; 1 or 0.
-    int Load(const char* path) { return picture_.Load(path) && picture_.CreatePalette() != nullptr; }
     DrawFrame& Spots() { return spots_; }
     CDib& Picture() { return picture_; }
 

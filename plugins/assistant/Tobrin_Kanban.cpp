@@ -3,6 +3,7 @@
 #include "plugins/assistant/AssistantCommands.h"
 #include "plugins/assistant/AssistantLog.h"
 #include "plugins/assistant/PicturePalette.h"
+#include "plugins/assistant/PictureWindowInit.h"
 #include "plugins/assistant/WindowUserData.h"
 
 namespace {
@@ -24,12 +25,8 @@ Tobrin_Kanban::~Tobrin_Kanban()
 
 int Tobrin_Kanban::Init()
 {
-    if (!picture_.Load("help\\bitmap\\kanban.bmp")) {
-        LogTobrin(kModule, 1);
-        return 0;
-    }
-    if (!RegisterAssistantClass(module_, kClassName, WndProc)) {
-        LogTobrin(kModule, 2);
+    if (!LoadPictureAndRegister(picture_, "help\\bitmap\\kanban.bmp", module_, kClassName, WndProc,
+                                kModule)) {
         return 0;
     }
     initialised_ = 1;
@@ -49,7 +46,6 @@ int Tobrin_Kanban::Create(HWND owner)
         LogTobrin(kModule, 11);
         return 0;
     }
-    picture_.CreatePalette();
     HRGN region = CreateRectRgn(0, 0, kWidth, kHeight);
     if (region != nullptr && !SetWindowRgn(window_, region, FALSE)) DeleteObject(region);
     return 1;

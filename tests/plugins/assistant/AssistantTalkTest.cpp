@@ -81,6 +81,14 @@ void ClickSpot(HWND window, int x, int y)
     SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
+// The picture menu opened by a right click 30 pixels in and 20 down on the character.
+void OpenMenu(Session& run)
+{
+    const RECT own = WindowRect(run.window);
+    SetCursorPos(own.left + 30, own.top + 20);
+    SendMessageA(run.window, WM_RBUTTONUP, 0, MAKELPARAM(30, 20));
+}
+
 class AssistantTalk : public ::testing::Test {
 protected:
     void SetUp() override { CopyHelp(); }
@@ -197,10 +205,7 @@ TEST_F(AssistantTalk, ThePictureMenuOpensByTheClickAndEachItemDoesItsPart)
     Tobrin_Assistant* assistant = run.Object();
     const HWND menu = assistant->GetParts().menu->GetWindow();
     const RECT own = WindowRect(run.window);
-    const auto openMenu = [&]() {
-        SetCursorPos(own.left + 30, own.top + 20);
-        SendMessageA(run.window, WM_RBUTTONUP, 0, MAKELPARAM(30, 20));
-    };
+    const auto openMenu = [&run]() { OpenMenu(run); };
 
     // At the cursor, to the left of it on side 1, upward below screen row 180.
     openMenu();
@@ -286,10 +291,8 @@ TEST_F(AssistantTalk, TheCharacterChoiceChangesTheCharacterOrTellsWhyNot)
     ASSERT_NE(nullptr, run.StartShown("000100000000"));
     Tobrin_Assistant* assistant = run.Object();
     const HWND choice = assistant->GetParts().characterChoice->GetWindow();
-    const RECT own = WindowRect(run.window);
-    const auto choose = [&]() {
-        SetCursorPos(own.left + 30, own.top + 20);
-        SendMessageA(run.window, WM_RBUTTONUP, 0, MAKELPARAM(30, 20));
+    const auto choose = [&run]() {
+        OpenMenu(run);
         SendCommand(run.window, Command::AC_MENU_ITEM, 2);
     };
 
@@ -507,13 +510,6 @@ struct VersionVisit {
     }
     std::function<void()> inside;
 };
-
-void OpenMenu(Session& run)
-{
-    const RECT own = WindowRect(run.window);
-    SetCursorPos(own.left + 30, own.top + 20);
-    SendMessageA(run.window, WM_RBUTTONUP, 0, MAKELPARAM(30, 20));
-}
 
 TEST_F(AssistantTalk, TheVersionWindowRollsItsCreditsOnAClickAndClosesCleanly)
 {
