@@ -112,6 +112,10 @@ TEST_F(AssistantTalk, TheSignboardAndTheBoardLeadToAPageAndBack)
     ASSERT_TRUE(IsWindowVisible(signboard));
     EXPECT_EQ(own.left, WindowRect(signboard).left);
     EXPECT_EQ(own.top - 40, WindowRect(signboard).top);
+    // Its region stays the window's: nothing deleted it after the window took it.
+    HRGN shape = CreateRectRgn(0, 0, 98, 40);
+    EXPECT_EQ(1, WindowRegionIs(signboard, shape));
+    DeleteObject(shape);
     SetCursorPos(centre.x, own.top - 39);
     run.Tick();
     EXPECT_EQ(11, assistant->GetState());
@@ -150,6 +154,10 @@ TEST_F(AssistantTalk, TheSignboardAndTheBoardLeadToAPageAndBack)
     Pump(50);
     ASSERT_EQ(GetDlgItem(board, Blackboard::kTellId), GetFocus());
     SendMessageA(GetDlgItem(board, Blackboard::kTellId), WM_KEYUP, VK_RETURN, 0);
+    // The name posted is the assistant's own copy: a level switch before it is handled, which
+    // reads the other file, does not change the page.
+    Pump(50);
+    assistant->GetParts().board->SwitchLevel(2);
     Pump(300);
     EXPECT_EQ(3, assistant->GetState());
     EXPECT_FALSE(IsWindowVisible(board));
@@ -462,10 +470,24 @@ TEST_F(AssistantTalk, BoardFilesMissingGiveTheOtherLevelOrNoBoard)
          "上級で起動できないので初級にします。\n再インストールすれば元に戻ります。"},
         {"neither", "000100000000", {"help\\beginner\\beginner.dat", "help\\expert\\expert.dat"},
          1, 1, "ヘルプファイルがありません。\n再インストールすれば元に戻ります。"},
+        {"a beginner's board of 2 MB", "000100000000", {"large"}, 2, 0,
+         "初級で起動できないので上級にします。\n再インストールすれば元に戻ります。"},
+        {"a '/x' line in the expert's board", "000200000000", {"slash"}, 1, 0,
+         "上級で起動できないので初級にします。\n再インストールすれば元に戻ります。"},
     };
     for (const Case& c : cases) {
         CopyHelp();
-        for (const char* path : c.remove) RemoveFile(path);
+        for (const std::string path : c.remove) {
+            if (path == "large") {
+                WriteFile("help\\beginner\\beginner.dat", std::string(2 * 1024 * 1024, '\xff'));
+            } else if (path == "slash") {
+                std::string bad = "/x\r\n";
+                InvertBytes(reinterpret_cast<unsigned char*>(&bad[0]), bad.size());
+                WriteFile("help\\expert\\expert.dat", bad + ReadFile("help\\expert\\expert.dat"));
+            } else {
+                RemoveFile(path);
+            }
+        }
         Session run;
         ASSERT_NE(nullptr, run.StartShown(c.record)) << c.name;
         Tobrin_Assistant* assistant = run.Object();
@@ -582,6 +604,39 @@ TEST_F(AssistantTalk, WithoutTheVersionPictureString29Tells)
     ASSERT_EQ(1u, RecordedBoxes().size());
     EXPECT_EQ("FERROWYN バージョン情報", RecordedBoxes()[0].caption);
     EXPECT_NE(std::string::npos, RecordedBoxes()[0].text.find("ver1.1"));
+}
+
+// Every command and popup code with arguments out of range, from idle and from the picture
+// menu (the table itself is walked for every state natively): nothing crashes, and the
+// assistant can always be hidden and shown back to idle.
+TEST_F(AssistantTalk, EveryCodeOutOfRangeLeavesAStateTheUserCanLeave)
+{
+    Session run;
+    ASSERT_NE(nullptr, run.StartShown("000100000000"));
+    Tobrin_Assistant* assistant = run.Object();
+    KillTimer(run.window, Tobrin_Assistant::kTimerId);
+    const auto backToIdle = [&](const std::string& what) {
+        const int state = assistant->GetState();
+        EXPECT_TRUE(state >= 3 && state <= 14) << what;
+        SendMessageA(run.window, Host::UM_ASSISTANT_HIDE, 0, 0);
+        EXPECT_EQ(14, assistant->GetState()) << what;
+        SendMessageA(run.window, Host::UM_ASSISTANT_SHOW, 0, 0);
+        EXPECT_EQ(3, assistant->GetState()) << what;
+    };
+    for (int fromMenu = 0; fromMenu < 2; ++fromMenu) {
+        for (int code : {0, 1, 2, 5, 6, 7, 8, 9}) {
+            for (LPARAM argument : {static_cast<LPARAM>(-7), static_cast<LPARAM>(0x7FFFFFFF)}) {
+                if (fromMenu) OpenMenu(run);
+                SendCommand(run.window, code, argument);
+                backToIdle("code " + std::to_string(code) + "(" + std::to_string(argument) + ")");
+            }
+        }
+        for (WPARAM code : {0, 1, 2, 5}) {
+            if (fromMenu) OpenMenu(run);
+            SendMessageA(run.window, Command::UM_ASSISTANT_POPUP, code, 7);
+            backToIdle("popup " + std::to_string(code));
+        }
+    }
 }
 
 // The credits' offscreen picture: a script of our own, its colours read back through the
