@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Draws the help frame's icon (resource 110 of the assistant library) with ImageMagick: a teal
+# Draws the help frame's icon (resource 110 of the assistant library) and the character
+# choice's (109) with ImageMagick: a teal
 # tile with a white speech balloon holding a "?", at 32 and 16 pixels. The .ico is committed;
 # run this only to redraw it.
 set -euo pipefail
@@ -23,4 +24,17 @@ for size in 32 16; do
     PNG32:"$tmp/icon$s.png"
 done
 convert "$tmp/icon32.png" "$tmp/icon16.png" "$out"
+echo "wrote $out"
+
+# The character choice's icon (resource 109): three round faces on an olive tile.
+out="$root/plugins/assistant/pictures/Characters.ico"
+for size in 32 16; do
+  s=$size
+  convert -size ${s}x${s} xc:'#808000' \
+    -fill '#00FFFF' -draw "circle $((s/2)),$((s*3/8)) $((s/2)),$((s/8))" \
+    -fill '#FFD6AD' -draw "circle $((s/5)),$((s*3/4)) $((s/5)),$((s*9/16))" \
+    -draw "circle $((s*4/5)),$((s*3/4)) $((s*4/5)),$((s*9/16))" \
+    PNG32:"$tmp/chars$s.png"
+done
+convert "$tmp/chars32.png" "$tmp/chars16.png" "$out"
 echo "wrote $out"

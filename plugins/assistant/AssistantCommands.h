@@ -21,4 +21,8 @@ constexpr unsigned int UM_ASSISTANT_POPUP = 1025;
 constexpr int AP_OPEN_BOARD = 3;   // its button "相談に戻る"
 constexpr int AP_CLOSE_PAGES = 4;  // its close box
 
+// Posted by the assistant window to itself: run the version window once the message that asked
+// for it has returned.
+constexpr unsigned int UM_ASSISTANT_RUN_VERSION = 1026;
+
 }  // namespace AssistantCommand

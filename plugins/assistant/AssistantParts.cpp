@@ -1,7 +1,13 @@
 #include "plugins/assistant/AssistantParts.h"
 
-// None of the parts is built yet: the assistant animates, chats and opens pages on its own.
-AssistantParts MakeAssistantParts(HINSTANCE, int)
+AssistantParts MakeAssistantParts(HINSTANCE module, int firstStart, int speakMode,
+                                  IdleChoice& idleChoice)
 {
-    return AssistantParts();
+    AssistantParts parts;
+    parts.board.reset(new Blackboard(module));
+    parts.signboard.reset(new Tobrin_Kanban(module));
+    parts.menu.reset(new DetailOmakeKanban(module, speakMode));
+    parts.characterChoice.reset(new CharaSelect(module));
+    if (firstStart) parts.firstStart.reset(new FirstAssistant(module, idleChoice));
+    return parts;
 }

@@ -110,3 +110,19 @@ int DrawFrame::GetPreviousRect(RECT* rect) const
     *rect = RECT{previous.left, previous.top, previous.right, previous.bottom};
     return 1;
 }
+
+void DrawFrame::PaintChange(HWND window, HDC dc, int offset)
+{
+    int kind = HotSpotList::kNothing;
+    int current = -1;
+    int previous = -1;
+    GetChange(&kind, &current, &previous);
+    if ((kind == HotSpotList::kEntered || kind == HotSpotList::kMoved) && current >= 0) {
+        CaptureAndDraw(window, dc, offset);
+        EndChange();
+    } else if (kind == HotSpotList::kLeft) {
+        EndChange();
+    } else {
+        DrawHighlight(dc, offset);
+    }
+}

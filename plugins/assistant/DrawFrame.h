@@ -27,6 +27,13 @@ public:
     int CaptureAndDraw(HWND window, HDC dc, int offset);
     // At the end of a paint: a spot that was left gives the capture back.
     void EndChange();
+    // A picture window's paint after it drew its whole picture: a spot entered or moved to gets
+    // its frame (taking the capture), a spot left ends the change, and without a change the
+    // current spot keeps its frame.
+    void PaintChange(HWND window, HDC dc, int offset);
+    // The click rule of HotSpotList.
+    void Press() { spots_.Press(); }
+    int Release() { return spots_.Release(); }
     // Nothing hovered or pending, the capture given back; for a window that hides.
     void Reset();
 

@@ -93,8 +93,16 @@ int HotSpotList::EndChange()
     return left;
 }
 
+int HotSpotList::Release()
+{
+    const int pressed = pressed_;
+    pressed_ = -1;
+    return pressed >= 0 && pressed == current_ && !IsExcluded(pressed) ? pressed : -1;
+}
+
 void HotSpotList::Reset()
 {
+    pressed_ = -1;
     current_ = -1;
     previous_ = -1;
     change_ = kNothing;

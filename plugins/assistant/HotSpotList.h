@@ -51,6 +51,13 @@ public:
     // 1 with rectangle [index] when it exists.
     int GetRect(int index, HotRect* rect) const;
 
+    // The click rule: a press takes the hovered spot (or none); the release acts on the spot
+    // when the same one is hovered and it is not excluded. Release gives that spot, or -1, and
+    // forgets the press.
+    void Press() { pressed_ = current_; }
+    int Release();
+    int GetPressed() const { return pressed_; }
+
     // An excluded spot never gets a frame and raises no change of its own.
     int ExcludeIndex(int index);
     int GetExcludedCount() const { return static_cast<int>(excluded_.size()); }
@@ -71,5 +78,6 @@ private:
     std::vector<int> excluded_;
     int current_ = -1;
     int previous_ = -1;
+    int pressed_ = -1;
     Change change_ = kCreated;
 };

@@ -10,9 +10,13 @@
 #include "plugins/assistant/AssistantRecord.h"
 #include "plugins/assistant/AssistantResources.h"
 #include "plugins/assistant/CDib.h"
+#include "plugins/assistant/CentredPlacement.h"
 #include "plugins/assistant/ContentsWindow.h"
 #include "plugins/assistant/PageNameHandover.h"
+#include "plugins/assistant/PicturePalette.h"
+#include "plugins/assistant/StaffRoll.h"
 #include "plugins/assistant/Tobrin_AnmBitmap.h"
+#include "plugins/assistant/FirstHelpLevel.h"
 #include "plugins/assistant/Tobrin_Fukidashi.h"
 #include "plugins/assistant/WindowUserData.h"
 #include "plugins/assistant/pages/Wendle_Window.h"
@@ -29,10 +33,24 @@ int IsShown(HWND window)
     return window != nullptr && IsWindowVisible(window);
 }
 
-HWND WindowOf(const AssistantPicture* part)
+template <class Part>
+HWND WindowOf(const std::unique_ptr<Part>& part)
 {
     return part != nullptr ? part->GetWindow() : nullptr;
 }
+
+int Inside(const RECT& box, POINT point, int edges)
+{
+    if (edges) {
+        return box.left <= point.x && point.x <= box.right && box.top <= point.y &&
+               point.y <= box.bottom;
+    }
+    return box.left < point.x && point.x < box.right && box.top < point.y && point.y < box.bottom;
+}
+
+const int kVersionDialog = 101;
+const int kVersionButtonWidth = 80;
+const int kVersionButtonHeight = 25;
 
 void LoadText(HINSTANCE module, int id, char* text, int size)
 {
@@ -67,8 +85,11 @@ Tobrin_Assistant::~Tobrin_Assistant()
     if (palette_ != nullptr) DeleteObject(palette_);
     // Classes outlive a library that is unloaded; none may keep a procedure of this one.
     if (registered_) {
-        for (const char* name : {kClassName, Tobrin_Fukidashi::kClassName,
-                                 ContentsWindow::kClassName, Wendle_Window::kClassName}) {
+        for (const char* name :
+             {kClassName, Tobrin_Fukidashi::kClassName, ContentsWindow::kClassName,
+              Wendle_Window::kClassName, Blackboard::kClassName, Tobrin_Kanban::kClassName,
+              DetailOmakeKanban::kClassName, CharaSelect::kClassName,
+              FirstAssistant::kClassName, FirstHelpLevel::kClassName, StaffRoll::kClassName}) {
             UnregisterClassA(name, module_);
         }
     }
@@ -115,7 +136,8 @@ int Tobrin_Assistant::Init()
         LogTobrin(kModule, 10);
         return 0;
     }
-    parts_ = MakeAssistantParts(module_, state_ == AssistantState::kFirstStart);
+    parts_ = MakeAssistantParts(module_, state_ == AssistantState::kFirstStart, speakMode_,
+                                idleChoice_);
     balloon_.reset(new Tobrin_Fukidashi(module_));
     animation_.reset(new Tobrin_AnmBitmap(idleChoice_));
     contents_.reset(new ContentsWindow(module_));
@@ -127,24 +149,22 @@ int Tobrin_Assistant::Init()
         LogTobrin(kModule, 12);
         return 0;
     }
-    if (parts_.signboard != nullptr && !parts_.signboard->Init()) {
+    if (!parts_.signboard->Init()) {
         LogTobrin(kModule, 13);
         return 0;
     }
-    if (parts_.menu != nullptr) {
-        const int menu = parts_.menu->Init();
-        if (menu == 0) {
-            LogTobrin(kModule, 14);
-            return 0;
-        }
-        // The menu shows its other picture: the speak mode follows the picture.
-        if (menu == 2) speakMode_ = speakMode_ == 0 ? 1 : 0;
+    const int menu = parts_.menu->Init();
+    if (menu == 0) {
+        LogTobrin(kModule, 14);
+        return 0;
     }
-    if (parts_.board != nullptr && !parts_.board->Init()) {
+    // The menu shows its other picture: the speak mode follows the picture.
+    if (menu == 2) speakMode_ = parts_.menu->GetMode() == 0 ? 0 : 1;
+    if (!parts_.board->Init()) {
         LogTobrin(kModule, 15);
         return 0;
     }
-    if (parts_.characterChoice != nullptr && !parts_.characterChoice->Init()) {
+    if (!parts_.characterChoice->Init()) {
         LogTobrin(kModule, 16);
         return 0;
     }
@@ -221,8 +241,8 @@ int Tobrin_Assistant::CreateWindows(int sideFlag, const char* callerName, HWND f
         return 0;
     }
     SetBrush();
-    if (state_ == AssistantState::kFirstStart && parts_.firstStart != nullptr &&
-        !parts_.firstStart->Create(window_, firstStartOwner)) {
+    if (state_ == AssistantState::kFirstStart &&
+        (parts_.firstStart == nullptr || !parts_.firstStart->Create(window_, firstStartOwner))) {
         LogTobrin(kModule, 32);
         return 0;
     }
@@ -231,24 +251,16 @@ int Tobrin_Assistant::CreateWindows(int sideFlag, const char* callerName, HWND f
         return 0;
     }
     balloon_->Place();
-    for (AssistantPicture* part : {parts_.signboard.get(), parts_.menu.get()}) {
-        if (part != nullptr && !part->Create(window_)) {
-            LogTobrin(kModule, 34);
-            return 0;
-        }
+    if (!parts_.signboard->Create(window_) || !parts_.menu->Create(window_)) {
+        LogTobrin(kModule, 34);
+        return 0;
     }
-    if (parts_.board == nullptr) {
-        boardUnavailable_ = 1;
-    } else {
-        const int board = parts_.board->Create(window_, callerName, side_, helpLevel_);
-        if (board < 1 || board > 3) {
-            LogTobrin(kModule, 35);
-            return 0;
-        }
-        if (board == 3) boardUnavailable_ = 1;
-        if (board != 3) parts_.board->Place();
+    parts_.signboard->Place();
+    if (!TakeBoardResult(parts_.board->Create(window_, callerName, side_, helpLevel_))) {
+        LogTobrin(kModule, 35);
+        return 0;
     }
-    if (parts_.characterChoice != nullptr && !parts_.characterChoice->Create(window_)) {
+    if (!parts_.characterChoice->Create(window_)) {
         LogTobrin(kModule, 36);
         return 0;
     }
@@ -260,8 +272,36 @@ int Tobrin_Assistant::CreateWindows(int sideFlag, const char* callerName, HWND f
     return 1;
 }
 
+int Tobrin_Assistant::TakeBoardResult(int result)
+{
+    const int animating = state_ == AssistantState::kIdle;
+    switch (result) {
+    case BoardModel::kRequestedLevel: break;
+    case BoardModel::kOtherLevel:
+        if (animating) {
+            ShowNotice(helpLevel_ == 1 ? IDS_ASSISTANT_BEGINNER_MISSING
+                                       : IDS_ASSISTANT_EXPERT_MISSING);
+            helpLevel_ = helpLevel_ == 1 ? 2 : 1;
+        }
+        break;
+    case BoardModel::kNoLevel:
+        if (animating) ShowNotice(IDS_ASSISTANT_NO_BOARD);
+        boardUnavailable_ = 1;
+        return 1;
+    default: return 0;
+    }
+    parts_.board->Place();
+    return 1;
+}
+
 int Tobrin_Assistant::Start()
 {
+    // The first start runs on its own; the assistant shows itself when it is done.
+    if (state_ == AssistantState::kFirstStart) {
+        if (parts_.firstStart != nullptr && parts_.firstStart->Start()) return 1;
+        LogTobrin(kModule, 41);
+        return 0;
+    }
     const AssistantStates::Outcome outcome =
         AssistantStates::Apply(state_, AssistantInput::kStart, Facts());
     if (!outcome.found) {
@@ -283,10 +323,15 @@ void Tobrin_Assistant::DeleteParts()
     parts_.menu.reset();
     parts_.signboard.reset();
     balloon_.reset();
+    staffRoll_.reset();
 }
 
 void Tobrin_Assistant::Destroy()
 {
+    if (window_ != nullptr) KillTimer(window_, kTimerId);
+    if (versionDialog_ != nullptr) CloseVersion();
+    // The version window's loop returns into an object that is gone: it must not touch it.
+    if (destroyed_ != nullptr) *destroyed_ = true;
     DeleteParts();
     delete this;
 }
@@ -296,35 +341,68 @@ int Tobrin_Assistant::Ready() const
     return window_ != nullptr && host_ != nullptr && balloon_ != nullptr && animation_ != nullptr;
 }
 
+int Tobrin_Assistant::PartsReady() const
+{
+    return Ready() && parts_.board != nullptr && parts_.characterChoice != nullptr &&
+           parts_.signboard != nullptr && parts_.menu != nullptr;
+}
+
 AssistantFacts Tobrin_Assistant::Facts() const
 {
     AssistantFacts facts;
     facts.speakMode = speakMode_;
     facts.lastFrameZero = lastFrame_ == 0;
+    facts.argument = argument_;
+    facts.helpLevel = helpLevel_;
+    facts.character = character_;
+    facts.boardAvailable = !boardUnavailable_;
+    facts.switchResult = switchResult_;
+    facts.staged = staged_;
+    facts.captureHeld = GetCapture() != nullptr;
     const HWND balloon = balloon_ != nullptr ? balloon_->GetWindow() : nullptr;
     facts.balloonHasWindow = balloon != nullptr;
+    facts.balloonVisible = IsShown(balloon);
     facts.hostMinimised = host_ != nullptr && IsIconic(host_);
     POINT cursor = {};
     GetCursorPos(&cursor);
     RECT box = {};
     if (balloon != nullptr && GetWindowRect(balloon, &box)) {
-        facts.cursorInBalloon = box.left <= cursor.x && cursor.x <= box.right &&
-                                box.top <= cursor.y && cursor.y <= box.bottom;
+        facts.cursorInBalloon = Inside(box, cursor, 1);
     }
     RECT own = {};
-    if (window_ != nullptr && GetWindowRect(window_, &own)) {
-        facts.windowOnScreen =
-            own.left < GetSystemMetrics(SM_CXSCREEN) && own.top < GetSystemMetrics(SM_CYSCREEN);
+    if (window_ == nullptr || !GetWindowRect(window_, &own)) {
+        return facts;
+    }
+    facts.windowOnScreen =
+        own.left < GetSystemMetrics(SM_CXSCREEN) && own.top < GetSystemMetrics(SM_CYSCREEN);
+    facts.cursorInWindow = Inside(own, cursor, 1);
+    facts.cursorInsideWindow = Inside(own, cursor, 0);
+    RECT raised = own;
+    raised.top -= 40;
+    facts.cursorNearSignboard = Inside(raised, cursor, 0);
+    const HWND menu = WindowOf(parts_.menu);
+    RECT menuBox = {};
+    facts.menuVisible = IsShown(menu);
+    if (menu != nullptr && GetWindowRect(menu, &menuBox)) {
+        RECT hover = {};
+        hover.left = side_ == 0 ? own.left : menuBox.left;
+        hover.right = side_ == 0 ? menuBox.right : own.right;
+        hover.top = menuBox.top < own.top ? menuBox.top : own.top;
+        hover.bottom = menuBox.top < own.top ? own.bottom : menuBox.bottom;
+        facts.cursorInMenuBox = Inside(hover, cursor, 1);
     }
     return facts;
 }
 
-void Tobrin_Assistant::Input(AssistantInput input)
+int Tobrin_Assistant::Input(AssistantInput input, int argument)
 {
     if (!Ready()) {
-        return;
+        return 0;
     }
-    Run(AssistantStates::Apply(state_, input, Facts()));
+    argument_ = argument;
+    const AssistantStates::Outcome outcome = AssistantStates::Apply(state_, input, Facts());
+    Run(outcome);
+    return outcome.found;
 }
 
 void Tobrin_Assistant::Run(const AssistantStates::Outcome& outcome)
@@ -350,7 +428,7 @@ void Tobrin_Assistant::Perform(AssistantAction action)
         if (balloon_->IsVisible()) balloon_->Show(0);
         break;
     case Do::kHideSignboard:
-        if (IsShown(WindowOf(parts_.signboard.get()))) parts_.signboard->Show(0);
+        if (IsShown(WindowOf(parts_.signboard))) parts_.signboard->Show(0);
         break;
     case Do::kHoldChatter: speakMode_ = 2; break;
     case Do::kResumeChatter: speakMode_ = 1; break;
@@ -372,14 +450,121 @@ void Tobrin_Assistant::Perform(AssistantAction action)
         InvalidateRect(window_, nullptr, FALSE);
         UpdateWindow(window_);
         break;
+    case Do::kShowSignboard: parts_.signboard->Show(1); break;
+    case Do::kHideMenu:
+        if (IsShown(WindowOf(parts_.menu))) parts_.menu->Show(0);
+        break;
+    case Do::kOpenMenu: OpenMenu(); break;
+    case Do::kShowBoard:
+        parts_.board->Show(1);
+        parts_.board->FocusFirst();
+        break;
+    case Do::kFocusBoard: parts_.board->FocusFirst(); break;
+    case Do::kShowChoice:
+        parts_.characterChoice->Place(host_);
+        parts_.characterChoice->Show(1);
+        break;
+    case Do::kHideChoice: parts_.characterChoice->Show(0); break;
+    case Do::kStartIntroduction:
+        balloon_->StartIntroduction();
+        // A talk that could not start came back as its end: the state says which.
+        if (state_ == AssistantState::kIntroduction) balloon_->Show(1);
+        break;
+    case Do::kAskLevel:
+        balloon_->AskLevel();
+        if (state_ == AssistantState::kLevelQuestion) balloon_->Show(1);
+        break;
+    case Do::kResetTalk: balloon_->ResetTalk(); break;
+    case Do::kToggleSpeak: speakMode_ = speakMode_ == 0 ? 2 : 0; break;
+    case Do::kReportToggle:
+        SendMessageA(host_, MainWindowMessage::UM_ASSISTANT_TOGGLE, 0, 0);
+        break;
+    case Do::kReportPaneShow:
+        SendMessageA(host_, MainWindowMessage::UM_ASSISTANT_PANE_SHOW, 0, 0);
+        break;
+    case Do::kEraseRepaint:
+        InvalidateRect(window_, nullptr, TRUE);
+        UpdateWindow(window_);
+        break;
+    case Do::kSwitchLevel: SwitchBoard(AssistantInput::kLevelSwitched); break;
+    case Do::kSwitchFirstLevel: SwitchBoard(AssistantInput::kFirstLevelSwitched); break;
+    case Do::kBoardAvailable: boardUnavailable_ = 0; break;
+    case Do::kBoardUnavailable: boardUnavailable_ = 1; break;
+    case Do::kTakeLevel:
+        helpLevel_ = argument_;
+        balloon_->SetLevel(argument_);
+        break;
+    case Do::kTakeOtherLevel:
+        helpLevel_ = argument_ == 1 ? 2 : 1;
+        balloon_->SetLevel(helpLevel_);
+        break;
+    case Do::kBalloonOtherLevel: balloon_->SetLevel(argument_ == 1 ? 2 : 1); break;
+    case Do::kNoticeOtherLevel:
+        ShowNotice(argument_ == 1 ? IDS_ASSISTANT_BEGINNER_MISSING
+                                  : IDS_ASSISTANT_EXPERT_MISSING);
+        break;
+    case Do::kNoticeNoBoard: ShowNotice(IDS_ASSISTANT_NO_BOARD); break;
+    case Do::kStageCharacter: StageCharacter(); break;
+    case Do::kCommitCharacter: CommitCharacter(); break;
+    case Do::kNoticeNoCharacter: ShowNotice(IDS_ASSISTANT_NO_CHARACTER); break;
+    case Do::kEndFirstStart: parts_.firstStart.reset(); break;
+    case Do::kShowVersion:
+        // The dialog runs its own loop: from the assistant's own message, not from inside the
+        // menu's click that asked for it.
+        PostMessageA(window_, AssistantCommand::UM_ASSISTANT_RUN_VERSION, 0, 0);
+        break;
+    case Do::kCloseVersion: CloseVersion(); break;
+    case Do::kNoticeNoVersion:
+        ShowNotice(IDS_ASSISTANT_NO_VERSION_PICTURE, IDS_ASSISTANT_VERSION_CAPTION);
+        break;
     case Do::kNone:
     case Do::kEndTick: break;
     }
 }
 
+void Tobrin_Assistant::SwitchBoard(AssistantInput next)
+{
+    switchResult_ = parts_.board->SwitchLevel(argument_);
+    Run(AssistantStates::Apply(state_, next, Facts()));
+}
+
+void Tobrin_Assistant::StageCharacter()
+{
+    const int character = argument_;
+    staged_ = character >= 0 && character <= 2 &&
+              animation_->LoadPatterns(character, Tobrin_AnmBitmap::kStaged) &&
+              balloon_->LoadCharacter(character, Tobrin_List::kStaged);
+    Run(AssistantStates::Apply(state_, AssistantInput::kCharacterStaged, Facts()));
+}
+
+void Tobrin_Assistant::CommitCharacter()
+{
+    KillTimer(window_, kTimerId);
+    animation_->CommitStaged();
+    balloon_->CommitCharacter();
+    SetTimer(window_, kTimerId, kTimerPeriodMs, nullptr);
+    character_ = argument_;
+    HPALETTE palette = CDib::MakePaletteOf(*animation_->GetPaletteStrip());
+    if (palette != nullptr) {
+        if (palette_ != nullptr) DeleteObject(palette_);
+        palette_ = palette;
+    }
+    SetBrush();
+}
+
+void Tobrin_Assistant::OpenMenu()
+{
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    RECT own = {};
+    GetWindowRect(window_, &own);
+    parts_.menu->Place(cursor.x - own.left, cursor.y - own.top, side_, cursor.y < 180);
+    parts_.menu->Show(1);
+}
+
 void Tobrin_Assistant::OnTimer()
 {
-    if (!Ready()) {
+    if (!PartsReady()) {
         return;
     }
     Run(AssistantStates::Tick(state_, Facts()));
@@ -417,13 +602,30 @@ void Tobrin_Assistant::OpenPage(const char* name)
 
 void Tobrin_Assistant::OnCommand(WPARAM code, LPARAM argument)
 {
-    if (code == AssistantCommand::AC_OPEN_PAGE) {
+    namespace Command = AssistantCommand;
+    if (code == Command::AC_OPEN_PAGE) {
         if (Ready()) {
             pendingPage_ = reinterpret_cast<const char*>(argument);
             Input(argument != 0 ? AssistantInput::kOpenPage : AssistantInput::kCloseBoard);
             pendingPage_ = nullptr;
         }
         PageNameHandover::Free(argument);
+        return;
+    }
+    if (!PartsReady()) {
+        return;
+    }
+    // Arguments are small numbers; anything wider is out of every range.
+    const int value = argument >= -1 && argument <= 1000 ? static_cast<int>(argument) : 1000;
+    switch (code) {
+    case Command::AC_BALLOON_CLOSED: Input(AssistantInput::kBalloonClosed, value); break;
+    case Command::AC_HELP_LEVEL: Input(AssistantInput::kHelpLevel, value); break;
+    case Command::AC_OPEN_BOARD: Input(AssistantInput::kOpenBoard); break;
+    case Command::AC_CHARACTER: Input(AssistantInput::kCharacter, value); break;
+    case Command::AC_MENU_ITEM: Input(AssistantInput::kMenuItem, value); break;
+    case Command::AC_MENU_CLOSED: Input(AssistantInput::kMenuClosed); break;
+    case Command::AC_FIRST_START_DONE: Input(AssistantInput::kFirstStartDone, value); break;
+    default: break;
     }
 }
 
@@ -432,20 +634,25 @@ void Tobrin_Assistant::OnPopup(WPARAM code)
     if (code == AssistantCommand::AP_CLOSE_PAGES && contents_ != nullptr) {
         Input(AssistantInput::kClosePages);
     }
+    if (code == AssistantCommand::AP_OPEN_BOARD && parts_.board != nullptr) {
+        Input(AssistantInput::kPopupOpenBoard);
+    }
 }
 
-void Tobrin_Assistant::PlaceParts()
+int Tobrin_Assistant::PlaceParts()
 {
     if (balloon_ != nullptr) balloon_->Place();
+    if (parts_.signboard != nullptr) parts_.signboard->Place();
     if (parts_.board != nullptr) parts_.board->Place();
+    return balloon_ != nullptr && parts_.signboard != nullptr && parts_.board != nullptr;
 }
 
-void Tobrin_Assistant::ShowNotice(int stringId)
+void Tobrin_Assistant::ShowNotice(int stringId, int captionId)
 {
     char text[512];
     char caption[64];
     LoadText(module_, stringId, text, sizeof text);
-    LoadText(module_, IDS_ASSISTANT_CAPTION, caption, sizeof caption);
+    LoadText(module_, captionId != 0 ? captionId : IDS_ASSISTANT_CAPTION, caption, sizeof caption);
     ShowMessageBox(host_, text, caption, MB_ICONINFORMATION);
 }
 
@@ -463,10 +670,9 @@ int Tobrin_Assistant::RealizePalette()
         (state_ == AssistantState::kSignboard || state_ == AssistantState::kBoard)) {
         InvalidateRect(window_, nullptr, TRUE);
     }
-    const HWND board = parts_.board != nullptr ? parts_.board->GetWindow() : nullptr;
     const HWND frame = contents_ != nullptr ? contents_->GetWindow() : nullptr;
-    for (HWND window : {WindowOf(parts_.characterChoice.get()), WindowOf(parts_.signboard.get()),
-                        WindowOf(parts_.menu.get()), board, frame}) {
+    for (HWND window : {WindowOf(parts_.characterChoice), WindowOf(parts_.signboard),
+                        WindowOf(parts_.menu), WindowOf(parts_.board), versionDialog_, frame}) {
         if (IsShown(window)) {
             InvalidateRect(window, nullptr, TRUE);
             UpdateWindow(window);
@@ -477,9 +683,8 @@ int Tobrin_Assistant::RealizePalette()
 
 void Tobrin_Assistant::OnPaletteChanged(HWND changer)
 {
-    const HWND board = parts_.board != nullptr ? parts_.board->GetWindow() : nullptr;
-    for (HWND own : {host_, window_, WindowOf(parts_.signboard.get()), WindowOf(parts_.menu.get()),
-                     board, WindowOf(parts_.characterChoice.get())}) {
+    for (HWND own : {host_, window_, WindowOf(parts_.signboard), WindowOf(parts_.menu),
+                     WindowOf(parts_.board), WindowOf(parts_.characterChoice), versionDialog_}) {
         if (own != nullptr && own == changer) return;
     }
     if (window_ == nullptr || palette_ == nullptr) {
@@ -492,12 +697,125 @@ void Tobrin_Assistant::OnPaletteChanged(HWND changer)
     ReleaseDC(window_, dc);
 }
 
+void Tobrin_Assistant::RunVersion()
+{
+    // The version item was chosen, and nothing closed it before its turn came.
+    if (state_ != AssistantState::kVersion || versionDialog_ != nullptr || !PartsReady()) {
+        return;
+    }
+    versionPicture_.reset(new CDib());
+    HRSRC found = FindResourceA(module_, MAKEINTRESOURCEA(kVersionDialog),
+                                reinterpret_cast<LPCSTR>(RT_DIALOG));
+    HGLOBAL loaded = found != nullptr ? LoadResource(module_, found) : nullptr;
+    const void* dialog = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (!versionPicture_->Load("help\\bitmap\\version.bmp") || dialog == nullptr) {
+        versionPicture_.reset();
+        Input(AssistantInput::kVersionMissing);
+        return;
+    }
+    versionPicture_->CreatePalette();
+    bool destroyed = false;
+    destroyed_ = &destroyed;
+    DialogBoxIndirectParamA(module_, static_cast<LPCDLGTEMPLATEA>(dialog), window_, VersionProc,
+                            reinterpret_cast<LPARAM>(this));
+    if (destroyed) return;
+    destroyed_ = nullptr;
+    // A loop that ended on its own (its window destroyed from outside) leaves nothing behind.
+    if (versionDialog_ != nullptr) CloseVersion();
+}
+
+void Tobrin_Assistant::CloseVersion()
+{
+    staffRoll_.reset();
+    if (versionDialog_ != nullptr) {
+        SetWindowLongPtrA(versionDialog_, DWLP_USER, 0);
+        EndDialog(versionDialog_, IDOK);
+        versionDialog_ = nullptr;
+    }
+    versionPicture_.reset();
+    if (animation_ != nullptr) animation_->Rewind();
+}
+
+void Tobrin_Assistant::InitVersion(HWND dialog)
+{
+    versionDialog_ = dialog;
+    staffRoll_.reset(new StaffRoll(module_));
+    if (!staffRoll_->RegisterClass() || !staffRoll_->Create(dialog)) {
+        LogTobrin(kModule, 60);
+    }
+    int width = 0;
+    int height = 0;
+    versionPicture_->GetSize(&width, &height);
+    MoveWindow(GetDlgItem(dialog, IDOK), (width - kVersionButtonWidth) / 2, height - 50,
+               kVersionButtonWidth, kVersionButtonHeight, FALSE);
+    const RECT place = CentredOverWindow(host_, SIZE{width, height});
+    MoveWindow(dialog, place.left, place.top, place.right - place.left, place.bottom - place.top,
+               FALSE);
+    ShowWindow(dialog, SW_SHOW);
+}
+
+INT_PTR Tobrin_Assistant::HandleVersion(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    const HPALETTE palette = versionPicture_ != nullptr ? versionPicture_->GetPalette() : nullptr;
+    LRESULT result = 0;
+    if (PicturePalette::Handle(dialog, message, wParam, palette, &result)) {
+        return result;
+    }
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(dialog, &paint);
+        if (dc != nullptr && versionPicture_ != nullptr) {
+            PicturePalette::Realize(dc, palette);
+            versionPicture_->Draw(dc, 0, 0);
+        }
+        EndPaint(dialog, &paint);
+        return TRUE;
+    }
+    case WM_LBUTTONDOWN:
+        if (staffRoll_ != nullptr) staffRoll_->Start();
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return FALSE;
+        Input(AssistantInput::kVersionClosed);
+        return TRUE;
+    case WM_CLOSE: Input(AssistantInput::kVersionClosed); return TRUE;
+    default: return FALSE;
+    }
+}
+
+INT_PTR CALLBACK Tobrin_Assistant::VersionProc(HWND dialog, UINT message, WPARAM wParam,
+                                               LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        reinterpret_cast<Tobrin_Assistant*>(lParam)->InitVersion(dialog);
+        return FALSE;
+    }
+    Tobrin_Assistant* assistant =
+        reinterpret_cast<Tobrin_Assistant*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (assistant == nullptr || assistant->versionDialog_ != dialog) return FALSE;
+    return assistant->HandleVersion(dialog, message, wParam, lParam);
+}
+
 LRESULT Tobrin_Assistant::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     namespace Host = AssistantMessage;
     switch (message) {
     case WM_MOVE:
-    case WM_WINDOWPOSCHANGED: PlaceParts(); break;
+    case WM_WINDOWPOSCHANGED:
+        if (PlaceParts()) return 0;
+        break;
+    case WM_LBUTTONDOWN:
+        if (PartsReady() && Input(AssistantInput::kLeftDown)) return 0;
+        break;
+    case WM_RBUTTONDOWN:
+        if (PartsReady()) Input(AssistantInput::kRightDown);
+        return 0;
+    case WM_RBUTTONUP:
+        if (PartsReady()) Input(AssistantInput::kRightUp);
+        return 0;
     case WM_PAINT: OnPaint(); return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) return 0;
@@ -509,6 +827,7 @@ LRESULT Tobrin_Assistant::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PALETTECHANGED: OnPaletteChanged(reinterpret_cast<HWND>(wParam)); return 0;
     case AssistantCommand::UM_ASSISTANT_COMMAND: OnCommand(wParam, lParam); return 0;
     case AssistantCommand::UM_ASSISTANT_POPUP: OnPopup(wParam); return 0;
+    case AssistantCommand::UM_ASSISTANT_RUN_VERSION: RunVersion(); return 0;
     case Host::UM_ASSISTANT_SHOW: Input(AssistantInput::kShow); return 0;
     case Host::UM_HOST_CLOSING: Destroy(); return 0;
     case Host::UM_PANE_SIDE: Input(AssistantInput::kPaneSide); return 0;
@@ -517,8 +836,12 @@ LRESULT Tobrin_Assistant::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         Input(lParam ? AssistantInput::kUserActive : AssistantInput::kUserIdle);
         return 0;
     case Host::UM_ACTIVE_PLUGIN:
+        if (parts_.board != nullptr && !boardUnavailable_) {
+            parts_.board->SetTopic(reinterpret_cast<const char*>(lParam));
+        }
+        return 0;
     case Host::UM_ASSISTANT_HELP:
-        // The board takes the topic and opens on F1; without a board neither does anything.
+        if (PartsReady()) Input(AssistantInput::kOpenBoard);
         return 0;
     default: break;
     }

@@ -9,8 +9,10 @@
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostWindowSender.h"
 
+class CDib;
 class ContentsWindow;
 class IdleChoice;
+class StaffRoll;
 class Tobrin_AnmBitmap;
 class Tobrin_Fukidashi;
 
@@ -59,6 +61,9 @@ public:
     Tobrin_Fukidashi* GetBalloon() const { return balloon_.get(); }
     ContentsWindow* GetContents() const { return contents_.get(); }
     Tobrin_AnmBitmap* GetAnimation() const { return animation_.get(); }
+    const AssistantParts& GetParts() const { return parts_; }
+    HWND GetVersionWindow() const { return versionDialog_; }
+    StaffRoll* GetStaffRoll() const { return staffRoll_.get(); }
 
     // The background colour of a character's window.
     static COLORREF CharacterColour(int character);
@@ -74,8 +79,10 @@ private:
     void SetBrush();
     void DeleteParts();
     int Ready() const;
+    int PartsReady() const;
     AssistantFacts Facts() const;
-    void Input(AssistantInput input);
+    // 1 when a row of the table took the input.
+    int Input(AssistantInput input, int argument = 0);
     void Run(const AssistantStates::Outcome& outcome);
     void Perform(AssistantAction action);
     void OnTimer();
@@ -83,10 +90,20 @@ private:
     void OnCommand(WPARAM code, LPARAM argument);
     void OnPopup(WPARAM code);
     void OpenPage(const char* name);
-    void PlaceParts();
+    int PlaceParts();
     int RealizePalette();
     void OnPaletteChanged(HWND changer);
-    void ShowNotice(int stringId);
+    void ShowNotice(int stringId, int captionId = 0);
+    int TakeBoardResult(int result);
+    void SwitchBoard(AssistantInput next);
+    void StageCharacter();
+    void CommitCharacter();
+    void OpenMenu();
+    void RunVersion();
+    void CloseVersion();
+    static INT_PTR CALLBACK VersionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR HandleVersion(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    void InitVersion(HWND dialog);
     static int HelpFolderExists();
 
     HINSTANCE module_;
@@ -110,6 +127,13 @@ private:
     HPALETTE palette_ = nullptr;         // the character's, from its first strip
     HBRUSH brush_ = nullptr;             // the class background, in the character's colour
     const char* pendingPage_ = nullptr;  // the page name of the input being handled
+    int argument_ = 0;                   // the argument of the input being handled
+    int switchResult_ = 0;               // the board's last level switch
+    int staged_ = 0;                     // the staged character loaded
+    HWND versionDialog_ = nullptr;
+    std::unique_ptr<CDib> versionPicture_;
+    std::unique_ptr<StaffRoll> staffRoll_;
+    bool* destroyed_ = nullptr;  // set when the object goes while the version window runs
     int registered_ = 0;
 };
 

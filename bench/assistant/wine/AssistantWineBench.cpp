@@ -2,7 +2,9 @@
 // its start broken down into the record, the files and pictures, the windows and the start; the
 // work of one animation tick (the tick, the forced paint, the palette, one 96 x 96 blit) over
 // 1,000 ticks; one 1024 x 768 8-bit picture loaded; the bytes a character holds, alone and during
-// a staged load. Run by hand from a folder of its own (it copies help there):
+// a staged load; the board loaded and filled (the authored files and a generated 1,000-key
+// board) and one selection change; a character change; one tick of the credits roll and of the
+// first-start window, and the authored roll's size. Run by hand from a folder of its own (it copies help there):
 //   tools/wine-run.sh build/win64/bench/assistant/wine/AssistantWineBench.exe [starts]
 #include <windows.h>
 
@@ -15,8 +17,13 @@
 #include "bench/support/WineClock.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/AssistantMessages.h"
+#include "plugins/assistant/AssistantCommands.h"
 #include "plugins/assistant/AssistantHarness.h"
+#include "plugins/assistant/Blackboard.h"
 #include "plugins/assistant/CDib.h"
+#include "plugins/assistant/FirstAssistant.h"
+#include "plugins/assistant/HelpTextFile.h"
+#include "plugins/assistant/StaffRoll.h"
 #include "plugins/assistant/Tobrin_AnmBitmap.h"
 #include "plugins/assistant/Tobrin_Assistant.h"
 #include "plugins/assistant/Tobrin_List.h"
@@ -75,6 +82,155 @@ void TimeStart(IdleChoice& choice, Steps* steps)
     steps->start.push_back(t4 - t3);
     steps->total.push_back(t4 - t0);
     SendMessageA(assistant->GetWindow(), AssistantMessage::UM_HOST_CLOSING, 0, 0);
+}
+
+// A board file of 1,000 keys over three topics, its bytes inverted as stored.
+std::string GeneratedBoard()
+{
+    std::string text = "t1\r\nt2\r\nt3\r\n\\\r\n";
+    for (int s = 1; s <= 10; ++s) text += "subject " + std::to_string(s) + "\r\n";
+    text += "\\\r\n";
+    for (int q = 1; q <= 34; ++q) text += "question " + std::to_string(q) + "\r\n";
+    text += "\\\r\n";
+    std::string keys;
+    std::string pages;
+    int index = 0;
+    std::string ranges;
+    for (int t = 1; t <= 3; ++t) {
+        const int first = index;
+        for (int s = 1; s <= 10; ++s) {
+            for (int q = 1; q <= 34 && index < 1000; ++q) {
+                if (t < 3 && (s - 1) * 34 + q > 333) break;
+                char key[16];
+                snprintf(key, sizeof key, "%d%02d%03d", t, s, q);
+                keys += std::string(key) + "\r\n";
+                pages += "beginner\\p" + std::string(key) + "\r\n";
+                ++index;
+            }
+        }
+        ranges += std::to_string(first) + "\r\n" + std::to_string(index - 1) + "\r\n";
+    }
+    text += ranges + "\\\r\n" + keys + "\\\r\n" + pages;
+    InvertBytes(reinterpret_cast<unsigned char*>(&text[0]), text.size());
+    return text;
+}
+
+void BenchBoard(int runs)
+{
+    StandInHost host;
+    Blackboard board(GetModuleHandleA(nullptr));
+    if (!board.Init() || board.Create(host.Window(), "Dravik", 1, 1) != 1) {
+        fprintf(stderr, "the board did not start\n");
+        exit(1);
+    }
+    const auto timeSwitch = [&](int level) {
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            const double t = NowMs();
+            board.SwitchLevel(level);
+            times.push_back(NowMs() - t);
+        }
+        return times;
+    };
+    const std::vector<double> beginner = timeSwitch(1);
+    const std::vector<double> expert = timeSwitch(2);
+    const std::string saved = AssistantHarness::ReadFile("help\\beginner\\beginner.dat");
+    AssistantHarness::WriteFile("help\\beginner\\beginner.dat", GeneratedBoard());
+    const std::vector<double> generated = timeSwitch(1);
+    const int keys = board.GetModel().GetFile().GetKeyCount();
+    const HWND window = board.GetWindow();
+    const HWND topics = GetDlgItem(window, Blackboard::kTopicId);
+    std::vector<double> picks;
+    for (int i = 0; i < runs; ++i) {
+        SetFocus(topics);
+        SendMessageA(topics, CB_SETCURSEL, i % 3, 0);
+        const double t = NowMs();
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(Blackboard::kTopicId, CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(topics));
+        picks.push_back(NowMs() - t);
+    }
+    AssistantHarness::WriteFile("help\\beginner\\beginner.dat", saved);
+    printf("board load and fill (budget 50 ms): beginner %.2f ms, expert %.2f ms, generated "
+           "%d keys %.2f ms (worst %.2f ms)\n",
+           Median(beginner), Median(expert), keys, Median(generated), Worst(generated));
+    printf("one topic picked, subjects and questions refilled (budget 10 ms): median %.2f ms, "
+           "worst %.2f ms\n",
+           Median(picks), Worst(picks));
+}
+
+void BenchCharacterChange(IdleChoice& choice, int runs)
+{
+    StandInHost host;
+    host.SetRecord(10002, "000100000000");
+    const HWND window = StartTobrin(GetModuleHandleA(nullptr), host.Window(), "Dravik", 1, 1,
+                                    10002, nullptr, choice);
+    Tobrin_Assistant* assistant =
+        reinterpret_cast<Tobrin_Assistant*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    std::vector<double> changes;
+    for (int i = 0; i < runs; ++i) {
+        // The character choice open, as after the menu's item 2.
+        SetCursorPos(5, 5);
+        SendMessageA(window, WM_RBUTTONUP, 0, 0);
+        RECT own = {};
+        GetWindowRect(window, &own);
+        SetCursorPos(own.left + 10, own.top + 10);
+        SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+        SendMessageA(window, AssistantCommand::UM_ASSISTANT_COMMAND,
+                     AssistantCommand::AC_MENU_ITEM, 2);
+        // Hiding a captioned window waits two seconds for a window manager that Xvfb lacks;
+        // the choice is hidden first, so that the change itself is timed.
+        ShowWindow(assistant->GetParts().characterChoice->GetWindow(), SW_HIDE);
+        const double t = NowMs();
+        SendMessageA(window, AssistantCommand::UM_ASSISTANT_COMMAND,
+                     AssistantCommand::AC_CHARACTER, 1 + i % 2);
+        changes.push_back(NowMs() - t);
+        if (assistant->GetCharacter() != 1 + i % 2) {
+            fprintf(stderr, "the character did not change\n");
+            exit(1);
+        }
+    }
+    printf("character change, staged load and commit (budget 300 ms): median %.2f ms, worst "
+           "%.2f ms\n",
+           Median(changes), Worst(changes));
+    SendMessageA(window, AssistantMessage::UM_HOST_CLOSING, 0, 0);
+}
+
+void BenchCredits(IdleChoice& choice, int runs)
+{
+    StandInHost host;
+    StaffRoll roll(GetModuleHandleA(nullptr));
+    if (!roll.RegisterClass() || !roll.Create(host.Window())) {
+        fprintf(stderr, "the credits did not load\n");
+        exit(1);
+    }
+    ShowWindow(roll.GetWindow(), SW_SHOWNOACTIVATE);
+    std::vector<double> ticks;
+    for (int i = 0; i < runs * 10; ++i) {
+        const double t = NowMs();
+        SendMessageA(roll.GetWindow(), WM_TIMER, StaffRoll::kTimerId, 0);
+        ticks.push_back(NowMs() - t);
+    }
+    const StaffRollScript& script = roll.GetScript();
+    printf("credits: one tick (budget 5 ms) median %.3f ms, worst %.3f ms; the authored roll "
+           "%d x %d pixels, %llu bytes at 4 a pixel (cap %llu)\n",
+           Median(ticks), Worst(ticks), script.GetPictureWidth(), script.GetPictureHeight(),
+           static_cast<unsigned long long>(script.GetPictureBytes()),
+           static_cast<unsigned long long>(StaffRollScript::kMaxPictureBytes));
+
+    FirstAssistant first(GetModuleHandleA(nullptr), choice);
+    if (!first.Init() || !first.Create(host.Window(), host.Window()) || !first.Start()) {
+        fprintf(stderr, "the first start did not run\n");
+        exit(1);
+    }
+    std::vector<double> firstTicks;
+    for (int i = 0; i < runs * 10; ++i) {
+        const double t = NowMs();
+        SendMessageA(first.GetWindow(), WM_TIMER, FirstAssistant::kTimerId, 0);
+        firstTicks.push_back(NowMs() - t);
+    }
+    printf("first-start window: one tick with its paint (budget 5 ms) median %.3f ms, worst "
+           "%.3f ms\n",
+           Median(firstTicks), Worst(firstTicks));
 }
 
 }  // namespace
@@ -167,6 +323,10 @@ int main(int argc, char** argv)
                record[11] == '0' ? "silent" : "chatting", Median(ticks), Worst(ticks), cpu);
         SendMessageA(window, AssistantMessage::UM_HOST_CLOSING, 0, 0);
     }
+
+    BenchBoard(starts);
+    BenchCharacterChange(choice, starts);
+    BenchCredits(choice, starts);
 
     // Memory per character: the live set alone, then with a staged set during a change.
     Tobrin_AnmBitmap animation(choice);

@@ -11,6 +11,7 @@
 
 #include "plugins/assistant/HelpTextFile.h"
 #include "plugins/assistant/IdleChoice.h"
+#include "support/PointerInput.h"
 
 // A top-level window in place of the host's: it records the messages from the assistant
 // (UM_ASSISTANT_SHOWN, UM_ASSISTANT_TOGGLE, UM_ASSISTANT_PANE_SHOW and the data messages) and
@@ -106,8 +107,6 @@ void CopyHelpTo(const std::string& folder);
 void RemoveFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
-// Messages pumped for ms milliseconds.
-void Pump(DWORD ms);
 // The windows of the current thread of a class, visible or not.
 std::vector<HWND> ThreadWindows(const char* className);
 // The log lines that start with "Tobrin", from "Log.txt" of the working directory.

@@ -8,6 +8,7 @@
 #include "host/shell/MainWindowCommands.h"
 #include "plugins/assistant/AssistantHarness.h"
 #include "support/FixtureProbes.h"
+#include "support/PointerInput.h"
 #include "support/ProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -257,9 +258,14 @@ TEST(AssistantProgram, TheHelpButtonAndF1HideAndShowItAndThePaneSideMovesTheBall
     EXPECT_EQ("assistant timer 1", pc.TimerState());
     pc.Command(Msg::kCommandAssistantPane);
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(pc.assistant); }));
+    // F1 while hidden: the pane comes back with the board open; "終わる" closes it.
     PostMessageA(pc.mainWindow, WM_KEYDOWN, VK_F1, 0);
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(pc.assistant) != 0; }));
     EXPECT_EQ("assistant timer 1", pc.TimerState());
+    const HWND board = pc.program.FindWindowOfClass("Blackboard", true);
+    ASSERT_TRUE(board);
+    PostMessageA(board, WM_COMMAND, MAKEWPARAM(250, BN_CLICKED), 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(board); }));
 
     // The panes to the left: the balloon then opens right of the character.
     PostMessageA(pc.mainWindow, WM_SYSCOMMAND, Msg::kSysPanesLeft, 0);
@@ -307,24 +313,83 @@ TEST(AssistantProgram, PagesOpenInTheHelpFrameAndWalkItsHistory)
     EXPECT_FALSE(IsWindowEnabled(back));
 }
 
-TEST(AssistantProgram, TheRecordOfAFirstRunComesBackOnThisPcAndAnother)
+POINT CentreOf(HWND window)
+{
+    const RECT rect = RectOf(window);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// A window of the program shown, kept above the windows of tests running beside it.
+HWND WaitForShown(const VantorProcess& program, const char* className)
+{
+    HWND found = nullptr;
+    WaitFor([&] { return (found = program.FindWindowOfClass(className, true)) != nullptr; });
+    if (found) {
+        SetWindowPos(found, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return found;
+}
+
+TEST(AssistantProgram, AFirstStartIntroducesTheCharacterAndAsksTheLevelBeforeTheDesktop)
 {
     std::string sharedData;
     {
         Pc a("assistant_pc_a", nullptr);
-        ASSERT_TRUE(a.LogOn());
+        ASSERT_TRUE(a.program.LogOn());
         sharedData = a.folder.Path() + "\\Data";
-        // The first start's windows come with the talk with the user: no assistant yet.
-        EXPECT_EQ(nullptr, a.assistant);
+        // The character alone in the middle of the screen, before the desktop.
+        const HWND first = WaitForShown(a.program, "FirstAssistant");
+        ASSERT_TRUE(first);
+        EXPECT_EQ(nullptr, a.program.FindWindowOfClass("Ferrowyn_Vantor_Main", true));
+        EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN) / 2 - 49, RectOf(first).left);
+        EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN) / 2 - 49, RectOf(first).top);
         EXPECT_EQ("000000000001", a.folder.ReadFile(kRecordFile));
+        // "終わる" in its balloon ends the talk; the level choice asks.
+        const HWND balloon = WaitForShown(a.program, "fukidashi");
+        ASSERT_TRUE(balloon);
+        ClickAt(CentreOf(GetDlgItem(balloon, 1002)));
+        const HWND level = WaitForShown(a.program, "FirstHelpLevel");
+        ASSERT_TRUE(level);
+        EXPECT_EQ(nullptr, a.program.FindWindowOfClass("Ferrowyn_Vantor_Main", true));
+        POINT beginner = {81, 183};
+        ClientToScreen(level, &beginner);
+        MouseTo(beginner);
+        Sleep(200);
+        ClickAt(beginner);
+        // The desktop, with the assistant shown at the level chosen.
+        a.mainWindow = a.program.WaitForMainWindow();
+        a.Find();
+        ASSERT_TRUE(a.mainWindow);
+        ASSERT_TRUE(a.assistant);
+        EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(a.assistant) != 0; }));
+        EXPECT_EQ(nullptr, a.program.FindWindowOfClass("FirstAssistant", false));
     }
+    EXPECT_EQ("000100000001", StoredRecord(sharedData));
     {
+        // The next logon, here on another PC, asks nothing.
         Pc b("assistant_pc_b", nullptr, sharedData);
         ASSERT_TRUE(b.LogOn());
         ASSERT_TRUE(b.assistant);
         EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(b.assistant) != 0; }));
+        EXPECT_EQ(nullptr, b.program.FindWindowOfClass("FirstAssistant", false));
     }
-    EXPECT_EQ("000100000001", StoredRecord(sharedData)) << "level 0 read back as a beginner";
+    {
+        // A program closed during the first start comes back at beginner without asking.
+        Pc c("assistant_pc_c", nullptr);
+        ASSERT_TRUE(c.program.LogOn());
+        sharedData = c.folder.Path() + "\\Data";
+        ASSERT_TRUE(WaitForShown(c.program, "FirstAssistant"));
+        PostMessageA(c.program.FindWindowOfClass("Ferrowyn_Vantor_Main", false), WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, c.program.WaitForExit(kTimeoutMs));
+    }
+    EXPECT_EQ("000000000001", StoredRecord(sharedData));
+    {
+        Pc d("assistant_pc_d", nullptr, sharedData);
+        ASSERT_TRUE(d.LogOn());
+        ASSERT_TRUE(d.assistant);
+        EXPECT_EQ(nullptr, d.program.FindWindowOfClass("FirstAssistant", false));
+    }
+    EXPECT_EQ("000100000001", StoredRecord(sharedData));
     {
         Pc a("assistant_pc_a2", "000200010001");
         ASSERT_TRUE(a.LogOn());
@@ -340,6 +405,46 @@ TEST(AssistantProgram, TheRecordOfAFirstRunComesBackOnThisPcAndAnother)
             << "character 1 on PC B";
     }
     EXPECT_EQ("000200010001", StoredRecord(sharedData));
+}
+
+TEST(AssistantProgram, RestingClickingAndKeysLeadFromTheBoardToAPageAndBack)
+{
+    Pc pc("assistant_board", "000100000000");
+    ASSERT_TRUE(pc.LogOn());
+    ASSERT_TRUE(pc.assistant);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(pc.assistant) != 0; }));
+    // Resting on the character raises the signboard; a click opens the board above it.
+    MouseTo(CentreOf(pc.assistant));
+    const HWND signboard = WaitForShown(pc.program, "kanban");
+    ASSERT_TRUE(signboard);
+    EXPECT_EQ(RectOf(pc.assistant).top - 40, RectOf(signboard).top);
+    ClickAt(CentreOf(pc.assistant));
+    const HWND board = WaitForShown(pc.program, "Blackboard");
+    ASSERT_TRUE(board);
+    EXPECT_EQ(RectOf(pc.assistant).top - 240, RectOf(board).top);
+    // The plug-in in front, the page opener, names no topic: the first topic.
+    EXPECT_EQ(0, SendMessageA(GetDlgItem(board, 100), CB_GETCURSEL, 0, 0));
+    // Arrows pick the messages and their second question, Tab reaches "教えて", Enter opens it.
+    // A click on the board's picture, away from its controls, gives the focus to its first
+    // list.
+    POINT title = {85, 10};
+    ClientToScreen(board, &title);
+    ClickAt(title);
+    Key(VK_DOWN);
+    Key(VK_TAB);
+    Key(VK_TAB);
+    Key(VK_DOWN);
+    Key(VK_TAB);
+    Key(VK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return pc.Frame() && IsWindowVisible(pc.Frame()); }));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(board); }));
+    // "相談に戻る" brings the board back; Esc closes it.
+    PostMessageA(pc.Frame(), WM_COMMAND, 102, 0);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(board) != 0; }));
+    ClickAt(title);
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(board); }));
+    MouseTo(POINT{5, 5});
 }
 
 TEST(AssistantProgram, MissingFilesGiveTheirBoxesAndLogLines)

@@ -24,12 +24,20 @@ std::string Hex(const std::string& bytes)
     return hex;
 }
 
-// A PC of the server's user; the assistant's window after the logon, or null.
+// A PC of the server's user; the assistant's window after the logon, or null. At a first
+// start the desktop waits for the user's answer: the main window is then the hidden one.
 struct ServerPc {
     explicit ServerPc(const std::string& name) : folder(name), program(Prepared(folder))
     {
-        if (program.LogOn(TestDataServer::kPassword)) mainWindow = program.WaitForMainWindow();
-        if (mainWindow) assistant = FindWindowExA(mainWindow, nullptr, "assistant", nullptr);
+        if (!program.LogOn(TestDataServer::kPassword)) return;
+        for (DWORD waited = 0; waited < kTimeoutMs && !mainWindow; waited += 50) {
+            firstStart = program.FindWindowOfClass("FirstAssistant", true);
+            mainWindow = program.FindWindowOfClass("Ferrowyn_Vantor_Main", firstStart == nullptr);
+            if (!mainWindow) Sleep(50);
+        }
+        if (mainWindow && !firstStart) {
+            assistant = FindWindowExA(mainWindow, nullptr, "assistant", nullptr);
+        }
     }
     ~ServerPc()
     {
@@ -50,6 +58,7 @@ struct ServerPc {
     VantorProcess program;
     HWND mainWindow = nullptr;
     HWND assistant = nullptr;
+    HWND firstStart = nullptr;
 };
 
 TEST(AssistantServerProgram, TheRecordOfOneStartIsReadByTheOther)
@@ -57,13 +66,15 @@ TEST(AssistantServerProgram, TheRecordOfOneStartIsReadByTheOther)
     {
         ServerPc a("assistant_server_a");
         ASSERT_TRUE(a.mainWindow);
-        EXPECT_EQ(nullptr, a.assistant) << "a first start";
+        // Closed during the first start: the record keeps level 0.
+        EXPECT_NE(nullptr, a.firstStart) << "a first start";
     }
     EXPECT_NE(std::string::npos, TestDataServer::ReadFile("state.json").find(Hex("000000000001")));
     {
         ServerPc b("assistant_server_b");
         ASSERT_TRUE(b.mainWindow);
-        EXPECT_NE(nullptr, b.assistant) << "the record was read: no first start";
+        EXPECT_EQ(nullptr, b.firstStart) << "the record was read: no first start";
+        EXPECT_NE(nullptr, b.assistant);
     }
     EXPECT_NE(std::string::npos, TestDataServer::ReadFile("state.json").find(Hex("000100000001")));
 }

@@ -14,6 +14,7 @@
 #include "foundation/protocol/AssistantMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/assistant/AssistantHarness.h"
+#include "plugins/assistant/AssistantSession.h"
 #include "support/BoxRecorder.h"
 
 #include <gtest/gtest.h>
@@ -29,70 +30,9 @@ namespace Host = AssistantMessage;
 
 namespace {
 
-const int kUser = 10002;
+const int kUser = Session::kUser;
 const char kCannotStart[] = "ヘルプを起動出来ません。\nパソコンが不安定なため、再起動して下さい。";
 const char kCaption[] = "FERROWYN 通知";
-
-// One assistant on a stand-in host; closed as the host closes at the end.
-struct Session {
-    Session()
-    {
-        SetMessageBoxHandler(RecordBox);
-        RecordedBoxes().clear();
-        ClearLog();
-    }
-    ~Session() { Close(); }
-
-    HWND Start(const char* name = "Dravik", int side = 1, int mode = 1, HWND owner = nullptr)
-    {
-        window = StartTobrin(GetModuleHandleA(nullptr), host.Window(), name, side, mode, kUser,
-                             owner, choice);
-        return window;
-    }
-    Tobrin_Assistant* Object() const
-    {
-        return reinterpret_cast<Tobrin_Assistant*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    }
-    void Close()
-    {
-        if (window != nullptr) SendMessageA(window, Host::UM_HOST_CLOSING, 0, 0);
-        window = nullptr;
-    }
-    // Started animating on the record, shown, with the pointer away from the character.
-    HWND StartShown(const char* record)
-    {
-        host.SetRecord(kUser, record);
-        if (Start() == nullptr) return nullptr;
-        ShowPane();
-        SetCursorPos(5, 5);
-        return window;
-    }
-    // Shown as the host shows its pane.
-    void ShowPane()
-    {
-        ShowWindow(window, SW_SHOW);
-        UpdateWindow(window);
-    }
-    void Tick() { SendMessageA(window, WM_TIMER, Tobrin_Assistant::kTimerId, 0); }
-    int TimerRunning() const
-    {
-        if (!KillTimer(window, Tobrin_Assistant::kTimerId)) return 0;
-        SetTimer(window, Tobrin_Assistant::kTimerId, Tobrin_Assistant::kTimerPeriodMs, nullptr);
-        return 1;
-    }
-    std::string Shown() const
-    {
-        int status = 0;
-        const char* text = Object()->GetBalloon()->GetLists().GetText(&status);
-        return text != nullptr ? text : "-";
-    }
-
-    StandInHost host;
-    StillClock clock;
-    CongruentialGenerator generator;
-    IdleChoice choice{clock, generator};
-    HWND window = nullptr;
-};
 
 std::string Reports(const StandInHost& host)
 {
@@ -115,7 +55,9 @@ COLORREF BrushColour(HWND window)
 int LibraryWindows()
 {
     int count = 0;
-    for (const char* name : {"assistant", "fukidashi", "ContentsWindow", "HTML VIEWER"}) {
+    for (const char* name : {"assistant", "fukidashi", "ContentsWindow", "HTML VIEWER", "Blackboard",
+                             "kanban", "DetailOmakeKanban", "CharaSelect", "FirstAssistant",
+                             "FirstHelpLevel", "StaffRoll"}) {
         count += static_cast<int>(ThreadWindows(name).size());
     }
     return count;
@@ -176,17 +118,18 @@ TEST_F(AssistantWindow, AUserWithoutARecordGetsItBeforeAnyWindowAndNoAssistantYe
         Session run;
         if (c.empty) run.host.SetRecord(kUser, "");
         run.host.AnswerWithoutBlock(c.noBlock);
-        // The first start's windows come with the interaction with the user; until then the
-        // start stops after the record is written.
+        // A first start needs the owner of its window: without one it fails, after the
+        // record was written.
         EXPECT_EQ(nullptr, run.Start()) << c.name;
         EXPECT_EQ(1, run.host.WroteBeforeWindow()) << c.name;
         run.host.AnswerWithoutBlock(0);
         EXPECT_EQ("000000000001", run.host.Record(kUser)) << c.name;
-        EXPECT_TRUE(RecordedBoxes().empty()) << c.name;
+        ASSERT_EQ(1u, RecordedBoxes().size()) << c.name;
+        EXPECT_EQ(kCannotStart, RecordedBoxes()[0].text) << c.name;
         EXPECT_EQ(0, LibraryWindows()) << c.name;
         const std::vector<std::string> log = TobrinLog();
         ASSERT_FALSE(log.empty()) << c.name;
-        EXPECT_EQ("Tobrin Tobrin_Assistant(40)", log.back()) << c.name;
+        EXPECT_EQ("Tobrin Tobrin_Assistant(32)", log.back()) << c.name;
     }
 }
 
@@ -198,19 +141,30 @@ TEST_F(AssistantWindow, StartsThatCannotBeMadeShowTheBoxOfString1AndLeaveNoWindo
         const char* remove;  // files removed from help first
         const char* log;
         bool box;
+        const char* stored = "000100000001";
     } cases[] = {
         {"side 2", 2, nullptr, "Tobrin Tobrin_Assistant(30)", true},
         {"side -1", -1, nullptr, "Tobrin Tobrin_Assistant(30)", true},
         {"no help folder", 1, "help", "Tobrin Tobrin_Assistant(10)", true},
+        // The menu shows its silent picture, and the speak mode follows it.
         {"no DetailSpeak.bmp", 1, "help\\bitmap\\DetailSpeak.bmp",
-         "Tobrin Tobrin_ContentsWindow(190)", true},
+         "Tobrin Tobrin_ContentsWindow(190)", true, "000100000000"},
         {"no usable character", 1, "patterns", "Tobrin Tobrin_Assistant(20)", true},
+        {"no kanban.bmp", 1, "help\\bitmap\\kanban.bmp", "Tobrin Tobrin_Kanban(1)", true},
+        {"no blackboard.bmp", 1, "help\\bitmap\\blackboard.bmp", "Tobrin Tobrin_Blackboard(1)",
+         true},
+        {"no CharaSelect.bmp", 1, "help\\bitmap\\CharaSelect.bmp",
+         "Tobrin Tobrin_CharaSelect(1)", true},
+        {"no menu picture", 1, "menu", "Tobrin Tobrin_DetailOmakeKanban(1)", true},
     };
     for (const Case& c : cases) {
         CopyHelp();
         Session run;
         run.host.SetRecord(kUser, "000100000001");
-        if (c.remove != nullptr && std::string(c.remove) == "patterns") {
+        if (c.remove != nullptr && std::string(c.remove) == "menu") {
+            RemoveFile("help\\bitmap\\DetailSpeak.bmp");
+            RemoveFile("help\\bitmap\\DetailSilent.bmp");
+        } else if (c.remove != nullptr && std::string(c.remove) == "patterns") {
             for (int character = 0; character < 3; ++character) {
                 RemoveFile(Tobrin_AnmBitmap::PatternPath(character));
             }
@@ -226,7 +180,7 @@ TEST_F(AssistantWindow, StartsThatCannotBeMadeShowTheBoxOfString1AndLeaveNoWindo
         const std::vector<std::string> log = TobrinLog();
         EXPECT_NE(std::find(log.begin(), log.end(), c.log), log.end()) << c.name;
         EXPECT_EQ(0, LibraryWindows()) << c.name;
-        EXPECT_EQ("000100000001", run.host.Record(kUser)) << c.name;
+        EXPECT_EQ(c.stored, run.host.Record(kUser)) << c.name;
     }
     Session run;
     EXPECT_EQ(nullptr, StartTobrin(GetModuleHandleA(nullptr), nullptr, "Dravik", 1, 1, kUser,
@@ -240,11 +194,8 @@ TEST_F(AssistantWindow, ANullNameStartsAsTheSchedulesAssistant)
     run.host.SetRecord(kUser, "000100000001");
     ASSERT_NE(nullptr, run.Start(nullptr));
     EXPECT_EQ(3, run.Object()->GetState());
-    // Without a board there is nothing to show for a topic or F1.
-    EXPECT_EQ(1, run.Object()->IsBoardUnavailable());
-    SendMessageA(run.window, Host::UM_ACTIVE_PLUGIN, 0, reinterpret_cast<LPARAM>("Quelm"));
-    SendMessageA(run.window, Host::UM_ASSISTANT_HELP, 0, 0);
-    EXPECT_EQ(3, run.Object()->GetState());
+    EXPECT_EQ(0, run.Object()->IsBoardUnavailable());
+    EXPECT_EQ(1, run.Object()->GetParts().board->GetModel().GetTopic());
 }
 
 TEST_F(AssistantWindow, AStoredCharacterWithoutItsFilesGivesWayToTheNextOneStoredAtExit)

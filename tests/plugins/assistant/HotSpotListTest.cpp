@@ -156,4 +156,43 @@ TEST(HotSpotList, AFrameFillsTheOuterRingsOfItsRectangle)
     EXPECT_TRUE(HotSpotList::FrameRings(HotRect{0, 0, 10, 10}, 0).empty());
 }
 
+// The click rule: a release acts on the spot pressed only when that spot is still hovered and
+// is not excluded; a release forgets the press.
+TEST(HotSpotList, PressAndReleaseOnTheSameSpot)
+{
+    struct Case {
+        const char* name;
+        int pressX, pressY;      // where the press was, (-1, -1) no press
+        int releaseX, releaseY;  // where the release was
+        int excluded;            // an excluded spot, or -1
+        int chosen;
+    };
+    const Case cases[] = {
+        {"same spot", 15, 15, 20, 20, -1, 0},
+        {"second spot", 115, 15, 115, 15, -1, 1},
+        {"pressed on one, let go on the other", 15, 15, 115, 15, -1, -1},
+        {"pressed outside, let go on a spot", 300, 300, 15, 15, -1, -1},
+        {"let go outside", 15, 15, 300, 300, -1, -1},
+        {"no press", -1, -1, 15, 15, -1, -1},
+        {"excluded spot", 115, 15, 115, 15, 1, -1},
+    };
+    for (const Case& c : cases) {
+        HotSpotList list;
+        list.AddRect(10, 10, 50, 50);
+        list.AddRect(110, 10, 150, 50);
+        if (c.excluded >= 0) list.ExcludeIndex(c.excluded);
+        list.EndChange();  // the window's first paint
+        HotRect rect = {};
+        if (c.pressX >= 0) {
+            list.OnMouseMove(c.pressX, c.pressY, &rect);
+            list.EndChange();
+            list.Press();
+        }
+        list.OnMouseMove(c.releaseX, c.releaseY, &rect);
+        list.EndChange();
+        EXPECT_EQ(c.chosen, list.Release()) << c.name;
+        EXPECT_EQ(-1, list.Release()) << c.name << ": a second release";
+    }
+}
+
 }  // namespace
