@@ -5,9 +5,12 @@
 #include "plugins/messages/AddressForm.h"
 #include "plugins/messages/KanaReading.h"
 #include "plugins/messages/maildialogs/AddressSelectWnd.h"
+#include "plugins/messages/maildialogs/MailDialogFields.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
+
+using MailDialogFields::TextOf;
 
 namespace {
 
@@ -17,15 +20,6 @@ struct FormContext {
     int command;
     AddressBookEntry* entry;
 };
-
-std::string TextOf(HWND dialog, int id)
-{
-    HWND edit = GetDlgItem(dialog, id);
-    const int length = GetWindowTextLengthA(edit);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(edit, &text[0], length + 1)));
-    return text;
-}
 
 void ShowRow(HWND dialog, const std::string& reading)
 {

@@ -35,6 +35,15 @@ std::string DroppedPath(HDROP drop, UINT index)
     return path;
 }
 
+void SetEntryState(HWND list, int index, UINT state, UINT mask)
+{
+    LVITEMA item = {};
+    item.stateMask = mask;
+    item.state = state;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&item));
+}
+
 }  // namespace
 
 AttachmentList::~AttachmentList()
@@ -179,11 +188,7 @@ void AttachmentList::SelectLast()
 {
     const int count = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
     if (count <= 0) return;
-    LVITEMA state = {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(count - 1),
-                 reinterpret_cast<LPARAM>(&state));
+    SetEntryState(list_, count - 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     POINT origin = {};
     SendMessageA(list_, LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&origin));
     SendMessageA(list_, LVM_SCROLL, static_cast<WPARAM>(-origin.x), -origin.y);
@@ -200,11 +205,7 @@ void AttachmentList::DeleteSelected()
     auto* item = reinterpret_cast<AttachmentItem*>(entry.lParam);
     SendMessageA(list_, LVM_DELETEITEM, static_cast<WPARAM>(selected), 0);
     const int next = selected > 0 ? selected - 1 : 0;
-    LVITEMA state = {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(next),
-                 reinterpret_cast<LPARAM>(&state));
+    SetEntryState(list_, next, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     if (dragItem_ == item) dragItem_ = nullptr;
     for (size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].get() == item) {
@@ -339,11 +340,7 @@ void AttachmentList::OnDropFiles(HDROP drop)
     SetFocus(list_);
     const int selected = SelectedIndex();
     if (selected >= 0) {
-        LVITEMA state = {};
-        state.stateMask = LVIS_FOCUSED;
-        state.state = LVIS_FOCUSED;
-        SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(selected),
-                     reinterpret_cast<LPARAM>(&state));
+        SetEntryState(list_, selected, LVIS_FOCUSED, LVIS_FOCUSED);
         POINT at = {}, origin = {};
         SendMessageA(list_, LVM_GETITEMPOSITION, static_cast<WPARAM>(selected),
                      reinterpret_cast<LPARAM>(&at));

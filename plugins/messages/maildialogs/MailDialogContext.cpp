@@ -17,18 +17,13 @@ namespace {
 // Posted to itself when an address field lost the focus: where the focus went is known then.
 const UINT kFocusSettled = WM_APP + 1;
 
-void InitListControls()
-{
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
-}
-
 }  // namespace
 
 MailDialogContext::MailDialogContext(HINSTANCE module, HWND owner, HWND centre, int userId,
                                      int bookView, MessageRecord& record,
                                      const std::string& initialBody, int mode)
-    : module_(module),
+    : timers_(owner),
+      module_(module),
       owner_(owner),
       centre_(centre),
       userId_(userId),
@@ -39,21 +34,14 @@ MailDialogContext::MailDialogContext(HINSTANCE module, HWND owner, HWND centre, 
       bookSender_(owner),
       book_(bookSender_)
 {
-    SendMessageA(owner_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 0);
 }
 
-MailDialogContext::~MailDialogContext()
-{
-    SendMessageA(owner_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 1);
-}
+MailDialogContext::~MailDialogContext() = default;
 
 int MailDialogContext::Run()
 {
     if (book_.Create(owner_, module_, userId_, bookView_, 2) != 1) return 0;
-    InitListControls();
-    const INT_PTR result = DialogBoxParamA(module_, MAKEINTRESOURCEA(IDD_MAIL_COMPOSE), owner_,
-                                           Proc, reinterpret_cast<LPARAM>(this));
-    return result == 1 || result == 2 ? static_cast<int>(result) : 0;
+    return RunDialog(module_, IDD_MAIL_COMPOSE, owner_, Proc, this);
 }
 
 INT_PTR CALLBACK MailDialogContext::Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -9,6 +9,7 @@
 #include "plugins/messages/MailAddressCheck.h"
 #include "plugins/messages/maildialogs/AddressSelectWnd.h"
 #include "plugins/messages/maildialogs/AttachmentList.h"
+#include "plugins/messages/maildialogs/MailDialogFields.h"
 #include "plugins/shared/datalink/HostWindowSender.h"
 
 class MessageRecord;
@@ -50,6 +51,7 @@ private:
     void Finish(HWND dialog, int result);
     void EnableBook(HWND dialog, int enabled);
 
+    MailDialogFields::TimersHold timers_;
     HINSTANCE module_;
     HWND owner_;
     HWND centre_;

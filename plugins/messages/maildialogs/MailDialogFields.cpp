@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <ctime>
 
+#include <commctrl.h>
+
+#include "foundation/protocol/MainWindowMessages.h"
+
 #include "plugins/messages/AttachedFile.h"
 #include "plugins/messages/LimitedText.h"
 #include "plugins/messages/MessageRecord.h"
@@ -79,6 +83,25 @@ int AddFromList(const AttachmentList& list, bool answerPart, MessageRecord* reco
 int32_t Now()
 {
     return static_cast<int32_t>(std::time(nullptr));
+}
+
+int RunDialog(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, void* context)
+{
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    const INT_PTR result = DialogBoxParamA(module, MAKEINTRESOURCEA(templateId), owner, proc,
+                                           reinterpret_cast<LPARAM>(context));
+    return result == 1 || result == 2 ? static_cast<int>(result) : 0;
+}
+
+TimersHold::TimersHold(HWND host) : host_(host)
+{
+    SendMessageA(host_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 0);
+}
+
+TimersHold::~TimersHold()
+{
+    SendMessageA(host_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 1);
 }
 
 }  // namespace MailDialogFields

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 class AttachmentList;
@@ -26,5 +27,21 @@ void CopyIntoList(const MessageRecord& record, bool answerPart, AttachmentList& 
 int AddFromList(const AttachmentList& list, bool answerPart, MessageRecord* record);
 // The time now as the records keep it.
 int32_t Now();
+
+// Runs the module's dialog template modally for context: 1 or 2 as the dialog ended, 0 when
+// it could not be made.
+int RunDialog(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, void* context);
+
+// Holds the host's timers while it lives.
+class TimersHold {
+public:
+    explicit TimersHold(HWND host);
+    ~TimersHold();
+    TimersHold(const TimersHold&) = delete;
+    TimersHold& operator=(const TimersHold&) = delete;
+
+private:
+    HWND host_;
+};
 
 }  // namespace MailDialogFields

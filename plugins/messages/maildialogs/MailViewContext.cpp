@@ -28,15 +28,11 @@ std::string AddressListText(const MessageRecord& record, int list)
 
 MailViewContext::MailViewContext(HINSTANCE module, HWND owner, HWND centre, MessageRecord& record,
                                  int mode)
-    : module_(module), owner_(owner), centre_(centre), record_(record), mode_(mode)
+    : timers_(owner), module_(module), owner_(owner), centre_(centre), record_(record), mode_(mode)
 {
-    SendMessageA(owner_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 0);
 }
 
-MailViewContext::~MailViewContext()
-{
-    SendMessageA(owner_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 1);
-}
+MailViewContext::~MailViewContext() = default;
 
 int MailViewContext::AttachmentCount() const
 {
@@ -45,13 +41,9 @@ int MailViewContext::AttachmentCount() const
 
 int MailViewContext::Run()
 {
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
     withList_ = AttachmentCount() > 0 ? 1 : 0;
-    const int dialog = withList_ ? IDD_MAIL_VIEW_ATTACHED : IDD_MAIL_VIEW;
-    const INT_PTR result = DialogBoxParamA(module_, MAKEINTRESOURCEA(dialog), owner_, Proc,
-                                           reinterpret_cast<LPARAM>(this));
-    return result == 1 || result == 2 ? static_cast<int>(result) : 0;
+    return RunDialog(module_, withList_ ? IDD_MAIL_VIEW_ATTACHED : IDD_MAIL_VIEW, owner_, Proc,
+                     this);
 }
 
 INT_PTR CALLBACK MailViewContext::Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "plugins/messages/maildialogs/AttachmentList.h"
+#include "plugins/messages/maildialogs/MailDialogFields.h"
 
 class MessageRecord;
 
@@ -31,6 +32,7 @@ private:
     bool AnswerPart() const { return mode_ == kAnswerPart; }
     int AttachmentCount() const;
 
+    MailDialogFields::TimersHold timers_;
     HINSTANCE module_;
     HWND owner_;
     HWND centre_;

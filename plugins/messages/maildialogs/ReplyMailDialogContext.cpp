@@ -17,7 +17,8 @@ using namespace MailDialogFields;
 ReplyMailDialogContext::ReplyMailDialogContext(HINSTANCE module, HWND owner, HWND centre,
                                                MessageRecord& record, const std::string& goodText,
                                                const std::string& badText, const std::string& sign)
-    : module_(module),
+    : timers_(owner),
+      module_(module),
       owner_(owner),
       centre_(centre),
       record_(record),
@@ -25,21 +26,13 @@ ReplyMailDialogContext::ReplyMailDialogContext(HINSTANCE module, HWND owner, HWN
       badText_(badText),
       sign_(sign)
 {
-    SendMessageA(owner_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 0);
 }
 
-ReplyMailDialogContext::~ReplyMailDialogContext()
-{
-    SendMessageA(owner_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 1);
-}
+ReplyMailDialogContext::~ReplyMailDialogContext() = default;
 
 int ReplyMailDialogContext::Run()
 {
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
-    const INT_PTR result = DialogBoxParamA(module_, MAKEINTRESOURCEA(IDD_MAIL_REPLY), owner_, Proc,
-                                           reinterpret_cast<LPARAM>(this));
-    return result == 1 || result == 2 ? static_cast<int>(result) : 0;
+    return RunDialog(module_, IDD_MAIL_REPLY, owner_, Proc, this);
 }
 
 INT_PTR CALLBACK ReplyMailDialogContext::Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plugins/messages/maildialogs/AttachmentList.h"
+#include "plugins/messages/maildialogs/MailDialogFields.h"
 
 class MessageRecord;
 
@@ -31,6 +32,7 @@ private:
     void OnAnswer(HWND dialog, int button);
     void Finish(HWND dialog, int result);
 
+    MailDialogFields::TimersHold timers_;
     HINSTANCE module_;
     HWND owner_;
     HWND centre_;

@@ -8,6 +8,7 @@
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/messages/maildialogs/AttachmentDragObjects.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
+#include "ShellDrop.h"
 #include "support/BoxRecorder.h"
 
 #include <gtest/gtest.h>
@@ -33,24 +34,6 @@ std::string FullPath(const std::string& relative)
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A DROPFILES block as the shell builds it: the header, each ANSI path with its NUL, one more
-// NUL.
-HDROP ShellDrop(const std::vector<std::string>& paths)
-{
-    size_t size = sizeof(DROPFILES) + 1;
-    for (const std::string& path : paths) size += path.size() + 1;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    auto* files = static_cast<DROPFILES*>(GlobalLock(block));
-    files->pFiles = sizeof(DROPFILES);
-    char* at = reinterpret_cast<char*>(files) + sizeof(DROPFILES);
-    for (const std::string& path : paths) {
-        std::memcpy(at, path.c_str(), path.size() + 1);
-        at += path.size() + 1;
-    }
-    GlobalUnlock(block);
-    return static_cast<HDROP>(block);
 }
 
 void Pump()

@@ -15,6 +15,7 @@
 #include "plugins/messages/MessageRecord.h"
 #include "plugins/messages/maildialogs/MailDialogMessages.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
+#include "ShellDrop.h"
 #include "support/BoxRecorder.h"
 #include "support/DialogDriver.h"
 
@@ -52,22 +53,6 @@ DWORD Caret(HWND dialog, int id)
     DWORD start = 0;
     SendDlgItemMessageA(dialog, id, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
     return start;
-}
-
-HDROP ShellDrop(const std::vector<std::string>& paths)
-{
-    size_t size = sizeof(DROPFILES) + 1;
-    for (const std::string& path : paths) size += path.size() + 1;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    auto* files = static_cast<DROPFILES*>(GlobalLock(block));
-    files->pFiles = sizeof(DROPFILES);
-    char* at = reinterpret_cast<char*>(files) + sizeof(DROPFILES);
-    for (const std::string& path : paths) {
-        std::memcpy(at, path.c_str(), path.size() + 1);
-        at += path.size() + 1;
-    }
-    GlobalUnlock(block);
-    return static_cast<HDROP>(block);
 }
 
 std::string FileBytes(const AttachedFile* file)
