@@ -188,6 +188,16 @@ TEST_F(AttachmentListTest, CopiesOfReceivedNamesStayInsideTheOwnFolderOnePerItem
     for (const std::string& path : paths) EXPECT_FALSE(fs::exists(path)) << path;
 }
 
+TEST_F(AttachmentListTest, NamesWithoutExtensionAreNotOpened)
+{
+    for (const char* name : {"noextension", "CON", "..\\folder\\", ""}) {
+        AttachmentItem item;
+        item.SetContents(name, reinterpret_cast<const uint8_t*>("data"), 4);
+        EXPECT_EQ(0, item.Open()) << name;
+        EXPECT_TRUE(item.OpenPath().empty()) << name;
+    }
+}
+
 TEST_F(AttachmentListTest, AnEntryPressedAndDroppedBackAddsNothing)
 {
     Drop(list_.ListWindow(), {File("d.txt", "delta")});
