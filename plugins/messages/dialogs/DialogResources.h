@@ -21,10 +21,8 @@
 // Of the display period dialog.
 #define IDC_QUELM_PERIOD 1033
 
-// The selector's class icon and the answer buttons' icons (first, second answer).
-#define IDI_QUELM_SELECTOR 5001
-#define IDI_QUELM_BUTTON_YES 5002
-#define IDI_QUELM_BUTTON_NO 5007
+// The selector's class icon and the answer buttons' icons are Quelm's (QuelmResources.h),
+// shared with the mail dialogs.
 
 // The deadline and period choices: 32 "なし", 33 to 43 "今日中" to "１ヶ月(３０日)後まで".
 #define IDS_QUELM_DEADLINE_NONE 32

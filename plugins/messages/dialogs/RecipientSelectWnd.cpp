@@ -4,6 +4,7 @@
 
 #include "host/orgselect/CommandItem.h"
 #include "plugins/messages/dialogs/DialogResources.h"
+#include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostWindowSender.h"
 #include "plugins/shared/selector/RecipientPanes.h"
@@ -62,7 +63,7 @@ int RecipientSelectWnd::Create(HWND host, HINSTANCE instance, int32_t userId, in
     WNDCLASSA cls = {};
     cls.lpfnWndProc = RecipientSelectProc;
     cls.hInstance = instance;
-    cls.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_QUELM_SELECTOR));
+    cls.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_QUELM_SELECT_WINDOW));
     cls.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
     // The window paints its background itself: a class outlives every object's brush.
     cls.hbrBackground = nullptr;

@@ -4,6 +4,7 @@
 
 #include "plugins/messages/MessageRecord.h"
 #include "plugins/messages/dialogs/DialogResources.h"
+#include "plugins/messages/window/QuelmResources.h"
 
 ReplyDialogContext::ReplyDialogContext(HINSTANCE module, HWND host, HWND placement,
                                        MessageRecord& record)

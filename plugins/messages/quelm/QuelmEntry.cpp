@@ -4,6 +4,7 @@
 #include "foundation/ModuleGlobals.h"
 #include "foundation/protocol/PluginEntry.h"
 #include "plugins/messages/dialogs/RecipientSelectWnd.h"
+#include "plugins/messages/maildialogs/AttachmentItem.h"
 #include "plugins/messages/quelm/MessageCommandHandler.h"
 #include "plugins/messages/quelm/MessageWindow.h"
 #include "plugins/messages/window/NoticeContext.h"
@@ -77,6 +78,9 @@ FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int userId, int, char*
         ReleaseLibraries();
         return nullptr;
     }
+    // Copies of attachments that were still open in their programs when an earlier run
+    // closed its dialogs.
+    AttachmentItem::EmptyTempFolder();
     MessageWindow* window = new (std::nothrow) MessageWindow(g_instance, host, userId);
     if (window == nullptr || window->Create() == nullptr) {
         delete window;

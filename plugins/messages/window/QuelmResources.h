@@ -11,6 +11,11 @@
 
 // Icons: the delete confirmations', the answer notices' (first and second answer), the
 // header's sort marks (descending, ascending) and the popup message window's.
+// The class icon of the recipient selector and of the address book control.
+#define IDI_QUELM_SELECT_WINDOW 5001
+// The answer buttons of the message and mail answer dialogs.
+#define IDI_QUELM_BUTTON_YES 5002
+#define IDI_QUELM_BUTTON_NO 5007
 #define IDI_QUELM_DELETE 5004
 #define IDI_QUELM_ANSWER_YES 5005
 #define IDI_QUELM_ANSWER_NO 5006

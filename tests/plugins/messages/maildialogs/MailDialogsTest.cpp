@@ -1,0 +1,301 @@
+// The mail dialogs in-process, driven through their controls: a new mail filled into its
+// record with addresses, subject, body and dropped files; address errors keeping the dialog
+// with the caret at the fault and an empty subject asked about; a forward cut to the edit's
+// limit with its notice; an address picked from the address book; the answer's text from its
+// fixed answer and signature; attachments removed in the view and returned with OK; and the
+// host's timers held while each dialog is up.
+#include "plugins/messages/maildialogs/MailDialogContext.h"
+#include "plugins/messages/maildialogs/MailViewContext.h"
+#include "plugins/messages/maildialogs/ReplyMailDialogContext.h"
+
+#include "foundation/MessageBoxSeam.h"
+#include "foundation/protocol/MainWindowMessages.h"
+#include "plugins/messages/AddressEntry.h"
+#include "plugins/messages/AttachedFile.h"
+#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/maildialogs/MailDialogMessages.h"
+#include "plugins/messages/maildialogs/MailDialogResources.h"
+#include "ShellDrop.h"
+#include "support/BoxRecorder.h"
+#include "support/DialogDriver.h"
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int32_t kUser = 10002;
+std::vector<LPARAM> g_timers;
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == MainWindowMessage::UM_TIMERS_ENABLE) {
+        g_timers.push_back(lParam);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+std::string Text(HWND dialog, int id)
+{
+    char text[40000] = {};
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+DWORD Caret(HWND dialog, int id)
+{
+    DWORD start = 0;
+    SendDlgItemMessageA(dialog, id, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    return start;
+}
+
+std::string FileBytes(const AttachedFile* file)
+{
+    return std::string(reinterpret_cast<const char*>(file->GetData()),
+                       static_cast<size_t>(file->GetSize()));
+}
+
+void Attach(MessageRecord& record, bool answer, const char* name, const std::string& bytes)
+{
+    auto* file = new AttachedFile(name, static_cast<int32_t>(bytes.size()),
+                                  reinterpret_cast<const uint8_t*>(bytes.data()));
+    if (answer) {
+        record.AddReplyAttachment(file);
+    } else {
+        record.AddAttachment(file);
+    }
+}
+
+class MailDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OleInitialize(nullptr);
+        WNDCLASSA host = {};
+        host.lpfnWndProc = HostProc;
+        host.hInstance = Instance();
+        host.lpszClassName = "MailDialogsHost";
+        RegisterClassA(&host);
+        host_ = CreateWindowExA(0, "MailDialogsHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                0, 300, 200, nullptr, nullptr, Instance(), nullptr);
+        g_timers.clear();
+        SetMessageBoxHandler(RecordBox);
+        RecordedBoxes().clear();
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(nullptr);
+        DestroyWindow(host_);
+    }
+    static HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+    std::string File(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(name, std::ios::binary) << bytes;
+        char full[MAX_PATH] = {};
+        GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
+        return full;
+    }
+
+    HWND host_ = nullptr;
+};
+
+TEST_F(MailDialogsTest, ANewMailFillsItsRecordWithAddressesTextsAndDroppedFiles)
+{
+    MessageRecord record;
+    const std::string first = File("one.txt", "first file");
+    const std::string second = File("two.bin", std::string("\0\xFF\x01", 3));
+    std::string shownBody;
+    DialogDriver driver(IDC_MAIL_SEND, [&](HWND dialog) {
+        shownBody = Text(dialog, IDC_MAIL_BODY);
+        SetDlgItemTextA(dialog, IDC_MAIL_TO, "alice@example.jp;bob@example.jp");
+        SetDlgItemTextA(dialog, IDC_MAIL_CC, "carol@example.jp");
+        SetDlgItemTextA(dialog, IDC_MAIL_SUBJECT, "会議の件");
+        SetDlgItemTextA(dialog, IDC_MAIL_BODY, "本文です。\r\n--\r\n署名");
+        SendDlgItemMessageA(dialog, IDC_MAIL_BODY, WM_DROPFILES,
+                            reinterpret_cast<WPARAM>(ShellDrop({first, second})), 0);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        return IDC_MAIL_SEND;
+    });
+    {
+        MailDialogContext context(Instance(), host_, nullptr, kUser, 24, record, "--\r\n署名",
+                                  MailDialogContext::kNewMail);
+        ASSERT_EQ(1, context.Run());
+        ASSERT_EQ(3u, context.Addresses().size());
+        EXPECT_EQ("carol@example.jp", context.Addresses()[2].address);
+        EXPECT_EQ(1, context.Addresses()[2].kind);
+        EXPECT_EQ(24, context.BookView());
+    }
+    EXPECT_EQ((std::vector<LPARAM>{0, 1}), g_timers);
+    EXPECT_EQ("--\r\n署名", shownBody);
+    EXPECT_EQ(1, record.GetKind());
+    ASSERT_EQ(2, record.GetToCount());
+    EXPECT_STREQ("bob@example.jp", record.GetTo(1)->address);
+    ASSERT_EQ(1, record.GetCcCount());
+    EXPECT_STREQ("会議の件", record.GetSubject());
+    EXPECT_STREQ("本文です。\r\n--\r\n署名", record.GetText());
+    EXPECT_NE(0, record.GetSentTime().GetValue());
+    ASSERT_EQ(2, record.GetAttachmentCount());
+    EXPECT_STREQ("one.txt", record.GetAttachment(0)->GetName());
+    EXPECT_EQ("first file", FileBytes(record.GetAttachment(0)));
+    EXPECT_EQ(std::string("\0\xFF\x01", 3), FileBytes(record.GetAttachment(1)));
+}
+
+TEST_F(MailDialogsTest, AddressErrorsKeepTheDialogWithTheCaretAtTheFault)
+{
+    struct Case {
+        const char* to;
+        const char* cc;
+        int field;
+        DWORD caret;
+    };
+    const Case cases[] = {
+        {"a@b;  c@d", "", IDC_MAIL_TO, 4},  // the blank after the separator
+        {"@a", "", IDC_MAIL_TO, 0},        {"a@", "", IDC_MAIL_TO, 1},
+        {"a@@b", "", IDC_MAIL_TO, 2},      {"a@;b", "", IDC_MAIL_TO, 1},
+        {"a@b\tc", "", IDC_MAIL_TO, 3},    {"a<x@b", "", IDC_MAIL_TO, 1},
+        {"ok@b", "c@d;x", IDC_MAIL_CC, 5}, {"", "", IDC_MAIL_TO, 0},
+    };
+    MessageRecord record;
+    std::vector<std::string> faults;
+    DialogDriver driver(IDC_MAIL_SEND, [&](HWND dialog) {
+        for (const Case& c : cases) {
+            SetDlgItemTextA(dialog, IDC_MAIL_TO, c.to);
+            SetDlgItemTextA(dialog, IDC_MAIL_CC, c.cc);
+            SendMessageA(dialog, WM_COMMAND, IDC_MAIL_SEND, 0);
+            faults.push_back(std::string(c.to) + "|" + c.cc + " -> " +
+                             std::to_string(GetDlgCtrlID(GetFocus())) + "@" +
+                             std::to_string(Caret(dialog, GetDlgCtrlID(GetFocus()))));
+        }
+        // Valid addresses, an empty subject refused: the focus goes to the subject.
+        SetDlgItemTextA(dialog, IDC_MAIL_TO, "a@b");
+        SetDlgItemTextA(dialog, IDC_MAIL_CC, "");
+        SendMessageA(dialog, WM_COMMAND, IDC_MAIL_SEND, 0);
+        faults.push_back("subject -> " + std::to_string(GetDlgCtrlID(GetFocus())));
+        return IDCANCEL;
+    });
+    MailDialogContext context(Instance(), host_, nullptr, kUser, 25, record, "",
+                              MailDialogContext::kNewMail);
+    EXPECT_EQ(2, context.Run());
+    std::vector<std::string> expected;
+    for (const Case& c : cases)
+        expected.push_back(std::string(c.to) + "|" + c.cc + " -> " + std::to_string(c.field) + "@" +
+                           std::to_string(c.caret));
+    expected.push_back("subject -> " + std::to_string(IDC_MAIL_SUBJECT));
+    EXPECT_EQ(expected, faults);
+    ASSERT_EQ(10u, RecordedBoxes().size());
+    EXPECT_EQ("メールアドレスが正しくありません。", RecordedBoxes()[0].text);
+    EXPECT_EQ("このメールには件名がありません。送信しますか？", RecordedBoxes()[9].text);
+    EXPECT_EQ(0, record.GetToCount());
+    EXPECT_EQ(0, record.GetKind());
+}
+
+TEST_F(MailDialogsTest, AForwardIsCutWithItsNoticeAndAPickedAddressGoesToTheFocusedField)
+{
+    MessageRecord record;
+    std::string body(39999, 'a');
+    body += "\x82\xA0";  // あ across the limit
+    record.SetText(body.c_str());
+    record.SetSubject("元の件名");
+    Attach(record, false, "doc.txt", "forwarded bytes");
+    size_t shownLength = 0;
+    std::string shownSubject, picked;
+    DialogDriver driver(IDC_MAIL_SEND, [&](HWND dialog) {
+        shownLength = Text(dialog, IDC_MAIL_BODY).size();
+        shownSubject = Text(dialog, IDC_MAIL_SUBJECT);
+        SetFocus(GetDlgItem(dialog, IDC_MAIL_CC));
+        AddressTextBlock block = {};
+        std::strcpy(block.address, "dave@example.jp");
+        SendMessageA(dialog, AddressOwnerMessage::UM_ADDRESS_TEXT, 0,
+                     reinterpret_cast<LPARAM>(&block));
+        picked = Text(dialog, IDC_MAIL_CC);
+        return IDC_MAIL_SEND;
+    });
+    MailDialogContext context(Instance(), host_, nullptr, kUser, 25, record, "",
+                              MailDialogContext::kForwardMessage);
+    ASSERT_EQ(1, context.Run());
+    EXPECT_EQ(29999u, shownLength);
+    EXPECT_EQ("FW:元の件名", shownSubject);
+    EXPECT_EQ("dave@example.jp;", picked);
+    ASSERT_EQ(1u, RecordedBoxes().size());
+    EXPECT_EQ(
+        "メールのサイズが巨大な為、全内容を転送することができません。内容は編集可能なサイズにカット"
+        "されます。",
+        RecordedBoxes()[0].text);
+    ASSERT_EQ(1, record.GetCcCount());
+    ASSERT_EQ(1, record.GetAttachmentCount());
+    EXPECT_EQ("forwarded bytes", FileBytes(record.GetAttachment(0)));
+}
+
+TEST_F(MailDialogsTest, AnAnswerWithoutATypedBodyCarriesTheFixedAnswer)
+{
+    struct Case {
+        int button;
+        bool clearBody;
+        const char* text;
+        int answer;
+    };
+    const Case cases[] = {
+        {IDC_MAIL_REPLY_GOOD, false, "了解\r\n--署名", 1},
+        {IDC_MAIL_REPLY_GOOD, true, "了解", 1},
+        {IDC_MAIL_REPLY_BAD, false, "不可\r\n--署名", 0},
+    };
+    for (const Case& c : cases) {
+        MessageRecord record;
+        record.SetSenderAddress("sender@example.jp");
+        record.SetSubject("質問");
+        DialogDriver driver(IDC_MAIL_REPLY_GOOD, [&c](HWND dialog) {
+            if (c.clearBody) SetDlgItemTextA(dialog, IDC_MAIL_BODY, "");
+            return c.button;
+        });
+        ReplyMailDialogContext context(Instance(), host_, nullptr, record, "了解", "不可",
+                                       "--署名");
+        ASSERT_EQ(1, context.Run());
+        EXPECT_STREQ(c.text, record.GetReplyText());
+        EXPECT_STREQ("RE:質問", record.GetReplySubject());
+        ASSERT_EQ(1, record.GetReplyToCount());
+        EXPECT_STREQ("sender@example.jp", record.GetReplyTo(0)->address);
+    }
+}
+
+TEST_F(MailDialogsTest, AttachmentsRemovedInTheViewAreGoneFromTheRecordOnlyAfterOk)
+{
+    for (int button : {IDOK, IDCANCEL}) {
+        MessageRecord record;
+        record.SetSubject("添付");
+        Attach(record, false, "a.txt", "A");
+        Attach(record, false, "b.txt", "B");
+        bool listShown = false;
+        DialogDriver driver(IDC_MAIL_CC, [&](HWND dialog) {
+            HWND list = GetDlgItem(dialog, IDC_MAIL_ATTACHMENTS);
+            listShown = list != nullptr && IsWindowVisible(list);
+            SetFocus(list);
+            SendMessageA(list, WM_KEYDOWN, VK_DELETE, 0);  // the last entry, selected at start
+            SetFocus(GetDlgItem(dialog, IDOK));
+            return button;
+        });
+        MailViewContext context(Instance(), host_, nullptr, record, MailViewContext::kMessagePart);
+        EXPECT_EQ(button == IDOK ? 1 : 2, context.Run());
+        EXPECT_TRUE(listShown);
+        ASSERT_EQ(button == IDOK ? 1 : 2, record.GetAttachmentCount());
+    }
+    // Without attachments the view has no list.
+    MessageRecord plain;
+    plain.SetSubject("件名");
+    bool hasList = true;
+    DialogDriver driver(IDC_MAIL_CC, [&hasList](HWND dialog) {
+        hasList = GetDlgItem(dialog, IDC_MAIL_ATTACHMENTS) != nullptr;
+        return IDOK;
+    });
+    MailViewContext context(Instance(), host_, nullptr, plain, MailViewContext::kMessagePart);
+    EXPECT_EQ(1, context.Run());
+    EXPECT_FALSE(hasList);
+}
+
+}  // namespace
