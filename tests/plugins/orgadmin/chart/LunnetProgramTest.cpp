@@ -167,46 +167,54 @@ Found OpenSection100(HWND main)
     return opened;
 }
 
+// A PC in server mode against the test data server, logged on as its user.
+struct ServerPc {
+    explicit ServerPc(const char* name) : folder(name), program(Prepared(folder))
+    {
+        if (program.LogOn(TestDataServer::kPassword)) main = program.WaitForMainWindow();
+    }
+    static const ProgramFolder& Prepared(const ProgramFolder& folder)
+    {
+        TestDataServer::UseIn(folder);
+        AddPlugins(folder);
+        return folder;
+    }
+
+    ProgramFolder folder;
+    VantorProcess program;
+    HWND main = nullptr;
+};
+
 TEST(LunnetProgram, AUserDeletedOnOnePcInServerModeIsGoneOnTheNext)
 {
     ASSERT_NE(nullptr, std::getenv("FW_DATASERVER_PORT"));
-    ProgramFolder folderA("lunnet_server_a");
-    TestDataServer::UseIn(folderA);
-    AddPlugins(folderA);
-    VantorProcess a(folderA);
-    ASSERT_TRUE(a.LogOn(TestDataServer::kPassword));
-    HWND mainA = a.WaitForMainWindow();
-    ASSERT_TRUE(mainA);
-    PostMessageA(mainA, WM_SYSCOMMAND, kSysAdminLogon, 0);
+    ServerPc a("lunnet_server_a");
+    ASSERT_TRUE(a.main);
+    PostMessageA(a.main, WM_SYSCOMMAND, kSysAdminLogon, 0);
     VantorProcess::Box box;
-    ASSERT_TRUE(a.AnswerBox(&box));
+    ASSERT_TRUE(a.program.AnswerBox(&box));
     // The strip, the path to section 100, and its two users.
-    const Found before = OpenSection100(mainA);
+    const Found before = OpenSection100(a.main);
     ASSERT_EQ(5, before.rows);
     // In edit mode a user's row opens its menu: change, delete, then the moves.
     ClickAt(Middle(before.places.back()));
     Sleep(500);
     for (WORD key : {VK_DOWN, VK_DOWN, VK_RETURN}) Key(key);
-    ASSERT_TRUE(a.AnswerBox(&box));  // the confirmation
-    Found after = FindChart(mainA);
+    ASSERT_TRUE(a.program.AnswerBox(&box));  // the confirmation
+    Found after = FindChart(a.main);
     for (DWORD waited = 0; after.rows == before.rows && waited < kTimeoutMs; waited += 200) {
         Sleep(200);
-        after = FindChart(mainA);
+        after = FindChart(a.main);
     }
     EXPECT_EQ(before.rows - 1, after.rows);
 
-    ProgramFolder folderB("lunnet_server_b");
-    TestDataServer::UseIn(folderB);
-    AddPlugins(folderB);
-    VantorProcess b(folderB);
-    ASSERT_TRUE(b.LogOn(TestDataServer::kPassword));
-    HWND mainB = b.WaitForMainWindow();
-    ASSERT_TRUE(mainB);
-    EXPECT_EQ(before.rows - 1, OpenSection100(mainB).rows);
+    ServerPc b("lunnet_server_b");
+    ASSERT_TRUE(b.main);
+    EXPECT_EQ(before.rows - 1, OpenSection100(b.main).rows);
 
-    for (HWND main : {mainA, mainB}) PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, a.WaitForExit());
-    EXPECT_EQ(0, b.WaitForExit());
+    for (ServerPc* pc : {&a, &b}) PostMessageA(pc->main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, a.program.WaitForExit());
+    EXPECT_EQ(0, b.program.WaitForExit());
 }
 
 }  // namespace
