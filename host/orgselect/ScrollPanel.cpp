@@ -30,14 +30,21 @@ ScrollState ScrollPanel::State() const
     return state;
 }
 
+// A state the bar has already is not set again: setting it redraws the bar.
 void ScrollPanel::Set(const ScrollState& state)
 {
+    const ScrollState now = State();
+    const int page = state.page > 0 ? state.page : 0;
+    if (now.minimum == state.minimum && now.maximum == state.maximum && now.page == page &&
+        now.position == state.position) {
+        return;
+    }
     SCROLLINFO info = {};
     info.cbSize = sizeof(info);
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     info.nMin = state.minimum;
     info.nMax = state.maximum;
-    info.nPage = static_cast<UINT>(state.page > 0 ? state.page : 0);
+    info.nPage = static_cast<UINT>(page);
     info.nPos = state.position;
     control_.SetInfo(&info, TRUE);
 }

@@ -34,6 +34,23 @@ inline void BindRow(CommandItem& button, CommandItem& arrow, const RowPlacement&
     arrow.name = row.name;
 }
 
+// Moves a button or bar to {x, y, width, height} in its parent and shows it, unless it is
+// shown there already: a scroll step keeps every row where it was, and under the window system
+// each move is a round trip even when nothing moves.
+inline void PlaceShown(HWND window, int x, int y, int width, int height)
+{
+    RECT now = {};
+    GetWindowRect(window, &now);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&now), 2);
+    const bool shown = (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (shown && now.left == x && now.top == y && now.right - now.left == width &&
+        now.bottom - now.top == height) {
+        return;
+    }
+    SetWindowPos(window, nullptr, x, y, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
 template <class Window, class Row, class Arrow>
 class SelectorPaneOf : public Window {
 public:
@@ -157,12 +174,9 @@ private:
     void PlaceRow(int index, const Placement& row)
     {
         BindRow(rows_[index]->Item(), arrows_[index]->Item(), row);
-        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW;
-        SetWindowPos(rows_[index]->GetHwnd(), nullptr, 0, row.y, row.buttonWidth, kRowHeight,
-                     flags);
+        PlaceShown(rows_[index]->GetHwnd(), 0, row.y, row.buttonWidth, kRowHeight);
         if (row.arrowShown) {
-            SetWindowPos(arrows_[index]->GetHwnd(), nullptr, row.arrowX, row.y, kArrowWidth,
-                         kRowHeight, flags);
+            PlaceShown(arrows_[index]->GetHwnd(), row.arrowX, row.y, kArrowWidth, kRowHeight);
         } else {
             ShowWindow(arrows_[index]->GetHwnd(), SW_HIDE);
         }
@@ -176,7 +190,7 @@ private:
 
 // A list pane: the pane with its scroll bar at the right edge, made with the pane. A scroll
 // request moves the bar, tells the owner (which lays the rows out again for the new position)
-// and refreshes the pane.
+// and repaints its rows.
 template <class Pane>
 class ListPaneOf : public Pane {
 public:
@@ -219,8 +233,11 @@ public:
         }
         ShowWindow(this->GetHwnd(), SW_SHOW);
         this->PlaceRows(pane.rows);
-        MoveWindow(scroll_.GetHwnd(), pane.scrollX, 0, Pane::kArrowWidth, pane.scrollHeight, TRUE);
-        ShowWindow(scroll_.GetHwnd(), pane.scrollShown ? SW_SHOW : SW_HIDE);
+        if (!pane.scrollShown) {
+            ShowWindow(scroll_.GetHwnd(), SW_HIDE);
+            return;
+        }
+        PlaceShown(scroll_.GetHwnd(), pane.scrollX, 0, Pane::kArrowWidth, pane.scrollHeight);
     }
 
 protected:
@@ -229,12 +246,19 @@ protected:
         // The pane is bound already: the scroll bar is placed from its client area.
         return scroll_.Create(hwnd) == 1 ? 0 : -1;
     }
+    // Only the row buttons are repainted: the bar redrew itself as it moved, and an arrow
+    // looks the same whichever row it serves.
     LRESULT OnVScroll(HWND, UINT, WPARAM wParam, LPARAM) override
     {
-        if (scroll_.OnVScroll(wParam) == 1 && onScrolled_) {
+        if (scroll_.OnVScroll(wParam) != 1) {
+            return 0;
+        }
+        if (onScrolled_) {
             onScrolled_();
         }
-        Refresh();
+        for (int i = 0; i < this->RowCount(); ++i) {
+            InvalidateRect(this->RowButton(i).GetHwnd(), nullptr, FALSE);
+        }
         return 0;
     }
 

@@ -195,9 +195,9 @@ void StackedPanes::OnFavouritesScrolled()
 void StackedPanes::OnUsersScrolled()
 {
     LayOutUsers(userPane_->Scroll().State());
-    // A scroll moves the user list alone: the other panes keep their rows and marks.
+    // A scroll moves the user list alone: the other panes keep their rows and marks. The pane
+    // repaints its rows itself after the scroll.
     userPane_->SetMarks(link_.MarkSelection(shown_).users);
-    userPane_->InvalidateRows();
 }
 
 void StackedPanes::Mark()

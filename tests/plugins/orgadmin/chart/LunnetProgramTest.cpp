@@ -1,16 +1,19 @@
 // Lunnet.DLL in the real Vantor.exe, beside Mirrel.DLL, on the chart tests' organisation: the
 // chart in the organisation pane after logon with its rows, the selection count the host asks
 // for, its system menu's close item hiding the pane through the host, an administrator's
-// logon, and the program's end with the chart loaded.
+// logon, and the program's end with the chart loaded. In server mode, a user an administrator
+// deletes in the chart on one PC is gone from the chart of a PC started afterwards.
 #include "../window/ChartTestOrg.h"
 
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "support/PointerInput.h"
 #include "support/ProgramFolder.h"
+#include "support/TestDataServer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,20 +26,29 @@ struct Found {
     HWND chart = nullptr;
     int rows = 0;
     std::vector<RECT> places;  // the visible rows' screen rectangles, top first
+    std::vector<RECT> arrows;  // the visible arrows' screen rectangles, top first
 };
 
 BOOL CALLBACK CountRow(HWND window, LPARAM lParam)
 {
     char name[32] = "";
     GetClassNameA(window, name, sizeof name);
-    if (std::string(name) == "WndButton" && IsWindowVisible(window)) {
-        Found* found = reinterpret_cast<Found*>(lParam);
+    if (!IsWindowVisible(window)) return TRUE;
+    Found* found = reinterpret_cast<Found*>(lParam);
+    RECT place = {};
+    GetWindowRect(window, &place);
+    if (std::string(name) == "WndButton") {
         ++found->rows;
-        RECT place = {};
-        GetWindowRect(window, &place);
         found->places.push_back(place);
+    } else if (std::string(name) == "ArrowButton") {
+        found->arrows.push_back(place);
     }
     return TRUE;
+}
+
+POINT Middle(const RECT& place)
+{
+    return {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
 }
 
 bool WaitVisible(HWND window, bool visible, DWORD timeoutMs)
@@ -62,9 +74,18 @@ Found FindChart(HWND mainWindow)
     }
     Sleep(500);
     if (found.chart) EnumChildWindows(found.chart, CountRow, reinterpret_cast<LPARAM>(&found));
-    std::sort(found.places.begin(), found.places.end(),
-              [](const RECT& a, const RECT& b) { return a.top < b.top; });
+    for (std::vector<RECT>* places : {&found.places, &found.arrows}) {
+        std::sort(places->begin(), places->end(),
+                  [](const RECT& a, const RECT& b) { return a.top < b.top; });
+    }
     return found;
+}
+
+void AddPlugins(const ProgramFolder& folder)
+{
+    CreateDirectoryA((folder.Path() + "\\SYS").c_str(), nullptr);
+    CopyFileA(FW_LUNNET_DLL, (folder.Path() + "\\SYS\\Lunnet.DLL").c_str(), FALSE);
+    CopyFileA(FW_MIRREL_DLL, (folder.Path() + "\\Mirrel.DLL").c_str(), FALSE);
 }
 
 void LayOut(const ProgramFolder& folder)
@@ -72,9 +93,7 @@ void LayOut(const ProgramFolder& folder)
     ChartTestOrg::WriteTo(folder);
     folder.WriteFile("FERROWYN.INI", "DATA_PATH Data\r\nACCESS_MODE 1\r\n");
     folder.WriteBinary("UserID", &ChartTestOrg::kViewer, sizeof ChartTestOrg::kViewer);
-    CreateDirectoryA((folder.Path() + "\\SYS").c_str(), nullptr);
-    CopyFileA(FW_LUNNET_DLL, (folder.Path() + "\\SYS\\Lunnet.DLL").c_str(), FALSE);
-    CopyFileA(FW_MIRREL_DLL, (folder.Path() + "\\Mirrel.DLL").c_str(), FALSE);
+    AddPlugins(folder);
 }
 
 TEST(LunnetProgram, TheChartHidesThroughTheHostAndLivesThroughAnAdministratorsLogon)
@@ -130,6 +149,72 @@ TEST(LunnetProgram, TheChartHidesThroughTheHostAndLivesThroughAnAdministratorsLo
 
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.WaitForExit());
+}
+
+// The server's organisation: the root, its section 100 and there users 10001 (the one logged
+// on) and 10002. Opens section 100 by the arrow of its row and answers its rows.
+Found OpenSection100(HWND main)
+{
+    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    const Found root = FindChart(main);
+    if (root.arrows.empty()) return root;
+    ClickAt(Middle(root.arrows.back()));
+    Found opened = FindChart(main);
+    for (DWORD waited = 0; opened.rows <= root.rows && waited < kTimeoutMs; waited += 200) {
+        Sleep(200);
+        opened = FindChart(main);
+    }
+    return opened;
+}
+
+// A PC in server mode against the test data server, logged on as its user.
+struct ServerPc {
+    explicit ServerPc(const char* name) : folder(name), program(Prepared(folder))
+    {
+        if (program.LogOn(TestDataServer::kPassword)) main = program.WaitForMainWindow();
+    }
+    static const ProgramFolder& Prepared(const ProgramFolder& folder)
+    {
+        TestDataServer::UseIn(folder);
+        AddPlugins(folder);
+        return folder;
+    }
+
+    ProgramFolder folder;
+    VantorProcess program;
+    HWND main = nullptr;
+};
+
+TEST(LunnetProgram, AUserDeletedOnOnePcInServerModeIsGoneOnTheNext)
+{
+    ASSERT_NE(nullptr, std::getenv("FW_DATASERVER_PORT"));
+    ServerPc a("lunnet_server_a");
+    ASSERT_TRUE(a.main);
+    PostMessageA(a.main, WM_SYSCOMMAND, kSysAdminLogon, 0);
+    VantorProcess::Box box;
+    ASSERT_TRUE(a.program.AnswerBox(&box));
+    // The strip, the path to section 100, and its two users.
+    const Found before = OpenSection100(a.main);
+    ASSERT_EQ(5, before.rows);
+    // In edit mode a user's row opens its menu: change, delete, then the moves.
+    ClickAt(Middle(before.places.back()));
+    Sleep(500);
+    for (WORD key : {VK_DOWN, VK_DOWN, VK_RETURN}) Key(key);
+    ASSERT_TRUE(a.program.AnswerBox(&box));  // the confirmation
+    Found after = FindChart(a.main);
+    for (DWORD waited = 0; after.rows == before.rows && waited < kTimeoutMs; waited += 200) {
+        Sleep(200);
+        after = FindChart(a.main);
+    }
+    EXPECT_EQ(before.rows - 1, after.rows);
+
+    ServerPc b("lunnet_server_b");
+    ASSERT_TRUE(b.main);
+    EXPECT_EQ(before.rows - 1, OpenSection100(b.main).rows);
+
+    for (ServerPc* pc : {&a, &b}) PostMessageA(pc->main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, a.program.WaitForExit());
+    EXPECT_EQ(0, b.program.WaitForExit());
 }
 
 }  // namespace
