@@ -6,6 +6,7 @@
 #include "plugins/messages/HostWindowQuerySender.h"
 #include "plugins/messages/MessageListModel.h"
 #include "plugins/messages/MessageSettings.h"
+#include "plugins/messages/MessageWrites.h"
 #include "plugins/messages/NameCache.h"
 #include "plugins/messages/view/ListSelection.h"
 #include "plugins/messages/view/MessageRows.h"
@@ -15,6 +16,8 @@
 #include "plugins/messages/window/MessageScrollBar.h"
 #include "plugins/messages/window/RowPainter.h"
 #include "plugins/messages/window/ToolTipWindow.h"
+#include "plugins/messages/quelm/MailLink.h"
+#include "plugins/messages/quelm/WriteNotices.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostWindowSender.h"
 #include "plugins/shared/usersettings/UserSettings.h"
@@ -32,6 +35,8 @@ public:
     virtual void Delete(int row, int side) = 0;
     // Yes to the notice of an urgent message: answer a copy of it.
     virtual void AnswerUrgent(const MessageRecord& record) = 0;
+    // The host's complaint command with mail on.
+    virtual void ComplaintMail() {}
 };
 
 // The messages plug-in's one window, "MessageWindow", filling the host's plug-in pane: the
@@ -67,6 +72,40 @@ public:
 
     LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // --- What the commands and their dialogs use ---
+    int32_t GetUserId() const { return userId_; }
+    // The main program's version: major in the high 16 bits, minor in the low 16 bits.
+    uint32_t GetVersion() const { return version_; }
+    HINSTANCE GetInstance() const { return instance_; }
+    HWND GetHost() const { return host_; }
+    MessageListModel& Model() { return model_; }
+    NameCache& Names() { return names_; }
+    // The stores' and attachment items' writes, with their notices and progress box.
+    MessageWrites& Writes() { return writes_; }
+    // The settings as read at creation (every value in its range).
+    MessageSettings& Settings() { return settings_; }
+    // After the mail settings dialog changed Settings(): only the mail values are written
+    // into the stored item, which is loaded afresh. 1 saved, 0 not.
+    int SaveMailSettings();
+    int GetSelectedRow() const { return selectedRow_; }
+    int GetSelectedSide() const { return selectedSide_; }
+    // 1 when this user is the secretary of id.
+    int IsSecretary(int32_t id) const;
+    // 1 when this user may change what senderId wrote: the user's own, or as secretary.
+    int MayEdit(int32_t senderId) const;
+    // The record's row selected again, offset rows below the top; the empty last row when
+    // it is gone.
+    void Reselect(const MessageRecord& record, int offset);
+    // The view follows an entry that was at oldRow before a reload.
+    void Follow(int oldRow, const MessageRecord& entry);
+    // The stores reloaded and the view refreshed, the selection kept on its entry.
+    void Reload();
+    // The text of a notice or list line: 256 bytes of whole characters, two lines at most.
+    static std::string TextPreview(const char* text);
+    // The tip of a cell (side 0 message, 1 answer).
+    std::string TipText(const MessageRecord& record, int side) const;
+    void InvalidateList();
+
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -76,6 +115,10 @@ private:
     void StopTimer();
     void OnTimer(WPARAM key);
     int Tick();
+    int DeleteExpired();
+    void ApplyMailRecord();
+    void OnRefreshNow();
+    void OnComplaintMail();
     void KeepSelection(int oldRows, int entryRow);
     void ShowUrgentNotices();
     void OnDateFormat(WPARAM eraBase, LPARAM pattern);
@@ -100,7 +143,6 @@ private:
     void ScrollTo(int code, int thumb);
     void OpenSelected();
     void RefreshTip();
-    void InvalidateList();
     void InvalidateCell(int row, int side);
 
     bool Captured() const;
@@ -134,6 +176,11 @@ private:
     ToolTipWindow tip_;
     DayTracker days_;
     MessageCommands* commands_ = nullptr;
+    bool firingTimers_ = false;
+    WriteNotices notices_;
+    MessageWrites writes_;
+    MailLink mail_;
+    bool expiryPending_ = true;
 
     WPARAM timerKey_ = 0;
     int lines_ = 3;
