@@ -105,14 +105,26 @@ def section_file():
     return b"".join(lines)
 
 
-def user_file():
+# With --mail: the users whose mail is on, with their address and POP3 user; both servers on
+# this PC (the test mail servers of tools/mailservers).
+MAIL_USERS = {
+    10001: ("alice@example.jp", "alice"),
+    10002: ("bob@example.jp", "bob"),
+}
+
+
+def user_file(mail=False):
     orders = {}
     for section in {section for _, section, *_ in USERS}:
         orders.update(display_orders([u for u, s, *_ in USERS if s == section]))
     lines = []
     for user, _, name, password, level, flag in sorted(USERS):
-        fields = [b"%d" % user, text(name), escaped(password), b"%d" % level, b"%d" % flag, b"0",
-                  b"", b"", b"", b"", b"", b"%d" % orders[user]]
+        account = [b"0", b"", b"", b"", b""]
+        if mail and user in MAIL_USERS:
+            address, pop3_user = MAIL_USERS[user]
+            account = [b"1", text(address), b"127.0.0.1", b"127.0.0.1", text(pop3_user)]
+        fields = [b"%d" % user, text(name), escaped(password), b"%d" % level, b"%d" % flag,
+                  *account, b"", b"%d" % orders[user]]
         lines.append(b",".join(fields) + CRLF)
     return b"".join(lines)
 
@@ -267,6 +279,10 @@ def main(argv):
         write(argv[2], activity_list(datetime.date.today()))
         return 0
     files = demo_files()
+    # --mail DATA_FOLDER: the whole folder, with the mail of two users on.
+    if len(argv) == 3 and argv[1] == "--mail":
+        files["USER10"] = user_file(mail=True)
+        argv = [argv[0], argv[2]]
     if len(argv) == 4 and argv[1] == "--only" and argv[2] in files:
         write(os.path.join(argv[3], argv[2]), files[argv[2]])
         return 0
@@ -276,7 +292,8 @@ def main(argv):
             write(os.path.join(argv[3], name), content)
         return 0
     if len(argv) != 2:
-        print("usage: make-demo-org.py [--only NAME|Tobrin] DATA_FOLDER | --week FILE | --activities FILE",
+        print("usage: make-demo-org.py [--only NAME|Tobrin|--mail] DATA_FOLDER | --week FILE"
+              " | --activities FILE",
               file=sys.stderr)
         return 2
     folder = argv[1]
