@@ -237,6 +237,32 @@ ACTIVITIES = [
 ]
 
 
+# The demo messages: messages between the demo users in the days before the demo is made,
+# some answered, for the same tool, which stores them through the messages plug-in's entry
+# codec. (sender, receiver, day from today, time, urgent, secret, text, answer as (time,
+# 1 the first fixed answer or 2 the second, text) or None).
+MESSAGES = [
+    (10001, 10002, -1, "09:15", 0, 0, "人事評価シートの締切は金曜日です。", ("10:02", 1, "了解しました")),
+    (10003, 10002, 0, "08:40", 1, 0, "至急、見積書の承認をお願いします。", None),
+    (10002, 10004, 0, "09:30", 0, 0, "採用面接の日程を三案ください。", ("11:20", 1, "明日までにお送りします。")),
+    (10004, 10002, -2, "16:05", 0, 1, "個人面談の件でご相談があります。", ("17:30", 2, "できません")),
+    (10006, 10002, 0, "10:10", 0, 0, "大阪支店の会議室を予約しました。\\r\\n第二会議室です。", None),
+]
+
+
+def message_list(day):
+    """The lines of the demo messages before date day for StoreDemoWeek.exe, in code page 932."""
+    lines = []
+    for sender, receiver, offset, time, urgent, secret, text_, answer in MESSAGES:
+        date = (day + datetime.timedelta(days=offset)).isoformat()
+        fields = ["message", str(sender), str(receiver), "%s %s" % (date, time), str(urgent),
+                  str(secret), text_]
+        if answer:
+            fields += ["%s %s" % (date, answer[0]), str(answer[1]), answer[2]]
+        lines.append("\t".join(fields))
+    return ("\r\n".join(lines) + "\r\n").encode("cp932")
+
+
 def activity_list(day):
     """The lines of the demo activities around date day for StoreDemoWeek.exe, in code page 932."""
     lines = []
@@ -271,12 +297,16 @@ def write(path, content):
 def main(argv):
     # make-demo-org.py DATA_FOLDER: the whole folder; --only NAME DATA_FOLDER: that file alone
     # (for a demo folder made before it existed); --week FILE: the demo week around today;
-    # --activities FILE: the demo activities around today.
+    # --activities FILE: the demo activities around today; --messages FILE: the demo messages
+    # before today.
     if len(argv) == 3 and argv[1] == "--week":
         write(argv[2], week_list(datetime.date.today()))
         return 0
     if len(argv) == 3 and argv[1] == "--activities":
         write(argv[2], activity_list(datetime.date.today()))
+        return 0
+    if len(argv) == 3 and argv[1] == "--messages":
+        write(argv[2], message_list(datetime.date.today()))
         return 0
     files = demo_files()
     # --mail DATA_FOLDER: the whole folder, with the mail of two users on.
@@ -293,7 +323,7 @@ def main(argv):
         return 0
     if len(argv) != 2:
         print("usage: make-demo-org.py [--only NAME|Tobrin|--mail] DATA_FOLDER | --week FILE"
-              " | --activities FILE",
+              " | --activities FILE | --messages FILE",
               file=sys.stderr)
         return 2
     folder = argv[1]

@@ -71,6 +71,12 @@ if [ ! -f "$root/demo/demo-activities.txt" ]; then
   (cd "$root/demo" && "$root/tools/wine-run.sh" "$root/$out/win64/tools/demoweek/StoreDemoWeek.exe" \
     Data demo-activities.txt) || rm -f "$root/demo/demo-activities.txt"
 fi
+# The demo messages between the demo users, written once through the same tool.
+if [ ! -f "$root/demo/demo-messages.txt" ]; then
+  python3 scripts/make-demo-org.py --messages demo/demo-messages.txt
+  (cd "$root/demo" && "$root/tools/wine-run.sh" "$root/$out/win64/tools/demoweek/StoreDemoWeek.exe" \
+    Data demo-messages.txt) || rm -f "$root/demo/demo-messages.txt"
+fi
 cd "$root/demo"
 screenshot="$root/demo/screenshot.png"
 
