@@ -1,10 +1,12 @@
 // Quelm.DLL in the real Vantor.exe with the user's mail on, beside the test mail servers on
 // the program's own ports: a mail in the user's Maildir becomes a row with its attachment on
-// the update button, the Maildir is empty afterwards, and a refused password gives its notice
-// once however often the host ticks.
+// the update button, the Maildir is empty afterwards, a refused password gives its notice
+// once however often the host ticks, and mail left unsent is offered at closing.
 #include "QuelmPc.h"
 
 #include "../FakeOrganisation.h"
+#include "../mailtransport/MailNetSupport.h"
+#include "plugins/messages/mailtransport/MailCommunicator.h"
 #include "plugins/messages/AttachmentItems.h"
 #include "plugins/messages/HostQueries.h"
 #include "plugins/messages/MessageStore.h"
@@ -132,6 +134,48 @@ TEST(QuelmMail, ARefusedPasswordIsToldOnce)
     }
     EXPECT_FALSE(a.program->AnswerBox(&box, 3000)) << box.text;
     a.Close();
+}
+
+// A mail queued at the plug-in's last run waits in the send box: closing asks once, and Yes
+// sends it before the program ends.
+TEST(QuelmMail, MailLeftUnsentIsOfferedAtClosingAndYesSendsIt)
+{
+    QuelmPc a("quelm_mail_unsent", false);
+    ASSERT_TRUE(a.UseMailOrganisation());
+    const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))}};
+    a.Settings(&settings);
+    {
+        // The spool as the plug-in leaves it: its index under the program folder's settings
+        // key ("CustomKey.txt" there), its files in the temporary folder.
+        char previous[MAX_PATH] = {};
+        GetCurrentDirectoryA(sizeof previous, previous);
+        ASSERT_TRUE(SetCurrentDirectoryA(a.folder.Path().c_str()));
+        MailCommunicator pc(GetModuleHandleA(nullptr));
+        pc.Configure(kUser, "bob@example.jp", "127.0.0.1", "127.0.0.1", "bob", "pw-bob", "", "",
+                     "", "");
+        OutgoingMail mail;
+        mail.to = {"alice@example.jp"};
+        mail.subject = "unsent";
+        MessageRecord record;
+        mail.Fill(&record);
+        pc.QueueMail(&record);
+        EXPECT_EQ(1, pc.GetSendQueueCount());
+        SetCurrentDirectoryA(previous);
+    }
+    a.Start();
+    ASSERT_TRUE(a.window);
+    PostMessageA(a.mainWindow, WM_CLOSE, 0, 0);
+    VantorProcess::Box box;
+    ASSERT_TRUE(a.program->AnswerBoxWith(&box, IDYES));
+    EXPECT_NE(std::string::npos, box.text.find("まだ送信されていないメールがあります")) << box.text;
+    EXPECT_EQ(0, a.program->WaitForExit());
+    EXPECT_FALSE(a.program->AnswerBox(&box, 1000)) << box.text;
+    int arrived = 0;
+    for (int wait = 0; wait < 50 && arrived == 0; ++wait) {
+        arrived = MailsIn("alice");
+        if (!arrived) Sleep(100);
+    }
+    EXPECT_EQ(1, arrived);
 }
 
 }  // namespace
