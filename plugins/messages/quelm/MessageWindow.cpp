@@ -295,14 +295,29 @@ int MessageWindow::Tick()
     if (mail_.IsOn() && writes_.StoreReceivedMail()) SendMessageA(host_, UM_FETCH_UPDATES, 2, 0);
     const int oldRows = RowCount();
     MessageRecord remembered;
-    const bool hasEntry =
-        selectedRow_ < oldRows && model_.CopyListRecord(selectedRow_, &remembered);
+    const bool hasEntry = Remember(&remembered);
     int changes = model_.Refresh(nullptr);
     if (expiryPending_) changes += DeleteExpired();
     const bool newDay = days_.DayChanged() != 0;
     if (changes <= 0 && !newDay) return 0;
-    if (changes > 0 || newDay) model_.RebuildList(true);
+    model_.RebuildList(true);
     StopTimer();
+    FollowSelection(oldRows, hasEntry, remembered);
+    ShowUrgentNotices();
+    StartTimer();
+    RefreshTip();
+    return 1;
+}
+
+bool MessageWindow::Remember(MessageRecord* remembered) const
+{
+    return selectedRow_ < RowCount() && model_.CopyListRecord(selectedRow_, remembered);
+}
+
+// After a reload: the selection on its entry's new row (or as the rows changed when it is
+// gone), the scroll bar and the layout refreshed.
+void MessageWindow::FollowSelection(int oldRows, bool hasEntry, const MessageRecord& remembered)
+{
     int entryRow = ListSelection::kNone;
     if (hasEntry) {
         entryRow = model_.FindListPosition(&remembered, MessageListModel::kFindPosition);
@@ -312,10 +327,6 @@ int MessageWindow::Tick()
     RefreshScrollBar(1);
     Layout();
     InvalidateList();
-    ShowUrgentNotices();
-    StartTimer();
-    RefreshTip();
-    return 1;
 }
 
 void MessageWindow::KeepSelection(int oldRows, int entryRow)
@@ -410,22 +421,10 @@ void MessageWindow::OnNotify(WPARAM wParam, LPARAM lParam)
     if (column > 3 || (state != HeaderModel::kAscending && state != HeaderModel::kDescending))
         return;
     MessageRecord selected;
-    const bool hasEntry =
-        selectedRow_ < RowCount() && model_.CopyListRecord(selectedRow_, &selected);
+    const bool hasEntry = Remember(&selected);
     const int offset = selectedRow_ - Position();
     model_.SetSortState(HeaderModel::SortCode(column, state));
-    const int row =
-        hasEntry ? model_.FindListPosition(&selected, MessageListModel::kFindPosition) : -1;
-    if (row >= 0) {
-        selectedRow_ = row;
-        bar_.SetPos(std::max(0, row - offset), FALSE);
-        RefreshScrollBar(1);
-    } else {
-        selectedRow_ = RowCount();
-        RefreshScrollBar(0);
-    }
-    Layout();
-    InvalidateList();
+    Reselect(hasEntry ? &selected : nullptr, offset);
 }
 
 void MessageWindow::OnSize()
@@ -806,6 +805,8 @@ int MessageWindow::SaveMailSettings()
     item.Load();
     settings_.WriteMailPart(&item, LoadText(instance_, IDS_QUELM_GOOD_TEXT).c_str(),
                             LoadText(instance_, IDS_QUELM_BAD_TEXT).c_str());
+    // The mail goes on with the new password and dispatch.
+    ApplyMailRecord();
     return item.Save() != 0 ? 1 : 0;
 }
 
@@ -821,9 +822,9 @@ int MessageWindow::MayEdit(int32_t senderId) const
     return senderId == userId_ || IsSecretary(senderId) ? 1 : 0;
 }
 
-void MessageWindow::Reselect(const MessageRecord& record, int offset)
+void MessageWindow::Reselect(const MessageRecord* record, int offset)
 {
-    const int row = model_.FindListPosition(&record, MessageListModel::kFindPosition);
+    const int row = record ? model_.FindListPosition(record, MessageListModel::kFindPosition) : -1;
     if (row >= 0) {
         selectedRow_ = row;
         bar_.SetPos(std::max(0, row - offset), FALSE);
@@ -853,18 +854,9 @@ void MessageWindow::Reload()
 {
     const int oldRows = RowCount();
     MessageRecord remembered;
-    const bool hasEntry =
-        selectedRow_ < oldRows && model_.CopyListRecord(selectedRow_, &remembered);
+    const bool hasEntry = Remember(&remembered);
     if (model_.Refresh(nullptr) > 0) model_.RebuildList(true);
-    int entryRow = ListSelection::kNone;
-    if (hasEntry) {
-        entryRow = model_.FindListPosition(&remembered, MessageListModel::kFindPosition);
-        if (entryRow < 0) entryRow = ListSelection::kGone;
-    }
-    KeepSelection(oldRows, entryRow);
-    RefreshScrollBar(1);
-    Layout();
-    InvalidateList();
+    FollowSelection(oldRows, hasEntry, remembered);
 }
 
 std::string MessageWindow::TextPreview(const char* text)

@@ -85,7 +85,8 @@ public:
     // The settings as read at creation (every value in its range).
     MessageSettings& Settings() { return settings_; }
     // After the mail settings dialog changed Settings(): only the mail values are written
-    // into the stored item, which is loaded afresh. 1 saved, 0 not.
+    // into the stored item, which is loaded afresh, and the mail is configured again with
+    // them. 1 saved, 0 not.
     int SaveMailSettings();
     int GetSelectedRow() const { return selectedRow_; }
     int GetSelectedSide() const { return selectedSide_; }
@@ -94,8 +95,8 @@ public:
     // 1 when this user may change what senderId wrote: the user's own, or as secretary.
     int MayEdit(int32_t senderId) const;
     // The record's row selected again, offset rows below the top; the empty last row when
-    // it is gone.
-    void Reselect(const MessageRecord& record, int offset);
+    // it is gone (or null).
+    void Reselect(const MessageRecord* record, int offset);
     // The view follows an entry that was at oldRow before a reload.
     void Follow(int oldRow, const MessageRecord& entry);
     // The stores reloaded and the view refreshed, the selection kept on its entry.
@@ -115,6 +116,8 @@ private:
     void StopTimer();
     void OnTimer(WPARAM key);
     int Tick();
+    bool Remember(MessageRecord* remembered) const;
+    void FollowSelection(int oldRows, bool hasEntry, const MessageRecord& remembered);
     int DeleteExpired();
     void ApplyMailRecord();
     void OnRefreshNow();

@@ -213,6 +213,15 @@ protected:
     MessageWrites writes_{link_, *model_, kUser, answers_};
 };
 
+// A message part with keys 11, 12 and 13 that holds three stored attachments.
+void StoredPart(MessageRecord* record)
+{
+    record->SetMessageKey1(11);
+    record->SetMessageKey2(12);
+    record->SetMessageKey3(13);
+    record->SetAttachmentCount(3);
+}
+
 TEST(AttachmentItemNames, ThreeDigitsUpTo254)
 {
     const struct {
@@ -259,10 +268,7 @@ TEST_F(MessageWritesTest, AttachmentsComeBackByteForByteAndABrokenItemReadsNothi
     EXPECT_FALSE(ItemExists(3, keys));
 
     MessageRecord read;
-    read.SetMessageKey1(11);
-    read.SetMessageKey2(12);
-    read.SetMessageKey3(13);
-    read.SetAttachmentCount(3);
+    StoredPart(&read);
     ASSERT_EQ(1, writes_.ReadAttachments(&read, MessageStore::kMessagePart));
     ASSERT_EQ(3, read.GetAttachmentCount());
     for (int i = 0; i < 3; ++i) {
@@ -280,10 +286,7 @@ TEST_F(MessageWritesTest, AttachmentsComeBackByteForByteAndABrokenItemReadsNothi
     ASSERT_NE(0, plainLink_.WriteFile(&broken));
     broken.Clear();
     MessageRecord again;
-    again.SetMessageKey1(11);
-    again.SetMessageKey2(12);
-    again.SetMessageKey3(13);
-    again.SetAttachmentCount(3);
+    StoredPart(&again);
     EXPECT_EQ(0, writes_.ReadAttachments(&again, MessageStore::kMessagePart));
     EXPECT_EQ(0, again.GetAttachmentCount());
     EXPECT_EQ(std::vector<int>{IDS_QUELM_ATTACHMENT_READ_FAILED}, answers_.told);
