@@ -239,13 +239,14 @@ ACTIVITIES = [
 
 # The demo messages: messages between the demo users in the days before the demo is made,
 # some answered, for the same tool, which stores them through the messages plug-in's entry
-# codec. (sender, receiver, day from today, time, urgent, secret, text, answer as (time,
-# 1 the first fixed answer or 2 the second, text) or None).
+# codec. (sender, receiver, day from today, time, urgent (2: urgent, its notice already
+# shown, so that no box waits at the demo's start), secret, text, answer as (time, 1 the
+# first fixed answer (its stamp ○) or 0 the second (×), text) or None).
 MESSAGES = [
     (10001, 10002, -1, "09:15", 0, 0, "人事評価シートの締切は金曜日です。", ("10:02", 1, "了解しました")),
-    (10003, 10002, 0, "08:40", 1, 0, "至急、見積書の承認をお願いします。", None),
+    (10003, 10002, 0, "08:40", 2, 0, "至急、見積書の承認をお願いします。", None),
     (10002, 10004, 0, "09:30", 0, 0, "採用面接の日程を三案ください。", ("11:20", 1, "明日までにお送りします。")),
-    (10004, 10002, -2, "16:05", 0, 1, "個人面談の件でご相談があります。", ("17:30", 2, "できません")),
+    (10004, 10002, -2, "16:05", 0, 1, "個人面談の件でご相談があります。", ("17:30", 0, "できません")),
     (10006, 10002, 0, "10:10", 0, 0, "大阪支店の会議室を予約しました。\\r\\n第二会議室です。", None),
 ]
 

@@ -6,9 +6,10 @@
 //   activity  REQUESTER WORKER START END COMPLETED IMPORTANT TITLE DETAILS [SECTION NAME]
 //   message   SENDER RECEIVER SENT URGENT SECRET TEXT [ANSWERED ANSWER ANSWER_TEXT]
 // with times "YYYY-MM-DD HH:MM" (local), the colour in hexadecimal, PRIVATE, COMPLETED,
-// IMPORTANT, URGENT and SECRET 1 or 0, ANSWER 1 (the first fixed answer) or 2 (the second), "-" for no result time or no end, texts in the system code page with
-// "\r\n" for a line break in an appointment, and SECTION and NAME those of a requester typed
-// in by hand (empty for one of the organisation).
+// IMPORTANT and SECRET 1 or 0, URGENT 0, 1 or 2 (notice shown), ANSWER 1 (the first fixed
+// answer) or 0 (the second), "-" for no result time or no end, texts in the system code page
+// with "\r\n" for a line break in an appointment or a message, and SECTION and NAME those of a
+// requester typed in by hand (empty for one of the organisation).
 //   StoreDemoWeek.exe DATA_FOLDER LIST
 #include "host/data/DataItemName.h"
 #include "host/data/DataService.h"
@@ -143,10 +144,10 @@ int AddMessagePart(DataServiceLink& link, const MessageRecord& record, int part,
     DataRequest request(2, tag.c_str(), record.GetSenderId());
     request.SetKeys(record.GetSenderId(), 0, 0, 0);
     request.AddBlock(bytes.data(), static_cast<unsigned>(bytes.size()));
-    const bool stored = link.Store(&request) == 0 &&
-                        MessageEntryFormat::Decode(request.GetBlock(0),
-                                                   static_cast<int32_t>(request.GetBlockLength(0)),
-                                                   &entry) == 1;
+    const bool stored =
+        link.Store(&request) == 0 &&
+        MessageEntryFormat::Decode(request.GetBlock(0),
+                                   static_cast<int32_t>(request.GetBlockLength(0)), &entry) == 1;
     for (int i = 0; i < 3; ++i) key[i] = entry.key[i];
     request.Clear();
     return stored ? 1 : 0;
@@ -181,7 +182,6 @@ int StoreMessage(DataServiceLink& link, std::vector<std::string> f, int32_t tick
     record.SetAnsweredBy(record.GetReceiverId());
     record.SetReplyText(Unescaped(f[9]).c_str());
     record.SetReplySubject("");
-    record.SetWriteTime(TimeValue(answered));
     return AddMessagePart(link, record, MessageStore::kAnswerPart, key);
 }
 
