@@ -55,6 +55,31 @@ bool Deliver(const char* user, const char* name, const std::string& mail)
     return std::fclose(file) == 0 && written;
 }
 
+// A mail to alice queued as at the plug-in's last run: the spool's index under the program
+// folder's settings key ("CustomKey.txt" there), its files in the temporary folder. The
+// number of mails waiting to be sent.
+int QueueAsLastRun(const QuelmPc& pc)
+{
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof previous, previous);
+    if (!SetCurrentDirectoryA(pc.folder.Path().c_str())) return 0;
+    int waiting = 0;
+    {
+        MailCommunicator communicator(GetModuleHandleA(nullptr));
+        communicator.Configure(kUser, "bob@example.jp", "127.0.0.1", "127.0.0.1", "bob", "pw-bob",
+                               "", "", "", "");
+        OutgoingMail mail;
+        mail.to = {"alice@example.jp"};
+        mail.subject = "unsent";
+        MessageRecord record;
+        mail.Fill(&record);
+        communicator.QueueMail(&record);
+        waiting = communicator.GetSendQueueCount();
+    }
+    SetCurrentDirectoryA(previous);
+    return waiting;
+}
+
 int MailsIn(const char* user)
 {
     int count = 0;
@@ -136,6 +161,49 @@ TEST(QuelmMail, ARefusedPasswordIsToldOnce)
     a.Close();
 }
 
+// A server that refuses the connection (nothing listens on 127.0.0.2) is told once, as the
+// SMTP or the POP3 server's address.
+TEST(QuelmMail, AServerThatRefusesIsToldOnce)
+{
+    const struct {
+        const char* smtp;
+        const char* pop3;
+        const char* notice;
+    } cases[] = {
+        {"127.0.0.2", nullptr, "SMTPサーバーアドレスが不正です。"},
+        {nullptr, "127.0.0.2", "POP3サーバーアドレスが不正です。"},
+    };
+    for (const auto& c : cases) {
+        QuelmPc a(std::string("quelm_mail_refused_") + (c.smtp ? "smtp" : "pop3"), false);
+        ASSERT_TRUE(a.UseMailOrganisation(c.smtp, c.pop3));
+        const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))},
+                                  {"Dispatch", Int32s({1})}};
+        a.Settings(&settings);
+        // Without mail to send, no SMTP session begins.
+        if (c.smtp) ASSERT_EQ(1, QueueAsLastRun(a));
+        a.Start();
+        ASSERT_TRUE(a.window);
+        ASSERT_TRUE(a.RefreshNow());
+        a.Tick();
+        VantorProcess::Box box;
+        ASSERT_TRUE(a.program->AnswerBox(&box)) << c.notice;
+        EXPECT_NE(std::string::npos, box.text.find(c.notice)) << box.text;
+        for (int tick = 0; tick < 2; ++tick) {
+            a.RefreshNow();
+            a.Tick();
+        }
+        EXPECT_FALSE(a.program->AnswerBox(&box, 3000)) << box.text;
+        if (c.smtp) {
+            // The mail is still unsent: No keeps it for the next start.
+            PostMessageA(a.mainWindow, WM_CLOSE, 0, 0);
+            EXPECT_TRUE(a.program->AnswerBoxWith(&box, IDNO));
+            EXPECT_EQ(0, a.program->WaitForExit());
+        } else {
+            a.Close();
+        }
+    }
+}
+
 // A mail queued at the plug-in's last run waits in the send box: closing asks once, and Yes
 // sends it before the program ends.
 TEST(QuelmMail, MailLeftUnsentIsOfferedAtClosingAndYesSendsIt)
@@ -144,24 +212,7 @@ TEST(QuelmMail, MailLeftUnsentIsOfferedAtClosingAndYesSendsIt)
     ASSERT_TRUE(a.UseMailOrganisation());
     const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))}};
     a.Settings(&settings);
-    {
-        // The spool as the plug-in leaves it: its index under the program folder's settings
-        // key ("CustomKey.txt" there), its files in the temporary folder.
-        char previous[MAX_PATH] = {};
-        GetCurrentDirectoryA(sizeof previous, previous);
-        ASSERT_TRUE(SetCurrentDirectoryA(a.folder.Path().c_str()));
-        MailCommunicator pc(GetModuleHandleA(nullptr));
-        pc.Configure(kUser, "bob@example.jp", "127.0.0.1", "127.0.0.1", "bob", "pw-bob", "", "",
-                     "", "");
-        OutgoingMail mail;
-        mail.to = {"alice@example.jp"};
-        mail.subject = "unsent";
-        MessageRecord record;
-        mail.Fill(&record);
-        pc.QueueMail(&record);
-        EXPECT_EQ(1, pc.GetSendQueueCount());
-        SetCurrentDirectoryA(previous);
-    }
+    ASSERT_EQ(1, QueueAsLastRun(a));
     a.Start();
     ASSERT_TRUE(a.window);
     PostMessageA(a.mainWindow, WM_CLOSE, 0, 0);

@@ -16,6 +16,8 @@
 
 #include <windows.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,11 +72,27 @@ struct QuelmPc {
         if (start) Start();
     }
 
-    // The organisation with the mail of users 10001 (POP3 user alice) and 10002 (bob) on.
-    bool UseMailOrganisation() const
+    // The organisation with the mail of users 10001 (POP3 user alice) and 10002 (bob) on,
+    // their servers on 127.0.0.1 unless the user's SMTP or POP3 server is given.
+    bool UseMailOrganisation(const char* smtpServer = nullptr,
+                             const char* pop3Server = nullptr) const
     {
         const std::string source = std::string(FW_FIXTURE_DIR) + "/demo-org-mail/USER10";
-        return CopyFileA(source.c_str(), (folder.Path() + "\\Data\\USER10").c_str(), FALSE) != 0;
+        std::ifstream in(source, std::ios::binary);
+        std::string users((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t line = users.find("\r\n" + std::to_string(kUser) + ",");
+        if (users.empty() || line == std::string::npos) return false;
+        // Fields 7 and 8 of the user's line: the SMTP and the POP3 server.
+        size_t at = line + 2;
+        for (int field = 0; field < 7; ++field) at = users.find(',', at) + 1;
+        const size_t smtpEnd = users.find(',', at);
+        const size_t pop3End = users.find(',', smtpEnd + 1);
+        const std::string smtp = smtpServer ? smtpServer : users.substr(at, smtpEnd - at);
+        const std::string pop3 =
+            pop3Server ? pop3Server : users.substr(smtpEnd + 1, pop3End - smtpEnd - 1);
+        users.replace(at, pop3End - at, smtp + "," + pop3);
+        folder.WriteFile("Data\\USER10", users);
+        return true;
     }
 
     // The host's update command: the window sends and receives mail now.
