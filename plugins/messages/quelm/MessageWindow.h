@@ -35,6 +35,10 @@ public:
     virtual void Delete(int row, int side) = 0;
     // Yes to the notice of an urgent message: answer a copy of it.
     virtual void AnswerUrgent(const MessageRecord& record) = 0;
+    // A command of the window's menus (WM_COMMAND's low word).
+    virtual void Command(unsigned id) = 0;
+    // The right-button menu at the client point, over the selected cell or below the rows.
+    virtual void ContextMenu(int x, int y, bool overRow) = 0;
     // The host's complaint command with mail on.
     virtual void ComplaintMail() {}
 };
@@ -72,24 +76,34 @@ public:
 
     LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-    // --- What the commands and their dialogs use ---
-    int32_t GetUserId() const { return userId_; }
+    // What the commands work on.
+    HINSTANCE Instance() const { return instance_; }
+    HWND Host() const { return host_; }
+    int32_t UserId() const { return userId_; }
+    MessageListModel& Model() { return model_; }
+    MessageSettings& Settings() { return settings_; }
+    const RowPainter& Painter() const { return painter_; }
+    int SelectedRow() const { return selectedRow_; }
+    int SelectedSide() const { return selectedSide_; }
+    void HoldTimer() { StopTimer(); }
+    void ResumeTimer() { StartTimer(); }
+    // Reloads the stores and, when anything changed, the rows, keeping the selected entry.
+    void Reload();
+    // Selects the record's row (the empty row when it is gone) and brings it into view.
+    void SelectRecord(const MessageRecord& record);
+    // The list from its top with answers of the last days days.
+    void ShowDisplayDays(int32_t days);
+    // Scroll bar, layout, the list repainted, the tooltip.
+    void RefreshView();
     // The main program's version: major in the high 16 bits, minor in the low 16 bits.
     uint32_t GetVersion() const { return version_; }
-    HINSTANCE GetInstance() const { return instance_; }
-    HWND GetHost() const { return host_; }
-    MessageListModel& Model() { return model_; }
     NameCache& Names() { return names_; }
     // The stores' and attachment items' writes, with their notices and progress box.
     MessageWrites& Writes() { return writes_; }
-    // The settings as read at creation (every value in its range).
-    MessageSettings& Settings() { return settings_; }
     // After the mail settings dialog changed Settings(): only the mail values are written
     // into the stored item, which is loaded afresh, and the mail is configured again with
     // them. 1 saved, 0 not.
     int SaveMailSettings();
-    int GetSelectedRow() const { return selectedRow_; }
-    int GetSelectedSide() const { return selectedSide_; }
     // 1 when this user is the secretary of id.
     int IsSecretary(int32_t id) const;
     // 1 when this user may change what senderId wrote: the user's own, or as secretary.
@@ -99,8 +113,6 @@ public:
     void Reselect(const MessageRecord* record, int offset);
     // The view follows an entry that was at oldRow before a reload.
     void Follow(int oldRow, const MessageRecord& entry);
-    // The stores reloaded and the view refreshed, the selection kept on its entry.
-    void Reload();
     // The text of a notice or list line: 256 bytes of whole characters, two lines at most.
     static std::string TextPreview(const char* text);
     // The tip of a cell (side 0 message, 1 answer).

@@ -1,9 +1,156 @@
 // Quelm.DLL in the real Vantor.exe on PC A, beside PC B running the messages fixture on the
 // same data folder: what B stores for A's user shows in A's message window after one tick of
 // A's host, goes again when B deletes it, and an urgent message brings its notice once.
-#include "QuelmPc.h"
+#include "../MessagesPc.h"
+
+#include "foundation/ByteOrder.h"
+#include "foundation/protocol/MainWindowMessages.h"
+#include "foundation/protocol/PluginMessages.h"
+#include "plugins/messages/MessageSettings.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
+#include "plugins/shared/usersettings/UserSettings.h"
+#include "support/ProgramFolder.h"
+#include "support/PointerInput.h"
+#include "support/ServiceDataSender.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
+
+const COLORREF kRed = RGB(255, 0, 0);
+const DWORD kUser = 10002;
+// The program's version word, which names the settings item.
+const uint32_t kVersion = 0x00010000;
+
+using Entries = std::map<std::string, std::vector<uint8_t>>;
+
+// The pixels of a colour in a rectangle of a window's client area, as the screen shows it
+// (copied in one piece: a pixel at a time takes minutes under Wine).
+int CountColour(HWND window, const RECT& rect, COLORREF colour)
+{
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return 0;
+    POINT origin = {rect.left, rect.top};
+    ClientToScreen(window, &origin);
+    const HDC screen = GetDC(nullptr);
+    const HDC copy = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    int count = 0;
+    const DWORD* pixels = static_cast<const DWORD*>(bits);
+    const DWORD wanted = GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
+    for (int i = 0; pixels && i < width * height; ++i) count += (pixels[i] & 0xFFFFFF) == wanted;
+    SelectObject(copy, old);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(nullptr, screen);
+    return count;
+}
+
+struct QuelmPc {
+    explicit QuelmPc(const std::string& name, bool start = true) : folder(name)
+    {
+        CopyFileA(FW_QUELM_DLL, (folder.Path() + "\\Quelm.DLL").c_str(), FALSE);
+        folder.WriteFile("FERROWYN.INI", "DATA_PATH Data\r\nACCESS_MODE 1\r\n");
+        folder.WriteBinary("UserID", &kUser, sizeof kUser);
+        if (start) Start();
+    }
+
+    void Start()
+    {
+        program.reset(new VantorProcess(folder));
+        if (program->LogOn("user02")) mainWindow = program->WaitForMainWindow();
+        if (mainWindow) window = FindChildOfClass(mainWindow, "MessageWindow");
+    }
+
+    void Close()
+    {
+        PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, program->WaitForExit());
+    }
+
+    // The user's settings item as the data folder holds it, or a write of entries into it.
+    Entries Settings(const Entries* write = nullptr) const
+    {
+        ServiceDataSender service(kUser, 19, folder.Path() + "\\Data");
+        DataServiceLink link(service);
+        UserSettings settings = MessageSettings::Item(link, kUser, kVersion);
+        if (write != nullptr) {
+            for (const auto& entry : *write)
+                settings.Set(entry.first.c_str(), static_cast<int32_t>(entry.second.size()),
+                             entry.second.data());
+            settings.Save();
+            return *write;
+        }
+        settings.Load();
+        Entries entries;
+        for (const char* key :
+             {"RowHeight", "SendTime", "SendName", "ReplyTime", "ReplyName", "DisplayDays",
+              "SortState", "Dispatch", "Password", "Organization", "ReloadTime"}) {
+            uint32_t length = 0;
+            if (settings.Get(key, &length, nullptr) != 1) continue;
+            std::vector<uint8_t> data(length + 1);
+            settings.Get(key, &length, data.data());
+            data.resize(length);
+            entries[key] = data;
+        }
+        return entries;
+    }
+
+    // As the host's update command does: the changes fetched and every window ticked.
+    void Tick()
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FETCH_UPDATES, 2, 0, SMTO_NORMAL,
+                            kTimeoutMs, &result);
+        PostMessageA(mainWindow, MainWindowMessage::UM_FIRE_TIMERS, 0, 0);
+    }
+
+    // Red text in the list: the messages to the user that wait for an answer.
+    int RedPixels()
+    {
+        SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &result);
+        Sleep(400);
+        RECT client = {};
+        GetClientRect(window, &client);
+        client.top = 24;
+        return CountColour(window, client, kRed);
+    }
+
+    // Ticks until the list shows red or not; whether it did.
+    bool TickUntilRed(bool red)
+    {
+        for (int tick = 0; tick < 20; ++tick) {
+            Tick();
+            if ((RedPixels() > 0) == red) return true;
+        }
+        return false;
+    }
+
+    ProgramFolder folder;
+    std::unique_ptr<VantorProcess> program;
+    HWND mainWindow = nullptr;
+    HWND window = nullptr;
+};
 
 TEST(QuelmProgram, MessagesOfAnotherPcShowAfterOneTick)
 {
@@ -62,6 +209,136 @@ TEST(QuelmProgram, MessagesOfAnotherPcShowAfterOneTick)
 
     b.Close();
     a.Close();
+}
+
+std::vector<uint8_t> Int32s(std::initializer_list<int32_t> values);
+
+// A window of the program that the test waits for: a dialog holding a control, or any visible
+// window of a class.
+HWND WaitForDialogWith(const VantorProcess& program, int control, DWORD timeoutMs = 10000)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        const HWND dialog = program.FindWindowOfClass("#32770", true);
+        if (dialog && GetDlgItem(dialog, control)) return dialog;
+        Pump(50);
+    }
+    return nullptr;
+}
+
+template <class Done>
+bool WaitUntil(Done done, DWORD timeoutMs = 10000)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        if (done()) return true;
+        Pump(50);
+    }
+    return false;
+}
+
+std::string ClassOf(HWND window)
+{
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+// The right button below the rows offers "メッセージ作成", which opens the message dialog with
+// its recipient selector; a row of the selector clicked with the pointer becomes a recipient,
+// and "送信" closes the dialog. The Yes of an urgent message's notice opens the answer dialog
+// over the message's popup.
+TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
+{
+    QuelmPc a("quelm_commands");
+    ASSERT_TRUE(a.window);
+    SetWindowPos(a.mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(a.mainWindow);
+    RECT client = {};
+    GetClientRect(a.window, &client);
+    POINT below = {client.right / 2, client.bottom - 12};
+    ClientToScreen(a.window, &below);
+    ClickAt(below, true);
+    ASSERT_TRUE(WaitUntil([&] { return a.program->FindWindowOfClass("#32768", true) != nullptr; }))
+        << "the right-button menu";
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    const HWND dialog = WaitForDialogWith(*a.program, 1060);
+    ASSERT_TRUE(dialog) << "dialog 4010";
+    const HWND selector = GetDlgItem(dialog, 1060);
+    EXPECT_EQ("LUNNET_QUELM_SelectUser", ClassOf(selector));
+    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Pump(300);
+    // Rows of 20 pixels: "いつもの", the organisation's root, then its first entry.
+    POINT row = {30, 50};
+    ClientToScreen(selector, &row);
+    ClickAt(row);
+    const HWND box = GetDlgItem(dialog, 1059);
+    EXPECT_TRUE(WaitUntil([&] { return SendMessageA(box, CB_GETCOUNT, 0, 0) == 1; }))
+        << "the picked row in the recipient box";
+    SendMessageA(GetDlgItem(dialog, 1004), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>("会議室の予約をお願いします"));
+    PostMessageA(dialog, WM_COMMAND, 1068, 0);
+    VantorProcess::Box notice;
+    EXPECT_TRUE(WaitUntil([&] {
+        a.program->AnswerBox(&notice, 50);
+        return !IsWindow(dialog);
+    })) << "送信 closes the dialog";
+
+    // A click on the selected empty row below the rows writes a new message too.
+    ClickAt(below);
+    HWND again = WaitForDialogWith(*a.program, 1060, 2000);
+    if (again == nullptr) {  // the first click only selected the row
+        ClickAt(below);
+        again = WaitForDialogWith(*a.program, 1060);
+    }
+    ASSERT_TRUE(again) << "dialog 4010 from the empty row";
+    PostMessageA(again, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(again); }));
+
+    // "返答表示期限" after the creation items: the period chosen is kept in the settings.
+    ClickAt(below, true);
+    ASSERT_TRUE(WaitUntil([&] { return a.program->FindWindowOfClass("#32768", true) != nullptr; }));
+    Key(VK_UP);
+    Key(VK_UP);
+    Key(VK_UP);
+    Key(VK_RETURN);
+    const HWND period = WaitForDialogWith(*a.program, 1033);
+    ASSERT_TRUE(period) << "dialog 4003";
+    SendMessageA(GetDlgItem(period, 1033), CB_SETCURSEL, 8, 0);
+    PostMessageA(period, WM_COMMAND, 1068, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(period); }));
+
+    WaitForNextSecond();
+    MessagesPc b("quelm_commands_b", a.folder.Path() + "\\Data", 10003, "user03");
+    ASSERT_TRUE(b.probe);
+    b.WaitForRows();
+    b.folder.WriteFile("probe-records.txt", "10003 10002 0 1 0 -1 0 0 0|至急の確認|\r\n");
+    EXPECT_EQ("stored 1 0", b.Drive(MessagesProbe::kStoreRecords, 0, 0, "stored"));
+    a.Tick();
+    VantorProcess::Box box2;
+    ASSERT_TRUE(a.program->AnswerBoxWith(&box2, IDYES));
+    const HWND answer = WaitForDialogWith(*a.program, 1014);
+    ASSERT_TRUE(answer) << "dialog 4007";
+    EXPECT_TRUE(a.program->FindWindowOfClass("Pelmo_INST_RICH", true)) << "the message's popup";
+    PostMessageA(answer, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        return !IsWindow(answer) && !a.program->FindWindowOfClass("Pelmo_INST_RICH", true);
+    })) << "the popup closes with the dialog";
+
+    b.Close();
+    a.Close();
+    EXPECT_EQ(Int32s({15}), a.Settings()["DisplayDays"]) << "two weeks, kept at the close";
+}
+
+std::vector<uint8_t> Int32s(std::initializer_list<int32_t> values)
+{
+    std::vector<uint8_t> bytes;
+    for (int32_t value : values) ByteOrder::Append32(&bytes, static_cast<uint32_t>(value));
+    return bytes;
+}
+
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 // Stored values outside their ranges come back inside them after a run, and what the window
