@@ -18,6 +18,7 @@
 #include "plugins/messages/window/ToolTipWindow.h"
 #include "plugins/messages/quelm/MailLink.h"
 #include "plugins/messages/quelm/WriteNotices.h"
+#include "plugins/messages/quelm/WriteOperations.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostWindowSender.h"
 #include "plugins/shared/usersettings/UserSettings.h"
@@ -100,6 +101,8 @@ public:
     NameCache& Names() { return names_; }
     // The stores' and attachment items' writes, with their notices and progress box.
     MessageWrites& Writes() { return writes_; }
+    // The same writes as the commands' store operations.
+    MessageOperations& Operations() { return operations_; }
     // After the mail settings dialog changed Settings(): only the mail values are written
     // into the stored item, which is loaded afresh, and the mail is configured again with
     // them. 1 saved, 0 not.
@@ -194,6 +197,7 @@ private:
     bool firingTimers_ = false;
     WriteNotices notices_;
     MessageWrites writes_;
+    WriteOperations operations_{writes_};
     MailLink mail_;
     bool expiryPending_ = true;
 
