@@ -105,14 +105,26 @@ def section_file():
     return b"".join(lines)
 
 
-def user_file():
+# With --mail: the users whose mail is on, with their address and POP3 user; both servers on
+# this PC (the test mail servers of tools/mailservers).
+MAIL_USERS = {
+    10001: ("alice@example.jp", "alice"),
+    10002: ("bob@example.jp", "bob"),
+}
+
+
+def user_file(mail=False):
     orders = {}
     for section in {section for _, section, *_ in USERS}:
         orders.update(display_orders([u for u, s, *_ in USERS if s == section]))
     lines = []
     for user, _, name, password, level, flag in sorted(USERS):
-        fields = [b"%d" % user, text(name), escaped(password), b"%d" % level, b"%d" % flag, b"0",
-                  b"", b"", b"", b"", b"", b"%d" % orders[user]]
+        account = [b"0", b"", b"", b"", b""]
+        if mail and user in MAIL_USERS:
+            address, pop3_user = MAIL_USERS[user]
+            account = [b"1", text(address), b"127.0.0.1", b"127.0.0.1", text(pop3_user)]
+        fields = [b"%d" % user, text(name), escaped(password), b"%d" % level, b"%d" % flag,
+                  *account, b"", b"%d" % orders[user]]
         lines.append(b",".join(fields) + CRLF)
     return b"".join(lines)
 
@@ -225,6 +237,33 @@ ACTIVITIES = [
 ]
 
 
+# The demo messages: messages between the demo users in the days before the demo is made,
+# some answered, for the same tool, which stores them through the messages plug-in's entry
+# codec. (sender, receiver, day from today, time, urgent (2: urgent, its notice already
+# shown, so that no box waits at the demo's start), secret, text, answer as (time, 1 the
+# first fixed answer (its stamp ○) or 0 the second (×), text) or None).
+MESSAGES = [
+    (10001, 10002, -1, "09:15", 0, 0, "人事評価シートの締切は金曜日です。", ("10:02", 1, "了解しました")),
+    (10003, 10002, 0, "08:40", 2, 0, "至急、見積書の承認をお願いします。", None),
+    (10002, 10004, 0, "09:30", 0, 0, "採用面接の日程を三案ください。", ("11:20", 1, "明日までにお送りします。")),
+    (10004, 10002, -2, "16:05", 0, 1, "個人面談の件でご相談があります。", ("17:30", 0, "できません")),
+    (10006, 10002, 0, "10:10", 0, 0, "大阪支店の会議室を予約しました。\\r\\n第二会議室です。", None),
+]
+
+
+def message_list(day):
+    """The lines of the demo messages before date day for StoreDemoWeek.exe, in code page 932."""
+    lines = []
+    for sender, receiver, offset, time, urgent, secret, text_, answer in MESSAGES:
+        date = (day + datetime.timedelta(days=offset)).isoformat()
+        fields = ["message", str(sender), str(receiver), "%s %s" % (date, time), str(urgent),
+                  str(secret), text_]
+        if answer:
+            fields += ["%s %s" % (date, answer[0]), str(answer[1]), answer[2]]
+        lines.append("\t".join(fields))
+    return ("\r\n".join(lines) + "\r\n").encode("cp932")
+
+
 def activity_list(day):
     """The lines of the demo activities around date day for StoreDemoWeek.exe, in code page 932."""
     lines = []
@@ -259,14 +298,22 @@ def write(path, content):
 def main(argv):
     # make-demo-org.py DATA_FOLDER: the whole folder; --only NAME DATA_FOLDER: that file alone
     # (for a demo folder made before it existed); --week FILE: the demo week around today;
-    # --activities FILE: the demo activities around today.
+    # --activities FILE: the demo activities around today; --messages FILE: the demo messages
+    # before today.
     if len(argv) == 3 and argv[1] == "--week":
         write(argv[2], week_list(datetime.date.today()))
         return 0
     if len(argv) == 3 and argv[1] == "--activities":
         write(argv[2], activity_list(datetime.date.today()))
         return 0
+    if len(argv) == 3 and argv[1] == "--messages":
+        write(argv[2], message_list(datetime.date.today()))
+        return 0
     files = demo_files()
+    # --mail DATA_FOLDER: the whole folder, with the mail of two users on.
+    if len(argv) == 3 and argv[1] == "--mail":
+        files["USER10"] = user_file(mail=True)
+        argv = [argv[0], argv[2]]
     if len(argv) == 4 and argv[1] == "--only" and argv[2] in files:
         write(os.path.join(argv[3], argv[2]), files[argv[2]])
         return 0
@@ -276,7 +323,8 @@ def main(argv):
             write(os.path.join(argv[3], name), content)
         return 0
     if len(argv) != 2:
-        print("usage: make-demo-org.py [--only NAME|Tobrin] DATA_FOLDER | --week FILE | --activities FILE",
+        print("usage: make-demo-org.py [--only NAME|Tobrin|--mail] DATA_FOLDER | --week FILE"
+              " | --activities FILE | --messages FILE",
               file=sys.stderr)
         return 2
     folder = argv[1]

@@ -5,27 +5,38 @@
 # without one it runs on a virtual display, a screenshot is saved to demo/screenshot.png
 # and the program is closed.
 #
-# Usage: scripts/run.sh [--logon USERID PASSWORD]
+# Usage: scripts/run.sh [--logon USERID PASSWORD [--plugin N]]
 #   --logon  logs the demo user USERID (docs/demo-organisation.md) on through the program's
 #            logon dialog: USERID is entered as the last user (the registry value "UserID"
 #            that the program keeps after every logon), so the dialog offers that user; the
 #            password is typed into the dialog with xdotool and Enter pressed. The screenshot
 #            then shows the desktop. Without --logon, on the virtual display the screenshot
 #            shows the logon dialog.
+#   --plugin  clicks the N-th tool button of the desktop before the screenshot: 1 the
+#            schedule, 2 the activity list, 3 the messages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 logon_user=""
 logon_password=""
+plugin=""
+usage="usage: scripts/run.sh [--logon USERID PASSWORD [--plugin N]]"
 if [ "${1:-}" = "--logon" ]; then
-  if [ $# -ne 3 ] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
-    echo "usage: scripts/run.sh [--logon USERID PASSWORD]" >&2
+  if { [ $# -ne 3 ] && [ $# -ne 5 ]; } || ! [[ "$2" =~ ^[0-9]+$ ]]; then
+    echo "$usage" >&2
     exit 2
   fi
   logon_user=$2
   logon_password=$3
+  if [ $# -eq 5 ]; then
+    if [ "$4" != --plugin ] || ! [[ "$5" =~ ^[1-9]$ ]]; then
+      echo "$usage" >&2
+      exit 2
+    fi
+    plugin=$5
+  fi
 elif [ $# -gt 0 ]; then
-  echo "usage: scripts/run.sh [--logon USERID PASSWORD]" >&2
+  echo "$usage" >&2
   exit 2
 fi
 bash scripts/setup.sh
@@ -66,6 +77,12 @@ if [ ! -f "$root/demo/demo-activities.txt" ]; then
   python3 scripts/make-demo-org.py --activities demo/demo-activities.txt
   (cd "$root/demo" && "$root/tools/wine-run.sh" "$root/$out/win64/tools/demoweek/StoreDemoWeek.exe" \
     Data demo-activities.txt) || rm -f "$root/demo/demo-activities.txt"
+fi
+# The demo messages between the demo users, written once through the same tool.
+if [ ! -f "$root/demo/demo-messages.txt" ]; then
+  python3 scripts/make-demo-org.py --messages demo/demo-messages.txt
+  (cd "$root/demo" && "$root/tools/wine-run.sh" "$root/$out/win64/tools/demoweek/StoreDemoWeek.exe" \
+    Data demo-messages.txt) || rm -f "$root/demo/demo-messages.txt"
 fi
 cd "$root/demo"
 screenshot="$root/demo/screenshot.png"
@@ -124,6 +141,12 @@ if [ -z "$main" ]; then
   echo "run: the desktop did not appear after the logon (a wrong password leaves a message box up)" >&2
   stop_program
   exit 1
+fi
+if [ -n "$plugin" ]; then
+  # The tool buttons stand in the column at the desktop's left edge, one below the other.
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  xdotool mousemove $((X + 18)) $((Y + 18 + (plugin - 1) * 33)) click 1
+  sleep 2
 fi
 sleep 1
 import -display "$DISPLAY" -window root "$screenshot"

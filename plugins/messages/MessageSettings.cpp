@@ -112,6 +112,19 @@ void MessageSettings::Read(const UserSettings& settings, const char* defaultGood
     }
 }
 
+void MessageSettings::WriteMailPart(UserSettings* settings, const char* defaultGoodText,
+                                    const char* defaultBadText) const
+{
+    MessageSettings stored;
+    stored.Read(*settings, defaultGoodText, defaultBadText);
+    stored.dispatch = dispatch;
+    stored.goodText = goodText;
+    stored.badText = badText;
+    stored.password = password;
+    stored.sign = sign;
+    stored.Write(settings);
+}
+
 void MessageSettings::Write(UserSettings* settings) const
 {
     WriteInt(settings, "RowHeight", rowHeight);

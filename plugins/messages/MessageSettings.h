@@ -39,6 +39,10 @@ struct MessageSettings {
               const char* defaultBadText);
     // Writes every key but "ReloadTime", which the plug-in only reads.
     void Write(UserSettings* settings) const;
+    // Writes only the mail settings (Dispatch, the fixed answers, the password and the
+    // signature) into a freshly loaded item: its other values are written back as read.
+    void WriteMailPart(UserSettings* settings, const char* defaultGoodText,
+                       const char* defaultBadText) const;
 
     static const char* const kColumnKeys[kColumnCount];
 };

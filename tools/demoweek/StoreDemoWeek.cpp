@@ -4,14 +4,20 @@
 //   view      USER SCALE BEGIN_HOUR PICK...
 //   item      USER START END COLOUR PRIVATE RESULT_START RESULT_END TEXT
 //   activity  REQUESTER WORKER START END COMPLETED IMPORTANT TITLE DETAILS [SECTION NAME]
-// with times "YYYY-MM-DD HH:MM" (local), the colour in hexadecimal, PRIVATE, COMPLETED and
-// IMPORTANT 1 or 0, "-" for no result time or no end, texts in the system code page with
-// "\r\n" for a line break in an appointment, and SECTION and NAME those of a requester typed
-// in by hand (empty for one of the organisation).
+//   message   SENDER RECEIVER SENT URGENT SECRET TEXT [ANSWERED ANSWER ANSWER_TEXT]
+// with times "YYYY-MM-DD HH:MM" (local), the colour in hexadecimal, PRIVATE, COMPLETED,
+// IMPORTANT and SECRET 1 or 0, URGENT 0, 1 or 2 (notice shown), ANSWER 1 (the first fixed
+// answer) or 0 (the second), "-" for no result time or no end, texts in the system code page
+// with "\r\n" for a line break in an appointment or a message, and SECTION and NAME those of a
+// requester typed in by hand (empty for one of the organisation).
 //   StoreDemoWeek.exe DATA_FOLDER LIST
 #include "host/data/DataItemName.h"
 #include "host/data/DataService.h"
 #include "plugins/activity/model/ActivityRecordCodec.h"
+#include "plugins/messages/MessageEntry.h"
+#include "plugins/messages/MessageEntryRecord.h"
+#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/MessageStore.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/LocalDataSender.h"
 #include "plugins/schedule/model/AppointmentCodec.h"
@@ -126,6 +132,59 @@ int StoreActivity(DataServiceLink& link, std::vector<std::string> f)
     return ActivityRecordCodec(&link).AddRecord(kindName.c_str(), fields, key) == 0 ? 1 : 0;
 }
 
+// One part of a message record added to the sender's message item; the keys it got.
+int AddMessagePart(DataServiceLink& link, const MessageRecord& record, int part, int32_t* key)
+{
+    const std::string tag = DataItemName::Build("message", 1, 0);
+    MessageEntry entry;
+    std::vector<uint8_t> bytes;
+    if (MessageEntryRecord::ToEntry(record, part, 0, &entry) != 1 ||
+        MessageEntryFormat::Encode(entry, tag.c_str(), &bytes) != 1)
+        return 0;
+    DataRequest request(2, tag.c_str(), record.GetSenderId());
+    request.SetKeys(record.GetSenderId(), 0, 0, 0);
+    request.AddBlock(bytes.data(), static_cast<unsigned>(bytes.size()));
+    const bool stored =
+        link.Store(&request) == 0 &&
+        MessageEntryFormat::Decode(request.GetBlock(0),
+                                   static_cast<int32_t>(request.GetBlockLength(0)), &entry) == 1;
+    for (int i = 0; i < 3; ++i) key[i] = entry.key[i];
+    request.Clear();
+    return stored ? 1 : 0;
+}
+
+int StoreMessage(DataServiceLink& link, std::vector<std::string> f, int32_t tick)
+{
+    if (f.size() != 7 && f.size() != 10) return 0;
+    MessageRecord record;
+    const int32_t sent = TimeOf(f[3]);
+    if (sent <= 0 || !record.SetSenderId(std::atoi(f[1].c_str())) ||
+        !record.SetReceiverId(std::atoi(f[2].c_str())))
+        return 0;
+    record.SetSentTime(TimeValue(sent));
+    record.SetWriteTime(TimeValue(sent));
+    record.SetSendTick(tick);
+    record.SetUrgent(static_cast<int16_t>(std::atoi(f[4].c_str())));
+    record.SetKind(static_cast<int16_t>(f[5] == "1" ? 1 : 0));
+    record.SetValidity(0);
+    record.SetText(Unescaped(f[6]).c_str());
+    record.SetSubject("");
+    int32_t key[3] = {};
+    if (!AddMessagePart(link, record, MessageStore::kMessagePart, key)) return 0;
+    if (f.size() == 7) return 1;
+    const int32_t answered = TimeOf(f[7]);
+    if (answered <= 0) return 0;
+    record.SetMessageKey1(key[0]);
+    record.SetMessageKey2(key[1]);
+    record.SetMessageKey3(key[2]);
+    record.SetReplyTime(TimeValue(answered));
+    record.SetAnswer(std::atoi(f[8].c_str()));
+    record.SetAnsweredBy(record.GetReceiverId());
+    record.SetReplyText(Unescaped(f[9]).c_str());
+    record.SetReplySubject("");
+    return AddMessagePart(link, record, MessageStore::kAnswerPart, key);
+}
+
 int SetView(DataServiceLink& link, const std::vector<std::string>& f)
 {
     if (f.size() < 5) return 0;
@@ -167,6 +226,7 @@ int main(int argc, char** argv)
         if (f.empty()) continue;
         const int done = f[0] == "item"       ? StoreItem(link, tag, f)
                          : f[0] == "activity" ? StoreActivity(link, f)
+                         : f[0] == "message"  ? StoreMessage(link, f, stored)
                                               : SetView(link, f);
         if (!done) {
             std::fprintf(stderr, "not stored: %s\n", line.c_str());

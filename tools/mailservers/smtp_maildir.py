@@ -57,13 +57,14 @@ def main():
     parser.add_argument("--dir", required=True)
     parser.add_argument("--owner", default="")
     parser.add_argument("--idle", type=float, default=600)
+    parser.add_argument("--port", type=int, default=0, help="0: a free port")
     args = parser.parse_args()
     owner = None
     if args.owner:
         entry = pwd.getpwnam(args.owner)
         owner = (entry.pw_uid, entry.pw_gid)
     probe = socket.socket()
-    probe.bind(("127.0.0.1", 0))
+    probe.bind(("127.0.0.1", args.port))
     port = probe.getsockname()[1]
     probe.close()
     # No extensions are needed by our client; a large size limit for the split-mail tests.

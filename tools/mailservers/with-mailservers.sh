@@ -5,6 +5,8 @@
 # them through FW_POP3_PORT, FW_SMTP_PORT, FW_FAULT_PORT, FW_MAILDIR (the Maildirs, one
 # folder per user), and FW_FAULT_DIR (where the file "scenario" picks the fault server's
 # misbehaviour). Users: alice, bob, carol, dave, each with password "pw-<user>".
+# FW_MAIL_STANDARD_PORTS=1 puts POP3 on port 110 and SMTP on port 25 (in a network namespace
+# of the caller's own, where nothing else listens: tests/plugins/messages/quelm/in-mail-namespace.sh).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 py=/usr/bin/python3
@@ -36,6 +38,10 @@ else
   login_user=$(id -un) internal_user=$(id -un) mail_user=$(id -un)
 fi
 pop3_port=$("$py" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+smtp_port=0
+if [ "${FW_MAIL_STANDARD_PORTS:-0}" = 1 ]; then
+  pop3_port=110 smtp_port=25
+fi
 : > "$state/dovecot/users"
 for user in alice bob carol dave; do
   echo "$user:{PLAIN}pw-$user" >> "$state/dovecot/users"
@@ -79,7 +85,7 @@ CONF
 /usr/sbin/dovecot -F -c "$state/dovecot/dovecot.conf" >"$state/dovecot/stdout.log" 2>&1 &
 pids+=($!)
 
-"$py" "$here/smtp_maildir.py" --dir "$maildir" --owner "$mail_user" --idle 900 >"$state/smtp.log" 2>&1 &
+"$py" "$here/smtp_maildir.py" --dir "$maildir" --owner "$mail_user" --idle 900 --port "$smtp_port" >"$state/smtp.log" 2>&1 &
 pids+=($!)
 "$py" "$here/faultserver.py" --dir "$state/fault" --idle 900 >"$state/fault.log" 2>&1 &
 pids+=($!)

@@ -7,13 +7,16 @@
 #include "plugins/messages/MessageStore.h"
 #include "plugins/messages/view/HeaderModel.h"
 #include "plugins/messages/view/ListHitTest.h"
+#include "plugins/messages/view/NoticeTexts.h"
 #include "plugins/messages/view/ScrollRules.h"
 #include "plugins/messages/view/MessageWindowCommands.h"
+#include "plugins/messages/view/ToolTipRules.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/usersettings/HostVersion.h"
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 const char MessageWindow::kClassName[] = "MessageWindow";
@@ -91,7 +94,10 @@ MessageWindow::MessageWindow(HINSTANCE instance, HWND host, int32_t userId)
       model_(link_, queries_, userId, 8, 0, static_cast<int32_t>(version_)),
       rows_(model_),
       painter_(instance, rows_, names_, userId),
-      bar_(instance)
+      bar_(instance),
+      notices_(instance, host, &firingTimers_),
+      writes_(link_, model_, userId, notices_),
+      mail_(instance)
 {
     g_current = this;
 }
@@ -111,6 +117,7 @@ HWND MessageWindow::Create()
         client.right - client.left, client.bottom - client.top, host_, nullptr, instance_, this);
     if (created == nullptr) return nullptr;
     window_ = created;
+    notices_.SetWindow(window_);
     created_ = true;
     CreateHeader();
     selectedSide_ = 0;
@@ -171,7 +178,7 @@ LRESULT MessageWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_RBUTTONDOWN: OnRightDown(x, y); return 0;
     case WM_RBUTTONUP: tip_.Cancel(); return 0;
-    case PluginMessage::UM_REFRESH_NOW: return 1;
+    case PluginMessage::UM_REFRESH_NOW: OnRefreshNow(); return 1;
     case PluginMessage::UM_DATE_FORMAT: OnDateFormat(wParam, lParam); return 1;
     case PluginMessage::UM_FONT_SIZE: OnFontSize(wParam, lParam); return 1;
     case PluginMessage::UM_SELECTION_CHANGED: OnSelectionChanged(); return 1;
@@ -179,17 +186,14 @@ LRESULT MessageWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case PluginMessage::UM_RELOGON:
         StopTimer();
         model_.LoadAuthorities();
+        ApplyMailRecord();
         OnSelectionChanged();
         return 1;
     case PluginMessage::UM_ORG_LINKS_CHANGED: model_.LoadLinkUsers(); return 1;
-    case PluginMessage::UM_HOST_CLOSING: return 1;
+    case PluginMessage::UM_HOST_CLOSING: mail_.OfferToSend(host_, window_); return 1;
     case PluginMessage::UM_USER_ACTIVE:
     case PluginMessage::UM_ASSISTANT_RESERVED: return 1;
-    case PluginMessage::UM_COMPLAINT_MAIL:
-        NoticeContext(instance_, window_)
-            .ShowNotice(IDS_QUELM_NO_MAIL_FOR_COMPLAINT, IDS_QUELM_NOTICE_CAPTION,
-                        MB_OK | MB_ICONWARNING);
-        return 1;
+    case PluginMessage::UM_COMPLAINT_MAIL: OnComplaintMail(); return 1;
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
@@ -204,6 +208,7 @@ LRESULT MessageWindow::OnCreate()
     model_.SetDisplayDays(settings_.displayDays);
     model_.SetSortState(settings_.sortState);
     lines_ = savedLines_ = settings_.rowHeight;
+    ApplyMailRecord();
     model_.CreateStores();
     model_.SetSelectionIds(settings_.organization);
     painter_.ApplyFontSize();
@@ -272,7 +277,11 @@ void MessageWindow::OnTimer(WPARAM key)
     }
     // A notice of this tick lets the host's timer through to here again: that tick is
     // dropped, so that no two notices stack.
-    if (ticking_ || Captured()) return;
+    if (ticking_) return;
+    ticking_ = true;
+    mail_.Tick(window_);
+    ticking_ = false;
+    if (Captured()) return;
     if (!keyReleased_) {
         keyReleased_ = true;
         return;
@@ -285,15 +294,32 @@ void MessageWindow::OnTimer(WPARAM key)
 
 int MessageWindow::Tick()
 {
+    if (mail_.IsOn() && writes_.StoreReceivedMail()) SendMessageA(host_, UM_FETCH_UPDATES, 2, 0);
     const int oldRows = RowCount();
     MessageRecord remembered;
-    const bool hasEntry =
-        selectedRow_ < oldRows && model_.CopyListRecord(selectedRow_, &remembered);
-    const int changes = model_.Refresh(nullptr);
+    const bool hasEntry = Remember(&remembered);
+    int changes = model_.Refresh(nullptr);
+    if (expiryPending_) changes += DeleteExpired();
     const bool newDay = days_.DayChanged() != 0;
     if (changes <= 0 && !newDay) return 0;
-    if (changes > 0 || newDay) model_.RebuildList(true);
+    model_.RebuildList(true);
     StopTimer();
+    FollowSelection(oldRows, hasEntry, remembered);
+    ShowUrgentNotices();
+    StartTimer();
+    RefreshTip();
+    return 1;
+}
+
+bool MessageWindow::Remember(MessageRecord* remembered) const
+{
+    return selectedRow_ < RowCount() && model_.CopyListRecord(selectedRow_, remembered);
+}
+
+// After a reload: the selection on its entry's new row (or as the rows changed when it is
+// gone), the scroll bar and the layout refreshed.
+void MessageWindow::FollowSelection(int oldRows, bool hasEntry, const MessageRecord& remembered)
+{
     int entryRow = ListSelection::kNone;
     if (hasEntry) {
         entryRow = model_.FindListPosition(&remembered, MessageListModel::kFindPosition);
@@ -303,10 +329,6 @@ int MessageWindow::Tick()
     RefreshScrollBar(1);
     Layout();
     InvalidateList();
-    ShowUrgentNotices();
-    StartTimer();
-    RefreshTip();
-    return 1;
 }
 
 void MessageWindow::KeepSelection(int oldRows, int entryRow)
@@ -401,22 +423,10 @@ void MessageWindow::OnNotify(WPARAM wParam, LPARAM lParam)
     if (column > 3 || (state != HeaderModel::kAscending && state != HeaderModel::kDescending))
         return;
     MessageRecord selected;
-    const bool hasEntry =
-        selectedRow_ < RowCount() && model_.CopyListRecord(selectedRow_, &selected);
+    const bool hasEntry = Remember(&selected);
     const int offset = selectedRow_ - Position();
     model_.SetSortState(HeaderModel::SortCode(column, state));
-    const int row =
-        hasEntry ? model_.FindListPosition(&selected, MessageListModel::kFindPosition) : -1;
-    if (row >= 0) {
-        selectedRow_ = row;
-        bar_.SetPos(std::max(0, row - offset), FALSE);
-        RefreshScrollBar(1);
-    } else {
-        selectedRow_ = RowCount();
-        RefreshScrollBar(0);
-    }
-    Layout();
-    InvalidateList();
+    Reselect(hasEntry ? &selected : nullptr, offset);
 }
 
 void MessageWindow::OnSize()
@@ -739,9 +749,8 @@ void MessageWindow::RefreshTip()
             if (mouseX_ < box.left || mouseX_ >= box.right || mouseY_ < box.top ||
                 mouseY_ >= box.bottom)
                 continue;
-            const char* text = half == 0 ? record->GetText() : record->GetReplyText();
             const RECT rect = {box.left, box.top, box.right, box.bottom};
-            tip_.SetText(text ? text : "");
+            tip_.SetText(TipText(*record, half).c_str());
             tip_.SetTextRect(&rect);
             return;
         }
@@ -811,4 +820,117 @@ RowGeometry::Edges MessageWindow::Edges() const
 int MessageWindow::RowAt(int y) const
 {
     return ListHitTest::RowAt(y, HeaderHeight(), RowPixels(), Position(), RowCount());
+}
+
+// The check runs until the own store had entries to look at; the question's box lets ticks
+// through, which the tick's guard drops.
+int MessageWindow::DeleteExpired()
+{
+    int deleted = 0;
+    if (writes_.DeleteExpired(static_cast<int32_t>(time(nullptr)), &deleted) == 1)
+        expiryPending_ = false;
+    return deleted > 0 ? model_.Refresh(nullptr) : 0;
+}
+
+int MessageWindow::SaveMailSettings()
+{
+    UserSettings item = MessageSettings::Item(link_, userId_, version_);
+    item.Load();
+    settings_.WriteMailPart(&item, LoadText(instance_, IDS_QUELM_GOOD_TEXT).c_str(),
+                            LoadText(instance_, IDS_QUELM_BAD_TEXT).c_str());
+    // The mail goes on with the new password and dispatch.
+    ApplyMailRecord();
+    return item.Save() != 0 ? 1 : 0;
+}
+
+int MessageWindow::IsSecretary(int32_t id) const
+{
+    const std::vector<int32_t>& served = model_.LinkUsers();
+    return std::find(served.begin(), served.end(), id) != served.end() ? 1 : 0;
+}
+
+int MessageWindow::MayEdit(int32_t senderId) const
+{
+    if (model_.FindStore(senderId) == nullptr) return 0;
+    return senderId == userId_ || IsSecretary(senderId) ? 1 : 0;
+}
+
+void MessageWindow::Reselect(const MessageRecord* record, int offset)
+{
+    const int row = record ? model_.FindListPosition(record, MessageListModel::kFindPosition) : -1;
+    if (row >= 0) {
+        selectedRow_ = row;
+        bar_.SetPos(std::max(0, row - offset), FALSE);
+        RefreshScrollBar(1);
+    } else {
+        selectedRow_ = RowCount();
+        RefreshScrollBar(0);
+    }
+    Layout();
+    InvalidateList();
+}
+
+void MessageWindow::Follow(int oldRow, const MessageRecord& entry)
+{
+    const int row = model_.FindListPosition(&entry, MessageListModel::kFindPosition);
+    if (row < 0) {
+        const int last = std::max(0, RowCount() - VisibleRows() + 1);
+        if (Position() > last) bar_.SetPos(last, FALSE);
+    } else {
+        bar_.SetPos(std::max(0, Position() + row - oldRow), FALSE);
+    }
+    RefreshScrollBar(1);
+    Layout();
+}
+
+void MessageWindow::Reload()
+{
+    const int oldRows = RowCount();
+    MessageRecord remembered;
+    const bool hasEntry = Remember(&remembered);
+    if (model_.Refresh(nullptr) > 0) model_.RebuildList(true);
+    FollowSelection(oldRows, hasEntry, remembered);
+}
+
+std::string MessageWindow::TextPreview(const char* text)
+{
+    return NoticeTexts::Excerpt(text);
+}
+
+std::string MessageWindow::TipText(const MessageRecord& record, int side) const
+{
+    const ToolTipRules::CellTags tags = {LoadText(instance_, IDS_QUELM_TAG_URGENT),
+                                         LoadText(instance_, IDS_QUELM_TAG_SECRET)};
+    return ToolTipRules::CellText(record, side, tags);
+}
+
+// Mail follows the user's organisation record: on with its mail flag, off without an answer.
+void MessageWindow::ApplyMailRecord()
+{
+    std::unique_ptr<UserInfo> info(new UserInfo());
+    const int status = queries_.GetUserInfo(userId_, info.get());
+    mail_.Apply(userId_, status != 2 ? info.get() : nullptr, settings_.password, settings_.dispatch,
+                host_, window_);
+    writes_.SetMail(mail_.IsOn() ? &mail_ : nullptr);
+}
+
+// The update button. Not during this window's own firing of the host's timers, and not
+// while a tick shows a notice.
+void MessageWindow::OnRefreshNow()
+{
+    if (!mail_.IsOn() || firingTimers_ || ticking_) return;
+    ticking_ = true;
+    mail_.SendAndReceiveNow(window_);
+    const int stored = writes_.StoreReceivedMail();
+    ticking_ = false;
+    if (stored) notices_.FetchAndFire();
+}
+
+void MessageWindow::OnComplaintMail()
+{
+    if (mail_.IsOn() && commands_) {
+        commands_->ComplaintMail();
+        return;
+    }
+    NoticeContext(instance_, window_).ShowNoMailForComplaint();
 }

@@ -6,6 +6,7 @@
 #include "plugins/messages/HostWindowQuerySender.h"
 #include "plugins/messages/MessageListModel.h"
 #include "plugins/messages/MessageSettings.h"
+#include "plugins/messages/MessageWrites.h"
 #include "plugins/messages/NameCache.h"
 #include "plugins/messages/view/ListSelection.h"
 #include "plugins/messages/view/MessageRows.h"
@@ -15,6 +16,9 @@
 #include "plugins/messages/window/MessageScrollBar.h"
 #include "plugins/messages/window/RowPainter.h"
 #include "plugins/messages/window/ToolTipWindow.h"
+#include "plugins/messages/quelm/MailLink.h"
+#include "plugins/messages/quelm/WriteNotices.h"
+#include "plugins/messages/quelm/WriteOperations.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostWindowSender.h"
 #include "plugins/shared/usersettings/UserSettings.h"
@@ -36,6 +40,8 @@ public:
     virtual void Command(unsigned id) = 0;
     // The right-button menu at the client point, over the selected cell or below the rows.
     virtual void ContextMenu(int x, int y, bool overRow) = 0;
+    // The host's complaint command with mail on.
+    virtual void ComplaintMail() {}
 };
 
 // The messages plug-in's one window, "MessageWindow", filling the host's plug-in pane: the
@@ -83,13 +89,38 @@ public:
     void HoldTimer() { StopTimer(); }
     void ResumeTimer() { StartTimer(); }
     // Reloads the stores and, when anything changed, the rows, keeping the selected entry.
-    void Reload() { Tick(); }
+    void Reload();
     // Selects the record's row (the empty row when it is gone) and brings it into view.
     void SelectRecord(const MessageRecord& record);
     // The list from its top with answers of the last days days.
     void ShowDisplayDays(int32_t days);
     // Scroll bar, layout, the list repainted, the tooltip.
     void RefreshView();
+    // The main program's version: major in the high 16 bits, minor in the low 16 bits.
+    uint32_t GetVersion() const { return version_; }
+    NameCache& Names() { return names_; }
+    // The stores' and attachment items' writes, with their notices and progress box.
+    MessageWrites& Writes() { return writes_; }
+    // The same writes as the commands' store operations.
+    MessageOperations& Operations() { return operations_; }
+    // After the mail settings dialog changed Settings(): only the mail values are written
+    // into the stored item, which is loaded afresh, and the mail is configured again with
+    // them. 1 saved, 0 not.
+    int SaveMailSettings();
+    // 1 when this user is the secretary of id.
+    int IsSecretary(int32_t id) const;
+    // 1 when this user may change what senderId wrote: the user's own, or as secretary.
+    int MayEdit(int32_t senderId) const;
+    // The record's row selected again, offset rows below the top; the empty last row when
+    // it is gone (or null).
+    void Reselect(const MessageRecord* record, int offset);
+    // The view follows an entry that was at oldRow before a reload.
+    void Follow(int oldRow, const MessageRecord& entry);
+    // The text of a notice or list line: 256 bytes of whole characters, two lines at most.
+    static std::string TextPreview(const char* text);
+    // The tip of a cell (side 0 message, 1 answer).
+    std::string TipText(const MessageRecord& record, int side) const;
+    void InvalidateList();
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -100,6 +131,12 @@ private:
     void StopTimer();
     void OnTimer(WPARAM key);
     int Tick();
+    bool Remember(MessageRecord* remembered) const;
+    void FollowSelection(int oldRows, bool hasEntry, const MessageRecord& remembered);
+    int DeleteExpired();
+    void ApplyMailRecord();
+    void OnRefreshNow();
+    void OnComplaintMail();
     void KeepSelection(int oldRows, int entryRow);
     void ShowUrgentNotices();
     void OnDateFormat(WPARAM eraBase, LPARAM pattern);
@@ -124,7 +161,6 @@ private:
     void ScrollTo(int code, int thumb);
     void OpenSelected();
     void RefreshTip();
-    void InvalidateList();
     void InvalidateCell(int row, int side);
 
     bool Captured() const;
@@ -158,6 +194,12 @@ private:
     ToolTipWindow tip_;
     DayTracker days_;
     MessageCommands* commands_ = nullptr;
+    bool firingTimers_ = false;
+    WriteNotices notices_;
+    MessageWrites writes_;
+    WriteOperations operations_{writes_};
+    MailLink mail_;
+    bool expiryPending_ = true;
 
     WPARAM timerKey_ = 0;
     int lines_ = 3;

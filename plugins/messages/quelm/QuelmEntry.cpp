@@ -87,7 +87,7 @@ FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int userId, int, char*
         ReleaseLibraries();
         return nullptr;
     }
-    g_commands = new (std::nothrow) MessageCommandHandler(*window, nullptr);
+    g_commands = new (std::nothrow) MessageCommandHandler(*window, &window->Operations());
     window->SetCommands(g_commands);
     return window->GetHwnd();
 }

@@ -1,5 +1,6 @@
 #include "plugins/messages/view/ToolTipRules.h"
 
+#include "plugins/messages/MessageRecord.h"
 #include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <algorithm>
@@ -73,6 +74,51 @@ RowGeometry::Box Placement::Place(int measuredWidth, int measuredHeight) const
     if (y + height > workArea.bottom) y = workArea.bottom - height;
     if (y < workArea.top) y = workArea.top;
     return {x, y, x + width, y + height};
+}
+
+}  // namespace ToolTipRules
+
+namespace ToolTipRules {
+
+namespace {
+
+const int16_t kSecret = 1;
+const int16_t kMailToSend = 2;
+const int16_t kReceivedMail = 3;
+
+std::string Text(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
+std::string UrgentPrefix(int32_t urgent, const CellTags& tags)
+{
+    return urgent == 1 || urgent == 2 ? "[" + tags.urgent + "]" : "";
+}
+
+// A subject, and the body on the next line when there is one.
+std::string SubjectAndBody(const char* subject, const char* body)
+{
+    const std::string text = Text(body);
+    return text.empty() ? Text(subject) : Text(subject) + "\n" + text;
+}
+
+}  // namespace
+
+std::string CellText(const MessageRecord& record, int side, const CellTags& tags)
+{
+    const int16_t kind = record.GetKind();
+    const bool mail = kind == kMailToSend || kind == kReceivedMail;
+    if (side == 0) {
+        if (mail) return SubjectAndBody(record.GetSubject(), record.GetText());
+        std::string text = UrgentPrefix(record.GetUrgent(), tags);
+        if (kind == kSecret) text += "[" + tags.secret + "]";
+        return text + Text(record.GetText());
+    }
+    if (record.GetReplyTime().GetValue() == 0 || kind == kMailToSend) return "";
+    if (kind == kReceivedMail)
+        return Text(record.GetReplySubject()) + "\n" + Text(record.GetReplyText());
+    return UrgentPrefix(record.GetReplyUrgent(), tags) + Text(record.GetReplyText());
 }
 
 }  // namespace ToolTipRules

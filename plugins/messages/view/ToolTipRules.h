@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+class MessageRecord;
+
 // The rules of the list's tooltip: when the box shows and goes (counted in ticks of its
 // 100 ms timer), how a very long text is broken for drawing, and where the box stands.
 namespace ToolTipRules {
@@ -16,6 +18,15 @@ const size_t kRunBytes = 3073;
 
 // The text as it is drawn: shorter texts unchanged.
 std::string DrawnText(const char* text, size_t length);
+
+// The words of a message's marks: strings 256 "緊急" and 257 "秘密".
+struct CellTags {
+    std::string urgent;
+    std::string secret;
+};
+// The tip of a row's cell on side 0 (the message) or 1 (the answer): a message's marks and
+// text, a mail's subject and body; empty for an answer not given or a mail's own answer.
+std::string CellText(const MessageRecord& record, int side, const CellTags& tags);
 
 // The countdowns of the box: shown after the pointer rests for the show delay, hidden at the
 // next move or button, and after the display time when one is set.

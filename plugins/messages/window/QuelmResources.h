@@ -116,3 +116,13 @@
 #define IDS_QUELM_GOOD_TEXT 240
 #define IDS_QUELM_BAD_TEXT 241
 #define IDS_QUELM_DISPLAY_NAME 273
+
+// The progress box of the writes (its caption the string of the action) and the texts of the
+// writes and of the mail library's boxes.
+#define IDD_QUELM_PROGRESS 209
+#define IDS_QUELM_PROCESSING 301
+#define IDS_QUELM_NEW_MESSAGE_CAPTION 302
+#define IDS_QUELM_DELETE_PROGRESS_CAPTION 303
+#define IDS_QUELM_SEND_CAPTION 305
+#define IDS_QUELM_RECEIVE_CAPTION 306
+#define IDS_QUELM_DELETE_EXPIRED 332

@@ -199,6 +199,39 @@ TEST_F(UserSettingsTest, TextsArePasswordInvertedAndAnswersCutToFifteenBytes)
     EXPECT_EQ(std::string("あいうえおかき"), read.badText);
 }
 
+// The mail settings dialog's save: the mail values are the window's, the others stay as the
+// item holds them, and a missing "Organization" is written empty.
+TEST_F(UserSettingsTest, TheMailPartLeavesTheOtherValuesAsStored)
+{
+    MessageSettings stored;
+    stored.rowHeight = 5;
+    stored.columnWidths[1] = 140;
+    stored.Write(&settings_);
+    int32_t reload = 60;
+    settings_.Set("ReloadTime", 4, &reload);
+
+    MessageSettings window;
+    window.rowHeight = 2;
+    window.dispatch = 3;
+    window.password = "pw-bob";
+    window.sign = "山田";
+    window.organization = {10001};
+    window.WriteMailPart(&settings_, "了解しました", "できません");
+
+    MessageSettings read;
+    read.Read(settings_, "", "");
+    EXPECT_EQ(5, read.rowHeight);
+    EXPECT_EQ(140, read.columnWidths[1]);
+    EXPECT_EQ(60, read.reloadTime);
+    EXPECT_EQ(3, read.dispatch);
+    EXPECT_EQ("pw-bob", read.password);
+    EXPECT_EQ("山田", read.sign);
+    EXPECT_TRUE(read.organization.empty());
+    uint32_t size = 9;
+    EXPECT_EQ(1, settings_.Get("Organization", &size, nullptr));
+    EXPECT_EQ(0u, size);
+}
+
 TEST(UserSettingsItem, SavedOnOnePcIsLoadedOnTheOther)
 {
     const char* folder = "settings_data";

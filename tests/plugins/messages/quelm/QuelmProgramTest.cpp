@@ -1,7 +1,7 @@
 // Quelm.DLL in the real Vantor.exe on PC A, beside PC B running the messages fixture on the
 // same data folder: what B stores for A's user shows in A's message window after one tick of
 // A's host, goes again when B deletes it, and an urgent message brings its notice once.
-#include "../MessagesPc.h"
+#include "QuelmPc.h"
 
 #include "foundation/ByteOrder.h"
 #include "foundation/protocol/MainWindowMessages.h"
@@ -23,134 +23,6 @@
 #include <vector>
 
 namespace {
-
-const COLORREF kRed = RGB(255, 0, 0);
-const DWORD kUser = 10002;
-// The program's version word, which names the settings item.
-const uint32_t kVersion = 0x00010000;
-
-using Entries = std::map<std::string, std::vector<uint8_t>>;
-
-// The pixels of a colour in a rectangle of a window's client area, as the screen shows it
-// (copied in one piece: a pixel at a time takes minutes under Wine).
-int CountColour(HWND window, const RECT& rect, COLORREF colour)
-{
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0) return 0;
-    POINT origin = {rect.left, rect.top};
-    ClientToScreen(window, &origin);
-    const HDC screen = GetDC(nullptr);
-    const HDC copy = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(copy, bitmap);
-    BitBlt(copy, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    int count = 0;
-    const DWORD* pixels = static_cast<const DWORD*>(bits);
-    const DWORD wanted = GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
-    for (int i = 0; pixels && i < width * height; ++i) count += (pixels[i] & 0xFFFFFF) == wanted;
-    SelectObject(copy, old);
-    DeleteObject(bitmap);
-    DeleteDC(copy);
-    ReleaseDC(nullptr, screen);
-    return count;
-}
-
-struct QuelmPc {
-    explicit QuelmPc(const std::string& name, bool start = true) : folder(name)
-    {
-        CopyFileA(FW_QUELM_DLL, (folder.Path() + "\\Quelm.DLL").c_str(), FALSE);
-        folder.WriteFile("FERROWYN.INI", "DATA_PATH Data\r\nACCESS_MODE 1\r\n");
-        folder.WriteBinary("UserID", &kUser, sizeof kUser);
-        if (start) Start();
-    }
-
-    void Start()
-    {
-        program.reset(new VantorProcess(folder));
-        if (program->LogOn("user02")) mainWindow = program->WaitForMainWindow();
-        if (mainWindow) window = FindChildOfClass(mainWindow, "MessageWindow");
-    }
-
-    void Close()
-    {
-        PostMessageA(mainWindow, WM_CLOSE, 0, 0);
-        EXPECT_EQ(0, program->WaitForExit());
-    }
-
-    // The user's settings item as the data folder holds it, or a write of entries into it.
-    Entries Settings(const Entries* write = nullptr) const
-    {
-        ServiceDataSender service(kUser, 19, folder.Path() + "\\Data");
-        DataServiceLink link(service);
-        UserSettings settings = MessageSettings::Item(link, kUser, kVersion);
-        if (write != nullptr) {
-            for (const auto& entry : *write)
-                settings.Set(entry.first.c_str(), static_cast<int32_t>(entry.second.size()),
-                             entry.second.data());
-            settings.Save();
-            return *write;
-        }
-        settings.Load();
-        Entries entries;
-        for (const char* key :
-             {"RowHeight", "SendTime", "SendName", "ReplyTime", "ReplyName", "DisplayDays",
-              "SortState", "Dispatch", "Password", "Organization", "ReloadTime"}) {
-            uint32_t length = 0;
-            if (settings.Get(key, &length, nullptr) != 1) continue;
-            std::vector<uint8_t> data(length + 1);
-            settings.Get(key, &length, data.data());
-            data.resize(length);
-            entries[key] = data;
-        }
-        return entries;
-    }
-
-    // As the host's update command does: the changes fetched and every window ticked.
-    void Tick()
-    {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FETCH_UPDATES, 2, 0, SMTO_NORMAL,
-                            kTimeoutMs, &result);
-        PostMessageA(mainWindow, MainWindowMessage::UM_FIRE_TIMERS, 0, 0);
-    }
-
-    // Red text in the list: the messages to the user that wait for an answer.
-    int RedPixels()
-    {
-        SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &result);
-        Sleep(400);
-        RECT client = {};
-        GetClientRect(window, &client);
-        client.top = 24;
-        return CountColour(window, client, kRed);
-    }
-
-    // Ticks until the list shows red or not; whether it did.
-    bool TickUntilRed(bool red)
-    {
-        for (int tick = 0; tick < 20; ++tick) {
-            Tick();
-            if ((RedPixels() > 0) == red) return true;
-        }
-        return false;
-    }
-
-    ProgramFolder folder;
-    std::unique_ptr<VantorProcess> program;
-    HWND mainWindow = nullptr;
-    HWND window = nullptr;
-};
 
 TEST(QuelmProgram, MessagesOfAnotherPcShowAfterOneTick)
 {
@@ -210,8 +82,6 @@ TEST(QuelmProgram, MessagesOfAnotherPcShowAfterOneTick)
     b.Close();
     a.Close();
 }
-
-std::vector<uint8_t> Int32s(std::initializer_list<int32_t> values);
 
 // A window of the program that the test waits for: a dialog holding a control, or any visible
 // window of a class.
@@ -327,18 +197,6 @@ TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
     b.Close();
     a.Close();
     EXPECT_EQ(Int32s({15}), a.Settings()["DisplayDays"]) << "two weeks, kept at the close";
-}
-
-std::vector<uint8_t> Int32s(std::initializer_list<int32_t> values)
-{
-    std::vector<uint8_t> bytes;
-    for (int32_t value : values) ByteOrder::Append32(&bytes, static_cast<uint32_t>(value));
-    return bytes;
-}
-
-std::vector<uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 // Stored values outside their ranges come back inside them after a run, and what the window

@@ -1,3 +1,4 @@
+#include "plugins/messages/MessageRecord.h"
 #include "plugins/messages/view/PopupPlacement.h"
 #include "plugins/messages/view/ScrollRules.h"
 #include "plugins/messages/view/ToolTipRules.h"
@@ -202,6 +203,47 @@ TEST(ScrollRules, CodesMoveByRowsAndPagesInsideTheRange)
     EXPECT_EQ(7, ScrollRules::RowsPerPage(360, 51));
     EXPECT_EQ(0, ScrollRules::RowsPerPage(360, 0));
     EXPECT_EQ(0, ScrollRules::RowsPerPage(-5, 51));
+}
+
+// What the tip of each cell says: a message's marks and text, a mail's subject and body, an
+// answer only once given.
+TEST(ToolTipCellText, MarksTextsAndMailParts)
+{
+    const ToolTipRules::CellTags tags = {"緊急", "秘密"};
+    const struct {
+        int16_t kind;
+        int16_t urgent;
+        int32_t replyUrgent;
+        int32_t replyTime;
+        const char* body;
+        int side;
+        const char* tip;
+    } cases[] = {
+        {0, 0, 0, 0, "本文", 0, "本文"},
+        {0, 1, 0, 0, "本文", 0, "[緊急]本文"},
+        {1, 2, 0, 0, "本文", 0, "[緊急][秘密]本文"},
+        {1, 0, 0, 0, "本文", 0, "[秘密]本文"},
+        {0, 0, 0, 0, "本文", 1, ""},
+        {0, 0, 1, 100, "本文", 1, "[緊急]返答"},
+        {0, 0, 0, 100, "本文", 1, "返答"},
+        {2, 1, 0, 0, "本文", 0, "件名\n本文"},
+        {3, 0, 0, 0, "", 0, "件名"},
+        {3, 0, 0, 100, "", 1, "Re: 件名\n返答"},
+        {2, 0, 0, 100, "", 1, ""},
+    };
+    for (const auto& c : cases) {
+        MessageRecord record;
+        record.SetKind(c.kind);
+        record.SetUrgent(c.urgent);
+        record.SetReplyUrgent(c.replyUrgent);
+        record.SetReplyTime(TimeValue(c.replyTime));
+        record.SetText(c.body);
+        record.SetSubject("件名");
+        record.SetReplyText("返答");
+        record.SetReplySubject("Re: 件名");
+        EXPECT_EQ(c.tip, ToolTipRules::CellText(record, c.side, tags))
+            << c.kind << " " << c.side << " " << c.tip;
+    }
 }
 
 }  // namespace

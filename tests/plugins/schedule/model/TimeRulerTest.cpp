@@ -3,6 +3,7 @@
 #include "plugins/schedule/model/TimeRuler.h"
 
 #include "plugins/shared/localtime/LocalTime.h"
+#include "support/ZoneScope.h"
 
 #include <gtest/gtest.h>
 
@@ -11,37 +12,6 @@
 #include <string>
 
 namespace {
-
-// Sets the process's time zone for one test and puts the old one back.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        hadOld_ = old != nullptr;
-        if (hadOld_) old_ = old;
-        Set(zone);
-    }
-    ~ZoneScope() { Set(hadOld_ ? old_.c_str() : nullptr); }
-
-private:
-    static void Set(const char* zone)
-    {
-#ifdef _WIN32
-        _putenv_s("TZ", zone != nullptr ? zone : "");
-        _tzset();
-#else
-        if (zone != nullptr) {
-            setenv("TZ", zone, 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-#endif
-    }
-    bool hadOld_ = false;
-    std::string old_;
-};
 
 int32_t At(int year, int month, int day, int hour = 0, int minute = 0)
 {
