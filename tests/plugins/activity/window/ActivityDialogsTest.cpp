@@ -380,6 +380,66 @@ TEST_F(ActivityDialogsTest, ATypedRequesterIsStoredWithItsTypedNames)
     EXPECT_EQ(0, std::memcmp(values.title.data(), "件", 2));
 }
 
+// The desktop labels of this process's activity plug-in.
+std::vector<HWND> Labels()
+{
+    struct Found {
+        std::vector<HWND> windows;
+    } found;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM lParam) -> BOOL {
+            char name[64] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (std::strncmp(name, "Mirrel_LabelWndClass", 20) == 0 && IsWindowVisible(window))
+                reinterpret_cast<Found*>(lParam)->windows.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.windows;
+}
+
+// "Paste to the desktop" makes a 200 x 100 label 10 pixels from the work area's top right; the
+// label's change command opens the dialog on its activity, ticked; completing it there takes
+// the label away.
+TEST_F(ActivityDialogsTest, TheDesktopBoxPutsALabelThatItsChangeCanTakeAway)
+{
+    Start();
+    {
+        DialogDriver driver(IDC_MIRREL_SELECTOR, [&](HWND dialog) {
+            SetDlgItemTextA(dialog, IDC_MIRREL_TITLE, "貼る");
+            CheckDlgButton(dialog, IDC_MIRREL_TO_DESKTOP, BST_CHECKED);
+            return IDOK;
+        });
+        Command(10123);
+    }
+    std::vector<HWND> labels = Labels();
+    ASSERT_EQ(1u, labels.size());
+    RECT work = {}, label = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(labels[0], &label);
+    EXPECT_EQ(200, label.right - label.left);
+    EXPECT_EQ(100, label.bottom - label.top);
+    EXPECT_EQ(work.right - 10, label.right);
+    EXPECT_EQ(work.top + 10, label.top);
+
+    bool ticked = false;
+    {
+        DialogDriver driver(IDC_MIRREL_SELECTOR, [&](HWND dialog) {
+            ticked = IsDlgButtonChecked(dialog, IDC_MIRREL_TO_DESKTOP) == BST_CHECKED;
+            EXPECT_EQ("貼る", Text(dialog, IDC_MIRREL_TITLE));
+            CheckDlgButton(dialog, IDC_MIRREL_COMPLETED, BST_CHECKED);
+            return IDOK;
+        });
+        SendMessageA(labels[0], WM_COMMAND, 10306, 0);
+    }
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(Labels().empty());
+    const std::vector<ActivityItem> stored = Stored(kUser);
+    ASSERT_EQ(1u, stored.size());
+    EXPECT_TRUE(stored[0].IsCompleted());
+}
+
 // Someone else's activity opens read-only, from the change command and from the check cell;
 // nothing changes.
 TEST_F(ActivityDialogsTest, SomeoneElsesActivityOpensReadOnly)
