@@ -242,4 +242,42 @@ TEST(MirrelDialogsProgram, AnActivityMadeOnOnePcIsFoundAndMovedOnTheOthers)
     c.Close();
 }
 
+// The clipboard between two programs: a copy made on A is pasted on B's empty row as a second
+// activity of the same content.
+TEST(MirrelDialogsProgram, ACopyMadeInOneProgramIsPastedInAnother)
+{
+    Pc a("mirrel_clip_a", "");
+    ASSERT_TRUE(a.Start(10002, "user02"));
+    const std::string dataPath = a.folder.Path() + "\\Data";
+    const HWND dialog = a.OpenEdit(10123);
+    ASSERT_TRUE(dialog);
+    PickWorker(dialog, 10003);
+    SetDlgItemTextA(dialog, IDC_MIRREL_TITLE, "写し元");
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    for (DWORD waited = 0; waited < kWaitMs && Workers(dataPath, 10003).empty(); waited += 200)
+        Sleep(200);
+    ASSERT_EQ(1u, Workers(dataPath, 10003).size());
+    PostMessageA(a.list, WM_COMMAND, 10122, 0);
+    SIZE_T size = 0;
+    for (DWORD waited = 0; waited < kWaitMs && size == 0; waited += 100) {
+        Sleep(100);
+        if (!OpenClipboard(nullptr)) continue;
+        const HANDLE block = GetClipboardData(CF_TEXT);
+        size = block != nullptr ? GlobalSize(block) : 0;
+        CloseClipboard();
+    }
+    EXPECT_GE(size, 804u);
+
+    Pc b("mirrel_clip_b", dataPath);
+    ASSERT_TRUE(b.Start(10003, "user03"));
+    SendMessageA(b.list, WM_KEYDOWN, VK_END, 0);
+    SendMessageA(b.list, WM_KEYUP, VK_END, 0xC0000000);
+    PostMessageA(b.list, WM_COMMAND, 10131, 0);
+    for (DWORD waited = 0; waited < 10000 && Workers(dataPath, 10003).size() < 2; waited += 200)
+        Sleep(200);
+    EXPECT_EQ((std::vector<int32_t>{10003, 10003}), Workers(dataPath, 10003));
+    b.Close();
+    a.Close();
+}
+
 }  // namespace
