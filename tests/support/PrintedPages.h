@@ -195,4 +195,26 @@ inline PrinterDefaults ReadPrinterDefaults()
     return defaults;
 }
 
+// The printer settings of a plug-in's key: A4 upright, left and right margins of 20 mm and
+// the top and bottom ones given, whatever the printer's own defaults.
+inline void StoreA4Settings(const char* printerKey, int top = 25, int bottom = 25)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, printerKey, 0, nullptr, 0,
+                                             KEY_ALL_ACCESS, nullptr, &key, nullptr));
+    const struct {
+        const char* name;
+        DWORD value;
+    } values[] = {{"Orientation", 1},
+                  {"Papersize", 9},
+                  {"Top", static_cast<DWORD>(top)},
+                  {"Bottom", static_cast<DWORD>(bottom)},
+                  {"Left", 20},
+                  {"Right", 20}};
+    for (const auto& value : values)
+        RegSetValueExA(key, value.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value.value),
+                       sizeof value.value);
+    RegCloseKey(key);
+}
+
 }  // namespace PrintedPages

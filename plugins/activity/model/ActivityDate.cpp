@@ -26,8 +26,7 @@ std::string Format(int64_t time, const ActivityClock& clock)
 {
     int64_t year = 0;
     int month = 0, day = 0;
-    ActivityClock::CivilDate(time == 0 ? clock.Today() : clock.LocalDay(time), &year, &month,
-                             &day);
+    ActivityClock::CivilDate(time == 0 ? clock.Today() : clock.LocalDay(time), &year, &month, &day);
     char text[32] = {};
     std::snprintf(text, sizeof text, "%04lld/%02d/%02d", static_cast<long long>(year), month, day);
     return text;

@@ -64,9 +64,8 @@ INT_PTR ActivityDialog::Run(ActivityItem* item, const Setup& setup)
     selector_.reset(new SelectUserControl());
     if (selector_->Create(organisation_, instance_) != 1) return -1;
     if (freeTextBrush_ == nullptr) freeTextBrush_ = CreateSolidBrush(kFreeTextColour);
-    const INT_PTR result =
-        DialogBoxParamA(instance_, MAKEINTRESOURCEA(IDD_MIRREL_ACTIVITY), owner_, Proc,
-                        reinterpret_cast<LPARAM>(this));
+    const INT_PTR result = DialogBoxParamA(instance_, MAKEINTRESOURCEA(IDD_MIRREL_ACTIVITY), owner_,
+                                           Proc, reinterpret_cast<LPARAM>(this));
     selector_.reset();
     return result;
 }
@@ -155,8 +154,8 @@ void ActivityDialog::OnCommand(int id, int code)
 INT_PTR ActivityDialog::OnColour(HDC dc, HWND edit)
 {
     const int party = PartyOf(GetDlgCtrlID(edit));
-    const bool freeText = (party == kRequester && requesterFreeText_) ||
-                          (party == kWorker && workerFreeText_);
+    const bool freeText =
+        (party == kRequester && requesterFreeText_) || (party == kWorker && workerFreeText_);
     if (!freeText) return FALSE;
     SetBkColor(dc, kFreeTextColour);
     return reinterpret_cast<INT_PTR>(freeTextBrush_);

@@ -93,7 +93,8 @@ void ActivityDialogCommands::Create()
     item.Set(nullptr, values, clock_.Now());
     bool toDesktop = false;
     if (!Edit(&item, ActivityDialog::kCreate, false, &toDesktop)) return;
-    Store(ActivityStoreCycle::kCreate, ActivityStoreCycle::kNoCompletion, toDesktop, &item, nullptr);
+    Store(ActivityStoreCycle::kCreate, ActivityStoreCycle::kNoCompletion, toDesktop, &item,
+          nullptr);
 }
 
 // A copy is edited and stored as the change of row; row itself stays as it is meanwhile.
@@ -106,8 +107,8 @@ void ActivityDialogCommands::Change(const ActivityItem& row, bool labelled)
     // A failure names what the change did to the completed box.
     ActivityStoreCycle::Completion completion = ActivityStoreCycle::kNoCompletion;
     if (item.IsCompleted() != old.IsCompleted())
-        completion = item.IsCompleted() ? ActivityStoreCycle::kComplete
-                                        : ActivityStoreCycle::kUncomplete;
+        completion =
+            item.IsCompleted() ? ActivityStoreCycle::kComplete : ActivityStoreCycle::kUncomplete;
     Store(ActivityStoreCycle::kChange, completion, toDesktop, &item, &old);
 }
 

@@ -29,10 +29,14 @@ void LimitTexts(HWND dialog)
         int id;
         WPARAM limit;
     } limits[] = {
-        {IDC_MIRREL_REQUESTER_SECTION, 20}, {IDC_MIRREL_REQUESTER_USER, 20},
-        {IDC_MIRREL_WORKER_SECTION, 20},    {IDC_MIRREL_WORKER_USER, 20},
-        {IDC_MIRREL_TITLE, 80},             {IDC_MIRREL_DETAILS, 600},
-        {IDC_MIRREL_START, 11},             {IDC_MIRREL_END, 11},
+        {IDC_MIRREL_REQUESTER_SECTION, 20},
+        {IDC_MIRREL_REQUESTER_USER, 20},
+        {IDC_MIRREL_WORKER_SECTION, 20},
+        {IDC_MIRREL_WORKER_USER, 20},
+        {IDC_MIRREL_TITLE, 80},
+        {IDC_MIRREL_DETAILS, 600},
+        {IDC_MIRREL_START, 11},
+        {IDC_MIRREL_END, 11},
     };
     for (const auto& field : limits)
         SendDlgItemMessageA(dialog, field.id, EM_LIMITTEXT, field.limit, 0);

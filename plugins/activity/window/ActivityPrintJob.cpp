@@ -175,8 +175,8 @@ void ActivityPrintJob::PrintCell(HDC dc, int column, const ActivityItem& item, R
         const ActivityParty& party =
             column == HeaderColumns::kRequester ? values.requester : values.worker;
         const bool oneLine = lines_ < 2;
-        const std::string text = std::string(party.sectionName) + (oneLine ? " " : "\r\n") +
-                                 party.userName;
+        const std::string text =
+            std::string(party.sectionName) + (oneLine ? " " : "\r\n") + party.userName;
         DrawTextA(dc, text.c_str(), -1, &cell,
                   DT_NOPREFIX | DT_END_ELLIPSIS | (oneLine ? DT_SINGLELINE | DT_VCENTER : 0));
         return;
@@ -211,8 +211,8 @@ void ActivityPrintJob::PrintIcon(HDC dc, int x, int y, int side)
         PatBlt(memory, 0, 0, kIconSide, kIconSide, WHITENESS);
         DrawIconEx(memory, 0, 0, check_, kIconSide, kIconSide, 0, nullptr, DI_NORMAL);
         GdiFlush();
-        StretchDIBits(dc, x, y, side, side, 0, 0, kIconSide, kIconSide, bits, &info,
-                      DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc, x, y, side, side, 0, 0, kIconSide, kIconSide, bits, &info, DIB_RGB_COLORS,
+                      SRCCOPY);
         SelectObject(memory, old);
     }
     if (memory != nullptr) DeleteDC(memory);

@@ -15,9 +15,7 @@ INT_PTR ActivityViewDialog::Run(const ActivityItem& item)
 INT_PTR CALLBACK ActivityViewDialog::Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        reinterpret_cast<ActivityViewDialog*>(lParam)->OnInit(dialog);
-        return FALSE;
+    case WM_INITDIALOG: reinterpret_cast<ActivityViewDialog*>(lParam)->OnInit(dialog); return FALSE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) EndDialog(dialog, 1);
         if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 2);

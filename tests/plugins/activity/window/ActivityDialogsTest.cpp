@@ -9,15 +9,10 @@
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "foundation/protocol/PluginEntry.h"
 #include "foundation/protocol/PluginMessages.h"
-#include "host/orgselect/OrgQueryProxy.h"
 #include "plugins/activity/model/ActivityClipBlock.h"
-#include "plugins/activity/model/ActivityClock.h"
-#include "plugins/activity/model/ActivityCollection.h"
-#include "plugins/activity/model/ActivityStoreLink.h"
 #include "plugins/activity/window/ActivityPrintSetup.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/usersettings/UserSettings.h"
 #include "support/DialogDriver.h"
 #include "support/MessageBoxDriver.h"
 #include "support/PrintedPages.h"
@@ -130,6 +125,8 @@ protected:
         ASSERT_NE(nullptr, window_);
         ShowWindow(host_, SW_SHOW);
         ShowWindow(window_, SW_SHOW);
+        // The boxes are answered as they are activated: this program is the one in front.
+        SetForegroundWindow(host_);
     }
 
     void Finish()
@@ -175,16 +172,7 @@ protected:
     {
         ServiceDataSender reader(owner, 5, kFolder);
         DataServiceLink link(reader);
-        RecordingHost host;
-        OrgQueryProxy proxy(org_);
-        SystemActivityClock clock;
-        ActivityStoreLink store(link, host, proxy, clock, 0x00010000);
-        ActivityCollection collection(clock, proxy, host, owner);
-        store.Load(&collection, 0, owner, nullptr, nullptr, 0);
-        store.Release(owner);
-        std::vector<ActivityItem> items;
-        for (int i = 0; i < collection.ItemCount(); ++i) items.push_back(*collection.ItemAt(i));
-        return items;
+        return StoredActivities(link, org_, owner);
     }
 
     std::vector<std::string> StoredTitles(int32_t owner)
@@ -195,19 +183,10 @@ protected:
         return titles;
     }
 
-    // The user's settings entry as int32s; {-999} when it is absent.
     std::vector<int32_t> StoredEntry(const char* key)
     {
         DataServiceLink link(*service_);
-        UserSettings settings(link, 3, "Mirrel", kUser, 0x00010000);
-        settings.Load();
-        uint32_t length = 0;
-        if (settings.Get(key, &length, nullptr) != 1) return {-999};
-        std::vector<int32_t> values(length / 4 + 1);
-        settings.Get(key, &length, values.data());
-        values.resize(length / 4);
-        settings.Save();
-        return values;
+        return StoredSettingsEntry(link, kUser, key);
     }
 
     void PutEntry(const char* key, int32_t value)
@@ -315,7 +294,8 @@ TEST_F(ActivityDialogsTest, RefusedInputKeepsTheDialogOpenOnItsField)
         int focus = 0;
         bool open = false;
         DialogDriver driver(IDC_MIRREL_SELECTOR, [&](HWND dialog) {
-            if (c.requesterUser) SetDlgItemTextA(dialog, IDC_MIRREL_REQUESTER_USER, c.requesterUser);
+            if (c.requesterUser)
+                SetDlgItemTextA(dialog, IDC_MIRREL_REQUESTER_USER, c.requesterUser);
             if (c.workerUser) SetDlgItemTextA(dialog, IDC_MIRREL_WORKER_USER, c.workerUser);
             SetDlgItemTextA(dialog, IDC_MIRREL_TITLE, c.title);
             SetDlgItemTextA(dialog, IDC_MIRREL_START, c.start);
@@ -562,21 +542,9 @@ TEST_F(ActivityDialogsTest, CopyCutAndPasteGoThroughTheClipboard)
     (void)original;
 }
 
-// A4 upright, whatever the printer's own defaults, with these margins.
 void StoreMargins(int top, int bottom)
 {
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kPrinterKey, 0, nullptr, 0,
-                                             KEY_ALL_ACCESS, nullptr, &key, nullptr));
-    const struct {
-        const char* name;
-        DWORD value;
-    } values[] = {{"Orientation", 1}, {"Papersize", 9}, {"Top", static_cast<DWORD>(top)},
-                  {"Bottom", static_cast<DWORD>(bottom)}, {"Left", 20}, {"Right", 20}};
-    for (const auto& value : values)
-        RegSetValueExA(key, value.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value.value),
-                       sizeof value.value);
-    RegCloseKey(key);
+    PrintedPages::StoreA4Settings(kPrinterKey, top, bottom);
 }
 
 int ReadPrinterValue(const char* name)
@@ -691,9 +659,10 @@ TEST_F(ActivityDialogsTest, WithoutPrinterBothCommandsShowTheNotice)
     Command(10138);
     ASSERT_EQ(2u, boxes.Boxes().size());
     for (const MessageBoxDriver::Box& box : boxes.Boxes()) {
-        EXPECT_EQ("プリンターが正しく設定されていない為、\nプリンター情報が取得できません\n"
-                  "エラー番号 ： PRN0002",
-                  box.text);
+        EXPECT_EQ(
+            "プリンターが正しく設定されていない為、\nプリンター情報が取得できません\n"
+            "エラー番号 ： PRN0002",
+            box.text);
         EXPECT_EQ("Ferrowyn通知", box.caption);
     }
 }

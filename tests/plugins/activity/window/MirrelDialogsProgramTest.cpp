@@ -4,19 +4,15 @@
 // desktop label and display deadline come back when A's user starts on a third PC. The
 // dialogs are filled from the test as the user would (the focus in a party's field, a pick of
 // the chart, texts, boxes); what was stored is read back from the folder.
+#include "plugins/activity/ActivityTestSupport.h"
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileWin.h"
 #include "host/orgselect/OrgCommandSender.h"
-#include "host/orgselect/OrgQueryProxy.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/shell/MainWindowCommands.h"
-#include "plugins/activity/model/ActivityClock.h"
-#include "plugins/activity/model/ActivityCollection.h"
-#include "plugins/activity/model/ActivityStoreLink.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/datalink/HostMessageSender.h"
 #include "support/ProgramFolder.h"
 #include "support/ServiceDataSender.h"
 
@@ -49,11 +45,6 @@ private:
     OrgData data_{files_};
 };
 
-class SilentHost : public HostMessageSender {
-public:
-    intptr_t Send(unsigned int, uintptr_t, intptr_t) override { return 0; }
-};
-
 struct Pc {
     Pc(const std::string& name, const std::string& dataPath) : folder(name)
     {
@@ -73,7 +64,8 @@ struct Pc {
         mainWindow = program->LogOn(password) ? program->WaitForMainWindow() : nullptr;
         if (mainWindow == nullptr) return nullptr;
         DWORD_PTR result = 0;
-        SendMessageTimeoutA(mainWindow, WM_COMMAND, kShowActivity, 1, SMTO_NORMAL, kWaitMs, &result);
+        SendMessageTimeoutA(mainWindow, WM_COMMAND, kShowActivity, 1, SMTO_NORMAL, kWaitMs,
+                            &result);
         for (DWORD waited = 0; waited < kWaitMs; waited += 50) {
             list = FindChildOfClass(mainWindow, "Mirrel_WINDOW");
             if (list != nullptr && IsWindowVisible(list)) return list;
@@ -164,17 +156,10 @@ std::vector<int32_t> Workers(const std::string& dataPath, int32_t owner)
 {
     ServiceDataSender reader(owner, 17, dataPath);
     DataServiceLink link(reader);
-    SilentHost host;
     FolderOrganisation org(dataPath);
-    OrgQueryProxy proxy(org);
-    SystemActivityClock clock;
-    ActivityStoreLink store(link, host, proxy, clock, 0x00010000);
-    ActivityCollection collection(clock, proxy, host, owner);
-    store.Load(&collection, 0, owner, nullptr, nullptr, 0);
-    store.Release(owner);
     std::vector<int32_t> workers;
-    for (int i = 0; i < collection.ItemCount(); ++i)
-        workers.push_back(collection.ItemAt(i)->Data().worker.user);
+    for (const ActivityItem& item : StoredActivities(link, org, owner))
+        workers.push_back(item.Data().worker.user);
     return workers;
 }
 

@@ -140,27 +140,10 @@ int ReadPrinterValue(const char* name)
                : -1;
 }
 
-// A4 upright with the default margins, whatever the printer's own defaults.
-void StoreA4Settings()
-{
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kPrinterKey, 0, nullptr, 0,
-                                             KEY_ALL_ACCESS, nullptr, &key, nullptr));
-    const struct {
-        const char* name;
-        DWORD value;
-    } values[] = {{"Orientation", 1}, {"Papersize", 9}, {"Top", 25},
-                  {"Bottom", 25},     {"Left", 20},     {"Right", 20}};
-    for (const auto& value : values)
-        RegSetValueExA(key, value.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value.value),
-                       sizeof value.value);
-    RegCloseKey(key);
-}
-
 TEST(DravikPrint, AWeekOfEightUsersPrintsAsOnePictureAndAsAListOverThreePages)
 {
     FW_REQUIRE_TEST_PRINTER();
-    StoreA4Settings();
+    StoreA4Settings(kPrinterKey);
     PrintPc pc("dravik_print_week");
     ASSERT_TRUE(pc.area);
 
