@@ -217,4 +217,14 @@ inline void StoreA4Settings(const char* printerKey, int top = 25, int bottom = 2
     RegCloseKey(key);
 }
 
+// A value of a plug-in's printer key, or -1 when it is not there.
+inline int ReadPrinterValue(const char* printerKey, const char* name)
+{
+    DWORD value = 0, size = sizeof value;
+    return RegGetValueA(HKEY_CURRENT_USER, printerKey, name, RRF_RT_REG_DWORD, nullptr, &value,
+                        &size) == ERROR_SUCCESS
+               ? static_cast<int>(value)
+               : -1;
+}
+
 }  // namespace PrintedPages

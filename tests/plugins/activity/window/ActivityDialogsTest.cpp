@@ -547,15 +547,6 @@ void StoreMargins(int top, int bottom)
     PrintedPages::StoreA4Settings(kPrinterKey, top, bottom);
 }
 
-int ReadPrinterValue(const char* name)
-{
-    DWORD value = 0, size = sizeof value;
-    return RegGetValueA(HKEY_CURRENT_USER, kPrinterKey, name, RRF_RT_REG_DWORD, nullptr, &value,
-                        &size) == ERROR_SUCCESS
-               ? static_cast<int>(value)
-               : -1;
-}
-
 // Lines per row and top and bottom margins at which the printer's pages hold ten rows, found
 // with the plug-in's own page arithmetic (rows shrink as the margins grow); false when none do.
 int RowsPerPage(int lines, int top, int bottom)
@@ -639,7 +630,7 @@ TEST_F(ActivityDialogsTest, TheListPrintsPageByPageOnTheDefaultPrinter)
         });
         Command(10138);
     }
-    EXPECT_EQ(DMORIENT_LANDSCAPE, ReadPrinterValue("Orientation"));
+    EXPECT_EQ(DMORIENT_LANDSCAPE, PrintedPages::ReadPrinterValue(kPrinterKey, "Orientation"));
     const PrintedPages::PrinterDefaults after = PrintedPages::ReadPrinterDefaults();
     EXPECT_EQ(before.paper, after.paper);
     EXPECT_EQ(before.orientation, after.orientation);

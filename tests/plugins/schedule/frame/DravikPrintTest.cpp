@@ -131,15 +131,6 @@ struct PrintPc : DravikPc {
     }
 };
 
-int ReadPrinterValue(const char* name)
-{
-    DWORD value = 0, size = sizeof value;
-    return RegGetValueA(HKEY_CURRENT_USER, kPrinterKey, name, RRF_RT_REG_DWORD, nullptr, &value,
-                        &size) == ERROR_SUCCESS
-               ? static_cast<int>(value)
-               : -1;
-}
-
 TEST(DravikPrint, AWeekOfEightUsersPrintsAsOnePictureAndAsAListOverThreePages)
 {
     FW_REQUIRE_TEST_PRINTER();
@@ -214,7 +205,7 @@ TEST(DravikPrint, PrinterSettingsPersistAndLeaveThePrintersDefaultsAlone)
         SendMessageTimeoutA(dialog, WM_COMMAND, IDOK, 0, SMTO_NORMAL, kTimeoutMs, &result);
         EXPECT_TRUE(IsWindow(dialog)) << bad;
     }
-    EXPECT_EQ(-1, ReadPrinterValue("Left"));
+    EXPECT_EQ(-1, ReadPrinterValue(kPrinterKey, "Left"));
     SetDlgItemTextA(dialog, IDC_PRINTSETUP_LEFT, "5");
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     for (DWORD waited = 0; IsWindow(dialog) && waited < kTimeoutMs; waited += 50) Sleep(50);
@@ -237,7 +228,7 @@ TEST(DravikPrint, PrinterSettingsPersistAndLeaveThePrintersDefaultsAlone)
     } stored[] = {{"Orientation", 2}, {"Papersize", 11}, {"Top", 10},
                   {"Bottom", 15},     {"Left", 5},       {"Right", 30}};
     for (const auto& value : stored)
-        EXPECT_EQ(value.value, ReadPrinterValue(value.name)) << value.name;
+        EXPECT_EQ(value.value, ReadPrinterValue(kPrinterKey, value.name)) << value.name;
 
     // After a restart the dialog shows them again.
     pc.Start();
