@@ -50,14 +50,10 @@ fi
 if [ ! -f "$root/demo/Data/10002/Tobrin" ]; then
   python3 scripts/make-demo-org.py --only Tobrin demo/Data
 fi
-# The schedule, activity and messages plug-ins (Dravik.DLL, Mirrel.DLL, Quelm.DLL, installed
-# above) took the places of the tests' stand-in plug-ins Sample1.DLL and Sample2.DLL; until the
-# organisation plug-in is built, a copy of a stand-in takes the organisation pane.
+# The schedule, activity and messages plug-ins (Dravik.DLL, Mirrel.DLL, Quelm.DLL) and the
+# organisation chart (SYS\Lunnet.DLL), installed above, took the places of the tests' stand-in
+# plug-ins Sample1.DLL and Sample2.DLL and of the stand-in copied over SYS\Lunnet.DLL before.
 rm -f "$root/demo/Sample1.DLL" "$root/demo/Sample2.DLL"
-if [ ! -f "$root/demo/SYS/Lunnet.DLL" ]; then
-  mkdir -p "$root/demo/SYS"
-  cp "$out/win64/tests/fixtures/fixture_fixed2.dll" "$root/demo/SYS/Lunnet.DLL"
-fi
 export FW_WINEPREFIX="$root/$out/win64/wineprefix"
 # The demo week of appointments around the day the demo folder was made, written once.
 if [ ! -f "$root/demo/demo-week.txt" ]; then

@@ -1,11 +1,14 @@
 // The organisation chart's rights over an organisation of 10,000 users answered by the host's
 // dispatcher: the rights over each user of a section of 1,000 users with and without the
 // viewer's facts kept, the subtree pick of the root, and one layout of the user list of that
-// section (1,000 users and 20 child sections) with its path, and the read of a favourites list
-// of n users through the host's data service. Each reports the organisation commands it sends.
+// section (1,000 users and 20 child sections) with its path, a click that picks the root and
+// one that deselects a user below it, and the read of a favourites list of n users through the
+// host's data service. Each reports the organisation commands it sends.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "BenchOrganisation.h"
@@ -14,7 +17,9 @@
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileStdio.h"
 #include "host/orgselect/FakeOrganisation.h"
+#include "plugins/orgadmin/model/ChartEdits.h"
 #include "plugins/orgadmin/model/ChartLayout.h"
+#include "plugins/orgadmin/model/ChartPicks.h"
 #include "plugins/orgadmin/model/OrgLink.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/favourites/FavouritesItem.h"
@@ -103,6 +108,49 @@ void BM_SubtreeRightsOfRoot(benchmark::State& state)
 }
 BENCHMARK(BM_SubtreeRightsOfRoot)->Unit(benchmark::kMillisecond);
 
+// A click on the root in multiple-pick mode: until the notice for the host is known.
+void BM_PickRoot(benchmark::State& state)
+{
+    DispatchingSender sender(Organisation());
+    OrgLink link(sender, kViewer);
+    link.ReadViewer();
+    int commands = 0;
+    PickNotice notice;
+    for (auto _ : state) {
+        link.ClearSelection();
+        const int before = sender.sent;
+        notice = ChartPicks::ClickEntry(link, ORG_ROOT_SECTION, false, ChartPicks::kMultiplePick);
+        commands = sender.sent - before;
+    }
+    state.counters["told"] = notice.send;
+    state.counters["selected"] = static_cast<double>(link.Selection().size());
+    state.counters["commands"] = static_cast<double>(commands);
+}
+BENCHMARK(BM_PickRoot)->Unit(benchmark::kMillisecond);
+
+// The last user deselected under the selected root: the root is split into the rest of every
+// level from the user's section up.
+void BM_DeselectUnderRoot(benchmark::State& state)
+{
+    DispatchingSender sender(Organisation());
+    OrgLink link(sender, kViewer);
+    link.ReadViewer();
+    const int32_t user = 10000 + BenchOrganisation::kUsers - 1;
+    int commands = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        link.ClearSelection();
+        link.AddToSelection(ORG_ROOT_SECTION);
+        state.ResumeTiming();
+        const int before = sender.sent;
+        ChartPicks::ClickEntry(link, user, true, ChartPicks::kMultiplePick);
+        commands = sender.sent - before;
+    }
+    state.counters["selected"] = static_cast<double>(link.Selection().size());
+    state.counters["commands"] = static_cast<double>(commands);
+}
+BENCHMARK(BM_DeselectUnderRoot)->Unit(benchmark::kMillisecond);
+
 // A window 600 pixels high: the strip closed, the path root / 100, the user list below it.
 void BM_UserListLayout(benchmark::State& state)
 {
@@ -160,5 +208,49 @@ void BM_FavouritesRead(benchmark::State& state)
 BENCHMARK(BM_FavouritesRead)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A user added in folder mode as the add dialog's OK does it, and the chart refreshed for the
+// section: the host's change, its save of the user and relation files, and the section's path
+// and user list read again, each share reported in milliseconds. Registered last: it grows the
+// organisation the other benchmarks read.
+void BM_AddUser(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    DispatchingSender sender(Organisation());
+    OrgQueryProxy query(sender);
+    OrgLink link(sender, kViewer);
+    link.ReadViewer();
+    const int32_t section = BenchOrganisation::kBigSection + 1;
+    double change = 0;
+    double save = 0;
+    double refresh = 0;
+    int done = 0;
+    for (auto _ : state) {
+        UserInfo info;
+        std::memset(&info, 0, sizeof info);
+        info.sectionId = section;
+        std::strcpy(info.name, "benchuser");
+        std::strcpy(info.password, "pw");
+        info.level = 3;
+        const Clock::time_point start = Clock::now();
+        const int added = query.AddUser(&info);
+        const Clock::time_point changed = Clock::now();
+        const int saved = added == 1 ? query.SaveUsers() : 0;
+        const Clock::time_point stored = Clock::now();
+        link.BuildPath(section);
+        link.BuildUserList(section);
+        const Clock::time_point shown = Clock::now();
+        done += added == 1 && saved == 1 ? 1 : 0;
+        change += std::chrono::duration<double, std::milli>(changed - start).count();
+        save += std::chrono::duration<double, std::milli>(stored - changed).count();
+        refresh += std::chrono::duration<double, std::milli>(shown - stored).count();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["done"] = done / runs;
+    state.counters["change_ms"] = change / runs;
+    state.counters["save_ms"] = save / runs;
+    state.counters["refresh_ms"] = refresh / runs;
+}
+BENCHMARK(BM_AddUser)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();

@@ -7,9 +7,10 @@
 #   desktop        from Enter in the dialog to the main window shown with the splash gone.
 # Windows are found with xwininfo every 10 ms. The splash stays up at least 2000 ms (held to
 # 2500 ms), so the second figure is about that much more than the program's own work.
-# With --without-assistant the program folder has no SYS\Tobrin.DLL, for the assistant's share.
+# With --without-assistant the program folder has no SYS\Tobrin.DLL, for the assistant's share;
+# with --without-organisation none of SYS\Lunnet.DLL, for the organisation chart's.
 # Not a test; run by hand:
-#   bash bench/startup/measure.sh [N] [--without-assistant]
+#   bash bench/startup/measure.sh [N] [--without-assistant | --without-organisation]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-10}
@@ -20,6 +21,9 @@ source "$root/bench/support/program-run.sh"
 fw_bench_install
 if [ "$without_assistant" = --without-assistant ]; then
   rm -f "$folder/SYS/Tobrin.DLL"
+fi
+if [ "$without_assistant" = --without-organisation ]; then
+  rm -f "$folder/SYS/Lunnet.DLL"
 fi
 # The program does not start without a plug-in; until the plug-ins are built, the tests'
 # stand-in plug-in takes their place.

@@ -18,7 +18,8 @@ const UINT kChange = WM_USER + 521;
 const UINT kDelete = WM_USER + 522;
 // The host is asked to fetch the activities' changes and to tick every window; then logs
 // "ticked rows: <title>/<requester section> <requester>/<worker section> <worker> | ...", in
-// key order. (Every tick of the host logs "rows: ..." the same way.)
+// key order, a completed one followed by " done". (Every tick of the host logs "rows: ..." the same
+// way.)
 const UINT kTick = WM_USER + 523;
 // wParam the display deadline the window keeps (saved with the settings). Logs "deadline <n>".
 const UINT kDeadline = WM_USER + 524;

@@ -30,4 +30,12 @@ const UINT kOpenAssistantPage = WM_USER + 504;
 // else "assistant timer 0" (and "assistant none" without an assistant window).
 const UINT kAskAssistantTimer = WM_USER + 505;
 
+// To the organisation stand-in's window (fixture_org_watch as SYS\Lunnet.DLL), which keeps
+// a selection as the organisation pane does: wParam 1 adds the id lParam (a user, a section or
+// a favourites list) to it, 0 takes it out, and the pick is sent to the host as the pane sends
+// it. A favourites list (ids 31 to 33) replaces the selection with the ids of the folder's
+// "favourite<id>.txt"; a file that says "fail" makes the selection's count -1. The selection
+// answers UM_GET_SELECTION_COUNT and UM_COPY_SELECTION, and a UM_SELECT_ENTRIES block replaces it.
+const UINT kOrgPick = WM_USER + 506;
+
 }  // namespace FixtureProbe

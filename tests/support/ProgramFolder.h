@@ -62,10 +62,10 @@ public:
     bool AnswerBoxWith(Box* box, int button, DWORD timeoutMs = 20000);
     // The exit code, or -1 when the process did not end within timeoutMs.
     long WaitForExit(DWORD timeoutMs = 20000);
-
-private:
+    // A top-level window of the process of that class (a dialog, a menu), or null.
     HWND FindWindowOfClass(const char* className, bool visibleOnly) const;
 
+private:
     PROCESS_INFORMATION process_ = {};
 };
 

@@ -139,7 +139,7 @@ void ActivityList::Key(UINT message, WPARAM key, LPARAM flags)
 
 void ActivityList::Apply(const ActivityListState::Effect& effect)
 {
-    if (effect.scrolled != 0) ScrollRows(effect.scrolled, TRUE);
+    if (effect.scrolled != 0) ScrollRows(TRUE);
     if (effect.refresh) {
         Refresh();
     } else {
@@ -149,13 +149,14 @@ void ActivityList::Apply(const ActivityListState::Effect& effect)
     if (effect.command != ActivityCommand::kNone) owner_.ListCommand(effect.command);
 }
 
-// The rows' pixels move and only the strip they uncover is drawn anew.
-void ActivityList::ScrollRows(int rows, BOOL redrawBar)
+// The rows' area is drawn anew, cleared first (a whole screen takes a few milliseconds):
+// moving its pixels would carry the cursor's frame along with its row, and the painter fills
+// only the rows that have a colour of their own.
+void ActivityList::ScrollRows(BOOL redrawBar)
 {
     scrollBar_.SetPosition(state_.Position(), redrawBar);
-    RECT area = {0, ActivityListState::kHeaderHeight, state_.ListRight(), state_.Height()};
-    ScrollWindowEx(window_, 0, rows * state_.RowHeight(), &area, &area, nullptr, nullptr,
-                   SW_INVALIDATE);
+    const RECT area = {0, ActivityListState::kHeaderHeight, state_.ListRight(), state_.Height()};
+    InvalidateRect(window_, &area, TRUE);
 }
 
 void ActivityList::RedrawRow(int viewRow)
@@ -174,7 +175,7 @@ void ActivityList::Scroll(WPARAM request)
         InvalidateRect(scrollBar_.GetHwnd(), nullptr, TRUE);
         return;
     }
-    ScrollRows(effect.scrolled, LOWORD(request) != SB_THUMBPOSITION);
+    ScrollRows(LOWORD(request) != SB_THUMBPOSITION);
     RedrawRow(state_.Cursor());
     UpdateWindow(window_);
 }

@@ -71,7 +71,7 @@ public:
 
 private:
     void Apply(const ActivityListState::Effect& effect);
-    void ScrollRows(int rows, BOOL redrawBar);
+    void ScrollRows(BOOL redrawBar);
     void RedrawRow(int viewRow);
     void PopupMenu(int x, int y, bool onItem);
 

@@ -8,7 +8,7 @@
 #include "plugins/messages/view/HeaderModel.h"
 #include "plugins/messages/view/ListHitTest.h"
 #include "plugins/messages/view/ScrollRules.h"
-#include "plugins/messages/window/MessageWindowCommands.h"
+#include "plugins/messages/view/MessageWindowCommands.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/usersettings/HostVersion.h"
@@ -156,7 +156,9 @@ LRESULT MessageWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_NOTIFY: OnNotify(wParam, lParam); return 0;
     case WM_KEYDOWN: OnKeyDown(wParam, lParam); return 0;
     case WM_KEYUP: OnKeyUp(wParam); return 0;
-    case WM_COMMAND: return 1;
+    case WM_COMMAND:
+        if (commands_) commands_->Command(LOWORD(wParam));
+        return 1;
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_VSCROLL: OnVScroll(wParam); return 0;
     case WM_MOUSEMOVE: OnMouseMove(x, y); return 0;
@@ -601,10 +603,41 @@ void MessageWindow::OnRightDown(int x, int y)
         mouseX_ = x;
         mouseY_ = y;
         StopTimer();
-        SelectCell(RowAt(y), ListHitTest::SideAt(x, Edges().x[2]));
+        const int row = RowAt(y);
+        SelectCell(row, ListHitTest::SideAt(x, Edges().x[2]));
         StartTimer();
+        if (commands_) commands_->ContextMenu(x, y, row < RowCount());
     }
     tip_.Cancel();
+}
+
+void MessageWindow::SelectRecord(const MessageRecord& record)
+{
+    const int row = model_.FindListPosition(&record, MessageListModel::kFindPosition);
+    selectedRow_ = row >= 0 ? row : RowCount();
+    const int visible = VisibleRows();
+    if (selectedRow_ < Position() || selectedRow_ >= Position() + visible)
+        bar_.SetPos(std::max(0, selectedRow_ - visible + 1), FALSE);
+    RefreshView();
+}
+
+void MessageWindow::ShowDisplayDays(int32_t days)
+{
+    if (model_.SetDisplayDays(days) != 1) return;
+    settings_.displayDays = days;
+    model_.ClearList();
+    model_.RebuildList(true);
+    bar_.SetPos(0, FALSE);
+    selectedRow_ = 0;
+    RefreshView();
+}
+
+void MessageWindow::RefreshView()
+{
+    RefreshScrollBar(1);
+    Layout();
+    InvalidateList();
+    RefreshTip();
 }
 
 void MessageWindow::OnVScroll(WPARAM request)

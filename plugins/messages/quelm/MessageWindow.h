@@ -32,6 +32,10 @@ public:
     virtual void Delete(int row, int side) = 0;
     // Yes to the notice of an urgent message: answer a copy of it.
     virtual void AnswerUrgent(const MessageRecord& record) = 0;
+    // A command of the window's menus (WM_COMMAND's low word).
+    virtual void Command(unsigned id) = 0;
+    // The right-button menu at the client point, over the selected cell or below the rows.
+    virtual void ContextMenu(int x, int y, bool overRow) = 0;
 };
 
 // The messages plug-in's one window, "MessageWindow", filling the host's plug-in pane: the
@@ -66,6 +70,26 @@ public:
     void SetCommands(MessageCommands* commands) { commands_ = commands; }
 
     LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // What the commands work on.
+    HINSTANCE Instance() const { return instance_; }
+    HWND Host() const { return host_; }
+    int32_t UserId() const { return userId_; }
+    MessageListModel& Model() { return model_; }
+    MessageSettings& Settings() { return settings_; }
+    const RowPainter& Painter() const { return painter_; }
+    int SelectedRow() const { return selectedRow_; }
+    int SelectedSide() const { return selectedSide_; }
+    void HoldTimer() { StopTimer(); }
+    void ResumeTimer() { StartTimer(); }
+    // Reloads the stores and, when anything changed, the rows, keeping the selected entry.
+    void Reload() { Tick(); }
+    // Selects the record's row (the empty row when it is gone) and brings it into view.
+    void SelectRecord(const MessageRecord& record);
+    // The list from its top with answers of the last days days.
+    void ShowDisplayDays(int32_t days);
+    // Scroll bar, layout, the list repainted, the tooltip.
+    void RefreshView();
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -3,6 +3,8 @@
 // InitChildWindow3, outside the loader lock, and given back by FinishChildWindow.
 #include "foundation/ModuleGlobals.h"
 #include "foundation/protocol/PluginEntry.h"
+#include "plugins/messages/dialogs/RecipientSelectWnd.h"
+#include "plugins/messages/quelm/MessageCommandHandler.h"
 #include "plugins/messages/quelm/MessageWindow.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
@@ -19,6 +21,8 @@ const int kNameLimit = 12;
 HINSTANCE g_instance = nullptr;
 HMODULE g_richEdit = nullptr;
 bool g_oleReady = false;
+// The window's message commands; no store operations are given to them yet.
+MessageCommandHandler* g_commands = nullptr;
 
 // 1 when the rich edit library is loaded and OLE is ready on this thread.
 int TakeLibraries()
@@ -51,6 +55,7 @@ BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
         g_instance = module;
     } else if (reason == DLL_PROCESS_DETACH) {
         MessageWindow::UnregisterWindowClass(module);
+        RecipientSelectWnd::UnregisterWindowClass(module);
     }
     return TRUE;
 }
@@ -78,6 +83,8 @@ FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int userId, int, char*
         ReleaseLibraries();
         return nullptr;
     }
+    g_commands = new (std::nothrow) MessageCommandHandler(*window, nullptr);
+    window->SetCommands(g_commands);
     return window->GetHwnd();
 }
 
@@ -86,6 +93,9 @@ FW_PLUGIN_EXPORT void __cdecl FinishChildWindow(HWND handle)
 {
     if (handle) DestroyWindow(handle);
     MessageWindow* window = MessageWindow::Current();
+    if (window) window->SetCommands(nullptr);
+    delete g_commands;
+    g_commands = nullptr;
     if (window) {
         window->SaveSettings();
         delete window;

@@ -13,20 +13,35 @@ namespace {
 
 const char kFullWidthColon[] = "\x81\x46";  // ：
 
+// The pattern's text of the time's date; false when it cannot be made.
+bool DatePart(int32_t time, const char* pattern, int eraBase, std::string* text, std::tm* fields)
+{
+    if (pattern == nullptr || !LocalTime::Split(time, fields)) return false;
+    const DateText::Date date = {fields->tm_year + 1900, fields->tm_mon + 1, fields->tm_mday,
+                                 fields->tm_hour,        fields->tm_min,     fields->tm_sec};
+    if (eraBase != 0 && DateText::EraOf(date).year < 1) return false;
+    // A conversion writes at most four bytes for its two; an era name as many as it replaces.
+    text->assign(2 * std::strlen(pattern) + 8, '\0');
+    const int length = DateText::Format(pattern, date, eraBase, &(*text)[0], text->size());
+    if (length < 0) return false;
+    text->resize(static_cast<size_t>(length));
+    return true;
+}
+
 }  // namespace
+
+std::string FormatDate(int32_t time, const char* pattern, int eraBase)
+{
+    std::string text;
+    std::tm fields = {};
+    return DatePart(time, pattern, eraBase, &text, &fields) ? text : std::string();
+}
 
 std::string Format(int32_t time, const char* pattern, int eraBase)
 {
+    std::string text;
     std::tm fields = {};
-    if (pattern == nullptr || !LocalTime::Split(time, &fields)) return std::string();
-    const DateText::Date date = {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
-                                 fields.tm_hour,        fields.tm_min,     fields.tm_sec};
-    if (eraBase != 0 && DateText::EraOf(date).year < 1) return std::string();
-    // A conversion writes at most four bytes for its two; an era name as many as it replaces.
-    std::string text(2 * std::strlen(pattern) + 8, '\0');
-    const int length = DateText::Format(pattern, date, eraBase, &text[0], text.size());
-    if (length < 0) return std::string();
-    text.resize(static_cast<size_t>(length));
+    if (!DatePart(time, pattern, eraBase, &text, &fields)) return std::string();
     char clock[16];
     std::snprintf(clock, sizeof clock, " %s%d%s%s%d", fields.tm_hour < 10 ? " " : "",
                   fields.tm_hour, kFullWidthColon, fields.tm_min < 10 ? "0" : "", fields.tm_min);

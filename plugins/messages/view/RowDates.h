@@ -15,6 +15,8 @@ const char kDefaultPattern[] = "%m/%d";
 // Japanese era, else 0); empty when the time cannot be converted to local time, or when in era
 // years it lies before the first era.
 std::string Format(int32_t time, const char* pattern, int eraBase);
+// The same without the time of day (the changed message's deadline).
+std::string FormatDate(int32_t time, const char* pattern, int eraBase);
 
 }  // namespace RowDates
 

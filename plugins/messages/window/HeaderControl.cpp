@@ -1,6 +1,6 @@
 #include "plugins/messages/window/HeaderControl.h"
 
-#include "plugins/messages/window/MessageWindowCommands.h"
+#include "plugins/messages/view/MessageWindowCommands.h"
 #include "plugins/messages/window/PopupMenu.h"
 #include "plugins/messages/window/QuelmResources.h"
 

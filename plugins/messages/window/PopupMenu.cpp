@@ -1,6 +1,6 @@
 #include "plugins/messages/window/PopupMenu.h"
 
-#include "plugins/messages/window/MessageWindowCommands.h"
+#include "plugins/messages/view/MessageWindowCommands.h"
 #include "plugins/messages/window/QuelmResources.h"
 
 namespace {
@@ -68,6 +68,22 @@ void PopupMenu::AddItem(UINT flags, UINT command, UINT stringId)
     char text[256] = {};
     LoadStringA(module_, stringId, text, sizeof text);
     AppendMenuA(menu_, MF_STRING | flags, command, text);
+}
+
+void PopupMenu::AddCommand(UINT flags, UINT command)
+{
+    for (const GroupItems& group : kGroups) {
+        for (int i = 0; i < group.count; ++i) {
+            if (group.items[i].command != command) continue;
+            AddItem(flags, command, group.items[i].stringId);
+            return;
+        }
+    }
+}
+
+void PopupMenu::AddSeparator()
+{
+    if (menu_) AppendMenuA(menu_, MF_SEPARATOR, 0, nullptr);
 }
 
 void PopupMenu::AddGroup(Group group, int flag)

@@ -34,6 +34,9 @@ public:
     int Create();
     // A text item of the string (at most 255 bytes): flags 0 enabled, 3 greyed and disabled.
     void AddItem(UINT flags, UINT command, UINT stringId);
+    // The item of a command of the groups, with its text; flags as above.
+    void AddCommand(UINT flags, UINT command);
+    void AddSeparator();
     // Appends a group's items; flag 1 enables the items of the groups that may be greyed.
     void AddGroup(Group group, int flag = 1);
     // Shows the menu at the screen point; the command goes to owner.

@@ -29,6 +29,8 @@ public:
 
     // UM_DATE_FORMAT: the era base (1988 or 0) and the host's pattern; 0 for a null pattern.
     int SetDateFormat(int eraOffset, const char* pattern);
+    const std::string& DatePattern() const { return pattern_; }
+    int EraOffset() const { return eraOffset_; }
     // UM_FONT_SIZE: 1 to 5 is kept (1), anything else ignored (0).
     int SetFontSize(int index);
     // Makes the list font of the kept size; 1 when it exists.

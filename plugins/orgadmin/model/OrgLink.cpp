@@ -368,6 +368,40 @@ int OrgLink::HasSelectedBelow(int32_t section)
     return 0;
 }
 
+int OrgLink::SplitSelectedAncestor(int32_t id)
+{
+    if (selection_.Count() == 0) return 0;
+    const std::vector<int32_t> ancestors = tree_.Ancestors(id);
+    size_t top = ancestors.size();
+    int64_t first = -1;
+    for (size_t level = 0; level < ancestors.size(); ++level) {
+        const int64_t place = selection_.FirstPlace(ancestors[level]);
+        if (place >= 0 && (first < 0 || place < first)) {
+            first = place;
+            top = level;
+        }
+    }
+    if (top == ancestors.size()) return 0;
+    RightsScope scope(*this);
+    RemoveFromSelection(ancestors[top]);
+    for (size_t level = 0; level <= top; ++level) {
+        const int32_t branch = level == 0 ? id : ancestors[level - 1];
+        std::vector<int32_t> ids;
+        Query().ListIds(ORG_COUNT_SECTION_USERS, ORG_GET_SECTION_USERS, ancestors[level], &ids);
+        for (int32_t user : ids) {
+            if (user != branch && !selection_.Contains(user) && GetPermission(user) != kNoRights) {
+                AddToSelection(user);
+            }
+        }
+        Query().ListIds(ORG_COUNT_CHILD_SECTIONS, ORG_GET_CHILD_SECTIONS, ancestors[level], &ids);
+        for (int32_t child : ids) {
+            if (child == branch || selection_.Contains(child)) continue;
+            if (GetSubtreeRights(child) == kFull) AddToSelection(child);
+        }
+    }
+    return 1;
+}
+
 int OrgLink::WholeList(int list) const
 {
     return list >= 1 && list <= kListCount ? wholeLists_[list - 1] : 0;

@@ -156,6 +156,12 @@ public:
     int32_t FindSelectedAncestor(int32_t id);
     // 1 when a user or a section below the section is selected.
     int HasSelectedBelow(int32_t section);
+    // Before id is deselected: the first selected entry (in picking order) among the sections
+    // above it leaves the selection, and each level from id's parent up to that section is
+    // selected by what the viewer may pick of it but for the branch that leads to id: its
+    // users he may see, its child sections that give 3 (a mixed one adds its permitted
+    // members). 1 when a section was split.
+    int SplitSelectedAncestor(int32_t id);
 
     // 1 while favourites list 1-3 is selected as a whole.
     int WholeList(int list) const;

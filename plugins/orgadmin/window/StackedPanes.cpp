@@ -78,6 +78,28 @@ void StackedPanes::Rebuild(int32_t section, int mode)
     Mark();
 }
 
+void StackedPanes::RebuildFavourites()
+{
+    strip_ = OrgLink::BuildStrip(mode_);
+    favourites_ = link_.BuildFavouriteEntries(mode_);
+    Place(1, 0);
+    Mark();
+}
+
+void StackedPanes::Reset()
+{
+    Place(1, 1);
+    Mark();
+}
+
+void StackedPanes::Open(int32_t section, int keepScroll)
+{
+    link_.BuildPath(section);
+    link_.BuildUserList(section);
+    Place(0, keepScroll ? 0 : 1);
+    Mark();
+}
+
 void StackedPanes::Relayout()
 {
     Place(0, 0);

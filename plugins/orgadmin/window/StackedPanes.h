@@ -34,6 +34,15 @@ public:
     int Create(HWND chart);
     void Rebuild(int32_t section, int mode);
     void Relayout();
+    // The strip and the favourites pane rebuilt for the mode kept (the favourites pane from its
+    // top), the other panes placed again with their lists kept.
+    void RebuildFavourites();
+    // Every pane laid out again with the lists kept, both lists from their tops: after the
+    // rows' colours or marks changed.
+    void Reset();
+    // The path to the section and its user list rebuilt, the favourites kept; the user list
+    // starts at its top, or keeps its position when keepScroll is set.
+    void Open(int32_t section, int keepScroll);
     // 1 normal, 2 edit mode: kept by the access object and handed to every row.
     void SetEditFlag(int flag);
     // The rows' selected marks from the selection, and the rows repainted.

@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -251,6 +252,71 @@ TEST_F(ActivityWindowTest, HostMessagesAreAnswered)
     const int queries = g_received.queries;
     SendMessageA(window_, WM_TIMER, 7, 0);
     EXPECT_EQ(queries + 1, g_received.queries);
+}
+
+// The rows' area of the list (under the header, left of the scroll bar) as the window's own
+// drawing surface holds it, whatever lies above it on the display.
+std::vector<DWORD> ClientPixels(HWND window)
+{
+    RECT client = {};
+    GetClientRect(window, &client);
+    client.right -= 16;
+    const HDC dc = GetDC(window);
+    const HDC copy = CreateCompatibleDC(dc);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<DWORD> pixels;
+    const int kHeader = 24;
+    if (bits != nullptr && client.bottom > kHeader) {
+        const DWORD* first = static_cast<const DWORD*>(bits);
+        pixels.assign(first + client.right * kHeader, first + client.right * client.bottom);
+    }
+    SelectObject(copy, old);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+// Rows scrolled by the keys and the scroll bar look as the same rows painted anew: no text of
+// the rows before and no frame of the cursor is left behind.
+TEST_F(ActivityWindowTest, AScrolledListLooksAsTheListPaintedAnew)
+{
+    DataServiceLink link(*service_);
+    const int64_t now = static_cast<int64_t>(time(nullptr));
+    for (int i = 0; i < 40; ++i) {
+        const std::string title = "scrolled " + std::to_string(i * 7919 % 1000);
+        ASSERT_TRUE(StoreActivityElsewhere(&link, now, 10003, kUser, title.c_str(),
+                                           static_cast<int32_t>(now - i * 3600))
+                        .Word(0) != 0);
+    }
+    window_ = Init(host_);
+    ASSERT_NE(nullptr, window_);
+    ShowWindow(host_, SW_SHOWNOACTIVATE);
+    ShowWindow(window_, SW_SHOW);
+    UpdateWindow(window_);
+    const struct {
+        UINT message;
+        WPARAM wParam;
+    } steps[] = {{WM_KEYDOWN, VK_NEXT},     {WM_KEYDOWN, VK_DOWN},  {WM_VSCROLL, SB_LINEDOWN},
+                 {WM_VSCROLL, SB_PAGEDOWN}, {WM_KEYDOWN, VK_PRIOR}, {WM_VSCROLL, SB_LINEUP}};
+    for (const auto& step : steps) {
+        SendMessageA(window_, step.message, step.wParam, 0);
+        UpdateWindow(window_);
+        const std::vector<DWORD> scrolled = ClientPixels(window_);
+        InvalidateRect(window_, nullptr, TRUE);
+        UpdateWindow(window_);
+        EXPECT_TRUE(scrolled == ClientPixels(window_)) << step.message << " " << step.wParam;
+    }
 }
 
 // A failed Init leaves nothing behind: no window, no registration, no settings written; a

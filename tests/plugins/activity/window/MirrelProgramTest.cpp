@@ -1,133 +1,16 @@
-// Mirrel.DLL in the real Vantor.exe, beside a stand-in plug-in "A.DLL" (first, so that the
-// activity plug-in starts when the user switches to it) and a stand-in organisation pane that
-// logs the selection it is told and watches what reaches the host's main window (its timer
-// registrations and the activity plug-in's data messages). The settings item is read back
-// from the data folder with the plug-ins' own settings class.
-#include "foundation/ByteOrder.h"
-#include "host/shell/MainWindowCommands.h"
-#include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/usersettings/UserSettings.h"
-#include "support/ProgramFolder.h"
-#include "support/ServiceDataSender.h"
+// Mirrel.DLL in the real Vantor.exe (MirrelPc.h): its place, its ticks, the selection it tells
+// the organisation pane and the settings item it leaves.
+#include "MirrelPc.h"
+#include "support/FixtureProbes.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <algorithm>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-const DWORD kTimeoutMs = 30000;
-const int32_t kUser = DemoLogon::kUserId;
-// The host's period is the update interval of 10 seconds.
-const DWORD kTimerValue = 10;
-const WPARAM kShowFirst = MainWindowMessage::kCommandFirstPlugin;
-const WPARAM kShowActivity = MainWindowMessage::kCommandFirstPlugin + 1;
-
-using Entries = std::map<std::string, std::vector<uint8_t>>;
-
-std::vector<uint8_t> Int32s(std::initializer_list<int32_t> values)
-{
-    std::vector<uint8_t> bytes;
-    for (int32_t value : values) ByteOrder::Append32(&bytes, static_cast<uint32_t>(value));
-    return bytes;
-}
-
-struct MirrelPc {
-    explicit MirrelPc(const std::string& name) : folder(name)
-    {
-        folder.AddFixture("fixture_plugin3", "A.DLL");
-        CopyFileA(FW_MIRREL_DLL, (folder.Path() + "\\Mirrel.DLL").c_str(), FALSE);
-        folder.AddFixture("fixture_org_watch", "SYS\\Lunnet.DLL");
-        folder.WriteBinary("TimerValue", &kTimerValue, sizeof kTimerValue);
-    }
-
-    void Start()
-    {
-        program.reset(new VantorProcess(folder));
-        mainWindow = program->LogOnAndWait();
-    }
-
-    // As the tool button does: a command from a control.
-    void Show(WPARAM command)
-    {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(mainWindow, WM_COMMAND, command, 1, SMTO_NORMAL, kTimeoutMs, &result);
-    }
-
-    HWND WaitForVisible(const char* className)
-    {
-        for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
-            const HWND window = FindChildOfClass(mainWindow, className);
-            if (window != nullptr && IsWindowVisible(window)) return window;
-            Sleep(50);
-        }
-        return nullptr;
-    }
-
-    // The organisation pane's lines that begin with prefix.
-    std::vector<std::string> Lines(const std::string& prefix) const
-    {
-        std::vector<std::string> lines;
-        for (const std::string& line : folder.FixtureLog()) {
-            if (line.rfind("Lunnet " + prefix, 0) == 0) lines.push_back(line.substr(7));
-        }
-        return lines;
-    }
-
-    // Waits until more than count lines begin with prefix; their number.
-    size_t WaitForLines(const std::string& prefix, size_t count, DWORD timeoutMs = kTimeoutMs)
-    {
-        for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
-            if (Lines(prefix).size() > count) break;
-            Sleep(100);
-        }
-        return Lines(prefix).size();
-    }
-
-    void Close()
-    {
-        PostMessageA(mainWindow, WM_CLOSE, 0, 0);
-        EXPECT_EQ(0, program->WaitForExit(kTimeoutMs));
-    }
-
-    // The settings item as the data folder holds it, or a write of entries into it.
-    Entries Settings(const Entries* write = nullptr) const
-    {
-        ServiceDataSender reader(kUser, 19, folder.Path() + "\\Data");
-        DataServiceLink link(reader);
-        UserSettings settings(link, 3, "Mirrel", kUser, 0x00010000);
-        Entries entries;
-        if (write != nullptr) {
-            for (const auto& entry : *write)
-                settings.Set(entry.first.c_str(), static_cast<int32_t>(entry.second.size()),
-                             entry.second.data());
-            settings.Save();
-            return *write;
-        }
-        settings.Load();
-        for (const char* key : {"LINEHEIGHT", "FILTERDAY", "SELECTSYS", "LABELWND", "HD_RATIO",
-                                "HD_SORT", "HD_ORDER", "OTHER"}) {
-            uint32_t length = 0;
-            if (settings.Get(key, &length, nullptr) != 1) continue;
-            std::vector<uint8_t> data(length + 1);
-            settings.Get(key, &length, data.data());
-            data.resize(length);
-            entries[key] = data;
-        }
-        settings.Save();
-        return entries;
-    }
-
-    ProgramFolder folder;
-    std::unique_ptr<VantorProcess> program;
-    HWND mainWindow = nullptr;
-};
 
 RECT PlaceIn(HWND child, HWND parent)
 {
@@ -222,6 +105,123 @@ TEST(MirrelProgram, AStoredItemComesBackAndItsSelectionIsShown)
     expected["LINEHEIGHT"] = Int32s({3});
     expected["LABELWND"] = {};
     EXPECT_EQ(expected, pc.Settings());
+}
+
+// The organisation stand-in's picks: a section loads those of its users whom the viewer may
+// see (伊藤直子, not 渡辺翔太); a user of another section whom he may not see is kept in the
+// pane's selection but loads nothing; the next start reads the changes of the loaded users;
+// the section taken back leaves its user out of the ticks. The item keeps the pane's
+// selection.
+TEST(MirrelProgram, PicksOfTheOrganisationPaneLoadWhatTheViewerMaySee)
+{
+    MirrelPc pc("mirrel_picks");
+    const auto pick = [&pc](WPARAM add, int32_t id) {
+        const HWND pane = FindChildOfClass(pc.mainWindow, "FixturePlugin_Lunnet");
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(pane, FixtureProbe::kOrgPick, add, static_cast<LPARAM>(id), SMTO_NORMAL,
+                            kTimeoutMs, &result);
+    };
+    const auto queried = [&pc](const char* mode, int32_t owner) {
+        const std::string line =
+            std::string("host query mode ") + mode + " owner " + std::to_string(owner);
+        return pc.Lines(line).size();
+    };
+    pc.Start();
+    ASSERT_TRUE(pc.mainWindow);
+    pc.Show(kShowActivity);
+    ASSERT_TRUE(pc.WaitForVisible("Mirrel_WINDOW"));
+    ASSERT_EQ(1u, pc.WaitForLines("msg 1044", 0));
+    pick(1, 210);
+    EXPECT_EQ(1u, queried("0", 10004));
+    EXPECT_EQ(0u, queried("0", 10005));
+    pick(1, 10011);
+    EXPECT_EQ(0u, queried("0", 10011));
+    pc.Close();
+    EXPECT_EQ(Int32s({kUser, 210, 10011}), pc.Settings()["SELECTSYS"]);
+
+    pc.folder.WriteFile("fixture.log", "");
+    pc.Start();
+    ASSERT_TRUE(pc.mainWindow);
+    pc.Show(kShowActivity);
+    ASSERT_TRUE(pc.WaitForVisible("Mirrel_WINDOW"));
+    ASSERT_EQ(1u, pc.WaitForLines("msg 1044", 0));
+    EXPECT_EQ("msg 1044 0 mode=2 ids=10002,210,10011", pc.Lines("msg 1044")[0]);
+    EXPECT_GT(queried("2", 10004), 0u);
+    EXPECT_EQ(0u, queried("2", 10011));
+    pick(0, 210);
+    const size_t before = queried("2", 10004);
+    const size_t own = queried("2", kUser);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(pc.mainWindow, MainWindowMessage::UM_FIRE_TIMERS, 0, 0, SMTO_NORMAL,
+                        kTimeoutMs, &result);
+    EXPECT_GT(queried("2", kUser), own);
+    EXPECT_EQ(before, queried("2", 10004));
+    pc.Close();
+    EXPECT_EQ(Int32s({kUser, 10011}), pc.Settings()["SELECTSYS"]);
+}
+
+// A favourites list picked in the organisation pane replaces the selection with its members:
+// those the viewer may see are loaded (伊藤直子, not 渡辺翔太). A list the pane cannot read
+// (its count -1) or an empty one (0) empties the selection and the list, and the next start
+// shows nobody.
+TEST(MirrelProgram, AFavouritesListReplacesTheSelection)
+{
+    MirrelPc pc("mirrel_favourites");
+    pc.folder.WriteFile("favourite31.txt", "10004 10005");
+    pc.folder.WriteFile("favourite32.txt", "fail");
+    pc.folder.WriteFile("favourite33.txt", "");
+    const auto pick = [&pc](int32_t id) {
+        const HWND pane = FindChildOfClass(pc.mainWindow, "FixturePlugin_Lunnet");
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(pane, FixtureProbe::kOrgPick, 1, static_cast<LPARAM>(id), SMTO_NORMAL,
+                            kTimeoutMs, &result);
+    };
+    const auto queried = [&pc](const char* mode, int32_t owner) {
+        const std::string line =
+            std::string("host query mode ") + mode + " owner " + std::to_string(owner);
+        return pc.Lines(line).size();
+    };
+    const auto tick = [&pc] {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(pc.mainWindow, MainWindowMessage::UM_FIRE_TIMERS, 0, 0, SMTO_NORMAL,
+                            kTimeoutMs, &result);
+    };
+    pc.Start();
+    ASSERT_TRUE(pc.mainWindow);
+    pc.Show(kShowActivity);
+    ASSERT_TRUE(pc.WaitForVisible("Mirrel_WINDOW"));
+    ASSERT_EQ(1u, pc.WaitForLines("msg 1044", 0));
+
+    pick(31);
+    EXPECT_EQ(1u, queried("0", 10004));
+    EXPECT_EQ(0u, queried("0", 10005));
+    tick();
+    EXPECT_GT(queried("2", 10004), 0u);
+
+    for (int32_t list : {32, 31, 33}) {
+        pick(list);
+        const size_t other = queried("2", 10004);
+        tick();
+        if (list == 31) {
+            EXPECT_EQ(2u, queried("0", 10004));
+            continue;
+        }
+        EXPECT_EQ(other, queried("2", 10004)) << list;
+    }
+    pc.Close();
+    EXPECT_EQ(std::vector<uint8_t>{}, pc.Settings()["SELECTSYS"]);
+
+    pc.folder.WriteFile("fixture.log", "");
+    pc.Start();
+    ASSERT_TRUE(pc.mainWindow);
+    pc.Show(kShowActivity);
+    ASSERT_TRUE(pc.WaitForVisible("Mirrel_WINDOW"));
+    ASSERT_EQ(1u, pc.WaitForLines("msg 1044", 0));
+    EXPECT_EQ("msg 1044 0 mode=2 ids=", pc.Lines("msg 1044")[0]);
+    tick();
+    for (const std::string& line : pc.Lines("host query mode"))
+        EXPECT_NE(std::string::npos, line.find("owner 10002")) << line;
+    pc.Close();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/ProgramFolder.h"
+#include "support/PointerInput.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,124 @@ TEST(QuelmProgram, MessagesOfAnotherPcShowAfterOneTick)
 
     b.Close();
     a.Close();
+}
+
+std::vector<uint8_t> Int32s(std::initializer_list<int32_t> values);
+
+// A window of the program that the test waits for: a dialog holding a control, or any visible
+// window of a class.
+HWND WaitForDialogWith(const VantorProcess& program, int control, DWORD timeoutMs = 10000)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        const HWND dialog = program.FindWindowOfClass("#32770", true);
+        if (dialog && GetDlgItem(dialog, control)) return dialog;
+        Pump(50);
+    }
+    return nullptr;
+}
+
+template <class Done>
+bool WaitUntil(Done done, DWORD timeoutMs = 10000)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        if (done()) return true;
+        Pump(50);
+    }
+    return false;
+}
+
+std::string ClassOf(HWND window)
+{
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+// The right button below the rows offers "メッセージ作成", which opens the message dialog with
+// its recipient selector; a row of the selector clicked with the pointer becomes a recipient,
+// and "送信" closes the dialog. The Yes of an urgent message's notice opens the answer dialog
+// over the message's popup.
+TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
+{
+    QuelmPc a("quelm_commands");
+    ASSERT_TRUE(a.window);
+    SetWindowPos(a.mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(a.mainWindow);
+    RECT client = {};
+    GetClientRect(a.window, &client);
+    POINT below = {client.right / 2, client.bottom - 12};
+    ClientToScreen(a.window, &below);
+    ClickAt(below, true);
+    ASSERT_TRUE(WaitUntil([&] { return a.program->FindWindowOfClass("#32768", true) != nullptr; }))
+        << "the right-button menu";
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    const HWND dialog = WaitForDialogWith(*a.program, 1060);
+    ASSERT_TRUE(dialog) << "dialog 4010";
+    const HWND selector = GetDlgItem(dialog, 1060);
+    EXPECT_EQ("LUNNET_QUELM_SelectUser", ClassOf(selector));
+    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Pump(300);
+    // Rows of 20 pixels: "いつもの", the organisation's root, then its first entry.
+    POINT row = {30, 50};
+    ClientToScreen(selector, &row);
+    ClickAt(row);
+    const HWND box = GetDlgItem(dialog, 1059);
+    EXPECT_TRUE(WaitUntil([&] { return SendMessageA(box, CB_GETCOUNT, 0, 0) == 1; }))
+        << "the picked row in the recipient box";
+    SendMessageA(GetDlgItem(dialog, 1004), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>("会議室の予約をお願いします"));
+    PostMessageA(dialog, WM_COMMAND, 1068, 0);
+    VantorProcess::Box notice;
+    EXPECT_TRUE(WaitUntil([&] {
+        a.program->AnswerBox(&notice, 50);
+        return !IsWindow(dialog);
+    })) << "送信 closes the dialog";
+
+    // A click on the selected empty row below the rows writes a new message too.
+    ClickAt(below);
+    HWND again = WaitForDialogWith(*a.program, 1060, 2000);
+    if (again == nullptr) {  // the first click only selected the row
+        ClickAt(below);
+        again = WaitForDialogWith(*a.program, 1060);
+    }
+    ASSERT_TRUE(again) << "dialog 4010 from the empty row";
+    PostMessageA(again, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(again); }));
+
+    // "返答表示期限" after the creation items: the period chosen is kept in the settings.
+    ClickAt(below, true);
+    ASSERT_TRUE(WaitUntil([&] { return a.program->FindWindowOfClass("#32768", true) != nullptr; }));
+    Key(VK_UP);
+    Key(VK_UP);
+    Key(VK_UP);
+    Key(VK_RETURN);
+    const HWND period = WaitForDialogWith(*a.program, 1033);
+    ASSERT_TRUE(period) << "dialog 4003";
+    SendMessageA(GetDlgItem(period, 1033), CB_SETCURSEL, 8, 0);
+    PostMessageA(period, WM_COMMAND, 1068, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(period); }));
+
+    WaitForNextSecond();
+    MessagesPc b("quelm_commands_b", a.folder.Path() + "\\Data", 10003, "user03");
+    ASSERT_TRUE(b.probe);
+    b.WaitForRows();
+    b.folder.WriteFile("probe-records.txt", "10003 10002 0 1 0 -1 0 0 0|至急の確認|\r\n");
+    EXPECT_EQ("stored 1 0", b.Drive(MessagesProbe::kStoreRecords, 0, 0, "stored"));
+    a.Tick();
+    VantorProcess::Box box2;
+    ASSERT_TRUE(a.program->AnswerBoxWith(&box2, IDYES));
+    const HWND answer = WaitForDialogWith(*a.program, 1014);
+    ASSERT_TRUE(answer) << "dialog 4007";
+    EXPECT_TRUE(a.program->FindWindowOfClass("Pelmo_INST_RICH", true)) << "the message's popup";
+    PostMessageA(answer, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        return !IsWindow(answer) && !a.program->FindWindowOfClass("Pelmo_INST_RICH", true);
+    })) << "the popup closes with the dialog";
+
+    b.Close();
+    a.Close();
+    EXPECT_EQ(Int32s({15}), a.Settings()["DisplayDays"]) << "two weeks, kept at the close";
 }
 
 std::vector<uint8_t> Int32s(std::initializer_list<int32_t> values)

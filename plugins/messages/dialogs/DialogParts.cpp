@@ -1,0 +1,86 @@
+#include "plugins/messages/dialogs/DialogParts.h"
+
+#include <ctime>
+#include <vector>
+
+#include "foundation/protocol/MainWindowMessages.h"
+#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/messages/HostQueries.h"
+#include "plugins/messages/HostQuerySender.h"
+#include "plugins/messages/dialogs/DeadlineChoices.h"
+
+namespace {
+
+// A name of the organisation (32 bytes at most) and its end.
+const int kNameSize = 33;
+
+}  // namespace
+
+HostTimerHold::HostTimerHold(HWND host) : host_(host)
+{
+    SendMessageA(host_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 0);
+}
+
+HostTimerHold::~HostTimerHold()
+{
+    Resume();
+}
+
+void HostTimerHold::Resume() const
+{
+    SendMessageA(host_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 1);
+}
+
+namespace DialogParts {
+
+INT_PTR Run(HINSTANCE module, int templateId, HWND parent, DLGPROC procedure, void* context)
+{
+    return DialogBoxParamA(module, MAKEINTRESOURCEA(templateId), parent, procedure,
+                           reinterpret_cast<LPARAM>(context));
+}
+
+std::string UserLine(HostQuerySender& sender, int32_t user)
+{
+    char section[kNameSize] = {};
+    char name[kNameSize] = {};
+    HostQueries queries(sender);
+    const int32_t parent = queries.GetParent(user);
+    if (parent >= 0) queries.GetSectionName(parent, section, sizeof section);
+    OrgQueryProxy(sender).GetNameText(user, 0, name, sizeof name);
+    return std::string(section) + " " + name;
+}
+
+void FillChoices(HWND dialog, int comboId, HINSTANCE module, int index)
+{
+    HWND combo = GetDlgItem(dialog, comboId);
+    for (int i = 0; i < DeadlineChoices::kCount; ++i) {
+        char text[40] = {};
+        LoadStringA(module, DeadlineChoices::StringId(i), text, sizeof text);
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    const bool inTable = index >= 0 && index < DeadlineChoices::kCount;
+    SendMessageA(combo, CB_SETCURSEL,
+                 inTable ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1), 0);
+}
+
+std::string ReadText(HWND dialog, int editId)
+{
+    HWND edit = GetDlgItem(dialog, editId);
+    const LRESULT length = SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= 0) return std::string();
+    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+    const int got = GetWindowTextA(edit, buffer.data(), static_cast<int>(buffer.size()));
+    return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+}
+
+int32_t Now()
+{
+    return static_cast<int32_t>(std::time(nullptr));
+}
+
+int32_t Tick()
+{
+    return static_cast<int32_t>(GetTickCount() & 0x7FFFFFFFu);
+}
+
+}  // namespace DialogParts

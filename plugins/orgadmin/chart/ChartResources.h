@@ -1,0 +1,52 @@
+#pragma once
+// Resource ids of the organisation chart's own window and dialogs (Lunnet.rc): its user icon,
+// the section and user dialogs with their controls, and the notices of its commands. The panes'
+// pictures and texts are OrgChartResources.h's.
+
+#define IDI_LUNNET_USER 127  // the confirmations' and registration errors' icon
+
+#define IDD_LUNNET_ADD_SECTION 122
+#define IDD_LUNNET_CHANGE_SECTION 123
+#define IDD_LUNNET_ADD_USER 124
+#define IDD_LUNNET_CHANGE_USER 125
+
+#define IDC_LUNNET_PARENT 1000
+#define IDC_LUNNET_SECTION_NAME 1001
+#define IDC_LUNNET_USER_NAME 1002
+#define IDC_LUNNET_PASSWORD 1005
+#define IDC_LUNNET_ADDRESS 1006
+#define IDC_LUNNET_ADMIN 1007
+#define IDC_LUNNET_LEVEL 1008
+#define IDC_LUNNET_SMTP 1009
+#define IDC_LUNNET_CLEAR_PASSWORD 1010
+#define IDC_LUNNET_POP3 1013
+#define IDC_LUNNET_ACCOUNT 1017
+#define IDC_LUNNET_MAIL 1020
+#define IDC_LUNNET_CHOOSER 1021     // the change dialogs' parent chooser
+#define IDC_LUNNET_ADD_MORE 1021    // dialog 122's "続けて追加"
+#define IDC_LUNNET_ADD_MORE_USER 3  // dialog 124's "続けて追加"
+
+#define IDS_LUNNET_LIST_FULL 20
+#define IDS_LUNNET_SECRETARY_ERROR 21
+#define IDS_LUNNET_LIST_REMOVE_FAILED 22
+#define IDS_LUNNET_END_SECRETARY_ERROR 23
+#define IDS_LUNNET_WRITE_FAILED 24
+#define IDS_LUNNET_WRITE_FAILED_CAPTION 25
+#define IDS_LUNNET_NOT_EMPTY 26
+#define IDS_LUNNET_NOT_EMPTY_CAPTION 27
+#define IDS_LUNNET_CONFIRM_OPEN 28
+#define IDS_LUNNET_CONFIRM_CLOSE 29
+#define IDS_LUNNET_DELETE_SECTION_CAPTION 30
+#define IDS_LUNNET_DELETE_SELF 31
+#define IDS_LUNNET_DELETE_SELF_CAPTION 32
+#define IDS_LUNNET_DELETE_USER_CAPTION 33
+#define IDS_LUNNET_LEVEL 34
+#define IDS_LUNNET_REFUSED 35
+#define IDS_LUNNET_ADDRESS_CAPTION 48
+#define IDS_LUNNET_NO_AT_SIGN 54
+#define IDS_LUNNET_AT_SIGN_FIRST 55
+#define IDS_LUNNET_AT_SIGN_LAST 56
+#define IDS_LUNNET_SECOND_AT_SIGN 57
+#define IDS_LUNNET_LIST_ADD_CAPTION 58
+#define IDS_LUNNET_LIST_REMOVE_CAPTION 59
+#define IDS_LUNNET_TOO_DEEP_TO_ADD 67

@@ -1,0 +1,257 @@
+// Mirrel.DLL in the real Vantor.exe (MirrelPc.h) worked with the display's pointer as a person
+// would: the header's buttons clicked, their boundary dragged and a button moved, and the
+// list's row boundary dragged. What each leaves is read from the settings item the program
+// writes when it closes.
+#include "MirrelPc.h"
+#include "support/PointerInput.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The header's button of a column (0 check, 1 requester, 2 worker, 3 start, 4 title, 5 start
+// date, 6 end date) in screen coordinates.
+RECT ButtonRect(HWND header, int column)
+{
+    const std::string name = "HeaderButtonClass" + std::to_string(column);
+    const HWND button = FindWindowExA(header, nullptr, name.c_str(), nullptr);
+    RECT rect = {};
+    if (button != nullptr) GetWindowRect(button, &rect);
+    return rect;
+}
+
+POINT Middle(const RECT& rect)
+{
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// The program's window above every other on the display, and the point of the screen showing
+// target (or a child of it): other tests' programs come and go on the same display meanwhile.
+// A window shown later lies above it on the display though it is the topmost, so it is sent
+// to the bottom and brought back to the top, which lays it above them all on the display too.
+// Whether the point shows target within a few seconds.
+bool BringUnderPointer(HWND mainWindow, POINT point, HWND target)
+{
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const UINT keep = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+        SetWindowPos(mainWindow, HWND_BOTTOM, 0, 0, 0, 0, keep);
+        SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, keep);
+        SetForegroundWindow(mainWindow);
+        Sleep(100);
+        const HWND shown = WindowFromPoint(point);
+        if (shown == target || IsChild(target, shown)) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+// The height of the list's rows as its grid shows them: each cell's top line is black, one
+// pixel below the row's top, and the rows follow each other from the 24-px header down.
+int RowHeightOnScreen(HWND list, int x)
+{
+    const int kTopLine = 25;
+    POINT origin = {0, 0};
+    ClientToScreen(list, &origin);
+    const HDC screen = GetDC(nullptr);
+    int found = 0;
+    for (int height = 10; height < 150 && found == 0; ++height) {
+        const bool first = GetPixel(screen, origin.x + x, origin.y + kTopLine + height) == 0;
+        const bool second = GetPixel(screen, origin.x + x, origin.y + kTopLine + 2 * height) == 0;
+        if (first && second) found = height;
+    }
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+// The middle of the title's column in the list's coordinates.
+int TitleX(HWND list, HWND header)
+{
+    POINT middle = Middle(ButtonRect(header, 4));
+    ScreenToClient(list, &middle);
+    return middle.x;
+}
+
+// The pixels of a rectangle of the screen, copied in one piece.
+std::vector<DWORD> ScreenPixels(const RECT& rect)
+{
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    std::vector<DWORD> pixels;
+    if (width <= 0 || height <= 0) return pixels;
+    const HDC screen = GetDC(nullptr);
+    const HDC copy = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    if (bits != nullptr) {
+        const DWORD* first = static_cast<const DWORD*>(bits);
+        pixels.assign(first, first + width * height);
+    }
+    SelectObject(copy, old);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// Does an action of the pointer until what it changes has changed, at most three times: a
+// program of another test that comes up on the display meanwhile takes the activation from
+// the list, which gives up a press or a drag (as it should) and leaves everything as it was.
+// Whether the change came.
+bool UntilChanged(const std::function<void()>& act, const std::function<bool()>& changed)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        act();
+        // The list repaints after the header's change in its own process.
+        Sleep(500);
+        if (changed()) return true;
+    }
+    return false;
+}
+
+// A click on the requester's button of the header, until its sort mark changes.
+void ClickRequester(const MirrelPc& pc, HWND header)
+{
+    const RECT button = ButtonRect(header, 1);
+    const std::vector<DWORD> before = ScreenPixels(button);
+    EXPECT_TRUE(UntilChanged(
+        [&] {
+            ASSERT_TRUE(BringUnderPointer(pc.mainWindow, Middle(button), header));
+            ClickAt(Middle(button));
+        },
+        [&] { return ScreenPixels(ButtonRect(header, 1)) != before; }));
+}
+
+// A press at from carried to to, the pointer coming onto from along the strip and resting
+// there first, as a hand does.
+void Drag(const MirrelPc& pc, HWND target, POINT from, POINT to, POINT approach)
+{
+    ASSERT_TRUE(BringUnderPointer(pc.mainWindow, from, target));
+    MouseTo({from.x + approach.x, from.y + approach.y});
+    Sleep(150);
+    MouseTo(from);
+    Sleep(300);
+    DragPointer(from, to);
+}
+
+// The first row's bottom boundary dragged by dy pixels, until the rows' height changes.
+void DragRowBoundary(const MirrelPc& pc, HWND list, HWND header, int dy)
+{
+    const int x = TitleX(list, header);
+    const int height = RowHeightOnScreen(list, x);
+    ASSERT_GT(height, 0);
+    POINT from = {x, 24 + height};
+    ClientToScreen(list, &from);
+    EXPECT_TRUE(UntilChanged(
+        [&] {
+            Drag(pc, list, from, {from.x, from.y + dy}, {0, -6});
+        },
+        [&] { return RowHeightOnScreen(list, x) != height; }));
+}
+
+// One start of the program on the list, the pointer's work on it, and its close.
+void Session(MirrelPc& pc, const std::function<void(HWND list, HWND header)>& work)
+{
+    pc.Start();
+    ASSERT_TRUE(pc.mainWindow);
+    pc.Show(kShowActivity);
+    const HWND list = pc.WaitForVisible("Mirrel_WINDOW");
+    ASSERT_TRUE(list);
+    const HWND header = FindWindowExA(list, nullptr, "HeaderControlClass", nullptr);
+    ASSERT_TRUE(header);
+    // In the display's top right corner, away from where the programs of other tests open
+    // their windows (the top left) and their splash and logon windows (the middle).
+    RECT place = {};
+    GetWindowRect(pc.mainWindow, &place);
+    SetWindowPos(pc.mainWindow, HWND_TOPMOST,
+                 GetSystemMetrics(SM_CXSCREEN) - (place.right - place.left), 0, 0, 0, SWP_NOSIZE);
+    ASSERT_TRUE(BringUnderPointer(pc.mainWindow, Middle(ButtonRect(header, 1)), header));
+    Sleep(500);
+    work(list, header);
+    Sleep(300);
+    pc.Close();
+}
+
+std::vector<uint8_t> Entry(const MirrelPc& pc, const char* key)
+{
+    return pc.Settings()[key];
+}
+
+int32_t At(const std::vector<uint8_t>& entry, size_t index)
+{
+    return static_cast<int32_t>(ByteOrder::ReadI32(entry.data() + 4 * index));
+}
+
+// A click sorts the column ascending, the next descending, the next ascending again; a drag
+// of a boundary shares the two columns' ratios out anew; a press moved along the strip
+// reorders without sorting; the row boundary dragged up makes rows of one line, dragged down
+// of five.
+TEST(MirrelPointer, TheHeaderSortsResizesAndMovesAndTheRowsFollowTheirBoundary)
+{
+    MirrelPc pc("mirrel_pointer");
+    Session(pc, [&](HWND list, HWND header) {
+        ClickRequester(pc, header);
+        const RECT left = ButtonRect(header, 0);
+        const int leftWidth = left.right - left.left;
+        const POINT boundary = {left.right - 1, (left.top + left.bottom) / 2};
+        const auto width = [&] {
+            const RECT now = ButtonRect(header, 0);
+            return now.right - now.left;
+        };
+        EXPECT_TRUE(UntilChanged(
+            [&] {
+                Drag(pc, header, boundary, {boundary.x + 30, boundary.y}, {-6, 0});
+            },
+            [&] { return width() != leftWidth; }));
+        EXPECT_NEAR(leftWidth + 30, width(), 2);
+        EXPECT_TRUE(IsWindowVisible(list));
+    });
+    EXPECT_EQ(Int32s({0, 1, 0, 0, 0, 0, 0}), Entry(pc, "HD_SORT"));
+    const std::vector<uint8_t> ratios = Entry(pc, "HD_RATIO");
+    ASSERT_EQ(28u, ratios.size());
+    EXPECT_GT(At(ratios, 0), 600);
+    EXPECT_EQ(2300, At(ratios, 0) + At(ratios, 1));
+    for (size_t column = 2; column < 7; ++column)
+        EXPECT_EQ(At(Int32s({600, 1700, 1700, 2100, 2600, 900, 900}), column), At(ratios, column));
+    EXPECT_EQ(Int32s({0, 1, 2, 3, 4, 5, 6}), Entry(pc, "HD_ORDER"));
+
+    Session(pc, [&](HWND list, HWND header) {
+        ClickRequester(pc, header);
+        // The start's button carried until its left edge is 10 px past the worker's middle.
+        const RECT start = ButtonRect(header, 3);
+        const POINT from = Middle(start);
+        const int to = Middle(ButtonRect(header, 2)).x + (start.right - start.left) / 2 - 10;
+        EXPECT_TRUE(UntilChanged(
+            [&] {
+                Drag(pc, header, from, {to, from.y}, {0, 0});
+            },
+            [&] { return ButtonRect(header, 3).left != start.left; }));
+        DragRowBoundary(pc, list, header, -80);
+    });
+    EXPECT_EQ(Int32s({0, 2, 0, 0, 0, 0, 0}), Entry(pc, "HD_SORT"));
+    EXPECT_EQ(Int32s({0, 1, 3, 2, 4, 5, 6}), Entry(pc, "HD_ORDER"));
+    EXPECT_EQ(Int32s({1}), Entry(pc, "LINEHEIGHT"));
+
+    Session(pc, [&](HWND list, HWND header) {
+        ClickRequester(pc, header);
+        DragRowBoundary(pc, list, header, 100);
+    });
+    EXPECT_EQ(Int32s({0, 1, 0, 0, 0, 0, 0}), Entry(pc, "HD_SORT"));
+    EXPECT_EQ(Int32s({5}), Entry(pc, "LINEHEIGHT"));
+}
+
+}  // namespace
