@@ -23,7 +23,7 @@ class OrgQueryProxy;
 // 20 bytes, the title at 80 and the details at 602, never inside a double-byte character.
 class ActivityClipBlock {
 public:
-    static const size_t kSize = 804;
+    static constexpr size_t kSize = 804;
 
     // The block of an activity into kSize bytes.
     static void Write(const ActivityItem::Values& values, uint8_t* out);

@@ -108,6 +108,12 @@ public:
     void UpdateLabel(std::unique_ptr<ActivityItem> copy);
     void PasteLabel(const ActivityItem& item);
     void RemoveLabel(const ActivityKey& key);
+    bool HasLabel(const ActivityKey& key) const
+    {
+        bool found = false;
+        FindLabel(key, &found);
+        return found;
+    }
     // One label per whole 104-byte record whose key is that of an open own item.
     void RestoreLabels(const uint8_t* records, size_t byteCount);
     // Appends one record per label, in key order; the number of labels.

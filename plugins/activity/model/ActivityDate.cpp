@@ -3,6 +3,7 @@
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/shared/dialogs/DateTimeFields.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace ActivityDate {
@@ -19,6 +20,16 @@ int64_t Parse(const std::string& text, const ActivityClock& clock)
     DateTimeFields::CalendarDate date = {};
     if (!DateTimeFields::ParseDate(editable.data(), today, &date)) return kNone;
     return clock.LocalMidnight(ActivityClock::DayNumber(date.year, date.month, date.day));
+}
+
+std::string Format(int64_t time, const ActivityClock& clock)
+{
+    int64_t year = 0;
+    int month = 0, day = 0;
+    ActivityClock::CivilDate(time == 0 ? clock.Today() : clock.LocalDay(time), &year, &month, &day);
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "%04lld/%02d/%02d", static_cast<long long>(year), month, day);
+    return text;
 }
 
 }  // namespace ActivityDate

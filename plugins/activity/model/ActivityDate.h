@@ -16,5 +16,7 @@ const int64_t kNone = -1;
 // The time value, or kNone for an empty or blank text, one that is no such date, or a day
 // without a local midnight.
 int64_t Parse(const std::string& text, const ActivityClock& clock);
+// The local date of a time value as the dialogs show it, "%Y/%m/%d"; today for 0.
+std::string Format(int64_t time, const ActivityClock& clock);
 
 }  // namespace ActivityDate

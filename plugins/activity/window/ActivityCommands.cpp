@@ -1,11 +1,11 @@
 #include "plugins/activity/window/ActivityCommands.h"
 
 #include "foundation/MessageBoxSeam.h"
-#include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/activity/model/ActivityCommand.h"
 #include "plugins/activity/model/ActivitySession.h"
 #include "plugins/activity/window/MirrelResources.h"
+#include "plugins/activity/window/SessionHold.h"
 
 #include <string>
 
@@ -17,27 +17,6 @@ std::string Load(HINSTANCE instance, UINT id)
     LoadStringA(instance, id, text, sizeof text);
     return text;
 }
-
-// Holds the data side while a box or a view runs its message loop, and the host's timers with
-// it when asked.
-class HeldScope {
-public:
-    HeldScope(ActivitySession& session, HWND host, bool timers)
-        : session_(session), host_(timers ? host : nullptr)
-    {
-        session_.Hold();
-        if (host_ != nullptr) SendMessageA(host_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 0);
-    }
-    ~HeldScope()
-    {
-        if (host_ != nullptr) SendMessageA(host_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 1);
-        session_.Unhold();
-    }
-
-private:
-    ActivitySession& session_;
-    HWND host_;
-};
 
 }  // namespace
 
@@ -95,7 +74,7 @@ void ActivityCommands::Delete()
     if (row == nullptr) return;
     ActivityItem item = ChangedCopy(*row);
     if (!MayEdit(item)) {
-        HeldScope held(session_, host_, false);
+        SessionHold held(session_, host_, false);
         ShowMessageBox(window_, Load(instance_, IDS_MIRREL_NOT_OWN_DELETE).c_str(),
                        Load(instance_, IDS_MIRREL_REFUSED_CAPTION).c_str(),
                        MB_OK | MB_ICONINFORMATION);
@@ -105,7 +84,7 @@ void ActivityCommands::Delete()
                              Load(instance_, IDS_MIRREL_DELETE_ASK_TAIL);
     int answer = IDCANCEL;
     {
-        HeldScope held(session_, host_, false);
+        SessionHold held(session_, host_, false);
         answer = ShowIconMessageBox(window_, text.c_str(),
                                     Load(instance_, IDS_MIRREL_DELETE_CAPTION).c_str(),
                                     MB_OKCANCEL | MB_TASKMODAL, instance_, IDI_MIRREL_DELETE);
@@ -142,7 +121,7 @@ void ActivityCommands::CheckClicked(int row)
 void ActivityCommands::View(const ActivityItem& item)
 {
     const ActivityItem shown = item;
-    HeldScope held(session_, host_, true);
+    SessionHold held(session_, host_, true);
     dialogs_.View(shown);
 }
 

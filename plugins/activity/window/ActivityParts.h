@@ -15,8 +15,8 @@ public:
     virtual int SetFontLevel(int level) = 0;
 };
 
-// The work of the activity window that its dialogs, the clipboard and printing do, behind one
-// interface with a stand-in until they exist.
+// The work of the activity window that its dialogs, the clipboard and printing do
+// (ActivityDialogCommands), apart from the list's own commands.
 class ActivityDialogs {
 public:
     virtual ~ActivityDialogs() = default;
@@ -28,12 +28,4 @@ public:
     virtual void View(const ActivityItem& item) = 0;
     // Whether the clipboard holds an activity that may be pasted on the empty row.
     virtual bool CanPaste() = 0;
-};
-
-// Until the dialogs exist: nothing happens, and nothing may be pasted.
-class StandInDialogs : public ActivityDialogs {
-public:
-    void Command(int, LPARAM) override {}
-    void View(const ActivityItem&) override {}
-    bool CanPaste() override { return false; }
 };

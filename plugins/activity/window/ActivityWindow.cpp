@@ -59,6 +59,8 @@ ActivityWindow::ActivityWindow(HINSTANCE instance, HWND host, int user, int sect
                                    user, section)),
       feedback_(instance),
       list_(instance, commands_, session_->Collection(), header_.Columns(), appearance_, clock_),
+      printSources_{session_->Collection(), header_, appearance_, list_, clock_},
+      dialogs_(instance, host, *session_, list_, feedback_, clock_, printSources_),
       commands_(instance, host, *session_, list_, feedback_, dialogs_, clock_)
 {
     g_current = this;
@@ -177,6 +179,7 @@ LRESULT ActivityWindow::OnCreate(HWND hwnd)
     window_ = hwnd;
     feedback_.SetWindow(hwnd);
     commands_.SetWindow(hwnd);
+    dialogs_.SetWindow(hwnd);
     RECT client = {};
     GetClientRect(hwnd, &client);
     if (list_.CreateScrollBar(hwnd) == nullptr) return -1;

@@ -7,8 +7,10 @@
 #include "plugins/activity/model/ActivitySession.h"
 #include "plugins/activity/model/ListAppearance.h"
 #include "plugins/activity/window/ActivityCommands.h"
+#include "plugins/activity/window/ActivityDialogCommands.h"
 #include "plugins/activity/window/ActivityList.h"
 #include "plugins/activity/window/ActivityParts.h"
+#include "plugins/activity/window/ActivityPrintJob.h"
 #include "plugins/activity/window/DesktopLabels.h"
 #include "plugins/activity/window/LabelDialogs.h"
 #include "plugins/activity/window/ColumnHeader.h"
@@ -76,8 +78,9 @@ private:
     ColumnHeader header_;
     std::unique_ptr<ActivitySession> session_;
     WindowFeedback feedback_;
-    StandInDialogs dialogs_;
     ActivityList list_;
+    ActivityPrintSources printSources_;
+    ActivityDialogCommands dialogs_;
     ActivityCommands commands_;
     HWND headerWindow_ = nullptr;
     HFONT font_ = nullptr;

@@ -51,6 +51,17 @@ TEST(ActivityDate, TypedDatesReadAsTheLocalMidnightOfTheirDay)
     EXPECT_EQ(JstMidnight(2026, 3, 5), ActivityDate::Parse(std::string("3/5\0 9", 6), clock));
 }
 
+TEST(ActivityDate, DatesShowAsTheirLocalDayAndZeroAsToday)
+{
+    const FixedActivityClock clock(JstMidnight(2026, 3, 10) + 23 * 3600 + 1800, kJst);
+    EXPECT_EQ("2026/03/10", ActivityDate::Format(0, clock));
+    EXPECT_EQ("2010/03/05", ActivityDate::Format(JstMidnight(2010, 3, 5), clock));
+    // 23:59 local is still that day, however the UTC date reads.
+    EXPECT_EQ("2010/03/05", ActivityDate::Format(JstMidnight(2010, 3, 6) - 60, clock));
+    const int64_t typed = ActivityDate::Parse("100305", clock);
+    EXPECT_EQ(typed, ActivityDate::Parse(ActivityDate::Format(typed, clock), clock));
+}
+
 TEST(ActivityEditRules, TheDesktopBoxNeedsTheUserAsAPartyPickedFromTheChart)
 {
     const int32_t user = 10002;

@@ -14,10 +14,15 @@
 #include "host/data/OrgData.h"
 #include "host/data/OrgFixture.h"
 #include "host/orgselect/OrgCommandSender.h"
+#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/activity/model/ActivityClock.h"
+#include "plugins/activity/model/ActivityCollection.h"
 #include "plugins/activity/model/ActivityKey.h"
 #include "plugins/activity/model/ActivityRecordCodec.h"
+#include "plugins/activity/model/ActivityStoreLink.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostMessageSender.h"
+#include "plugins/shared/usersettings/UserSettings.h"
 
 #include <cstring>
 #include <map>
@@ -125,4 +130,36 @@ inline ActivityKey StoreActivityElsewhere(DataServiceLink* link, int64_t now, in
     int32_t key[3] = {};
     if (ActivityRecordCodec(link).AddRecord("activity0100", fields, key) != 0) return ActivityKey();
     return ActivityKey::FromWords(key[0], key[1], key[2]);
+}
+
+// The activities of owner as the data folder holds them, read through link (a PC of the
+// reader's own) by a store link and a collection of their own.
+inline std::vector<ActivityItem> StoredActivities(DataServiceLink& link, OrgCommandSender& org,
+                                                  int32_t owner)
+{
+    RecordingHost host;
+    OrgQueryProxy proxy(org);
+    SystemActivityClock clock;
+    ActivityStoreLink store(link, host, proxy, clock, 0x00010000);
+    ActivityCollection collection(clock, proxy, host, owner);
+    store.Load(&collection, 0, owner, nullptr, nullptr, 0);
+    store.Release(owner);
+    std::vector<ActivityItem> items;
+    for (int i = 0; i < collection.ItemCount(); ++i) items.push_back(*collection.ItemAt(i));
+    return items;
+}
+
+// An entry of user's activity settings as int32s; {-999} when it is absent.
+inline std::vector<int32_t> StoredSettingsEntry(DataServiceLink& link, int32_t user,
+                                                const char* key)
+{
+    UserSettings settings(link, 3, "Mirrel", user, 0x00010000);
+    settings.Load();
+    uint32_t length = 0;
+    if (settings.Get(key, &length, nullptr) != 1) return {-999};
+    std::vector<int32_t> values(length / 4 + 1);
+    settings.Get(key, &length, values.data());
+    values.resize(length / 4);
+    settings.Save();
+    return values;
 }

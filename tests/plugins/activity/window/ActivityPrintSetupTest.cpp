@@ -5,6 +5,7 @@
 #include "plugins/activity/window/ActivityPrintSetup.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "support/DialogDriver.h"
+#include "support/PrintedPages.h"
 #include "support/TestPrinter.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,6 @@
 namespace {
 
 const char kPrinterKey[] = "Software\\Marrowick\\Ferrowyn\\1.11\\Mirrel\\Printer";
-
-int ReadPrinterValue(const char* name)
-{
-    DWORD value = 0, size = sizeof value;
-    if (RegGetValueA(HKEY_CURRENT_USER, kPrinterKey, name, RRF_RT_REG_DWORD, nullptr, &value,
-                     &size) != ERROR_SUCCESS)
-        return -1;
-    return static_cast<int>(value);
-}
 
 std::string Text(HWND dialog, int control)
 {
@@ -83,7 +75,10 @@ TEST_F(ActivityPrintSetupTest, TheSettingsDialogWorksByTheModulesOwnControls)
         int value;
     } stored[] = {{"Orientation", DMORIENT_LANDSCAPE}, {"Top", 25}, {"Bottom", 15},
                   {"Left", 5}, {"Right", 30}};
-    for (const auto& value : stored) EXPECT_EQ(value.value, ReadPrinterValue(value.name)) << value.name;
+    for (const auto& value : stored) {
+        EXPECT_EQ(value.value, PrintedPages::ReadPrinterValue(kPrinterKey, value.name))
+            << value.name;
+    }
 }
 
 TEST_F(ActivityPrintSetupTest, ThePrintDialogShowsItsSummaryAndEndsWithItsOwnPrintButton)

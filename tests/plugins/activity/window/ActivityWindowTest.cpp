@@ -138,15 +138,7 @@ protected:
     std::vector<int32_t> StoredEntry(const char* key)
     {
         DataServiceLink link(*service_);
-        UserSettings settings(link, 3, "Mirrel", kUser, 0x00010000);
-        settings.Load();
-        uint32_t length = 0;
-        if (settings.Get(key, &length, nullptr) != 1) return {-999};
-        std::vector<int32_t> values(length / 4 + 1);
-        settings.Get(key, &length, values.data());
-        values.resize(length / 4);
-        settings.Save();
-        return values;
+        return StoredSettingsEntry(link, kUser, key);
     }
 
     TestOrganisation org_;

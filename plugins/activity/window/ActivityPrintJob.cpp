@@ -1,0 +1,252 @@
+#include "plugins/activity/window/ActivityPrintJob.h"
+
+#include "foundation/MessageBoxSeam.h"
+#include "plugins/activity/model/ActivityCollection.h"
+#include "plugins/activity/model/HeaderColumns.h"
+#include "plugins/activity/window/ActivityDialogFields.h"
+#include "plugins/activity/window/ActivityList.h"
+#include "plugins/activity/window/ColumnHeader.h"
+#include "plugins/activity/window/MirrelResources.h"
+#include "plugins/activity/window/RowDrawContext.h"
+#include "plugins/shared/shiftjis/ShiftJisCut.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+const char kDocumentName[] = "PrintActivity";
+// The date pattern a job keeps: at most 31 bytes of whole characters.
+const size_t kPatternBytes = 32;
+const UINT kTextFormat = DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK;
+const UINT kLineFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+// The check icon's own size, at which it is drawn before it is stretched onto the page.
+const int kIconSide = 32;
+
+}  // namespace
+
+ActivityPrintJob::ActivityPrintJob(HINSTANCE instance, HWND owner,
+                                   const ActivityPrintSources& sources)
+    : instance_(instance), owner_(owner), sources_(sources)
+{
+    char pattern[kPatternBytes] = {};
+    ShiftJisCut::Copy(pattern, sizeof pattern, sources.appearance.DatePattern());
+    dates_.SetDateFormat(sources.appearance.EraBase(), pattern);
+    lines_ = sources.list.Lines();
+    const HeaderColumns& columns = sources.header.Columns();
+    for (int p = 0; p < columns.VisibleCount(); ++p) columns_.push_back(columns.ColumnAt(p));
+}
+
+ActivityPrintJob::~ActivityPrintJob() = default;
+
+void ActivityPrintJob::Notice(UINT text)
+{
+    ShowMessageBox(owner_, ActivityDialogFields::String(instance_, text).c_str(),
+                   ActivityDialogFields::String(instance_, IDS_MIRREL_PRINTER_CAPTION).c_str(),
+                   MB_OK | MB_ICONWARNING);
+}
+
+void ActivityPrintJob::RunSettings()
+{
+    if (setup_.Setup(instance_, owner_, sources_.rows.RowCount(), lines_) != 1) {
+        Notice(IDS_MIRREL_PRINTER_MISSING);
+        return;
+    }
+    setup_.RunSettingsDialog(owner_);
+}
+
+int ActivityPrintJob::Run()
+{
+    if (setup_.Setup(instance_, owner_, sources_.rows.RowCount(), lines_) != 1) {
+        Notice(IDS_MIRREL_PRINTER_MISSING);
+        return 0;
+    }
+    if (setup_.RunPrintDialog(owner_) != IDC_MIRREL_PRINT_RUN) return 1;
+    // The pages are counted again for the paper and margins the dialog left.
+    if (!setup_.Prepare()) return 1;
+    layout_ = setup_.Layout();
+    area_ = setup_.GetPrintArea();
+    const HeaderColumns& columns = sources_.header.Columns();
+    std::vector<int> screen;
+    for (int p = 0; p < columns.VisibleCount(); ++p) screen.push_back(columns.WidthAt(p));
+    widths_ = PrintColumnWidths(area_.Width(), screen);
+    const HDC dc = setup_.CreatePrinterDC();
+    if (dc == nullptr) {
+        Notice(IDS_MIRREL_PRINTER_GONE);
+        return 0;
+    }
+    check_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_MIRREL_CHECK));
+    LOGFONTA face = {};
+    face.lfHeight = layout_.textHeight;
+    face.lfCharSet = SHIFTJIS_CHARSET;
+    lstrcpynA(face.lfFaceName, "ＭＳ Ｐゴシック", LF_FACESIZE);
+    const HFONT font = CreateFontIndirectA(&face);
+    setup_.BeginAbortDialog(dc, instance_, owner_);
+    DOCINFOA doc = {};
+    doc.cbSize = sizeof doc;
+    doc.lpszDocName = kDocumentName;
+    int result = 0;
+    if (StartDocA(dc, &doc) > 0) {
+        const HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
+        SetBkMode(dc, TRANSPARENT);
+        for (int page = 1; page <= layout_.pageCount; ++page) {
+            setup_.ShowPageProgress(page);
+            if (StartPage(dc) <= 0) break;
+            PrintPage(dc, page);
+            if (EndPage(dc) <= 0) break;
+        }
+        if (oldFont != nullptr) SelectObject(dc, oldFont);
+        if (setup_.EndAbortDialog())
+            AbortDoc(dc);
+        else
+            EndDoc(dc);
+        result = 1;
+    } else {
+        setup_.EndAbortDialog();
+    }
+    EnableWindow(owner_, TRUE);
+    SetFocus(owner_);
+    DeleteDC(dc);
+    if (font != nullptr) DeleteObject(font);
+    return result;
+}
+
+void ActivityPrintJob::PrintPage(HDC dc, int page)
+{
+    PrintHeader(dc);
+    const int first = layout_.FirstRow(page);
+    const int count = layout_.RowsOn(page);
+    const int top = area_.top + layout_.headerHeight;
+    for (int j = 0; j < count && first + j < sources_.rows.RowCount(); ++j)
+        PrintRow(dc, *sources_.rows.RowAt(first + j), top + j * layout_.rowHeight);
+    PrintGrid(dc);
+}
+
+// Grey across the area, each title centred in its cell when it fits, else from its left.
+void ActivityPrintJob::PrintHeader(HDC dc)
+{
+    RECT band = {area_.left, area_.top, area_.right, area_.top + layout_.headerHeight};
+    FillRect(dc, &band, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+    int x = area_.left;
+    for (size_t p = 0; p < columns_.size(); ++p) {
+        char title[256] = {};
+        sources_.header.GetTitle(columns_[p], sizeof title, title);
+        RECT cell = {x, band.top, x + widths_[p], band.bottom};
+        RECT measured = cell;
+        DrawTextA(dc, title, -1, &measured, kLineFormat | DT_CALCRECT);
+        const bool fits = measured.right - measured.left <= cell.right - cell.left;
+        DrawTextA(dc, title, -1, &cell, kLineFormat | (fits ? DT_CENTER : DT_LEFT));
+        x += widths_[p];
+    }
+}
+
+void ActivityPrintJob::PrintRow(HDC dc, const ActivityItem& item, int top)
+{
+    RowDrawContext context;
+    context.Begin(dc);
+    const int bottom = top + layout_.rowHeight;
+    if (item.Data().important && !item.IsCompleted()) {
+        context.SelectBrush(RowDrawContext::kPaleYellow);
+        PatBlt(dc, area_.left, top + 2, area_.Width(), layout_.rowHeight - 4, PATCOPY);
+    }
+    context.SetTextColourIndex(RowDrawContext::kBlack);
+    int x = area_.left;
+    for (size_t p = 0; p < columns_.size(); ++p) {
+        PrintCell(dc, columns_[p], item, RECT{x + 2, top + 2, x + widths_[p] - 2, bottom - 2});
+        x += widths_[p];
+    }
+}
+
+void ActivityPrintJob::PrintCell(HDC dc, int column, const ActivityItem& item, RECT cell)
+{
+    const ActivityItem::Values& values = item.Data();
+    const int width = cell.right - cell.left;
+    const int height = cell.bottom - cell.top;
+    if (width <= 0 || height <= 0) return;
+    switch (column) {
+    case HeaderColumns::kCheck: {
+        if (!item.IsCompleted() || check_ == nullptr) return;
+        const int side = std::min(width, height);
+        PrintIcon(dc, cell.left + (width - side) / 2, cell.top + (height - side) / 2, side);
+        return;
+    }
+    case HeaderColumns::kRequester:
+    case HeaderColumns::kWorker: {
+        const ActivityParty& party =
+            column == HeaderColumns::kRequester ? values.requester : values.worker;
+        const bool oneLine = lines_ < 2;
+        const std::string text =
+            std::string(party.sectionName) + (oneLine ? " " : "\r\n") + party.userName;
+        DrawTextA(dc, text.c_str(), -1, &cell,
+                  DT_NOPREFIX | DT_END_ELLIPSIS | (oneLine ? DT_SINGLELINE | DT_VCENTER : 0));
+        return;
+    }
+    case HeaderColumns::kTitle: DrawTextA(dc, values.title.c_str(), -1, &cell, kTextFormat); return;
+    case HeaderColumns::kDetails:
+        DrawTextA(dc, values.details.c_str(), -1, &cell, kTextFormat);
+        return;
+    case HeaderColumns::kStart: PrintDate(dc, values.start, cell); return;
+    default:
+        if (values.end != -1) PrintDate(dc, values.end, cell);
+        return;
+    }
+}
+
+// The icon is drawn on white at its own size in memory and the picture stretched onto the
+// page: printer drivers need not draw icons themselves (the PDF printer's never finishes).
+void ActivityPrintJob::PrintIcon(HDC dc, int x, int y, int side)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kIconSide;
+    info.bmiHeader.biHeight = kIconSide;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HDC memory = CreateCompatibleDC(nullptr);
+    if (picture != nullptr && memory != nullptr) {
+        const HGDIOBJ old = SelectObject(memory, picture);
+        PatBlt(memory, 0, 0, kIconSide, kIconSide, WHITENESS);
+        DrawIconEx(memory, 0, 0, check_, kIconSide, kIconSide, 0, nullptr, DI_NORMAL);
+        GdiFlush();
+        StretchDIBits(dc, x, y, side, side, 0, 0, kIconSide, kIconSide, bits, &info, DIB_RGB_COLORS,
+                      SRCCOPY);
+        SelectObject(memory, old);
+    }
+    if (memory != nullptr) DeleteDC(memory);
+    if (picture != nullptr) DeleteObject(picture);
+}
+
+// One line; right-aligned when wider than the cell, so that its end shows.
+void ActivityPrintJob::PrintDate(HDC dc, int64_t time, RECT cell)
+{
+    char text[ListAppearance::kPatternSize] = {};
+    if (dates_.FormatDate(sources_.clock, time, text, sizeof text) <= 0) return;
+    RECT measured = cell;
+    DrawTextA(dc, text, -1, &measured, kLineFormat | DT_CALCRECT);
+    const bool wider = measured.right - measured.left > cell.right - cell.left;
+    DrawTextA(dc, text, -1, &cell, kLineFormat | (wider ? DT_RIGHT : DT_CENTER));
+}
+
+// The whole page's grid, also below the last row of a last page.
+void ActivityPrintJob::PrintGrid(HDC dc)
+{
+    const int bottom = layout_.TableBottom(area_.top);
+    MoveToEx(dc, area_.left, area_.top, nullptr);
+    LineTo(dc, area_.right, area_.top);
+    for (int i = 0; i <= layout_.rowsPerPage; ++i) {
+        const int y = area_.top + layout_.headerHeight + i * layout_.rowHeight;
+        MoveToEx(dc, area_.left, y, nullptr);
+        LineTo(dc, area_.right, y);
+    }
+    int x = area_.left;
+    for (int width : widths_) {
+        MoveToEx(dc, x, area_.top, nullptr);
+        LineTo(dc, x, bottom);
+        x += width;
+    }
+    MoveToEx(dc, area_.right, area_.top, nullptr);
+    LineTo(dc, area_.right, bottom);
+}

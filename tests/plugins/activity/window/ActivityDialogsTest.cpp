@@ -1,0 +1,661 @@
+// Mirrel.DLL's dialogs, clipboard and printing in a host window of the test's own, which
+// answers the data messages with the host's real data service on a data folder and the
+// organisation commands with the real dispatcher (ActivityTestSupport.h's organisation; the
+// test's user is 10002 鈴木一郎 of 営業部 (100), level 2). What was stored is read back from the
+// folder by a store link of another PC.
+#include "plugins/activity/ActivityTestSupport.h"
+#include "foundation/DataRequest.h"
+#include "foundation/protocol/MainWindowMessages.h"
+#include "foundation/protocol/OrgLibraryMessages.h"
+#include "foundation/protocol/PluginEntry.h"
+#include "foundation/protocol/PluginMessages.h"
+#include "plugins/activity/model/ActivityClipBlock.h"
+#include "plugins/activity/window/ActivityPrintSetup.h"
+#include "plugins/activity/window/MirrelResources.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
+#include "support/DialogDriver.h"
+#include "support/MessageBoxDriver.h"
+#include "support/PrintedPages.h"
+#include "support/ServiceDataSender.h"
+#include "support/TestPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+namespace Msg = MainWindowMessage;
+
+namespace {
+
+const char kFolder[] = "activity_dialogs_data";
+const char kPrinterKey[] = "Software\\Marrowick\\Ferrowyn\\1.11\\Mirrel\\Printer";
+const int32_t kUser = 10002;
+const int32_t kSection = 100;
+
+ServiceDataSender* g_service = nullptr;
+TestOrganisation* g_org = nullptr;
+int g_timersHeld = 0;
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message >= Msg::UM_DATA_QUERY && message <= Msg::UM_DATA_RELEASE_ALL)
+        return g_service->Send(message, reinterpret_cast<DataRequest*>(wParam), lParam);
+    switch (message) {
+    case Msg::UM_ORG_COMMAND:
+        return g_org->Send(static_cast<int>(wParam), reinterpret_cast<OrgCommandBlock*>(lParam));
+    case Msg::UM_REGISTER_TIMER: return 7;
+    case Msg::UM_TIMERS_ENABLE: g_timersHeld += lParam == 0 ? 1 : -1; return 1;
+    case Msg::UM_SET_TIMER:
+    case Msg::UM_SELECT_ENTRIES: return 1;
+    default: return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+std::string Text(HWND dialog, int id)
+{
+    char text[1024] = {};
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+void Press(HWND dialog, int id)
+{
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+bool Shown(HWND dialog, int id)
+{
+    return (GetWindowLongA(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+class ActivityDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::remove_all(kFolder);
+        fs::create_directory(kFolder);
+        service_.reset(new ServiceDataSender(kUser, 1, kFolder));
+        other_.reset(new ServiceDataSender(10003, 2, kFolder));
+        g_service = service_.get();
+        g_org = &org_;
+        g_timersHeld = 0;
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = HostProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "ActivityDialogsHost";
+        RegisterClassA(&windowClass);
+        host_ = CreateWindowExA(0, "ActivityDialogsHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 900,
+                                500, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        library_ = LoadLibraryA(FW_MIRREL_DLL);
+        ASSERT_NE(nullptr, library_);
+        init_ = reinterpret_cast<PluginEntry::InitChildWindow3Proc>(
+            reinterpret_cast<void*>(GetProcAddress(library_, PluginEntry::kInitChildWindow3)));
+        finish_ = reinterpret_cast<PluginEntry::FinishChildWindowProc>(
+            reinterpret_cast<void*>(GetProcAddress(library_, PluginEntry::kFinishChildWindow)));
+        ASSERT_NE(nullptr, init_);
+        ASSERT_NE(nullptr, finish_);
+    }
+
+    void TearDown() override
+    {
+        Finish();
+        UnregisterClassA("Mirrel_WINDOW", library_);
+        UnregisterClassA("HeaderControlClass", library_);
+        FreeLibrary(library_);
+        DestroyWindow(host_);
+        g_service = nullptr;
+    }
+
+    void Start()
+    {
+        char name[PluginEntry::kDisplayNameBufferSize] = {};
+        window_ = init_(host_, kUser, kSection, name);
+        ASSERT_NE(nullptr, window_);
+        ShowWindow(host_, SW_SHOW);
+        ShowWindow(window_, SW_SHOW);
+        // The boxes are answered as they are activated: this program is the one in front.
+        SetForegroundWindow(host_);
+    }
+
+    void Finish()
+    {
+        if (window_ != nullptr) finish_(window_);
+        window_ = nullptr;
+    }
+
+    void Command(int command, LPARAM lParam = 0)
+    {
+        SendMessageA(window_, WM_COMMAND, static_cast<WPARAM>(command), lParam);
+    }
+
+    void Key(WPARAM key)
+    {
+        SendMessageA(window_, WM_KEYDOWN, key, 0);
+        SendMessageA(window_, WM_KEYUP, key, 0xC0000000);
+    }
+
+    // An activity stored by another PC: the keys it hands out differ from this PC's.
+    ActivityKey StoreElsewhere(int32_t requester, int32_t worker, const char* title,
+                               int16_t important = 0, int16_t completed = 0)
+    {
+        DataServiceLink link(*other_);
+        ActivityFields fields;
+        fields.lastUpdate = static_cast<int32_t>(std::time(nullptr));
+        fields.updatedBy = requester;
+        fields.requester = requester;
+        fields.worker = worker;
+        fields.field5 = requester;
+        fields.title = title;
+        fields.important = important;
+        fields.completed = completed;
+        fields.start = fields.lastUpdate;
+        int32_t key[3] = {};
+        EXPECT_EQ(0, ActivityRecordCodec(&link).AddRecord("activity0100", fields, key));
+        service_->FetchUpdates();
+        return ActivityKey::FromWords(key[0], key[1], key[2]);
+    }
+
+    // The activities of owner as stored in the folder, read by a PC of its own.
+    std::vector<ActivityItem> Stored(int32_t owner)
+    {
+        ServiceDataSender reader(owner, 5, kFolder);
+        DataServiceLink link(reader);
+        return StoredActivities(link, org_, owner);
+    }
+
+    std::vector<std::string> StoredTitles(int32_t owner)
+    {
+        std::vector<std::string> titles;
+        for (const ActivityItem& item : Stored(owner)) titles.push_back(item.Data().title);
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    }
+
+    std::vector<int32_t> StoredEntry(const char* key)
+    {
+        DataServiceLink link(*service_);
+        return StoredSettingsEntry(link, kUser, key);
+    }
+
+    void PutEntry(const char* key, int32_t value)
+    {
+        DataServiceLink link(*service_);
+        UserSettings settings(link, 3, "Mirrel", kUser, 0x00010000);
+        settings.Load();
+        settings.Set(key, sizeof value, &value);
+        ASSERT_EQ(1, settings.Save());
+    }
+
+    TestOrganisation org_;
+    std::unique_ptr<ServiceDataSender> service_;
+    std::unique_ptr<ServiceDataSender> other_;  // another PC, which stores activities
+    HWND host_ = nullptr;
+    HWND window_ = nullptr;
+    HMODULE library_ = nullptr;
+    PluginEntry::InitChildWindow3Proc init_ = nullptr;
+    PluginEntry::FinishChildWindowProc finish_ = nullptr;
+};
+
+// Enter on the empty row opens the edit dialog on the user's own parties; a worker picked in
+// the chart fills both worker fields; OK stores, and both users' lists have the activity.
+TEST_F(ActivityDialogsTest, ANewActivityWithAWorkerPickedInTheChart)
+{
+    Start();
+    bool checked = false;
+    DialogDriver driver(IDC_MIRREL_SELECTOR, [&](HWND dialog) {
+        EXPECT_EQ("営業部", Text(dialog, IDC_MIRREL_REQUESTER_SECTION));
+        EXPECT_EQ("鈴木一郎", Text(dialog, IDC_MIRREL_REQUESTER_USER));
+        EXPECT_EQ("営業部", Text(dialog, IDC_MIRREL_WORKER_SECTION));
+        EXPECT_EQ("鈴木一郎", Text(dialog, IDC_MIRREL_WORKER_USER));
+        EXPECT_FALSE(Shown(dialog, IDC_MIRREL_FREE_TEXT_HINT));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_MIRREL_TO_DESKTOP)));
+        // The requester's field has the focus: the chart fills the requester.
+        EXPECT_EQ(GetDlgItem(dialog, IDC_MIRREL_REQUESTER_SECTION), GetFocus());
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_MIRREL_SELECTOR)));
+        // The start is today, the end empty.
+        EXPECT_EQ(10u, Text(dialog, IDC_MIRREL_START).size());
+        EXPECT_EQ("", Text(dialog, IDC_MIRREL_END));
+        // The chart fills the worker while one of its fields has the focus; a pick while the
+        // title has it goes nowhere.
+        SetFocus(GetDlgItem(dialog, IDC_MIRREL_TITLE));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_MIRREL_SELECTOR)));
+        SendMessageA(dialog, SelectorAnchorMessage::UM_SELECTION_CHANGED, 1, 10004);
+        EXPECT_EQ("鈴木一郎", Text(dialog, IDC_MIRREL_WORKER_USER));
+        SetFocus(GetDlgItem(dialog, IDC_MIRREL_WORKER_USER));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_MIRREL_SELECTOR)));
+        SendMessageA(dialog, SelectorAnchorMessage::UM_SELECTION_CHANGED, 1, 10003);
+        EXPECT_EQ("第一課", Text(dialog, IDC_MIRREL_WORKER_SECTION));
+        EXPECT_EQ("高橋次郎", Text(dialog, IDC_MIRREL_WORKER_USER));
+        EXPECT_FALSE(Shown(dialog, IDC_MIRREL_FREE_TEXT_HINT));
+        SetDlgItemTextA(dialog, IDC_MIRREL_TITLE, "見積書の作成");
+        SetDlgItemTextA(dialog, IDC_MIRREL_DETAILS, "A社向け\r\n二部");
+        SetDlgItemTextA(dialog, IDC_MIRREL_START, "20100305");
+        SetDlgItemTextA(dialog, IDC_MIRREL_END, "2010-3-5");
+        CheckDlgButton(dialog, IDC_MIRREL_IMPORTANT, BST_CHECKED);
+        checked = true;
+        return IDOK;
+    });
+    Key(VK_RETURN);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(0, g_timersHeld);
+    for (int32_t owner : {kUser, 10003}) {
+        const std::vector<ActivityItem> stored = Stored(owner);
+        ASSERT_EQ(1u, stored.size()) << owner;
+        const ActivityItem::Values& values = stored[0].Data();
+        EXPECT_EQ("見積書の作成", values.title);
+        EXPECT_EQ("A社向け\r\n二部", values.details);
+        EXPECT_EQ(kUser, values.requester.user);
+        EXPECT_EQ(10003, values.worker.user);
+        EXPECT_EQ(102, values.worker.section);
+        EXPECT_EQ(0, values.requesterFreeText + values.workerFreeText);
+        EXPECT_EQ(1, values.important);
+        EXPECT_EQ(values.start, values.end);  // the same day is accepted as the end
+    }
+}
+
+// Each refusal keeps the dialog open on its field; only the party check says why.
+TEST_F(ActivityDialogsTest, RefusedInputKeepsTheDialogOpenOnItsField)
+{
+    Start();
+    MessageBoxDriver boxes(IDOK);
+    struct Case {
+        const char* requesterUser;  // typed over the chart's name, or null
+        const char* workerUser;
+        const char* title;
+        const char* start;
+        const char* end;
+        int focus;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "", "3/5", "", IDC_MIRREL_TITLE, 0},
+        {nullptr, nullptr, "t", "2010/02/30", "", IDC_MIRREL_START, 0},
+        {nullptr, nullptr, "t", "", "", IDC_MIRREL_START, 0},
+        {nullptr, nullptr, "t", "3/5/", "", IDC_MIRREL_START, 0},
+        {nullptr, nullptr, "t", "2010/3/5", "2010/3/4", IDC_MIRREL_END, 0},
+        {nullptr, nullptr, "t", "2010/3/5", "1/32", IDC_MIRREL_END, 0},
+        {"", nullptr, "t", "3/5", "", IDC_MIRREL_REQUESTER_USER, 0},
+        {"外部の人", "もう一人", "t", "3/5", "", IDC_MIRREL_REQUESTER_SECTION, 1},
+    };
+    for (const Case& c : cases) {
+        const size_t before = boxes.Boxes().size();
+        int focus = 0;
+        bool open = false;
+        DialogDriver driver(IDC_MIRREL_SELECTOR, [&](HWND dialog) {
+            if (c.requesterUser)
+                SetDlgItemTextA(dialog, IDC_MIRREL_REQUESTER_USER, c.requesterUser);
+            if (c.workerUser) SetDlgItemTextA(dialog, IDC_MIRREL_WORKER_USER, c.workerUser);
+            SetDlgItemTextA(dialog, IDC_MIRREL_TITLE, c.title);
+            SetDlgItemTextA(dialog, IDC_MIRREL_START, c.start);
+            SetDlgItemTextA(dialog, IDC_MIRREL_END, c.end);
+            Press(dialog, IDOK);
+            focus = GetDlgCtrlID(GetFocus());
+            open = IsWindow(dialog) && IsWindowVisible(dialog);
+            return IDCANCEL;
+        });
+        Command(10123);
+        EXPECT_EQ(c.focus, focus) << c.start << " " << c.end;
+        EXPECT_TRUE(open);
+        ASSERT_EQ(before + c.boxes, boxes.Boxes().size());
+        if (c.boxes) {
+            EXPECT_EQ("依頼者か担当者を本人にして下さい。", boxes.Boxes().back().text);
+            EXPECT_EQ("FERROWYN 通知", boxes.Boxes().back().caption);
+        }
+    }
+    EXPECT_TRUE(Stored(kUser).empty());
+}
+
+// A name typed over the chart's makes that party free text: the hint shows, the paste box
+// follows the rule, and the record carries the typed names with the other party's ids.
+TEST_F(ActivityDialogsTest, ATypedRequesterIsStoredWithItsTypedNames)
+{
+    Start();
+    DialogDriver driver(IDC_MIRREL_SELECTOR, [&](HWND dialog) {
+        // The same name as the chart's keeps the party a chart party.
+        SetDlgItemTextA(dialog, IDC_MIRREL_REQUESTER_USER, "鈴木一郎");
+        EXPECT_FALSE(Shown(dialog, IDC_MIRREL_FREE_TEXT_HINT));
+        SetDlgItemTextA(dialog, IDC_MIRREL_REQUESTER_SECTION, "取引先");
+        SetDlgItemTextA(dialog, IDC_MIRREL_REQUESTER_USER, "外部の人");
+        EXPECT_TRUE(Shown(dialog, IDC_MIRREL_FREE_TEXT_HINT));
+        // The worker is still the user, picked from the chart: the paste box stays offered,
+        // until "completed" is ticked.
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_MIRREL_TO_DESKTOP)));
+        CheckDlgButton(dialog, IDC_MIRREL_COMPLETED, BST_CHECKED);
+        Press(dialog, IDC_MIRREL_COMPLETED);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_MIRREL_TO_DESKTOP)));
+        CheckDlgButton(dialog, IDC_MIRREL_COMPLETED, BST_UNCHECKED);
+        Press(dialog, IDC_MIRREL_COMPLETED);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_MIRREL_TO_DESKTOP)));
+        // Full-width digits typed into a date become single-byte ones.
+        SetDlgItemTextA(dialog, IDC_MIRREL_START, "２０１０／３／５");
+        EXPECT_EQ("2010/3/5", Text(dialog, IDC_MIRREL_START));
+        // 80 double-byte characters in a title of 80 bytes: cut on a character boundary.
+        std::string title;
+        for (int i = 0; i < 80; ++i) title += "件";
+        SetDlgItemTextA(dialog, IDC_MIRREL_TITLE, title.c_str());
+        return IDOK;
+    });
+    Command(10123);
+    const std::vector<ActivityItem> stored = Stored(kUser);
+    ASSERT_EQ(1u, stored.size());
+    const ActivityItem::Values& values = stored[0].Data();
+    EXPECT_EQ(1, values.requesterFreeText);
+    EXPECT_EQ(0, values.workerFreeText);
+    EXPECT_STREQ("取引先", values.requester.sectionName);
+    EXPECT_STREQ("外部の人", values.requester.userName);
+    EXPECT_EQ(kUser, values.requester.user);
+    EXPECT_EQ(80u, values.title.size());
+    EXPECT_EQ(0, std::memcmp(values.title.data(), "件", 2));
+}
+
+// The desktop labels of this process's activity plug-in.
+std::vector<HWND> Labels()
+{
+    struct Found {
+        std::vector<HWND> windows;
+    } found;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM lParam) -> BOOL {
+            char name[64] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (std::strncmp(name, "Mirrel_LabelWndClass", 20) == 0 && IsWindowVisible(window))
+                reinterpret_cast<Found*>(lParam)->windows.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.windows;
+}
+
+// "Paste to the desktop" makes a 200 x 100 label 10 pixels from the work area's top right; the
+// label's change command opens the dialog on its activity, ticked; completing it there takes
+// the label away.
+TEST_F(ActivityDialogsTest, TheDesktopBoxPutsALabelThatItsChangeCanTakeAway)
+{
+    Start();
+    {
+        DialogDriver driver(IDC_MIRREL_SELECTOR, [&](HWND dialog) {
+            SetDlgItemTextA(dialog, IDC_MIRREL_TITLE, "貼る");
+            CheckDlgButton(dialog, IDC_MIRREL_TO_DESKTOP, BST_CHECKED);
+            return IDOK;
+        });
+        Command(10123);
+    }
+    std::vector<HWND> labels = Labels();
+    ASSERT_EQ(1u, labels.size());
+    RECT work = {}, label = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(labels[0], &label);
+    EXPECT_EQ(200, label.right - label.left);
+    EXPECT_EQ(100, label.bottom - label.top);
+    EXPECT_EQ(work.right - 10, label.right);
+    EXPECT_EQ(work.top + 10, label.top);
+
+    bool ticked = false;
+    {
+        DialogDriver driver(IDC_MIRREL_SELECTOR, [&](HWND dialog) {
+            ticked = IsDlgButtonChecked(dialog, IDC_MIRREL_TO_DESKTOP) == BST_CHECKED;
+            EXPECT_EQ("貼る", Text(dialog, IDC_MIRREL_TITLE));
+            CheckDlgButton(dialog, IDC_MIRREL_COMPLETED, BST_CHECKED);
+            return IDOK;
+        });
+        SendMessageA(labels[0], WM_COMMAND, 10306, 0);
+    }
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(Labels().empty());
+    const std::vector<ActivityItem> stored = Stored(kUser);
+    ASSERT_EQ(1u, stored.size());
+    EXPECT_TRUE(stored[0].IsCompleted());
+}
+
+// Someone else's activity opens read-only, from the change command and from the check cell;
+// nothing changes.
+TEST_F(ActivityDialogsTest, SomeoneElsesActivityOpensReadOnly)
+{
+    StoreElsewhere(10003, 10004, "他人の仕事");
+    Start();
+    SendMessageA(window_, PluginMessage::UM_SELECTION_CHANGED, 1, 10003);
+    int opened = 0;
+    DialogDriver driver(IDC_MIRREL_TITLE, [&](HWND dialog) {
+        ++opened;
+        EXPECT_EQ(nullptr, GetDlgItem(dialog, IDC_MIRREL_SELECTOR));
+        EXPECT_EQ(nullptr, GetDlgItem(dialog, IDC_MIRREL_TO_DESKTOP));
+        EXPECT_EQ("他人の仕事", Text(dialog, IDC_MIRREL_TITLE));
+        EXPECT_EQ("高橋次郎", Text(dialog, IDC_MIRREL_REQUESTER_USER));
+        EXPECT_EQ("田中三郎", Text(dialog, IDC_MIRREL_WORKER_USER));
+        EXPECT_TRUE(GetWindowLongA(GetDlgItem(dialog, IDC_MIRREL_TITLE), GWL_STYLE) & ES_READONLY);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_MIRREL_COMPLETED)));
+        SetDlgItemTextA(dialog, IDC_MIRREL_TITLE, "書き換え");
+        return IDOK;
+    });
+    Key(VK_HOME);
+    Command(10124);
+    EXPECT_EQ(1, opened);
+    EXPECT_EQ(std::vector<std::string>{"他人の仕事"}, StoredTitles(10003));
+}
+
+// The deadline dialog opens on the stored value (one no entry has: "2週間後まで"); the choice
+// is kept for the next start; Cancel keeps what was.
+TEST_F(ActivityDialogsTest, TheDisplayDeadlineIsChosenAndKept)
+{
+    PutEntry("FILTERDAY", 10);
+    Start();
+    std::string opened;
+    {
+        DialogDriver driver(IDC_MIRREL_DEADLINE_LIST, [&](HWND dialog) {
+            opened = Text(dialog, IDC_MIRREL_DEADLINE_LIST);
+            EXPECT_EQ(12, SendDlgItemMessageA(dialog, IDC_MIRREL_DEADLINE_LIST, CB_GETCOUNT, 0, 0));
+            SendDlgItemMessageA(dialog, IDC_MIRREL_DEADLINE_LIST, CB_SETCURSEL, 0, 0);
+            return IDOK;
+        });
+        Command(10134);
+    }
+    EXPECT_EQ("2週間後まで", opened);
+    {
+        DialogDriver driver(IDC_MIRREL_DEADLINE_LIST, [&](HWND dialog) {
+            opened = Text(dialog, IDC_MIRREL_DEADLINE_LIST);
+            SendDlgItemMessageA(dialog, IDC_MIRREL_DEADLINE_LIST, CB_SETCURSEL, 11, 0);
+            return IDCANCEL;
+        });
+        Command(241);  // the host's command
+    }
+    EXPECT_EQ("今日中", opened);
+    EXPECT_EQ(0, g_timersHeld);
+    Finish();
+    EXPECT_EQ(std::vector<int32_t>{1}, StoredEntry("FILTERDAY"));
+}
+
+// The clipboard's block: a copy pasted on the empty row is a second activity with a new key;
+// cut copies and deletes; plain text and a block of two other users are never pasted.
+TEST_F(ActivityDialogsTest, CopyCutAndPasteGoThroughTheClipboard)
+{
+    const ActivityKey original = StoreElsewhere(kUser, 10003, "コピー元", 1);
+    Start();
+    Key(VK_HOME);
+    Command(10122);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const HANDLE block = GetClipboardData(CF_TEXT);
+    EXPECT_NE(nullptr, block);
+    if (block != nullptr) {
+        EXPECT_GE(GlobalSize(block), ActivityClipBlock::kSize);
+    }
+    CloseClipboard();
+
+    Command(10131);  // not on the empty row: nothing
+    EXPECT_EQ(1u, Stored(kUser).size());
+    Key(VK_END);
+    Command(10131);
+    std::vector<ActivityItem> stored = Stored(kUser);
+    ASSERT_EQ(2u, stored.size());
+    EXPECT_EQ(stored[0].Data().title, stored[1].Data().title);
+    EXPECT_EQ(stored[0].Data().important, stored[1].Data().important);
+    EXPECT_EQ(stored[0].Data().worker.user, stored[1].Data().worker.user);
+    EXPECT_NE(0, stored[0].CompareKey(stored[1]));
+
+    // Plain text, and a block of two users the user neither is nor acts for.
+    ActivityItem::Values others;
+    others.requester.user = 10003;
+    others.worker.user = 10004;
+    others.title = "他人同士";
+    std::vector<uint8_t> foreign(ActivityClipBlock::kSize);
+    ActivityClipBlock::Write(others, foreign.data());
+    const std::string plain = "ただの文字";
+    for (const auto& bytes : {std::vector<uint8_t>(plain.begin(), plain.end() + 1), foreign}) {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+        GlobalUnlock(memory);
+        SetClipboardData(CF_TEXT, memory);
+        CloseClipboard();
+        Key(VK_END);
+        Command(10131);
+        EXPECT_EQ(2u, Stored(kUser).size());
+    }
+
+    // Cut: the row's activity is copied, then deleted without a question.
+    Key(VK_HOME);
+    Command(10121);
+    stored = Stored(kUser);
+    ASSERT_EQ(1u, stored.size());
+    ActivityClipBlock cut;
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const HANDLE cutBlock = GetClipboardData(CF_TEXT);
+    ASSERT_NE(nullptr, cutBlock);
+    EXPECT_EQ(1, ActivityClipBlock::Read(static_cast<const uint8_t*>(GlobalLock(cutBlock)),
+                                         GlobalSize(cutBlock), &cut));
+    GlobalUnlock(cutBlock);
+    CloseClipboard();
+    EXPECT_EQ("コピー元", cut.title);
+    (void)original;
+}
+
+void StoreMargins(int top, int bottom)
+{
+    PrintedPages::StoreA4Settings(kPrinterKey, top, bottom);
+}
+
+// Lines per row and top and bottom margins at which the printer's pages hold ten rows, found
+// with the plug-in's own page arithmetic (rows shrink as the margins grow); false when none do.
+int RowsPerPage(int lines, int top, int bottom)
+{
+    StoreMargins(top, bottom);
+    ActivityPrintSetup setup;
+    if (setup.Setup(GetModuleHandleA(nullptr), nullptr, 25, lines) != 1) return -1;
+    setup.LoadMargins();
+    setup.Prepare();
+    return setup.Layout().rowsPerPage;
+}
+
+bool FindTenRowsAPage(int* lines, int* top, int* bottom)
+{
+    for (*lines = 1; *lines <= 5; ++*lines) {
+        // The least sum of the two margins that leaves at most ten rows.
+        int low = 0, high = 100;
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (RowsPerPage(*lines, middle / 2, middle - middle / 2) <= 10)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        *top = low / 2;
+        *bottom = low - *top;
+        if (RowsPerPage(*lines, *top, *bottom) == 10) return true;
+    }
+    return false;
+}
+
+// 25 rows at ten a page print as three pages, each with its header row and a full grid; the
+// settings chosen afterwards stay under Mirrel's key and the printer's own defaults, which
+// other programs share, stay as they were.
+TEST_F(ActivityDialogsTest, TheListPrintsPageByPageOnTheDefaultPrinter)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    const PrintedPages::PrinterDefaults before = PrintedPages::ReadPrinterDefaults();
+    int lines = 0, top = 0, bottom = 0;
+    ASSERT_TRUE(FindTenRowsAPage(&lines, &top, &bottom));
+    PutEntry("LINEHEIGHT", lines);
+    for (int i = 0; i < 25; ++i) {
+        char title[32];
+        std::snprintf(title, sizeof title, "印刷%02d", i + 1);
+        StoreElsewhere(kUser, i % 2 ? 10003 : kUser, title, i % 3 == 0 ? 1 : 0, i % 4 == 0 ? 1 : 0);
+    }
+    PutEntry("FILTERDAY", -1);  // the completed ones too
+    Start();
+    std::string summary;
+    const std::set<std::string> pdfs = PrintedPages::PdfFiles(TestPrinterOutput());
+    {
+        DialogDriver driver(IDC_MIRREL_PRINT_SUMMARY, [&](HWND dialog) {
+            summary = Text(dialog, IDC_MIRREL_PRINT_SUMMARY);
+            return IDC_MIRREL_PRINT_RUN;
+        });
+        Command(10137);
+    }
+    EXPECT_NE(std::string::npos, summary.find("印刷ページ数\t:3ページ")) << summary;
+    EXPECT_NE(std::string::npos, summary.find("印刷件数\t:25")) << summary;
+    const std::string pdf = PrintedPages::WaitForPdf(pdfs);
+    ASSERT_FALSE(pdf.empty()) << "no PDF in " << TestPrinterOutput();
+    const std::vector<PrintedPages::GreyPage> pages = PrintedPages::ReadPages(pdf, "activity");
+    ASSERT_EQ(3u, pages.size());
+    // Each page: the grey header band across the area at the top margin, and the grid's right
+    // edge as long as a full page of rows, also on the last page with five.
+    const auto rightLine = [&](const PrintedPages::GreyPage& page) {
+        return page.Dark(189, top, 191, 297 - bottom);
+    };
+    EXPECT_GT(rightLine(pages[0]), 100);
+    for (const PrintedPages::GreyPage& page : pages) {
+        EXPECT_GT(page.Dark(20, top, 190, top + 3), 300);
+        EXPECT_NEAR(rightLine(pages[0]), rightLine(page), 5);
+    }
+
+    // The settings dialog alone: landscape kept under Mirrel's key only.
+    {
+        DialogDriver driver(IDC_MIRREL_MARGIN_TOP, [&](HWND dialog) {
+            CheckDlgButton(dialog, IDC_MIRREL_PORTRAIT, BST_UNCHECKED);
+            CheckDlgButton(dialog, IDC_MIRREL_LANDSCAPE, BST_CHECKED);
+            return IDOK;
+        });
+        Command(10138);
+    }
+    EXPECT_EQ(DMORIENT_LANDSCAPE, PrintedPages::ReadPrinterValue(kPrinterKey, "Orientation"));
+    const PrintedPages::PrinterDefaults after = PrintedPages::ReadPrinterDefaults();
+    EXPECT_EQ(before.paper, after.paper);
+    EXPECT_EQ(before.orientation, after.orientation);
+    EXPECT_EQ(before.server, after.server);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
+}
+
+// The no-printer notice, in a prefix without printers.
+TEST_F(ActivityDialogsTest, WithoutPrinterBothCommandsShowTheNotice)
+{
+    char name[256];
+    DWORD size = sizeof name;
+    if (GetDefaultPrinterA(name, &size)) GTEST_SKIP() << "a default printer is set up";
+    Start();
+    MessageBoxDriver boxes(IDOK);
+    Command(10137);
+    Command(10138);
+    ASSERT_EQ(2u, boxes.Boxes().size());
+    for (const MessageBoxDriver::Box& box : boxes.Boxes()) {
+        EXPECT_EQ(
+            "プリンターが正しく設定されていない為、\nプリンター情報が取得できません\n"
+            "エラー番号 ： PRN0002",
+            box.text);
+        EXPECT_EQ("Ferrowyn通知", box.caption);
+    }
+}
+
+}  // namespace
