@@ -477,6 +477,11 @@ void PrintSetup::ShowPageProgress(int page)
     SetDlgItemTextA(g_abortDialog, controls_.progress, text);
 }
 
+bool PrintSetup::Aborted()
+{
+    return g_aborted;
+}
+
 int PrintSetup::EndAbortDialog()
 {
     if (g_aborted) return 1;

@@ -99,6 +99,8 @@ public:
 
     void BeginAbortDialog(HDC printer, HINSTANCE instance, HWND owner);
     void ShowPageProgress(int page);
+    // Whether the user stopped the job in the abort dialog: a page loop ends there.
+    static bool Aborted();
     int EndAbortDialog();
 
 protected:

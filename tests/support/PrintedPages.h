@@ -1,0 +1,198 @@
+#pragma once
+// What the test command's PDF printer (TestPrinter.h) printed: the PDFs that appear in its
+// folder, turned into pages with the build machine's own tools run through Wine, and read
+// back as grey pictures to count and look at.
+
+#include "support/TestPrinter.h"
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace PrintedPages {
+
+// A folder of the build machine as Wine's drive Z shows it, and back.
+inline std::string WindowsPath(const std::string& unixPath)
+{
+    std::string path = "Z:" + unixPath;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+inline std::string UnixPath(const std::string& windowsPath)
+{
+    std::string path = windowsPath.substr(2);
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+inline std::string WorkingFolder()
+{
+    char path[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof path, path);
+    return UnixPath(path);
+}
+
+inline std::string ReadAll(const std::string& unixPath)
+{
+    std::ifstream file(WindowsPath(unixPath), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// Runs a shell command line of the build machine and waits for it. Wine starts the machine's
+// own programs but neither their end nor their exit code comes back: the command leaves a
+// file when it is done, and its results go to files.
+inline bool RunUnix(const std::string& command)
+{
+    const std::string done = WorkingFolder() + "/unix-command.done";
+    DeleteFileA(WindowsPath(done).c_str());
+    std::string line = "Z:\\bin\\sh -c \"" + command + "; touch '" + done + "'\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    for (int waited = 0; waited < 600; ++waited) {
+        if (GetFileAttributesA(WindowsPath(done).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+inline std::set<std::string> PdfFiles(const std::string& folder)
+{
+    std::set<std::string> files;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((WindowsPath(folder) + "\\*.pdf").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do {
+        files.insert(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return files;
+}
+
+// The PDF that appeared in the printer's folder since `before`, once the driver finished it;
+// "" when none came within a minute.
+inline std::string WaitForPdf(const std::set<std::string>& before)
+{
+    const std::string out = TestPrinterOutput();
+    for (int waited = 0; waited < 600; ++waited) {
+        for (const std::string& name : PdfFiles(out)) {
+            if (before.count(name)) continue;
+            const std::string path = out + "/" + name;
+            const std::string bytes = ReadAll(path);
+            if (bytes.find("%%EOF") != std::string::npos) return path;
+        }
+        Sleep(100);
+    }
+    return "";
+}
+
+// A printed page in grey at kDpi dots per inch, one byte a pixel.
+const int kDpi = 100;
+struct GreyPage {
+    int width = 0, height = 0;
+    std::string pixels;
+
+    // The dark pixels of a rectangle given in millimetres from the paper's corner.
+    long Dark(double left, double top, double right, double bottom) const
+    {
+        const auto dots = [](double mm) { return static_cast<int>(mm * kDpi / 25.4); };
+        long dark = 0;
+        for (int y = std::max(0, dots(top)); y < std::min(height, dots(bottom)); ++y)
+            for (int x = std::max(0, dots(left)); x < std::min(width, dots(right)); ++x)
+                if (static_cast<unsigned char>(pixels[static_cast<size_t>(y) * width + x]) < 128)
+                    ++dark;
+        return dark;
+    }
+    long Dark() const { return Dark(0, 0, 1e6, 1e6); }
+};
+
+// "P5\n<width> <height>\n255\n" and a byte per pixel; an empty page when it is not that.
+inline GreyPage ReadGrey(const std::string& pgm)
+{
+    GreyPage page;
+    std::istringstream header(pgm);
+    std::string magic;
+    int maximum = 0;
+    header >> magic >> page.width >> page.height >> maximum;
+    const size_t start = static_cast<size_t>(header.tellg()) + 1;
+    const size_t size = static_cast<size_t>(page.width) * page.height;
+    if (magic != "P5" || page.width <= 0 || page.height <= 0 || pgm.size() < start + size)
+        return GreyPage();
+    page.pixels = pgm.substr(start, size);
+    return page;
+}
+
+// A printed document's pages: PNG pictures kept beside the test to look at, and grey copies
+// read back. (The PDF's text cannot be read back: the printer driver embeds its fonts
+// without their character codes.)
+inline std::vector<GreyPage> ReadPages(const std::string& pdf, const std::string& name)
+{
+    const std::string base = WorkingFolder() + "/" + name;
+    EXPECT_TRUE(RunUnix("rm -f '" + base + "'-*; pdftoppm -r 40 -png '" + pdf + "' '" + base +
+                        "'; pdftoppm -r " + std::to_string(kDpi) + " -gray '" + pdf + "' '" + base +
+                        "'"));
+    std::vector<GreyPage> pages;
+    for (int page = 1;; ++page) {
+        const std::string pgm = ReadAll(base + "-" + std::to_string(page) + ".pgm");
+        if (pgm.empty()) break;
+        pages.push_back(ReadGrey(pgm));
+    }
+    return pages;
+}
+
+// What other programs see of the printer: the spooler's defaults (Wine's) and the print
+// server's options and PPD defaults for it.
+struct PrinterDefaults {
+    int paper = 0, orientation = 0;
+    std::string server;
+};
+
+inline PrinterDefaults ReadPrinterDefaults()
+{
+    PrinterDefaults defaults;
+    char name[256];
+    DWORD size = sizeof name;
+    HANDLE printer = nullptr;
+    if (GetDefaultPrinterA(name, &size) && OpenPrinterA(name, &printer, nullptr)) {
+        DWORD needed = 0;
+        GetPrinterA(printer, 2, nullptr, 0, &needed);
+        std::vector<BYTE> info(needed + 1);
+        if (needed > 0 && GetPrinterA(printer, 2, info.data(), needed, &needed)) {
+            const DEVMODEA* mode = reinterpret_cast<PRINTER_INFO_2A*>(info.data())->pDevMode;
+            if (mode != nullptr) {
+                defaults.paper = mode->dmPaperSize;
+                defaults.orientation = mode->dmOrientation;
+            }
+        }
+        ClosePrinter(printer);
+    }
+    // The printer's options less its state and the times it changed, and its PPD's defaults.
+    const std::string file = WorkingFolder() + "/printer-options.txt";
+    const char* ppd = std::getenv("FW_PRINTER_PPD");
+    EXPECT_TRUE(RunUnix("lpoptions -p PDF | tr ' ' '\\n' | grep -v -e state -e time > '" + file +
+                        "'; grep '^[*]Default' '" + std::string(ppd ? ppd : "") + "' >> '" + file +
+                        "'"));
+    defaults.server = ReadAll(file);
+    return defaults;
+}
+
+}  // namespace PrintedPages
