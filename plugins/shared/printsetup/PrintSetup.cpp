@@ -477,9 +477,9 @@ void PrintSetup::ShowPageProgress(int page)
     SetDlgItemTextA(g_abortDialog, controls_.progress, text);
 }
 
-bool PrintSetup::Aborted()
+bool PrintSetup::PollAbort()
 {
-    return g_aborted;
+    return PrintAbortProc(nullptr, 0) == FALSE;
 }
 
 int PrintSetup::EndAbortDialog()

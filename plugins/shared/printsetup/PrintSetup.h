@@ -99,8 +99,10 @@ public:
 
     void BeginAbortDialog(HDC printer, HINSTANCE instance, HWND owner);
     void ShowPageProgress(int page);
-    // Whether the user stopped the job in the abort dialog: a page loop ends there.
-    static bool Aborted();
+    // Between two pages: handles the waiting messages as the abort procedure does (not every
+    // driver calls it) and tells whether the user stopped the job in the abort dialog, where
+    // a page loop ends.
+    static bool PollAbort();
     int EndAbortDialog();
 
 protected:

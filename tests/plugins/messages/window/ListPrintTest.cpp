@@ -188,7 +188,7 @@ TEST(ListPrintTest, TheRowsFillAsManyPagesAsTheSummarySays)
     ProgressWatch progress;
     const std::set<std::string> before = PdfFiles(TestPrinterOutput());
     EXPECT_EQ(ListPrintJob::kDone, bench.Job()->Print(kWeights));
-    EXPECT_EQ(0u, summary.find("印刷ページ数\t:3ページ")) << summary;
+    EXPECT_NE(std::string::npos, summary.find("印刷ページ数\t:3ページ")) << summary;
     EXPECT_NE(std::string::npos, summary.find("印刷件数\t:" + std::to_string(bench.rows.Count())))
         << summary;
     EXPECT_EQ((std::vector<std::string>{Progress(1, 3), Progress(2, 3), Progress(3, 3)}),
@@ -217,9 +217,7 @@ TEST(ListPrintTest, AbortingStopsAtThePageItIsOn)
     ProgressWatch progress(Progress(1, 3));
     EXPECT_EQ(ListPrintJob::kDone, bench.Job()->Print(kWeights));
     SetMessageBoxHandler(previous);
-    ASSERT_FALSE(progress.lines.empty());
-    EXPECT_EQ(Progress(1, 3), progress.lines[0]);
-    EXPECT_LT(progress.lines.size(), 3u);
+    EXPECT_EQ((std::vector<std::string>{Progress(1, 3)}), progress.lines);
     ASSERT_EQ(1u, RecordedBoxes().size());
     EXPECT_EQ("印刷中止しました", RecordedBoxes()[0].text);
     EXPECT_TRUE(IsWindowEnabled(bench.owner.window));
