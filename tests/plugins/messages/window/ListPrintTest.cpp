@@ -33,6 +33,9 @@ using namespace PrintedPages;
 const char kQuelmKey[] = "Software\\Marrowick\\Ferrowyn\\1.11\\Quelm\\Printer";
 const int32_t kWeights[4] = {100, 120, 100, 120};
 const int kLines = 3;
+// How the print server names the files of the document "Ferrowyn メッセージ": the tests of
+// other plug-ins print beside these.
+const char kPdfName[] = "Ferrowyn__203_201_203b_203Z_201__203W";
 
 HINSTANCE Module()
 {
@@ -193,7 +196,7 @@ TEST(ListPrintTest, TheRowsFillAsManyPagesAsTheSummarySays)
         << summary;
     EXPECT_EQ((std::vector<std::string>{Progress(1, 3), Progress(2, 3), Progress(3, 3)}),
               progress.lines);
-    const std::string pdf = WaitForPdf(before);
+    const std::string pdf = WaitForPdf(before, kPdfName);
     ASSERT_FALSE(pdf.empty()) << "no PDF in " << TestPrinterOutput();
     const std::vector<GreyPage> pages = ReadPages(pdf, "message-list");
     ASSERT_EQ(3u, pages.size());
@@ -290,7 +293,7 @@ TEST(ListPrintTest, PrinterSettingsPersistUnderTheMessagesKey)
     EXPECT_EQ(ListPrintJob::kDone, bench.Job()->Print(kWeights));
     EXPECT_NE(std::string::npos, summary.find("用紙サイズ\t:A5\n用紙方向\t:横\n上余白\t\t:10mm"))
         << summary;
-    const std::string pdf = WaitForPdf(printed);
+    const std::string pdf = WaitForPdf(printed, kPdfName);
     ASSERT_FALSE(pdf.empty()) << "no PDF in " << TestPrinterOutput();
     const std::vector<GreyPage> pages = ReadPages(pdf, "message-list-a5");
     ASSERT_EQ(1u, pages.size());
