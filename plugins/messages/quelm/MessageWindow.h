@@ -75,6 +75,9 @@ private:
     void StartTimer();
     void StopTimer();
     void OnTimer(WPARAM key);
+    void OnCommand(unsigned id);
+    void Print(bool settingsOnly);
+    void EditMailSettings();
     int Tick();
     void KeepSelection(int oldRows, int entryRow);
     void ShowUrgentNotices();
