@@ -158,6 +158,17 @@ struct ProgressWatch {
     std::vector<std::string> lines;
 };
 
+// The print dialog's answer: its summary kept, then "印刷実行".
+DialogDriver::Fill PressPrint(std::string* summary)
+{
+    return [summary](HWND dialog) {
+        char text[1024] = {};
+        GetDlgItemTextA(dialog, IDC_PRINTSETUP_SUMMARY, text, sizeof text);
+        *summary = text;
+        return IDC_PRINTSETUP_PRINT;
+    };
+}
+
 std::string Progress(int page, int pages)
 {
     return "印刷中 " + std::to_string(page) + " / " + std::to_string(pages);
@@ -182,12 +193,7 @@ TEST(ListPrintTest, TheRowsFillAsManyPagesAsTheSummarySays)
     ASSERT_GT(perPage, 1);
     PrintBench bench(2 * perPage + perPage / 2);
     std::string summary;
-    DialogDriver print(IDC_PRINTSETUP_SUMMARY, [&](HWND dialog) {
-        char text[1024] = {};
-        GetDlgItemTextA(dialog, IDC_PRINTSETUP_SUMMARY, text, sizeof text);
-        summary = text;
-        return IDC_PRINTSETUP_PRINT;
-    });
+    DialogDriver print(IDC_PRINTSETUP_SUMMARY, PressPrint(&summary));
     ProgressWatch progress;
     const std::set<std::string> before = PdfFiles(TestPrinterOutput());
     EXPECT_EQ(ListPrintJob::kDone, bench.Job()->Print(kWeights));
@@ -283,12 +289,7 @@ TEST(ListPrintTest, PrinterSettingsPersistUnderTheMessagesKey)
     EXPECT_EQ(30, ReadQuelmValue("Right"));
 
     std::string summary;
-    DialogDriver print(IDC_PRINTSETUP_SUMMARY, [&](HWND dialog) {
-        char text[1024] = {};
-        GetDlgItemTextA(dialog, IDC_PRINTSETUP_SUMMARY, text, sizeof text);
-        summary = text;
-        return IDC_PRINTSETUP_PRINT;
-    });
+    DialogDriver print(IDC_PRINTSETUP_SUMMARY, PressPrint(&summary));
     const std::set<std::string> printed = PdfFiles(TestPrinterOutput());
     EXPECT_EQ(ListPrintJob::kDone, bench.Job()->Print(kWeights));
     EXPECT_NE(std::string::npos, summary.find("用紙サイズ\t:A5\n用紙方向\t:横\n上余白\t\t:10mm"))
