@@ -426,6 +426,29 @@ int PrintSetup::Prepare()
     return 1;
 }
 
+int PrintSetup::PrepareRows(int linesPerRow, int rowPadding, int itemCount, RowPages* pages)
+{
+    const HDC dc = CreatePrinterDC();
+    if (dc == nullptr) {
+        error_ = PrintSummary::kNoPrinterInfo;
+        pageCount_ = 0;
+        return 0;
+    }
+    ComputePrintArea(dc);
+    TEXTMETRICA metrics = {};
+    if (!GetTextMetricsA(dc, &metrics)) metrics.tmHeight = 0;
+    DeleteDC(dc);
+    *pages = RowPages::Compute(metrics.tmHeight, linesPerRow, rowPadding, area_, itemCount);
+    textHeight_ = pages->textHeight;
+    headerHeight_ = pages->headerHeight;
+    rowHeight_ = pages->rowHeight;
+    itemCount_ = pages->itemCount;
+    rowsPerPage_ = pages->rowsPerPage;
+    pageCount_ = pages->pageCount;
+    error_ = pages->error;
+    return pages->Printable() ? 1 : 0;
+}
+
 std::string PrintSetup::SummaryText()
 {
     PrintSummary summary;

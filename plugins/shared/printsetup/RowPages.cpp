@@ -26,10 +26,6 @@ RowPages RowPages::Compute(int textHeight, int linesPerRow, int rowPadding, cons
     pages.textHeight = textHeight;
     pages.headerHeight = Clamped(int64_t{textHeight} + kHeaderPadding);
     pages.rowHeight = Clamped(int64_t{textHeight} * std::max(linesPerRow, 0) + rowPadding);
-    if (pages.itemCount == 0) {
-        pages.error = PrintSummary::kNothingToPrint;
-        return pages;
-    }
     const int64_t areaHeight = int64_t{area.bottom} - area.top;
     const int64_t areaWidth = int64_t{area.right} - area.left;
     if (textHeight <= 0 || pages.rowHeight <= 0 || areaWidth <= 0 ||
@@ -45,6 +41,7 @@ RowPages RowPages::Compute(int textHeight, int linesPerRow, int rowPadding, cons
     }
     pages.pageCount =
         static_cast<int>((int64_t{pages.itemCount} + pages.rowsPerPage - 1) / pages.rowsPerPage);
+    if (pages.pageCount == 0) pages.error = PrintSummary::kNothingToPrint;
     return pages;
 }
 

@@ -31,9 +31,10 @@ TEST(RowPagesTest, RowsFillThePagesBelowTheHeader)
         {50, 3, 3, 1000, 1583, 25, PrintSummary::kNone, 153, 9, 3, 7},
         {50, 0, 3, 1000, 1584, 25, PrintSummary::kNone, 3, 510, 1, 25},
         {50, 3, 4, 1000, 1584, 25, PrintSummary::kNone, 154, 9, 3, 7},
-        // Nothing to print, before the area is looked at.
-        {50, 3, 3, 1000, 1584, 0, PrintSummary::kNothingToPrint, 153, 0, 0, 0},
-        {50, 3, 3, 0, 0, 0, PrintSummary::kNothingToPrint, 153, 0, 0, 0},
+        // Nothing to print, once the area has room.
+        {50, 3, 3, 1000, 1584, 0, PrintSummary::kNothingToPrint, 153, 10, 0, 0},
+        {50, 3, 3, 1000, 1584, -1, PrintSummary::kNothingToPrint, 153, 10, 0, 0},
+        {50, 3, 3, 0, 0, 0, PrintSummary::kAreaTooSmall, 153, 0, 0, 0},
         // No room for one row, no width, no text height, no area.
         {50, 3, 3, 1000, 200, 25, PrintSummary::kAreaTooSmall, 153, 0, 0, 0},
         {50, 3, 3, 0, 1584, 25, PrintSummary::kAreaTooSmall, 153, 0, 0, 0},
