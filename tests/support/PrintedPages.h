@@ -90,8 +90,7 @@ inline std::set<std::string> PdfFiles(const std::string& folder)
 
 // The PDF that appeared in the printer's folder since `before`, with namePart in its name,
 // once the driver finished it; "" when none came within a minute.
-inline std::string WaitForPdf(const std::set<std::string>& before,
-                              const std::string& namePart = "")
+inline std::string WaitForPdf(const std::set<std::string>& before, const std::string& namePart = "")
 {
     const std::string out = TestPrinterOutput();
     for (int waited = 0; waited < 600; ++waited) {

@@ -126,13 +126,12 @@ int main()
     }
     const std::string folder = std::string("Z:") + out;
     const HINSTANCE module = GetModuleHandleA(nullptr);
-    const HWND owner = CreateWindowExA(0, "STATIC", "messages", WS_OVERLAPPEDWINDOW, 0, 0, 400,
-                                       300, nullptr, nullptr, module, nullptr);
+    const HWND owner = CreateWindowExA(0, "STATIC", "messages", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
+                                       nullptr, nullptr, module, nullptr);
     Names names;
     HostQueries queries(names);
     NameCache cache(queries);
-    std::printf("%8s %6s %12s %12s %12s\n", "rows", "pages", "spooled ms", "total ms",
-                "ms a page");
+    std::printf("%8s %6s %12s %12s %12s\n", "rows", "pages", "spooled ms", "total ms", "ms a page");
     for (int count : {250, 500, 1000}) {
         Rows rows(count);
         RowPainter painter(module, rows, cache, 10002);
@@ -151,8 +150,8 @@ int main()
         job.Print(kWeights);
         const double spooled = NowSeconds() - pressed;
         const double seconds = WaitForPdf(folder, before, pressed);
-        std::printf("%8d %6d %12.0f %12.0f %12.1f\n", count, pages, spooled * 1000,
-                    seconds * 1000, pages > 0 ? seconds * 1000 / pages : 0.0);
+        std::printf("%8d %6d %12.0f %12.0f %12.1f\n", count, pages, spooled * 1000, seconds * 1000,
+                    pages > 0 ? seconds * 1000 / pages : 0.0);
     }
     DestroyWindow(owner);
     return 0;

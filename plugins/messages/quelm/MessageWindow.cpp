@@ -289,8 +289,8 @@ void MessageWindow::EditMailSettings()
                                 settings_.sign.c_str(), settings_.dispatch);
     if (context.Run() != IDOK) return;
     int interval = settings_.dispatch;
-    context.GetValues(&settings_.goodText, &settings_.badText, &settings_.password,
-                      &settings_.sign, &interval);
+    context.GetValues(&settings_.goodText, &settings_.badText, &settings_.password, &settings_.sign,
+                      &interval);
     settings_.dispatch = interval;
     SaveSettings();
 }

@@ -240,10 +240,10 @@ int ListPrintJob::PrintRow(HDC dc, const ListPrintLayout::Columns& columns,
 
     const bool mail = kind == kKindMailToSend || kind == kKindReceivedMail;
     if (mail) {
-        Cell(dc, record.GetSubject() ? record.GetSubject() : "", x[0] + 2, g, x[2] - 2,
-             bottom - 1, kSingleLine);
-        Cell(dc, record.GetText() ? record.GetText() : "", x[0] + 2, g + t, x[2] - 2,
-             bottom - 1, kWrapped);
+        Cell(dc, record.GetSubject() ? record.GetSubject() : "", x[0] + 2, g, x[2] - 2, bottom - 1,
+             kSingleLine);
+        Cell(dc, record.GetText() ? record.GetText() : "", x[0] + 2, g + t, x[2] - 2, bottom - 1,
+             kWrapped);
     } else {
         Cell(dc, ListPrintLayout::MessageText(record, words_), x[0] + 2, g, x[2] - 2, bottom - 1,
              kWrapped);
@@ -253,8 +253,8 @@ int ListPrintJob::PrintRow(HDC dc, const ListPrintLayout::Columns& columns,
     if (kind == kKindMailToSend) {
         FillGrey(dc, x[2] + 1, g, x[4], bottom);
     } else if (kind == kKindReceivedMail) {
-        Cell(dc, record.GetReplySubject() ? record.GetReplySubject() : "", x[2] + 2, g,
-             x[4] - 2, bottom - 1, kSingleLine);
+        Cell(dc, record.GetReplySubject() ? record.GetReplySubject() : "", x[2] + 2, g, x[4] - 2,
+             bottom - 1, kSingleLine);
         Cell(dc, record.GetReplyText() ? record.GetReplyText() : "", x[2] + 2, g + t, x[4] - 2,
              bottom - 1, kWrapped);
     } else {
@@ -272,9 +272,8 @@ void ListPrintJob::PrintMark(HDC dc, const ListPrintLayout::AnswerMark& mark)
     HRGN shape = nullptr;
     if (mark.shape == ListPrintLayout::AnswerMark::kRing) {
         shape = CreateEllipticRgn(mark.left, mark.top, mark.right, mark.bottom);
-        const HRGN inner =
-            CreateEllipticRgn(mark.left + mark.stroke, mark.top + mark.stroke,
-                              mark.right - mark.stroke, mark.bottom - mark.stroke);
+        const HRGN inner = CreateEllipticRgn(mark.left + mark.stroke, mark.top + mark.stroke,
+                                             mark.right - mark.stroke, mark.bottom - mark.stroke);
         if (shape != nullptr && inner != nullptr) CombineRgn(shape, shape, inner, RGN_DIFF);
         if (inner != nullptr) DeleteObject(inner);
     } else {

@@ -52,13 +52,12 @@ MailSettingsContext::~MailSettingsContext()
 
 INT_PTR MailSettingsContext::Run()
 {
-    return DialogBoxParamA(instance_, MAKEINTRESOURCEA(IDD_QUELM_MAIL_SETTINGS), owner_,
-                           DialogProc, reinterpret_cast<LPARAM>(this));
+    return DialogBoxParamA(instance_, MAKEINTRESOURCEA(IDD_QUELM_MAIL_SETTINGS), owner_, DialogProc,
+                           reinterpret_cast<LPARAM>(this));
 }
 
 void MailSettingsContext::GetValues(std::string* goodText, std::string* badText,
-                                    std::string* password, std::string* sign,
-                                    int* interval) const
+                                    std::string* password, std::string* sign, int* interval) const
 {
     if (goodText != nullptr) *goodText = values_.goodText;
     if (badText != nullptr) *badText = values_.badText;
@@ -83,11 +82,8 @@ INT_PTR CALLBACK MailSettingsContext::DialogProc(HWND dialog, UINT message, WPAR
     case IDC_QUELM_SETTINGS_OK:
         if (context->OnOk(dialog)) EndDialog(dialog, IDOK);
         return TRUE;
-    case IDCANCEL:
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    default:
-        return FALSE;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
+    default: return FALSE;
     }
 }
 

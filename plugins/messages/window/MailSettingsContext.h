@@ -13,8 +13,7 @@
 class MailSettingsContext {
 public:
     MailSettingsContext(HINSTANCE instance, HWND owner, HWND centre, const char* goodText,
-                        const char* badText, const char* password, const char* sign,
-                        int interval);
+                        const char* badText, const char* password, const char* sign, int interval);
     ~MailSettingsContext();
     MailSettingsContext(const MailSettingsContext&) = delete;
     MailSettingsContext& operator=(const MailSettingsContext&) = delete;

@@ -90,9 +90,16 @@ TEST(MailSettingsForm, TheFieldReadsAsASignedNumber)
     const struct {
         const char* text;
         int value;
-    } cases[] = {{"", 0},      {"7", 7},     {" 42", 42},          {"-3", -3},
-                 {"+8", 8},    {"12ab", 12}, {"ab", 0},            {"-", 0},
-                 {"99999999999", INT_MAX},   {"-99999999999", INT_MIN}};
+    } cases[] = {{"", 0},
+                 {"7", 7},
+                 {" 42", 42},
+                 {"-3", -3},
+                 {"+8", 8},
+                 {"12ab", 12},
+                 {"ab", 0},
+                 {"-", 0},
+                 {"99999999999", INT_MAX},
+                 {"-99999999999", INT_MIN}};
     for (const auto& c : cases) EXPECT_EQ(c.value, ReadSignedNumber(c.text)) << c.text;
 }
 

@@ -85,8 +85,8 @@ TEST(ListPrintLayoutTest, TheSortMarkSitsAtTheRightEndOfTheSortedColumn)
         int x;
     };
     // Sorted by the answer's date, descending: the mark ends at the answer-date column's end.
-    const Case cases[] = {{0, false, 75}, {1, true, 75}, {5, true, 275}, {6, false, 375},
-                          {-3, false, 75}, {12, true, 375}};
+    const Case cases[] = {{0, false, 75},  {1, true, 75},   {5, true, 275},
+                          {6, false, 375}, {-3, false, 75}, {12, true, 375}};
     for (const Case& c : cases) {
         const ListPrintLayout::SortMark mark =
             ListPrintLayout::SortMarkOf(c.state, columns, 10, 54, 50);
@@ -111,7 +111,8 @@ TEST(ListPrintLayoutTest, TheTextsCarryTheirTagsAndTheActingAnswerersName)
 
     record.SetReplyUrgent(2);
     record.SetAnsweredBy(10001);
-    EXPECT_EQ("[緊急]<山本健一>了解しました", ListPrintLayout::ReplyText(record, words, "山本健一"));
+    EXPECT_EQ("[緊急]<山本健一>了解しました",
+              ListPrintLayout::ReplyText(record, words, "山本健一"));
     // A name the host no longer knows leaves the brackets out.
     EXPECT_EQ("[緊急]了解しました", ListPrintLayout::ReplyText(record, words, ""));
     record.SetAnsweredBy(10002);

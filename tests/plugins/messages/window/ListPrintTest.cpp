@@ -147,8 +147,7 @@ struct ProgressWatch {
             GetDlgCtrlID(call->hwnd) == IDC_PRINTSETUP_PROGRESS && call->lParam != 0) {
             const std::string text = reinterpret_cast<const char*>(call->lParam);
             watch->lines.push_back(text);
-            if (text == watch->stopAt)
-                PostMessageA(GetParent(call->hwnd), WM_COMMAND, IDCANCEL, 0);
+            if (text == watch->stopAt) PostMessageA(GetParent(call->hwnd), WM_COMMAND, IDCANCEL, 0);
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }

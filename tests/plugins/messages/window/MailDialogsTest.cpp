@@ -173,8 +173,8 @@ TEST(ComplaintMailDialog, SendsToTheSupportAddressOnceTheSubjectIsThere)
     DialogDriver driver(IDC_QUELM_COMPLAINT_BODY, [&](HWND dialog) {
         to = EditText(dialog, IDC_QUELM_COMPLAINT_TO);
         subject = EditText(dialog, IDC_QUELM_COMPLAINT_SUBJECT);
-        bodyLength = static_cast<size_t>(
-            GetWindowTextLengthA(GetDlgItem(dialog, IDC_QUELM_COMPLAINT_BODY)));
+        bodyLength =
+            static_cast<size_t>(GetWindowTextLengthA(GetDlgItem(dialog, IDC_QUELM_COMPLAINT_BODY)));
         SetDlgItemTextA(dialog, IDC_QUELM_COMPLAINT_SUBJECT, "");
         SendMessageA(dialog, WM_COMMAND, IDC_QUELM_COMPLAINT_SEND, 0);
         SetDlgItemTextA(dialog, IDC_QUELM_COMPLAINT_SUBJECT, "印刷できません");
