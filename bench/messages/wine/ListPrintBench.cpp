@@ -2,9 +2,9 @@
 // (bench/messages/print-measure.sh runs it by hand, never as a test): for 250, 500 and 1,000
 // rows, the time from "印刷実行" to the end of the job's drawing (spooled) and to the finished
 // PDF in the printer's folder, in all and per page, so that the cost shows against the pages.
+#include "bench/messages/wine/ProxyNames.h"
 #include "bench/support/WineClock.h"
 #include "plugins/messages/HostQueries.h"
-#include "plugins/messages/HostQuerySender.h"
 #include "plugins/messages/MessageRecord.h"
 #include "plugins/messages/NameCache.h"
 #include "plugins/messages/view/MessageRows.h"
@@ -27,17 +27,6 @@ namespace {
 
 const int32_t kWeights[4] = {100, 120, 100, 120};
 
-class Names : public HostQuerySender {
-public:
-    intptr_t Send(int code, OrgCommandBlock* block) override
-    {
-        if (code != ORG_GET_USER_NAME && code != ORG_GET_SECTION_NAME) return 0;
-        std::snprintf(static_cast<char*>(block->text), 32, "代理 %d", block->id);
-        return 1;
-    }
-    intptr_t CompareOrder(int32_t, int32_t) override { return 0; }
-    intptr_t SelectEntries(const SelectEntriesBlock*) override { return 0; }
-};
 
 // Answered messages, every other one answered by someone acting for the receiver.
 class Rows : public MessageRows {
@@ -128,7 +117,7 @@ int main()
     const HINSTANCE module = GetModuleHandleA(nullptr);
     const HWND owner = CreateWindowExA(0, "STATIC", "messages", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
                                        nullptr, nullptr, module, nullptr);
-    Names names;
+    ProxyNames names;
     HostQueries queries(names);
     NameCache cache(queries);
     std::printf("%8s %6s %12s %12s %12s\n", "rows", "pages", "spooled ms", "total ms", "ms a page");
