@@ -88,14 +88,14 @@ inline std::set<std::string> PdfFiles(const std::string& folder)
     return files;
 }
 
-// The PDF that appeared in the printer's folder since `before`, once the driver finished it;
-// "" when none came within a minute.
-inline std::string WaitForPdf(const std::set<std::string>& before)
+// The PDF that appeared in the printer's folder since `before`, with namePart in its name,
+// once the driver finished it; "" when none came within a minute.
+inline std::string WaitForPdf(const std::set<std::string>& before, const std::string& namePart = "")
 {
     const std::string out = TestPrinterOutput();
     for (int waited = 0; waited < 600; ++waited) {
         for (const std::string& name : PdfFiles(out)) {
-            if (before.count(name)) continue;
+            if (before.count(name) || name.find(namePart) == std::string::npos) continue;
             const std::string path = out + "/" + name;
             const std::string bytes = ReadAll(path);
             if (bytes.find("%%EOF") != std::string::npos) return path;

@@ -3,9 +3,9 @@
 // answer with both tags, as the texts grow from 100 to 30,000 bytes and as the rows hold more
 // lines and the window widens; one row scrolled with the pixels moved beside a full repaint;
 // the tooltip of a 30,000-byte text measured and drawn; a popup opened on a megabyte of text.
+#include "bench/messages/wine/ProxyNames.h"
 #include "bench/support/WineClock.h"
 #include "plugins/messages/HostQueries.h"
-#include "plugins/messages/HostQuerySender.h"
 #include "plugins/messages/MessageRecord.h"
 #include "plugins/messages/NameCache.h"
 #include "plugins/messages/view/MessageRows.h"
@@ -42,18 +42,6 @@ double Least(const std::vector<double>& values)
     return *std::min_element(values.begin(), values.end());
 }
 
-// Names for the acting answerers: every user is "代理 <id>".
-class Names : public HostQuerySender {
-public:
-    intptr_t Send(int code, OrgCommandBlock* block) override
-    {
-        if (code != ORG_GET_USER_NAME && code != ORG_GET_SECTION_NAME) return 0;
-        std::snprintf(static_cast<char*>(block->text), 32, "代理 %d", block->id);
-        return 1;
-    }
-    intptr_t CompareOrder(int32_t, int32_t) override { return 0; }
-    intptr_t SelectEntries(const SelectEntriesBlock*) override { return 0; }
-};
 
 // Japanese and ASCII, a line break now and then: bytes long.
 std::string Text(size_t bytes)
@@ -175,7 +163,7 @@ std::string Paints(HWND window, int rounds)
 
 void PaintCurves(int rounds)
 {
-    Names org;
+    ProxyNames org;
     HostQueries queries(org);
     NameCache names(queries);
     std::printf(
@@ -214,7 +202,7 @@ void PaintCurves(int rounds)
 // The area repainted and the time of one row scrolled, beside a full repaint.
 void ScrollCurves(int rounds)
 {
-    Names org;
+    ProxyNames org;
     HostQueries queries(org);
     NameCache names(queries);
     Rows rows(200, 30000);

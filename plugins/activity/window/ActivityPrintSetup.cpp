@@ -34,22 +34,5 @@ int ActivityPrintSetup::Setup(HINSTANCE instance, HWND owner, int itemCount, int
 // The rows' text is measured with the printer's own default font.
 int ActivityPrintSetup::Prepare()
 {
-    const HDC dc = CreatePrinterDC();
-    if (dc == nullptr) {
-        error_ = PrintSummary::kNoPrinterInfo;
-        pageCount_ = 0;
-        return 0;
-    }
-    ComputePrintArea(dc);
-    TEXTMETRICA metrics = {};
-    if (!GetTextMetricsA(dc, &metrics)) metrics.tmHeight = 0;
-    DeleteDC(dc);
-    layout_ = ActivityPrintLayout::Compute(metrics.tmHeight, lines_, area_, itemCount_);
-    textHeight_ = layout_.textHeight;
-    headerHeight_ = layout_.headerHeight;
-    rowHeight_ = layout_.rowHeight;
-    rowsPerPage_ = layout_.rowsPerPage;
-    pageCount_ = layout_.pageCount;
-    error_ = layout_.error;
-    return layout_.Printable() ? 1 : 0;
+    return PrepareRows(lines_, ActivityPrintLayout::kRowPadding, itemCount_, &layout_);
 }

@@ -11,6 +11,8 @@
 #include "plugins/messages/view/ScrollRules.h"
 #include "plugins/messages/view/MessageWindowCommands.h"
 #include "plugins/messages/view/ToolTipRules.h"
+#include "plugins/messages/window/ListPrintJob.h"
+#include "plugins/messages/window/MailSettingsContext.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/usersettings/HostVersion.h"
@@ -163,9 +165,7 @@ LRESULT MessageWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_NOTIFY: OnNotify(wParam, lParam); return 0;
     case WM_KEYDOWN: OnKeyDown(wParam, lParam); return 0;
     case WM_KEYUP: OnKeyUp(wParam); return 0;
-    case WM_COMMAND:
-        if (commands_) commands_->Command(LOWORD(wParam));
-        return 1;
+    case WM_COMMAND: OnCommand(LOWORD(wParam)); return 1;
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_VSCROLL: OnVScroll(wParam); return 0;
     case WM_MOUSEMOVE: OnMouseMove(x, y); return 0;
@@ -257,6 +257,51 @@ void MessageWindow::SaveSettings()
 }
 
 // A new registration at every start: the host removes a key's registrations when it stops.
+// The menu commands the window runs itself: printing and the mail settings. The host timer
+// is stopped while their dialogs are open.
+void MessageWindow::OnCommand(unsigned id)
+{
+    if (id != MessageWindowCommand::kPrint && id != MessageWindowCommand::kPrintSetup &&
+        id != MessageWindowCommand::kMailSettings) {
+        if (commands_) commands_->Command(id);
+        return;
+    }
+    StopTimer();
+    if (id == MessageWindowCommand::kMailSettings)
+        EditMailSettings();
+    else
+        Print(id == MessageWindowCommand::kPrintSetup);
+    StartTimer();
+}
+
+// The list on the default printer with the header's column widths, or the print settings
+// alone; a missing printer gets its notice.
+void MessageWindow::Print(bool settingsOnly)
+{
+    int32_t weights[MessageSettings::kColumnCount];
+    for (int c = 0; c < MessageSettings::kColumnCount; ++c)
+        weights[c] = header_ ? header_->GetWeight(c) : settings_.columnWidths[c];
+    ListPrintJob job(window_, instance_, rows_, model_.GetSortState(), painter_, names_, lines_);
+    const int result = settingsOnly ? job.EditSettings() : job.Print(weights);
+    NoticeContext notice(instance_, window_);
+    if (result == ListPrintJob::kNoDeviceContext && !settingsOnly) notice.ShowPrinterError1();
+    if (result == ListPrintJob::kNoPrinter) notice.ShowPrinterError2();
+}
+
+// The fixed answers, signature, password and fetch interval, kept and saved at once after OK.
+void MessageWindow::EditMailSettings()
+{
+    MailSettingsContext context(instance_, host_, window_, settings_.goodText.c_str(),
+                                settings_.badText.c_str(), settings_.password.c_str(),
+                                settings_.sign.c_str(), settings_.dispatch);
+    if (context.Run() != IDOK) return;
+    int interval = settings_.dispatch;
+    context.GetValues(&settings_.goodText, &settings_.badText, &settings_.password, &settings_.sign,
+                      &interval);
+    settings_.dispatch = interval;
+    SaveMailSettings();
+}
+
 void MessageWindow::StartTimer()
 {
     timerKey_ = static_cast<WPARAM>(

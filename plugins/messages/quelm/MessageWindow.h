@@ -130,6 +130,9 @@ private:
     void StartTimer();
     void StopTimer();
     void OnTimer(WPARAM key);
+    void OnCommand(unsigned id);
+    void Print(bool settingsOnly);
+    void EditMailSettings();
     int Tick();
     bool Remember(MessageRecord* remembered) const;
     void FollowSelection(int oldRows, bool hasEntry, const MessageRecord& remembered);

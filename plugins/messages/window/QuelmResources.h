@@ -111,6 +111,27 @@
 #define IDS_QUELM_FORWARD_CUT 350
 #define IDS_QUELM_REPLY_SUBJECT_CUT 351
 
+// The mail settings dialog: the two fixed answers, the signature, the mail password and the
+// fetch interval.
+#define IDD_QUELM_MAIL_SETTINGS 4006
+#define IDC_QUELM_SETTINGS_GOOD_TEXT 1047
+#define IDC_QUELM_SETTINGS_BAD_TEXT 1048
+#define IDC_QUELM_SETTINGS_PASSWORD 1050
+#define IDC_QUELM_SETTINGS_SIGN 1051
+#define IDC_QUELM_SETTINGS_INTERVAL 1052
+#define IDC_QUELM_SETTINGS_OK 1068
+
+// The complaint mail dialog: the support address (a reserved example domain, so that no
+// real mailbox ever receives a complaint from a test), the subject, the body and the files.
+#define IDD_QUELM_COMPLAINT 4012
+#define IDC_QUELM_COMPLAINT_TO 1041
+#define IDC_QUELM_COMPLAINT_SUBJECT 1043
+#define IDC_QUELM_COMPLAINT_BODY 1044
+#define IDC_QUELM_COMPLAINT_FILES 1045
+#define IDC_QUELM_COMPLAINT_SEND 1068
+#define IDS_QUELM_SUPPORT_ADDRESS 347
+#define IDS_QUELM_COMPLAINT_SUBJECT 349
+
 // The plug-in's entry and its window.
 #define IDS_QUELM_NO_USER_FILE 192
 #define IDS_QUELM_GOOD_TEXT 240

@@ -426,6 +426,29 @@ int PrintSetup::Prepare()
     return 1;
 }
 
+int PrintSetup::PrepareRows(int linesPerRow, int rowPadding, int itemCount, RowPages* pages)
+{
+    const HDC dc = CreatePrinterDC();
+    if (dc == nullptr) {
+        error_ = PrintSummary::kNoPrinterInfo;
+        pageCount_ = 0;
+        return 0;
+    }
+    ComputePrintArea(dc);
+    TEXTMETRICA metrics = {};
+    if (!GetTextMetricsA(dc, &metrics)) metrics.tmHeight = 0;
+    DeleteDC(dc);
+    *pages = RowPages::Compute(metrics.tmHeight, linesPerRow, rowPadding, area_, itemCount);
+    textHeight_ = pages->textHeight;
+    headerHeight_ = pages->headerHeight;
+    rowHeight_ = pages->rowHeight;
+    itemCount_ = pages->itemCount;
+    rowsPerPage_ = pages->rowsPerPage;
+    pageCount_ = pages->pageCount;
+    error_ = pages->error;
+    return pages->Printable() ? 1 : 0;
+}
+
 std::string PrintSetup::SummaryText()
 {
     PrintSummary summary;
@@ -475,6 +498,11 @@ void PrintSetup::ShowPageProgress(int page)
     char text[64];
     std::snprintf(text, sizeof text, "印刷中 %d / %d", page, pageCount_);
     SetDlgItemTextA(g_abortDialog, controls_.progress, text);
+}
+
+bool PrintSetup::PollAbort()
+{
+    return PrintAbortProc(nullptr, 0) == FALSE;
 }
 
 int PrintSetup::EndAbortDialog()

@@ -6,6 +6,7 @@
 #include "plugins/shared/printsetup/PrintGeometry.h"
 #include "plugins/shared/printsetup/PrintSetupResources.h"
 #include "plugins/shared/printsetup/PrintSummary.h"
+#include "plugins/shared/printsetup/RowPages.h"
 
 #include <string>
 #include <vector>
@@ -99,9 +100,18 @@ public:
 
     void BeginAbortDialog(HDC printer, HINSTANCE instance, HWND owner);
     void ShowPageProgress(int page);
+    // Between two pages: handles the waiting messages as the abort procedure does (not every
+    // driver calls it) and tells whether the user stopped the job in the abort dialog, where
+    // a page loop ends.
+    static bool PollAbort();
     int EndAbortDialog();
 
 protected:
+    // Prepare of a list of rows: the print area and the text height of the printer's default
+    // font laid out as RowPages with the row padding, kept in *pages and in the accessors'
+    // values; 1 when printing can go on, else 0 with the error and no pages.
+    int PrepareRows(int linesPerRow, int rowPadding, int itemCount, RowPages* pages);
+
     int error_ = PrintSummary::kNone;
     int textHeight_ = 0;
     int itemCount_ = 0;

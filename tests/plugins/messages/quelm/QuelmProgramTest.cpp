@@ -7,6 +7,9 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "plugins/messages/MessageSettings.h"
+#include "plugins/messages/view/MessageWindowCommands.h"
+#include "plugins/messages/window/QuelmResources.h"
+#include "plugins/shared/printsetup/PrintSetupResources.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/ProgramFolder.h"
@@ -17,6 +20,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -232,6 +236,64 @@ TEST(QuelmProgram, SettingsComeBackInTheirRangesAfterARestart)
             EXPECT_EQ(entry.second, saved.at(entry.first)) << entry.first << " run " << run;
         }
     }
+}
+
+// A dialog of the program with the caption and a control, once it shows; or null.
+HWND WaitForDialog(const char* caption, int control)
+{
+    for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
+        const HWND dialog = FindWindowA("#32770", caption);
+        if (dialog != nullptr && GetDlgItem(dialog, control) != nullptr) return dialog;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+bool WaitUntilClosed(HWND dialog)
+{
+    for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
+        if (!IsWindow(dialog)) return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+// The menu's mail settings are saved at once, the password with its bytes inverted; the
+// print command's dialog says that an empty list has nothing to print.
+TEST(QuelmProgram, MailSettingsAreSavedAtOnceAndAnEmptyListHasNothingToPrint)
+{
+    QuelmPc a("quelm_commands");
+    ASSERT_TRUE(a.window);
+    PostMessageA(a.window, WM_COMMAND, MessageWindowCommand::kMailSettings, 0);
+    HWND dialog = WaitForDialog("メール設定", IDC_QUELM_SETTINGS_INTERVAL);
+    ASSERT_TRUE(dialog);
+    SendDlgItemMessageA(dialog, IDC_QUELM_SETTINGS_PASSWORD, WM_SETTEXT, 0,
+                        reinterpret_cast<LPARAM>("pw-alice"));
+    SendDlgItemMessageA(dialog, IDC_QUELM_SETTINGS_INTERVAL, WM_SETTEXT, 0,
+                        reinterpret_cast<LPARAM>("5"));
+    PostMessageA(dialog, WM_COMMAND, IDC_QUELM_SETTINGS_OK, 0);
+    ASSERT_TRUE(WaitUntilClosed(dialog));
+    // The window's thread answers once the command has run.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(a.window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &result);
+    const Entries saved = a.Settings();
+    ASSERT_TRUE(saved.count("Password"));
+    EXPECT_EQ(Bytes(InvertPassword("pw-alice")), saved.at("Password"));
+    EXPECT_EQ(Int32s({5}), saved.at("Dispatch"));
+
+    PostMessageA(a.window, WM_COMMAND, MessageWindowCommand::kPrint, 0);
+    const char* printer = std::getenv("FW_PRINT_OUT");
+    if (printer != nullptr) {
+        dialog = WaitForDialog("印刷", IDC_PRINTSETUP_SUMMARY);
+        ASSERT_TRUE(dialog);
+        char summary[1024] = {};
+        GetDlgItemTextA(dialog, IDC_PRINTSETUP_SUMMARY, summary, sizeof summary);
+        EXPECT_EQ(0u, std::string(summary).find("印刷するものがありません")) << summary;
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_PRINTSETUP_PRINT)));
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(WaitUntilClosed(dialog));
+    }
+    a.Close();
 }
 
 }  // namespace

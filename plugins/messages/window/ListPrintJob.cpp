@@ -1,0 +1,300 @@
+#include "plugins/messages/window/ListPrintJob.h"
+
+#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/NameCache.h"
+#include "plugins/messages/view/MessageRows.h"
+#include "plugins/messages/window/QuelmResources.h"
+#include "plugins/messages/window/RowPainter.h"
+#include "plugins/shared/printsetup/PrintSetupResources.h"
+
+#include <algorithm>
+
+namespace {
+
+const char kDocumentName[] = "Ferrowyn メッセージ";
+const int16_t kKindMailToSend = 2;
+const int16_t kKindReceivedMail = 3;
+const UINT kSingleLine = DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+const UINT kWrapped = DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX;
+const UINT kTitle = DT_SINGLELINE | DT_CENTER | DT_NOPREFIX;
+const UINT kTitleIds[4] = {IDS_QUELM_COLUMN_SEND_DATE, IDS_QUELM_COLUMN_SENDER,
+                           IDS_QUELM_COLUMN_REPLY_DATE, IDS_QUELM_COLUMN_REPLIER};
+const int kTitleSize = 16;
+const int kDateSize = 64;
+
+// An object of the caller's (a stock pen, the job's font) selected for a scope, then put back.
+class Selected {
+public:
+    Selected(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+    ~Selected()
+    {
+        if (old_ != nullptr) SelectObject(dc_, old_);
+    }
+    Selected(const Selected&) = delete;
+    Selected& operator=(const Selected&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+void Line(HDC dc, int x1, int y1, int x2, int y2)
+{
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+}
+
+void FillGrey(HDC dc, int left, int top, int right, int bottom)
+{
+    const RECT rect = {left, top, right, bottom};
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+}
+
+// The list's font at the printer's text height, for the Japanese texts.
+HFONT CreatePrintFont(int textHeight)
+{
+    LOGFONTA font = {};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    font.lfHeight = textHeight;
+    font.lfWidth = 0;
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    return CreateFontIndirectA(&font);
+}
+
+}  // namespace
+
+ListPrintJob::ListPrintJob(HWND owner, HINSTANCE instance, const MessageRows& rows, int sortState,
+                           const RowPainter& painter, NameCache& names, int linesPerRow)
+    : owner_(owner),
+      instance_(instance),
+      rows_(rows),
+      sortState_(sortState),
+      painter_(painter),
+      names_(names),
+      lines_(linesPerRow)
+{
+    words_.urgent = LoadText(IDS_QUELM_TAG_URGENT, kTitleSize);
+    words_.secret = LoadText(IDS_QUELM_TAG_SECRET, kTitleSize);
+}
+
+std::string ListPrintJob::LoadText(UINT id, int size) const
+{
+    std::string text(static_cast<size_t>(size), '\0');
+    const int length = LoadStringA(instance_, id, &text[0], size);
+    text.resize(static_cast<size_t>(std::max(length, 0)));
+    return text;
+}
+
+int ListPrintJob::EditSettings()
+{
+    if (!printer_.Init(instance_, owner_, &rows_, lines_)) return kNoPrinter;
+    return static_cast<int>(printer_.RunSettingsDialog(owner_));
+}
+
+int ListPrintJob::Print(const int32_t weights[4])
+{
+    if (!printer_.Init(instance_, owner_, &rows_, lines_)) return kNoPrinter;
+    if (printer_.RunPrintDialog(owner_) != printer_.GetControls().print) return kDone;
+    // The pages are counted again for the paper and margins the dialog left.
+    if (!printer_.Prepare()) return kDone;
+    area_ = printer_.GetPrintArea();
+    pages_ = printer_.Pages();
+    const HDC dc = printer_.CreatePrinterDC();
+    if (dc == nullptr) return kNoDeviceContext;
+    printer_.ComputePrintArea(dc);
+    printer_.BeginAbortDialog(dc, instance_, owner_);
+    const ListPrintLayout::Columns columns =
+        ListPrintLayout::ColumnEdges(area_.left, area_.right, weights);
+    DOCINFOA doc = {};
+    doc.cbSize = sizeof doc;
+    doc.lpszDocName = kDocumentName;
+    if (StartDocA(dc, &doc) > 0) {
+        const HFONT font = CreatePrintFont(pages_.textHeight);
+        for (int page = 1; page <= pages_.pageCount && !PrintSetup::PollAbort(); ++page) {
+            printer_.ShowPageProgress(page);
+            if (StartPage(dc) <= 0) break;
+            // A page starts with the printer's defaults: the font is chosen on every one.
+            const Selected selected(dc, font);
+            PrintPage(dc, page, columns);
+            if (EndPage(dc) <= 0) break;
+        }
+        DeleteObject(font);
+        if (printer_.EndAbortDialog())
+            AbortDoc(dc);
+        else
+            EndDoc(dc);
+    } else {
+        printer_.EndAbortDialog();
+    }
+    if (owner_ != nullptr) {
+        EnableWindow(owner_, TRUE);
+        SetFocus(owner_);
+    }
+    DeleteDC(dc);
+    return kDone;
+}
+
+void ListPrintJob::PrintPage(HDC dc, int page, const ListPrintLayout::Columns& columns)
+{
+    SetBkMode(dc, TRANSPARENT);
+    PrintHeader(dc, columns, area_.top);
+    int top = area_.top + pages_.headerHeight;
+    const int first = pages_.FirstRow(page);
+    for (int i = first; i < first + pages_.RowsOn(page); ++i) {
+        const MessageRecord* record = rows_.Row(i);
+        if (record != nullptr) top = PrintRow(dc, columns, *record, top);
+    }
+    const Selected pen(dc, GetStockObject(BLACK_PEN));
+    Line(dc, columns.x[0], top, columns.x[4], top);
+    for (int x : {columns.x[0], columns.x[2], columns.x[4]}) Line(dc, x, area_.top, x, top);
+}
+
+void ListPrintJob::PrintHeader(HDC dc, const ListPrintLayout::Columns& columns, int top)
+{
+    const int height = pages_.headerHeight;
+    const int* x = columns.x;
+    FillGrey(dc, x[0], top, x[4], top + height);
+    {
+        const Selected pen(dc, GetStockObject(BLACK_PEN));
+        Line(dc, x[0], top, x[4], top);
+        Line(dc, x[1], top, x[1], top + height);
+        Line(dc, x[3], top, x[3], top + height);
+    }
+    for (int i = 0; i < 4; ++i)
+        Cell(dc, LoadText(kTitleIds[i], kTitleSize), x[i] + 2, top + 2, x[i + 1] - 2,
+             top + height - 2, kTitle);
+    const ListPrintLayout::SortMark mark =
+        ListPrintLayout::SortMarkOf(sortState_, columns, top, height, pages_.textHeight);
+    if (mark.size <= 0) return;
+    const HICON icon = static_cast<HICON>(LoadImageA(
+        instance_, MAKEINTRESOURCEA(mark.descending ? IDI_QUELM_SORT_DOWN : IDI_QUELM_SORT_UP),
+        IMAGE_ICON, mark.size, mark.size, 0));
+    if (icon == nullptr) return;
+    PrintIcon(dc, icon, mark.x, mark.y, mark.size);
+    DestroyIcon(icon);
+}
+
+// An icon reaches the printer as a picture: drawn on white in memory, then copied.
+void ListPrintJob::PrintIcon(HDC dc, HICON icon, int x, int y, int size)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = size;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC memory = CreateCompatibleDC(nullptr);
+    const HBITMAP picture = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (memory == nullptr || picture == nullptr || bits == nullptr) {
+        if (picture != nullptr) DeleteObject(picture);
+        if (memory != nullptr) DeleteDC(memory);
+        return;
+    }
+    const HGDIOBJ old = SelectObject(memory, picture);
+    const RECT all = {0, 0, size, size};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawIconEx(memory, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    StretchDIBits(dc, x, y, size, size, 0, 0, size, size, bits, &info, DIB_RGB_COLORS, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(picture);
+    DeleteDC(memory);
+}
+
+// One row from top: its first line (dates and names) on grey, its texts below, the answer's
+// mark behind the answer. The next row's top.
+int ListPrintJob::PrintRow(HDC dc, const ListPrintLayout::Columns& columns,
+                           const MessageRecord& record, int top)
+{
+    const int* x = columns.x;
+    const int t = pages_.textHeight;
+    const int g = top + t + 2;
+    const int bottom = g + pages_.rowHeight - t - 2;
+    FillGrey(dc, x[0], top, x[4], g);
+    {
+        const Selected pen(dc, GetStockObject(BLACK_PEN));
+        Line(dc, x[0], top, x[4], top);
+    }
+    SetTextColor(dc, RGB(0, 0, 0));
+    const int16_t kind = record.GetKind();
+    char date[kDateSize] = {};
+    painter_.FormatDateTime(record.GetWriteTime().GetValue(), date, sizeof date);
+    Cell(dc, date, x[0] + 2, top + 2, x[1] - 1, g, kSingleLine);
+    const size_t whole = static_cast<size_t>(-1);
+    Cell(dc,
+         RowTexts::SectionAndName(record.GetSenderSection(), record.GetSenderName(),
+                                  kind == kKindReceivedMail, whole),
+         x[1] + 1, top + 2, x[2] - 2, g, kSingleLine);
+    const bool answered = record.GetReplyTime().GetValue() != 0;
+    if (answered) {
+        painter_.FormatDateTime(record.GetReplyTime().GetValue(), date, sizeof date);
+        Cell(dc, date, x[2] + 2, top + 2, x[3] - 1, g, kSingleLine);
+    }
+    Cell(dc,
+         RowTexts::SectionAndName(record.GetReceiverSection(), record.GetReceiverName(),
+                                  kind == kKindMailToSend, whole),
+         x[3] + 1, top + 2, x[4] - 2, g, kSingleLine);
+    if (lines_ <= 0) return bottom;
+
+    const bool mail = kind == kKindMailToSend || kind == kKindReceivedMail;
+    if (mail) {
+        Cell(dc, record.GetSubject() ? record.GetSubject() : "", x[0] + 2, g, x[2] - 2, bottom - 1,
+             kSingleLine);
+        Cell(dc, record.GetText() ? record.GetText() : "", x[0] + 2, g + t, x[2] - 2, bottom - 1,
+             kWrapped);
+    } else {
+        Cell(dc, ListPrintLayout::MessageText(record, words_), x[0] + 2, g, x[2] - 2, bottom - 1,
+             kWrapped);
+    }
+    if (!answered) return bottom;
+    PrintMark(dc, ListPrintLayout::AnswerMarkOf(x[2], x[4], g, lines_, t, record.GetAnswer()));
+    if (kind == kKindMailToSend) {
+        FillGrey(dc, x[2] + 1, g, x[4], bottom);
+    } else if (kind == kKindReceivedMail) {
+        Cell(dc, record.GetReplySubject() ? record.GetReplySubject() : "", x[2] + 2, g, x[4] - 2,
+             bottom - 1, kSingleLine);
+        Cell(dc, record.GetReplyText() ? record.GetReplyText() : "", x[2] + 2, g + t, x[4] - 2,
+             bottom - 1, kWrapped);
+    } else {
+        const std::string proxy =
+            RowTexts::HasProxy(record) ? names_.UserName(record.GetAnsweredBy()) : std::string();
+        Cell(dc, ListPrintLayout::ReplyText(record, words_, proxy), x[2] + 2, g, x[4] - 2,
+             bottom - 1, kWrapped);
+    }
+    return bottom;
+}
+
+void ListPrintJob::PrintMark(HDC dc, const ListPrintLayout::AnswerMark& mark)
+{
+    if (mark.shape == ListPrintLayout::AnswerMark::kNone) return;
+    HRGN shape = nullptr;
+    if (mark.shape == ListPrintLayout::AnswerMark::kRing) {
+        shape = CreateEllipticRgn(mark.left, mark.top, mark.right, mark.bottom);
+        const HRGN inner = CreateEllipticRgn(mark.left + mark.stroke, mark.top + mark.stroke,
+                                             mark.right - mark.stroke, mark.bottom - mark.stroke);
+        if (shape != nullptr && inner != nullptr) CombineRgn(shape, shape, inner, RGN_DIFF);
+        if (inner != nullptr) DeleteObject(inner);
+    } else {
+        POINT bands[2][4];
+        for (int band = 0; band < 2; ++band)
+            for (int i = 0; i < 4; ++i)
+                bands[band][i] = {mark.bands[band][i].x, mark.bands[band][i].y};
+        shape = CreatePolygonRgn(bands[0], 4, WINDING);
+        const HRGN second = CreatePolygonRgn(bands[1], 4, WINDING);
+        if (shape != nullptr && second != nullptr) CombineRgn(shape, shape, second, RGN_OR);
+        if (second != nullptr) DeleteObject(second);
+    }
+    if (shape == nullptr) return;
+    FillRgn(dc, shape, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+    DeleteObject(shape);
+}
+
+void ListPrintJob::Cell(HDC dc, const std::string& text, int left, int top, int right, int bottom,
+                        UINT format)
+{
+    if (text.empty() || right <= left || bottom <= top) return;
+    RECT rect = {left, top, right, bottom};
+    Draw(dc, text.c_str(), static_cast<int>(text.size()), &rect, format, nullptr);
+}

@@ -1,0 +1,330 @@
+// The message list printed in-process on the test command's PDF printer (scripts/printer.sh),
+// driving the print set-up's dialogs as a user would: the summary, the pages and the abort
+// dialog's progress, the settings kept under the messages plug-in's key, and the notices'
+// cases without a printer. Run by hand without that printer the printing tests are skipped.
+#include "../FakeOrganisation.h"
+#include "foundation/MessageBoxSeam.h"
+#include "plugins/messages/HostQueries.h"
+#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/NameCache.h"
+#include "plugins/messages/view/MessageRows.h"
+#include "plugins/messages/window/ListPrintJob.h"
+#include "plugins/messages/window/RowPainter.h"
+#include "plugins/shared/printsetup/PrintSetupResources.h"
+#include "support/BoxRecorder.h"
+#include "support/DialogDriver.h"
+#include "support/PrintedPages.h"
+#include "support/TestPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace PrintedPages;
+
+const char kQuelmKey[] = "Software\\Marrowick\\Ferrowyn\\1.11\\Quelm\\Printer";
+const int32_t kWeights[4] = {100, 120, 100, 120};
+const int kLines = 3;
+// How the print server names the files of the document "Ferrowyn メッセージ": the tests of
+// other plug-ins print beside these.
+const char kPdfName[] = "Ferrowyn__203_201_203b_203Z_201__203W";
+
+HINSTANCE Module()
+{
+    return GetModuleHandleA(nullptr);
+}
+
+// Rows of the test's own: messages of the demo organisation, every third answered "yes",
+// every third "no" by a user acting for the receiver, the rest mails received.
+struct Rows : MessageRows {
+    explicit Rows(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<MessageRecord> record(new MessageRecord());
+            char text[64];
+            std::snprintf(text, sizeof text, "第%d回 定例会議の議事録を確認してください。", i + 1);
+            record->SetWriteTime(TimeValue(1700000000 + i * 3600));
+            record->SetShortText1("人事課");
+            record->SetSenderAddress("佐々木美咲");
+            record->SetShortText2("総務部");
+            record->SetMailSender("山本健一");
+            record->SetReceiverId(10001);
+            record->SetText(text);
+            if (i % 3 == 2) {
+                record->SetKind(3);
+                record->SetSubject("見積書の送付");
+            } else {
+                record->SetReplyTime(TimeValue(1700000000 + i * 3600 + 600));
+                record->SetAnswer(i % 3 == 0 ? 1 : 0);
+                record->SetReplyText("了解しました。");
+                if (i % 3 == 1) record->SetAnsweredBy(10002);
+            }
+            records.push_back(std::move(record));
+        }
+    }
+    int Count() const override { return static_cast<int>(records.size()); }
+    const MessageRecord* Row(int index) const override
+    {
+        return index >= 0 && index < Count() ? records[index].get() : nullptr;
+    }
+    std::vector<std::unique_ptr<MessageRecord>> records;
+};
+
+// The message window: a hidden top-level window of the test's own, the dialogs' owner.
+struct Owner {
+    Owner()
+    {
+        window = CreateWindowExA(0, "STATIC", "messages", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
+                                 nullptr, nullptr, Module(), nullptr);
+    }
+    ~Owner() { DestroyWindow(window); }
+    HWND window;
+};
+
+// One print of the rows, with the parts the message window lends its print job.
+struct PrintBench {
+    explicit PrintBench(int rowCount)
+        : rows(rowCount),
+          organisation(FakeOrganisation::Demo()),
+          queries(organisation),
+          names(queries),
+          painter(Module(), rows, names, 10001)
+    {
+    }
+    std::unique_ptr<ListPrintJob> Job(int sortState = 5)
+    {
+        return std::unique_ptr<ListPrintJob>(
+            new ListPrintJob(owner.window, Module(), rows, sortState, painter, names, kLines));
+    }
+    // The rows a page holds on the default printer as the job would lay them out.
+    int RowsPerPage()
+    {
+        ListPrinter probe;
+        if (!probe.Init(Module(), owner.window, &rows, kLines) || !probe.Prepare()) return 0;
+        return probe.GetRowsPerPage();
+    }
+
+    Rows rows;
+    FakeOrganisation organisation;
+    HostQueries queries;
+    NameCache names;
+    RowPainter painter;
+    Owner owner;
+};
+
+// The abort dialog's progress lines as the job writes them, and a user who presses
+// "印刷中止" when one of them reads stopAt.
+struct ProgressWatch {
+    explicit ProgressWatch(const std::string& stop = "")
+    {
+        Current() = this;
+        stopAt = stop;
+        hook = SetWindowsHookExA(WH_CALLWNDPROC, Proc, nullptr, GetCurrentThreadId());
+    }
+    ~ProgressWatch()
+    {
+        UnhookWindowsHookEx(hook);
+        Current() = nullptr;
+    }
+    static ProgressWatch*& Current()
+    {
+        static ProgressWatch* watch = nullptr;
+        return watch;
+    }
+    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        ProgressWatch* watch = Current();
+        if (code == HC_ACTION && watch != nullptr && call->message == WM_SETTEXT &&
+            GetDlgCtrlID(call->hwnd) == IDC_PRINTSETUP_PROGRESS && call->lParam != 0) {
+            const std::string text = reinterpret_cast<const char*>(call->lParam);
+            watch->lines.push_back(text);
+            if (text == watch->stopAt) PostMessageA(GetParent(call->hwnd), WM_COMMAND, IDCANCEL, 0);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    HHOOK hook;
+    std::string stopAt;
+    std::vector<std::string> lines;
+};
+
+// The print dialog's answer: its summary kept, then "印刷実行".
+DialogDriver::Fill PressPrint(std::string* summary)
+{
+    return [summary](HWND dialog) {
+        char text[1024] = {};
+        GetDlgItemTextA(dialog, IDC_PRINTSETUP_SUMMARY, text, sizeof text);
+        *summary = text;
+        return IDC_PRINTSETUP_PRINT;
+    };
+}
+
+std::string Progress(int page, int pages)
+{
+    return "印刷中 " + std::to_string(page) + " / " + std::to_string(pages);
+}
+
+int ReadQuelmValue(const char* name)
+{
+    DWORD value = 0, size = sizeof value;
+    return RegGetValueA(HKEY_CURRENT_USER, kQuelmKey, name, RRF_RT_REG_DWORD, nullptr, &value,
+                        &size) == ERROR_SUCCESS
+               ? static_cast<int>(value)
+               : -1;
+}
+
+// Two and a half pages of rows: the summary, the PDF and the abort dialog all count three
+// pages, and each page carries its rows.
+TEST(ListPrintTest, TheRowsFillAsManyPagesAsTheSummarySays)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    RegDeleteKeyA(HKEY_CURRENT_USER, kQuelmKey);
+    int perPage = PrintBench(1).RowsPerPage();
+    ASSERT_GT(perPage, 1);
+    PrintBench bench(2 * perPage + perPage / 2);
+    std::string summary;
+    DialogDriver print(IDC_PRINTSETUP_SUMMARY, PressPrint(&summary));
+    ProgressWatch progress;
+    const std::set<std::string> before = PdfFiles(TestPrinterOutput());
+    EXPECT_EQ(ListPrintJob::kDone, bench.Job()->Print(kWeights));
+    EXPECT_NE(std::string::npos, summary.find("印刷ページ数\t:3ページ")) << summary;
+    EXPECT_NE(std::string::npos, summary.find("印刷件数\t:" + std::to_string(bench.rows.Count())))
+        << summary;
+    EXPECT_EQ((std::vector<std::string>{Progress(1, 3), Progress(2, 3), Progress(3, 3)}),
+              progress.lines);
+    const std::string pdf = WaitForPdf(before, kPdfName);
+    ASSERT_FALSE(pdf.empty()) << "no PDF in " << TestPrinterOutput();
+    const std::vector<GreyPage> pages = ReadPages(pdf, "message-list");
+    ASSERT_EQ(3u, pages.size());
+    // The last page's half a page of rows ends halfway down its print area.
+    for (const GreyPage& page : pages) EXPECT_GT(page.Dark(), 2000);
+    EXPECT_GT(pages[1].Dark(20, 200, 190, 260), 200);
+    EXPECT_LT(pages[2].Dark(20, 200, 190, 260), 20);
+}
+
+// "印刷中止" on the first page stops the job there: no further page is started.
+TEST(ListPrintTest, AbortingStopsAtThePageItIsOn)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    RegDeleteKeyA(HKEY_CURRENT_USER, kQuelmKey);
+    int perPage = PrintBench(1).RowsPerPage();
+    ASSERT_GT(perPage, 1);
+    PrintBench bench(3 * perPage);
+    RecordedBoxes().clear();
+    MessageBoxHandler previous = SetMessageBoxHandler(RecordBox);
+    DialogDriver print(IDC_PRINTSETUP_SUMMARY, [](HWND) { return IDC_PRINTSETUP_PRINT; });
+    ProgressWatch progress(Progress(1, 3));
+    EXPECT_EQ(ListPrintJob::kDone, bench.Job()->Print(kWeights));
+    SetMessageBoxHandler(previous);
+    EXPECT_EQ((std::vector<std::string>{Progress(1, 3)}), progress.lines);
+    ASSERT_EQ(1u, RecordedBoxes().size());
+    EXPECT_EQ("印刷中止しました", RecordedBoxes()[0].text);
+    EXPECT_TRUE(IsWindowEnabled(bench.owner.window));
+}
+
+// An empty list: nothing to print, and the print button stays disabled.
+TEST(ListPrintTest, AnEmptyListHasNothingToPrint)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    PrintBench bench(0);
+    std::string summary;
+    BOOL printable = TRUE;
+    DialogDriver print(IDC_PRINTSETUP_SUMMARY, [&](HWND dialog) {
+        char text[1024] = {};
+        GetDlgItemTextA(dialog, IDC_PRINTSETUP_SUMMARY, text, sizeof text);
+        summary = text;
+        printable = IsWindowEnabled(GetDlgItem(dialog, IDC_PRINTSETUP_PRINT));
+        return IDCANCEL;
+    });
+    EXPECT_EQ(ListPrintJob::kDone, bench.Job()->Print(kWeights));
+    EXPECT_EQ(0u, summary.find("印刷するものがありません\n\n印刷ページ数\t:0ページ")) << summary;
+    EXPECT_FALSE(printable);
+}
+
+const int kMarginEdits[] = {IDC_PRINTSETUP_TOP, IDC_PRINTSETUP_BOTTOM, IDC_PRINTSETUP_LEFT,
+                            IDC_PRINTSETUP_RIGHT};
+
+// A5 across with margins of 10, 15, 5 and 30 mm chosen in the settings dialog are kept under
+// the messages plug-in's key, come back to a new job and print as such; the printer's own
+// defaults, which every other program shares, stay as they were.
+TEST(ListPrintTest, PrinterSettingsPersistUnderTheMessagesKey)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    RegDeleteKeyA(HKEY_CURRENT_USER, kQuelmKey);
+    const PrinterDefaults before = ReadPrinterDefaults();
+    ASSERT_NE(0, before.paper);
+    PrintBench bench(4);
+    bool offersA5 = false;
+    DialogDriver settings(IDC_PRINTSETUP_TOP, [&](HWND dialog) {
+        const HWND paper = GetDlgItem(dialog, IDC_PRINTSETUP_PAPER);
+        const int papers = static_cast<int>(SendMessageA(paper, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < papers; ++i) {
+            if (SendMessageA(paper, CB_GETITEMDATA, i, 0) != 3) continue;
+            SendMessageA(paper, CB_SETCURSEL, i, 0);
+            offersA5 = true;
+        }
+        CheckDlgButton(dialog, IDC_PRINTSETUP_PORTRAIT, BST_UNCHECKED);
+        CheckDlgButton(dialog, IDC_PRINTSETUP_LANDSCAPE, BST_CHECKED);
+        const char* const margins[] = {"10", "15", "5", "30"};
+        for (int i = 0; i < 4; ++i) SetDlgItemTextA(dialog, kMarginEdits[i], margins[i]);
+        return IDOK;
+    });
+    EXPECT_EQ(IDOK, bench.Job()->EditSettings());
+    ASSERT_TRUE(offersA5) << "the PDF printer offers no A5";
+    EXPECT_EQ(DMPAPER_A5, ReadQuelmValue("Papersize"));
+    EXPECT_EQ(DMORIENT_LANDSCAPE, ReadQuelmValue("Orientation"));
+    EXPECT_EQ(10, ReadQuelmValue("Top"));
+    EXPECT_EQ(15, ReadQuelmValue("Bottom"));
+    EXPECT_EQ(5, ReadQuelmValue("Left"));
+    EXPECT_EQ(30, ReadQuelmValue("Right"));
+
+    std::string summary;
+    DialogDriver print(IDC_PRINTSETUP_SUMMARY, PressPrint(&summary));
+    const std::set<std::string> printed = PdfFiles(TestPrinterOutput());
+    EXPECT_EQ(ListPrintJob::kDone, bench.Job()->Print(kWeights));
+    EXPECT_NE(std::string::npos, summary.find("用紙サイズ\t:A5\n用紙方向\t:横\n上余白\t\t:10mm"))
+        << summary;
+    const std::string pdf = WaitForPdf(printed, kPdfName);
+    ASSERT_FALSE(pdf.empty()) << "no PDF in " << TestPrinterOutput();
+    const std::vector<GreyPage> pages = ReadPages(pdf, "message-list-a5");
+    ASSERT_EQ(1u, pages.size());
+    EXPECT_NEAR(210 * kDpi / 25.4, pages[0].width, 3);
+    EXPECT_NEAR(148 * kDpi / 25.4, pages[0].height, 3);
+    // Nothing is drawn in the 5 mm left margin, the rows begin right after it.
+    EXPECT_EQ(0, pages[0].Dark(0, 0, 4, 148));
+    EXPECT_GT(pages[0].Dark(5, 10, 60, 60), 100);
+
+    const PrinterDefaults after = ReadPrinterDefaults();
+    EXPECT_EQ(before.paper, after.paper);
+    EXPECT_EQ(before.orientation, after.orientation);
+    EXPECT_EQ(before.server, after.server);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kQuelmKey);
+}
+
+// Without a default printer the job says so and neither dialog opens.
+TEST(ListPrintTest, WithoutPrinterNoDialogOpens)
+{
+    char name[256];
+    DWORD size = sizeof name;
+    if (GetDefaultPrinterA(name, &size)) GTEST_SKIP() << "a default printer is set up";
+    PrintBench bench(3);
+    int dialogs = 0;
+    DialogDriver print(IDC_PRINTSETUP_SUMMARY, [&](HWND) {
+        ++dialogs;
+        return IDCANCEL;
+    });
+    EXPECT_EQ(ListPrintJob::kNoPrinter, bench.Job()->Print(kWeights));
+    EXPECT_EQ(ListPrintJob::kNoPrinter, bench.Job()->EditSettings());
+    EXPECT_EQ(0, dialogs);
+}
+
+}  // namespace
