@@ -8,6 +8,7 @@
 #include "plugins/activity/window/ColumnHeader.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/activity/window/RowDrawContext.h"
+#include "plugins/shared/printsetup/PrintedIcon.h"
 #include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <algorithm>
@@ -167,7 +168,8 @@ void ActivityPrintJob::PrintCell(HDC dc, int column, const ActivityItem& item, R
     case HeaderColumns::kCheck: {
         if (!item.IsCompleted() || check_ == nullptr) return;
         const int side = std::min(width, height);
-        PrintIcon(dc, cell.left + (width - side) / 2, cell.top + (height - side) / 2, side);
+        PrintIconAsPicture(dc, check_, kIconSide, cell.left + (width - side) / 2,
+                           cell.top + (height - side) / 2, side);
         return;
     }
     case HeaderColumns::kRequester:
@@ -190,33 +192,6 @@ void ActivityPrintJob::PrintCell(HDC dc, int column, const ActivityItem& item, R
         if (values.end != -1) PrintDate(dc, values.end, cell);
         return;
     }
-}
-
-// The icon is drawn on white at its own size in memory and the picture stretched onto the
-// page: printer drivers need not draw icons themselves (the PDF printer's never finishes).
-void ActivityPrintJob::PrintIcon(HDC dc, int x, int y, int side)
-{
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kIconSide;
-    info.bmiHeader.biHeight = kIconSide;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HDC memory = CreateCompatibleDC(nullptr);
-    if (picture != nullptr && memory != nullptr) {
-        const HGDIOBJ old = SelectObject(memory, picture);
-        PatBlt(memory, 0, 0, kIconSide, kIconSide, WHITENESS);
-        DrawIconEx(memory, 0, 0, check_, kIconSide, kIconSide, 0, nullptr, DI_NORMAL);
-        GdiFlush();
-        StretchDIBits(dc, x, y, side, side, 0, 0, kIconSide, kIconSide, bits, &info, DIB_RGB_COLORS,
-                      SRCCOPY);
-        SelectObject(memory, old);
-    }
-    if (memory != nullptr) DeleteDC(memory);
-    if (picture != nullptr) DeleteObject(picture);
 }
 
 // One line; right-aligned when wider than the cell, so that its end shows.

@@ -47,7 +47,6 @@ private:
     void PrintHeader(HDC dc);
     void PrintRow(HDC dc, const ActivityItem& item, int top);
     void PrintCell(HDC dc, int column, const ActivityItem& item, RECT cell);
-    void PrintIcon(HDC dc, int x, int y, int side);
     void PrintDate(HDC dc, int64_t time, RECT cell);
     void PrintGrid(HDC dc);
     void Notice(UINT text);

@@ -6,6 +6,7 @@
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/messages/window/RowPainter.h"
 #include "plugins/shared/printsetup/PrintSetupResources.h"
+#include "plugins/shared/printsetup/PrintedIcon.h"
 
 #include <algorithm>
 
@@ -170,37 +171,8 @@ void ListPrintJob::PrintHeader(HDC dc, const ListPrintLayout::Columns& columns, 
         instance_, MAKEINTRESOURCEA(mark.descending ? IDI_QUELM_SORT_DOWN : IDI_QUELM_SORT_UP),
         IMAGE_ICON, mark.size, mark.size, 0));
     if (icon == nullptr) return;
-    PrintIcon(dc, icon, mark.x, mark.y, mark.size);
+    PrintIconAsPicture(dc, icon, mark.size, mark.x, mark.y, mark.size);
     DestroyIcon(icon);
-}
-
-// An icon reaches the printer as a picture: drawn on white in memory, then copied.
-void ListPrintJob::PrintIcon(HDC dc, HICON icon, int x, int y, int size)
-{
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = size;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HDC memory = CreateCompatibleDC(nullptr);
-    const HBITMAP picture = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (memory == nullptr || picture == nullptr || bits == nullptr) {
-        if (picture != nullptr) DeleteObject(picture);
-        if (memory != nullptr) DeleteDC(memory);
-        return;
-    }
-    const HGDIOBJ old = SelectObject(memory, picture);
-    const RECT all = {0, 0, size, size};
-    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    DrawIconEx(memory, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
-    GdiFlush();
-    StretchDIBits(dc, x, y, size, size, 0, 0, size, size, bits, &info, DIB_RGB_COLORS, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(picture);
-    DeleteDC(memory);
 }
 
 // One row from top: its first line (dates and names) on grey, its texts below, the answer's

@@ -41,7 +41,6 @@ private:
     int PrintRow(HDC dc, const ListPrintLayout::Columns& columns, const MessageRecord& record,
                  int top);
     void PrintMark(HDC dc, const ListPrintLayout::AnswerMark& mark);
-    void PrintIcon(HDC dc, HICON icon, int x, int y, int size);
     void Cell(HDC dc, const std::string& text, int left, int top, int right, int bottom,
               UINT format);
     std::string LoadText(UINT id, int size) const;
