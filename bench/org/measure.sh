@@ -27,6 +27,9 @@ printf 'BenchOrg_%s\r\n' "$$" > "$folder/CustomKey.txt"
 fw_bench_program "BenchOrg_$$"
 cd "$folder"
 "$root/tools/wine-run.sh" "$root/$out/win64/bench/org/wine/MakeChartOrganisation.exe" Data
+# The assistant's settings of the measured user (beginner, the first character, chatter on),
+# so that no first start holds the desktop back.
+mkdir -p Data/11002 && printf '000100000001' > Data/11002/Tobrin
 fw_offer_user "BenchOrg_$$" 11002
 
 fw_bench_rounds "$runs" 1 "the chart's panes were not measured" pw1002
