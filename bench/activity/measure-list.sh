@@ -25,24 +25,10 @@ rm -f "$folder"/*.DLL
 cp "$out/win64/plugins/activity/window/Mirrel.DLL" "$folder/Mirrel.DLL"
 cp "$out/win64/bench/activity/wine/activity_list_probe.dll" "$folder/Probe.DLL"
 source "$root/bench/support/program-run.sh"
-python3 - "$root/scripts/make-demo-org.py" "$folder/Data" "$users" <<'PY'
-import importlib.util, os, sys
-spec = importlib.util.spec_from_file_location("demo_org", sys.argv[1])
-org = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(org)
-users = int(sys.argv[3])
-org.SECTIONS = [(org.ROOT, None, "ベンチ商事"), (100, org.ROOT, "管理部"), (200, org.ROOT, "営業部")]
-org.USERS = [(10001, 100, "社員000", "bench01", 1, 1)] + [
-    (10002 + i, 200, "社員%03d" % (i + 1), "bench01", 1 + i % 5, 0) for i in range(users)]
-folder = sys.argv[2]
-os.makedirs(folder, exist_ok=True)
-files = {"SECTION10": org.section_file(), "USER10": org.user_file(),
-         "RELATION10": org.relation_file(org.relations()), "AUTHOR10": org.AUTHORITIES,
-         "LOGON": org.logon_file()}
-for name, content in files.items():
-    with open(os.path.join(folder, name), "wb") as f:
-        f.write(content)
-PY
+fw_bench_write_organisation "$folder/Data" "
+org.SECTIONS = [(org.ROOT, None, 'ベンチ商事'), (100, org.ROOT, '管理部'), (200, org.ROOT, '営業部')]
+org.USERS = [(10001, 100, '社員000', 'bench01', 1, 1)] + [
+    (10002 + i, 200, '社員%03d' % (i + 1), 'bench01', 1 + i % 5, 0) for i in range($users)]"
 printf 'BenchActivityList_%s\r\n' "$$" > "$folder/CustomKey.txt"
 fw_bench_program "BenchActivityList_$$"
 cd "$folder"

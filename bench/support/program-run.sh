@@ -33,27 +33,37 @@ fw_bench_cleanup() {
   rm -rf "$folder"
 }
 
-# fw_bench_organisation DATA_FOLDER: the benchmarks' organisation, 100 users in five sections of
-# 20 (10001-10020 in section 100, and so on), every password "bench01"; user 10001, level 1,
-# may see everybody.
-fw_bench_organisation() {
-  python3 - "$root/scripts/make-demo-org.py" "$1" <<'PY'
+# fw_bench_write_organisation DATA_FOLDER LAYOUT: an organisation written by the demo's own
+# writer; LAYOUT is Python that sets org.SECTIONS and org.USERS. Every user gets the
+# assistant's settings too, so that no first start holds the desktop back.
+fw_bench_write_organisation() {
+  python3 - "$root/scripts/make-demo-org.py" "$1" "$2" <<'PY'
 import importlib.util, os, sys
 spec = importlib.util.spec_from_file_location("demo_org", sys.argv[1])
 org = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(org)
-org.SECTIONS = [(org.ROOT, None, "ベンチ商事")] + [(100 * s, org.ROOT, "第%d部" % s) for s in range(1, 6)]
-org.USERS = [(10001 + i, 100 * (1 + i // 20), "社員%03d" % (i + 1), "bench01", 1 + (i % 5 if i else 0),
-              1 if i == 0 else 0) for i in range(100)]
+exec(sys.argv[3])
 folder = sys.argv[2]
 os.makedirs(folder, exist_ok=True)
 files = {"SECTION10": org.section_file(), "USER10": org.user_file(),
          "RELATION10": org.relation_file(org.relations()), "AUTHOR10": org.AUTHORITIES,
          "LOGON": org.logon_file()}
+files.update(org.assistant_records())
 for name, content in files.items():
+    os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:
         f.write(content)
 PY
+}
+
+# fw_bench_organisation DATA_FOLDER: the benchmarks' organisation, 100 users in five sections of
+# 20 (10001-10020 in section 100, and so on), every password "bench01"; user 10001, level 1,
+# may see everybody.
+fw_bench_organisation() {
+  fw_bench_write_organisation "$1" '
+org.SECTIONS = [(org.ROOT, None, "ベンチ商事")] + [(100 * s, org.ROOT, "第%d部" % s) for s in range(1, 6)]
+org.USERS = [(10001 + i, 100 * (1 + i // 20), "社員%03d" % (i + 1), "bench01", 1 + (i % 5 if i else 0),
+              1 if i == 0 else 0) for i in range(100)]'
 }
 
 # fw_bench_logon RUN [PASSWORD]: starts Vantor.exe in the current folder ($program), logs the
