@@ -1,5 +1,7 @@
 #include "plugins/messages/AttachmentItems.h"
 
+#include <algorithm>
+
 #include "foundation/DataRequest.h"
 #include "plugins/messages/AttachedFile.h"
 #include "plugins/messages/MessageRecord.h"
@@ -114,9 +116,9 @@ int AttachmentItems::Read(MessageRecord* record, int part)
     return 1;
 }
 
-int AttachmentItems::DeleteItems(int count, const int32_t* keys)
+int AttachmentItems::DeleteItems(int first, int end, const int32_t* keys)
 {
-    for (int i = 0; i < count && i < kMostItems; ++i) {
+    for (int i = std::max(first, 0); i < end && i < kMostItems; ++i) {
         DataRequest request(kItemKind, Name(i).c_str(), userId_);
         Address(&request, keys);
         if (link_.DeleteFile(&request) == 0) return 0;
@@ -130,5 +132,5 @@ int AttachmentItems::Delete(const MessageRecord& record, int part)
     PartKeys(record, part, keys);
     const int stored = part == MessageStore::kAnswerPart ? record.GetStoredReplyAttachmentCount()
                                                          : record.GetStoredAttachmentCount();
-    return DeleteItems(stored, keys);
+    return DeleteItems(0, stored, keys);
 }

@@ -39,8 +39,8 @@ public:
     // 1, or 0 at the first item that is missing or holds no zero byte; the files of this
     // read are then dropped again, so that the list never holds half of them.
     int Read(MessageRecord* record, int part);
-    // Deletes items 0 to count - 1 under keys; 0 at the first that is not deleted.
-    int DeleteItems(int count, const int32_t* keys);
+    // Deletes items first to end - 1 under keys; 0 at the first that is not deleted.
+    int DeleteItems(int first, int end, const int32_t* keys);
     // Deletes the part's stored items.
     int Delete(const MessageRecord& record, int part);
 

@@ -167,7 +167,7 @@ void MessageWrites::TakeBack(MessageStore& store, MessageRecord* record, const i
     SetMessageKeys(record, keys);
     store.Write(*record, MessageStore::kMessagePart, kDelete);
     SetMessageKeys(record, own);
-    attachments_.DeleteItems(items, keys);
+    attachments_.DeleteItems(0, items, keys);
 }
 
 int MessageWrites::WriteNewMessage(const std::vector<int32_t>& receivers,
@@ -301,24 +301,36 @@ int MessageWrites::RewritePart(MessageRecord* record, int part)
         model_.FindStore(answer ? record->GetReceiverId() : record->GetSenderId());
     if (store == nullptr) return 0;
     Busy busy(feedback_);
-    // The stored count follows the files that are left.
+    // The stored count follows the files that are left; the items past them go only once the
+    // part and its remaining items are written, so that a refused write loses nothing.
+    const int before =
+        answer ? record->GetStoredReplyAttachmentCount() : record->GetStoredAttachmentCount();
+    const int left = answer ? record->GetReplyAttachmentCount() : record->GetAttachmentCount();
     if (answer)
-        record->SetReplyAttachmentCount(record->GetReplyAttachmentCount());
+        record->SetReplyAttachmentCount(left);
     else
-        record->SetAttachmentCount(record->GetAttachmentCount());
+        record->SetAttachmentCount(left);
     const int result =
         WriteRetrying(*store, *record, part, kChange, IDS_QUELM_ATTACHMENT_DELETE_FAILED, nullptr);
-    if (Failed(result)) return 0;
     int done = 0;
     if (result == kDeletedMeanwhile) {
         feedback_.Tell(IDS_QUELM_ALREADY_DELETED);
     } else if (result == kStored) {
         int32_t keys[3] = {};
         AttachmentItems::PartKeys(*record, part, keys);
-        attachments_.WriteAll(*record, part, keys);
-        done = 1;
+        if (attachments_.WriteAll(*record, part, keys) == left) {
+            attachments_.DeleteItems(left, before, keys);
+            done = 1;
+        }
     }
-    feedback_.FetchAndFire();
+    if (result != kStored) {
+        // The record goes on with what is stored.
+        if (answer)
+            record->SetReplyAttachmentCount(before);
+        else
+            record->SetAttachmentCount(before);
+    }
+    if (!Failed(result)) feedback_.FetchAndFire();
     return done;
 }
 

@@ -437,6 +437,49 @@ TEST_F(MessageWritesTest, ARetriedAnswerMailIsQueuedOnce)
     EXPECT_TRUE(ItemExists(0, keys));
 }
 
+// A view that dropped the middle one of three attachments: a rewrite the folder refuses
+// leaves the three stored; a rewrite that goes through leaves the other two as items 0 and 1,
+// and item 2 is gone.
+TEST_F(MessageWritesTest, ARewriteOfFewerAttachmentsDropsItemsOnlyOnceThePartIsWritten)
+{
+    mail_.received.push_back(Mail("三つ", 3));
+    ASSERT_EQ(1, writes_.StoreReceivedMail());
+    Load();
+    std::unique_ptr<MessageRecord> sent = Mail("三つ", 3);
+    MessageRecord viewed;
+    At(0)->CopyTo(&viewed);
+    viewed.ClearAttachments();
+    for (int i : {0, 2}) {
+        const AttachedFile* file = sent->GetAttachment(i);
+        viewed.AddAttachment(new AttachedFile(file->GetName(), file->GetSize(), file->GetData()));
+    }
+    int32_t keys[3] = {};
+    Keys(viewed, keys);
+
+    host_.storeAnswer = -20;
+    host_.stores = 0;
+    EXPECT_EQ(0, writes_.RewritePart(&viewed, MessageStore::kMessagePart));
+    EXPECT_EQ(std::vector<int>{IDS_QUELM_ATTACHMENT_DELETE_FAILED}, answers_.asked);
+    EXPECT_EQ(3, viewed.GetStoredAttachmentCount());
+    host_.storeAnswer = 0;
+    Load();
+    EXPECT_EQ(3, At(0)->GetStoredAttachmentCount());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ItemExists(i, keys)) << i;
+
+    EXPECT_EQ(1, writes_.RewritePart(&viewed, MessageStore::kMessagePart));
+    Load();
+    EXPECT_EQ(2, At(0)->GetStoredAttachmentCount());
+    EXPECT_FALSE(ItemExists(2, keys));
+    MessageRecord read;
+    At(0)->CopyTo(&read);
+    read.ClearAttachments();
+    ASSERT_EQ(1, writes_.ReadAttachments(&read, MessageStore::kMessagePart));
+    ASSERT_EQ(2, read.GetAttachmentCount());
+    EXPECT_STREQ("file0.txt", read.GetAttachment(0)->GetName());
+    EXPECT_STREQ("file2.txt", read.GetAttachment(1)->GetName());
+    EXPECT_EQ(sent->GetAttachment(2)->GetSize(), read.GetAttachment(1)->GetSize());
+}
+
 // The days between two local dates, whatever the clock did in between.
 TEST(MessageExpiryDays, CountCalendarDaysAcrossADaylightSavingChange)
 {
