@@ -15,9 +15,12 @@ using MailDialogFields::TextOf;
 namespace {
 
 struct FormContext {
-    AddressSelectWnd& control;
     HINSTANCE instance;
-    int command;
+    HWND centre;
+    // The entry shown for a change (its book and id), or the address a new entry starts with.
+    const AddressBook* book;
+    int editedId;
+    const char* address;
     AddressBookEntry* entry;
 };
 
@@ -32,9 +35,9 @@ void OnInit(HWND dialog, FormContext& context)
     SendDlgItemMessageA(dialog, IDC_ADDRESS_READING, EM_LIMITTEXT, 40, 0);
     SendDlgItemMessageA(dialog, IDC_ADDRESS_NAME, EM_LIMITTEXT, 20, 0);
     SendDlgItemMessageA(dialog, IDC_ADDRESS_ADDRESS, EM_LIMITTEXT, 256, 0);
-    if (context.command == AddressSelectWnd::kChangeCommand) {
-        const AddressBook& book = context.control.Book();
-        const int id = context.control.EditedEntry();
+    if (context.book != nullptr) {
+        const AddressBook& book = *context.book;
+        const int id = context.editedId;
         std::string address, reading;
         book.GetAddress(id, &address);
         book.GetReading(id, &reading);
@@ -46,11 +49,10 @@ void OnInit(HWND dialog, FormContext& context)
         SendDlgItemMessageA(dialog, IDC_ADDRESS_READING, EM_SETSEL, 0, -1);
         ShowRow(dialog, reading);
     } else {
+        SetDlgItemTextA(dialog, IDC_ADDRESS_ADDRESS, context.address ? context.address : "");
         SetDlgItemTextA(dialog, IDC_ADDRESS_ROW, AddressBook::TabName(AddressBookEntry::kOtherRow));
     }
-    HWND control = context.control.GetHwnd();
-    HWND owner = control != nullptr ? GetParent(control) : nullptr;
-    DialogCenterer::CenterInWorkArea(dialog, owner != nullptr ? owner : control);
+    DialogCenterer::CenterInWorkArea(dialog, context.centre);
     SetFocus(GetDlgItem(dialog, IDC_ADDRESS_READING));
 }
 
@@ -94,14 +96,34 @@ INT_PTR CALLBACK FormProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
+int RunForm(FormContext& context, HWND owner)
+{
+    const INT_PTR result =
+        DialogBoxParamA(context.instance, MAKEINTRESOURCEA(IDD_MAIL_ADDRESS_FORM), owner, FormProc,
+                        reinterpret_cast<LPARAM>(&context));
+    return result == 1 ? 1 : 2;
+}
+
 }  // namespace
 
 int RunAddressForm(AddressSelectWnd& control, HINSTANCE instance, int command,
                    AddressBookEntry* entry)
 {
-    FormContext context{control, instance, command, entry};
-    const INT_PTR result =
-        DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIL_ADDRESS_FORM), control.GetHwnd(),
-                        FormProc, reinterpret_cast<LPARAM>(&context));
-    return result == 1 ? 1 : 2;
+    HWND window = control.GetHwnd();
+    HWND parent = window != nullptr ? GetParent(window) : nullptr;
+    const bool change = command == AddressSelectWnd::kChangeCommand;
+    FormContext context{instance,
+                        parent != nullptr ? parent : window,
+                        change ? &control.Book() : nullptr,
+                        control.EditedEntry(),
+                        nullptr,
+                        entry};
+    return RunForm(context, window);
+}
+
+int RunAddressForm(HINSTANCE instance, HWND owner, HWND centre, const char* address,
+                   AddressBookEntry* entry)
+{
+    FormContext context{instance, centre != nullptr ? centre : owner, nullptr, 0, address, entry};
+    return RunForm(context, owner);
 }

@@ -11,3 +11,7 @@ class AddressSelectWnd;
 // otherwise. 1 with the entry filled (its id is the book's to set), or 2.
 int RunAddressForm(AddressSelectWnd& control, HINSTANCE instance, int command,
                    AddressBookEntry* entry);
+// The same form for a new entry that starts with address, owned by owner and centred on
+// centre (the message window's "register the sender").
+int RunAddressForm(HINSTANCE instance, HWND owner, HWND centre, const char* address,
+                   AddressBookEntry* entry);
