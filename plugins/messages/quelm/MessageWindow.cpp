@@ -257,10 +257,11 @@ void MessageWindow::SaveSettings()
 }
 
 // A new registration at every start: the host removes a key's registrations when it stops.
-// The menu commands the window runs itself: printing and the mail settings. The host timer
-// is stopped while their dialogs are open.
+// The menu commands the window runs itself: the mail commands, printing and the mail
+// settings. The host timer is stopped while the last two's dialogs are open.
 void MessageWindow::OnCommand(unsigned id)
 {
+    if (mailCommands_.Run(id)) return;
     if (id != MessageWindowCommand::kPrint && id != MessageWindowCommand::kPrintSetup &&
         id != MessageWindowCommand::kMailSettings) {
         if (commands_) commands_->Command(id);
@@ -772,6 +773,7 @@ void MessageWindow::MoveSelection(int row)
 
 void MessageWindow::OpenSelected()
 {
+    if (mailCommands_.Open(selectedRow_, selectedSide_)) return;
     if (commands_) commands_->Open(selectedRow_, selectedSide_);
 }
 
@@ -973,8 +975,8 @@ void MessageWindow::OnRefreshNow()
 
 void MessageWindow::OnComplaintMail()
 {
-    if (mail_.IsOn() && commands_) {
-        commands_->ComplaintMail();
+    if (mail_.IsOn()) {
+        mailCommands_.ComplaintMail();
         return;
     }
     NoticeContext(instance_, window_).ShowNoMailForComplaint();

@@ -16,6 +16,7 @@
 #include "plugins/messages/window/MessageScrollBar.h"
 #include "plugins/messages/window/RowPainter.h"
 #include "plugins/messages/window/ToolTipWindow.h"
+#include "plugins/messages/quelm/MailCommands.h"
 #include "plugins/messages/quelm/MailLink.h"
 #include "plugins/messages/quelm/WriteNotices.h"
 #include "plugins/messages/quelm/WriteOperations.h"
@@ -40,8 +41,6 @@ public:
     virtual void Command(unsigned id) = 0;
     // The right-button menu at the client point, over the selected cell or below the rows.
     virtual void ContextMenu(int x, int y, bool overRow) = 0;
-    // The host's complaint command with mail on.
-    virtual void ComplaintMail() {}
 };
 
 // The messages plug-in's one window, "MessageWindow", filling the host's plug-in pane: the
@@ -49,7 +48,7 @@ public:
 // its answer, under the column header and beside the scroll bar. It follows the host's timer
 // (every tick reloads the stores and keeps the selected entry in view), the host's date and
 // font, and keeps its settings in the user's settings item. There is one at a time.
-class MessageWindow {
+class MessageWindow : public MailCommandWindow {
 public:
     static const char kClassName[];
     static const int kHeaderHeight = 24;
@@ -62,7 +61,7 @@ public:
 
     MessageWindow(HINSTANCE instance, HWND host, int32_t userId);
     // Frees the parts; the window is destroyed already (FinishChildWindow) or never made.
-    ~MessageWindow();
+    ~MessageWindow() override;
     MessageWindow(const MessageWindow&) = delete;
     MessageWindow& operator=(const MessageWindow&) = delete;
 
@@ -111,6 +110,8 @@ public:
     int IsSecretary(int32_t id) const;
     // 1 when this user may change what senderId wrote: the user's own, or as secretary.
     int MayEdit(int32_t senderId) const;
+    bool MailOn() const override { return mail_.IsOn(); }
+    void ShowUrgentNotices() override;
     // The record's row selected again, offset rows below the top; the empty last row when
     // it is gone (or null).
     void Reselect(const MessageRecord* record, int offset);
@@ -141,7 +142,6 @@ private:
     void OnRefreshNow();
     void OnComplaintMail();
     void KeepSelection(int oldRows, int entryRow);
-    void ShowUrgentNotices();
     void OnDateFormat(WPARAM eraBase, LPARAM pattern);
     void OnFontSize(WPARAM kind, LPARAM size);
     void OnSelectionChanged();
@@ -202,6 +202,7 @@ private:
     MessageWrites writes_;
     WriteOperations operations_{writes_};
     MailLink mail_;
+    MailCommands mailCommands_{*this};
     bool expiryPending_ = true;
 
     WPARAM timerKey_ = 0;

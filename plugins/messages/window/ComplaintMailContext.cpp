@@ -135,6 +135,12 @@ int ComplaintMailContext::OnSend(HWND dialog)
         CaretToStart(dialog);
         return 0;
     }
+    // The mail goes to the addresses of its record: without them it would reach no one.
+    if (AddListedAddresses(*addresses_, false, record_) != 1) {
+        record_->ClearAddressLists();
+        addresses_->clear();
+        return 0;
+    }
     record_->SetSubject(subject.c_str());
     record_->SetText(body.c_str());
     record_->SetKind(1);

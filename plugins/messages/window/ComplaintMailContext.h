@@ -12,8 +12,8 @@ class MessageRecord;
 // Dialog 4012 "クレーム送信": a complaint or problem report by mail to the support address
 // (string 347), with the subject of string 349 and the signature as the body to start from,
 // every text cut to the edits' 32767 bytes at a character boundary. "送信" checks the address,
-// asks about an empty subject or body, and fills the caller's record (kind 1, written now)
-// and address list; it stores and sends nothing. The host's timers are held while the
+// asks about an empty subject or body, and fills the caller's record (kind 1, written now,
+// its To list) and address list; it stores and sends nothing. The host's timers are held while the
 // context lives.
 class ComplaintMailContext {
 public:
