@@ -110,6 +110,7 @@ def section_file():
 MAIL_USERS = {
     10001: ("alice@example.jp", "alice"),
     10002: ("bob@example.jp", "bob"),
+    10003: ("carol@example.jp", "carol"),
 }
 
 

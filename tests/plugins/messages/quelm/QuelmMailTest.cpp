@@ -2,6 +2,7 @@
 // the program's own ports: a mail in the user's Maildir becomes a row with its attachment on
 // the update button, the Maildir is empty afterwards, a refused password gives its notice
 // once however often the host ticks, and mail left unsent is offered at closing.
+#include "Maildirs.h"
 #include "QuelmPc.h"
 
 #include "../FakeOrganisation.h"
@@ -36,25 +37,6 @@ const char kMail[] =
     "AAECAwQFBgcICQ==\r\n"
     "--part--\r\n";
 
-// A path of the user's Maildir as this Windows program reaches it.
-std::string MaildirPath(const char* user, const char* folder)
-{
-    const char* root = std::getenv("FW_MAILDIR");
-    std::string path =
-        std::string("Z:") + (root ? root : "/nonexistent") + "/" + user + "/" + folder;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
-bool Deliver(const char* user, const char* name, const std::string& mail)
-{
-    FILE* file = std::fopen((MaildirPath(user, "new") + "\\" + name).c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(mail.data(), 1, mail.size(), file) == mail.size();
-    return std::fclose(file) == 0 && written;
-}
-
 // A mail to alice queued as at the plug-in's last run: the spool's index under the program
 // folder's settings key ("CustomKey.txt" there), its files in the temporary folder. The
 // number of mails waiting to be sent.
@@ -78,21 +60,6 @@ int QueueAsLastRun(const QuelmPc& pc)
     }
     SetCurrentDirectoryA(previous);
     return waiting;
-}
-
-int MailsIn(const char* user)
-{
-    int count = 0;
-    for (const char* folder : {"new", "cur"}) {
-        WIN32_FIND_DATAA found = {};
-        const HANDLE find = FindFirstFileA((MaildirPath(user, folder) + "\\*").c_str(), &found);
-        if (find == INVALID_HANDLE_VALUE) continue;
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
-    }
-    return count;
 }
 
 TEST(QuelmMail, AMailInTheMailboxBecomesARowWithItsAttachment)

@@ -1,6 +1,7 @@
 #pragma once
 // One PC running the real Vantor.exe with the real Quelm.DLL in its program folder (user
-// 10002), with the user's settings item read and written from the data folder.
+// 10002 unless another is given), with the user's settings item read and written from the
+// data folder.
 #include "../MessagesPc.h"
 
 #include "foundation/ByteOrder.h"
@@ -64,12 +65,17 @@ inline int CountColour(HWND window, const RECT& rect, COLORREF colour)
 }
 
 struct QuelmPc {
-    explicit QuelmPc(const std::string& name, bool start = true) : folder(name)
+    explicit QuelmPc(const std::string& name, bool start = true) : QuelmPc(name, kUser, "user02")
+    {
+        if (start) Start();
+    }
+    // Another demo user with the password of the logon; not started.
+    QuelmPc(const std::string& name, DWORD userId, const char* logon)
+        : user(userId), password(logon), folder(name)
     {
         CopyFileA(FW_QUELM_DLL, (folder.Path() + "\\Quelm.DLL").c_str(), FALSE);
         folder.WriteFile("FERROWYN.INI", "DATA_PATH Data\r\nACCESS_MODE 1\r\n");
-        folder.WriteBinary("UserID", &kUser, sizeof kUser);
-        if (start) Start();
+        folder.WriteBinary("UserID", &user, sizeof user);
     }
 
     // The organisation with the mail of users 10001 (POP3 user alice) and 10002 (bob) on,
@@ -80,7 +86,7 @@ struct QuelmPc {
         const std::string source = std::string(FW_FIXTURE_DIR) + "/demo-org-mail/USER10";
         std::ifstream in(source, std::ios::binary);
         std::string users((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const size_t line = users.find("\r\n" + std::to_string(kUser) + ",");
+        const size_t line = users.find("\r\n" + std::to_string(user) + ",");
         if (users.empty() || line == std::string::npos) return false;
         // Fields 7 and 8 of the user's line: the SMTP and the POP3 server.
         size_t at = line + 2;
@@ -106,7 +112,7 @@ struct QuelmPc {
     void Start()
     {
         program.reset(new VantorProcess(folder));
-        if (program->LogOn("user02")) mainWindow = program->WaitForMainWindow();
+        if (program->LogOn(password)) mainWindow = program->WaitForMainWindow();
         if (mainWindow) window = FindChildOfClass(mainWindow, "MessageWindow");
     }
 
@@ -119,9 +125,9 @@ struct QuelmPc {
     // The user's settings item as the data folder holds it, or a write of entries into it.
     Entries Settings(const Entries* write = nullptr) const
     {
-        ServiceDataSender service(kUser, 19, folder.Path() + "\\Data");
+        ServiceDataSender service(user, 19, folder.Path() + "\\Data");
         DataServiceLink link(service);
-        UserSettings settings = MessageSettings::Item(link, kUser, kVersion);
+        UserSettings settings = MessageSettings::Item(link, user, kVersion);
         if (write != nullptr) {
             for (const auto& entry : *write)
                 settings.Set(entry.first.c_str(), static_cast<int32_t>(entry.second.size()),
@@ -176,6 +182,8 @@ struct QuelmPc {
         return false;
     }
 
+    DWORD user;
+    const char* password;
     ProgramFolder folder;
     std::unique_ptr<VantorProcess> program;
     HWND mainWindow = nullptr;

@@ -1,0 +1,201 @@
+// The mail loop between two PCs of the real Vantor.exe with the real Quelm.DLL, each user with
+// mail on, beside the test mail servers: bob views a received mail with its attachment and
+// forwards it from his message window to carol; the mail reaches the SMTP server with the
+// attachment's bytes; carol's update button fetches it, she views it and answers it with
+// her fixed answer, and the answer arrives at bob's PC as a received mail.
+#include "Maildirs.h"
+#include "QuelmPc.h"
+
+#include "../FakeOrganisation.h"
+#include "plugins/messages/AttachmentItems.h"
+#include "plugins/messages/HostQueries.h"
+#include "plugins/messages/MessageStore.h"
+#include "plugins/messages/NameCache.h"
+#include "plugins/messages/maildialogs/MailDialogResources.h"
+#include "plugins/messages/view/MessageWindowCommands.h"
+
+#include <commctrl.h>
+
+namespace {
+
+const DWORD kCarol = 10003;
+
+const char kMail[] =
+    "From: alice@example.jp\r\n"
+    "To: bob@example.jp\r\n"
+    "Subject: quarterly\r\n"
+    "MIME-Version: 1.0\r\n"
+    "Content-Type: multipart/mixed; boundary=\"part\"\r\n"
+    "\r\n"
+    "--part\r\n"
+    "Content-Type: text/plain; charset=us-ascii\r\n"
+    "\r\n"
+    "the figures\r\n"
+    "--part\r\n"
+    "Content-Type: application/octet-stream; name=\"figures.bin\"\r\n"
+    "Content-Transfer-Encoding: base64\r\n"
+    "Content-Disposition: attachment; filename=\"figures.bin\"\r\n"
+    "\r\n"
+    "AAECAwQFBgcICQ==\r\n"
+    "--part--\r\n";
+
+// A command posted to the message window: the program's dialog it opens, once its caption
+// shows, or null.
+HWND OpenDialog(QuelmPc& pc, unsigned command, const char* caption)
+{
+    PostMessageA(pc.window, WM_COMMAND, command, 0);
+    for (DWORD waited = 0; waited < kTimeoutMs; waited += 100) {
+        HWND dialog = pc.program->FindWindowOfClass("#32770", true);
+        char text[64] = {};
+        if (dialog) GetWindowTextA(dialog, text, sizeof text);
+        if (dialog && std::string(caption) == text) return dialog;
+        Sleep(100);
+    }
+    char text[256] = {};
+    HWND other = pc.program->FindWindowOfClass("#32770", true);
+    if (other) GetWindowTextA(other, text, sizeof text);
+    ADD_FAILURE() << "no dialog " << caption << "; shown: " << text;
+    return nullptr;
+}
+
+// A click on the first row's message side selects it (the list's selection starts on the
+// empty row below the rows).
+void SelectFirstRow(QuelmPc& pc)
+{
+    PostMessageA(pc.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 40));
+    PostMessageA(pc.window, WM_LBUTTONUP, 0, MAKELPARAM(20, 40));
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(pc.window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &result);
+}
+
+bool Press(HWND dialog, int button)
+{
+    PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(button), 0);
+    for (DWORD waited = 0; waited < kTimeoutMs; waited += 100) {
+        if (!IsWindow(dialog)) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+int ListCount(HWND dialog)
+{
+    return static_cast<int>(
+        SendDlgItemMessageA(dialog, IDC_MAIL_ATTACHMENTS, LVM_GETITEMCOUNT, 0, 0));
+}
+
+// The user's stored entries as the PC's data folder holds them.
+struct StoredMails {
+    explicit StoredMails(const QuelmPc& pc)
+        : service(static_cast<int32_t>(pc.user), 19, pc.folder.Path() + "\\Data"),
+          link(service),
+          store(link, names, static_cast<int32_t>(pc.user), 0, kVersion, nullptr)
+    {
+        store.SetActive(1);
+        store.Load();
+    }
+    // The received mail of the subject, or null.
+    MessageRecord* Received(const char* subject)
+    {
+        for (int i = 0; i < store.GetCount(); ++i) {
+            MessageRecord* mail = store.GetRecord(store.GetOrdered(i));
+            if (mail && mail->GetKind() == 3 && std::string(subject) == mail->GetSubject())
+                return mail;
+        }
+        return nullptr;
+    }
+
+    FakeOrganisation org = FakeOrganisation::Demo();
+    HostQueries queries{org};
+    NameCache names{queries};
+    ServiceDataSender service;
+    DataServiceLink link;
+    MessageStore store;
+};
+
+bool WaitForMail(const char* user)
+{
+    for (DWORD waited = 0; waited < kTimeoutMs; waited += 100) {
+        if (MailsIn(user) > 0) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+TEST(QuelmMailLoop, AForwardWithItsAttachmentReachesTheOtherPcAndItsAnswerComesBack)
+{
+    using namespace MessageWindowCommand;
+    ASSERT_NE(nullptr, std::getenv("FW_MAILDIR")) << "run beside tools/mailservers";
+    QuelmPc bob("quelm_loop_bob", kUser, "user02");
+    QuelmPc carol("quelm_loop_carol", kCarol, "user03");
+    for (QuelmPc* pc : {&bob, &carol}) {
+        ASSERT_TRUE(pc->UseMailOrganisation());
+        const std::string password = pc == &bob ? "pw-bob" : "pw-carol";
+        const Entries settings = {{"Password", Bytes(InvertPassword(password.c_str()))},
+                                  {"Dispatch", Int32s({1})}};
+        pc->Settings(&settings);
+    }
+    ASSERT_TRUE(Deliver("bob", "1765500000.M1P1.loop", kMail));
+    bob.Start();
+    carol.Start();
+    ASSERT_TRUE(bob.window);
+    ASSERT_TRUE(carol.window);
+    ASSERT_TRUE(bob.RefreshNow());
+    bob.Tick();
+    SelectFirstRow(bob);
+
+    // Bob reads the mail with its attachment, then forwards it with the attachment.
+    HWND view = OpenDialog(bob, kViewMail, "見る");
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(1, ListCount(view));
+    ASSERT_TRUE(Press(view, IDOK));
+    HWND forward = OpenDialog(bob, kForwardMail, "メール");
+    ASSERT_NE(nullptr, forward);
+    EXPECT_EQ(1, ListCount(forward));
+    SetDlgItemTextA(forward, IDC_MAIL_TO, "carol@example.jp");
+    SetDlgItemTextA(forward, IDC_MAIL_SUBJECT, "見積の転送");
+    SetDlgItemTextA(forward, IDC_MAIL_BODY, "ご確認ください。");
+    ASSERT_TRUE(Press(forward, IDC_MAIL_SEND));
+    ASSERT_TRUE(bob.RefreshNow());
+    ASSERT_TRUE(WaitForMail("carol"));
+    const std::string wire = FirstMailIn("carol");
+    EXPECT_NE(std::string::npos, wire.find("carol@example.jp")) << wire;
+    EXPECT_NE(std::string::npos, wire.find("figures.bin")) << wire;
+    EXPECT_NE(std::string::npos, wire.find("AAECAwQFBgcICQ==")) << wire;
+
+    // Carol fetches it, reads it with its attachment and answers it.
+    ASSERT_TRUE(carol.RefreshNow());
+    EXPECT_EQ(0, MailsIn("carol"));
+    {
+        StoredMails stored(carol);
+        MessageRecord* mail = stored.Received("見積の転送");
+        ASSERT_NE(nullptr, mail);
+        AttachmentItems items(stored.link, static_cast<int32_t>(kCarol));
+        ASSERT_EQ(1, items.Read(mail, MessageStore::kMessagePart));
+        const AttachedFile* file = mail->GetAttachment(0);
+        EXPECT_STREQ("figures.bin", file->GetName());
+        EXPECT_EQ(std::vector<uint8_t>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
+                  std::vector<uint8_t>(file->GetData(), file->GetData() + file->GetSize()));
+    }
+    carol.Tick();
+    SelectFirstRow(carol);
+    view = OpenDialog(carol, kViewMail, "見る");
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(1, ListCount(view));
+    ASSERT_TRUE(Press(view, IDOK));
+    HWND answer = OpenDialog(carol, kReplyMail, "返答");
+    ASSERT_NE(nullptr, answer);
+    ASSERT_TRUE(Press(answer, IDC_MAIL_REPLY_GOOD));
+    ASSERT_TRUE(carol.RefreshNow());
+    ASSERT_TRUE(WaitForMail("bob"));
+
+    ASSERT_TRUE(bob.RefreshNow());
+    {
+        StoredMails stored(bob);
+        EXPECT_NE(nullptr, stored.Received("RE:見積の転送"));
+    }
+    bob.Close();
+    carol.Close();
+}
+
+}  // namespace
