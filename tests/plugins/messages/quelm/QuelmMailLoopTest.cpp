@@ -13,6 +13,7 @@
 #include "plugins/messages/NameCache.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/view/MessageWindowCommands.h"
+#include "plugins/messages/window/QuelmResources.h"
 
 #include <commctrl.h>
 
@@ -196,6 +197,37 @@ TEST(QuelmMailLoop, AForwardWithItsAttachmentReachesTheOtherPcAndItsAnswerComesB
     }
     bob.Close();
     carol.Close();
+}
+
+// A user who never set a password fetches nothing, also after Cancel in the mail settings;
+// the password typed there fetches at once and is stored inverted.
+TEST(QuelmMailLoop, ReceivingFollowsWhetherThePasswordIsSet)
+{
+    using namespace MessageWindowCommand;
+    ASSERT_NE(nullptr, std::getenv("FW_MAILDIR")) << "run beside tools/mailservers";
+    QuelmPc bob("quelm_loop_password", kUser, "user02");
+    ASSERT_TRUE(bob.UseMailOrganisation());
+    ASSERT_TRUE(Deliver("bob", "1765500000.M2P1.loop", kMail));
+    bob.Start();
+    ASSERT_TRUE(bob.window);
+    {
+        HWND settings = OpenDialog(bob, kMailSettings, "メール設定");
+        ASSERT_NE(nullptr, settings);
+        ASSERT_TRUE(Press(settings, IDCANCEL));
+        ASSERT_TRUE(bob.RefreshNow());
+        bob.Tick();
+        VantorProcess::Box box;
+        EXPECT_FALSE(bob.program->AnswerBox(&box, 2000)) << box.text;
+        EXPECT_EQ(1, MailsIn("bob"));
+    }
+    HWND settings = OpenDialog(bob, kMailSettings, "メール設定");
+    ASSERT_NE(nullptr, settings);
+    SetDlgItemTextA(settings, IDC_QUELM_SETTINGS_PASSWORD, "pw-bob");
+    ASSERT_TRUE(Press(settings, IDC_QUELM_SETTINGS_OK));
+    ASSERT_TRUE(bob.RefreshNow());
+    EXPECT_EQ(0, MailsIn("bob"));
+    EXPECT_EQ(Bytes(InvertPassword("pw-bob")), bob.Settings()["Password"]);
+    bob.Close();
 }
 
 }  // namespace
