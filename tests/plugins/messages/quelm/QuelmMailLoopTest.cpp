@@ -40,11 +40,9 @@ const char kMail[] =
     "AAECAwQFBgcICQ==\r\n"
     "--part--\r\n";
 
-// A command posted to the message window: the program's dialog it opens, once its caption
-// shows, or null.
-HWND OpenDialog(QuelmPc& pc, unsigned command, const char* caption)
+// The program's dialog of the caption, once it shows, or null.
+HWND WaitForDialog(QuelmPc& pc, const char* caption)
 {
-    PostMessageA(pc.window, WM_COMMAND, command, 0);
     for (DWORD waited = 0; waited < kTimeoutMs; waited += 100) {
         HWND dialog = pc.program->FindWindowOfClass("#32770", true);
         char text[64] = {};
@@ -52,11 +50,15 @@ HWND OpenDialog(QuelmPc& pc, unsigned command, const char* caption)
         if (dialog && std::string(caption) == text) return dialog;
         Sleep(100);
     }
-    char text[256] = {};
-    HWND other = pc.program->FindWindowOfClass("#32770", true);
-    if (other) GetWindowTextA(other, text, sizeof text);
-    ADD_FAILURE() << "no dialog " << caption << "; shown: " << text;
+    ADD_FAILURE() << "no dialog " << caption;
     return nullptr;
+}
+
+// A command posted to the message window: the dialog it opens.
+HWND OpenDialog(QuelmPc& pc, unsigned command, const char* caption)
+{
+    PostMessageA(pc.window, WM_COMMAND, command, 0);
+    return WaitForDialog(pc, caption);
 }
 
 // A click on the first row's message side selects it (the list's selection starts on the
@@ -228,6 +230,35 @@ TEST(QuelmMailLoop, ReceivingFollowsWhetherThePasswordIsSet)
     EXPECT_EQ(0, MailsIn("bob"));
     EXPECT_EQ(Bytes(InvertPassword("pw-bob")), bob.Settings()["Password"]);
     bob.Close();
+}
+
+// The host's complaint command: with mail on the complaint mail opens to the support
+// address; with mail off a notice tells why it cannot.
+TEST(QuelmMailLoop, TheComplaintCommandOpensTheComplaintMailOrTellsThatMailIsOff)
+{
+    const UINT kComplaintCommand = 140;
+    QuelmPc on("quelm_loop_complaint_on", kUser, "user02");
+    ASSERT_TRUE(on.UseMailOrganisation());
+    on.Start();
+    ASSERT_TRUE(on.window);
+    PostMessageA(on.mainWindow, WM_SYSCOMMAND, kComplaintCommand, 0);
+    HWND complaint = WaitForDialog(on, "クレーム送信");
+    ASSERT_NE(nullptr, complaint);
+    char to[64] = {};
+    GetDlgItemTextA(complaint, IDC_QUELM_COMPLAINT_TO, to, sizeof to);
+    EXPECT_STREQ("support@ferrowyn.example", to);
+    ASSERT_TRUE(Press(complaint, IDCANCEL));
+    on.Close();
+
+    QuelmPc off("quelm_loop_complaint_off", kUser, "user02");
+    off.Start();
+    ASSERT_TRUE(off.window);
+    PostMessageA(off.mainWindow, WM_SYSCOMMAND, kComplaintCommand, 0);
+    VantorProcess::Box box;
+    ASSERT_TRUE(off.program->AnswerBox(&box));
+    EXPECT_NE(std::string::npos, box.text.find("クレームのメールを送ることができません"))
+        << box.text;
+    off.Close();
 }
 
 }  // namespace
