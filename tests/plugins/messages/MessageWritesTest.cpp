@@ -3,6 +3,7 @@
 #include "plugins/messages/MessageWrites.h"
 
 #include "FakeOrganisation.h"
+#include "ReceivedMail.h"
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/AttachedFile.h"
@@ -147,16 +148,7 @@ std::vector<uint8_t> Bytes(int size, int seed)
 
 std::unique_ptr<MessageRecord> Mail(const char* subject, int attachments)
 {
-    std::unique_ptr<MessageRecord> mail(new MessageRecord);
-    mail->SetKind(3);
-    mail->SetSenderId(kUser);
-    mail->SetReceiverId(kUser);
-    mail->SetSentTime(TimeValue(kSent));
-    mail->SetWriteTime(TimeValue(kSent));
-    mail->SetSubject(subject);
-    mail->SetText("本文");
-    mail->SetSenderAddress("dave@example.jp");
-    mail->SetMailSender("");
+    std::unique_ptr<MessageRecord> mail = ReceivedMail(kUser, kSent, subject);
     for (int i = 0; i < attachments; ++i) {
         const std::string name = "file" + std::to_string(i) + ".txt";
         const std::vector<uint8_t> data = Bytes(i % 5 == 0 ? 0 : 10 + i, i);

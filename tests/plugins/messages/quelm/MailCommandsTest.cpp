@@ -6,6 +6,7 @@
 #include "plugins/messages/quelm/MailCommands.h"
 
 #include "plugins/messages/FakeOrganisation.h"
+#include "plugins/messages/ReceivedMail.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/AddressBook.h"
@@ -193,16 +194,7 @@ protected:
     // stored and listed; its row.
     int Received(const char* subject, std::vector<std::string> files)
     {
-        std::unique_ptr<MessageRecord> mail(new MessageRecord);
-        mail->SetKind(3);
-        mail->SetSenderId(kUser);
-        mail->SetReceiverId(kUser);
-        mail->SetSentTime(TimeValue(kSent));
-        mail->SetWriteTime(TimeValue(kSent));
-        mail->SetSubject(subject);
-        mail->SetText("本文");
-        mail->SetSenderAddress("dave@example.jp");
-        mail->SetMailSender("");
+        std::unique_ptr<MessageRecord> mail = ReceivedMail(kUser, kSent, subject);
         AddressEntry* to = new AddressEntry;
         to->Assign("me@example.jp", 13, "", 0);
         mail->AddTo(to);

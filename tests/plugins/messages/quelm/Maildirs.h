@@ -1,11 +1,32 @@
 #pragma once
 // The test mail servers' Maildirs (tools/mailservers, FW_MAILDIR) as this Windows program
-// reaches them: a mail delivered into a user's box, and the mails a box holds.
+// reaches them: a mail with an attachment, its delivery into a user's box, the mails a box
+// holds.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+// A mail from alice to bob with the attachment "figures.bin" of the bytes 0 to 9.
+inline const char kFiguresMail[] =
+    "From: alice@example.jp\r\n"
+    "To: bob@example.jp\r\n"
+    "Subject: quarterly\r\n"
+    "MIME-Version: 1.0\r\n"
+    "Content-Type: multipart/mixed; boundary=\"part\"\r\n"
+    "\r\n"
+    "--part\r\n"
+    "Content-Type: text/plain; charset=us-ascii\r\n"
+    "\r\n"
+    "the figures\r\n"
+    "--part\r\n"
+    "Content-Type: application/octet-stream; name=\"figures.bin\"\r\n"
+    "Content-Transfer-Encoding: base64\r\n"
+    "Content-Disposition: attachment; filename=\"figures.bin\"\r\n"
+    "\r\n"
+    "AAECAwQFBgcICQ==\r\n"
+    "--part--\r\n";
 
 // A path of the user's Maildir as this Windows program reaches it.
 inline std::string MaildirPath(const char* user, const char* folder)

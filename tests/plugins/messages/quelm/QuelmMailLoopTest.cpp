@@ -21,25 +21,6 @@ namespace {
 
 const DWORD kCarol = 10003;
 
-const char kMail[] =
-    "From: alice@example.jp\r\n"
-    "To: bob@example.jp\r\n"
-    "Subject: quarterly\r\n"
-    "MIME-Version: 1.0\r\n"
-    "Content-Type: multipart/mixed; boundary=\"part\"\r\n"
-    "\r\n"
-    "--part\r\n"
-    "Content-Type: text/plain; charset=us-ascii\r\n"
-    "\r\n"
-    "the figures\r\n"
-    "--part\r\n"
-    "Content-Type: application/octet-stream; name=\"figures.bin\"\r\n"
-    "Content-Transfer-Encoding: base64\r\n"
-    "Content-Disposition: attachment; filename=\"figures.bin\"\r\n"
-    "\r\n"
-    "AAECAwQFBgcICQ==\r\n"
-    "--part--\r\n";
-
 // The program's dialog of the caption, once it shows, or null.
 HWND WaitForDialog(QuelmPc& pc, const char* caption)
 {
@@ -138,7 +119,7 @@ TEST(QuelmMailLoop, AForwardWithItsAttachmentReachesTheOtherPcAndItsAnswerComesB
                                   {"Dispatch", Int32s({1})}};
         pc->Settings(&settings);
     }
-    ASSERT_TRUE(Deliver("bob", "1765500000.M1P1.loop", kMail));
+    ASSERT_TRUE(Deliver("bob", "1765500000.M1P1.loop", kFiguresMail));
     bob.Start();
     carol.Start();
     ASSERT_TRUE(bob.window);
@@ -209,7 +190,7 @@ TEST(QuelmMailLoop, ReceivingFollowsWhetherThePasswordIsSet)
     ASSERT_NE(nullptr, std::getenv("FW_MAILDIR")) << "run beside tools/mailservers";
     QuelmPc bob("quelm_loop_password", kUser, "user02");
     ASSERT_TRUE(bob.UseMailOrganisation());
-    ASSERT_TRUE(Deliver("bob", "1765500000.M2P1.loop", kMail));
+    ASSERT_TRUE(Deliver("bob", "1765500000.M2P1.loop", kFiguresMail));
     bob.Start();
     ASSERT_TRUE(bob.window);
     {

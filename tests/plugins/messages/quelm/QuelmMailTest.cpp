@@ -18,25 +18,6 @@
 
 namespace {
 
-const char kMail[] =
-    "From: alice@example.jp\r\n"
-    "To: bob@example.jp\r\n"
-    "Subject: quarterly\r\n"
-    "MIME-Version: 1.0\r\n"
-    "Content-Type: multipart/mixed; boundary=\"part\"\r\n"
-    "\r\n"
-    "--part\r\n"
-    "Content-Type: text/plain; charset=us-ascii\r\n"
-    "\r\n"
-    "the figures\r\n"
-    "--part\r\n"
-    "Content-Type: application/octet-stream; name=\"figures.bin\"\r\n"
-    "Content-Transfer-Encoding: base64\r\n"
-    "Content-Disposition: attachment; filename=\"figures.bin\"\r\n"
-    "\r\n"
-    "AAECAwQFBgcICQ==\r\n"
-    "--part--\r\n";
-
 // A mail to alice queued as at the plug-in's last run: the spool's index under the program
 // folder's settings key ("CustomKey.txt" there), its files in the temporary folder. The
 // number of mails waiting to be sent.
@@ -70,7 +51,7 @@ TEST(QuelmMail, AMailInTheMailboxBecomesARowWithItsAttachment)
     const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))},
                               {"Dispatch", Int32s({1})}};
     a.Settings(&settings);
-    ASSERT_TRUE(Deliver("bob", "1765500000.M1P1.quelm", kMail));
+    ASSERT_TRUE(Deliver("bob", "1765500000.M1P1.quelm", kFiguresMail));
     a.Start();
     ASSERT_TRUE(a.window);
     ASSERT_TRUE(a.RefreshNow());
