@@ -35,6 +35,24 @@ private:
 
 // Takes text when it has at most limit characters (and at least one when it must not be
 // empty); a text outside the limits leaves the field as it was.
+// The most paint messages one wait hands out: a window that never validates its area does not
+// hold the wait.
+const int kPaintsPerWait = 16;
+
+// Waits up to milliseconds while the calling thread answers the messages other threads send
+// to its windows and repaints them; nothing posted to it (input, commands, closing) is taken,
+// so a window waiting on a session stays responsive without running anything anew.
+void WaitAnswering(DWORD milliseconds)
+{
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_SENDMESSAGE | QS_PAINT);
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    for (int paints = 0; paints < kPaintsPerWait &&
+                         PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+         ++paints)
+        DispatchMessageA(&message);
+}
+
 void TakeText(const char* text, size_t minimum, size_t limit, std::string* field)
 {
     if (!text) return;
@@ -376,7 +394,7 @@ void CommunicatorThread::Request(Direction direction, int progressDialogId, HWND
     // A worker started a moment ago is still making its window and sessions.
     for (DWORD start = GetTickCount();
          alive_ && !window_ && GetTickCount() - start < kStartupWaitMs;)
-        Sleep(1);
+        WaitAnswering(1);
     if (!window_ || !HasSession(direction)) return;
     std::atomic<int>& requested = direction == kSend ? sendRequested_ : receiveRequested_;
     std::atomic<int>& served = direction == kSend ? sendServed_ : receiveServed_;
@@ -398,7 +416,7 @@ void CommunicatorThread::Request(Direction direction, int progressDialogId, HWND
         } else if (int32_t(now - (deadline + kWaitMarginMs)) > 0) {
             return;
         }
-        Sleep(10);
+        WaitAnswering(10);
     }
 }
 

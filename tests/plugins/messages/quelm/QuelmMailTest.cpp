@@ -13,8 +13,12 @@
 #include "plugins/messages/MessageStore.h"
 #include "plugins/messages/NameCache.h"
 
+#include <winsock2.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -42,6 +46,105 @@ int QueueAsLastRun(const QuelmPc& pc)
     SetCurrentDirectoryA(previous);
     return waiting;
 }
+
+// A listener of the test's own on an address of the loopback net and a port of the program's:
+// silent, it takes connections and never answers; else it relays each connection to
+// 127.0.0.1:upstream, both ways, until either side closes.
+class Relay {
+public:
+    Relay(const char* address, unsigned short port, unsigned short upstream = 0)
+        : upstream_(upstream)
+    {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in at = {};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(port);
+        at.sin_addr.s_addr = inet_addr(address);
+        listening_ = bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+                     listen(listener_, 4) == 0;
+        if (listening_) accepting_ = std::thread([this] { Accept(); });
+    }
+    ~Relay()
+    {
+        closesocket(listener_);
+        if (accepting_.joinable()) accepting_.join();
+        for (std::thread& t : relays_) t.join();
+        for (SOCKET held : held_) closesocket(held);
+        WSACleanup();
+    }
+    bool Listening() const { return listening_; }
+    int Connections() const { return connections_; }
+
+private:
+    void Accept()
+    {
+        for (;;) {
+            const SOCKET client = accept(listener_, nullptr, nullptr);
+            if (client == INVALID_SOCKET) return;
+            ++connections_;
+            if (upstream_ == 0) {
+                held_.push_back(client);
+                continue;
+            }
+            relays_.emplace_back([this, client] { Forward(client); });
+        }
+    }
+    void Forward(SOCKET client) const
+    {
+        const SOCKET server = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in at = {};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(upstream_);
+        at.sin_addr.s_addr = inet_addr("127.0.0.1");
+        if (connect(server, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) {
+            char buffer[4096];
+            for (bool open = true; open;) {
+                fd_set readable;
+                FD_ZERO(&readable);
+                FD_SET(client, &readable);
+                FD_SET(server, &readable);
+                timeval wait = {30, 0};
+                if (select(0, &readable, nullptr, nullptr, &wait) <= 0) break;
+                for (SOCKET from : {client, server}) {
+                    if (!FD_ISSET(from, &readable)) continue;
+                    const int got = recv(from, buffer, sizeof buffer, 0);
+                    if (got <= 0 || send(from == client ? server : client, buffer, got, 0) != got)
+                        open = false;
+                }
+            }
+        }
+        closesocket(server);
+        closesocket(client);
+    }
+
+    unsigned short upstream_;
+    SOCKET listener_ = INVALID_SOCKET;
+    bool listening_ = false;
+    std::atomic<int> connections_{0};
+    std::thread accepting_;
+    std::vector<std::thread> relays_;
+    std::vector<SOCKET> held_;
+};
+
+// The update button from a thread of its own; how long the window took to answer it.
+struct UpdateButton {
+    explicit UpdateButton(QuelmPc& pc)
+        : pressing([this, &pc] {
+              const DWORD start = GetTickCount();
+              answered = pc.RefreshNow(180000);
+              milliseconds = GetTickCount() - start;
+              done = true;
+          })
+    {
+    }
+    ~UpdateButton() { pressing.join(); }
+    std::atomic<bool> done{false};
+    bool answered = false;
+    DWORD milliseconds = 0;
+    std::thread pressing;
+};
 
 TEST(QuelmMail, AMailInTheMailboxBecomesARowWithItsAttachment)
 {
@@ -175,6 +278,99 @@ TEST(QuelmMail, MailLeftUnsentIsOfferedAtClosingAndYesSendsIt)
         if (!arrived) Sleep(100);
     }
     EXPECT_EQ(1, arrived);
+}
+
+// A POP3 server that takes the connection and never says a word: the update button comes back
+// within the reply time-out (60 s, with the time the session allows beyond it), and the
+// window answers and paints all the while.
+TEST(QuelmMail, ASilentPop3ServerNeverFreezesTheWindow)
+{
+    Relay silent("127.0.0.3", 110);
+    ASSERT_TRUE(silent.Listening());
+    QuelmPc a("quelm_mail_silent", false);
+    ASSERT_TRUE(a.UseMailOrganisation(nullptr, "127.0.0.3"));
+    const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))}};
+    a.Settings(&settings);
+    a.Start();
+    ASSERT_TRUE(a.window);
+    a.Settle();
+    const DWORD start = GetTickCount();
+    UpdateButton button(a);
+    int answers = 0;
+    while (!button.done) {
+        DWORD_PTR result = 0;
+        RedrawWindow(a.window, nullptr, nullptr, RDW_INVALIDATE);
+        if (SendMessageTimeoutA(a.window, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result))
+            ++answers;
+        else
+            ADD_FAILURE() << "the window did not answer within 2 s, "
+                          << GetTickCount() - start << " ms after the press";
+        Sleep(1000);
+    }
+    EXPECT_TRUE(button.answered);
+    EXPECT_GE(silent.Connections(), 1);
+    EXPECT_LT(button.milliseconds, 120000u);
+    EXPECT_GT(answers, 5) << "the window answered while the server was silent";
+    VantorProcess::Box box;
+    a.Tick();
+    a.program->AnswerBox(&box, 3000);  // a notice of the failed receipt, if any
+    a.Close();
+}
+
+// A re-logon while a mail is on its way to a slow SMTP server (the fault server's, reached
+// through the program's port 25 of another address): the running session is not cut, and
+// the mail arrives exactly once.
+TEST(QuelmMail, AReLogonDuringASendLeavesTheMailToArriveOnce)
+{
+    const char* faultDir = std::getenv("FW_FAULT_DIR");
+    const char* faultPort = std::getenv("FW_FAULT_PORT");
+    ASSERT_TRUE(faultDir && faultPort) << "run beside tools/mailservers";
+    std::string folder = std::string("Z:") + faultDir;
+    for (char& c : folder)
+        if (c == '/') c = '\\';
+    FILE* scenario = std::fopen((folder + "\\scenario").c_str(), "wb");
+    ASSERT_TRUE(scenario);
+    std::fputs("smtp-slow-text", scenario);
+    std::fclose(scenario);
+    Relay slow("127.0.0.4", 25, static_cast<unsigned short>(std::atoi(faultPort)));
+    ASSERT_TRUE(slow.Listening());
+
+    QuelmPc a("quelm_mail_relogon", false);
+    ASSERT_TRUE(a.UseMailOrganisation("127.0.0.4"));
+    const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))}};
+    a.Settings(&settings);
+    ASSERT_EQ(1, QueueAsLastRun(a));
+    a.Start();
+    ASSERT_TRUE(a.window);
+    {
+        UpdateButton button(a);
+        for (int waited = 0; slow.Connections() == 0 && waited < 10000; waited += 20) Sleep(20);
+        ASSERT_GE(slow.Connections(), 1) << "the send began";
+        DWORD_PTR result = 0;
+        EXPECT_TRUE(SendMessageTimeoutA(a.window, PluginMessage::UM_RELOGON, 0, 0, SMTO_NORMAL,
+                                        kTimeoutMs, &result));
+    }
+    auto received = [&] {
+        int count = 0;
+        WIN32_FIND_DATAA found = {};
+        const HANDLE find = FindFirstFileA((folder + "\\received\\*.eml").c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE) return 0;
+        do ++count;
+        while (FindNextFileA(find, &found));
+        FindClose(find);
+        return count;
+    };
+    for (int round = 0; round < 3; ++round) {
+        a.RefreshNow();
+        a.Tick();
+        Sleep(1000);
+    }
+    EXPECT_EQ(1, received());
+    // Nothing is left to send: closing asks nothing.
+    PostMessageA(a.mainWindow, WM_CLOSE, 0, 0);
+    VantorProcess::Box box;
+    EXPECT_FALSE(a.program->AnswerBox(&box, 3000)) << box.text;
+    EXPECT_EQ(0, a.program->WaitForExit());
 }
 
 }  // namespace

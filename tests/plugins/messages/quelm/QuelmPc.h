@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -31,13 +32,14 @@ inline const uint32_t kVersion = 0x00010000;
 
 using Entries = std::map<std::string, std::vector<uint8_t>>;
 
-// The pixels of a colour in a rectangle of a window's client area, as the screen shows it
-// (copied in one piece: a pixel at a time takes minutes under Wine).
-inline int CountColour(HWND window, const RECT& rect, COLORREF colour)
+// The pixels of a rectangle of a window's client area as the screen shows them, row by row,
+// as 0xRRGGBB (copied in one piece: a pixel at a time takes minutes under Wine).
+inline std::vector<DWORD> ScreenCopy(HWND window, const RECT& rect)
 {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0) return 0;
+    std::vector<DWORD> copied;
+    if (width <= 0 || height <= 0) return copied;
     POINT origin = {rect.left, rect.top};
     ClientToScreen(window, &origin);
     const HDC screen = GetDC(nullptr);
@@ -53,15 +55,50 @@ inline int CountColour(HWND window, const RECT& rect, COLORREF colour)
     const HGDIOBJ old = SelectObject(copy, bitmap);
     BitBlt(copy, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
     GdiFlush();
-    int count = 0;
     const DWORD* pixels = static_cast<const DWORD*>(bits);
-    const DWORD wanted = GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
-    for (int i = 0; pixels && i < width * height; ++i) count += (pixels[i] & 0xFFFFFF) == wanted;
+    if (pixels != nullptr) {
+        copied.resize(static_cast<size_t>(width) * height);
+        for (size_t i = 0; i < copied.size(); ++i) copied[i] = pixels[i] & 0xFFFFFF;
+    }
     SelectObject(copy, old);
     DeleteObject(bitmap);
     DeleteDC(copy);
     ReleaseDC(nullptr, screen);
+    return copied;
+}
+
+inline DWORD ScreenColour(COLORREF colour)
+{
+    return GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
+}
+
+// The pixels of a colour in a rectangle of a window's client area, as the screen shows it.
+inline int CountColour(HWND window, const RECT& rect, COLORREF colour)
+{
+    int count = 0;
+    for (DWORD pixel : ScreenCopy(window, rect)) count += pixel == ScreenColour(colour);
     return count;
+}
+
+// The smallest rectangle (client coordinates, right and bottom inclusive) around the pixels
+// of a colour in rect; an empty one ({0, 0, -1, -1}) when there are none.
+inline RECT ColourBounds(HWND window, const RECT& rect, COLORREF colour)
+{
+    const std::vector<DWORD> pixels = ScreenCopy(window, rect);
+    const int width = rect.right - rect.left;
+    RECT found = {0, 0, -1, -1};
+    bool any = false;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        if (pixels[i] != ScreenColour(colour)) continue;
+        const int x = rect.left + static_cast<int>(i % width);
+        const int y = rect.top + static_cast<int>(i / width);
+        if (!any) found = {x, y, x, y};
+        any = true;
+        found.left = (std::min)(found.left, static_cast<LONG>(x));
+        found.right = (std::max)(found.right, static_cast<LONG>(x));
+        found.bottom = (std::max)(found.bottom, static_cast<LONG>(y));
+    }
+    return found;
 }
 
 struct QuelmPc {
@@ -157,6 +194,34 @@ struct QuelmPc {
         SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FETCH_UPDATES, 2, 0, SMTO_NORMAL,
                             kTimeoutMs, &result);
         PostMessageA(mainWindow, MainWindowMessage::UM_FIRE_TIMERS, 0, 0);
+    }
+
+    // The list's scroll bar: its range is the rows (the empty last row at its end), its page
+    // the rows in view, its position the first row shown.
+    SCROLLINFO Bar() const
+    {
+        SCROLLINFO info = {};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        const HWND bar = FindWindowExA(window, nullptr, "SCROLLBAR", nullptr);
+        if (bar != nullptr) GetScrollInfo(bar, SB_CTL, &info);
+        return info;
+    }
+
+    // Brought to the front with the keyboard's focus, and everything posted to the window
+    // before handled and painted.
+    void Raise() const
+    {
+        SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetForegroundWindow(mainWindow);
+        Settle();
+    }
+
+    void Settle() const
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &result);
+        Sleep(300);
     }
 
     // Red text in the list: the messages to the user that wait for an answer.

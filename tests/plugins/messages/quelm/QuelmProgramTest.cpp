@@ -20,6 +20,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -203,6 +204,200 @@ TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
     EXPECT_EQ(Int32s({15}), a.Settings()["DisplayDays"]) << "two weeks, kept at the close";
 }
 
+// The selected cell as the list shows it: the focus frame's outer ring is the only sky blue
+// of the rows, its top three pixels below the row's top and its inner ring's bottom six
+// pixels above the next row's.
+struct Focus {
+    int row = -1;  // -1: no frame in view
+    int side = -1;
+    int rowHeight = 0;
+};
+
+Focus FocusOf(const QuelmPc& a)
+{
+    const HWND strip = FindWindowExA(a.window, nullptr, "Quelm_HeaderControl", nullptr);
+    RECT header = {};
+    GetClientRect(strip, &header);
+    RECT area = {};
+    GetClientRect(a.window, &area);
+    area.top = header.bottom;
+    const RECT frame = ColourBounds(a.window, area, RGB(0, 128, 255));
+    Focus focus;
+    if (frame.bottom < frame.top) return focus;
+    focus.rowHeight = frame.bottom - frame.top + 6;
+    focus.row =
+        a.Bar().nPos + (frame.top - header.bottom - 3 + focus.rowHeight / 2) / focus.rowHeight;
+    RECT message = {}, sender = {};
+    GetClientRect(GetDlgItem(strip, 0), &message);
+    GetClientRect(GetDlgItem(strip, 1), &sender);
+    focus.side = frame.left >= message.right + sender.right ? 1 : 0;
+    return focus;
+}
+
+// The key with Shift held, each step apart: the program reads the Shift key's state as it
+// is when the arrow's message arrives.
+void ShiftKey(WORD key)
+{
+    const WORD keys[] = {VK_SHIFT, key, key, VK_SHIFT};
+    for (int i = 0; i < 4; ++i) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = keys[i];
+        input.ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+        SendInput(1, &input, sizeof input);
+        Pump(150);
+    }
+}
+
+// The list driven by the display's keyboard and pointer: the arrows, Page keys, Home and End
+// move the selection and the view, Shift with an arrow and a drag of a row's lower edge change
+// the lines a row (Escape ends a drag where it began), a click picks a cell, the header's
+// click sorts, the scroll bar's arrow scrolls, and a selection change with nothing picked
+// leaves an empty list. Row height and sort are kept in the settings item.
+TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
+{
+    QuelmPc a("quelm_hand");
+    ASSERT_TRUE(a.window);
+    WaitForNextSecond();
+    MessagesPc b("quelm_hand_b", a.folder.Path() + "\\Data", 10003, "user03");
+    ASSERT_TRUE(b.probe);
+    b.WaitForRows();
+    const int kRows = 30;
+    std::string records;
+    for (int i = 0; i < kRows; ++i)
+        records += "10003 10002 0 0 0 1 10002 0 0|連絡" + std::to_string(i) + "|了解\r\n";
+    b.folder.WriteFile("probe-records.txt", records);
+    EXPECT_EQ("stored 30 0", b.Drive(MessagesProbe::kStoreRecords, 0, 0, "stored"));
+    b.Close();
+    ASSERT_TRUE(WaitUntil([&] {
+        a.Tick();
+        a.Settle();
+        return a.Bar().nMax == kRows;
+    })) << a.Bar().nMax;
+    a.Raise();
+    const int page = static_cast<int>(a.Bar().nPage);
+    ASSERT_LT(page, kRows) << "the rows do not fit";
+
+    // The selection was on the empty row when the rows came, and stays on it: off the page.
+    EXPECT_EQ(-1, FocusOf(a).row);
+    Key(VK_HOME);
+    a.Settle();
+    const Focus start = FocusOf(a);
+    EXPECT_EQ(0, start.row);
+    EXPECT_EQ(0, start.side);
+    const int rowHeight = start.rowHeight;
+    ASSERT_GT(rowHeight, 20);
+    RECT header = {};
+    GetClientRect(FindWindowExA(a.window, nullptr, "Quelm_HeaderControl", nullptr), &header);
+    auto screen = [&](int x, int y) {
+        POINT point = {x, y};
+        ClientToScreen(a.window, &point);
+        return point;
+    };
+    RECT client = {};
+    GetClientRect(a.window, &client);
+    ClickAt(screen(client.right - 60, header.bottom + 2 * rowHeight + rowHeight / 2));
+    a.Settle();
+    Focus focus = FocusOf(a);
+    EXPECT_EQ(2, focus.row);
+    EXPECT_EQ(1, focus.side) << "the answer half";
+
+    const struct {
+        WORD key;
+        int row, side, position;  // position -1: the last page
+    } keys[] = {
+        {VK_LEFT, 2, 0, 0},  {VK_DOWN, 3, 0, 0},       {VK_UP, 2, 0, 0},
+        {VK_END, kRows, 0, -1}, {VK_HOME, 0, 0, 0},    {VK_NEXT, -2, 0, page},
+        {VK_PRIOR, -2, 0, 0},
+    };
+    for (const auto& k : keys) {
+        Key(k.key);
+        a.Settle();
+        const int position = a.Bar().nPos;
+        EXPECT_EQ(k.position >= 0 ? k.position : kRows + 1 - page, position) << k.key;
+        focus = FocusOf(a);
+        if (k.row >= 0) {
+            EXPECT_EQ(k.row, focus.row) << k.key;
+            EXPECT_EQ(k.side, focus.side) << k.key;
+        } else {  // kept in view
+            EXPECT_GE(focus.row, position) << k.key;
+            EXPECT_LT(focus.row, position + page) << k.key;
+        }
+    }
+
+    // Shift with the arrows: a line more and a line less a row.
+    Key(VK_HOME);
+    a.Settle();
+    ShiftKey(VK_DOWN);
+    a.Settle();
+    const int lineHeight = FocusOf(a).rowHeight - rowHeight;
+    EXPECT_GT(lineHeight, 8);
+    ShiftKey(VK_UP);
+    a.Settle();
+    EXPECT_EQ(rowHeight, FocusOf(a).rowHeight);
+
+    // The first row's lower edge dragged down three lines' worth: Escape puts the rows back,
+    // a drag let go keeps them. The press needs the pointer resting on the edge first.
+    const POINT edge = screen(client.right / 3, header.bottom + rowHeight);
+    for (bool escape : {true, false}) {
+        MouseTo(edge);
+        Pump(150);
+        Mouse(MOUSEEVENTF_LEFTDOWN);
+        Pump(150);
+        const int steps = escape ? 3 : 1;
+        for (int dy = 4; dy <= steps * 14 + 4; dy += 4) {
+            MouseTo({edge.x, edge.y + dy});
+            Pump(40);
+        }
+        a.Settle();
+        EXPECT_EQ(rowHeight + steps * lineHeight, FocusOf(a).rowHeight) << escape;
+        if (escape) Key(VK_ESCAPE);
+        Pump(100);
+        Mouse(MOUSEEVENTF_LEFTUP);
+        a.Settle();
+        EXPECT_EQ(rowHeight + (escape ? 0 : lineHeight), FocusOf(a).rowHeight) << escape;
+    }
+
+    // The scroll bar's lower arrow: one row down.
+    const HWND bar = FindWindowExA(a.window, nullptr, "SCROLLBAR", nullptr);
+    RECT arrow = {};
+    GetClientRect(bar, &arrow);
+    POINT down = {arrow.right / 2, arrow.bottom - 4};
+    ClientToScreen(bar, &down);
+    ClickAt(down);
+    a.Settle();
+    EXPECT_EQ(1, a.Bar().nPos);
+
+    // A click on the sender's column title sorts by sender, ascending.
+    const HWND senderTitle =
+        GetDlgItem(FindWindowExA(a.window, nullptr, "Quelm_HeaderControl", nullptr), 1);
+    RECT title = {};
+    GetClientRect(senderTitle, &title);
+    POINT middle = {title.right / 2, title.bottom / 2};
+    ClientToScreen(senderTitle, &middle);
+    ClickAt(middle);
+    a.Settle();
+
+    // Nothing picked in the organisation pane (there is none here): no user's rows, the
+    // selection on the empty row at the top, and so after a tick.
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(a.window, PluginMessage::UM_SELECTION_CHANGED, 0, 0,
+                                    SMTO_NORMAL, kTimeoutMs, &answer));
+    EXPECT_EQ(1u, answer);
+    for (int tick = 0; tick < 2; ++tick) {
+        a.Settle();
+        EXPECT_EQ(0, a.Bar().nMax) << tick;
+        EXPECT_EQ(0, a.Bar().nPos) << tick;
+        EXPECT_EQ(0, FocusOf(a).row) << tick;
+        a.Tick();
+    }
+
+    a.Close();
+    Entries saved = a.Settings();
+    EXPECT_EQ(Int32s({4}), saved["RowHeight"]);
+    EXPECT_EQ(Int32s({2}), saved["SortState"]) << "the sender's column, ascending";
+}
+
 // Stored values outside their ranges come back inside them after a run, and what the window
 // keeps survives the restart: the password still inverted, the picked users whole ids only.
 TEST(QuelmProgram, SettingsComeBackInTheirRangesAfterARestart)
@@ -235,6 +430,142 @@ TEST(QuelmProgram, SettingsComeBackInTheirRangesAfterARestart)
             ASSERT_TRUE(saved.count(entry.first)) << entry.first;
             EXPECT_EQ(entry.second, saved.at(entry.first)) << entry.first << " run " << run;
         }
+    }
+}
+
+// The visible rows of the organisation chart's panes, top first.
+std::vector<RECT> ChartRows(HWND chart)
+{
+    std::vector<RECT> rows;
+    for (HWND child = GetWindow(chart, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        for (HWND row = FindWindowExA(child, nullptr, "WndButton", nullptr); row;
+             row = FindWindowExA(child, row, "WndButton", nullptr)) {
+            RECT place = {};
+            if (IsWindowVisible(row) && GetWindowRect(row, &place)) rows.push_back(place);
+        }
+    }
+    std::sort(rows.begin(), rows.end(), [](const RECT& x, const RECT& y) { return x.top < y.top; });
+    return rows;
+}
+
+// With the real organisation chart in the organisation pane, a click on a section lists the
+// messages between its users that the own user may see: a secret message between two others
+// is not among them.
+TEST(QuelmProgram, AClickInTheOrganisationPaneListsWhatThePickedSectionMayShow)
+{
+    QuelmPc a("quelm_org_click", false);
+    CreateDirectoryA((a.folder.Path() + "\\SYS").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(FW_LUNNET_DLL, (a.folder.Path() + "\\SYS\\Lunnet.DLL").c_str(), FALSE));
+    a.Start();
+    ASSERT_TRUE(a.window);
+    WaitForNextSecond();
+    MessagesPc b("quelm_org_click_b", a.folder.Path() + "\\Data", 10003, "user03");
+    ASSERT_TRUE(b.probe);
+    b.WaitForRows();
+    b.folder.WriteFile("probe-records.txt",
+                       "10003 10004 0 0 0 -1 0 0 0|営業部の連絡|\r\n"
+                       "10003 10004 1 0 0 -1 0 0 0|二人だけの秘密|\r\n");
+    EXPECT_EQ("stored 2 0", b.Drive(MessagesProbe::kStoreRecords, 0, 0, "stored"));
+    b.Close();
+    a.Tick();
+    a.Settle();
+    EXPECT_EQ(0, a.Bar().nMax) << "nothing of the own user's";
+
+    HWND chart = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        chart = FindChildOfClass(a.mainWindow, "組織図");
+        return chart != nullptr && IsWindowVisible(chart) && ChartRows(chart).size() >= 5;
+    })) << "the chart with the root's sections";
+    a.Raise();
+    // The favourites strip, the root's row, then 総務部, 営業部, 開発部.
+    const std::vector<RECT> rows = ChartRows(chart);
+    ClickAt({rows[3].left + 30, (rows[3].top + rows[3].bottom) / 2});
+    EXPECT_TRUE(WaitUntil([&] {
+        a.Settle();
+        return a.Bar().nMax == 1;
+    })) << a.Bar().nMax << " rows: the secret one is hidden";
+    a.Tick();
+    a.Settle();
+    EXPECT_EQ(1, a.Bar().nMax) << "and stays so after a tick";
+    a.Close();
+}
+
+// The host's tool button of the font size and its system menu's date format dialog.
+const int kFontSizeButton = 223;
+const WPARAM kDateFormatItem = 129;
+
+// The host's font button gives the rows another height, and the format picked in the host's
+// date dialog (the Japanese era's) redraws the dates of the list, and nothing else of it.
+TEST(QuelmProgram, TheHostsFontButtonAndDateDialogReachTheList)
+{
+    QuelmPc a("quelm_font_date");
+    ASSERT_TRUE(a.window);
+    WaitForNextSecond();
+    MessagesPc b("quelm_font_date_b", a.folder.Path() + "\\Data", 10003, "user03");
+    ASSERT_TRUE(b.probe);
+    b.WaitForRows();
+    b.folder.WriteFile("probe-records.txt", "10003 10002 0 0 0 1 10002 0 0|日付の確認|了解\r\n");
+    EXPECT_EQ("stored 1 0", b.Drive(MessagesProbe::kStoreRecords, 0, 0, "stored"));
+    b.Close();
+    ASSERT_TRUE(WaitUntil([&] {
+        a.Tick();
+        a.Settle();
+        return a.Bar().nMax == 1;
+    }));
+    a.Raise();
+    const int rowHeight = FocusOf(a).rowHeight;
+    ASSERT_GT(rowHeight, 0);
+
+    const HWND button = FindLauncherButton(a.mainWindow, kFontSizeButton);
+    ASSERT_TRUE(button);
+    RECT place = {};
+    GetWindowRect(button, &place);
+    ClickAt({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+    a.Settle();
+    const int larger = FocusOf(a).rowHeight;
+    EXPECT_NE(rowHeight, larger) << "the font button";
+    EXPECT_GT(larger, 0);
+
+    // The message half of the first row, as the screen shows it, before and after the dialog.
+    RECT header = {};
+    GetClientRect(FindWindowExA(a.window, nullptr, "Quelm_HeaderControl", nullptr), &header);
+    const HWND strip = FindWindowExA(a.window, nullptr, "Quelm_HeaderControl", nullptr);
+    RECT message = {}, sender = {};
+    GetClientRect(GetDlgItem(strip, 0), &message);
+    GetClientRect(GetDlgItem(strip, 1), &sender);
+    const RECT row = {0, header.bottom, message.right + sender.right, header.bottom + larger};
+    const std::vector<DWORD> before = ScreenCopy(a.window, row);
+    PostMessageA(a.mainWindow, WM_SYSCOMMAND, kDateFormatItem, 0);
+    const int kFormatList = 1008;
+    const HWND dialog = WaitForDialogWith(*a.program, kFormatList);
+    ASSERT_TRUE(dialog) << "the date format dialog";
+    SendDlgItemMessageA(dialog, kFormatList, CB_SETCURSEL, 11, 0);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+    a.Raise();
+    EXPECT_NE(before, ScreenCopy(a.window, row)) << "the dates drawn anew";
+    EXPECT_EQ(larger, FocusOf(a).rowHeight);
+    DWORD format = 0;
+    EXPECT_TRUE(a.folder.ReadBinary("DateFromat", &format, sizeof format));
+    EXPECT_EQ(12u, format);
+    a.Close();
+}
+
+// Each of the lowest values alone below its range: read into it, and so written back.
+TEST(QuelmProgram, ALoneValueBelowItsRangeComesBackInIt)
+{
+    const struct {
+        const char* key;
+        int32_t stored, kept;
+    } cases[] = {{"RowHeight", 0, 2}, {"Dispatch", 0, 1}};
+    for (const auto& c : cases) {
+        QuelmPc a(std::string("quelm_low_") + c.key, false);
+        const Entries stored = {{c.key, Int32s({c.stored})}};
+        a.Settings(&stored);
+        a.Start();
+        ASSERT_TRUE(a.window) << c.key;
+        a.Close();
+        EXPECT_EQ(Int32s({c.kept}), a.Settings()[c.key]) << c.key;
     }
 }
 
