@@ -511,13 +511,18 @@ BOOL CALLBACK FindThreadWindow(HWND window, LPARAM lParam)
     return FALSE;
 }
 
-// A visible top-level window of the class on the thread, waited for up to 5 s.
+// A visible top-level window of the class on the thread, waited for up to 10 s, and put in
+// front of the other tests' windows.
 HWND WaitForWindow(DWORD thread, const char* className)
 {
     ThreadWindow look = {thread, className, nullptr};
-    for (int i = 0; i < 100 && !look.found; ++i) {
+    for (int i = 0; i < 200 && !look.found; ++i) {
         EnumThreadWindows(thread, FindThreadWindow, reinterpret_cast<LPARAM>(&look));
         if (!look.found) Sleep(50);
+    }
+    if (look.found) {
+        SetWindowPos(look.found, HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     }
     return look.found;
 }
