@@ -3,7 +3,8 @@
 # organisation of 10,000 users (bench/org/BenchOrganisation, written by
 # MakeChartOrganisation.exe), whose section 100 holds 1,000 users and 20 child sections, and
 # the chart's stand-in (tests/fixtures/OrgChartFixturePlugin.cpp) as SYS\Lunnet.DLL showing
-# its panes at the root to user 11002 (level 3, secretary of two of that section's users). A
+# its panes at the root to user 11002 (level 3, secretary of two of that section's users), and
+# no assistant. A
 # probe plug-in (bench/org/wine/ChartProbe.cpp, "Bench.DLL", the only other plug-in) opens
 # section 100 in the panes as its arrow does, timed to laid out and to painted, with the
 # organisation commands sent meanwhile; then it times 100 single-row scroll steps of the user
@@ -23,14 +24,13 @@ rm -f "$folder"/*.DLL
 cp "$out/win64/bench/org/wine/org_bench_probe.dll" "$folder/Bench.DLL"
 mkdir -p "$folder/SYS"
 cp "$out/win64/tests/fixtures/orgchart_fixture.dll" "$folder/SYS/Lunnet.DLL"
+# Without the assistant, whose pane would take part of the organisation pane's height: the
+# user list shows 8 rows, as when the budgets were set.
+rm -f "$folder/SYS/Tobrin.DLL"
 printf 'BenchOrg_%s\r\n' "$$" > "$folder/CustomKey.txt"
 fw_bench_program "BenchOrg_$$"
 cd "$folder"
-"$root/tools/wine-run.sh" "$root/$out/win64/bench/org/wine/MakeChartOrganisation.exe" Data
-# The assistant's settings of the measured user (beginner, the first character, chatter on),
-# so that no first start holds the desktop back.
-mkdir -p Data/11002 && printf '000100000001' > Data/11002/Tobrin
-fw_offer_user "BenchOrg_$$" 11002
+fw_bench_chart_organisation
 
 fw_bench_rounds "$runs" 1 "the chart's panes were not measured" pw1002
 # The line's numbers in order: open, painted, commands, their answers, rows; a step laid out,

@@ -8,21 +8,24 @@
 # Windows are found with xwininfo every 10 ms. The splash stays up at least 2000 ms (held to
 # 2500 ms), so the second figure is about that much more than the program's own work.
 # With --without-assistant the program folder has no SYS\Tobrin.DLL, for the assistant's share;
-# with --without-organisation none of SYS\Lunnet.DLL, for the organisation chart's.
+# with --without-organisation none of SYS\Lunnet.DLL, for the organisation chart's. With
+# --large-organisation the user logged on is 11002 of the charts' organisation of 10,000 users
+# (fw_bench_chart_organisation) in place of the demo's 10002.
 # Not a test; run by hand:
-#   bash bench/startup/measure.sh [N] [--without-assistant | --without-organisation]
+#   bash bench/startup/measure.sh [N] [--without-assistant] [--without-organisation]
+#                                     [--large-organisation]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-10}
-without_assistant=${2:-}
+options=" ${*:2} "
 out=${FW_BUILD_DIR:-build}
 cd "$root"
 source "$root/bench/support/program-run.sh"
 fw_bench_install
-if [ "$without_assistant" = --without-assistant ]; then
+if [[ $options == *" --without-assistant "* ]]; then
   rm -f "$folder/SYS/Tobrin.DLL"
 fi
-if [ "$without_assistant" = --without-organisation ]; then
+if [[ $options == *" --without-organisation "* ]]; then
   rm -f "$folder/SYS/Lunnet.DLL"
 fi
 # The program does not start without a plug-in; until the plug-ins are built, the tests'
@@ -34,8 +37,15 @@ fi
 printf 'Bench_%s\r\n' "$$" > "$folder/CustomKey.txt"
 fw_bench_program "Bench_$$"
 cd "$folder"
-# The dialog offers the demo user 10002, whose password is "user02".
-fw_offer_user "Bench_$$" 10002
+# The dialog offers the demo user 10002, whose password is "user02", or 11002 of the large
+# organisation, whose password is "pw1002".
+password=user02
+if [[ $options == *" --large-organisation "* ]]; then
+  fw_bench_chart_organisation
+  password=pw1002
+else
+  fw_offer_user "Bench_$$" 10002
+fi
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
@@ -54,7 +64,7 @@ for i in $(seq 0 "$runs"); do
   shown=$(now_ms)
   dialog=${first#* }
   xdotool windowfocus --sync "$dialog"
-  xdotool type --delay 20 user02
+  xdotool type --delay 20 "$password"
   ok=$(now_ms)
   xdotool key Return
   main=$(fw_wait_for_desktop)

@@ -66,6 +66,19 @@ org.USERS = [(10001 + i, 100 * (1 + i // 20), "社員%03d" % (i + 1), "bench01",
               1 if i == 0 else 0) for i in range(100)]'
 }
 
+# fw_bench_chart_organisation [USER]: in the program folder (the current one), the organisation
+# charts' organisation of 10,000 users (bench/org/BenchOrganisation, written by
+# MakeChartOrganisation.exe) in place of the demo's, with the assistant's settings of the
+# measured user USER (default 11002, level 3; user 1xxxx has the password "pwxxxx" and level
+# 1 + xxxx % 5) (beginner, the first character, chatter on), so that no first start holds the
+# desktop back; the logon dialog offers that user.
+fw_bench_chart_organisation() {
+  local user=${1:-11002}
+  "$root/tools/wine-run.sh" "$root/$out/win64/bench/org/wine/MakeChartOrganisation.exe" Data
+  mkdir -p "Data/$user" && printf '000100000001' > "Data/$user/Tobrin"
+  fw_offer_user "$bench_key" "$user"
+}
+
 # fw_bench_logon RUN [PASSWORD]: starts Vantor.exe in the current folder ($program), logs the
 # offered user on with PASSWORD (default "bench01") and sets $main to the desktop's window; run
 # RUN is named when the dialog or the desktop does not come.

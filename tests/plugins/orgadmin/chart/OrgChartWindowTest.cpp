@@ -15,14 +15,17 @@
 #include "plugins/orgadmin/window/SectionPickerWnd.h"
 #include "plugins/orgadmin/window/StackedPanes.h"
 #include "support/BoxRecorder.h"
+#include "support/PointerInput.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -456,6 +459,155 @@ TEST_F(OrgChartWindowTest, SectionsAreAddedAgainWhereLeftChangedAndDeleted)
     EXPECT_EQ(0u, RecordedBoxes()[0].text.rfind("「", 0));
     EXPECT_NE(before, host_->File("RELATION10"));
     EXPECT_EQ(1u, chart_->Link()->UserList().size());
+}
+
+// What a person sees of a window of the test's thread, looked at from a thread of its own while
+// the test's thread runs a dialog: each wait is bounded.
+struct Seen {
+    std::vector<RECT> rows;    // the visible row buttons, top first
+    std::vector<RECT> arrows;  // the visible arrows, top first
+};
+
+BOOL CALLBACK SeeChild(HWND window, LPARAM lParam)
+{
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (!IsWindowVisible(window)) return TRUE;
+    Seen* seen = reinterpret_cast<Seen*>(lParam);
+    if (std::string(name) == "WndButton") seen->rows.push_back(Place(window));
+    if (std::string(name) == "ArrowButton") seen->arrows.push_back(Place(window));
+    return TRUE;
+}
+
+Seen See(HWND window)
+{
+    Seen seen;
+    EnumChildWindows(window, SeeChild, reinterpret_cast<LPARAM>(&seen));
+    for (std::vector<RECT>* places : {&seen.rows, &seen.arrows}) {
+        std::sort(places->begin(), places->end(),
+                  [](const RECT& a, const RECT& b) { return a.top < b.top; });
+    }
+    return seen;
+}
+
+POINT Middle(const RECT& place)
+{
+    return {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+}
+
+struct ThreadWindow {
+    DWORD thread;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindThreadWindow(HWND window, LPARAM lParam)
+{
+    ThreadWindow* look = reinterpret_cast<ThreadWindow*>(lParam);
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) != look->className || !IsWindowVisible(window)) return TRUE;
+    look->found = window;
+    return FALSE;
+}
+
+// A visible top-level window of the class on the thread, waited for up to 10 s, and put in
+// front of the other tests' windows.
+HWND WaitForWindow(DWORD thread, const char* className)
+{
+    ThreadWindow look = {thread, className, nullptr};
+    for (int i = 0; i < 200 && !look.found; ++i) {
+        EnumThreadWindows(thread, FindThreadWindow, reinterpret_cast<LPARAM>(&look));
+        if (!look.found) Sleep(50);
+    }
+    if (look.found) {
+        SetWindowPos(look.found, HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    }
+    return look.found;
+}
+
+// The window's rows after a click, once they differ from before (up to 5 s).
+Seen SeeChanged(HWND window, const Seen& before)
+{
+    Seen now = See(window);
+    for (int i = 0; i < 100 && now.rows.size() == before.rows.size() &&
+                    std::equal(now.rows.begin(), now.rows.end(), before.rows.begin(),
+                               [](const RECT&a, const RECT&b) { return a.top == b.top; });
+         ++i) {
+        Sleep(50);
+        now = See(window);
+    }
+    Sleep(200);
+    return See(window);
+}
+
+bool WaitShown(HWND window, bool shown)
+{
+    for (int i = 0; i < 100 && (IsWindowVisible(window) != FALSE) != shown; ++i) Sleep(50);
+    return (IsWindowVisible(window) != FALSE) == shown;
+}
+
+TEST_F(OrgChartWindowTest, TheChooserTakesThePointer)
+{
+    EditMode();
+    SetForegroundWindow(host_->window);
+    const DWORD thread = GetCurrentThreadId();
+    // What the person saw: the root's rows, the rows below 開発部, the parent after the pick,
+    // and the chooser after each pick and when shown again.
+    size_t rootRows = 0;
+    size_t openedRows = 0;
+    size_t againRows = 0;
+    std::string parent;
+    bool hiddenAfterTaken = false;
+    bool shownAfterRefused = false;
+    std::thread person([&] {
+        const HWND dialog = WaitForWindow(thread, "#32770");
+        if (!dialog) return;
+        const POINT chooserButton = Middle(Place(GetDlgItem(dialog, IDC_LUNNET_CHOOSER)));
+        ClickAt(chooserButton);
+        const HWND chooser = WaitForWindow(thread, "LUNNET2_WINDOWforLUNNET");
+        Seen seen = chooser ? SeeChanged(chooser, Seen()) : Seen();
+        rootRows = seen.rows.size();
+        // The root's sections 営業部, 開発部, 空課, 一階: 開発部's arrow opens it, and a click on
+        // its 第一課 is taken.
+        if (rootRows == 5 && seen.arrows.size() == 2) {
+            ClickAt(Middle(seen.arrows[0]));
+            seen = SeeChanged(chooser, seen);
+            openedRows = seen.rows.size();
+            if (openedRows == 4) {
+                ClickAt(Middle(seen.rows[2]));
+                hiddenAfterTaken = WaitShown(chooser, false);
+                parent = Text(dialog, IDC_LUNNET_PARENT);
+            }
+            // Shown again it starts at the root; 一階 is opened by its arrows down to 六階,
+            // whose 七階 lies too deep for 空課 and is refused.
+            ClickAt(chooserButton);
+            WaitShown(chooser, true);
+            seen = SeeChanged(chooser, Seen());
+            againRows = seen.rows.size();
+            for (int level = 0; level < 6 && !seen.arrows.empty(); ++level) {
+                ClickAt(Middle(seen.arrows.back()));
+                seen = SeeChanged(chooser, seen);
+            }
+            ClickAt(Middle(seen.rows.back()));
+            Sleep(500);
+            shownAfterRefused = WaitShown(chooser, true);
+        }
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Command(ChartCommand::kChangeSection, 104);
+    person.join();
+
+    EXPECT_EQ(5u, rootRows);
+    EXPECT_EQ(4u, openedRows);
+    EXPECT_TRUE(hiddenAfterTaken);
+    EXPECT_EQ("第一課", parent);
+    EXPECT_EQ(5u, againRows);
+    EXPECT_TRUE(shownAfterRefused);
+    ASSERT_EQ(1u, RecordedBoxes().size());
+    EXPECT_EQ("階層が深すぎるため部門を移動できません。", RecordedBoxes()[0].text);
+    EXPECT_NE(std::string::npos, host_->File("RELATION10").find("102,104,"));
 }
 
 TEST_F(OrgChartWindowTest, UsersAreCheckedAddedAndAFailedSaveIsSaid)
