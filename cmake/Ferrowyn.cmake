@@ -50,9 +50,12 @@ if(FW_WINDOWS)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   add_link_options(-static -static-libgcc -static-libstdc++)
   set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
-  # Wine runner for the tests: prefix, locale and display are set up there.
-  set(FW_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-  set(CMAKE_CROSSCOMPILING_EMULATOR env FW_WINEPREFIX=${FW_WINEPREFIX} ${FW_SOURCE_ROOT}/tools/wine-run.sh)
+  # Wine runner for the tests: prefix, locale and display are set up there. The tests have a
+  # prefix of their own with unmanaged windows (see tools/wine-run.sh); the demo's prefix
+  # (scripts/run.sh) is build/win64/wineprefix. FW_WINE_TEST_RUNNER follows `env`.
+  set(FW_WINEPREFIX ${CMAKE_BINARY_DIR}/test-wineprefix)
+  set(FW_WINE_TEST_RUNNER FW_WINE_UNMANAGED=1 ${FW_SOURCE_ROOT}/tools/wine-run.sh)
+  set(CMAKE_CROSSCOMPILING_EMULATOR env FW_WINEPREFIX=${FW_WINEPREFIX} ${FW_WINE_TEST_RUNNER})
 elseif(FW_BENCH OR FW_HOST_TOOLS)
   add_compile_options(-O2)
   add_compile_definitions(NDEBUG)
@@ -401,6 +404,26 @@ function(fw_plugin)
     set_target_properties(${P_NAME} PROPERTIES OUTPUT_NAME ${base} SUFFIX ${suffix})
     install(TARGETS ${P_NAME} RUNTIME DESTINATION ${destination})
   endif()
+endfunction()
+
+# fw_without_printer_test(NAME name TEST test FILTER filter): the tests of `test` that FILTER
+# picks, in a Wine prefix of their own whose print server is never there. The other tests'
+# prefix sees the test command's printer, and Wine drops a printer from a prefix whenever one of
+# its programs starts without the print server. The emulator's command names the shared
+# prefix, so the test's command is the runner with this prefix, not the emulator.
+function(fw_without_printer_test)
+  cmake_parse_arguments(W "" "NAME;TEST;FILTER" "" ${ARGN})
+  if(NOT TEST ${W_TEST})
+    return()
+  endif()
+  set(workdir ${CMAKE_BINARY_DIR}/testrun/${W_NAME})
+  file(MAKE_DIRECTORY ${workdir})
+  add_test(NAME ${W_NAME}
+           COMMAND env FW_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix-noprinter
+                   CUPS_SERVER=${workdir}/none.sock ${FW_WINE_TEST_RUNNER}
+                   $<TARGET_FILE:${W_TEST}> --gtest_filter=${W_FILTER}
+           WORKING_DIRECTORY ${workdir})
+  set_tests_properties(${W_NAME} PROPERTIES TIMEOUT 300)
 endfunction()
 
 # Tests under Wine share the virtual display's one pointer: those that move it (real input, the
