@@ -374,6 +374,7 @@ function(fw_program_test)
     set(wrapper WRAPPER ${P_WRAPPER})
   endif()
   fw_test(NAME ${P_NAME} SOURCES ${P_SOURCES} LIBS test_support ${P_LIBS} ${wrapper})
+  fw_test_cost(${P_NAME} ${FW_COST_PROGRAM})
   add_dependencies(${P_NAME} Vantor fixture_demo_org ${P_FIXTURES})
 endfunction()
 
@@ -426,12 +427,41 @@ function(fw_without_printer_test)
   set_tests_properties(${W_NAME} PROPERTIES TIMEOUT 300)
 endfunction()
 
+# Order of the Wine tests in a run without recorded times (a fresh build, as in CI): ctest
+# starts the costliest first. The tests that run alone come first, back to back, so that no
+# run waits for the tests beside it to end before each of them; then those that take turns
+# with the pointer, whose turns add up to the longest chain of the run; then the tests of the
+# real program, the long ones among the rest. Later runs order by the times recorded.
+set(FW_COST_ALONE 1000)
+set(FW_COST_POINTER 500)
+set(FW_COST_PROGRAM 100)
+
+# Raises a test's cost to at least `cost`.
+function(fw_test_cost test cost)
+  get_test_property(${test} COST current)
+  if(NOT current OR current LESS cost)
+    set_tests_properties(${test} PROPERTIES COST ${cost})
+  endif()
+endfunction()
+
 # Tests under Wine share the virtual display's one pointer: those that move it (real input, the
 # schedule's cursor nudge) or count its moves take turns. Call where the tests are defined.
 function(fw_pointer_tests)
   foreach(test ${ARGN})
     if(TEST ${test})
       set_tests_properties(${test} PROPERTIES RESOURCE_LOCK display_pointer)
+      fw_test_cost(${test} ${FW_COST_POINTER})
+    endif()
+  endforeach()
+endfunction()
+
+# Tests that run with no other test beside them, since other tests' windows could come between
+# them and the display.
+function(fw_alone_tests)
+  foreach(test ${ARGN})
+    if(TEST ${test})
+      set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
+      fw_test_cost(${test} ${FW_COST_ALONE})
     endif()
   endforeach()
 endfunction()
