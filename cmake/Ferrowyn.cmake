@@ -444,24 +444,25 @@ function(fw_test_cost test cost)
   endif()
 endfunction()
 
+# Adds `value` to `property` of each of `tests` that exists (a lock set elsewhere stays), and
+# raises its cost to `cost`.
+function(fw_tests_of_kind tests cost property value)
+  foreach(test ${tests})
+    if(TEST ${test})
+      set_property(TEST ${test} APPEND PROPERTY ${property} ${value})
+      fw_test_cost(${test} ${cost})
+    endif()
+  endforeach()
+endfunction()
+
 # Tests under Wine share the virtual display's one pointer: those that move it (real input, the
 # schedule's cursor nudge) or count its moves take turns. Call where the tests are defined.
 function(fw_pointer_tests)
-  foreach(test ${ARGN})
-    if(TEST ${test})
-      set_tests_properties(${test} PROPERTIES RESOURCE_LOCK display_pointer)
-      fw_test_cost(${test} ${FW_COST_POINTER})
-    endif()
-  endforeach()
+  fw_tests_of_kind("${ARGN}" ${FW_COST_POINTER} RESOURCE_LOCK display_pointer)
 endfunction()
 
 # Tests that run with no other test beside them, since other tests' windows could come between
 # them and the display.
 function(fw_alone_tests)
-  foreach(test ${ARGN})
-    if(TEST ${test})
-      set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
-      fw_test_cost(${test} ${FW_COST_ALONE})
-    endif()
-  endforeach()
+  fw_tests_of_kind("${ARGN}" ${FW_COST_ALONE} RUN_SERIAL TRUE)
 endfunction()
