@@ -50,9 +50,12 @@ if(FW_WINDOWS)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   add_link_options(-static -static-libgcc -static-libstdc++)
   set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
-  # Wine runner for the tests: prefix, locale and display are set up there.
-  set(FW_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-  set(CMAKE_CROSSCOMPILING_EMULATOR env FW_WINEPREFIX=${FW_WINEPREFIX} ${FW_SOURCE_ROOT}/tools/wine-run.sh)
+  # Wine runner for the tests: prefix, locale and display are set up there. The tests have a
+  # prefix of their own with unmanaged windows (see tools/wine-run.sh); the demo's prefix
+  # (scripts/run.sh) is build/win64/wineprefix. FW_WINE_TEST_RUNNER follows `env`.
+  set(FW_WINEPREFIX ${CMAKE_BINARY_DIR}/test-wineprefix)
+  set(FW_WINE_TEST_RUNNER FW_WINE_UNMANAGED=1 ${FW_SOURCE_ROOT}/tools/wine-run.sh)
+  set(CMAKE_CROSSCOMPILING_EMULATOR env FW_WINEPREFIX=${FW_WINEPREFIX} ${FW_WINE_TEST_RUNNER})
 elseif(FW_BENCH OR FW_HOST_TOOLS)
   add_compile_options(-O2)
   add_compile_definitions(NDEBUG)
@@ -371,6 +374,7 @@ function(fw_program_test)
     set(wrapper WRAPPER ${P_WRAPPER})
   endif()
   fw_test(NAME ${P_NAME} SOURCES ${P_SOURCES} LIBS test_support ${P_LIBS} ${wrapper})
+  fw_test_cost(${P_NAME} ${FW_COST_PROGRAM})
   add_dependencies(${P_NAME} Vantor fixture_demo_org ${P_FIXTURES})
 endfunction()
 
@@ -403,12 +407,62 @@ function(fw_plugin)
   endif()
 endfunction()
 
+# fw_without_printer_test(NAME name TEST test FILTER filter): the tests of `test` that FILTER
+# picks, in a Wine prefix of their own whose print server is never there. The other tests'
+# prefix sees the test command's printer, and Wine drops a printer from a prefix whenever one of
+# its programs starts without the print server. The emulator's command names the shared
+# prefix, so the test's command is the runner with this prefix, not the emulator.
+function(fw_without_printer_test)
+  cmake_parse_arguments(W "" "NAME;TEST;FILTER" "" ${ARGN})
+  if(NOT TEST ${W_TEST})
+    return()
+  endif()
+  set(workdir ${CMAKE_BINARY_DIR}/testrun/${W_NAME})
+  file(MAKE_DIRECTORY ${workdir})
+  add_test(NAME ${W_NAME}
+           COMMAND env FW_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix-noprinter
+                   CUPS_SERVER=${workdir}/none.sock ${FW_WINE_TEST_RUNNER}
+                   $<TARGET_FILE:${W_TEST}> --gtest_filter=${W_FILTER}
+           WORKING_DIRECTORY ${workdir})
+  set_tests_properties(${W_NAME} PROPERTIES TIMEOUT 300)
+endfunction()
+
+# Order of the Wine tests in a run without recorded times (a fresh build, as in CI): ctest
+# starts the costliest first. The tests that run alone come first, back to back, so that no
+# run waits for the tests beside it to end before each of them; then those that take turns
+# with the pointer, whose turns add up to the longest chain of the run; then the tests of the
+# real program, the long ones among the rest. Later runs order by the times recorded.
+set(FW_COST_ALONE 1000)
+set(FW_COST_POINTER 500)
+set(FW_COST_PROGRAM 100)
+
+# Raises a test's cost to at least `cost`.
+function(fw_test_cost test cost)
+  get_test_property(${test} COST current)
+  if(NOT current OR current LESS cost)
+    set_tests_properties(${test} PROPERTIES COST ${cost})
+  endif()
+endfunction()
+
+# Adds `value` to `property` of each of `tests` that exists (a lock set elsewhere stays), and
+# raises its cost to `cost`.
+function(fw_tests_of_kind tests cost property value)
+  foreach(test ${tests})
+    if(TEST ${test})
+      set_property(TEST ${test} APPEND PROPERTY ${property} ${value})
+      fw_test_cost(${test} ${cost})
+    endif()
+  endforeach()
+endfunction()
+
 # Tests under Wine share the virtual display's one pointer: those that move it (real input, the
 # schedule's cursor nudge) or count its moves take turns. Call where the tests are defined.
 function(fw_pointer_tests)
-  foreach(test ${ARGN})
-    if(TEST ${test})
-      set_tests_properties(${test} PROPERTIES RESOURCE_LOCK display_pointer)
-    endif()
-  endforeach()
+  fw_tests_of_kind("${ARGN}" ${FW_COST_POINTER} RESOURCE_LOCK display_pointer)
+endfunction()
+
+# Tests that run with no other test beside them, since other tests' windows could come between
+# them and the display.
+function(fw_alone_tests)
+  fw_tests_of_kind("${ARGN}" ${FW_COST_ALONE} RUN_SERIAL TRUE)
 endfunction()

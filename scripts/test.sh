@@ -16,7 +16,7 @@ background=19
 
 bash scripts/build.sh win64
 
-export FW_WINEPREFIX="$root/$out/win64/wineprefix"
+export FW_WINEPREFIX="$root/$out/win64/test-wineprefix" FW_WINE_UNMANAGED=1
 source scripts/display.sh
 # A PDF printer of this run's own, set up before the first Wine program so that every Wine
 # program of the run sees it; the tests that print fail, rather than skip, without it.

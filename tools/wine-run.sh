@@ -21,6 +21,19 @@ if [ ! -f "$WINEPREFIX/.ferrowyn-ready" ]; then
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
+# The tests' prefixes (FW_WINE_UNMANAGED=1) have unmanaged windows: on a display without a
+# window manager Wine waits up to 2 s for one whenever a managed window is shown or hidden,
+# while unmanaged windows are shown and hidden at once. Other prefixes (the demo's, on a real
+# desktop) keep the window manager's frames.
+if [ "${FW_WINE_UNMANAGED:-}" = 1 ] && [ ! -f "$WINEPREFIX/.ferrowyn-unmanaged" ]; then
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.ferrowyn-unmanaged" ]; then
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 &&
+        touch "$WINEPREFIX/.ferrowyn-unmanaged"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
 
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$@"

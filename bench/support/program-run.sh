@@ -6,7 +6,7 @@
 # and, at exit, the program ($program) stopped, its registry key KEY removed and the folder
 # deleted. The prefix is their own because on a display without a window manager Wine waits up
 # to 2 s for one whenever a managed window is hidden (the logon dialog, the splash), which is no
-# part of what is measured; unmanaged windows are hidden at once.
+# part of what is measured; unmanaged windows are hidden at once (tools/wine-run.sh).
 fw_bench_install() {
   bash "$root/scripts/build.sh" win64 >/dev/null
   folder=$(mktemp -d)
@@ -16,9 +16,7 @@ fw_bench_install() {
 
 fw_bench_program() {
   bench_key=$1
-  export FW_WINEPREFIX="$root/$out/win64/bench-wineprefix"
-  "$root/tools/wine-run.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N \
-    /f >/dev/null 2>&1
+  export FW_WINEPREFIX="$root/$out/win64/bench-wineprefix" FW_WINE_UNMANAGED=1
   source "$root/scripts/display.sh"
   source "$root/scripts/windows.sh"
   program=""
