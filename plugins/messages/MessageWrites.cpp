@@ -361,6 +361,48 @@ int MessageWrites::DeleteWithProgress(const std::vector<const MessageRecord*>& e
     return completed;
 }
 
+int MessageWrites::ChangeEntry(MessageStore& store, const MessageRecord& entry,
+                               MessageRecord* copy)
+{
+    copy->SetReceiverId(entry.GetReceiverId());
+    copy->SetMessageKey1(entry.GetMessageKey1());
+    copy->SetMessageKey2(entry.GetMessageKey2());
+    copy->SetMessageKey3(entry.GetMessageKey3());
+    if (entry.GetReplyTime().GetValue() != 0) {
+        const int deleted = WriteRetrying(store, entry, MessageStore::kAnswerPart, kDelete,
+                                          IDS_QUELM_CHANGE_FAILED, nullptr);
+        if (Failed(deleted)) return 0;
+    }
+    const int result = WriteRetrying(store, *copy, MessageStore::kMessagePart, kChange,
+                                     IDS_QUELM_CHANGE_FAILED, nullptr);
+    if (result == kDeletedMeanwhile || result == kChangedMeanwhile) {
+        feedback_.Tell(IDS_QUELM_ALREADY_DELETED);
+        return 0;
+    }
+    return Failed(result) ? 0 : 1;
+}
+
+int MessageWrites::ChangeSending(const std::vector<const MessageRecord*>& entries,
+                                 MessageStore* store, MessageRecord* copy)
+{
+    if (store == nullptr || copy == nullptr) return 0;
+    Busy busy(feedback_);
+    feedback_.BeginProgress(IDS_QUELM_NEW_MESSAGE_CAPTION, static_cast<int>(entries.size()));
+    int done = 0;
+    int changed = 1;
+    for (const MessageRecord* entry : entries) {
+        feedback_.StepProgress(++done);
+        if (entry == nullptr) continue;
+        if (ChangeEntry(*store, *entry, copy) != 1) {
+            changed = 0;
+            break;
+        }
+    }
+    feedback_.FetchAndFire();
+    feedback_.EndProgress();
+    return changed;
+}
+
 int MessageWrites::DeleteExpired(int32_t now, int* deleted)
 {
     if (deleted) *deleted = 0;
