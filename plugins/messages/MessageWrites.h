@@ -3,6 +3,7 @@
 #include "plugins/messages/AttachmentItems.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,9 @@ private:
     int StoreOneMail(MessageStore& store, MessageRecord* mail);
     int DeleteEntry(MessageStore& store, const MessageRecord& entry, int noticeId);
     int ChangeEntry(MessageStore& store, const MessageRecord& entry, MessageRecord* copy);
+    // The write of each entry under the progress box until one fails; 1 when none did.
+    int EachWithProgress(int captionId, const std::vector<const MessageRecord*>& entries,
+                         const std::function<int(const MessageRecord&)>& write);
     void TakeBack(MessageStore& store, MessageRecord* record, const int32_t* keys, int items);
 
     DataServiceLink& link_;

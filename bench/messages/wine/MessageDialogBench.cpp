@@ -204,8 +204,9 @@ int main()
     HWND host = g_hostWindow =
         CreateWindowExA(0, cls.lpszClassName, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 600,
                         400, nullptr, nullptr, cls.hInstance, nullptr);
-    std::printf("users  open ms  pick ms  pick cmds  expand ms  cmds  host ms  receivers"
-                "  write ms  data msgs  steps  failed\n");
+    std::printf(
+        "users  open ms  pick ms  pick cmds  expand ms  cmds  host ms  receivers"
+        "  write ms  data msgs  steps  failed\n");
     for (int users : {250, 500, 1000}) {
         const Figures f = Run(host, users);
         std::printf("%5d  %7.1f  %7.1f  %9ld  %9.2f  %4ld  %7.2f  %9zu  %8.1f  %9ld  %5d  %6zu\n",

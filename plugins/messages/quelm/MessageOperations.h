@@ -1,8 +1,8 @@
 #pragma once
 // The message window's store operations that its commands call: writing a new message to
 // each receiver, writing an answer, deleting an answer, and changing or deleting the entries of
-// one sending with progress, each with the notices and retries of a failed write. The window's operations
-// carry them out; without them the commands open their dialogs and store nothing.
+// one sending with progress, each with the notices and retries of a failed write. The window's
+// operations carry them out; without them the commands open their dialogs and store nothing.
 
 #include <cstdint>
 #include <vector>

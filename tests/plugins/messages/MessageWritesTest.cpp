@@ -513,7 +513,8 @@ TEST_F(SendingChangeTest, AFailedWriteIsOfferedForRetryAndNeverTakenAsDone)
         {-20, 2, "変更前"},
     };
     for (const auto& c : cases) {
-        const std::string name = std::to_string(c.failure) + " at " + std::to_string(c.storesBefore);
+        const std::string name =
+            std::to_string(c.failure) + " at " + std::to_string(c.storesBefore);
         for (bool retry : {false, true}) {
             WriteSending();
             host_.storeAnswer = c.failure;

@@ -79,8 +79,8 @@ struct QuelmPc {
           dataFolder(dataPath.empty() ? folder.Path() + "\\Data" : dataPath)
     {
         CopyFileA(FW_QUELM_DLL, (folder.Path() + "\\Quelm.DLL").c_str(), FALSE);
-        folder.WriteFile("FERROWYN.INI", "DATA_PATH " + (dataPath.empty() ? std::string("Data")
-                                                                         : dataPath) +
+        folder.WriteFile("FERROWYN.INI", "DATA_PATH " +
+                                             (dataPath.empty() ? std::string("Data") : dataPath) +
                                              "\r\nACCESS_MODE 1\r\n");
         folder.WriteBinary("UserID", &user, sizeof user);
         if (start) Start();

@@ -35,10 +35,10 @@ public:
         process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
         const SIZE_T size = words.size() * sizeof(int32_t);
         if (process_ != nullptr)
-            address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE,
-                                      PAGE_READWRITE);
-        if (address_ != nullptr && !WriteProcessMemory(process_, address_, words.data(), size,
-                                                       nullptr)) {
+            address_ =
+                VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (address_ != nullptr &&
+            !WriteProcessMemory(process_, address_, words.data(), size, nullptr)) {
             VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
             address_ = nullptr;
         }
@@ -102,8 +102,7 @@ struct Desk {
     {
         DWORD_PTR result = 0;
         SendMessageTimeoutA(pc.window, WM_KEYDOWN, key, 0, SMTO_NORMAL, kTimeoutMs, &result);
-        SendMessageTimeoutA(pc.window, WM_KEYUP, key, 0xC0000001, SMTO_NORMAL, kTimeoutMs,
-                            &result);
+        SendMessageTimeoutA(pc.window, WM_KEYUP, key, 0xC0000001, SMTO_NORMAL, kTimeoutMs, &result);
     }
 
     // A new message to the picked entries, through dialog 4010 and its recipient selector.
@@ -125,16 +124,15 @@ struct Desk {
         RemoteBlock remote(dialog, block);
         DWORD_PTR result = 0;
         SendMessageTimeoutA(GetDlgItem(dialog, IDC_QUELM_SELECTOR),
-                            OrgLibraryMessage::UM_SELECT_ENTRIES, 0, remote.Address(),
-                            SMTO_NORMAL, kTimeoutMs, &result);
-        SendMessageTimeoutA(dialog, SelectorAnchorMessage::UM_SELECTION_CHANGED, 0, 0,
-                            SMTO_NORMAL, kTimeoutMs, &result);
+                            OrgLibraryMessage::UM_SELECT_ENTRIES, 0, remote.Address(), SMTO_NORMAL,
+                            kTimeoutMs, &result);
+        SendMessageTimeoutA(dialog, SelectorAnchorMessage::UM_SELECTION_CHANGED, 0, 0, SMTO_NORMAL,
+                            kTimeoutMs, &result);
         const HWND box = GetDlgItem(dialog, IDC_QUELM_RECIPIENTS);
         EXPECT_TRUE(WaitUntil([&] {
             return SendMessageA(box, CB_GETCOUNT, 0, 0) == static_cast<LRESULT>(picks.size());
         })) << text;
-        SendDlgItemMessageA(dialog, IDC_QUELM_TEXT, WM_SETTEXT, 0,
-                            reinterpret_cast<LPARAM>(text));
+        SendDlgItemMessageA(dialog, IDC_QUELM_TEXT, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
         SendDlgItemMessageA(dialog, IDC_QUELM_URGENT, BM_SETCHECK, urgent, 0);
         SendDlgItemMessageA(dialog, IDC_QUELM_SECRET, BM_SETCHECK, secret, 0);
         // Right after the program's start the host holds its answers back for a moment, and
