@@ -7,6 +7,7 @@
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/localtime/LocalTime.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -351,19 +352,17 @@ int MessageWrites::DeleteEntry(MessageStore& store, const MessageRecord& entry, 
     }
 }
 
-int MessageWrites::DeleteWithProgress(const std::vector<const MessageRecord*>& entries,
-                                      MessageStore* store)
+int MessageWrites::EachWithProgress(int captionId, const std::vector<const MessageRecord*>& entries,
+                                    const std::function<int(const MessageRecord&)>& write)
 {
-    if (store == nullptr) return 0;
     Busy busy(feedback_);
-    feedback_.BeginProgress(IDS_QUELM_DELETE_PROGRESS_CAPTION, static_cast<int>(entries.size()));
+    feedback_.BeginProgress(captionId, static_cast<int>(entries.size()));
     int done = 0;
     int completed = 1;
     for (const MessageRecord* entry : entries) {
         feedback_.StepProgress(++done);
         if (entry == nullptr) continue;
-        const int notice = IsMail(*entry) ? IDS_QUELM_MAIL_DELETE_FAILED : IDS_QUELM_DELETE_FAILED;
-        if (DeleteEntry(*store, *entry, notice) != 1) {
+        if (write(*entry) != 1) {
             completed = 0;
             break;
         }
@@ -371,6 +370,48 @@ int MessageWrites::DeleteWithProgress(const std::vector<const MessageRecord*>& e
     feedback_.FetchAndFire();
     feedback_.EndProgress();
     return completed;
+}
+
+int MessageWrites::DeleteWithProgress(const std::vector<const MessageRecord*>& entries,
+                                      MessageStore* store)
+{
+    if (store == nullptr) return 0;
+    return EachWithProgress(
+        IDS_QUELM_DELETE_PROGRESS_CAPTION, entries, [this, store](const MessageRecord& entry) {
+            const int notice =
+                IsMail(entry) ? IDS_QUELM_MAIL_DELETE_FAILED : IDS_QUELM_DELETE_FAILED;
+            return DeleteEntry(*store, entry, notice);
+        });
+}
+
+int MessageWrites::ChangeEntry(MessageStore& store, const MessageRecord& entry, MessageRecord* copy)
+{
+    copy->SetReceiverId(entry.GetReceiverId());
+    copy->SetMessageKey1(entry.GetMessageKey1());
+    copy->SetMessageKey2(entry.GetMessageKey2());
+    copy->SetMessageKey3(entry.GetMessageKey3());
+    if (entry.GetReplyTime().GetValue() != 0) {
+        const int deleted = WriteRetrying(store, entry, MessageStore::kAnswerPart, kDelete,
+                                          IDS_QUELM_CHANGE_FAILED, nullptr);
+        if (Failed(deleted)) return 0;
+    }
+    const int result = WriteRetrying(store, *copy, MessageStore::kMessagePart, kChange,
+                                     IDS_QUELM_CHANGE_FAILED, nullptr);
+    if (result == kDeletedMeanwhile || result == kChangedMeanwhile) {
+        feedback_.Tell(IDS_QUELM_ALREADY_DELETED);
+        return 0;
+    }
+    return Failed(result) ? 0 : 1;
+}
+
+int MessageWrites::ChangeSending(const std::vector<const MessageRecord*>& entries,
+                                 MessageStore* store, MessageRecord* copy)
+{
+    if (store == nullptr || copy == nullptr) return 0;
+    return EachWithProgress(IDS_QUELM_NEW_MESSAGE_CAPTION, entries,
+                            [this, store, copy](const MessageRecord& entry) {
+                                return ChangeEntry(*store, entry, copy);
+                            });
 }
 
 int MessageWrites::DeleteExpired(int32_t now, int* deleted)

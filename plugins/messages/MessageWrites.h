@@ -3,6 +3,7 @@
 #include "plugins/messages/AttachmentItems.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,14 @@ public:
     // The entries of one sending deleted from store, each with its answer and their items,
     // under the progress box.
     int DeleteWithProgress(const std::vector<const MessageRecord*>& entries, MessageStore* store);
+    // The changed message written over every entry of its sending in store, under the
+    // progress box: each entry's receiver and keys put into copy, its answer (when it has one)
+    // deleted first, so that no answer stays on a text its receiver never read, then the
+    // message changed. A failure is offered for retry with notice 321 and Cancel ends the
+    // change, keeping what was written; an entry deleted meanwhile ends it with notice 274.
+    // 1 when every entry was changed.
+    int ChangeSending(const std::vector<const MessageRecord*>& entries, MessageStore* store,
+                      MessageRecord* copy);
     // The user's own messages whose validity ran out by today (local time now), after one
     // question. 1 when the own store had entries to look at (the check is then done for
     // this run); the number of message entries deleted in deleted.
@@ -118,6 +127,10 @@ private:
                       int noticeId, int32_t* keys);
     int StoreOneMail(MessageStore& store, MessageRecord* mail);
     int DeleteEntry(MessageStore& store, const MessageRecord& entry, int noticeId);
+    int ChangeEntry(MessageStore& store, const MessageRecord& entry, MessageRecord* copy);
+    // The write of each entry under the progress box until one fails; 1 when none did.
+    int EachWithProgress(int captionId, const std::vector<const MessageRecord*>& entries,
+                         const std::function<int(const MessageRecord&)>& write);
     void TakeBack(MessageStore& store, MessageRecord* record, const int32_t* keys, int items);
 
     DataServiceLink& link_;

@@ -2,8 +2,9 @@
 // 1,000 users in its big section (run by hand, never as a test): the dialog opened to its first
 // idle moment, the big section picked in its recipient selector to the filled recipient box, and
 // the picks expanded into the 1,000 receivers as "送信" does, each with the organisation commands
-// the host answered; at 250, 500 and 1,000 users for the growth. The messages' writes are the
-// window's store operations.
+// the host answered, and the message then written to every receiver through the window's writes
+// over the host's data service in folder mode (the data messages sent and the progress steps
+// counted); at 250, 500 and 1,000 users for the growth.
 #include "bench/support/WineClock.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
@@ -12,7 +13,13 @@
 #include "bench/org/BenchOrganisation.h"
 #include "host/data/OrgFileWin.h"
 #include "host/orgselect/CommandItem.h"
+#include "host/data/DataService.h"
+#include "plugins/messages/HostQueries.h"
+#include "plugins/messages/MessageListModel.h"
 #include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/MessageWrites.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/LocalDataSender.h"
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "host/orgselect/OrgQueryProxy.h"
 #include "plugins/messages/HostWindowQuerySender.h"
@@ -57,9 +64,31 @@ struct Figures {
     long sendCommands = 0;
     double sendHostMs = 0;
     size_t receivers = 0;
+    double writeMs = 0;
+    long writeMessages = 0;
+    int steps = 0;
+    size_t failed = 0;
+};
+
+// The writes' progress counted; no notices (nothing fails in a folder of the bench's own).
+class CountingFeedback : public WriteFeedback {
+public:
+    int AskRetry(int) override { return 0; }
+    void Tell(int) override {}
+    int AskDeleteExpired() override { return 0; }
+    void BeginProgress(int, int) override {}
+    void StepProgress(int) override { ++steps; }
+    void EndProgress() override {}
+    void BeginBusy() override {}
+    void EndBusy() override {}
+    void FetchAndFire() override {}
+    void Log(const std::string&) override {}
+
+    int steps = 0;
 };
 
 Figures g_figures;
+const int32_t kSender = 10000;
 double g_openStart = 0;
 bool g_timed = false;
 
@@ -107,6 +136,31 @@ int Refuse(void*, const char*, const char*, unsigned)
     return IDCANCEL;
 }
 
+// The dialog's message written to each receiver as the message window's writes do it, over the
+// host's data service on the organisation's folder.
+void WriteToAll(HWND host, const std::string& folder, const std::vector<int32_t>& receivers,
+                MessageRecord& record)
+{
+    DataService service(kSender, 1, folder.c_str(), {2026, 12, 13, 9, 0, 0});
+    LocalDataSender data(service);
+    DataServiceLink link(data);
+    HostWindowQuerySender orgSender(host);
+    HostQueries queries(orgSender);
+    MessageListModel model(link, queries, kSender, 0, 0, 0x00010000);
+    if (model.CreateStores() == 0) std::fprintf(stderr, "no stores\n");
+    record.SetSenderId(kSender);
+    CountingFeedback feedback;
+    MessageWrites writes(link, model, kSender, feedback);
+    std::vector<int32_t> failed;
+    const long before = data.sent;
+    const double start = NowSeconds();
+    writes.WriteNewMessage(receivers, &failed, &record);
+    g_figures.writeMs = 1000.0 * (NowSeconds() - start);
+    g_figures.writeMessages = data.sent - before;
+    g_figures.steps = feedback.steps;
+    g_figures.failed = failed.size();
+}
+
 Figures Run(HWND host, int users)
 {
     const std::string folder = "dialog_bench_" + std::to_string(users);
@@ -127,11 +181,12 @@ Figures Run(HWND host, int users)
     g_openStart = NowSeconds();
     {
         MessageDialogContext context(GetModuleHandleA(nullptr), host, host, record, receivers,
-                                     10000, 7);
+                                     kSender, 7);
         context.Run(host);
     }
     UnhookWindowsHookEx(hook);
     if (receivers.size() != g_figures.receivers) std::fprintf(stderr, "receivers differ\n");
+    WriteToAll(host, folder, receivers, record);
     g_org = nullptr;
     return g_figures;
 }
@@ -149,11 +204,14 @@ int main()
     HWND host = g_hostWindow =
         CreateWindowExA(0, cls.lpszClassName, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 600,
                         400, nullptr, nullptr, cls.hInstance, nullptr);
-    std::printf("users  open ms  pick ms  pick cmds  expand ms  cmds  host ms  receivers\n");
+    std::printf(
+        "users  open ms  pick ms  pick cmds  expand ms  cmds  host ms  receivers"
+        "  write ms  data msgs  steps  failed\n");
     for (int users : {250, 500, 1000}) {
         const Figures f = Run(host, users);
-        std::printf("%5d  %7.1f  %7.1f  %9ld  %9.2f  %4ld  %7.2f  %9zu\n", users, f.openMs,
-                    f.pickMs, f.pickCommands, f.sendMs, f.sendCommands, f.sendHostMs, f.receivers);
+        std::printf("%5d  %7.1f  %7.1f  %9ld  %9.2f  %4ld  %7.2f  %9zu  %8.1f  %9ld  %5d  %6zu\n",
+                    users, f.openMs, f.pickMs, f.pickCommands, f.sendMs, f.sendCommands,
+                    f.sendHostMs, f.receivers, f.writeMs, f.writeMessages, f.steps, f.failed);
     }
     DestroyWindow(host);
     return 0;

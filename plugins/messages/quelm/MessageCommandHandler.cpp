@@ -12,7 +12,7 @@
 #include "plugins/messages/dialogs/MessageDialogContext.h"
 #include "plugins/messages/dialogs/MessageMenu.h"
 #include "plugins/messages/dialogs/ReplyDialogContext.h"
-#include "plugins/messages/dialogs/SendingChange.h"
+#include "plugins/messages/dialogs/SendingDeletion.h"
 #include "plugins/messages/quelm/MessageOperations.h"
 #include "plugins/messages/view/NoticeTexts.h"
 #include "plugins/messages/window/MessagePopup.h"
@@ -228,17 +228,7 @@ void MessageCommandHandler::ChangeMessages(MessageRecord& copy, MessageStore& st
     }
     std::vector<const MessageRecord*> kept;
     for (const auto& entry : held) kept.push_back(entry.get());
-    NoticeContext notices(window_.Instance(), window_.Host());
-    SendingWrites writes;
-    writes.write = [&store](const MessageRecord& record, int part, int operation) {
-        return store.Write(record, part, operation);
-    };
-    writes.retry = [&notices] { return notices.ShowChangeFailed() == IDRETRY; };
-    HCURSOR previous = SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32514)));  // IDC_WAIT
-    if (ChangeSending(copy, kept, writes) == SendingChangeResult::kGoneMeanwhile)
-        notices.ShowAlreadyDeleted();
-    SetCursor(previous);
-    FetchAndFire(window_.Host());
+    if (operations_) operations_->ChangeSending(kept, store, copy);
     window_.Reload();
     window_.SelectRecord(copy);
 }

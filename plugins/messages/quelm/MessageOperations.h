@@ -1,8 +1,8 @@
 #pragma once
 // The message window's store operations that its commands call: writing a new message to
-// each receiver, writing an answer, deleting an answer, and deleting the entries of one sending
-// with progress, each with the notices and retries of a failed write. The window's operations
-// carry them out; without them the commands open their dialogs and store nothing.
+// each receiver, writing an answer, deleting an answer, and changing or deleting the entries of
+// one sending with progress, each with the notices and retries of a failed write. The window's
+// operations carry them out; without them the commands open their dialogs and store nothing.
 
 #include <cstdint>
 #include <vector>
@@ -20,6 +20,10 @@ public:
     // The answer part as a change when previousAnswerTime is set, else as a new answer.
     virtual void WriteAnswer(MessageRecord& record, int32_t previousAnswerTime) = 0;
     virtual void DeleteAnswer(MessageStore& store, MessageRecord& record) = 0;
+    // The changed copy written over each entry (its answer deleted first), counted in the
+    // progress dialog.
+    virtual void ChangeSending(const std::vector<const MessageRecord*>& entries,
+                               MessageStore& store, MessageRecord& copy) = 0;
     // Each entry's answer (when it has one) and message, counted in the progress dialog.
     virtual void DeleteWithProgress(const std::vector<MessageRecord*>& entries,
                                     MessageStore& store) = 0;

@@ -16,6 +16,12 @@ void WriteOperations::DeleteAnswer(MessageStore& store, MessageRecord& record)
     writes_.DeleteAnswer(&store, record);
 }
 
+void WriteOperations::ChangeSending(const std::vector<const MessageRecord*>& entries,
+                                    MessageStore& store, MessageRecord& copy)
+{
+    writes_.ChangeSending(entries, &store, &copy);
+}
+
 void WriteOperations::DeleteWithProgress(const std::vector<MessageRecord*>& entries,
                                          MessageStore& store)
 {

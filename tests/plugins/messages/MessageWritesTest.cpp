@@ -400,6 +400,131 @@ TEST_F(MessageWritesTest, ADeletionTheFolderRefusesIsOfferedForRetry)
     EXPECT_EQ(0, Own().GetCount());
 }
 
+// One sending to 10004 and 10003, the second entry answered; the entries as stored, told
+// apart from earlier sendings by their keys.
+class SendingChangeTest : public MessageWritesTest {
+protected:
+    void WriteSending()
+    {
+        std::unique_ptr<MessageRecord> message = Mail("", 0);
+        message->SetKind(0);
+        message->SetText("変更前");
+        message->SetValidity(0);
+        message->SetSentTime(TimeValue(kSent + ++sendings_));
+        std::vector<int32_t> failed;
+        ASSERT_EQ(1, writes_.WriteNewMessage({10004, 10003}, &failed, message.get()));
+        Load();
+        entries_.clear();
+        for (int position = 0; position < Own().GetCount(); ++position) {
+            if (At(position)->GetSentTime().GetValue() != kSent + sendings_) continue;
+            entries_.push_back(std::make_unique<MessageRecord>());
+            At(position)->CopyTo(entries_.back().get());
+        }
+        ASSERT_EQ(2u, entries_.size());
+        if (entries_[0]->GetReceiverId() != 10004) std::swap(entries_[0], entries_[1]);
+        MessageRecord& answered = *entries_[1];
+        answered.SetAnswer(1);
+        answered.SetReplyText("了解");
+        answered.SetReplySubject("");
+        answered.SetAnsweredBy(10003);
+        answered.SetReplyTime(TimeValue(kSent + 60));
+        ASSERT_EQ(1, writes_.WriteAnswer(&answered, 0));
+        answers_ = Answers();
+    }
+
+    int Change()
+    {
+        entries_[0]->CopyTo(&copy_);
+        copy_.SetText("変更後");
+        return writes_.ChangeSending({entries_[0].get(), entries_[1].get()}, &Own(), &copy_);
+    }
+
+    // Entry n of the sending as stored: its text and whether it holds an answer.
+    std::string Stored(size_t n)
+    {
+        Load();
+        const MessageRecord& wanted = *entries_[n];
+        for (int position = 0; position < Own().GetCount(); ++position) {
+            const MessageRecord& entry = *At(position);
+            if (entry.GetMessageKey1() != wanted.GetMessageKey1() ||
+                entry.GetMessageKey2() != wanted.GetMessageKey2() ||
+                entry.GetMessageKey3() != wanted.GetMessageKey3())
+                continue;
+            return std::string(entry.GetText()) +
+                   (entry.GetReplyTime().GetValue() != 0 ? " answered" : "");
+        }
+        return "gone";
+    }
+
+    std::vector<std::unique_ptr<MessageRecord>> entries_;
+    MessageRecord copy_;
+    int sendings_ = 0;
+};
+
+TEST_F(SendingChangeTest, AnAnsweredEntryLosesItsAnswerBeforeItIsChanged)
+{
+    WriteSending();
+    EXPECT_EQ("変更前 answered", Stored(1));
+    EXPECT_EQ(1, Change());
+    EXPECT_EQ("変更後", Stored(0));
+    EXPECT_EQ("変更後", Stored(1));
+    EXPECT_TRUE(answers_.asked.empty());
+    EXPECT_EQ(IDS_QUELM_NEW_MESSAGE_CAPTION, answers_.progressCaption);
+    EXPECT_EQ(2, answers_.progressTotal);
+    EXPECT_EQ(2, answers_.progressDone);
+    EXPECT_FALSE(answers_.progressOpen);
+    EXPECT_EQ(1, answers_.fetches);
+    EXPECT_EQ(0, answers_.busy);
+}
+
+TEST_F(SendingChangeTest, AnEntryDeletedMeanwhileEndsTheChangeWithItsNotice)
+{
+    WriteSending();
+    ASSERT_EQ(1, writes_.DeleteWithProgress({entries_[0].get()}, &Own()));
+    answers_ = Answers();
+    EXPECT_EQ(0, Change());
+    EXPECT_EQ(std::vector<int>{IDS_QUELM_ALREADY_DELETED}, answers_.told);
+    EXPECT_EQ("gone", Stored(0));
+    EXPECT_EQ("変更前 answered", Stored(1));
+    EXPECT_FALSE(answers_.progressOpen);
+}
+
+// A failure of the folder (-10, after the store's own retries) is as much a failure as the
+// server's (-20), at the answer's deletion and at the change: Cancel ends the change with the
+// entry as it was, Retry writes it.
+TEST_F(SendingChangeTest, AFailedWriteIsOfferedForRetryAndNeverTakenAsDone)
+{
+    const struct {
+        int failure;
+        int storesBefore;  // 1: the second entry's answer; 2: its message
+        const char* cancelled;
+    } cases[] = {
+        {-10, 1, "変更前 answered"},
+        {-20, 1, "変更前 answered"},
+        {-10, 2, "変更前"},
+        {-20, 2, "変更前"},
+    };
+    for (const auto& c : cases) {
+        const std::string name =
+            std::to_string(c.failure) + " at " + std::to_string(c.storesBefore);
+        for (bool retry : {false, true}) {
+            WriteSending();
+            host_.storeAnswer = c.failure;
+            host_.storesBeforeFailing = c.storesBefore;
+            host_.stores = 0;
+            host_.failing = -1;
+            answers_.retries = retry ? 1 : 0;
+            answers_.onRetry = [this] { host_.storeAnswer = 0; };
+            EXPECT_EQ(retry ? 1 : 0, Change()) << name;
+            host_.storeAnswer = 0;
+            EXPECT_EQ(std::vector<int>{IDS_QUELM_CHANGE_FAILED}, answers_.asked) << name;
+            EXPECT_EQ("変更後", Stored(0)) << name;
+            EXPECT_EQ(retry ? "変更後" : c.cancelled, Stored(1)) << name;
+            EXPECT_FALSE(answers_.progressOpen) << name;
+        }
+    }
+}
+
 TEST_F(MessageWritesTest, ARetriedAnswerMailIsQueuedOnce)
 {
     mail_.received.push_back(Mail("質問", 0));

@@ -4,7 +4,7 @@
 #include "plugins/messages/dialogs/DeadlineChoices.h"
 #include "plugins/messages/dialogs/MessageMenu.h"
 #include "plugins/messages/dialogs/RecipientExpansion.h"
-#include "plugins/messages/dialogs/SendingChange.h"
+#include "plugins/messages/dialogs/SendingDeletion.h"
 #include "plugins/messages/MessageRecord.h"
 
 #include "host/orgselect/FakeOrganisation.h"
@@ -157,76 +157,6 @@ TEST(ExpansionRefused, ARefusedListFailsTheWhole)
     RefusingSender sender;
     OrgQueryProxy org(sender);
     EXPECT_TRUE(ExpandRecipients(org, {100}).failed);
-}
-
-// Two entries of one sending, the second answered; the writes a change makes, with the
-// store's answers given in turn (0 when they run out).
-class SendingChangeTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        first_.SetReceiverId(10011);
-        first_.SetMessageKey1(1);
-        second_.SetReceiverId(10021);
-        second_.SetMessageKey1(2);
-        second_.SetReplyTime(TimeValue(1700000000));
-        copy_.SetText("変更後");
-    }
-
-    SendingChangeResult Run(std::vector<int> answers, std::vector<bool> retries = {})
-    {
-        SendingWrites writes;
-        writes.write = [this, answers](const MessageRecord& record, int part, int operation) {
-            log_.push_back(std::to_string(record.GetReceiverId()) + (part == 1 ? " m" : " a") +
-                           (operation == 1 ? " change" : " delete") + " key" +
-                           std::to_string(record.GetMessageKey1()));
-            const size_t at = log_.size() - 1;
-            return at < answers.size() ? answers[at] : 0;
-        };
-        writes.retry = [this, retries] {
-            const bool again = asked_ < retries.size() && retries[asked_];
-            ++asked_;
-            return again;
-        };
-        writes.step = [this] { ++steps_; };
-        return ChangeSending(copy_, {&first_, &second_}, writes);
-    }
-
-    MessageRecord first_, second_, copy_;
-    std::vector<std::string> log_;
-    size_t asked_ = 0;
-    int steps_ = 0;
-};
-
-TEST_F(SendingChangeTest, AnAnsweredEntryLosesItsAnswerBeforeItIsChanged)
-{
-    EXPECT_EQ(SendingChangeResult::kChanged, Run({}));
-    EXPECT_EQ((std::vector<std::string>{"10011 m change key1", "10021 a delete key2",
-                                        "10021 m change key2"}),
-              log_);
-    EXPECT_EQ(2, steps_);
-    EXPECT_STREQ("変更後", copy_.GetText());
-}
-
-TEST_F(SendingChangeTest, AnEntryDeletedMeanwhileEndsTheChange)
-{
-    for (int gone : {10, 20}) {
-        log_.clear();
-        EXPECT_EQ(SendingChangeResult::kGoneMeanwhile, Run({gone})) << gone;
-        EXPECT_EQ(1u, log_.size()) << gone;
-    }
-}
-
-TEST_F(SendingChangeTest, AServerFailureIsRetriedOrEndsTheChange)
-{
-    EXPECT_EQ(SendingChangeResult::kChanged, Run({0, -20, 0, 0}, {true}));
-    EXPECT_EQ((std::vector<std::string>{"10011 m change key1", "10021 a delete key2",
-                                        "10021 a delete key2", "10021 m change key2"}),
-              log_);
-    log_.clear();
-    asked_ = 0;
-    EXPECT_EQ(SendingChangeResult::kCancelled, Run({-20}, {false}));
-    EXPECT_EQ(1u, log_.size());
 }
 
 TEST(SendingDeletion, TakesTheEntriesWrittenAtOnceWithTheSameText)

@@ -110,8 +110,8 @@ TEST(QuelmMailLoop, AForwardWithItsAttachmentReachesTheOtherPcAndItsAnswerComesB
 {
     using namespace MessageWindowCommand;
     ASSERT_NE(nullptr, std::getenv("FW_MAILDIR")) << "run beside tools/mailservers";
-    QuelmPc bob("quelm_loop_bob", kUser, "user02");
-    QuelmPc carol("quelm_loop_carol", kCarol, "user03");
+    QuelmPc bob("quelm_loop_bob", kUser, "user02", "", false);
+    QuelmPc carol("quelm_loop_carol", kCarol, "user03", "", false);
     for (QuelmPc* pc : {&bob, &carol}) {
         ASSERT_TRUE(pc->UseMailOrganisation());
         const std::string password = pc == &bob ? "pw-bob" : "pw-carol";
@@ -188,7 +188,7 @@ TEST(QuelmMailLoop, ReceivingFollowsWhetherThePasswordIsSet)
 {
     using namespace MessageWindowCommand;
     ASSERT_NE(nullptr, std::getenv("FW_MAILDIR")) << "run beside tools/mailservers";
-    QuelmPc bob("quelm_loop_password", kUser, "user02");
+    QuelmPc bob("quelm_loop_password", kUser, "user02", "", false);
     ASSERT_TRUE(bob.UseMailOrganisation());
     ASSERT_TRUE(Deliver("bob", "1765500000.M2P1.loop", kFiguresMail));
     bob.Start();
@@ -218,7 +218,7 @@ TEST(QuelmMailLoop, ReceivingFollowsWhetherThePasswordIsSet)
 TEST(QuelmMailLoop, TheComplaintCommandOpensTheComplaintMailOrTellsThatMailIsOff)
 {
     const UINT kComplaintCommand = 140;
-    QuelmPc on("quelm_loop_complaint_on", kUser, "user02");
+    QuelmPc on("quelm_loop_complaint_on", kUser, "user02", "", false);
     ASSERT_TRUE(on.UseMailOrganisation());
     on.Start();
     ASSERT_TRUE(on.window);
@@ -231,7 +231,7 @@ TEST(QuelmMailLoop, TheComplaintCommandOpensTheComplaintMailOrTellsThatMailIsOff
     ASSERT_TRUE(Press(complaint, IDCANCEL));
     on.Close();
 
-    QuelmPc off("quelm_loop_complaint_off", kUser, "user02");
+    QuelmPc off("quelm_loop_complaint_off", kUser, "user02", "", false);
     off.Start();
     ASSERT_TRUE(off.window);
     PostMessageA(off.mainWindow, WM_SYSCOMMAND, kComplaintCommand, 0);

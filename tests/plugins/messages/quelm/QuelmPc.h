@@ -1,7 +1,7 @@
 #pragma once
 // One PC running the real Vantor.exe with the real Quelm.DLL in its program folder (user
-// 10002 unless another is given), with the user's settings item read and written from the
-// data folder.
+// 10002, or another user on the data folder of another PC), with the user's settings item read
+// and written from the data folder.
 #include "../MessagesPc.h"
 
 #include "foundation/ByteOrder.h"
@@ -10,6 +10,7 @@
 #include "plugins/messages/MessageSettings.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/usersettings/UserSettings.h"
+#include "support/PointerInput.h"
 #include "support/ProgramFolder.h"
 #include "support/ServiceDataSender.h"
 
@@ -102,17 +103,24 @@ inline RECT ColourBounds(HWND window, const RECT& rect, COLORREF colour)
 }
 
 struct QuelmPc {
-    explicit QuelmPc(const std::string& name, bool start = true) : QuelmPc(name, kUser, "user02")
+    explicit QuelmPc(const std::string& name, bool start = true)
+        : QuelmPc(name, kUser, "user02", "", start)
     {
-        if (start) Start();
     }
-    // Another demo user with the password of the logon; not started.
-    QuelmPc(const std::string& name, DWORD userId, const char* logon)
-        : user(userId), password(logon), folder(name)
+    // dataPath: the data folder of another PC, or "" for the folder's own.
+    QuelmPc(const std::string& name, DWORD userId, const char* userPassword,
+            const std::string& dataPath, bool start = true)
+        : folder(name),
+          user(userId),
+          password(userPassword),
+          dataFolder(dataPath.empty() ? folder.Path() + "\\Data" : dataPath)
     {
         CopyFileA(FW_QUELM_DLL, (folder.Path() + "\\Quelm.DLL").c_str(), FALSE);
-        folder.WriteFile("FERROWYN.INI", "DATA_PATH Data\r\nACCESS_MODE 1\r\n");
+        folder.WriteFile("FERROWYN.INI", "DATA_PATH " +
+                                             (dataPath.empty() ? std::string("Data") : dataPath) +
+                                             "\r\nACCESS_MODE 1\r\n");
         folder.WriteBinary("UserID", &user, sizeof user);
+        if (start) Start();
     }
 
     // The organisation with the mail of users 10001 (POP3 user alice) and 10002 (bob) on,
@@ -162,7 +170,7 @@ struct QuelmPc {
     // The user's settings item as the data folder holds it, or a write of entries into it.
     Entries Settings(const Entries* write = nullptr) const
     {
-        ServiceDataSender service(user, 19, folder.Path() + "\\Data");
+        ServiceDataSender service(user, 19, dataFolder);
         DataServiceLink link(service);
         UserSettings settings = MessageSettings::Item(link, user, kVersion);
         if (write != nullptr) {
@@ -247,13 +255,38 @@ struct QuelmPc {
         return false;
     }
 
+    ProgramFolder folder;
     DWORD user;
     const char* password;
-    ProgramFolder folder;
+    std::string dataFolder;
     std::unique_ptr<VantorProcess> program;
     HWND mainWindow = nullptr;
     HWND window = nullptr;
 };
+
+template <class Done>
+bool WaitUntil(Done done, DWORD timeoutMs = 10000)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        if (done()) return true;
+        Pump(50);
+    }
+    return false;
+}
+
+// A dialog of the program that holds a control, once it shows; or null.
+inline HWND WaitForDialogWith(const VantorProcess& program, int control, DWORD timeoutMs = 10000)
+{
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            const HWND dialog = program.FindWindowOfClass("#32770", true);
+            if (dialog && GetDlgItem(dialog, control)) found = dialog;
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
 
 inline std::vector<uint8_t> Int32s(std::initializer_list<int32_t> values)
 {

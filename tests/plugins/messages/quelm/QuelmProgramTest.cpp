@@ -88,28 +88,6 @@ TEST(QuelmProgram, MessagesOfAnotherPcShowAfterOneTick)
     a.Close();
 }
 
-// A window of the program that the test waits for: a dialog holding a control, or any visible
-// window of a class.
-HWND WaitForDialogWith(const VantorProcess& program, int control, DWORD timeoutMs = 10000)
-{
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        const HWND dialog = program.FindWindowOfClass("#32770", true);
-        if (dialog && GetDlgItem(dialog, control)) return dialog;
-        Pump(50);
-    }
-    return nullptr;
-}
-
-template <class Done>
-bool WaitUntil(Done done, DWORD timeoutMs = 10000)
-{
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        if (done()) return true;
-        Pump(50);
-    }
-    return false;
-}
-
 std::string ClassOf(HWND window)
 {
     char name[64] = {};
