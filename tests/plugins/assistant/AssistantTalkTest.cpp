@@ -359,6 +359,88 @@ TEST_F(AssistantTalk, TheCharacterChoiceStaysOnTheScreen)
     }
 }
 
+// The menu and the character choice take the mouse capture while a spot is hovered (the menu
+// also from its opening). Another window that takes it keeps it when they close; a hover after
+// that window let go takes it again.
+TEST_F(AssistantTalk, ACaptureAnotherWindowTookStaysThatWindows)
+{
+    Session run;
+    ASSERT_NE(nullptr, run.StartShown("000100000000"));
+    Tobrin_Assistant* assistant = run.Object();
+    const HWND menu = assistant->GetParts().menu->GetWindow();
+    const HWND choice = assistant->GetParts().characterChoice->GetWindow();
+    const HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, other);
+    const auto hover = [](HWND window, POINT at) {
+        for (int i = 0; i < 2; ++i) SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        UpdateWindow(window);
+    };
+    const auto openMenu = [&run]() { OpenMenu(run); };
+    const auto openChoice = [&run]() {
+        OpenMenu(run);
+        SendCommand(run.window, Command::AC_MENU_ITEM, 2);
+    };
+    const auto pointerAway = [&run]() {
+        SetCursorPos(5, 5);
+        run.Tick();
+    };
+    const auto escape = [choice]() { SendMessageA(choice, WM_KEYUP, VK_ESCAPE, 0); };
+    const auto hostHides = [&run]() {
+        SendMessageA(run.window, Host::UM_ASSISTANT_HIDE, 0, 0);
+        SendMessageA(run.window, Host::UM_ASSISTANT_SHOW, 0, 0);
+    };
+    struct Case {
+        const char* name;
+        HWND window;
+        std::function<void()> open;
+        POINT spot;
+        POINT otherSpot;
+        POINT offSpots;
+        std::function<void()> close;
+    } cases[] = {
+        {"the menu, closed as the pointer goes", menu, openMenu, {50, 20}, {50, 50}, {2, 2},
+         pointerAway},
+        {"the character choice, closed by Esc", choice, openChoice, {280, 150}, {60, 150},
+         {175, 200}, escape},
+        {"the character choice, closed as the host hides", choice, openChoice, {280, 150},
+         {60, 150}, {175, 200}, hostHides},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        ASSERT_TRUE(IsWindowVisible(c.window)) << c.name;
+        hover(c.window, c.spot);
+        EXPECT_EQ(c.window, GetCapture()) << c.name;
+        // Taken and let go while the window is open: the next spot takes it again, leaving
+        // the spots gives it back.
+        SetCapture(other);
+        ReleaseCapture();
+        hover(c.window, c.otherSpot);
+        EXPECT_EQ(c.window, GetCapture()) << c.name;
+        hover(c.window, c.offSpots);
+        EXPECT_EQ(nullptr, GetCapture()) << c.name;
+        // Taken while a spot holds it: closing takes nothing from the other window.
+        hover(c.window, c.spot);
+        ASSERT_EQ(c.window, GetCapture()) << c.name;
+        SetCapture(other);
+        c.close();
+        EXPECT_FALSE(IsWindowVisible(c.window)) << c.name;
+        EXPECT_EQ(3, assistant->GetState()) << c.name;
+        EXPECT_EQ(other, GetCapture()) << c.name;
+        ReleaseCapture();
+    }
+    // The menu opened while another window holds the capture leaves it there.
+    SetCapture(other);
+    openMenu();
+    EXPECT_EQ(13, assistant->GetState());
+    EXPECT_EQ(other, GetCapture());
+    pointerAway();
+    EXPECT_EQ(3, assistant->GetState());
+    EXPECT_EQ(other, GetCapture());
+    ReleaseCapture();
+    DestroyWindow(other);
+}
+
 TEST_F(AssistantTalk, AFirstStartAsksTheLevelBeforeTheAssistantShows)
 {
     Session run;
@@ -640,7 +722,7 @@ TEST_F(AssistantTalk, EveryCodeOutOfRangeLeavesAStateTheUserCanLeave)
 }
 
 // The credits' offscreen picture: a script of our own, its colours read back through the
-// palette-relative rule, and where the roll stops.
+// palette-relative rule, and where the roll stops, with its end picture and without.
 TEST_F(AssistantTalk, TheCreditsDrawTheirColoursAndStopWithTheEndPictureCentred)
 {
     const std::string script =
@@ -680,6 +762,16 @@ TEST_F(AssistantTalk, TheCreditsDrawTheirColoursAndStopWithTheEndPictureCentred)
     GetClientRect(roll.GetWindow(), &client);
     EXPECT_EQ(200, client.right);
     EXPECT_EQ(100, client.bottom);
+
+    // Without its end picture the roll stops 66 rows past the last line, and says why.
+    RemoveFile("help\\bitmap\\staffend.bmp");
+    ClearLog();
+    StaffRoll bare(GetModuleHandleA(nullptr));
+    ASSERT_EQ(1, bare.Create(host.Window()));
+    EXPECT_EQ(300 + (100 + 32) / 2, bare.GetEndPosition());
+    const std::vector<std::string> log = TobrinLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ("Tobrin Tobrin_StaffRoll(20)", log.back());
 }
 
 TEST_F(AssistantTalk, ACreditsScriptWithoutAPictureLineLeavesTheWindowBlank)
