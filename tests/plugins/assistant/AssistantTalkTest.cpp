@@ -359,6 +359,36 @@ TEST_F(AssistantTalk, TheCharacterChoiceStaysOnTheScreen)
     }
 }
 
+// The picture menu beside the pointer: left of it on side 1, right of it on side 0; above it,
+// or below it near the top of the screen.
+TEST_F(AssistantTalk, ThePictureMenuOpensBesideThePointerBySideAndDirection)
+{
+    StandInHost host;
+    DetailOmakeKanban menu(GetModuleHandleA(nullptr), 1);
+    ASSERT_EQ(1, menu.Init());
+    ASSERT_EQ(1, menu.Create(host.Window()));
+    const RECT owner = WindowRect(host.Window());
+    const int w = DetailOmakeKanban::kWidth;
+    const int h = DetailOmakeKanban::kHeight;
+    struct Case {
+        const char* name;
+        int side, down, left, top;
+    } cases[] = {
+        {"side 1, upward", 1, 0, owner.left + 30 - w, owner.top + 20 - h},
+        {"side 1, downward", 1, 1, owner.left + 30 - w, owner.top + 20},
+        {"side 0, upward", 0, 0, owner.left + 30, owner.top + 20 - h},
+        {"side 0, downward", 0, 1, owner.left + 30, owner.top + 20},
+    };
+    for (const Case& c : cases) {
+        menu.Place(30, 20, c.side, c.down);
+        const RECT rect = WindowRect(menu.GetWindow());
+        EXPECT_EQ(c.left, rect.left) << c.name;
+        EXPECT_EQ(c.top, rect.top) << c.name;
+        EXPECT_EQ(w, rect.right - rect.left) << c.name;
+        EXPECT_EQ(h, rect.bottom - rect.top) << c.name;
+    }
+}
+
 // The menu and the character choice take the mouse capture while a spot is hovered (the menu
 // also from its opening). Another window that takes it keeps it when they close; a hover after
 // that window let go takes it again.
