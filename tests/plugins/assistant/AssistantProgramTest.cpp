@@ -52,8 +52,8 @@ std::vector<uint32_t> PixelsOf(const DibData& picture, int left, int top, int wi
     std::vector<uint32_t> pixels;
     for (int y = top; y < top + height; ++y) {
         for (int x = left; x < left + width; ++x) {
-            const unsigned char* e =
-                picture.GetColourTable() + 4 * picture.GetBits()[(pictureHeight - 1 - y) * stride + x];
+            const unsigned char* e = picture.GetColourTable() +
+                                     4 * picture.GetBits()[(pictureHeight - 1 - y) * stride + x];
             pixels.push_back((e[2] << 16) | (e[1] << 8) | e[0]);
         }
     }
@@ -93,6 +93,14 @@ std::set<std::vector<uint32_t>> CellsOf(const char* folder)
     } while (FindNextFileA(search, &entry));
     FindClose(search);
     return cells;
+}
+
+// Whether the pane shows a cell of the character's strips within the bound (a test reads
+// another program's windows from the screen only some seconds after they first show).
+bool ShowsCharacter(HWND assistant, const char* folder)
+{
+    const std::set<std::vector<uint32_t>> cells = CellsOf(folder);
+    return WaitFor([&] { return cells.count(ClientPixels(assistant)) == 1; }, 30000);
 }
 
 // One PC: a program folder with Tobrin.DLL, help and the page-opener fixture.
@@ -422,9 +430,7 @@ TEST(AssistantProgram, AFirstStartIntroducesTheCharacterAndAsksTheLevelBeforeThe
         ASSERT_TRUE(b.LogOn());
         ASSERT_TRUE(b.assistant);
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(b.assistant) != 0; }));
-        const std::set<std::vector<uint32_t>> man = CellsOf("man");
-        EXPECT_TRUE(WaitFor([&] { return man.count(ClientPixels(b.assistant)) == 1; }, 30000))
-            << "character 1 on PC B";
+        EXPECT_TRUE(ShowsCharacter(b.assistant, "man")) << "character 1 on PC B";
     }
     EXPECT_EQ("000200010001", StoredRecord(sharedData));
 }
@@ -690,8 +696,7 @@ TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAt
         ASSERT_TRUE(choice);
         ClickClientPoint(choice, POINT{280, 150});
         EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(choice); }));
-        const std::set<std::vector<uint32_t>> man = CellsOf("man");
-        EXPECT_TRUE(WaitFor([&] { return man.count(ClientPixels(pc.assistant)) == 1; }, 30000));
+        EXPECT_TRUE(ShowsCharacter(pc.assistant, "man"));
 
         // Hide: the pane goes and its timer stops; one press of the help button brings it back.
         menu = OpenPictureMenu(pc);
@@ -711,9 +716,7 @@ TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAt
         ASSERT_TRUE(again.LogOn());
         ASSERT_TRUE(again.assistant);
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(again.assistant) != 0; }));
-        const std::set<std::vector<uint32_t>> man = CellsOf("man");
-        EXPECT_TRUE(WaitFor([&] { return man.count(ClientPixels(again.assistant)) == 1; }, 30000))
-            << "the man again at the next logon";
+        EXPECT_TRUE(ShowsCharacter(again.assistant, "man")) << "the man again at the next logon";
     }
 }
 

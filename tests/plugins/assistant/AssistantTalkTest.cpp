@@ -241,8 +241,8 @@ TEST_F(AssistantTalk, ThePictureMenuOpensByTheClickAndEachItemDoesItsPart)
     EXPECT_FALSE(IsWindowVisible(menu));
     EXPECT_NE(menu, GetCapture());
     MSG posted = {};
-    EXPECT_TRUE(PeekMessageA(&posted, run.host.Window(), WM_LBUTTONDOWN, WM_LBUTTONDOWN,
-                             PM_REMOVE));
+    EXPECT_TRUE(
+        PeekMessageA(&posted, run.host.Window(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
 
     // Introduction: the balloon with its talk.
     openMenu();
@@ -429,12 +429,27 @@ TEST_F(AssistantTalk, ACaptureAnotherWindowTookStaysThatWindows)
         POINT offSpots;
         std::function<void()> close;
     } cases[] = {
-        {"the menu, closed as the pointer goes", menu, openMenu, {50, 20}, {50, 50}, {2, 2},
+        {"the menu, closed as the pointer goes",
+         menu,
+         openMenu,
+         {50, 20},
+         {50, 50},
+         {2, 2},
          pointerAway},
-        {"the character choice, closed by Esc", choice, openChoice, {280, 150}, {60, 150},
-         {175, 200}, escape},
-        {"the character choice, closed as the host hides", choice, openChoice, {280, 150},
-         {60, 150}, {175, 200}, hostHides},
+        {"the character choice, closed by Esc",
+         choice,
+         openChoice,
+         {280, 150},
+         {60, 150},
+         {175, 200},
+         escape},
+        {"the character choice, closed as the host hides",
+         choice,
+         openChoice,
+         {280, 150},
+         {60, 150},
+         {175, 200},
+         hostHides},
     };
     for (const Case& c : cases) {
         c.open();
@@ -576,15 +591,35 @@ TEST_F(AssistantTalk, BoardFilesMissingGiveTheOtherLevelOrNoBoard)
         int unavailable;
         const char* box;
     } cases[] = {
-        {"no beginner's board", "000100000000", {"help\\beginner\\beginner.dat"}, 2, 0,
+        {"no beginner's board",
+         "000100000000",
+         {"help\\beginner\\beginner.dat"},
+         2,
+         0,
          "初級で起動できないので上級にします。\n再インストールすれば元に戻ります。"},
-        {"no expert's board", "000200000000", {"help\\expert\\expert.dat"}, 1, 0,
+        {"no expert's board",
+         "000200000000",
+         {"help\\expert\\expert.dat"},
+         1,
+         0,
          "上級で起動できないので初級にします。\n再インストールすれば元に戻ります。"},
-        {"neither", "000100000000", {"help\\beginner\\beginner.dat", "help\\expert\\expert.dat"},
-         1, 1, "ヘルプファイルがありません。\n再インストールすれば元に戻ります。"},
-        {"a beginner's board of 2 MB", "000100000000", {"large"}, 2, 0,
+        {"neither",
+         "000100000000",
+         {"help\\beginner\\beginner.dat", "help\\expert\\expert.dat"},
+         1,
+         1,
+         "ヘルプファイルがありません。\n再インストールすれば元に戻ります。"},
+        {"a beginner's board of 2 MB",
+         "000100000000",
+         {"large"},
+         2,
+         0,
          "初級で起動できないので上級にします。\n再インストールすれば元に戻ります。"},
-        {"a '/x' line in the expert's board", "000200000000", {"slash"}, 1, 0,
+        {"a '/x' line in the expert's board",
+         "000200000000",
+         {"slash"},
+         1,
+         0,
          "上級で起動できないので初級にします。\n再インストールすれば元に戻ります。"},
     };
     for (const Case& c : cases) {
