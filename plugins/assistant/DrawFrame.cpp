@@ -66,26 +66,30 @@ int DrawFrame::CaptureAndDraw(HWND window, HDC dc, int offset)
         !spots_.GetRect(offset + spots_.GetCurrent(), &rect)) {
         return 0;
     }
-    if (!captured_) {
+    if (!HoldsCapture()) {
         savedCapture_ = SetCapture(window);
-        captured_ = 1;
+        captureWindow_ = window;
     }
     DrawHighlight(dc, offset);
     return 1;
 }
 
+int DrawFrame::HoldsCapture() const
+{
+    return captureWindow_ != nullptr && GetCapture() == captureWindow_;
+}
+
 void DrawFrame::GiveCaptureBack()
 {
-    if (!captured_) {
-        return;
-    }
-    if (savedCapture_ != nullptr && IsWindow(savedCapture_)) {
-        SetCapture(savedCapture_);
-    } else {
-        ReleaseCapture();
+    if (HoldsCapture()) {
+        if (savedCapture_ != nullptr && IsWindow(savedCapture_)) {
+            SetCapture(savedCapture_);
+        } else {
+            ReleaseCapture();
+        }
     }
     savedCapture_ = nullptr;
-    captured_ = 0;
+    captureWindow_ = nullptr;
 }
 
 void DrawFrame::EndChange()

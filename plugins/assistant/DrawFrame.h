@@ -6,7 +6,8 @@
 
 // The hot spots of a picture window with their hover frame: the window passes every mouse move
 // and, when it paints, asks what changed. While the mouse is over a spot the window holds the
-// mouse capture, so that it sees the mouse leave and can wipe the frame.
+// mouse capture, so that it sees the mouse leave and can wipe the frame. A capture that another
+// window took meanwhile is that window's: it is neither released nor taken back.
 class DrawFrame {
 public:
     DrawFrame() = default;
@@ -43,7 +44,8 @@ public:
     int GetExcludedCount() const { return spots_.GetExcludedCount(); }
     int GetExcluded(int position) const { return spots_.GetExcluded(position); }
     int RemoveExcluded(int position) { return spots_.RemoveExcluded(position); }
-    int HoldsCapture() const { return captured_; }
+    // Whether the capture taken for a spot is still the window's.
+    int HoldsCapture() const;
 
 private:
     void DrawFrameAround(HDC dc, const HotRect& rect) const;
@@ -52,6 +54,6 @@ private:
     HotSpotList spots_;
     COLORREF colour_ = 0;
     int width_ = 0;
-    HWND savedCapture_ = nullptr;  // the window that held the capture before
-    int captured_ = 0;
+    HWND savedCapture_ = nullptr;    // the window that held the capture before
+    HWND captureWindow_ = nullptr;  // the window the capture was taken for
 };

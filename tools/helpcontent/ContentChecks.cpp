@@ -11,6 +11,8 @@
 #include "plugins/assistant/HelpTextFile.h"
 #include "plugins/assistant/Tobrin_AnmBitmap.h"
 #include "plugins/assistant/Tobrin_List.h"
+#include "plugins/assistant/board/BoardFile.h"
+#include "plugins/assistant/credits/StaffRollScript.h"
 #include "plugins/assistant/pages/ImageData.h"
 #include "plugins/assistant/pages/Wendle_Html.h"
 
@@ -227,15 +229,6 @@ void CheckSpeech(int character, Problems* problems)
     }
 }
 
-bool Digits(const std::string& text, size_t length)
-{
-    if (text.size() != length) return false;
-    for (char c : text) {
-        if (!isdigit(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
-}
-
 void CheckBoard(const char* path, Problems* problems)
 {
     HelpTextFile file;
@@ -243,71 +236,46 @@ void CheckBoard(const char* path, Problems* problems)
         problems->push_back(std::string(path) + ": does not load");
         return;
     }
-    std::vector<std::vector<std::string>> sections(1);
-    for (const std::string& line : Lines(file.Text(), file.Length())) {
-        if (line.compare(0, 2, "//") == 0) continue;
-        if (!line.empty() && line[0] == '/') {
-            problems->push_back(std::string(path) + ": a '/' line");
-        } else if (!line.empty() && line[0] == '\\') {
-            sections.emplace_back();
-        } else {
-            sections.back().push_back(line);
-        }
-    }
     const std::string name = path;
-    if (sections.size() < 6 || sections[0].size() < 3 ||
-        sections[3].size() != 2 * sections[0].size() || sections[4].empty() ||
-        sections[5].size() != sections[4].size()) {
-        problems->push_back(name + ": its sections do not match");
+    BoardFile board;
+    if (!board.Parse(file.Text(), file.Length())) {
+        problems->push_back(name + ": refused by the board's reader (rule " +
+                            std::to_string(board.GetFailure()) + ", line " +
+                            std::to_string(board.GetFailureLine()) + ")");
         return;
     }
-    for (size_t i = 0; i < sections[4].size(); ++i) {
-        const std::string& key = sections[4][i];
-        if (!Digits(key, 6) || (i > 0 && key <= sections[4][i - 1])) {
-            problems->push_back(name + ": key " + key + " is not six digits in ascending order");
-        }
-        const int subject = std::atoi(key.substr(1, 2).c_str());
-        const int question = std::atoi(key.substr(3, 3).c_str());
-        if (subject < 1 || subject > static_cast<int>(sections[1].size()) || question < 1 ||
-            question > static_cast<int>(sections[2].size())) {
-            problems->push_back(name + ": key " + key + " names a text the file lacks");
-        }
-        if (!Exists("help\\" + sections[5][i] + ".html")) {
-            problems->push_back(name + ": page " + sections[5][i] + " is missing");
-        }
+    if (board.GetTopicCount() < 3 || board.GetKeyCount() == 0) {
+        problems->push_back(name + ": fewer than three topics, or no keys");
     }
-    for (size_t topic = 0; topic < sections[0].size(); ++topic) {
-        const int first = std::atoi(sections[3][2 * topic].c_str());
-        const int last = std::atoi(sections[3][2 * topic + 1].c_str());
-        if (first < 0 || last < first || last >= static_cast<int>(sections[4].size()) ||
-            sections[4][first][0] - '0' != static_cast<int>(topic) + 1 ||
-            sections[4][last][0] - '0' != static_cast<int>(topic) + 1) {
-            problems->push_back(name + ": the key range of topic " + std::to_string(topic + 1));
+    for (int i = 0; i < board.GetKeyCount(); ++i) {
+        if (!Exists("help\\" + board.GetPage(i) + ".html")) {
+            problems->push_back(name + ": page " + board.GetPage(i) + " is missing");
         }
     }
 }
 
 void CheckCredits(Problems* problems)
 {
-    const char* path = "help\\text\\StaffRoll.dat";
+    const std::string path = StaffRollScript::kPath;
     HelpTextFile file;
-    if (!file.Read(path, "helpcontent")) {
-        problems->push_back(std::string(path) + ": does not load");
+    if (!file.Read(path.c_str(), "helpcontent")) {
+        problems->push_back(path + ": does not load");
         return;
     }
-    std::string kinds;
-    for (const std::string& line : Lines(file.Text(), file.Length())) {
-        if (line.empty()) continue;
-        const char kind = strchr("!#$%&?/", line[0]) != nullptr ? line[0] : 't';
-        if (kinds.find(kind) == std::string::npos) kinds += kind;
-        if (kind == '$' && !Exists(line.substr(1))) {
-            problems->push_back(std::string(path) + ": its end picture is missing");
-        }
-        if (kind == 't' && std::count(line.begin(), line.end(), ',') != 3) {
-            problems->push_back(std::string(path) + ": a text line without its four fields");
-        }
+    StaffRollScript script;
+    if (!script.Parse(file.Text(), file.Length())) {
+        problems->push_back(path + ": refused by the credits' reader (rule " +
+                            std::to_string(script.GetFailure()) + ", line " +
+                            std::to_string(script.GetFailureLine()) + ")");
+        return;
     }
-    if (kinds.size() != 8) problems->push_back(std::string(path) + ": not every kind of line");
+    if (!script.HasPicture() || script.GetTexts().empty()) {
+        problems->push_back(path + ": no roll, or no text in it");
+    }
+    if (script.GetPicturePathStatus() != StaffRollScript::kUsablePath ||
+        !Exists(script.GetPicturePath().substr(1))) {
+        problems->push_back(path + ": its end picture is missing");
+    }
 }
 
 std::string Upper(std::string text)

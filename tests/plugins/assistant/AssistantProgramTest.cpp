@@ -1,7 +1,8 @@
 // Tobrin.DLL in the real Vantor.exe under Wine, with the build's help folder and the page-opener
 // fixture as the plug-in: the character animating in its pane and chatting towards the plug-in
 // area, the help button, F1 and the pane's side, pages in the help frame, the record on this PC
-// and another, the boxes of missing files, and a hidden start.
+// and another, the boxes of missing files, a hidden start, and the picture menu's items with a
+// character chosen that comes back at the next logon.
 #include "plugins/assistant/DibData.h"
 #include "plugins/assistant/Tobrin_Assistant.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +42,36 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = kTimeoutM
     return condition();
 }
 
-// The 96 x 96 cells of a character's strips, as 0x00RRGGBB pixels row by row.
+// The pixels of a picture's rectangle, as 0x00RRGGBB row by row from its top.
+std::vector<uint32_t> PixelsOf(const DibData& picture, int left, int top, int width, int height)
+{
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    picture.GetSize(&pictureWidth, &pictureHeight);
+    const size_t stride = (static_cast<size_t>(pictureWidth) + 3) & ~static_cast<size_t>(3);
+    std::vector<uint32_t> pixels;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            const unsigned char* e = picture.GetColourTable() +
+                                     4 * picture.GetBits()[(pictureHeight - 1 - y) * stride + x];
+            pixels.push_back((e[2] << 16) | (e[1] << 8) | e[0]);
+        }
+    }
+    return pixels;
+}
+
+// A whole picture of the help folder's "bitmap", or nothing when it cannot be read.
+std::vector<uint32_t> PictureOf(const char* name)
+{
+    DibData picture;
+    if (!picture.Load((std::string(FW_HELP_DIR) + "\\bitmap\\" + name).c_str())) return {};
+    int width = 0;
+    int height = 0;
+    picture.GetSize(&width, &height);
+    return PixelsOf(picture, 0, 0, width, height);
+}
+
+// The 96 x 96 cells of a character's strips.
 std::set<std::vector<uint32_t>> CellsOf(const char* folder)
 {
     std::set<std::vector<uint32_t>> cells;
@@ -54,23 +85,22 @@ std::set<std::vector<uint32_t>> CellsOf(const char* folder)
         int width = 0;
         int height = 0;
         strip.GetSize(&width, &height);
-        const size_t stride = (static_cast<size_t>(width) + 3) & ~static_cast<size_t>(3);
         for (int top = 0; top + 96 <= height; top += 96) {
             for (int left = 0; left + 96 <= width; left += 96) {
-                std::vector<uint32_t> cell;
-                for (int y = top; y < top + 96; ++y) {
-                    for (int x = left; x < left + 96; ++x) {
-                        const unsigned char* e = strip.GetColourTable() +
-                                                 4 * strip.GetBits()[(height - 1 - y) * stride + x];
-                        cell.push_back((e[2] << 16) | (e[1] << 8) | e[0]);
-                    }
-                }
-                cells.insert(cell);
+                cells.insert(PixelsOf(strip, left, top, 96, 96));
             }
         }
     } while (FindNextFileA(search, &entry));
     FindClose(search);
     return cells;
+}
+
+// Whether the pane shows a cell of the character's strips within the bound (a test reads
+// another program's windows from the screen only some seconds after they first show).
+bool ShowsCharacter(HWND assistant, const char* folder)
+{
+    const std::set<std::vector<uint32_t>> cells = CellsOf(folder);
+    return WaitFor([&] { return cells.count(ClientPixels(assistant)) == 1; }, 30000);
 }
 
 // One PC: a program folder with Tobrin.DLL, help and the page-opener fixture.
@@ -400,9 +430,7 @@ TEST(AssistantProgram, AFirstStartIntroducesTheCharacterAndAsksTheLevelBeforeThe
         ASSERT_TRUE(b.LogOn());
         ASSERT_TRUE(b.assistant);
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(b.assistant) != 0; }));
-        const std::set<std::vector<uint32_t>> man = CellsOf("man");
-        EXPECT_TRUE(WaitFor([&] { return man.count(ClientPixels(b.assistant)) == 1; }, 30000))
-            << "character 1 on PC B";
+        EXPECT_TRUE(ShowsCharacter(b.assistant, "man")) << "character 1 on PC B";
     }
     EXPECT_EQ("000200010001", StoredRecord(sharedData));
 }
@@ -519,6 +547,177 @@ TEST(AssistantProgram, AUserWhosePaneIsHiddenGetsTheDesktopWithoutTheTimer)
     pc.Command(Msg::kCommandAssistantPane);
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(pc.assistant) != 0; }));
     EXPECT_EQ("assistant timer 1", pc.TimerState());
+}
+
+// The picture menu opened by a right click on the character. The character may be busy a moment
+// (a level switch plays, a balloon closes), so the click is tried again.
+HWND OpenPictureMenu(Pc& pc)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        MouseTo(CentreOf(pc.assistant));
+        Sleep(300);
+        ClickAt(CentreOf(pc.assistant), true);
+        const auto shown = [&] {
+            return pc.program.FindWindowOfClass("DetailOmakeKanban", true) != nullptr;
+        };
+        if (WaitFor(shown, 2000)) {
+            return WaitForShown(pc.program, "DetailOmakeKanban");
+        }
+    }
+    return nullptr;
+}
+
+// A click of a point of a window's client area, after a move onto it that the window sees
+// (a hot spot takes a press only once the pointer has moved onto it).
+void ClickClientPoint(HWND window, POINT point)
+{
+    ClientToScreen(window, &point);
+    MouseTo(POINT{point.x - 3, point.y});
+    Sleep(150);
+    MouseTo(point);
+    Sleep(250);
+    ClickAt(point);
+}
+
+void ClickMenuItem(HWND menu, int item)
+{
+    ClickClientPoint(menu, POINT{60, 25 + 26 * item});
+}
+
+void ClickButton(HWND dialog, int id)
+{
+    ClickAt(CentreOf(GetDlgItem(dialog, id)));
+}
+
+TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAtTheNextLogon)
+{
+    std::string sharedData;
+    {
+        Pc pc("assistant_menu", "000100000001");
+        ASSERT_TRUE(pc.LogOn());
+        ASSERT_TRUE(pc.assistant);
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(pc.assistant) != 0; }));
+        sharedData = pc.folder.Path() + "\\Data";
+
+        // The menu left of the pointer and above it, in the picture of the chatter on.
+        HWND menu = OpenPictureMenu(pc);
+        ASSERT_TRUE(menu);
+        EXPECT_LT(RectOf(menu).left, RectOf(pc.assistant).left + 49);
+        EXPECT_LT(RectOf(menu).top, RectOf(pc.assistant).top);
+        EXPECT_TRUE(WaitFor([&] { return ClientPixels(menu) == PictureOf("DetailSpeak.bmp"); }));
+
+        // Introduction: "次へ" through its texts, then only "終わる", which closes it.
+        ClickMenuItem(menu, 0);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); }));
+        const HWND balloon = WaitForShown(pc.program, "fukidashi");
+        ASSERT_TRUE(balloon);
+        const HWND next = GetDlgItem(balloon, 1001);
+        const HWND end = GetDlgItem(balloon, 1002);
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(next) != 0; }));
+        for (int page = 0; page < 30 && IsWindowVisible(next); ++page) {
+            ClickButton(balloon, 1001);
+            Sleep(200);
+        }
+        EXPECT_FALSE(IsWindowVisible(next));
+        EXPECT_TRUE(IsWindowVisible(end));
+        ClickButton(balloon, 1002);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(balloon); }));
+
+        // Level question: "はい" switches to the expert's board.
+        menu = OpenPictureMenu(pc);
+        ASSERT_TRUE(menu);
+        ClickMenuItem(menu, 1);
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(balloon) && IsWindowVisible(next); }));
+        // "はい" drawn on the screen: none of its pixels has the balloon's colour.
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const std::vector<uint32_t> pixels = ClientPixels(next);
+                return std::count(pixels.begin(), pixels.end(), kBalloonColour) == 0;
+            },
+            10000));
+        ClickButton(balloon, 1001);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(balloon); }));
+
+        // Chatter off: the menu shows its silent picture; on again: the chatter's.
+        for (const char* picture : {"DetailSilent.bmp", "DetailSpeak.bmp"}) {
+            menu = OpenPictureMenu(pc);
+            ASSERT_TRUE(menu) << picture;
+            ClickMenuItem(menu, 3);
+            EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); })) << picture;
+            menu = OpenPictureMenu(pc);
+            ASSERT_TRUE(menu) << picture;
+            EXPECT_TRUE(WaitFor([&] { return ClientPixels(menu) == PictureOf(picture); }))
+                << picture;
+            MouseTo(POINT{5, 5});
+            EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); })) << picture;
+        }
+
+        // Version: its window over the desktop; a click rolls the credits until they stop;
+        // OK closes it.
+        menu = OpenPictureMenu(pc);
+        ASSERT_TRUE(menu);
+        ClickMenuItem(menu, 5);
+        const HWND version = WaitForShown(pc.program, "#32770");
+        ASSERT_TRUE(version);
+        const HWND roll = FindWindowExA(version, nullptr, "StaffRoll", nullptr);
+        ASSERT_TRUE(roll);
+        EXPECT_FALSE(IsWindowVisible(roll));
+        // Its picture, down to the rows of its OK button.
+        const std::vector<uint32_t> picture = PictureOf("version.bmp");
+        RECT client = {};
+        GetClientRect(version, &client);
+        const size_t above = static_cast<size_t>(client.right) * (client.bottom - 60);
+        EXPECT_TRUE(WaitFor([&] {
+            const std::vector<uint32_t> pixels = ClientPixels(version);
+            return client.bottom > 60 && pixels.size() == picture.size() &&
+                   std::equal(pixels.begin(), pixels.begin() + above, picture.begin());
+        }));
+        ClickClientPoint(version, POINT{10, 10});
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(roll) != 0; }));
+        std::vector<uint32_t> shown = ClientPixels(roll);
+        EXPECT_TRUE(WaitFor([&] { return ClientPixels(roll) != shown; }, 10000)) << "rolling";
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                shown = ClientPixels(roll);
+                Sleep(1500);
+                return ClientPixels(roll) == shown;
+            },
+            90000))
+            << "stopped at its end";
+        ClickButton(version, IDOK);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(version); }));
+        EXPECT_TRUE(IsWindowEnabled(pc.mainWindow));
+
+        // Character choice: the man's figure; he animates in the pane.
+        menu = OpenPictureMenu(pc);
+        ASSERT_TRUE(menu);
+        ClickMenuItem(menu, 2);
+        const HWND choice = WaitForShown(pc.program, "CharaSelect");
+        ASSERT_TRUE(choice);
+        ClickClientPoint(choice, POINT{280, 150});
+        EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(choice); }));
+        EXPECT_TRUE(ShowsCharacter(pc.assistant, "man"));
+
+        // Hide: the pane goes and its timer stops; one press of the help button brings it back.
+        menu = OpenPictureMenu(pc);
+        ASSERT_TRUE(menu);
+        ClickMenuItem(menu, 4);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(pc.assistant); }));
+        EXPECT_EQ("assistant timer 0", pc.TimerState());
+        pc.Command(Msg::kCommandAssistantPane);
+        EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(pc.assistant) != 0; }));
+        EXPECT_EQ("assistant timer 1", pc.TimerState());
+        MouseTo(POINT{5, 5});
+    }
+    // Expert, the man, the chatter held while the user is active.
+    EXPECT_EQ("000200010002", StoredRecord(sharedData));
+    {
+        Pc again("assistant_menu_again", nullptr, sharedData);
+        ASSERT_TRUE(again.LogOn());
+        ASSERT_TRUE(again.assistant);
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(again.assistant) != 0; }));
+        EXPECT_TRUE(ShowsCharacter(again.assistant, "man")) << "the man again at the next logon";
+    }
 }
 
 }  // namespace

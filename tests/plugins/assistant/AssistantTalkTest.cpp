@@ -241,8 +241,8 @@ TEST_F(AssistantTalk, ThePictureMenuOpensByTheClickAndEachItemDoesItsPart)
     EXPECT_FALSE(IsWindowVisible(menu));
     EXPECT_NE(menu, GetCapture());
     MSG posted = {};
-    EXPECT_TRUE(PeekMessageA(&posted, run.host.Window(), WM_LBUTTONDOWN, WM_LBUTTONDOWN,
-                             PM_REMOVE));
+    EXPECT_TRUE(
+        PeekMessageA(&posted, run.host.Window(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
 
     // Introduction: the balloon with its talk.
     openMenu();
@@ -359,6 +359,133 @@ TEST_F(AssistantTalk, TheCharacterChoiceStaysOnTheScreen)
     }
 }
 
+// The picture menu beside the pointer: left of it on side 1, right of it on side 0; above it,
+// or below it near the top of the screen.
+TEST_F(AssistantTalk, ThePictureMenuOpensBesideThePointerBySideAndDirection)
+{
+    StandInHost host;
+    DetailOmakeKanban menu(GetModuleHandleA(nullptr), 1);
+    ASSERT_EQ(1, menu.Init());
+    ASSERT_EQ(1, menu.Create(host.Window()));
+    const RECT owner = WindowRect(host.Window());
+    const int w = DetailOmakeKanban::kWidth;
+    const int h = DetailOmakeKanban::kHeight;
+    struct Case {
+        const char* name;
+        int side, down, left, top;
+    } cases[] = {
+        {"side 1, upward", 1, 0, owner.left + 30 - w, owner.top + 20 - h},
+        {"side 1, downward", 1, 1, owner.left + 30 - w, owner.top + 20},
+        {"side 0, upward", 0, 0, owner.left + 30, owner.top + 20 - h},
+        {"side 0, downward", 0, 1, owner.left + 30, owner.top + 20},
+    };
+    for (const Case& c : cases) {
+        menu.Place(30, 20, c.side, c.down);
+        const RECT rect = WindowRect(menu.GetWindow());
+        EXPECT_EQ(c.left, rect.left) << c.name;
+        EXPECT_EQ(c.top, rect.top) << c.name;
+        EXPECT_EQ(w, rect.right - rect.left) << c.name;
+        EXPECT_EQ(h, rect.bottom - rect.top) << c.name;
+    }
+}
+
+// The menu and the character choice take the mouse capture while a spot is hovered (the menu
+// also from its opening). Another window that takes it keeps it when they close; a hover after
+// that window let go takes it again.
+TEST_F(AssistantTalk, ACaptureAnotherWindowTookStaysThatWindows)
+{
+    Session run;
+    ASSERT_NE(nullptr, run.StartShown("000100000000"));
+    Tobrin_Assistant* assistant = run.Object();
+    const HWND menu = assistant->GetParts().menu->GetWindow();
+    const HWND choice = assistant->GetParts().characterChoice->GetWindow();
+    const HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, other);
+    const auto hover = [](HWND window, POINT at) {
+        for (int i = 0; i < 2; ++i) SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        UpdateWindow(window);
+    };
+    const auto openMenu = [&run]() { OpenMenu(run); };
+    const auto openChoice = [&run]() {
+        OpenMenu(run);
+        SendCommand(run.window, Command::AC_MENU_ITEM, 2);
+    };
+    const auto pointerAway = [&run]() {
+        SetCursorPos(5, 5);
+        run.Tick();
+    };
+    const auto escape = [choice]() { SendMessageA(choice, WM_KEYUP, VK_ESCAPE, 0); };
+    const auto hostHides = [&run]() {
+        SendMessageA(run.window, Host::UM_ASSISTANT_HIDE, 0, 0);
+        SendMessageA(run.window, Host::UM_ASSISTANT_SHOW, 0, 0);
+    };
+    struct Case {
+        const char* name;
+        HWND window;
+        std::function<void()> open;
+        POINT spot;
+        POINT otherSpot;
+        POINT offSpots;
+        std::function<void()> close;
+    } cases[] = {
+        {"the menu, closed as the pointer goes",
+         menu,
+         openMenu,
+         {50, 20},
+         {50, 50},
+         {2, 2},
+         pointerAway},
+        {"the character choice, closed by Esc",
+         choice,
+         openChoice,
+         {280, 150},
+         {60, 150},
+         {175, 200},
+         escape},
+        {"the character choice, closed as the host hides",
+         choice,
+         openChoice,
+         {280, 150},
+         {60, 150},
+         {175, 200},
+         hostHides},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        ASSERT_TRUE(IsWindowVisible(c.window)) << c.name;
+        hover(c.window, c.spot);
+        EXPECT_EQ(c.window, GetCapture()) << c.name;
+        // Taken and let go while the window is open: the next spot takes it again, leaving
+        // the spots gives it back.
+        SetCapture(other);
+        ReleaseCapture();
+        hover(c.window, c.otherSpot);
+        EXPECT_EQ(c.window, GetCapture()) << c.name;
+        hover(c.window, c.offSpots);
+        EXPECT_EQ(nullptr, GetCapture()) << c.name;
+        // Taken while a spot holds it: closing takes nothing from the other window.
+        hover(c.window, c.spot);
+        ASSERT_EQ(c.window, GetCapture()) << c.name;
+        SetCapture(other);
+        c.close();
+        EXPECT_FALSE(IsWindowVisible(c.window)) << c.name;
+        EXPECT_EQ(3, assistant->GetState()) << c.name;
+        EXPECT_EQ(other, GetCapture()) << c.name;
+        ReleaseCapture();
+    }
+    // The menu opened while another window holds the capture leaves it there.
+    SetCapture(other);
+    openMenu();
+    EXPECT_EQ(13, assistant->GetState());
+    EXPECT_EQ(other, GetCapture());
+    pointerAway();
+    EXPECT_EQ(3, assistant->GetState());
+    EXPECT_EQ(other, GetCapture());
+    ReleaseCapture();
+    DestroyWindow(other);
+}
+
 TEST_F(AssistantTalk, AFirstStartAsksTheLevelBeforeTheAssistantShows)
 {
     Session run;
@@ -464,15 +591,35 @@ TEST_F(AssistantTalk, BoardFilesMissingGiveTheOtherLevelOrNoBoard)
         int unavailable;
         const char* box;
     } cases[] = {
-        {"no beginner's board", "000100000000", {"help\\beginner\\beginner.dat"}, 2, 0,
+        {"no beginner's board",
+         "000100000000",
+         {"help\\beginner\\beginner.dat"},
+         2,
+         0,
          "初級で起動できないので上級にします。\n再インストールすれば元に戻ります。"},
-        {"no expert's board", "000200000000", {"help\\expert\\expert.dat"}, 1, 0,
+        {"no expert's board",
+         "000200000000",
+         {"help\\expert\\expert.dat"},
+         1,
+         0,
          "上級で起動できないので初級にします。\n再インストールすれば元に戻ります。"},
-        {"neither", "000100000000", {"help\\beginner\\beginner.dat", "help\\expert\\expert.dat"},
-         1, 1, "ヘルプファイルがありません。\n再インストールすれば元に戻ります。"},
-        {"a beginner's board of 2 MB", "000100000000", {"large"}, 2, 0,
+        {"neither",
+         "000100000000",
+         {"help\\beginner\\beginner.dat", "help\\expert\\expert.dat"},
+         1,
+         1,
+         "ヘルプファイルがありません。\n再インストールすれば元に戻ります。"},
+        {"a beginner's board of 2 MB",
+         "000100000000",
+         {"large"},
+         2,
+         0,
          "初級で起動できないので上級にします。\n再インストールすれば元に戻ります。"},
-        {"a '/x' line in the expert's board", "000200000000", {"slash"}, 1, 0,
+        {"a '/x' line in the expert's board",
+         "000200000000",
+         {"slash"},
+         1,
+         0,
          "上級で起動できないので初級にします。\n再インストールすれば元に戻ります。"},
     };
     for (const Case& c : cases) {
@@ -640,7 +787,7 @@ TEST_F(AssistantTalk, EveryCodeOutOfRangeLeavesAStateTheUserCanLeave)
 }
 
 // The credits' offscreen picture: a script of our own, its colours read back through the
-// palette-relative rule, and where the roll stops.
+// palette-relative rule, and where the roll stops, with its end picture and without.
 TEST_F(AssistantTalk, TheCreditsDrawTheirColoursAndStopWithTheEndPictureCentred)
 {
     const std::string script =
@@ -680,6 +827,16 @@ TEST_F(AssistantTalk, TheCreditsDrawTheirColoursAndStopWithTheEndPictureCentred)
     GetClientRect(roll.GetWindow(), &client);
     EXPECT_EQ(200, client.right);
     EXPECT_EQ(100, client.bottom);
+
+    // Without its end picture the roll stops 66 rows past the last line, and says why.
+    RemoveFile("help\\bitmap\\staffend.bmp");
+    ClearLog();
+    StaffRoll bare(GetModuleHandleA(nullptr));
+    ASSERT_EQ(1, bare.Create(host.Window()));
+    EXPECT_EQ(300 + (100 + 32) / 2, bare.GetEndPosition());
+    const std::vector<std::string> log = TobrinLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ("Tobrin Tobrin_StaffRoll(20)", log.back());
 }
 
 TEST_F(AssistantTalk, ACreditsScriptWithoutAPictureLineLeavesTheWindowBlank)
