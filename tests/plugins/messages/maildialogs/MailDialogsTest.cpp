@@ -1,7 +1,8 @@
 // The mail dialogs in-process, driven through their controls: a new mail filled into its
 // record with addresses, subject, body and dropped files; address errors keeping the dialog
-// with the caret at the fault and an empty subject asked about; a forward cut to the edit's
-// limit with its notice; an address picked from the address book; the answer's text from its
+// with the caret at the fault (CR and LF among them), an empty subject and an empty body asked
+// about first (No keeps the dialog at the field); a forward cut to the edit's limit with its
+// notice; an address picked from the address book; the answer's text from its
 // fixed answer and signature; attachments removed in the view and returned with OK; and the
 // host's timers held while each dialog is up.
 #include "plugins/messages/maildialogs/MailDialogContext.h"
