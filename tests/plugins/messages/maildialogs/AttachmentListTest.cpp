@@ -462,7 +462,8 @@ TEST_F(AttachmentListTest, ADoubleClickOpensTheEntryWithItsRegisteredProgram)
     SetForegroundWindow(dialog_);
     const std::string record = FullPath("opened.record");
     RecorderType type(record);
-    const std::string names[] = {"report.fwrecorded", "..\\..\\x.fwrecorded", "CON.fwrecorded"};
+    const std::string names[] = {"report.fwrecorded", "..\\..\\x.fwrecorded", "CON.fwrecorded",
+                                 std::string(289, 'n') + ".fwrecorded"};  // 300 bytes
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         DeleteFileA(record.c_str());
