@@ -5,8 +5,8 @@
 //   opened by its arrow, one entry registered through the form's OK and one deleted through
 //   the menu command, each saved whole;
 //   the attachment list: a 50 MB file dropped, 255 small files dropped, the process's peak
-//   memory beside the files' size, and a press on the 50 MB entry (its drag copy written the
-//   first time, reused after);
+//   memory beside the files' size, a small file's read and its icon's lookup apart, and a press
+//   on the 50 MB entry (its drag copy written the first time, reused after);
 //   dialog 4004 opened on a received mail with 50 attachments, to its first idle moment with
 //   the list filled.
 #include "bench/support/WineClock.h"
@@ -222,6 +222,18 @@ void AttachmentFigures()
                     list.GetCount(), Ms(start) / 255);
         list.Detach();
     }
+    // The two shares of a dropped file: its bytes read, and its type's icon asked of the shell.
+    double start = NowSeconds();
+    for (const std::string& path : small) {
+        AttachmentItem item;
+        item.ReadFile(path.c_str());
+    }
+    const double readMs = Ms(start);
+    start = NowSeconds();
+    for (const std::string& path : small)
+        DestroyIcon(AttachmentItem::AssociatedIcon(instance, path.c_str()));
+    std::printf("  of which read %.2f ms a file, icon asked of the shell %.2f ms a file\n",
+                readMs / 255, Ms(start) / 255);
     DestroyWindow(dialog);
 }
 
