@@ -15,8 +15,9 @@ namespace AttachmentTempName {
 
 // The plug-in's own folder under the temporary folder.
 extern const char kOwnFolder[];
-// The longest path the copy's path may be: the ANSI file functions' MAX_PATH less its NUL.
-const size_t kMaxPath = 259;
+// The longest path the copy's path may be: within the ANSI file functions' MAX_PATH, and short
+// enough for the shell's "open", which refused copies of long names at 256 bytes and more.
+const size_t kMaxPath = 255;
 
 // The name's last component (after the last '\' or '/', double-byte characters stepped over
 // whole), with control bytes and < > : " / \ | ? * replaced by '_', a lead byte without its

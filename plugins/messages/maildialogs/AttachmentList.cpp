@@ -132,7 +132,8 @@ int AttachmentList::Insert(std::unique_ptr<AttachmentItem> item, HICON icon)
         if (SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&entry)) < 0) return 0;
     }
     items_.push_back(std::move(item));
-    ShowList(true);
+    // Placed again only when it comes out: the edit's resize reformats its whole text.
+    if (list_ == nullptr || (GetWindowLongPtrA(list_, GWL_STYLE) & WS_VISIBLE) == 0) ShowList(true);
     return 1;
 }
 

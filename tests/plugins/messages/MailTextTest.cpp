@@ -96,7 +96,7 @@ TEST(AttachmentTempName, CopiesStayInTheItemsOwnFolder)
         {"表.txt", "表.txt"},  // 0x95 0x5C: a trail byte that is '\'
         {"\x82/x", "x"},       // a lead byte before '/' is no character: '/' parts
         {"x\x82", "x_"},
-        {longName, std::string(259 - folder.size() - 4, 'n') + ".txt"},
+        {longName, std::string(kMaxPath - folder.size() - 4, 'n') + ".txt"},
     };
     for (const auto& c : cases) {
         const std::string path = CopyPath("C:\\TEMP\\", 42, c.name.data(), c.name.size());

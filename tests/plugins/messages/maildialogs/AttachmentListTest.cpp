@@ -2,7 +2,10 @@
 // them (folders refused with one notice per drop, at most 255 entries, a file that cannot be
 // read whole left out), the body edit forwarding its drops, the list hidden while empty,
 // Delete, a press that drags an entry out and its drop back onto the list, the temporary
-// copies inside the plug-in's own folder, and the contracts of the three drag objects.
+// copies inside the plug-in's own folder, and the contracts of the three drag objects. With the
+// display's real pointer: a double click opens an entry through the shell with the program
+// registered for its type (a recorder of ours), and an entry dragged out lands on a window
+// registered as a drop target.
 #include "plugins/messages/maildialogs/AttachmentList.h"
 
 #include "foundation/MessageBoxSeam.h"
@@ -10,6 +13,7 @@
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "ShellDrop.h"
 #include "support/BoxRecorder.h"
+#include "support/PointerInput.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -34,6 +38,20 @@ std::string FullPath(const std::string& relative)
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The long form of a path, for comparing paths that the shell may hand on in their short form.
+std::string LongPath(const std::string& path)
+{
+    char full[MAX_PATH] = {};
+    const DWORD length = GetLongPathNameA(path.c_str(), full, sizeof full);
+    return length > 0 && length < sizeof full ? std::string(full, length) : path;
 }
 
 void Pump()
@@ -319,6 +337,251 @@ TEST(AttachmentDragObjects, ContractsOfTheDataObjectSourceAndEnumerator)
     EXPECT_EQ(DRAGDROP_S_USEDEFAULTCURSORS, source->GiveFeedback(DROPEFFECT_COPY));
     source->Release();
     EXPECT_EQ(0u, source->Release());
+}
+
+// A file type of the test's own, whose "open" runs the recorder with the opened file and the
+// record's path; removed again at the end. It goes into the classes root: Wine's does not take
+// in the current user's own classes (Software\Classes of the user) as Windows does.
+class RecorderType {
+public:
+    static constexpr const char* kExtension = ".fwrecorded";
+    static constexpr const char* kClass = "FerrowynTest.Recorded";
+
+    explicit RecorderType(const std::string& record)
+    {
+        char module[MAX_PATH] = {};
+        GetModuleFileNameA(nullptr, module, sizeof module);
+        std::string program(module);
+        program = program.substr(0, program.find_last_of('\\') + 1) + "OpenRecorder.exe";
+        const std::string command = "\"" + program + "\" \"%1\" \"" + record + "\"";
+        Set(kExtension, kClass);
+        Set(std::string(kClass) + "\\shell\\open\\command", command);
+    }
+    ~RecorderType()
+    {
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, kExtension);
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, kClass);
+    }
+    RecorderType(const RecorderType&) = delete;
+    RecorderType& operator=(const RecorderType&) = delete;
+
+private:
+    static void Set(const std::string& key, const std::string& value)
+    {
+        HKEY opened = nullptr;
+        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &opened, nullptr) != ERROR_SUCCESS)
+            return;
+        RegSetValueExA(opened, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+        RegCloseKey(opened);
+    }
+};
+
+// A point of list entry `index` on the screen: the middle of the shown part of its icon, or
+// of its label when the list (a row high) shows none of the icon.
+POINT EntryOnScreen(HWND list, int index)
+{
+    SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+    RECT client = {};
+    GetClientRect(list, &client);
+    RECT shown = {};
+    for (int part : {LVIR_ICON, LVIR_LABEL}) {
+        RECT entry = {};
+        entry.left = part;
+        SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&entry));
+        if (IntersectRect(&shown, &entry, &client)) break;
+    }
+    POINT at = {(shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2};
+    ClientToScreen(list, &at);
+    return at;
+}
+
+// Pumps until the file exists, for at most that many milliseconds.
+bool PumpUntilExists(const std::string& path, DWORD milliseconds)
+{
+    const DWORD end = GetTickCount() + milliseconds;
+    while (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (static_cast<LONG>(end - GetTickCount()) <= 0) return false;
+        ::Pump(50);
+    }
+    return true;
+}
+
+// Steps of the display's pointer played one a tick by a timer of this thread: a drag's press
+// leads into modal loops (the list's drag check, the drag itself) that go on dispatching this
+// thread's timers, and input sent from another thread of the test was not delivered here.
+class PointerScript {
+public:
+    struct Step {
+        POINT to;     // the pointer moved there when flags is 0
+        DWORD flags;  // else a button (MOUSEEVENTF_LEFTDOWN and the like)
+    };
+
+    // Plays the steps and pumps until the last one is done and `after` ms passed, at most
+    // 20 s; 1 when all were played.
+    static int Play(std::vector<Step> steps, DWORD after)
+    {
+        Steps() = std::move(steps);
+        Next() = 0;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 60, Tick);
+        const DWORD end = GetTickCount() + 20000;
+        while (Next() < Steps().size() && static_cast<LONG>(end - GetTickCount()) > 0) ::Pump(20);
+        KillTimer(nullptr, timer);
+        ::Pump(after);
+        return Next() == Steps().size() ? 1 : 0;
+    }
+
+private:
+    static std::vector<Step>& Steps()
+    {
+        static std::vector<Step> steps;
+        return steps;
+    }
+    static size_t& Next()
+    {
+        static size_t next = 0;
+        return next;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (Next() >= Steps().size()) return;
+        const Step step = Steps()[Next()++];
+        if (step.flags == 0) {
+            MouseTo(step.to);
+        } else {
+            Mouse(step.flags);
+        }
+    }
+};
+
+TEST_F(AttachmentListTest, ADoubleClickOpensTheEntryWithItsRegisteredProgram)
+{
+    SetWindowPos(dialog_, HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(dialog_);
+    const std::string record = FullPath("opened.record");
+    RecorderType type(record);
+    const std::string names[] = {"report.fwrecorded", "..\\..\\x.fwrecorded", "CON.fwrecorded",
+                                 std::string(289, 'n') + ".fwrecorded"};  // 300 bytes
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        DeleteFileA(record.c_str());
+        const std::string bytes = "bytes of " + name + std::string("\0\xFF", 2);
+        ASSERT_EQ(1, list_.AddFromMemory(name, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                         bytes.size()));
+        Pump();
+        const POINT at = EntryOnScreen(list_.ListWindow(), 0);
+        ASSERT_EQ(1, PointerScript::Play({{at, 0},
+                                          {at, 0},
+                                          {at, MOUSEEVENTF_LEFTDOWN},
+                                          {at, MOUSEEVENTF_LEFTUP},
+                                          {at, MOUSEEVENTF_LEFTDOWN},
+                                          {at, MOUSEEVENTF_LEFTUP}},
+                                         0));
+        ASSERT_TRUE(PumpUntilExists(record, 15000));
+        const std::string recorded = ReadWhole(record);
+        const size_t newline = recorded.find('\n');
+        ASSERT_NE(std::string::npos, newline);
+        const std::string path = LongPath(recorded.substr(0, newline));
+        const std::string own = LongPath(AttachmentItem::TempFolder()) + "\\";
+        EXPECT_EQ(0, _strnicmp(path.c_str(), own.c_str(), own.size())) << path;
+        EXPECT_EQ(std::string::npos, path.find("..")) << path;
+        EXPECT_EQ(bytes, recorded.substr(newline + 1));
+        LVITEMA state = {};  // one entry at a time
+        state.stateMask = state.state = LVIS_SELECTED;
+        SendMessageA(list_.ListWindow(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+        SendMessageA(list_.ListWindow(), WM_KEYDOWN, VK_DELETE, 0);
+        ASSERT_EQ(0, list_.GetCount());
+    }
+    DeleteFileA(record.c_str());
+}
+
+// A window of the test registered as an OLE drop target: it takes CF_HDROP and keeps the
+// dropped files' paths and bytes.
+class FileDropTarget : public IDropTarget {
+public:
+    std::vector<std::string> paths;
+    std::vector<std::string> contents;
+    int enters = 0;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+    {
+        *object = (id == IID_IUnknown || id == IID_IDropTarget) ? this : nullptr;
+        return *object != nullptr ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }  // lives on the test's stack
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override
+    {
+        ++enters;
+        *effect &= DROPEFFECT_COPY;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override
+    {
+        *effect &= DROPEFFECT_COPY;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override
+    {
+        FORMATETC format = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM medium = {};
+        if (data->GetData(&format, &medium) != S_OK) return E_UNEXPECTED;
+        const HDROP drop = static_cast<HDROP>(GlobalLock(medium.hGlobal));
+        const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            char path[MAX_PATH] = {};
+            DragQueryFileA(drop, i, path, sizeof path);
+            paths.push_back(path);
+            contents.push_back(ReadWhole(path));
+        }
+        GlobalUnlock(medium.hGlobal);
+        ReleaseStgMedium(&medium);
+        *effect = DROPEFFECT_COPY;
+        return S_OK;
+    }
+};
+
+TEST_F(AttachmentListTest, AnEntryDraggedWithThePointerLandsOnADropTargetWithItsBytes)
+{
+    SetWindowPos(dialog_, HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(dialog_);
+    RECT placed;
+    GetWindowRect(dialog_, &placed);
+    WNDCLASSA plain = {};
+    plain.lpfnWndProc = DefWindowProcA;
+    plain.hInstance = GetModuleHandleA(nullptr);
+    plain.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    plain.lpszClassName = "AttachmentDropTarget";
+    RegisterClassA(&plain);
+    HWND target = CreateWindowExA(WS_EX_TOPMOST, "AttachmentDropTarget", "drop here",
+                                  WS_POPUP | WS_VISIBLE | WS_BORDER, placed.right + 40, placed.top,
+                                  240, 160, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, target);
+    FileDropTarget dropTarget;
+    ASSERT_EQ(S_OK, RegisterDragDrop(target, &dropTarget));
+    const std::string bytes("dragged\0bytes\r\n", 15);
+    ASSERT_EQ(1, list_.AddFromMemory("drag me.txt", reinterpret_cast<const uint8_t*>(bytes.data()),
+                                     bytes.size()));
+    Pump();
+    const POINT from = EntryOnScreen(list_.ListWindow(), 0);
+    const POINT to = {placed.right + 160, placed.top + 80};
+    std::vector<PointerScript::Step> steps = {{from, 0}, {from, 0}, {from, MOUSEEVENTF_LEFTDOWN}};
+    for (int step = 1; step <= 12; ++step)
+        steps.push_back(
+            {{from.x + (to.x - from.x) * step / 12, from.y + (to.y - from.y) * step / 12}, 0});
+    steps.push_back({to, 0});
+    steps.push_back({to, MOUSEEVENTF_LEFTUP});
+    ASSERT_EQ(1, PointerScript::Play(steps, 300));
+    RevokeDragDrop(target);
+    DestroyWindow(target);
+    EXPECT_GE(dropTarget.enters, 1);
+    ASSERT_EQ(1u, dropTarget.paths.size());
+    EXPECT_EQ(LongPath(list_.GetEntry(0).DragPath()), LongPath(dropTarget.paths[0]));
+    EXPECT_EQ(bytes, dropTarget.contents[0]);
+    EXPECT_EQ(1, list_.GetCount());  // dragging out takes nothing off the list
 }
 
 }  // namespace

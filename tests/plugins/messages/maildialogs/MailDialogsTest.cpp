@@ -1,7 +1,8 @@
 // The mail dialogs in-process, driven through their controls: a new mail filled into its
 // record with addresses, subject, body and dropped files; address errors keeping the dialog
-// with the caret at the fault and an empty subject asked about; a forward cut to the edit's
-// limit with its notice; an address picked from the address book; the answer's text from its
+// with the caret at the fault (CR and LF among them), an empty subject and an empty body asked
+// about first (No keeps the dialog at the field); a forward cut to the edit's limit with its
+// notice; an address picked from the address book; the answer's text from its
 // fixed answer and signature; attachments removed in the view and returned with OK; and the
 // host's timers held while each dialog is up.
 #include "plugins/messages/maildialogs/MailDialogContext.h"
@@ -160,6 +161,7 @@ TEST_F(MailDialogsTest, AddressErrorsKeepTheDialogWithTheCaretAtTheFault)
         {"@a", "", IDC_MAIL_TO, 0},        {"a@", "", IDC_MAIL_TO, 1},
         {"a@@b", "", IDC_MAIL_TO, 2},      {"a@;b", "", IDC_MAIL_TO, 1},
         {"a@b\tc", "", IDC_MAIL_TO, 3},    {"a<x@b", "", IDC_MAIL_TO, 1},
+        {"a@b\rc", "", IDC_MAIL_TO, 3},    {"ok@b", "a\n@b", IDC_MAIL_CC, 1},
         {"ok@b", "c@d;x", IDC_MAIL_CC, 5}, {"", "", IDC_MAIL_TO, 0},
     };
     MessageRecord record;
@@ -189,11 +191,55 @@ TEST_F(MailDialogsTest, AddressErrorsKeepTheDialogWithTheCaretAtTheFault)
                            std::to_string(c.caret));
     expected.push_back("subject -> " + std::to_string(IDC_MAIL_SUBJECT));
     EXPECT_EQ(expected, faults);
-    ASSERT_EQ(10u, RecordedBoxes().size());
+    ASSERT_EQ(12u, RecordedBoxes().size());
     EXPECT_EQ("メールアドレスが正しくありません。", RecordedBoxes()[0].text);
-    EXPECT_EQ("このメールには件名がありません。送信しますか？", RecordedBoxes()[9].text);
+    EXPECT_EQ("このメールには件名がありません。送信しますか？", RecordedBoxes()[11].text);
     EXPECT_EQ(0, record.GetToCount());
     EXPECT_EQ(0, record.GetKind());
+}
+
+int g_answer = IDNO;
+
+int AnswerBox(void* owner, const char* text, const char* caption, unsigned flags)
+{
+    RecordBox(owner, text, caption, flags);
+    return g_answer;
+}
+
+TEST_F(MailDialogsTest, AnEmptyBodyAsksFirstAndNoKeepsTheDialogAtTheBody)
+{
+    SetMessageBoxHandler(AnswerBox);
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        g_answer = answer;
+        RecordedBoxes().clear();
+        MessageRecord record;
+        int focused = 0;
+        DialogDriver driver(IDC_MAIL_SEND, [&](HWND dialog) {
+            SetDlgItemTextA(dialog, IDC_MAIL_TO, "alice@example.jp");
+            SetDlgItemTextA(dialog, IDC_MAIL_SUBJECT, "件名だけ");
+            SetDlgItemTextA(dialog, IDC_MAIL_BODY, "");
+            SendMessageA(dialog, WM_COMMAND, IDC_MAIL_SEND, 0);
+            focused = GetDlgCtrlID(GetFocus());
+            return answer == IDYES ? 0 : IDCANCEL;  // after yes the dialog has ended
+        });
+        MailDialogContext context(Instance(), host_, nullptr, kUser, 25, record, "",
+                                  MailDialogContext::kNewMail);
+        EXPECT_EQ(answer == IDYES ? 1 : 2, context.Run());
+        ASSERT_EQ(1u, RecordedBoxes().size());
+        EXPECT_EQ("このメールには本文がありません。送信しますか？", RecordedBoxes()[0].text);
+        EXPECT_EQ(static_cast<unsigned>(MB_YESNO), RecordedBoxes()[0].flags & MB_TYPEMASK);
+        if (answer == IDNO) {
+            EXPECT_EQ(IDC_MAIL_BODY, focused);
+            EXPECT_EQ(0, record.GetKind());
+            EXPECT_EQ(0, record.GetToCount());
+        } else {
+            EXPECT_EQ(1, record.GetKind());
+            ASSERT_EQ(1, record.GetToCount());
+            EXPECT_STREQ("件名だけ", record.GetSubject());
+            EXPECT_STREQ("", record.GetText() != nullptr ? record.GetText() : "");
+        }
+    }
 }
 
 TEST_F(MailDialogsTest, AForwardIsCutWithItsNoticeAndAPickedAddressGoesToTheFocusedField)
