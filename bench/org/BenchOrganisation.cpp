@@ -49,7 +49,7 @@ void BenchOrganisation::Write(const char* folder) const
         user->level = LevelOf(user->id);
         user->displayOrder = static_cast<uint32_t>(10 + i);
         OrgFileFormat::AppendUser(users, *user, true);
-        int32_t section = i < bigSectionUsers ? kBigSection : 101 + i % (kSections - 1);
+        int32_t section = i < bigSectionUsers ? usersSection : 101 + i % (kSections - 1);
         OrgFileFormat::AppendRelation(relations, RelationRecord{section, user->id, 0, 0});
     }
     for (const auto& link : links) {

@@ -1,10 +1,10 @@
 #pragma once
 // The organisation of the organisation benchmarks, written to a folder as the host keeps it:
 // sections 100..1099 in a tree `width` wide under the root, 10,000 users of levels 1 to 5
-// in turn, the first `bigSectionUsers` of them in section 100 and the rest spread over the
-// other sections, and the secretary links given as {served user, secretary} pairs. Written
-// natively by the benchmarks of the bench build and under Windows by the chart's whole-program
-// benchmark (bench/org/wine).
+// in turn, the first `bigSectionUsers` of them in section `usersSection` (100) and the rest
+// spread over the other sections, and the secretary links given as {served user, secretary} pairs.
+// Written natively by the benchmarks of the bench build and under Windows by the chart's
+// whole-program benchmark (bench/org/wine).
 
 #include <cstdint>
 #include <utility>
@@ -18,6 +18,9 @@ struct BenchOrganisation {
     static constexpr int32_t kChartViewer = 10000 + 1000 + 2;
 
     int bigSectionUsers = 500;
+    // The section the first bigSectionUsers users belong to (the root, 10, puts them beside
+    // its sections).
+    int32_t usersSection = kBigSection;
     int width = 10;
     std::vector<std::pair<int32_t, int32_t>> links;
 

@@ -63,8 +63,13 @@ int ActivityPrintJob::Run()
         return 0;
     }
     if (setup_.RunPrintDialog(owner_) != IDC_MIRREL_PRINT_RUN) return 1;
-    // The pages are counted again for the paper and margins the dialog left.
-    if (!setup_.Prepare()) return 1;
+    // The pages are counted again for the paper and margins the dialog left; a printer gone
+    // since the dialog is told, not passed over in silence.
+    if (!setup_.Prepare()) {
+        if (!setup_.LostPrinter()) return 1;
+        Notice(IDS_MIRREL_PRINTER_GONE);
+        return 0;
+    }
     layout_ = setup_.Layout();
     area_ = setup_.GetPrintArea();
     const HeaderColumns& columns = sources_.header.Columns();
@@ -90,7 +95,9 @@ int ActivityPrintJob::Run()
     if (StartDocA(dc, &doc) > 0) {
         const HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
         SetBkMode(dc, TRANSPARENT);
-        for (int page = 1; page <= layout_.pageCount; ++page) {
+        // The abort dialog's messages are handled between pages: not every driver calls the
+        // abort procedure, and a stop pressed there ends the job at the page it is on.
+        for (int page = 1; page <= layout_.pageCount && !PrintSetup::PollAbort(); ++page) {
             setup_.ShowPageProgress(page);
             if (StartPage(dc) <= 0) break;
             PrintPage(dc, page);

@@ -4,6 +4,7 @@
 
 #include "plugins/activity/model/ActivityPrintLayout.h"
 #include "plugins/shared/printsetup/PrintSetup.h"
+#include "plugins/shared/printsetup/PrintSummary.h"
 
 // The activity list's printer: the shared print set-up on the activity plug-in's registry key
 // ("...\Mirrel\Printer") with Mirrel's dialogs (templates 135-137 and their controls), whose
@@ -18,6 +19,8 @@ public:
     int Setup(HINSTANCE instance, HWND owner, int itemCount, int linesPerRow);
     // 1 when printing can go on; else 0 with the error of PrintSummary and no pages.
     int Prepare() override;
+    // Whether the last Prepare failed because the printer could no longer be reached.
+    bool LostPrinter() const { return error_ == PrintSummary::kNoPrinterInfo; }
 
     const ActivityPrintLayout& Layout() const { return layout_; }
 

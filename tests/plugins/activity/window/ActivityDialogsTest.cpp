@@ -10,11 +10,14 @@
 #include "foundation/protocol/PluginEntry.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "plugins/activity/model/ActivityClipBlock.h"
+#include "plugins/activity/model/ActivityCommand.h"
+#include "plugins/activity/model/ActivityListState.h"
 #include "plugins/activity/window/ActivityPrintSetup.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/DialogDriver.h"
 #include "support/MessageBoxDriver.h"
+#include "support/PrintProgressWatch.h"
 #include "support/PrintedPages.h"
 #include "support/ServiceDataSender.h"
 #include "support/TestPrinter.h"
@@ -22,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <winspool.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -79,6 +83,74 @@ bool Shown(HWND dialog, int id)
 {
     return (GetWindowLongA(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
 }
+
+void PutOnClipboard(const std::vector<uint8_t>& bytes)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+    GlobalUnlock(memory);
+    SetClipboardData(CF_TEXT, memory);
+    CloseClipboard();
+}
+
+// A block of the clipboard's kind with the two parties and the title.
+std::vector<uint8_t> ClipBlockOf(int32_t requester, int32_t worker, const char* title)
+{
+    ActivityItem::Values values;
+    values.requester.user = requester;
+    values.worker.user = worker;
+    values.title = title;
+    std::vector<uint8_t> bytes(ActivityClipBlock::kSize);
+    ActivityClipBlock::Write(values, bytes.data());
+    return bytes;
+}
+
+// The list's right-button menu as it opens: the state of its paste entry, the menu closed
+// again by Escape.
+struct MenuWatch {
+    MenuWatch() { hook = SetWindowsHookExA(WH_CALLWNDPROC, Proc, nullptr, GetCurrentThreadId()); }
+    ~MenuWatch() { UnhookWindowsHookEx(hook); }
+    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && call->message == WM_INITMENUPOPUP) {
+            PasteState() = GetMenuState(reinterpret_cast<HMENU>(call->wParam),
+                                        ActivityCommand::kPaste, MF_BYCOMMAND);
+            PostMessageA(call->hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static UINT& PasteState()
+    {
+        static UINT state = 0;
+        return state;
+    }
+    HHOOK hook;
+};
+
+// Takes the default printer's entry out of the system's device list while it lives, as when
+// the printer is removed, and puts it back at its end.
+class PrinterRemoval {
+public:
+    PrinterRemoval()
+    {
+        DWORD size = sizeof printer_;
+        if (GetDefaultPrinterA(printer_, &size))
+            GetProfileStringA("devices", printer_, "", entry_, sizeof entry_);
+    }
+    ~PrinterRemoval()
+    {
+        if (entry_[0] != 0) WriteProfileStringA("devices", printer_, entry_);
+    }
+    bool Known() const { return entry_[0] != 0; }
+    void Remove() { WriteProfileStringA("devices", printer_, nullptr); }
+
+private:
+    char printer_[256] = {};
+    char entry_[512] = {};
+};
 
 class ActivityDialogsTest : public ::testing::Test {
 protected:
@@ -505,21 +577,10 @@ TEST_F(ActivityDialogsTest, CopyCutAndPasteGoThroughTheClipboard)
     EXPECT_NE(0, stored[0].CompareKey(stored[1]));
 
     // Plain text, and a block of two users the user neither is nor acts for.
-    ActivityItem::Values others;
-    others.requester.user = 10003;
-    others.worker.user = 10004;
-    others.title = "他人同士";
-    std::vector<uint8_t> foreign(ActivityClipBlock::kSize);
-    ActivityClipBlock::Write(others, foreign.data());
     const std::string plain = "ただの文字";
-    for (const auto& bytes : {std::vector<uint8_t>(plain.begin(), plain.end() + 1), foreign}) {
-        ASSERT_TRUE(OpenClipboard(nullptr));
-        EmptyClipboard();
-        const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-        std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
-        GlobalUnlock(memory);
-        SetClipboardData(CF_TEXT, memory);
-        CloseClipboard();
+    for (const auto& bytes : {std::vector<uint8_t>(plain.begin(), plain.end() + 1),
+                              ClipBlockOf(10003, 10004, "他人同士")}) {
+        PutOnClipboard(bytes);
         Key(VK_END);
         Command(10131);
         EXPECT_EQ(2u, Stored(kUser).size());
@@ -540,6 +601,81 @@ TEST_F(ActivityDialogsTest, CopyCutAndPasteGoThroughTheClipboard)
     CloseClipboard();
     EXPECT_EQ("コピー元", cut.title);
     (void)original;
+}
+
+// The paste entry of the empty row's menu is offered only for a block the user may paste.
+TEST_F(ActivityDialogsTest, ThePasteEntryIsGreyedUnlessTheClipboardHoldsAPastableBlock)
+{
+    Start();
+    const std::string plain = "ただの文字";
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool greyed;
+    } cases[] = {
+        {"plain text", std::vector<uint8_t>(plain.begin(), plain.end() + 1), true},
+        {"two other users", ClipBlockOf(10003, 10004, "他人同士"), true},
+        {"the user's own", ClipBlockOf(kUser, 10003, "自分の"), false},
+    };
+    MenuWatch menu;
+    for (const auto& c : cases) {
+        PutOnClipboard(c.bytes);
+        MenuWatch::PasteState() = 0xFFFFFFFFu;
+        SendMessageA(window_, WM_RBUTTONDOWN, MK_RBUTTON,
+                     MAKELPARAM(40, ActivityListState::kHeaderHeight + 4));
+        SendMessageA(window_, WM_RBUTTONUP, 0,
+                     MAKELPARAM(40, ActivityListState::kHeaderHeight + 4));
+        ASSERT_NE(0xFFFFFFFFu, MenuWatch::PasteState()) << c.what << ": no menu";
+        EXPECT_EQ(c.greyed, (MenuWatch::PasteState() & MF_GRAYED) != 0) << c.what;
+    }
+}
+
+// Names of 20 double-byte characters typed for a party are kept as their first ten, cut on a
+// character boundary within the record's 20 bytes.
+TEST_F(ActivityDialogsTest, LongTypedNamesAreCutOnACharacterBoundary)
+{
+    Start();
+    std::string twenty;
+    for (int i = 0; i < 20; ++i) twenty += "営";
+    DialogDriver driver(IDC_MIRREL_SELECTOR, [&](HWND dialog) {
+        SetDlgItemTextA(dialog, IDC_MIRREL_WORKER_SECTION, twenty.c_str());
+        SetDlgItemTextA(dialog, IDC_MIRREL_WORKER_USER, ("x" + twenty).c_str());
+        SetDlgItemTextA(dialog, IDC_MIRREL_TITLE, "名前");
+        return IDOK;
+    });
+    Command(10123);
+    const std::vector<ActivityItem> stored = Stored(kUser);
+    ASSERT_EQ(1u, stored.size());
+    const ActivityItem::Values& values = stored[0].Data();
+    EXPECT_EQ(1, values.workerFreeText);
+    EXPECT_EQ(twenty.substr(0, 20), values.worker.sectionName);
+    // A single-byte character first: the tenth double-byte one would cross the 20th byte.
+    EXPECT_EQ("x" + twenty.substr(0, 18), values.worker.userName);
+}
+
+// An activity whose parties are both outside the organisation pane's selection is stored, and
+// the user is told why it does not show.
+TEST_F(ActivityDialogsTest, AnActivityOutsideTheSelectionIsStoredAndTheUserTold)
+{
+    Start();
+    // 伊藤 picked, the user himself taken out of the selection.
+    SendMessageA(window_, PluginMessage::UM_SELECTION_CHANGED, 1, 10004);
+    SendMessageA(window_, PluginMessage::UM_SELECTION_CHANGED, 0, kUser);
+    MessageBoxDriver boxes(IDOK);
+    DialogDriver driver(IDC_MIRREL_SELECTOR, [&](HWND dialog) {
+        SetFocus(GetDlgItem(dialog, IDC_MIRREL_WORKER_USER));
+        SendMessageA(dialog, SelectorAnchorMessage::UM_SELECTION_CHANGED, 1, 10003);
+        SetDlgItemTextA(dialog, IDC_MIRREL_TITLE, "見えない仕事");
+        return IDOK;
+    });
+    Command(10123);
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(
+        "作成されていますが、依頼者と担当者の両方が組織図で選択されていないため、表示できません。",
+        boxes.Boxes()[0].text);
+    EXPECT_EQ("FERROWYN 通知", boxes.Boxes()[0].caption);
+    EXPECT_EQ(std::vector<std::string>{"見えない仕事"}, StoredTitles(kUser));
+    EXPECT_EQ(std::vector<std::string>{"見えない仕事"}, StoredTitles(10003));
 }
 
 void StoreMargins(int top, int bottom)
@@ -636,6 +772,59 @@ TEST_F(ActivityDialogsTest, TheListPrintsPageByPageOnTheDefaultPrinter)
     EXPECT_EQ(before.orientation, after.orientation);
     EXPECT_EQ(before.server, after.server);
     RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
+}
+
+// "印刷中止" on the first of three pages ends the job there: no later page is started, the
+// user is told, and the list and the host's timers are given back.
+TEST_F(ActivityDialogsTest, AbortingStopsThePrintOnItsPage)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    int lines = 0, top = 0, bottom = 0;
+    ASSERT_TRUE(FindTenRowsAPage(&lines, &top, &bottom));
+    PutEntry("LINEHEIGHT", lines);
+    for (int i = 0; i < 25; ++i) StoreElsewhere(kUser, kUser, "中止");
+    Start();
+    MessageBoxDriver boxes(IDOK);
+    {
+        PrintProgressWatch progress(IDC_MIRREL_PRINT_PROGRESS, PrintProgressWatch::Line(1, 3));
+        DialogDriver driver(IDC_MIRREL_PRINT_SUMMARY, [](HWND) { return IDC_MIRREL_PRINT_RUN; });
+        Command(10137);
+        EXPECT_EQ(std::vector<std::string>{PrintProgressWatch::Line(1, 3)}, progress.lines);
+    }
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("印刷中止しました", boxes.Boxes()[0].text);
+    EXPECT_TRUE(IsWindowEnabled(window_));
+    EXPECT_EQ(0, g_timersHeld);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
+}
+
+// A printer removed while the print dialog is open: "印刷実行" tells the user (PRN0001) instead
+// of ending in silence, and nothing is printed.
+TEST_F(ActivityDialogsTest, APrinterGoneAfterThePrintDialogIsTold)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    StoreElsewhere(kUser, kUser, "消えたプリンター");
+    Start();
+    const std::set<std::string> pdfs = PrintedPages::PdfFiles(TestPrinterOutput());
+    MessageBoxDriver boxes(IDOK);
+    {
+        PrinterRemoval removal;
+        ASSERT_TRUE(removal.Known());
+        DialogDriver driver(IDC_MIRREL_PRINT_SUMMARY, [&](HWND) {
+            removal.Remove();
+            return IDC_MIRREL_PRINT_RUN;
+        });
+        Command(10137);
+    }
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(
+        "プリンターが正しく設定されていない為、\nプリンター情報が取得できません\n"
+        "エラー番号 ： PRN0001",
+        boxes.Boxes()[0].text);
+    EXPECT_EQ("Ferrowyn通知", boxes.Boxes()[0].caption);
+    EXPECT_TRUE(IsWindowEnabled(window_));
+    EXPECT_EQ(0, g_timersHeld);
+    EXPECT_EQ(pdfs, PrintedPages::PdfFiles(TestPrinterOutput()));
 }
 
 // The no-printer notice, in a prefix without printers.

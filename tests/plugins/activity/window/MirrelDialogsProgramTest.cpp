@@ -1,9 +1,11 @@
 // Mirrel.DLL's dialogs in the real Vantor.exe on PCs that share one data folder: 佐々木美咲
 // (10002) on PC A makes an activity for 高橋大輔 (10003) of PC B, who finds it in his list; A
 // then hands it to 山本健一 (10001), and the folder keeps it at its new worker's place only. A's
-// desktop label and display deadline come back when A's user starts on a third PC. The
-// dialogs are filled from the test as the user would (the focus in a party's field, a pick of
-// the chart, texts, boxes); what was stored is read back from the folder.
+// desktop label and display deadline come back when A's user starts on a third PC, and so do
+// the header's widths and sort set on one PC. A re-logon through the administration panel
+// reads the user's names anew. The dialogs are filled from the test as the user would (the
+// focus in a party's field, a pick of the chart, texts, boxes); what was stored is read back
+// from the folder.
 #include "plugins/activity/ActivityTestSupport.h"
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
@@ -11,6 +13,7 @@
 #include "host/orgselect/OrgCommandSender.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/shell/MainWindowCommands.h"
+#include "host/data/OrgDataRecords.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/ProgramFolder.h"
@@ -262,6 +265,121 @@ TEST(MirrelDialogsProgram, ACopyMadeInOneProgramIsPastedInAnother)
         Sleep(200);
     EXPECT_EQ((std::vector<int32_t>{10003, 10003}), Workers(dataPath, 10003));
     b.Close();
+    a.Close();
+}
+
+// The header's button of a column (0 check, 1 requester, ... 6 end date) of a PC's list.
+HWND HeaderButton(HWND list, int column)
+{
+    const HWND header = FindWindowExA(list, nullptr, "HeaderControlClass", nullptr);
+    const std::string name = "HeaderButtonClass" + std::to_string(column);
+    return header != nullptr ? FindWindowExA(header, nullptr, name.c_str(), nullptr) : nullptr;
+}
+
+int WidthOf(HWND window)
+{
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect.right - rect.left;
+}
+
+// A press on a point of a header button and its release there or dx further on, as the mouse
+// gives them, each handled before the next.
+void PressAndRelease(HWND button, POINT at, int dx)
+{
+    const HWND header = GetParent(button);
+    POINT end = at;
+    MapWindowPoints(button, header, &end, 1);
+    end.x += dx;
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y), SMTO_NORMAL,
+                        kWaitMs, &result);
+    SendMessageTimeoutA(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(end.x, end.y), SMTO_NORMAL,
+                        kWaitMs, &result);
+    SendMessageTimeoutA(header, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y), SMTO_NORMAL, kWaitMs,
+                        &result);
+}
+
+std::vector<int32_t> StoredHeaderEntry(const std::string& dataPath, const char* key)
+{
+    ServiceDataSender reader(10002, 18, dataPath);
+    DataServiceLink link(reader);
+    return StoredSettingsEntry(link, 10002, key);
+}
+
+// The header's widths and sort set on PC A come back for the same user on PC B, started after
+// A has closed: B shows the widths and keeps the sort.
+TEST(MirrelDialogsProgram, TheHeaderSetOnOnePcComesBackOnTheUsersOther)
+{
+    Pc a("mirrel_header_a", "");
+    ASSERT_TRUE(a.Start(10002, "user02"));
+    const std::string dataPath = a.folder.Path() + "\\Data";
+    const HWND check = HeaderButton(a.list, 0);
+    const HWND requester = HeaderButton(a.list, 1);
+    ASSERT_TRUE(check && requester);
+    const int checkWidth = WidthOf(check);
+    const int requesterWidth = WidthOf(requester);
+    // The boundary between the check and the requester carried 30 px right, then a click on
+    // the requester's title.
+    PressAndRelease(check, {checkWidth - 1, 5}, 30);
+    PressAndRelease(requester, {WidthOf(requester) / 2, 5}, 0);
+    EXPECT_NEAR(checkWidth + 30, WidthOf(check), 2);
+    EXPECT_NEAR(requesterWidth - 30, WidthOf(requester), 2);
+    a.Close();
+    const std::vector<int32_t> ratios = StoredHeaderEntry(dataPath, "HD_RATIO");
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 0, 0, 0, 0, 0}), StoredHeaderEntry(dataPath, "HD_SORT"));
+
+    Pc b("mirrel_header_b", dataPath);
+    ASSERT_TRUE(b.Start(10002, "user02"));
+    EXPECT_NEAR(checkWidth + 30, WidthOf(HeaderButton(b.list, 0)), 2);
+    EXPECT_NEAR(requesterWidth - 30, WidthOf(HeaderButton(b.list, 1)), 2);
+    b.Close();
+    EXPECT_EQ(ratios, StoredHeaderEntry(dataPath, "HD_RATIO"));
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 0, 0, 0, 0, 0}), StoredHeaderEntry(dataPath, "HD_SORT"));
+}
+
+// The administrator's name and his section's renamed in the folder while he works: the list
+// goes on with the names it read at the start until he returns from the administration panel
+// by its last line; from then on a new activity names him as the organisation does now.
+TEST(MirrelDialogsProgram, AReLogonReadsTheUsersNamesAnew)
+{
+    Pc a("mirrel_relogon", "");
+    ASSERT_TRUE(a.Start(10001, "admin01"));
+    const std::string dataPath = a.folder.Path() + "\\Data";
+    const auto requester = [&] {
+        const HWND dialog = a.OpenEdit(10123);
+        if (dialog == nullptr) return std::string("no dialog");
+        const std::string names = Text(dialog, IDC_MIRREL_REQUESTER_SECTION) + " " +
+                                  Text(dialog, IDC_MIRREL_REQUESTER_USER);
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        for (DWORD waited = 0; waited < kWaitMs && IsWindow(dialog); waited += 50) Sleep(50);
+        return names;
+    };
+    EXPECT_EQ("総務部 山本健一", requester());
+    {
+        OrgFileWin files;
+        OrgData org(files);
+        ASSERT_EQ(1, org.Init(dataPath, 1));
+        std::strcpy(org.FindUser(10001)->name, "山本健二");
+        std::strcpy(org.FindSection(100)->name, "総務本部");
+        ASSERT_EQ(1, org.SaveFile(OrgData::kUserFile));
+        ASSERT_EQ(1, org.SaveFile(OrgData::kSectionFile));
+    }
+    EXPECT_EQ("総務部 山本健一", requester());
+
+    PostMessageA(a.mainWindow, WM_SYSCOMMAND, MainWindowMessage::kSysAdminLogon, 0);
+    VantorProcess::Box box;
+    ASSERT_TRUE(a.program->AnswerBox(&box));
+    HWND panel = nullptr;
+    for (DWORD waited = 0; waited < kWaitMs && !panel; waited += 50, Sleep(50))
+        panel = FindAdminPanel(a.mainWindow);
+    ASSERT_TRUE(panel);
+    ClickPanelLine(panel, 9);
+    for (DWORD waited = 0; waited < kWaitMs && FindAdminPanel(a.mainWindow); waited += 50)
+        Sleep(50);
+    ASSERT_FALSE(FindAdminPanel(a.mainWindow));
+    for (DWORD waited = 0; waited < kWaitMs && !IsWindowVisible(a.list); waited += 50) Sleep(50);
+    EXPECT_EQ("総務本部 山本健二", requester());
     a.Close();
 }
 

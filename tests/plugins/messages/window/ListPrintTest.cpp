@@ -13,6 +13,7 @@
 #include "plugins/shared/printsetup/PrintSetupResources.h"
 #include "support/BoxRecorder.h"
 #include "support/DialogDriver.h"
+#include "support/PrintProgressWatch.h"
 #include "support/PrintedPages.h"
 #include "support/TestPrinter.h"
 
@@ -120,43 +121,6 @@ struct PrintBench {
     Owner owner;
 };
 
-// The abort dialog's progress lines as the job writes them, and a user who presses
-// "印刷中止" when one of them reads stopAt.
-struct ProgressWatch {
-    explicit ProgressWatch(const std::string& stop = "")
-    {
-        Current() = this;
-        stopAt = stop;
-        hook = SetWindowsHookExA(WH_CALLWNDPROC, Proc, nullptr, GetCurrentThreadId());
-    }
-    ~ProgressWatch()
-    {
-        UnhookWindowsHookEx(hook);
-        Current() = nullptr;
-    }
-    static ProgressWatch*& Current()
-    {
-        static ProgressWatch* watch = nullptr;
-        return watch;
-    }
-    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        ProgressWatch* watch = Current();
-        if (code == HC_ACTION && watch != nullptr && call->message == WM_SETTEXT &&
-            GetDlgCtrlID(call->hwnd) == IDC_PRINTSETUP_PROGRESS && call->lParam != 0) {
-            const std::string text = reinterpret_cast<const char*>(call->lParam);
-            watch->lines.push_back(text);
-            if (text == watch->stopAt) PostMessageA(GetParent(call->hwnd), WM_COMMAND, IDCANCEL, 0);
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    HHOOK hook;
-    std::string stopAt;
-    std::vector<std::string> lines;
-};
-
 // The print dialog's answer: its summary kept, then "印刷実行".
 DialogDriver::Fill PressPrint(std::string* summary)
 {
@@ -166,11 +130,6 @@ DialogDriver::Fill PressPrint(std::string* summary)
         *summary = text;
         return IDC_PRINTSETUP_PRINT;
     };
-}
-
-std::string Progress(int page, int pages)
-{
-    return "印刷中 " + std::to_string(page) + " / " + std::to_string(pages);
 }
 
 int ReadQuelmValue(const char* name)
@@ -193,14 +152,16 @@ TEST(ListPrintTest, TheRowsFillAsManyPagesAsTheSummarySays)
     PrintBench bench(2 * perPage + perPage / 2);
     std::string summary;
     DialogDriver print(IDC_PRINTSETUP_SUMMARY, PressPrint(&summary));
-    ProgressWatch progress;
+    PrintProgressWatch progress(IDC_PRINTSETUP_PROGRESS);
     const std::set<std::string> before = PdfFiles(TestPrinterOutput());
     EXPECT_EQ(ListPrintJob::kDone, bench.Job()->Print(kWeights));
     EXPECT_NE(std::string::npos, summary.find("印刷ページ数\t:3ページ")) << summary;
     EXPECT_NE(std::string::npos, summary.find("印刷件数\t:" + std::to_string(bench.rows.Count())))
         << summary;
-    EXPECT_EQ((std::vector<std::string>{Progress(1, 3), Progress(2, 3), Progress(3, 3)}),
-              progress.lines);
+    EXPECT_EQ(
+        (std::vector<std::string>{PrintProgressWatch::Line(1, 3), PrintProgressWatch::Line(2, 3),
+                                  PrintProgressWatch::Line(3, 3)}),
+        progress.lines);
     const std::string pdf = WaitForPdf(before, kPdfName);
     ASSERT_FALSE(pdf.empty()) << "no PDF in " << TestPrinterOutput();
     const std::vector<GreyPage> pages = ReadPages(pdf, "message-list");
@@ -222,10 +183,10 @@ TEST(ListPrintTest, AbortingStopsAtThePageItIsOn)
     RecordedBoxes().clear();
     MessageBoxHandler previous = SetMessageBoxHandler(RecordBox);
     DialogDriver print(IDC_PRINTSETUP_SUMMARY, [](HWND) { return IDC_PRINTSETUP_PRINT; });
-    ProgressWatch progress(Progress(1, 3));
+    PrintProgressWatch progress(IDC_PRINTSETUP_PROGRESS, PrintProgressWatch::Line(1, 3));
     EXPECT_EQ(ListPrintJob::kDone, bench.Job()->Print(kWeights));
     SetMessageBoxHandler(previous);
-    EXPECT_EQ((std::vector<std::string>{Progress(1, 3)}), progress.lines);
+    EXPECT_EQ((std::vector<std::string>{PrintProgressWatch::Line(1, 3)}), progress.lines);
     ASSERT_EQ(1u, RecordedBoxes().size());
     EXPECT_EQ("印刷中止しました", RecordedBoxes()[0].text);
     EXPECT_TRUE(IsWindowEnabled(bench.owner.window));
