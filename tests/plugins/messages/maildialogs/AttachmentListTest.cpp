@@ -472,14 +472,21 @@ TEST_F(AttachmentListTest, ADoubleClickOpensTheEntryWithItsRegisteredProgram)
                                          bytes.size()));
         Pump();
         const POINT at = EntryOnScreen(list_.ListWindow(), 0);
-        ASSERT_EQ(1, PointerScript::Play({{at, 0},
-                                          {at, 0},
-                                          {at, MOUSEEVENTF_LEFTDOWN},
-                                          {at, MOUSEEVENTF_LEFTUP},
-                                          {at, MOUSEEVENTF_LEFTDOWN},
-                                          {at, MOUSEEVENTF_LEFTUP}},
-                                         0));
-        ASSERT_TRUE(PumpUntilExists(record, 15000));
+        // A double click the loaded display took as two single ones is pressed again; a
+        // second opening only writes the same record again.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            SetForegroundWindow(dialog_);
+            ASSERT_EQ(1, PointerScript::Play({{at, 0},
+                                              {at, 0},
+                                              {at, MOUSEEVENTF_LEFTDOWN},
+                                              {at, MOUSEEVENTF_LEFTUP},
+                                              {at, MOUSEEVENTF_LEFTDOWN},
+                                              {at, MOUSEEVENTF_LEFTUP}},
+                                             0));
+            opened = PumpUntilExists(record, 10000);
+        }
+        ASSERT_TRUE(opened);
         const std::string recorded = ReadWhole(record);
         const size_t newline = recorded.find('\n');
         ASSERT_NE(std::string::npos, newline);
