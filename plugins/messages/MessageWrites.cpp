@@ -362,10 +362,8 @@ int MessageWrites::EachWithProgress(int captionId, const std::vector<const Messa
     for (const MessageRecord* entry : entries) {
         feedback_.StepProgress(++done);
         if (entry == nullptr) continue;
-        if (write(*entry) != 1) {
-            completed = 0;
-            break;
-        }
+        completed = write(*entry);
+        if (completed != 1) break;
     }
     feedback_.FetchAndFire();
     feedback_.EndProgress();
@@ -399,7 +397,7 @@ int MessageWrites::ChangeEntry(MessageStore& store, const MessageRecord& entry, 
                                      IDS_QUELM_CHANGE_FAILED, nullptr);
     if (result == kDeletedMeanwhile || result == kChangedMeanwhile) {
         feedback_.Tell(IDS_QUELM_ALREADY_DELETED);
-        return 0;
+        return kSendingGone;
     }
     return Failed(result) ? 0 : 1;
 }

@@ -60,6 +60,8 @@ public:
     static const int kNewMail = 1000;
     static const int kForwardMail = 1001;
     static const int kForwardAnswerMail = 1002;
+    // ChangeSending's answer when an entry of the sending was deleted meanwhile.
+    static constexpr int kSendingGone = 10;
 
     // One receiver row of a mail dialog: the address text and its validity value.
     struct MailRow {
@@ -110,8 +112,8 @@ public:
     // progress box: each entry's receiver and keys put into copy, its answer (when it has one)
     // deleted first, so that no answer stays on a text its receiver never read, then the
     // message changed. A failure is offered for retry with notice 321 and Cancel ends the
-    // change, keeping what was written; an entry deleted meanwhile ends it with notice 274.
-    // 1 when every entry was changed.
+    // change, keeping what was written; an entry deleted meanwhile ends it with notice 274
+    // and kSendingGone. 1 when every entry was changed, 0 when a write failed.
     int ChangeSending(const std::vector<const MessageRecord*>& entries, MessageStore* store,
                       MessageRecord* copy);
     // The user's own messages whose validity ran out by today (local time now), after one

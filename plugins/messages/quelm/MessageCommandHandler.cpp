@@ -5,6 +5,7 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/MessageRecord.h"
 #include "plugins/messages/MessageStore.h"
+#include "plugins/messages/MessageWrites.h"
 #include "plugins/messages/dialogs/DeadlineChoices.h"
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/messages/dialogs/DisplayPeriodDialogContext.h"
@@ -228,8 +229,13 @@ void MessageCommandHandler::ChangeMessages(MessageRecord& copy, MessageStore& st
     }
     std::vector<const MessageRecord*> kept;
     for (const auto& entry : held) kept.push_back(entry.get());
-    if (operations_) operations_->ChangeSending(kept, store, copy);
+    const int changed = operations_ ? operations_->ChangeSending(kept, store, copy) : 0;
     window_.Reload();
+    // A sending deleted meanwhile leaves nothing to keep in view: the list starts at its top.
+    if (changed == MessageWrites::kSendingGone) {
+        window_.SelectTop();
+        return;
+    }
     window_.SelectRecord(copy);
 }
 

@@ -683,6 +683,11 @@ void MessageWindow::ShowDisplayDays(int32_t days)
     settings_.displayDays = days;
     model_.ClearList();
     model_.RebuildList(true);
+    SelectTop();
+}
+
+void MessageWindow::SelectTop()
+{
     bar_.SetPos(0, FALSE);
     selectedRow_ = 0;
     RefreshView();

@@ -91,6 +91,8 @@ public:
     void Reload();
     // Selects the record's row (the empty row when it is gone) and brings it into view.
     void SelectRecord(const MessageRecord& record);
+    // The first row selected and the list scrolled to its top.
+    void SelectTop();
     // The list from its top with answers of the last days days.
     void ShowDisplayDays(int32_t days);
     // Scroll bar, layout, the list repainted, the tooltip.

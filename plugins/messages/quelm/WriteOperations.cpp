@@ -16,10 +16,10 @@ void WriteOperations::DeleteAnswer(MessageStore& store, MessageRecord& record)
     writes_.DeleteAnswer(&store, record);
 }
 
-void WriteOperations::ChangeSending(const std::vector<const MessageRecord*>& entries,
-                                    MessageStore& store, MessageRecord& copy)
+int WriteOperations::ChangeSending(const std::vector<const MessageRecord*>& entries,
+                                   MessageStore& store, MessageRecord& copy)
 {
-    writes_.ChangeSending(entries, &store, &copy);
+    return writes_.ChangeSending(entries, &store, &copy);
 }
 
 void WriteOperations::DeleteWithProgress(const std::vector<MessageRecord*>& entries,

@@ -12,8 +12,8 @@ public:
                          MessageRecord& record) override;
     void WriteAnswer(MessageRecord& record, int32_t previousAnswerTime) override;
     void DeleteAnswer(MessageStore& store, MessageRecord& record) override;
-    void ChangeSending(const std::vector<const MessageRecord*>& entries, MessageStore& store,
-                       MessageRecord& copy) override;
+    int ChangeSending(const std::vector<const MessageRecord*>& entries, MessageStore& store,
+                      MessageRecord& copy) override;
     void DeleteWithProgress(const std::vector<MessageRecord*>& entries,
                             MessageStore& store) override;
 

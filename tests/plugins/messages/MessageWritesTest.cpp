@@ -482,7 +482,7 @@ TEST_F(SendingChangeTest, AnEntryDeletedMeanwhileEndsTheChangeWithItsNotice)
     WriteSending();
     ASSERT_EQ(1, writes_.DeleteWithProgress({entries_[0].get()}, &Own()));
     answers_ = Answers();
-    EXPECT_EQ(0, Change());
+    EXPECT_EQ(MessageWrites::kSendingGone, Change());
     EXPECT_EQ(std::vector<int>{IDS_QUELM_ALREADY_DELETED}, answers_.told);
     EXPECT_EQ("gone", Stored(0));
     EXPECT_EQ("変更前 answered", Stored(1));
