@@ -153,7 +153,7 @@ void MailCommands::AnswerMail(int row)
         record.SetAnsweredBy(window_.UserId());
         if (window_.Writes().WriteAnswerMail(&record) == 1) {
             window_.Reload();
-            window_.SelectRecord(record);
+            window_.FollowRecord(record);
             window_.ShowUrgentNotices();
         }
     }

@@ -34,6 +34,8 @@ public:
     virtual void ResumeTimer() = 0;
     virtual void Reload() = 0;
     virtual void SelectRecord(const MessageRecord& record) = 0;
+    // The record's row selected when it is listed; else the selection the reload kept.
+    virtual void FollowRecord(const MessageRecord& record) = 0;
     virtual void RefreshView() = 0;
     // The notices of new urgent messages that were not shown yet.
     virtual void ShowUrgentNotices() = 0;

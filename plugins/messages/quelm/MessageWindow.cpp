@@ -686,6 +686,14 @@ void MessageWindow::ShowDisplayDays(int32_t days)
     SelectTop();
 }
 
+// A reload that lost the record shifted the selection by the rows lost, which is where the
+// user's eye is; the empty row would throw the view to the list's end.
+void MessageWindow::FollowRecord(const MessageRecord& record)
+{
+    if (model_.FindListPosition(&record, MessageListModel::kFindPosition) < 0) return;
+    SelectRecord(record);
+}
+
 void MessageWindow::SelectTop()
 {
     bar_.SetPos(0, FALSE);

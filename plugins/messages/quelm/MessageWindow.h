@@ -91,6 +91,7 @@ public:
     void Reload();
     // Selects the record's row (the empty row when it is gone) and brings it into view.
     void SelectRecord(const MessageRecord& record);
+    void FollowRecord(const MessageRecord& record) override;
     // The first row selected and the list scrolled to its top.
     void SelectTop();
     // The list from its top with answers of the last days days.

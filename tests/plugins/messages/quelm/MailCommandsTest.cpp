@@ -187,6 +187,11 @@ protected:
     {
         selected_ = model_->FindListPosition(&record, MessageListModel::kFindPosition);
     }
+    void FollowRecord(const MessageRecord& record) override
+    {
+        const int row = model_->FindListPosition(&record, MessageListModel::kFindPosition);
+        if (row >= 0) selected_ = row;
+    }
     void RefreshView() override {}
     void ShowUrgentNotices() override {}
 
