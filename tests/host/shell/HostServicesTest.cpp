@@ -148,7 +148,9 @@ TEST(HostTimers, HeldTimersTickNobodyUntilResumed)
         {{WM_LBUTTONDOWN, MK_LBUTTON, 0}, {WM_LBUTTONUP, 0, 0}},
         {{WM_SYSCOMMAND, Msg::kSysLockDesktop, 0}, {WM_KEYDOWN, VK_ESCAPE, 0}},
     };
-    const int kCaseSteps = 12;
+    // The resumed ticks are counted over 900 ms (steps 6 to 15 of 100 ms): on a loaded
+    // machine the 200 ms periods come late, and half a second saw only one of them.
+    const int kCaseSteps = 16;
     const int count = static_cast<int>(sizeof cases / sizeof cases[0]);
     LayOut({{"fixture_timer", "T1.DLL"}});
     std::vector<int> heldTicks(count, -1);
