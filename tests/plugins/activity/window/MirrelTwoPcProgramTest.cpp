@@ -141,4 +141,30 @@ TEST(MirrelTwoPcs, ChangesOnEachPcReachTheOtherAndFailedStoresAreNeverTakenAsSto
     b.Close();
 }
 
+// The program is closed while B's failed store still asks Retry or Cancel: the box goes as a
+// Cancel, and the program ends cleanly rather than under the store that asked.
+TEST(MirrelTwoPcs, ClosingWhileAFailedStoreAsksEndsTheProgramCleanly)
+{
+    MirrelPc b("mirrel_close_b");
+    b.TickOnlyWhenAsked();
+    ASSERT_TRUE(b.OpenList());
+    ActivityPc a("mirrel_close_a");
+    const std::string data = b.folder.Path() + "\\Data";
+    a.folder.WriteFile("FERROWYN.INI", "DATA_PATH " + data + "\r\nACCESS_MODE 1\r\n");
+    a.Start(10003, "user03");
+    ASSERT_TRUE(a.probe);
+    EXPECT_EQ("stored 1 0", a.Drive(ActivityProbe::kStore, 1, kUser, "stored"));
+    a.Close();
+    b.Tick();
+    ASSERT_EQ(1, b.Rows());
+    b.Key(VK_HOME);
+    const std::string owner = data + "\\10003";
+    Block(owner, true);
+    b.PostCommand(ActivityCommand::kComplete);
+    ASSERT_TRUE(b.WaitForBox());
+    PostMessageA(b.mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, b.program->WaitForExit(kTimeoutMs));
+    Block(owner, false);
+}
+
 }  // namespace
