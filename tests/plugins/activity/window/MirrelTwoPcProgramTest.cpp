@@ -55,6 +55,14 @@ void Block(const std::string& folder, bool blocked)
     ASSERT_TRUE(MoveFileA(aside.c_str(), folder.c_str())) << folder;
 }
 
+// B's first row completed while the folder of its owner cannot be written: the store asks.
+void CompleteFirstRowBlocked(MirrelPc& b, const std::string& owner)
+{
+    b.Key(VK_HOME);
+    Block(owner, true);
+    b.PostCommand(ActivityCommand::kComplete);
+}
+
 // B (佐々木美咲, the list) and A (高橋大輔, the fixture) on one data folder in folder mode. A
 // asks B's user for three activities.
 TEST(MirrelTwoPcs, ChangesOnEachPcReachTheOtherAndFailedStoresAreNeverTakenAsStored)
@@ -118,10 +126,8 @@ TEST(MirrelTwoPcs, ChangesOnEachPcReachTheOtherAndFailedStoresAreNeverTakenAsSto
     EXPECT_EQ("stored 4 0", a.Drive(ActivityProbe::kStore, 4, kUser, "stored"));
     b.Tick();
     ASSERT_EQ(1, b.Rows());
-    b.Key(VK_HOME);
     const std::string owner = data + "\\10003";
-    Block(owner, true);
-    b.PostCommand(ActivityCommand::kComplete);
+    CompleteFirstRowBlocked(b, owner);
     ASSERT_TRUE(b.program->AnswerBoxWith(&box, IDCANCEL, kTimeoutMs));
     EXPECT_EQ(kCompleteFailed, box.text);
     b.Settle();
@@ -157,10 +163,8 @@ TEST(MirrelTwoPcs, ClosingWhileAFailedStoreAsksEndsTheProgramCleanly)
     a.Close();
     b.Tick();
     ASSERT_EQ(1, b.Rows());
-    b.Key(VK_HOME);
     const std::string owner = data + "\\10003";
-    Block(owner, true);
-    b.PostCommand(ActivityCommand::kComplete);
+    CompleteFirstRowBlocked(b, owner);
     ASSERT_TRUE(b.WaitForBox());
     PostMessageA(b.mainWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, b.program->WaitForExit(kTimeoutMs));
