@@ -151,7 +151,13 @@ int MainWindow::Run()
     while ((got = GetMessageA(&message, nullptr, 0, 0)) != 0 && got != -1) {
         CallMsgFilterA(&message, Msg::kLoopFilterCode);
         TranslateMessage(&message);
+        dispatching_ = &message;
         DispatchMessageA(&message);
+        dispatching_ = nullptr;
+        if (closeHeld_) {
+            closeHeld_ = 0;
+            PostMessageA(window_, WM_CLOSE, 0, 0);
+        }
     }
     if (hook_) UnhookWindowsHookEx(hook_);
     hook_ = nullptr;
@@ -236,7 +242,7 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     if (handled) return privateAnswer;
     switch (message) {
     case WM_CREATE: return OnCreate(window);
-    case WM_CLOSE: CloseOnce(); return 0;
+    case WM_CLOSE: OnClose(); return 0;
     case WM_QUERYENDSESSION:
         // The program has closed (or just did) and agrees to the end of the session.
         CloseOnce();
@@ -505,6 +511,22 @@ void MainWindow::SavePlace()
     unsigned char record[WindowPlace::kRecordSize];
     place.Encode(record);
     registry.WriteBinary(kRegistrySubKey, "RECT", record, sizeof record);
+}
+
+// A close taken by a loop further up this thread's stack (a plug-in's or the host's dialog or
+// message box, while the program's own loop dispatches another message) would free the
+// plug-ins under that loop's caller. Their dialogs are asked to close, and the close waits
+// for the program's own loop.
+void MainWindow::OnClose()
+{
+    const bool ownLoop = dispatching_ == nullptr ||
+                         (dispatching_->hwnd == window_ && dispatching_->message == WM_CLOSE);
+    if (ownLoop || closing_) {
+        CloseOnce();
+        return;
+    }
+    closeHeld_ = 1;
+    if (application_) application_->Layout().CloseDialogs();
 }
 
 void MainWindow::CloseOnce()

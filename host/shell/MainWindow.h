@@ -53,6 +53,7 @@ private:
     LRESULT OnCreate(HWND window);
     int CreateDataService();
     void DestroyDataService();
+    void OnClose();
     void CloseOnce();
     void OnDestroy();
     // Drops the application and the services it owns.
@@ -118,4 +119,8 @@ private:
     int closing_ = 0;
     int created_ = 0;
     HHOOK hook_ = nullptr;
+    // The message the program's own loop dispatches, or null while it waits for one.
+    const MSG* dispatching_ = nullptr;
+    // A close waits for the end of that dispatch.
+    int closeHeld_ = 0;
 };

@@ -55,6 +55,14 @@ void Block(const std::string& folder, bool blocked)
     ASSERT_TRUE(MoveFileA(aside.c_str(), folder.c_str())) << folder;
 }
 
+// B's first row completed while the folder of its owner cannot be written: the store asks.
+void CompleteFirstRowBlocked(MirrelPc& b, const std::string& owner)
+{
+    b.Key(VK_HOME);
+    Block(owner, true);
+    b.PostCommand(ActivityCommand::kComplete);
+}
+
 // B (佐々木美咲, the list) and A (高橋大輔, the fixture) on one data folder in folder mode. A
 // asks B's user for three activities.
 TEST(MirrelTwoPcs, ChangesOnEachPcReachTheOtherAndFailedStoresAreNeverTakenAsStored)
@@ -118,10 +126,8 @@ TEST(MirrelTwoPcs, ChangesOnEachPcReachTheOtherAndFailedStoresAreNeverTakenAsSto
     EXPECT_EQ("stored 4 0", a.Drive(ActivityProbe::kStore, 4, kUser, "stored"));
     b.Tick();
     ASSERT_EQ(1, b.Rows());
-    b.Key(VK_HOME);
     const std::string owner = data + "\\10003";
-    Block(owner, true);
-    b.PostCommand(ActivityCommand::kComplete);
+    CompleteFirstRowBlocked(b, owner);
     ASSERT_TRUE(b.program->AnswerBoxWith(&box, IDCANCEL, kTimeoutMs));
     EXPECT_EQ(kCompleteFailed, box.text);
     b.Settle();
@@ -139,6 +145,30 @@ TEST(MirrelTwoPcs, ChangesOnEachPcReachTheOtherAndFailedStoresAreNeverTakenAsSto
 
     a.Close();
     b.Close();
+}
+
+// The program is closed while B's failed store still asks Retry or Cancel: the box goes as a
+// Cancel, and the program ends cleanly rather than under the store that asked.
+TEST(MirrelTwoPcs, ClosingWhileAFailedStoreAsksEndsTheProgramCleanly)
+{
+    MirrelPc b("mirrel_close_b");
+    b.TickOnlyWhenAsked();
+    ASSERT_TRUE(b.OpenList());
+    ActivityPc a("mirrel_close_a");
+    const std::string data = b.folder.Path() + "\\Data";
+    a.folder.WriteFile("FERROWYN.INI", "DATA_PATH " + data + "\r\nACCESS_MODE 1\r\n");
+    a.Start(10003, "user03");
+    ASSERT_TRUE(a.probe);
+    EXPECT_EQ("stored 1 0", a.Drive(ActivityProbe::kStore, 1, kUser, "stored"));
+    a.Close();
+    b.Tick();
+    ASSERT_EQ(1, b.Rows());
+    const std::string owner = data + "\\10003";
+    CompleteFirstRowBlocked(b, owner);
+    ASSERT_TRUE(b.WaitForBox());
+    PostMessageA(b.mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, b.program->WaitForExit(kTimeoutMs));
+    Block(owner, false);
 }
 
 }  // namespace
