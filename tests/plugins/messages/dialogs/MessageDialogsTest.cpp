@@ -259,6 +259,34 @@ TEST_F(MessageDialogsTest, AnEmptySectionBesideAUserSendsToTheUserWithoutNotice)
     EXPECT_TRUE(RecordedBoxes().empty());
 }
 
+// The selector sits beside the dialog's fields: resized, it keeps the size it is given and
+// never grows to its owner's, which would lay it over the text and the recipients.
+TEST_F(MessageDialogsTest, AResizedSelectorKeepsItsSizeBesideTheFields)
+{
+    MessageRecord record;
+    Ids receivers;
+    RECT selector = {};
+    RECT text = {};
+    RECT recipients = {};
+    RunNew(record, receivers, 0, [&](HWND dialog) {
+        const HWND control = GetDlgItem(dialog, IDC_QUELM_SELECTOR);
+        RECT before = {};
+        GetWindowRect(control, &before);
+        SetWindowPos(control, nullptr, 0, 0, 60, 80, SWP_NOMOVE | SWP_NOZORDER);
+        GetWindowRect(control, &selector);
+        GetWindowRect(GetDlgItem(dialog, IDC_QUELM_TEXT), &text);
+        GetWindowRect(GetDlgItem(dialog, IDC_QUELM_RECIPIENTS), &recipients);
+        SetWindowPos(control, nullptr, 0, 0, before.right - before.left,
+                     before.bottom - before.top, SWP_NOMOVE | SWP_NOZORDER);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(60, selector.right - selector.left);
+    EXPECT_EQ(80, selector.bottom - selector.top);
+    RECT overlap = {};
+    EXPECT_FALSE(IntersectRect(&overlap, &selector, &text));
+    EXPECT_FALSE(IntersectRect(&overlap, &selector, &recipients));
+}
+
 TEST_F(MessageDialogsTest, NoRecipientOrNoTextKeepsTheDialogOnThatField)
 {
     struct Case {
