@@ -10,13 +10,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${FW_BUILD_DIR:-build}
 cd "$root"
-bash scripts/build.sh win64 >/dev/null
-# The tool optimised, in a build of its own (the test builds are debug builds).
-if [ ! -f "$out/win64-bench/build.ninja" ]; then
-  cmake -S . -B "$out/win64-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" >/dev/null
-fi
-cmake --build "$out/win64-bench" --target mailnet >/dev/null
+source "$root/bench/support/release-build.sh"
+fw_release_build "$root" "$out" mailnet
 export FW_WINEPREFIX="$root/$out/win64/wineprefix"
 export FW_MAILNET_TOOL="$root/$out/win64-bench/tools/mailnet/mailnet.exe"
 export FW_RUNS=${1:-3}

@@ -11,6 +11,7 @@
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
 #include "bench/org/BenchOrganisation.h"
+#include "bench/messages/wine/QuietWriteFeedback.h"
 #include "host/data/OrgFileWin.h"
 #include "host/orgselect/CommandItem.h"
 #include "host/data/DataService.h"
@@ -68,23 +69,6 @@ struct Figures {
     long writeMessages = 0;
     int steps = 0;
     size_t failed = 0;
-};
-
-// The writes' progress counted; no notices (nothing fails in a folder of the bench's own).
-class CountingFeedback : public WriteFeedback {
-public:
-    int AskRetry(int) override { return 0; }
-    void Tell(int) override {}
-    int AskDeleteExpired() override { return 0; }
-    void BeginProgress(int, int) override {}
-    void StepProgress(int) override { ++steps; }
-    void EndProgress() override {}
-    void BeginBusy() override {}
-    void EndBusy() override {}
-    void FetchAndFire() override {}
-    void Log(const std::string&) override {}
-
-    int steps = 0;
 };
 
 Figures g_figures;
@@ -149,7 +133,7 @@ void WriteToAll(HWND host, const std::string& folder, const std::vector<int32_t>
     MessageListModel model(link, queries, kSender, 0, 0, 0x00010000);
     if (model.CreateStores() == 0) std::fprintf(stderr, "no stores\n");
     record.SetSenderId(kSender);
-    CountingFeedback feedback;
+    QuietWriteFeedback feedback;
     MessageWrites writes(link, model, kSender, feedback);
     std::vector<int32_t> failed;
     const long before = data.sent;

@@ -191,6 +191,69 @@ TEST_F(AddressSelectWndTest, TheFormRefusesAnEmptyNameAndABadAddressThenFilesThe
     EXPECT_EQ("カトウ", entry->reading);
 }
 
+// The form is 158 x 65 dialog units with its font, and each of its controls lies whole inside
+// it, none over another; every label, row name and button text fits its control, and each
+// edit is high enough for a line of the font.
+TEST_F(AddressSelectWndTest, TheFormHoldsEveryFieldWholeAndReadable)
+{
+    std::vector<std::string> faults;
+    RECT size = {};
+    RECT client = {};
+    DialogDriver driver(IDC_ADDRESS_READING, [&](HWND dialog) {
+        size = {0, 0, 158, 65};
+        MapDialogRect(dialog, &size);
+        GetClientRect(dialog, &client);
+        HDC dc = GetDC(dialog);
+        HGDIOBJ font =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+        TEXTMETRICA metrics = {};
+        GetTextMetricsA(dc, &metrics);
+        auto fits = [&](HWND control, const std::string& text, int spare) {
+            RECT box = {};
+            GetClientRect(control, &box);
+            SIZE extent = {};
+            GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+            if (extent.cx + spare > box.right || metrics.tmHeight > box.bottom)
+                faults.push_back(std::to_string(GetDlgCtrlID(control)) + " \"" + text +
+                                 "\": " + std::to_string(extent.cx) + " x " +
+                                 std::to_string(metrics.tmHeight) + " in " +
+                                 std::to_string(box.right) + " x " + std::to_string(box.bottom));
+        };
+        std::vector<RECT> placed;
+        for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT box = {};
+            GetWindowRect(child, &box);
+            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&box), 2);
+            const std::string id = std::to_string(GetDlgCtrlID(child));
+            if (box.left < 0 || box.top < 0 || box.right > client.right ||
+                box.bottom > client.bottom)
+                faults.push_back(id + " reaches out of the dialog");
+            for (const RECT& other : placed) {
+                RECT overlap = {};
+                if (IntersectRect(&overlap, &box, &other))
+                    faults.push_back(id + " lies over another");
+            }
+            placed.push_back(box);
+            char className[16] = {}, text[64] = {};
+            GetClassNameA(child, className, sizeof className);
+            GetWindowTextA(child, text, sizeof text);
+            if (lstrcmpiA(className, "Button") == 0) fits(child, text, 8);
+            if (lstrcmpiA(className, "Static") == 0 && GetDlgCtrlID(child) != IDC_ADDRESS_ROW)
+                fits(child, text, 0);
+        }
+        for (int row = 1; row <= AddressBookEntry::kOtherRow; ++row)
+            fits(GetDlgItem(dialog, IDC_ADDRESS_ROW), AddressBook::TabName(row), 0);
+        SelectObject(dc, font);
+        ReleaseDC(dialog, dc);
+        return IDCANCEL;
+    });
+    SendMessageA(Window(), WM_COMMAND, AddressSelectWnd::kRegisterCommand, 0);
+    EXPECT_EQ(size.right, client.right);
+    EXPECT_EQ(size.bottom, client.bottom);
+    EXPECT_EQ(std::vector<std::string>{}, faults);
+}
+
 TEST_F(AddressSelectWndTest, KanaRowsOpenByTheirArrowsAndEntriesReachTheOwnerWhileEnabled)
 {
     Register({"カトウ", "加藤", "kato@example.jp"});

@@ -9,6 +9,7 @@
 #include "plugins/messages/NameCache.h"
 #include "plugins/messages/view/MessageRows.h"
 #include "plugins/messages/window/ListPrintJob.h"
+#include "plugins/messages/window/ListPrinter.h"
 #include "plugins/messages/window/RowPainter.h"
 #include "plugins/shared/printsetup/PrintSetupResources.h"
 #include "support/BoxRecorder.h"
@@ -22,6 +23,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -269,6 +271,116 @@ TEST(ListPrintTest, PrinterSettingsPersistUnderTheMessagesKey)
     EXPECT_EQ(before.orientation, after.orientation);
     EXPECT_EQ(before.server, after.server);
     RegDeleteKeyA(HKEY_CURRENT_USER, kQuelmKey);
+}
+
+// The current user's keys of this process redirected to a key of the test's own while it
+// lives: the schedule's tests write their printer key in the real ones at the same time.
+class RedirectedUserKeys {
+public:
+    RedirectedUserKeys()
+        : name_("Software\\FerrowynTest\\PrinterKeys" + std::to_string(GetCurrentProcessId()))
+    {
+        RegDeleteTreeA(HKEY_CURRENT_USER, name_.c_str());
+        RegCreateKeyExA(HKEY_CURRENT_USER, name_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &root_, nullptr);
+    }
+    ~RedirectedUserKeys()
+    {
+        End();
+        RegCloseKey(root_);
+        RegDeleteTreeA(HKEY_CURRENT_USER, name_.c_str());
+    }
+    bool Begin() { return root_ && RegOverridePredefKey(HKEY_CURRENT_USER, root_) == 0; }
+    void End() { RegOverridePredefKey(HKEY_CURRENT_USER, nullptr); }
+    // Every key under the redirected root that holds values, with its values by name.
+    std::map<std::string, std::map<std::string, DWORD>> Values() const
+    {
+        std::map<std::string, std::map<std::string, DWORD>> all;
+        Walk(root_, "", &all);
+        return all;
+    }
+
+private:
+    static void Walk(HKEY key, const std::string& path,
+                     std::map<std::string, std::map<std::string, DWORD>>* all)
+    {
+        char name[256];
+        for (DWORD i = 0;; ++i) {
+            DWORD length = sizeof name, value = 0, size = sizeof value;
+            if (RegEnumValueA(key, i, name, &length, nullptr, nullptr,
+                              reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
+                break;
+            (*all)[path][name] = value;
+        }
+        for (DWORD i = 0;; ++i) {
+            DWORD length = sizeof name;
+            if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+                ERROR_SUCCESS)
+                break;
+            HKEY child = nullptr;
+            if (RegOpenKeyExA(key, name, 0, KEY_READ, &child) != ERROR_SUCCESS) continue;
+            Walk(child, path.empty() ? name : path + "\\" + name, all);
+            RegCloseKey(child);
+        }
+    }
+
+    std::string name_;
+    HKEY root_ = nullptr;
+};
+
+// The messages' printer reads and writes its paper and margins under its own key alone:
+// beside a schedule key holding other values it reads none of them, and its saves leave the
+// schedule's key as it was and add nothing but the messages key.
+TEST(ListPrintTest, TheSettingsReadAndWriteOnlyTheMessagesKey)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    const char kScheduleKey[] = "Software\\Marrowick\\Ferrowyn\\1.11\\Dravik\\Printer";
+    PrintBench bench(1);
+    ListPrinter printer;
+    ASSERT_EQ(1, printer.Init(Module(), bench.owner.window, &bench.rows, kLines));
+    // The printer is found through the real keys before they are redirected.
+    ASSERT_EQ(1, printer.LoadPrinterInfo());
+    const int paper = printer.GetPaperSize();
+    const int orientation = printer.GetOrientation();
+    RedirectedUserKeys keys;
+    ASSERT_TRUE(keys.Begin());
+    HKEY schedule = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kScheduleKey, 0, nullptr, 0,
+                                             KEY_ALL_ACCESS, nullptr, &schedule, nullptr));
+    const std::map<std::string, DWORD> scheduleValues = {{"Top", 40},        {"Bottom", 41},
+                                                         {"Left", 42},       {"Right", 43},
+                                                         {"Orientation", 2}, {"Papersize", 11}};
+    for (const auto& value : scheduleValues)
+        RegSetValueExA(schedule, value.first.c_str(), 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&value.second), sizeof value.second);
+    RegCloseKey(schedule);
+
+    const PrintMargins defaults = printer.GetMargins();
+    EXPECT_EQ(0, printer.LoadMargins());
+    EXPECT_EQ(0, printer.LoadPaperSettings());
+    EXPECT_EQ(defaults.top, printer.GetMargins().top);
+    EXPECT_EQ(paper, printer.GetPaperSize());
+    PrintMargins margins;
+    margins.top = 10, margins.bottom = 15, margins.left = 5, margins.right = 30;
+    printer.SetMargins(margins);
+    EXPECT_EQ(1, printer.SaveMargins());
+    EXPECT_EQ(1, printer.SavePaperSettings());
+    printer.SetMargins(PrintMargins());
+    EXPECT_EQ(1, printer.LoadMargins());
+    EXPECT_EQ(1, printer.LoadPaperSettings());
+    keys.End();
+
+    EXPECT_EQ(30, printer.GetMargins().right);
+    const std::map<std::string, std::map<std::string, DWORD>> expected = {
+        {kScheduleKey, scheduleValues},
+        {kQuelmKey,
+         {{"Top", 10},
+          {"Bottom", 15},
+          {"Left", 5},
+          {"Right", 30},
+          {"Orientation", DWORD(orientation)},
+          {"Papersize", DWORD(paper)}}}};
+    EXPECT_EQ(expected, keys.Values());
 }
 
 // Without a default printer the job says so and neither dialog opens.
