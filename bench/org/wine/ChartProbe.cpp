@@ -1,6 +1,6 @@
 // A plug-in that times the organisation chart's panes from inside Vantor.exe for
-// bench/org/measure.sh. Named "Bench.DLL", it waits for the chart's window (the stand-in of
-// SYS\Lunnet.DLL) to show its panes, then opens section 100 (1,000 users, 20 child sections)
+// bench/org/measure.sh. Named "Bench.DLL", it waits for the chart's window (SYS\Lunnet.DLL,
+// class "組織図") to show its panes, then opens section 100 (1,000 users, 20 child sections)
 // as that section's arrow in the user list does, timed to the panes laid out and to them
 // painted, and counts the organisation commands that reach the host's main window meanwhile
 // and the time the host takes to answer them.
@@ -16,7 +16,6 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginEntry.h"
 #include "plugins/orgadmin/model/ChartItem.h"
-#include "support/OrgChartProbe.h"
 
 #include <windows.h>
 
@@ -25,6 +24,7 @@
 
 namespace {
 
+const char kChartClass[] = "組織図";
 const int32_t kSection = 100;
 const int kScrollSteps = 100;
 // The chart is looked for every 100 ms, for at most 30 s.
@@ -53,7 +53,7 @@ BOOL CALLBACK FindChart(HWND window, LPARAM found)
 {
     char name[64] = "";
     GetClassNameA(window, name, sizeof name);
-    if (lstrcmpA(name, OrgChartProbe::kChartClass) != 0) return TRUE;
+    if (lstrcmpA(name, kChartClass) != 0) return TRUE;
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
 }
