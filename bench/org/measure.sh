@@ -19,8 +19,7 @@ cd "$root"
 source "$root/bench/support/program-run.sh"
 # The demo data folder, for its LOGON; the maker then replaces the organisation.
 fw_bench_install
-rm -f "$folder"/*.DLL
-cp "$out/win64/bench/org/wine/org_bench_probe.dll" "$folder/Bench.DLL"
+fw_bench_plugins bench/org/wine/org_bench_probe.dll=Bench.DLL
 # Without the assistant, whose pane would take part of the organisation pane's height: the
 # user list shows 8 rows, as when the budgets were set.
 rm -f "$folder/SYS/Tobrin.DLL"
