@@ -17,14 +17,11 @@ runs=${1:-3}
 users=${2:-500}
 out=${FW_BUILD_DIR:-build}
 cd "$root"
-bash scripts/build.sh win64 >/dev/null
-folder=$(mktemp -d)
-cmake --install "$out/win64" --prefix "$folder" >/dev/null
-# The activity plug-in first, its probe second, and no other.
-rm -f "$folder"/*.DLL
-cp "$out/win64/plugins/activity/window/Mirrel.DLL" "$folder/Mirrel.DLL"
-cp "$out/win64/bench/activity/wine/activity_list_probe.dll" "$folder/Probe.DLL"
 source "$root/bench/support/program-run.sh"
+fw_bench_folder
+# The activity plug-in first, its probe second, and no other.
+fw_bench_plugins plugins/activity/window/Mirrel.DLL=Mirrel.DLL \
+  bench/activity/wine/activity_list_probe.dll=Probe.DLL
 fw_bench_write_organisation "$folder/Data" "
 org.SECTIONS = [(org.ROOT, None, 'ベンチ商事'), (100, org.ROOT, '管理部'), (200, org.ROOT, '営業部')]
 org.USERS = [(10001, 100, '社員000', 'bench01', 1, 1)] + [

@@ -15,14 +15,11 @@ runs=${1:-5}
 count=${2:-5000}
 out=${FW_BUILD_DIR:-build}
 cd "$root"
-bash scripts/build.sh win64 >/dev/null
-folder=$(mktemp -d)
-cmake --install "$out/win64" --prefix "$folder" >/dev/null
-# The probe and the activity plug-in are the only plug-ins, in that order.
-rm -f "$folder"/*.DLL
-cp "$out/win64/plugins/activity/window/Mirrel.DLL" "$folder/Mirrel.DLL"
-cp "$out/win64/bench/activity/wine/activity_bench_probe.dll" "$folder/Bench.DLL"
 source "$root/bench/support/program-run.sh"
+fw_bench_folder
+# The probe and the activity plug-in are the only plug-ins, in that order.
+fw_bench_plugins plugins/activity/window/Mirrel.DLL=Mirrel.DLL \
+  bench/activity/wine/activity_bench_probe.dll=Bench.DLL
 fw_bench_organisation "$folder/Data"
 printf 'BenchActivity_%s\r\n' "$$" > "$folder/CustomKey.txt"
 fw_bench_program "BenchActivity_$$"

@@ -16,14 +16,11 @@ runs=${1:-3}
 messages=${2:-10000}
 out=${FW_BUILD_DIR:-build}
 cd "$root"
-bash scripts/build.sh win64 >/dev/null
-folder=$(mktemp -d)
-cmake --install "$out/win64" --prefix "$folder" >/dev/null
-# The messages plug-in and its probe, and no other.
-rm -f "$folder"/*.DLL
-cp "$out/win64/plugins/messages/quelm/Quelm.DLL" "$folder/Quelm.DLL"
-cp "$out/win64/bench/messages/wine/messages_list_probe.dll" "$folder/Probe.DLL"
 source "$root/bench/support/program-run.sh"
+fw_bench_folder
+# The messages plug-in and its probe, and no other.
+fw_bench_plugins plugins/messages/quelm/Quelm.DLL=Quelm.DLL \
+  bench/messages/wine/messages_list_probe.dll=Probe.DLL
 fw_bench_write_organisation "$folder/Data" "
 org.SECTIONS = [(org.ROOT, None, 'ベンチ商事'), (100, org.ROOT, '管理部')] + [
     (100 * s, org.ROOT, '第%d部' % s) for s in range(2, 12)]

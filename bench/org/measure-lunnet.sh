@@ -18,8 +18,7 @@ out=${FW_BUILD_DIR:-build}
 cd "$root"
 source "$root/bench/support/program-run.sh"
 fw_bench_install
-rm -f "$folder"/*.DLL
-cp "$out/win64/bench/org/wine/lunnet_bench_probe.dll" "$folder/Bench.DLL"
+fw_bench_plugins bench/org/wine/lunnet_bench_probe.dll=Bench.DLL
 printf 'BenchLunnet_%s\r\n' "$$" > "$folder/CustomKey.txt"
 fw_bench_program "BenchLunnet_$$"
 cd "$folder"

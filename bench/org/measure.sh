@@ -2,9 +2,8 @@
 # The organisation chart's panes under a warm Wine, in folder mode: the chart benchmarks'
 # organisation of 10,000 users (bench/org/BenchOrganisation, written by
 # MakeChartOrganisation.exe), whose section 100 holds 1,000 users and 20 child sections, and
-# the chart's stand-in (tests/fixtures/OrgChartFixturePlugin.cpp) as SYS\Lunnet.DLL showing
-# its panes at the root to user 11002 (level 3, secretary of two of that section's users), and
-# no assistant. A
+# the organisation chart (SYS\Lunnet.DLL, as installed) showing its panes at the root to user
+# 11002 (level 3, secretary of two of that section's users), and no assistant. A
 # probe plug-in (bench/org/wine/ChartProbe.cpp, "Bench.DLL", the only other plug-in) opens
 # section 100 in the panes as its arrow does, timed to laid out and to painted, with the
 # organisation commands sent meanwhile; then it times 100 single-row scroll steps of the user
@@ -20,10 +19,7 @@ cd "$root"
 source "$root/bench/support/program-run.sh"
 # The demo data folder, for its LOGON; the maker then replaces the organisation.
 fw_bench_install
-rm -f "$folder"/*.DLL
-cp "$out/win64/bench/org/wine/org_bench_probe.dll" "$folder/Bench.DLL"
-mkdir -p "$folder/SYS"
-cp "$out/win64/tests/fixtures/orgchart_fixture.dll" "$folder/SYS/Lunnet.DLL"
+fw_bench_plugins bench/org/wine/org_bench_probe.dll=Bench.DLL
 # Without the assistant, whose pane would take part of the organisation pane's height: the
 # user list shows 8 rows, as when the budgets were set.
 rm -f "$folder/SYS/Tobrin.DLL"

@@ -1,17 +1,30 @@
 # Sourced by the whole-process benchmarks that run Vantor.exe under Wine, after they set root
 # (the top of the tree) and out (the build folder).
-# fw_bench_install: builds the Windows x86_64 program and installs it into a new program
-# folder, $folder, with the demo organisation in its "Data\".
+# fw_bench_folder: builds the Windows x86_64 program and installs it into a new program
+# folder, $folder.
+# fw_bench_install: the same, with the demo organisation in its "Data\".
+# fw_bench_plugins BUILT=NAME...: the program folder's plug-ins replaced by the ones given, each
+# a DLL under the build's win64 folder copied in as NAME, in the order given.
 # fw_bench_program KEY: a Wine prefix of the benchmarks' own, the display and window helpers,
 # and, at exit, the program ($program) stopped, its registry key KEY removed and the folder
 # deleted. The prefix is their own because on a display without a window manager Wine waits up
 # to 2 s for one whenever a managed window is hidden (the logon dialog, the splash), which is no
 # part of what is measured; unmanaged windows are hidden at once (tools/wine-run.sh).
-fw_bench_install() {
+fw_bench_folder() {
   bash "$root/scripts/build.sh" win64 >/dev/null
   folder=$(mktemp -d)
   cmake --install "$root/$out/win64" --prefix "$folder" >/dev/null
+}
+
+fw_bench_install() {
+  fw_bench_folder
   python3 "$root/scripts/make-demo-org.py" "$folder/Data" >/dev/null
+}
+
+fw_bench_plugins() {
+  local plugin
+  rm -f "$folder"/*.DLL
+  for plugin in "$@"; do cp "$root/$out/win64/${plugin%%=*}" "$folder/${plugin#*=}"; done
 }
 
 fw_bench_program() {

@@ -35,15 +35,12 @@ const int32_t kSection = 200;
 const int kTicks = 10;
 const int kPaints = 20;
 // The list is looked for every 100 ms, for at most 60 s.
-const UINT_PTR kLookTimer = 1;
-const UINT kLookMs = 100;
 const int kLooks = 600;
 
 HostWatch g_watch;
 int g_orgCommands = 0;
 int g_dataMessages = 0;
 int g_orderAnswers = 0;
-int g_looks = 0;
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -138,44 +135,20 @@ void Measure(HWND list)
     AppendBenchLog(line);
 }
 
-BOOL CALLBACK FindList(HWND window, LPARAM found)
+HWND FindList(HWND host)
 {
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (lstrcmpA(name, "Mirrel_WINDOW") != 0) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
-// Measures once the list is shown; gives up after kLooks looks.
-LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != WM_TIMER || wParam != kLookTimer) {
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    HWND list = nullptr;
-    EnumChildWindows(g_watch.Host(), FindList, reinterpret_cast<LPARAM>(&list));
-    const bool shown = list != nullptr && IsWindowVisible(list);
-    if (!shown && ++g_looks < kLooks) return 0;
-    KillTimer(window, kLookTimer);
-    if (shown) Measure(list);
-    g_watch.Stop();
-    return 0;
+    return FindShownChildOfClass(host, "Mirrel_WINDOW");
 }
 
 }  // namespace
 
 FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int, int, char* displayName)
 {
-    std::snprintf(displayName, PluginEntry::kDisplayNameBufferSize, "probe");
-    g_watch.Start(host, HostProc);
-    const HWND probe = CreateProbeWindow(host, "ActivityListBenchProbe", ProbeProc);
-    SetTimer(probe, kLookTimer, kLookMs, nullptr);
-    return probe;
+    return StartProbe(host, displayName, "probe", g_watch, HostProc, "ActivityListBenchProbe",
+                      ProbeLook{FindList, Measure, kLooks});
 }
 
 FW_PLUGIN_EXPORT void __cdecl FinishChildWindow(HWND handle)
 {
-    g_watch.Stop();
-    if (handle != nullptr) DestroyWindow(handle);
+    FinishProbe(handle, g_watch);
 }

@@ -38,8 +38,6 @@ const int32_t kSection = 200;
 const int kTicks = 10;
 const int kKeys = 20;
 // The window is looked for every 100 ms, for at most 60 s.
-const UINT_PTR kLookTimer = 1;
-const UINT kLookMs = 100;
 const int kLooks = 600;
 
 HostWatch g_watch;
@@ -49,7 +47,6 @@ WPARAM g_timerKey = 0;
 int g_orgCommands = 0;
 int g_dataMessages = 0;
 int g_orderAnswers = 0;
-int g_looks = 0;
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -167,46 +164,27 @@ void Measure(HWND list)
     AppendBenchLog(line);
 }
 
-BOOL CALLBACK FindList(HWND window, LPARAM found)
+// The window, whichever plug-in the host shows first: it is laid over everything all the same.
+HWND FindList(HWND host)
 {
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (lstrcmpA(name, "MessageWindow") != 0) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
+    return FindChildOfClass(host, "MessageWindow");
 }
 
-// Measures once the window is there (the host may have shown either plug-in first: the
-// window is laid over everything all the same); gives up after kLooks looks.
-LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void MeasureList(HWND list)
 {
-    if (message != WM_TIMER || wParam != kLookTimer) {
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    HWND list = nullptr;
-    EnumChildWindows(g_watch.Host(), FindList, reinterpret_cast<LPARAM>(&list));
-    const bool found = list != nullptr;
-    if (!found && ++g_looks < kLooks) return 0;
-    KillTimer(window, kLookTimer);
     g_list = list;
-    if (found) Measure(list);
-    g_watch.Stop();
-    return 0;
+    Measure(list);
 }
 
 }  // namespace
 
 FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int, int, char* displayName)
 {
-    std::snprintf(displayName, PluginEntry::kDisplayNameBufferSize, "probe");
-    g_watch.Start(host, HostProc);
-    const HWND probe = CreateProbeWindow(host, "MessageListBenchProbe", ProbeProc);
-    SetTimer(probe, kLookTimer, kLookMs, nullptr);
-    return probe;
+    return StartProbe(host, displayName, "probe", g_watch, HostProc, "MessageListBenchProbe",
+                      ProbeLook{FindList, MeasureList, kLooks});
 }
 
 FW_PLUGIN_EXPORT void __cdecl FinishChildWindow(HWND handle)
 {
-    g_watch.Stop();
-    if (handle != nullptr) DestroyWindow(handle);
+    FinishProbe(handle, g_watch);
 }

@@ -1,6 +1,6 @@
 // A plug-in that times the organisation chart's panes from inside Vantor.exe for
-// bench/org/measure.sh. Named "Bench.DLL", it waits for the chart's window (the stand-in of
-// SYS\Lunnet.DLL) to show its panes, then opens section 100 (1,000 users, 20 child sections)
+// bench/org/measure.sh. Named "Bench.DLL", it waits for the chart's window (SYS\Lunnet.DLL,
+// class "組織図") to show its panes, then opens section 100 (1,000 users, 20 child sections)
 // as that section's arrow in the user list does, timed to the panes laid out and to them
 // painted, and counts the organisation commands that reach the host's main window meanwhile
 // and the time the host takes to answer them.
@@ -16,7 +16,6 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginEntry.h"
 #include "plugins/orgadmin/model/ChartItem.h"
-#include "support/OrgChartProbe.h"
 
 #include <windows.h>
 
@@ -25,17 +24,15 @@
 
 namespace {
 
+const char kChartClass[] = "組織図";
 const int32_t kSection = 100;
 const int kScrollSteps = 100;
 // The chart is looked for every 100 ms, for at most 30 s.
-const UINT_PTR kLookTimer = 1;
-const UINT kLookMs = 100;
 const int kLooks = 300;
 
 HostWatch g_watch;
 int g_orgCommands = 0;
 double g_answering = 0;  // seconds in the host's answers to them
-int g_looks = 0;
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -47,15 +44,6 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     const LRESULT answer = g_watch.Pass(window, message, wParam, lParam);
     g_answering += NowSeconds() - start;
     return answer;
-}
-
-BOOL CALLBACK FindChart(HWND window, LPARAM found)
-{
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (lstrcmpA(name, OrgChartProbe::kChartClass) != 0) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
 }
 
 int ShownRows(HWND pane)
@@ -112,37 +100,29 @@ void Measure(HWND chart, HWND users)
     AppendBenchLog(line);
 }
 
-// Measures once the chart shows its user list; gives up after kLooks looks.
-LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// The chart once it shows its user list.
+HWND FindChart(HWND host)
 {
-    if (message != WM_TIMER || wParam != kLookTimer) {
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    HWND chart = nullptr;
-    EnumChildWindows(g_watch.Host(), FindChart, reinterpret_cast<LPARAM>(&chart));
+    const HWND chart = FindChildOfClass(host, kChartClass);
     const HWND users =
         chart != nullptr ? FindWindowExA(chart, nullptr, "Lunnet_UserWnd", nullptr) : nullptr;
-    const bool shown = users != nullptr && IsWindowVisible(users);
-    if (!shown && ++g_looks < kLooks) return 0;
-    KillTimer(window, kLookTimer);
-    if (shown) Measure(chart, users);
-    g_watch.Stop();
-    return 0;
+    return users != nullptr && IsWindowVisible(users) ? chart : nullptr;
+}
+
+void MeasureChart(HWND chart)
+{
+    Measure(chart, FindWindowExA(chart, nullptr, "Lunnet_UserWnd", nullptr));
 }
 
 }  // namespace
 
 FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int, int, char* displayName)
 {
-    std::snprintf(displayName, PluginEntry::kDisplayNameBufferSize, "bench");
-    g_watch.Start(host, HostProc);
-    const HWND probe = CreateProbeWindow(host, "OrgChartBenchProbe", ProbeProc);
-    SetTimer(probe, kLookTimer, kLookMs, nullptr);
-    return probe;
+    return StartProbe(host, displayName, "bench", g_watch, HostProc, "OrgChartBenchProbe",
+                      ProbeLook{FindChart, MeasureChart, kLooks});
 }
 
 FW_PLUGIN_EXPORT void __cdecl FinishChildWindow(HWND handle)
 {
-    g_watch.Stop();
-    if (handle != nullptr) DestroyWindow(handle);
+    FinishProbe(handle, g_watch);
 }

@@ -38,8 +38,6 @@ const char kChartClass[] = "組織図";
 const int32_t kLastUser = 19999;
 const int32_t kAddedTo = 101;
 // The chart is looked for every 100 ms, for at most 30 s.
-const UINT_PTR kLookTimer = 1;
-const UINT kLookMs = 100;
 const int kLooks = 300;
 
 HostWatch g_watch;
@@ -49,7 +47,6 @@ double g_change = 0;     // seconds in the host's answers to the add
 double g_save = 0;       // seconds in the host's answers to the saves
 double g_answering = 0;  // seconds in the host's answers to all the add's commands
 double g_ok = 0;         // when the add dialog's OK was pressed
-int g_looks = 0;
 HHOOK g_dialogHook = nullptr;
 int g_dialogAnswers = 0;
 
@@ -92,15 +89,6 @@ LRESULT CALLBACK DialogHook(int code, WPARAM wParam, LPARAM lParam)
         PostMessageA(dialog, WM_COMMAND, button, 0);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-BOOL CALLBACK FindChart(HWND window, LPARAM found)
-{
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (lstrcmpA(name, kChartClass) != 0) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
 }
 
 void Paint(HWND chart)
@@ -172,35 +160,20 @@ void Measure(HWND chart)
     AppendBenchLog(line);
 }
 
-// Measures once the chart shows; gives up after kLooks looks.
-LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+HWND FindChart(HWND host)
 {
-    if (message != WM_TIMER || wParam != kLookTimer) {
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    HWND chart = nullptr;
-    EnumChildWindows(g_watch.Host(), FindChart, reinterpret_cast<LPARAM>(&chart));
-    const bool shown = chart != nullptr && IsWindowVisible(chart);
-    if (!shown && ++g_looks < kLooks) return 0;
-    KillTimer(window, kLookTimer);
-    if (shown) Measure(chart);
-    g_watch.Stop();
-    return 0;
+    return FindShownChildOfClass(host, kChartClass);
 }
 
 }  // namespace
 
 FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int, int, char* displayName)
 {
-    std::snprintf(displayName, PluginEntry::kDisplayNameBufferSize, "bench");
-    g_watch.Start(host, HostProc);
-    const HWND probe = CreateProbeWindow(host, "LunnetBenchProbe", ProbeProc);
-    SetTimer(probe, kLookTimer, kLookMs, nullptr);
-    return probe;
+    return StartProbe(host, displayName, "bench", g_watch, HostProc, "LunnetBenchProbe",
+                      ProbeLook{FindChart, Measure, kLooks});
 }
 
 FW_PLUGIN_EXPORT void __cdecl FinishChildWindow(HWND handle)
 {
-    g_watch.Stop();
-    if (handle != nullptr) DestroyWindow(handle);
+    FinishProbe(handle, g_watch);
 }
