@@ -171,7 +171,7 @@ bool RowPainter::Paint(HDC dc, const RECT& client, const RowGeometry::Edges& edg
     // Only the rows that reach into the DC's clipping box: a scroll repaints the uncovered
     // strip, a move of the selection its two cells.
     RECT clip = {};
-    if (GetClipBox(dc, &clip) == NULLREGION) clip = client;
+    if (GetClipBox(dc, &clip) <= NULLREGION) clip = client;
     const int shownRows = layout.VisibleRows();
     const int rowPixels = layout.RowHeight();
     for (int i = first < 0 ? 0 : first, shown = 0;
