@@ -727,7 +727,20 @@ void MessageWindow::OnVScroll(WPARAM request)
 
 void MessageWindow::ScrollTo(int code, int thumb)
 {
+    const int before = Position();
     bar_.Scroll(window_, code, thumb, HeaderHeight(), RowPixels());
+    // The list's top line is the list's own, not a row's: drawn anew where it belongs and
+    // where the moved pixels took it.
+    const int moved = Position() - before;
+    RECT topLine = {};
+    GetClientRect(window_, &topLine);
+    topLine.top = HeaderHeight();
+    topLine.bottom = topLine.top + 1;
+    if (moved != 0) InvalidateRect(window_, &topLine, TRUE);
+    if (moved < 0) {
+        OffsetRect(&topLine, 0, -moved * RowPixels());
+        InvalidateRect(window_, &topLine, TRUE);
+    }
     const int kept = ListSelection::KeepInView(View());
     const bool line = code == ScrollRules::kLineUp || code == ScrollRules::kLineDown;
     if (kept != selectedRow_ && line) {

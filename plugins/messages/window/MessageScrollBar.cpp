@@ -56,14 +56,6 @@ void MessageScrollBar::Scroll(HWND list, int code, int thumb, int topOffset, int
     ScrollDC(dc, 0, rows * rowHeight, &area, &area, uncovered, nullptr);
     ReleaseDC(list, dc);
     InvalidateRgn(list, uncovered, TRUE);
-    // The list's top line is the list's own, not a row's: drawn anew where it belongs and
-    // where the move took it.
-    RECT line = {area.left, area.top, area.right, area.top + 1};
-    InvalidateRect(list, &line, TRUE);
-    if (rows > 0) {
-        OffsetRect(&line, 0, rows * rowHeight);
-        InvalidateRect(list, &line, TRUE);
-    }
     if (waiting) {
         OffsetRgn(pending, 0, rows * rowHeight);
         InvalidateRgn(list, pending, TRUE);
