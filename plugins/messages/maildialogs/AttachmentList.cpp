@@ -133,7 +133,7 @@ int AttachmentList::Insert(std::unique_ptr<AttachmentItem> item, HICON icon)
     }
     items_.push_back(std::move(item));
     // Placed again only when it comes out: the edit's resize reformats its whole text.
-    if (list_ == nullptr || (GetWindowLongPtrA(list_, GWL_STYLE) & WS_VISIBLE) == 0) ShowList(true);
+    if (items_.size() == 1) ShowList(true);
     return 1;
 }
 
@@ -315,6 +315,8 @@ void AttachmentList::OnDropFiles(HDROP drop)
     }
     const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
     bool folderNoticed = false;
+    // The list lays out and draws once for the whole drop, not once a file.
+    SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
     for (UINT i = 0; i < count && GetCount() < kMaxDropped; ++i) {
         const std::string path = DroppedPath(drop, i);
         if (path.empty()) continue;
@@ -334,6 +336,12 @@ void AttachmentList::OnDropFiles(HDROP drop)
         if (dragItem_ != nullptr && lstrcmpiA(path.c_str(), dragItem_->DragPath().c_str()) == 0)
             continue;
         AddFromFile(path.c_str());
+    }
+    SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+    if (items_.empty()) {
+        ShowList(false);
+    } else {
+        InvalidateRect(list_, nullptr, TRUE);
     }
     DragFinish(drop);
     dragItem_ = nullptr;

@@ -1,6 +1,5 @@
 #include "MessageWindow.h"
 
-#include "foundation/PaintScope.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "plugins/messages/MessageRecord.h"
@@ -517,14 +516,18 @@ void MessageWindow::RefreshScrollBar(int keepPosition)
 
 void MessageWindow::OnPaint()
 {
-    PaintScope paint(window_, TRUE);
+    // Only the damaged part: a scroll moves the pixels and leaves the uncovered strip, a
+    // selection move its two cells.
+    PAINTSTRUCT paint = {};
+    const HDC dc = BeginPaint(window_, &paint);
     RECT area = {};
     GetClientRect(window_, &area);
     area.top = HeaderHeight();
     if (bar_.IsVisible()) area.right -= bar_.GetWidth();
     const int first = Position();
-    painter_.Paint(paint.GetDC(), area, Edges(), lines_, first, first + VisibleRows() + 1,
-                   selectedSide_, selectedRow_);
+    painter_.Paint(dc, area, Edges(), lines_, first, first + VisibleRows() + 1, selectedSide_,
+                   selectedRow_);
+    EndPaint(window_, &paint);
     if (!bar_.HasCapture()) bar_.Redraw();
     header_->Redraw();
 }
@@ -724,13 +727,32 @@ void MessageWindow::OnVScroll(WPARAM request)
 
 void MessageWindow::ScrollTo(int code, int thumb)
 {
+    const int before = Position();
     bar_.Scroll(window_, code, thumb, HeaderHeight(), RowPixels());
+    // The list's top line is the list's own, not a row's: drawn anew where it belongs and
+    // where the moved pixels took it.
+    const int moved = Position() - before;
+    RECT topLine = {};
+    GetClientRect(window_, &topLine);
+    topLine.top = HeaderHeight();
+    topLine.bottom = topLine.top + 1;
+    if (moved != 0) InvalidateRect(window_, &topLine, TRUE);
+    if (moved < 0) {
+        OffsetRect(&topLine, 0, -moved * RowPixels());
+        InvalidateRect(window_, &topLine, TRUE);
+    }
     const int kept = ListSelection::KeepInView(View());
-    if (kept != selectedRow_) {
+    const bool line = code == ScrollRules::kLineUp || code == ScrollRules::kLineDown;
+    if (kept != selectedRow_ && line) {
+        // The selection steps with the rows: only its two cells change.
+        InvalidateCell(selectedRow_, selectedSide_);
+        selectedRow_ = kept;
+        InvalidateCell(selectedRow_, selectedSide_);
+    } else if (kept != selectedRow_) {
         selectedRow_ = kept;
         InvalidateList();
     }
-    if (code == ScrollRules::kLineUp || code == ScrollRules::kLineDown) UpdateWindow(window_);
+    if (line) UpdateWindow(window_);
 }
 
 void MessageWindow::CancelDrag()

@@ -47,11 +47,20 @@ void MessageScrollBar::Scroll(HWND list, int code, int thumb, int topOffset, int
     }
     // The list's DC leaves out its child windows (the header, this bar), and the pixels move
     // only inside the list area below the header.
+    // A part still waiting for its paint moves with them: its stale pixels are repainted where
+    // they land.
     const HDC dc = GetDC(list);
     HRGN uncovered = CreateRectRgn(0, 0, 0, 0);
+    HRGN pending = CreateRectRgn(0, 0, 0, 0);
+    const bool waiting = GetUpdateRgn(list, pending, FALSE) > NULLREGION;
     ScrollDC(dc, 0, rows * rowHeight, &area, &area, uncovered, nullptr);
     ReleaseDC(list, dc);
     InvalidateRgn(list, uncovered, TRUE);
+    if (waiting) {
+        OffsetRgn(pending, 0, rows * rowHeight);
+        InvalidateRgn(list, pending, TRUE);
+    }
+    DeleteObject(pending);
     DeleteObject(uncovered);
 }
 

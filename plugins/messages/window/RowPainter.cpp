@@ -168,9 +168,16 @@ bool RowPainter::Paint(HDC dc, const RECT& client, const RowGeometry::Edges& edg
     SetBkMode(dc, TRANSPARENT);
     const HGDIOBJ oldFont = SelectObject(dc, font_);
     measurer_.Reset(dc, textHeight_);
+    // Only the rows that reach into the DC's clipping box: a scroll repaints the uncovered
+    // strip, a move of the selection its two cells.
+    RECT clip = {};
+    if (GetClipBox(dc, &clip) <= NULLREGION) clip = client;
     const int shownRows = layout.VisibleRows();
+    const int rowPixels = layout.RowHeight();
     for (int i = first < 0 ? 0 : first, shown = 0;
          i < end && i < rows_.Count() && shown < shownRows; ++i, ++shown) {
+        const int top = client.top + shown * rowPixels;
+        if (top >= clip.bottom || top + rowPixels <= clip.top) continue;
         const MessageRecord* record = rows_.Row(i);
         if (record) PaintRow(dc, layout, *record, layout.LineTop(shown));
     }

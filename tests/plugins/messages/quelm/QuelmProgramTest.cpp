@@ -212,6 +212,22 @@ Focus FocusOf(const QuelmPc& a)
     return focus;
 }
 
+// The list area as the screen shows it equals the same area painted whole anew: what a scroll
+// moved and the strips and cells repainted around it add up to a full paint.
+void ExpectSameAsFullPaint(const QuelmPc& a, const char* after)
+{
+    RECT header = {};
+    GetClientRect(FindWindowExA(a.window, nullptr, "Quelm_HeaderControl", nullptr), &header);
+    RECT area = {};
+    GetClientRect(a.window, &area);
+    area.top = header.bottom;
+    area.right = header.right;
+    const std::vector<DWORD> shown = ScreenCopy(a.window, area);
+    RedrawWindow(a.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    a.Settle();
+    EXPECT_TRUE(shown == ScreenCopy(a.window, area)) << after;
+}
+
 // The key with Shift held, each step apart: the program reads the Shift key's state as it
 // is when the arrow's message arrives.
 void ShiftKey(WORD key)
@@ -293,6 +309,7 @@ TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
         a.Settle();
         const int position = a.Bar().nPos;
         EXPECT_EQ(k.position >= 0 ? k.position : kRows + 1 - page, position) << k.key;
+        ExpectSameAsFullPaint(a, "a key");
         focus = FocusOf(a);
         if (k.row >= 0) {
             EXPECT_EQ(k.row, focus.row) << k.key;
@@ -345,6 +362,7 @@ TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
     ClickAt(down);
     a.Settle();
     EXPECT_EQ(1, a.Bar().nPos);
+    ExpectSameAsFullPaint(a, "the arrow");
 
     // A click on the sender's column title sorts by sender, ascending.
     const HWND senderTitle =
