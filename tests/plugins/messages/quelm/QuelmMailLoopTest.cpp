@@ -2,7 +2,10 @@
 // mail on, beside the test mail servers: bob views a received mail with its attachment and
 // forwards it from his message window to carol; the mail reaches the SMTP server with the
 // attachment's bytes; carol's update button fetches it, she views it and answers it with
-// her fixed answer, and the answer arrives at bob's PC as a received mail.
+// her fixed answer, and the answer arrives at bob's PC as a received mail. A user with a send
+// server only writes a new mail with three files dropped on it (by the messages fixture, as
+// "Zprobe.DLL" in the program's own process), and a second PC reads the fetched mail's stored
+// attachments. The mails at the server are read back by Python's email package.
 #include "Maildirs.h"
 #include "QuelmPc.h"
 
@@ -97,6 +100,14 @@ struct StoredMails {
     MessageStore store;
 };
 
+// The user's mail password, and a receiving every minute.
+void SetMailPassword(QuelmPc& pc, const char* password)
+{
+    const Entries settings = {{"Password", Bytes(InvertPassword(password))},
+                              {"Dispatch", Int32s({1})}};
+    pc.Settings(&settings);
+}
+
 bool WaitForMail(const char* user)
 {
     for (DWORD waited = 0; waited < kTimeoutMs; waited += 100) {
@@ -114,10 +125,7 @@ TEST(QuelmMailLoop, AForwardWithItsAttachmentReachesTheOtherPcAndItsAnswerComesB
     QuelmPc carol("quelm_loop_carol", kCarol, "user03", "", false);
     for (QuelmPc* pc : {&bob, &carol}) {
         ASSERT_TRUE(pc->UseMailOrganisation());
-        const std::string password = pc == &bob ? "pw-bob" : "pw-carol";
-        const Entries settings = {{"Password", Bytes(InvertPassword(password.c_str()))},
-                                  {"Dispatch", Int32s({1})}};
-        pc->Settings(&settings);
+        SetMailPassword(*pc, pc == &bob ? "pw-bob" : "pw-carol");
     }
     ASSERT_TRUE(Deliver("bob", "1765500000.M1P1.loop", kFiguresMail));
     bob.Start();
@@ -175,6 +183,10 @@ TEST(QuelmMailLoop, AForwardWithItsAttachmentReachesTheOtherPcAndItsAnswerComesB
     ASSERT_TRUE(Press(answer, IDC_MAIL_REPLY_GOOD));
     ASSERT_TRUE(carol.RefreshNow());
     ASSERT_TRUE(WaitForMail("bob"));
+    // Carol's fixed answer as the mail's text.
+    const ExpectedMail answered = {"carol@example.jp", {"bob@example.jp"}, {},
+                                   "RE:見積の転送",    {"了解しました"},   {}};
+    EXPECT_EQ("ok", CheckedMail("bob", answered));
 
     ASSERT_TRUE(bob.RefreshNow());
     {
@@ -221,9 +233,7 @@ TEST(QuelmMailLoop, AMailWithThreeDroppedFilesArrivesWholeFromASendOnlyUser)
     const char kSubject[] = "お見積りのご送付（三点）";
     QuelmPc bob("quelm_loop_drop_bob", kUser, "user02", "", false);
     ASSERT_TRUE(bob.UseMailOrganisation(nullptr, ""));
-    const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))},
-                              {"Dispatch", Int32s({1})}};
-    bob.Settings(&settings);
+    SetMailPassword(bob, "pw-bob");
     // The probe sorts after Quelm.DLL, which keeps the first pane.
     bob.folder.AddFixture("messages_fixture", "Zprobe.DLL");
     std::string dropList;
@@ -273,9 +283,7 @@ TEST(QuelmMailLoop, AMailWithThreeDroppedFilesArrivesWholeFromASendOnlyUser)
 
     QuelmPc carol("quelm_loop_drop_carol", kCarol, "user03", "", false);
     ASSERT_TRUE(carol.UseMailOrganisation());
-    const Entries carolSettings = {{"Password", Bytes(InvertPassword("pw-carol"))},
-                                   {"Dispatch", Int32s({1})}};
-    carol.Settings(&carolSettings);
+    SetMailPassword(carol, "pw-carol");
     carol.Start();
     ASSERT_TRUE(carol.window);
     ASSERT_TRUE(carol.RefreshNow());
