@@ -6,6 +6,10 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 namespace MessagesProbe {
 
 const char kClassName[] = "MessagesFixtureProbe";
@@ -54,6 +58,28 @@ const UINT kActivate = WM_USER + 520;
 const UINT kNotice = WM_USER + 521;
 // The send-date texts of the listed rows. Logs "dates: <text> | <text> ...".
 const UINT kDates = WM_USER + 522;
+
+// wParam a window of the program: the files named in "probe-drop.txt" (the program folder,
+// one path a line) are dropped on it as the shell drops them, a WM_DROPFILES with a block of
+// their paths made in this process (a drop from another process cannot carry one). Logs
+// "dropped <count>" once the window has taken them.
+const UINT kDropFiles = WM_USER + 524;
+// wParam a user: the attachments of that user's stored mails that have any, read through the
+// data service as a second PC reads them. Logs "attachments <user>: <subject>: <name> <size>
+// <hash>, ... | <subject>: ..." (ContentHash below), "<subject>: unreadable" for a mail whose
+// items are not all there, or "attachments refused" while the host holds queries back.
+const UINT kReadAttachments = WM_USER + 525;
+
+// A file's bytes in a log line: their FNV-1a 64-bit hash in 16 hexadecimal digits.
+inline std::string ContentHash(const uint8_t* data, size_t size)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) hex[static_cast<size_t>(i)] = kDigits[hash & 15];
+    return hex;
+}
 
 // Header notifications arrive in the log as
 // "notify <code> <wParam low word> <lParam high word> <lParam low word> widths <w0> <w1> <w2>

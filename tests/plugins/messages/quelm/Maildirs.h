@@ -1,12 +1,14 @@
 #pragma once
 // The test mail servers' Maildirs (tools/mailservers, FW_MAILDIR) as this Windows program
 // reaches them: a mail with an attachment, its delivery into a user's box, the mails a box
-// holds.
+// holds, and a mail read back by Python's email package (FW_MAIL_CHECKER, check-mail.py).
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A mail from alice to bob with the attachment "figures.bin" of the bytes 0 to 9.
 inline const char kFiguresMail[] =
@@ -39,12 +41,29 @@ inline std::string MaildirPath(const char* user, const char* folder)
     return path;
 }
 
+inline bool WriteWholeFile(const std::string& path, const std::string& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+inline std::string ReadWholeFile(const std::string& path)
+{
+    std::string text;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return text;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, got);
+    std::fclose(file);
+    return text;
+}
+
 inline bool Deliver(const char* user, const char* name, const std::string& mail)
 {
-    FILE* file = std::fopen((MaildirPath(user, "new") + "\\" + name).c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(mail.data(), 1, mail.size(), file) == mail.size();
-    return std::fclose(file) == 0 && written;
+    return WriteWholeFile(MaildirPath(user, "new") + "\\" + name, mail);
 }
 
 inline int MailsIn(const char* user)
@@ -62,27 +81,95 @@ inline int MailsIn(const char* user)
     return count;
 }
 
-// The whole text of the first mail in the user's box, or "".
-inline std::string FirstMailIn(const char* user)
+// The Unix path of the first mail in the user's box, or "".
+inline std::string FirstMailPath(const char* user)
 {
     for (const char* folder : {"new", "cur"}) {
         WIN32_FIND_DATAA found = {};
-        const std::string dir = MaildirPath(user, folder);
-        const HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &found);
+        const HANDLE find = FindFirstFileA((MaildirPath(user, folder) + "\\*").c_str(), &found);
         if (find == INVALID_HANDLE_VALUE) continue;
-        std::string text;
+        std::string path;
         do {
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-            FILE* file = std::fopen((dir + "\\" + found.cFileName).c_str(), "rb");
-            if (file == nullptr) continue;
-            char buffer[4096];
-            for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-                text.append(buffer, got);
-            std::fclose(file);
+            path = std::string(std::getenv("FW_MAILDIR")) + "/" + user + "/" + folder + "/" +
+                   found.cFileName;
             break;
         } while (FindNextFileA(find, &found));
         FindClose(find);
-        if (!text.empty()) return text;
+        if (!path.empty()) return path;
     }
     return "";
+}
+
+// What a mail at the SMTP server's end must hold, compared field by field after Python's
+// email package has read it (check-mail.py beside this file).
+struct ExpectedMail {
+    std::string from;
+    std::vector<std::string> to;
+    std::vector<std::string> cc;
+    std::string subject;
+    std::vector<std::string> body;
+    std::vector<std::pair<std::string, std::string>> attachments;  // name, bytes
+};
+
+inline std::string Hex(const std::string& bytes)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char byte : bytes) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
+    }
+    return hex;
+}
+
+// The checker's report on the first mail in the user's box: "ok", or a line per difference.
+// The checker is a Linux program: Wine starts it but gives no handle to wait on, so its report
+// file is awaited.
+inline std::string CheckedMail(const char* user, const ExpectedMail& expected)
+{
+    const std::string mail = FirstMailPath(user);
+    if (mail.empty()) return "no mail for " + std::string(user);
+    std::string lines = "from " + expected.from + "\r\n";
+    for (const std::string& to : expected.to) lines += "to " + to + "\r\n";
+    for (const std::string& cc : expected.cc) lines += "cc " + cc + "\r\n";
+    lines += "subject " + expected.subject + "\r\n";
+    for (const std::string& line : expected.body) lines += "body " + line + "\r\n";
+    for (const auto& file : expected.attachments)
+        lines += "attachment " + file.first + "\t" + Hex(file.second) + "\r\n";
+    const std::string root = std::getenv("FW_MAILDIR");
+    const std::string expectedPath = root + "/check-expected.txt";
+    const std::string reportPath = root + "/check-report.txt";
+    const std::string reportFile = "Z:" + reportPath;
+    DeleteFileA(reportFile.c_str());
+    if (!WriteWholeFile("Z:" + expectedPath, lines)) return "the expectations were not written";
+    std::string command = "Z:\\usr\\bin\\python3 \"" FW_MAIL_CHECKER "\" \"" + mail + "\" \"" +
+                          expectedPath + "\" \"" + reportPath + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return "the checker did not start";
+    if (process.hThread) CloseHandle(process.hThread);
+    if (process.hProcess) CloseHandle(process.hProcess);
+    for (DWORD waited = 0; waited < 30000; waited += 100) {
+        if (GetFileAttributesA(reportFile.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return ReadWholeFile(reportFile);
+        Sleep(100);
+    }
+    return "the checker wrote no report";
+}
+
+// The connections the POP3 server has taken so far: the lines of its login process in its log.
+inline int Pop3Connections()
+{
+    const char* root = std::getenv("FW_MAILDIR");
+    const std::string log = ReadWholeFile(std::string("Z:") + (root ? root : "/nonexistent") +
+                                          "/../dovecot/dovecot.log");
+    int count = 0;
+    for (size_t at = log.find("pop3-login:"); at != std::string::npos;
+         at = log.find("pop3-login:", at + 1))
+        ++count;
+    return count;
 }

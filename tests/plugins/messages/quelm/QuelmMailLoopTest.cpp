@@ -2,7 +2,10 @@
 // mail on, beside the test mail servers: bob views a received mail with its attachment and
 // forwards it from his message window to carol; the mail reaches the SMTP server with the
 // attachment's bytes; carol's update button fetches it, she views it and answers it with
-// her fixed answer, and the answer arrives at bob's PC as a received mail.
+// her fixed answer, and the answer arrives at bob's PC as a received mail. A user with a send
+// server only writes a new mail with three files dropped on it (by the messages fixture, as
+// "Zprobe.DLL" in the program's own process), and a second PC reads the fetched mail's stored
+// attachments. The mails at the server are read back by Python's email package.
 #include "Maildirs.h"
 #include "QuelmPc.h"
 
@@ -97,6 +100,14 @@ struct StoredMails {
     MessageStore store;
 };
 
+// The user's mail password, and a receiving every minute.
+void SetMailPassword(QuelmPc& pc, const char* password)
+{
+    const Entries settings = {{"Password", Bytes(InvertPassword(password))},
+                              {"Dispatch", Int32s({1})}};
+    pc.Settings(&settings);
+}
+
 bool WaitForMail(const char* user)
 {
     for (DWORD waited = 0; waited < kTimeoutMs; waited += 100) {
@@ -114,10 +125,7 @@ TEST(QuelmMailLoop, AForwardWithItsAttachmentReachesTheOtherPcAndItsAnswerComesB
     QuelmPc carol("quelm_loop_carol", kCarol, "user03", "", false);
     for (QuelmPc* pc : {&bob, &carol}) {
         ASSERT_TRUE(pc->UseMailOrganisation());
-        const std::string password = pc == &bob ? "pw-bob" : "pw-carol";
-        const Entries settings = {{"Password", Bytes(InvertPassword(password.c_str()))},
-                                  {"Dispatch", Int32s({1})}};
-        pc->Settings(&settings);
+        SetMailPassword(*pc, pc == &bob ? "pw-bob" : "pw-carol");
     }
     ASSERT_TRUE(Deliver("bob", "1765500000.M1P1.loop", kFiguresMail));
     bob.Start();
@@ -142,10 +150,13 @@ TEST(QuelmMailLoop, AForwardWithItsAttachmentReachesTheOtherPcAndItsAnswerComesB
     ASSERT_TRUE(Press(forward, IDC_MAIL_SEND));
     ASSERT_TRUE(bob.RefreshNow());
     ASSERT_TRUE(WaitForMail("carol"));
-    const std::string wire = FirstMailIn("carol");
-    EXPECT_NE(std::string::npos, wire.find("carol@example.jp")) << wire;
-    EXPECT_NE(std::string::npos, wire.find("figures.bin")) << wire;
-    EXPECT_NE(std::string::npos, wire.find("AAECAwQFBgcICQ==")) << wire;
+    const ExpectedMail forwarded = {"bob@example.jp",
+                                    {"carol@example.jp"},
+                                    {},
+                                    "見積の転送",
+                                    {"ご確認ください。"},
+                                    {{"figures.bin", std::string("\0\1\2\3\4\5\6\7\10\11", 10)}}};
+    EXPECT_EQ("ok", CheckedMail("carol", forwarded));
 
     // Carol fetches it, reads it with its attachment and answers it.
     ASSERT_TRUE(carol.RefreshNow());
@@ -172,6 +183,10 @@ TEST(QuelmMailLoop, AForwardWithItsAttachmentReachesTheOtherPcAndItsAnswerComesB
     ASSERT_TRUE(Press(answer, IDC_MAIL_REPLY_GOOD));
     ASSERT_TRUE(carol.RefreshNow());
     ASSERT_TRUE(WaitForMail("bob"));
+    // Carol's fixed answer as the mail's text.
+    const ExpectedMail answered = {"carol@example.jp", {"bob@example.jp"}, {},
+                                   "RE:見積の転送",    {"了解しました"},   {}};
+    EXPECT_EQ("ok", CheckedMail("bob", answered));
 
     ASSERT_TRUE(bob.RefreshNow());
     {
@@ -179,6 +194,112 @@ TEST(QuelmMailLoop, AForwardWithItsAttachmentReachesTheOtherPcAndItsAnswerComesB
         EXPECT_NE(nullptr, stored.Received("RE:見積の転送"));
     }
     bob.Close();
+    carol.Close();
+}
+
+// Three files of bob's, one of them with a Japanese name, dropped on the attachment list of a
+// new mail as the shell drops them.
+std::vector<std::pair<std::string, std::string>> DroppedFiles()
+{
+    std::string figures;
+    for (int i = 0; i < 1024; ++i) figures += static_cast<char>(i * 7 & 0xFF);
+    return {{"見積書.txt", "お見積り金額：１２，０００円\r\n"},
+            {"figures.bin", figures},
+            {"notes.csv", "item,count\r\npen,3\r\n"}};
+}
+
+// What a second PC logs for a user's stored mail with the dropped files.
+std::string LoggedAttachments(DWORD user, const char* subject)
+{
+    std::string line = "attachments " + std::to_string(user) + ": " + subject + ":";
+    int index = 0;
+    for (const auto& file : DroppedFiles()) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(file.second.data());
+        line += std::string(index++ ? ", " : " ") + file.first + " " +
+                std::to_string(file.second.size()) + " " +
+                MessagesProbe::ContentHash(bytes, file.second.size());
+    }
+    return line;
+}
+
+// Bob has a send server and no POP3 server. He writes a new mail to carol with a copy to
+// alice, a Japanese subject and three dropped files; it arrives whole, read back by an email
+// parser, and bob's PC never tries to receive. Carol fetches it, and a second PC on carol's
+// data folder reads its attachments through the data service, byte for byte.
+TEST(QuelmMailLoop, AMailWithThreeDroppedFilesArrivesWholeFromASendOnlyUser)
+{
+    using namespace MessageWindowCommand;
+    ASSERT_NE(nullptr, std::getenv("FW_MAILDIR")) << "run beside tools/mailservers";
+    const char kSubject[] = "お見積りのご送付（三点）";
+    QuelmPc bob("quelm_loop_drop_bob", kUser, "user02", "", false);
+    ASSERT_TRUE(bob.UseMailOrganisation(nullptr, ""));
+    SetMailPassword(bob, "pw-bob");
+    // The probe sorts after Quelm.DLL, which keeps the first pane.
+    bob.folder.AddFixture("messages_fixture", "Zprobe.DLL");
+    std::string dropList;
+    for (const auto& file : DroppedFiles()) {
+        bob.folder.WriteFile(file.first, file.second);
+        dropList += bob.folder.Path() + "\\" + file.first + "\r\n";
+    }
+    bob.folder.WriteFile("probe-drop.txt", dropList);
+    const int pop3Before = Pop3Connections();
+    bob.Start();
+    ASSERT_TRUE(bob.window);
+    const HWND probe = FindChildOfClass(bob.mainWindow, MessagesProbe::kClassName);
+    ASSERT_TRUE(probe);
+
+    HWND mail = OpenDialog(bob, kNewMail, "メール");
+    ASSERT_NE(nullptr, mail);
+    SetDlgItemTextA(mail, IDC_MAIL_TO, "carol@example.jp");
+    SetDlgItemTextA(mail, IDC_MAIL_CC, "alice@example.jp");
+    SetDlgItemTextA(mail, IDC_MAIL_SUBJECT, kSubject);
+    SetDlgItemTextA(mail, IDC_MAIL_BODY, "三点お送りします。\r\nご確認ください。");
+    PostMessageA(probe, MessagesProbe::kDropFiles,
+                 reinterpret_cast<WPARAM>(GetDlgItem(mail, IDC_MAIL_ATTACHMENTS)), 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> log = bob.folder.FixtureLog();
+        return std::find(log.begin(), log.end(), "messages_fixture dropped 3") != log.end();
+    }));
+    EXPECT_EQ(3, ListCount(mail));
+    ASSERT_TRUE(Press(mail, IDC_MAIL_SEND));
+    ASSERT_TRUE(bob.RefreshNow());
+    ASSERT_TRUE(WaitForMail("carol"));
+    ASSERT_TRUE(WaitForMail("alice"));
+    const ExpectedMail expected = {"bob@example.jp",
+                                   {"carol@example.jp"},
+                                   {"alice@example.jp"},
+                                   kSubject,
+                                   {"三点お送りします。", "ご確認ください。"},
+                                   DroppedFiles()};
+    EXPECT_EQ("ok", CheckedMail("carol", expected));
+    EXPECT_EQ("ok", CheckedMail("alice", expected));
+
+    // Nothing was received, or tried, on bob's PC; nothing is left to ask at closing.
+    bob.Tick();
+    VantorProcess::Box box;
+    EXPECT_FALSE(bob.program->AnswerBox(&box, 2000)) << box.text;
+    EXPECT_EQ(pop3Before, Pop3Connections());
+    bob.Close();
+
+    QuelmPc carol("quelm_loop_drop_carol", kCarol, "user03", "", false);
+    ASSERT_TRUE(carol.UseMailOrganisation());
+    SetMailPassword(carol, "pw-carol");
+    carol.Start();
+    ASSERT_TRUE(carol.window);
+    ASSERT_TRUE(carol.RefreshNow());
+    EXPECT_EQ(0, MailsIn("carol"));
+    EXPECT_LT(pop3Before, Pop3Connections());
+
+    MessagesPc second("quelm_loop_drop_second", carol.folder.Path() + "\\Data", 10001, "admin01");
+    ASSERT_TRUE(second.probe);
+    second.WaitForRows();
+    std::string read;
+    for (int tries = 0; tries < 10; ++tries) {
+        read = second.Drive(MessagesProbe::kReadAttachments, kCarol, 0, "attachments");
+        if (read != "attachments refused") break;
+        Sleep(500);
+    }
+    EXPECT_EQ(LoggedAttachments(kCarol, kSubject), read);
     carol.Close();
 }
 
