@@ -8,7 +8,10 @@
 //     with the organisation commands sent meanwhile;
 //   - the list of 250, 500 or 1,000 activities printed on the default printer: from the print
 //     button to the job's end (EndDoc), in all and per page;
-//   - the printer's own share of a page: the same job of 28 pages with nothing on them, with
+//   - the system's own share of the dialog: template 101 made to its WM_INITDIALOG with a
+//     plain window in place of the user selection control, and 30 plain child windows (about
+//     the selector's row buttons);
+//   - the printer's own share of a page: a job of 6 pages with nothing on them, with
 //     10 rows of short Latin texts, and with 10 rows of the activities' Japanese texts, drawn by
 //     a few lines of code of the benchmark's own in the job's font;
 //   - a start with 25, 50 or 100 stored desktop labels: from the plug-in's start to every label
@@ -172,6 +175,46 @@ LRESULT CALLBACK AfterInit(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+double g_templateInitialised = 0;
+
+INT_PTR CALLBACK EndAtInit(HWND dialog, UINT message, WPARAM, LPARAM)
+{
+    if (message != WM_INITDIALOG) return FALSE;
+    g_templateInitialised = NowSeconds();
+    EndDialog(dialog, IDCANCEL);
+    return TRUE;
+}
+
+void DialogShare(HWND host, HMODULE library)
+{
+    char className[64] = {};
+    LoadStringA(library, 10, className, sizeof className);
+    WNDCLASSA cls = {};
+    cls.lpfnWndProc = DefWindowProcA;
+    cls.hInstance = library;
+    cls.lpszClassName = className;
+    RegisterClassA(&cls);
+    std::vector<double> dialog, children;
+    for (int round = 0; round < kRounds; ++round) {
+        const double start = NowSeconds();
+        DialogBoxParamA(library, MAKEINTRESOURCEA(IDD_MIRREL_ACTIVITY), host, EndAtInit, 0);
+        dialog.push_back(1000.0 * (g_templateInitialised - start));
+        const double made = NowSeconds();
+        const HWND pane = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 400,
+                                          host, nullptr, nullptr, nullptr);
+        for (int i = 0; i < 30; ++i)
+            CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, i * 20, 200,
+                            20, pane, nullptr, nullptr, nullptr);
+        children.push_back(1000.0 * (NowSeconds() - made));
+        DestroyWindow(pane);
+        Pump();
+    }
+    UnregisterClassA(className, library);
+    std::printf("template 101 to WM_INITDIALOG, plain selector: %.1f ms; 30 plain child "
+                "windows: %.1f ms\n",
+                Median(dialog), Median(children));
+}
+
 // The dialog: Enter on the empty row to the end of its WM_INITDIALOG and to its first idle
 // moment (everything painted, its tree too).
 void DialogFigures(HWND host, HMODULE library)
@@ -219,6 +262,7 @@ void DialogFigures(HWND host, HMODULE library)
                     Median(times), commands);
     }
     UnhookWindowsHookEx(hook);
+    DialogShare(host, library);
 }
 
 int PagesOf(const std::string& summary)
@@ -330,7 +374,7 @@ void PrinterShareFigures()
     char printer[256];
     DWORD size = sizeof printer;
     if (!GetDefaultPrinterA(printer, &size)) return;
-    std::printf("28 pages drawn by the benchmark  per page ms\n");
+    std::printf("6 pages drawn by the benchmark    per page ms\n");
     const struct {
         const char* name;
         PageContent content;
@@ -340,7 +384,7 @@ void PrinterShareFigures()
     for (const auto& kind : kinds) {
         std::vector<double> times;
         for (int round = 0; round < 3; ++round)
-            times.push_back(PrinterPageMs(printer, kind.content, 28));
+            times.push_back(PrinterPageMs(printer, kind.content, 6));
         std::printf("%-31s  %11.2f\n", kind.name, Median(times));
     }
 }
