@@ -321,8 +321,11 @@ double PrinterPageMs(const char* printer, PageContent content, int pages)
 {
     const HDC dc = CreateDCA(nullptr, printer, nullptr, nullptr);
     if (dc == nullptr) return 0;
+    // The job's font as the print job makes it: the height of the device's own font.
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
     LOGFONTA face = {};
-    face.lfHeight = GetDeviceCaps(dc, LOGPIXELSY) / 8;
+    face.lfHeight = metrics.tmHeight;
     face.lfCharSet = SHIFTJIS_CHARSET;
     lstrcpynA(face.lfFaceName, "ＭＳ Ｐゴシック", LF_FACESIZE);
     const HFONT font = CreateFontIndirectA(&face);
