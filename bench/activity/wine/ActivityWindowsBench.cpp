@@ -210,9 +210,10 @@ void DialogShare(HWND host, HMODULE library)
         Pump();
     }
     UnregisterClassA(className, library);
-    std::printf("template 101 to WM_INITDIALOG, plain selector: %.1f ms; 30 plain child "
-                "windows: %.1f ms\n",
-                Median(dialog), Median(children));
+    std::printf(
+        "template 101 to WM_INITDIALOG, plain selector: %.1f ms; 30 plain child "
+        "windows: %.1f ms\n",
+        Median(dialog), Median(children));
 }
 
 // The dialog: Enter on the empty row to the end of its WM_INITDIALOG and to its first idle
@@ -349,10 +350,13 @@ double PrinterPageMs(const char* printer, PageContent content, int pages)
             }
             const ActivityFields& fields = workload.Make(page * 10 + row);
             const bool latin = content == PageContent::kLatin;
-            const std::string cells[] = {
-                latin ? "Sales" : "東京営業課 担当者",  latin ? "Office" : "大阪支店 担当者",
-                latin ? "Check the quote" : fields.title, latin ? "Send it out" : fields.details,
-                "2026/12/13",  "2026/12/20",  ""};
+            const std::string cells[] = {latin ? "Sales" : "東京営業課 担当者",
+                                         latin ? "Office" : "大阪支店 担当者",
+                                         latin ? "Check the quote" : fields.title,
+                                         latin ? "Send it out" : fields.details,
+                                         "2026/12/13",
+                                         "2026/12/20",
+                                         ""};
             for (int c = 0; c < 7; ++c) {
                 RECT cell = {c * width / 7 + 2, top + 2, (c + 1) * width / 7 - 2,
                              top + rowHeight - 2};
@@ -449,13 +453,13 @@ void WindowShare()
     std::vector<double> times;
     for (int round = 0; round < kRounds; ++round) {
         const double start = NowSeconds();
-        const HWND owner = CreateWindowExA(WS_EX_TOOLWINDOW, cls.lpszClassName, "", WS_VISIBLE,
-                                           -10000, -10000, 0, 0, nullptr, nullptr,
-                                           cls.hInstance, nullptr);
+        const HWND owner =
+            CreateWindowExA(WS_EX_TOOLWINDOW, cls.lpszClassName, "", WS_VISIBLE, -10000, -10000, 0,
+                            0, nullptr, nullptr, cls.hInstance, nullptr);
         for (int i = 0; i < 100; ++i)
             CreateWindowExA(0, cls.lpszClassName, "", WS_POPUP | WS_VISIBLE | WS_THICKFRAME,
-                            i % 6 * 210, i / 6 % 9 * 110, 200, 100, owner, nullptr,
-                            cls.hInstance, nullptr);
+                            i % 6 * 210, i / 6 % 9 * 110, 200, 100, owner, nullptr, cls.hInstance,
+                            nullptr);
         Pump();
         times.push_back(1000.0 * (NowSeconds() - start));
         DestroyWindow(owner);
