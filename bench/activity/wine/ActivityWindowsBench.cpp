@@ -7,7 +7,15 @@
 //     organisation tree painted, when the root holds 10 to 1,000 users and 5 or 50 sections,
 //     with the organisation commands sent meanwhile;
 //   - the list of 250, 500 or 1,000 activities printed on the default printer: from the print
-//     button to the job's end (EndDoc), in all and per page.
+//     button to the job's end (EndDoc), in all and per page;
+//   - the system's own share of the dialog: template 101 made to its WM_INITDIALOG with a
+//     plain window in place of the user selection control, and 30 plain child windows (about
+//     the selector's row buttons);
+//   - the printer's own share of a page: a job of 6 pages with nothing on them, with
+//     10 rows of short Latin texts, and with 10 rows of the activities' Japanese texts, drawn by
+//     a few lines of code of the benchmark's own in the job's font;
+//   - a start with 25, 50 or 100 stored desktop labels: from the plug-in's start to every label
+//     shown, and to every label painted.
 // Each figure is the median of its rounds.
 #include "bench/activity/ActivityWorkload.h"
 #include "bench/org/BenchOrganisation.h"
@@ -21,6 +29,7 @@
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileWin.h"
 #include "plugins/activity/model/ActivityKey.h"
+#include "plugins/activity/model/LabelRecord.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/usersettings/UserSettings.h"
@@ -30,6 +39,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -165,6 +175,47 @@ LRESULT CALLBACK AfterInit(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+double g_templateInitialised = 0;
+
+INT_PTR CALLBACK EndAtInit(HWND dialog, UINT message, WPARAM, LPARAM)
+{
+    if (message != WM_INITDIALOG) return FALSE;
+    g_templateInitialised = NowSeconds();
+    EndDialog(dialog, IDCANCEL);
+    return TRUE;
+}
+
+void DialogShare(HWND host, HMODULE library)
+{
+    char className[64] = {};
+    LoadStringA(library, 10, className, sizeof className);
+    WNDCLASSA cls = {};
+    cls.lpfnWndProc = DefWindowProcA;
+    cls.hInstance = library;
+    cls.lpszClassName = className;
+    RegisterClassA(&cls);
+    std::vector<double> dialog, children;
+    for (int round = 0; round < kRounds; ++round) {
+        const double start = NowSeconds();
+        DialogBoxParamA(library, MAKEINTRESOURCEA(IDD_MIRREL_ACTIVITY), host, EndAtInit, 0);
+        dialog.push_back(1000.0 * (g_templateInitialised - start));
+        const double made = NowSeconds();
+        const HWND pane = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 400,
+                                          host, nullptr, nullptr, nullptr);
+        for (int i = 0; i < 30; ++i)
+            CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, i * 20, 200,
+                            20, pane, nullptr, nullptr, nullptr);
+        children.push_back(1000.0 * (NowSeconds() - made));
+        DestroyWindow(pane);
+        Pump();
+    }
+    UnregisterClassA(className, library);
+    std::printf(
+        "template 101 to WM_INITDIALOG, plain selector: %.1f ms; 30 plain child "
+        "windows: %.1f ms\n",
+        Median(dialog), Median(children));
+}
+
 // The dialog: Enter on the empty row to the end of its WM_INITDIALOG and to its first idle
 // moment (everything painted, its tree too).
 void DialogFigures(HWND host, HMODULE library)
@@ -212,6 +263,7 @@ void DialogFigures(HWND host, HMODULE library)
                     Median(times), commands);
     }
     UnhookWindowsHookEx(hook);
+    DialogShare(host, library);
 }
 
 int PagesOf(const std::string& summary)
@@ -262,6 +314,195 @@ void PrintFigures(HWND host, HMODULE library)
     }
 }
 
+// One job of pages on the default printer drawn by the benchmark itself: header band, rows of
+// seven cells as the activity list has them, grid lines; per page in milliseconds.
+enum class PageContent { kEmpty, kLatin, kJapanese };
+
+double PrinterPageMs(const char* printer, PageContent content, int pages)
+{
+    const HDC dc = CreateDCA(nullptr, printer, nullptr, nullptr);
+    if (dc == nullptr) return 0;
+    // The job's font as the print job makes it: the height of the device's own font.
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    LOGFONTA face = {};
+    face.lfHeight = metrics.tmHeight;
+    face.lfCharSet = SHIFTJIS_CHARSET;
+    lstrcpynA(face.lfFaceName, "ＭＳ Ｐゴシック", LF_FACESIZE);
+    const HFONT font = CreateFontIndirectA(&face);
+    const HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    const int width = GetDeviceCaps(dc, HORZRES);
+    const int rowHeight = GetDeviceCaps(dc, VERTRES) / 12;
+    ActivityWorkload workload(kUser, 1, static_cast<int32_t>(std::time(nullptr)));
+    DOCINFOA doc = {};
+    doc.cbSize = sizeof doc;
+    doc.lpszDocName = "PrinterShare";
+    const double start = NowSeconds();
+    if (StartDocA(dc, &doc) <= 0) return 0;
+    for (int page = 0; page < pages; ++page) {
+        StartPage(dc);
+        for (int row = 0; content != PageContent::kEmpty && row < 10; ++row) {
+            const int top = row * rowHeight;
+            if (row == 0) {
+                RECT band = {0, 0, width, rowHeight};
+                FillRect(dc, &band, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+            }
+            const ActivityFields& fields = workload.Make(page * 10 + row);
+            const bool latin = content == PageContent::kLatin;
+            const std::string cells[] = {latin ? "Sales" : "東京営業課 担当者",
+                                         latin ? "Office" : "大阪支店 担当者",
+                                         latin ? "Check the quote" : fields.title,
+                                         latin ? "Send it out" : fields.details,
+                                         "2026/12/13",
+                                         "2026/12/20",
+                                         ""};
+            for (int c = 0; c < 7; ++c) {
+                RECT cell = {c * width / 7 + 2, top + 2, (c + 1) * width / 7 - 2,
+                             top + rowHeight - 2};
+                DrawTextA(dc, cells[c].c_str(), -1, &cell,
+                          DT_EDITCONTROL | DT_NOPREFIX | DT_WORDBREAK);
+            }
+            MoveToEx(dc, 0, top, nullptr);
+            LineTo(dc, width, top);
+        }
+        EndPage(dc);
+    }
+    EndDoc(dc);
+    const double seconds = NowSeconds() - start;
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return 1000.0 * seconds / pages;
+}
+
+void PrinterShareFigures()
+{
+    char printer[256];
+    DWORD size = sizeof printer;
+    if (!GetDefaultPrinterA(printer, &size)) return;
+    std::printf("6 pages drawn by the benchmark    per page ms\n");
+    const struct {
+        const char* name;
+        PageContent content;
+    } kinds[] = {{"empty", PageContent::kEmpty},
+                 {"10 rows of Latin text", PageContent::kLatin},
+                 {"10 rows of Japanese text", PageContent::kJapanese}};
+    for (const auto& kind : kinds) {
+        std::vector<double> times;
+        for (int round = 0; round < 3; ++round)
+            times.push_back(PrinterPageMs(printer, kind.content, 6));
+        std::printf("%-31s  %11.2f\n", kind.name, Median(times));
+    }
+}
+
+struct LabelCount {
+    int shown = 0;
+    int painted = 0;
+};
+
+BOOL CALLBACK CountLabel(HWND window, LPARAM lParam)
+{
+    static const char kPrefix[] = "Mirrel_LabelWndClass";
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (std::strncmp(name, kPrefix, sizeof kPrefix - 1) != 0 || !IsWindowVisible(window))
+        return TRUE;
+    auto* count = reinterpret_cast<LabelCount*>(lParam);
+    ++count->shown;
+    if (!GetUpdateRect(window, nullptr, FALSE)) ++count->painted;
+    return TRUE;
+}
+
+LabelCount CountLabels()
+{
+    LabelCount count;
+    EnumThreadWindows(GetCurrentThreadId(), CountLabel, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// The stored labels of the keys, 200 x 100 each, side by side in rows over the screen.
+std::vector<uint8_t> LabelRecords(const std::vector<ActivityKey>& keys)
+{
+    LOGFONTA font = {};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    std::vector<uint8_t> bytes(keys.size() * LabelRecord::kSize);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        LabelRecord record;
+        record.key = keys[i];
+        record.left = static_cast<int32_t>(i % 6) * 210;
+        record.top = static_cast<int32_t>(i / 6 % 9) * 110;
+        record.right = record.left + 200;
+        record.bottom = record.top + 100;
+        std::memcpy(record.font, &font, sizeof record.font);
+        record.Write(&bytes[i * LabelRecord::kSize]);
+    }
+    return bytes;
+}
+
+// The system's own share: 100 visible pop-up windows with a sizing frame, owned by a hidden
+// window, made, painted and destroyed by a few lines of the benchmark's own.
+void WindowShare()
+{
+    WNDCLASSA cls = {};
+    cls.lpfnWndProc = DefWindowProcA;
+    cls.hInstance = GetModuleHandleA(nullptr);
+    cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    cls.lpszClassName = "LabelShareWindow";
+    RegisterClassA(&cls);
+    std::vector<double> times;
+    for (int round = 0; round < kRounds; ++round) {
+        const double start = NowSeconds();
+        const HWND owner =
+            CreateWindowExA(WS_EX_TOOLWINDOW, cls.lpszClassName, "", WS_VISIBLE, -10000, -10000, 0,
+                            0, nullptr, nullptr, cls.hInstance, nullptr);
+        for (int i = 0; i < 100; ++i)
+            CreateWindowExA(0, cls.lpszClassName, "", WS_POPUP | WS_VISIBLE | WS_THICKFRAME,
+                            i % 6 * 210, i / 6 % 9 * 110, 200, 100, owner, nullptr, cls.hInstance,
+                            nullptr);
+        Pump();
+        times.push_back(1000.0 * (NowSeconds() - start));
+        DestroyWindow(owner);
+        Pump();
+    }
+    std::printf("100 plain pop-up windows made and painted: %.1f ms\n", Median(times));
+}
+
+// Labels: the plug-in started on the stored labels, to every label shown (its window made
+// visible) and to every label painted.
+void LabelFigures(HWND host, HMODULE library)
+{
+    std::printf("labels  start to shown ms  start to painted ms  shown  painted\n");
+    for (int count : {0, 25, 50, 100}) {
+        BenchOrganisation layout;
+        Desk desk(host, library, "activity_label_bench_" + std::to_string(count), layout);
+        std::vector<ActivityKey> keys = desk.Store(count + count / 5 + 10);
+        keys.resize(std::min(keys.size(), static_cast<size_t>(count)));
+        desk.Put("LABELWND", LabelRecords(keys));
+        std::vector<double> shownTimes, paintedTimes;
+        LabelCount last;
+        for (int round = 0; round < kRounds; ++round) {
+            const double start = NowSeconds();
+            if (desk.Start(BenchOrganisation::kBigSection) == nullptr) return;
+            LabelCount now = CountLabels();
+            const double shown = NowSeconds();
+            for (int waited = 0; now.painted < now.shown && waited < 10000; ++waited) {
+                Pump();
+                now = CountLabels();
+                if (now.painted < now.shown) Sleep(1);
+            }
+            shownTimes.push_back(1000.0 * (shown - start));
+            paintedTimes.push_back(1000.0 * (NowSeconds() - start));
+            last = now;
+            desk.Finish();
+            Pump();
+        }
+        std::printf("%6d  %17.1f  %19.1f  %5d  %7d\n", count, Median(shownTimes),
+                    Median(paintedTimes), last.shown, last.painted);
+    }
+    WindowShare();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -281,6 +522,8 @@ int main(int argc, char** argv)
     const std::string part = argc > 2 ? argv[2] : "all";
     if (part == "all" || part == "dialog") DialogFigures(host, library);
     if (part == "all" || part == "print") PrintFigures(host, library);
+    if (part == "all" || part == "print" || part == "printer") PrinterShareFigures();
+    if (part == "all" || part == "labels") LabelFigures(host, library);
     DestroyWindow(host);
     return 0;
 }

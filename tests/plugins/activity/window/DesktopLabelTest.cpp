@@ -491,6 +491,61 @@ TEST_F(DesktopLabelTest, ThePointerDragsTheLineMovesTheLabelAndUsesItsMenu)
     EXPECT_EQ(2, label.State());
 }
 
+// The display's pointer takes the label's right edge and then its bottom edge: the label shows
+// at the new size, keeps its line's share of the height, and its stored layout brings it back at
+// that size after a restart.
+TEST_F(DesktopLabelTest, ThePointerResizesTheLabelByItsEdgesAndTheSizeComesBack)
+{
+    LabelRecord layout = labels_.NewLayout();
+    layout.left = 400;
+    layout.top = 300;
+    layout.right = 600;
+    layout.bottom = 400;
+    DesktopLabel& label = MakeLabel(layout);
+    const HWND window = label.GetHwnd();
+    SetForegroundWindow(window);
+    Pump(200);
+    const int frame = GetSystemMetrics(SM_CXSIZEFRAME);
+    ASSERT_GT(frame, 1);
+    const RECT before = Rect(window);
+    ASSERT_TRUE(Same(RECT{400, 300, 600, 400}, before));
+
+    const POINT rightEdge = {before.right - 1 - frame / 2, (before.top + before.bottom) / 2};
+    ASSERT_EQ(HTRIGHT, SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(rightEdge.x, rightEdge.y)));
+    DragPointer(rightEdge, POINT{rightEdge.x + 80, rightEdge.y});
+    EXPECT_TRUE(Same(RECT{400, 300, 680, 400}, Rect(window)));
+
+    const POINT bottomEdge = {(before.left + before.right) / 2, before.bottom - 1 - frame / 2};
+    ASSERT_EQ(HTBOTTOM,
+              SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(bottomEdge.x, bottomEdge.y)));
+    DragPointer(bottomEdge, POINT{bottomEdge.x, bottomEdge.y + 60});
+    const RECT resized = Rect(window);
+    EXPECT_TRUE(Same(RECT{400, 300, 680, 460}, resized));
+    EXPECT_EQ(nullptr, GetCapture());
+
+    // Shown at that size: the client area follows the frame and nothing is left unpainted.
+    RECT border = {};
+    AdjustWindowRectEx(&border, static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE)));
+    RECT client = {};
+    GetClientRect(window, &client);
+    EXPECT_EQ(280 - (border.right - border.left), client.right);
+    EXPECT_EQ(160 - (border.bottom - border.top), client.bottom);
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+    EXPECT_EQ(400, label.Split());
+
+    // A restart: the stored layout brings the label back at its new size.
+    LabelRecord written;
+    label.ToRecord(&written);
+    uint8_t bytes[LabelRecord::kSize];
+    written.Write(bytes);
+    DesktopLabels again(Instance(), dialogs_);
+    again.Attach(activity_);
+    const intptr_t id = again.Create(item_, LabelRecord::Read(bytes), 2);
+    ASSERT_NE(0, id);
+    EXPECT_TRUE(Same(resized, Rect(again.Find(id)->GetHwnd())));
+}
+
 // The system's colour and font dialogs, each answered with OK once.
 TEST_F(DesktopLabelTest, TheSystemsDialogsAnswerOk)
 {
