@@ -53,7 +53,8 @@ public:
         const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
         const uintptr_t first = reinterpret_cast<uintptr_t>(data_) + released_;
         const uintptr_t last = reinterpret_cast<uintptr_t>(end) / page * page;
-        if (last <= first) return;
+        // A megabyte at a time: each call costs a flush of the address translations.
+        if (last < first + kReleaseStep) return;
         // Advice only: pages kept when it fails cost memory, not results.
         madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
         released_ = static_cast<uint32_t>(last - reinterpret_cast<uintptr_t>(data_));
@@ -64,6 +65,7 @@ public:
     uint32_t GetLength() const { return length_; }
 
 private:
+    static const uintptr_t kReleaseStep = 1 << 20;
     const unsigned char* data_ = nullptr;
     uint32_t length_ = 0;
     uint32_t released_ = 0;  // bytes from the start already given back
