@@ -78,8 +78,7 @@ void MailMessage::Decode()
     DecodeText(text_.GetData(), text_.GetLength());
 }
 
-void MailMessage::DecodeText(const unsigned char* text, uint32_t length,
-                             TextReadProgress* progress)
+void MailMessage::DecodeText(const unsigned char* text, uint32_t length, TextReadProgress* progress)
 {
     Clear();
     MailParser parser;

@@ -311,13 +311,14 @@ TEST(MailParserTest, LongTextPartIsReadThroughOnce)
     };
     const LongCase cases[] = {
         {"ISO-2022-JP", "\x1b$B$\"$$\x1b(B abc \x1b(I1\x1b(B\r\n"},  // converted
-        {"Shift_JIS", "\x82\xa0\x82\xa2 abc \xb1\r\n"},            // copied
-        {"EUC-JP", "\xa4\xa2\xa4\xa4 abc \x8e\xb1\r\n"},           // converted
+        {"Shift_JIS", "\x82\xa0\x82\xa2 abc \xb1\r\n"},              // copied
+        {"EUC-JP", "\xa4\xa2\xa4\xa4 abc \x8e\xb1\r\n"},             // converted
     };
     for (const LongCase& c : cases) {
-        std::string header = "From: a@example.jp\r\nSubject: long\r\n"
-                             "Content-Type: text/plain; charset=" +
-                             std::string(c.charset) + "\r\n\r\n";
+        std::string header =
+            "From: a@example.jp\r\nSubject: long\r\n"
+            "Content-Type: text/plain; charset=" +
+            std::string(c.charset) + "\r\n\r\n";
         std::string text = header;
         while (text.size() < header.size() + 300000) text += c.line;
         const std::string expected = Decode(text).body;
