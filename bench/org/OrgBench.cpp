@@ -2,17 +2,21 @@
 // of 500 users through the command protocol, and a plain read of the same files as the floor.
 // The program loads its organisation once, in a fresh process, where every page of memory is
 // new: the load and the read are also timed as the first thing a new process of this benchmark
-// does (*FreshProcess), beside their steady figures.
+// does (*FreshProcess), beside their steady figures. Both fresh figures leave the start of the
+// process out alike: each is timed from just before the load or read to just after it, as wall
+// time, as the process's processor time (steadier on a busy machine) and in page faults.
 
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -83,29 +87,52 @@ void BM_ReadFilesFloor(benchmark::State& state)
 }
 BENCHMARK(BM_ReadFilesFloor)->Unit(benchmark::kMillisecond);
 
+// What one load or read in a fresh process cost.
+struct FreshCost {
+    double seconds;
+    double processorSeconds;
+    double pageFaults;
+};
+
+double ProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+long PageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // The first thing a process does, asked for by its argument: "--fresh-load" or "--fresh-read"
-// times one load or one read and prints its nanoseconds.
+// times one load or one read and prints its wall and processor seconds and its page faults.
 int RunFresh(const char* what)
 {
     OrgFileStdio files;
     std::string bytes;
+    const long faults = PageFaults();
+    const double processor = ProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
     const bool done =
         std::strcmp(what, "--fresh-load") == 0 ? LoadOnce(files) == 1 : ReadOnce(files, bytes) > 0;
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (!done) return 1;
-    std::printf("%lld\n",
-                static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count()));
+    std::printf("%.9f %.9f %ld\n", elapsed.count(), ProcessorSeconds() - processor,
+                PageFaults() - faults);
     return 0;
 }
 
-// Starts this program again with the argument and reads the time it printed; a negative
+// Starts this program again with the argument and reads the cost it printed; a negative
 // time when it failed.
-double FreshProcessSeconds(const char* argument)
+FreshCost FreshProcessCost(const char* argument)
 {
+    const FreshCost failed{-1, 0, 0};
     int out[2];
-    if (pipe(out) != 0) return -1;
+    if (pipe(out) != 0) return failed;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -116,27 +143,38 @@ double FreshProcessSeconds(const char* argument)
     const int spawned = posix_spawn(&child, self, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-    char text[32] = "";
+    char text[96] = "";
     const ssize_t got = spawned == 0 ? read(out[0], text, sizeof text - 1) : -1;
     close(out[0]);
     int status = 1;
     if (spawned == 0) waitpid(child, &status, 0);
-    if (got <= 0 || status != 0) return -1;
+    if (got <= 0 || status != 0) return failed;
     text[got] = '\0';
-    return std::atof(text) / 1e9;
+    FreshCost cost{};
+    if (std::sscanf(text, "%lf %lf %lf", &cost.seconds, &cost.processorSeconds, &cost.pageFaults) !=
+        3)
+        return failed;
+    return cost;
 }
 
 void FreshProcess(benchmark::State& state, const char* argument)
 {
     WriteOrganisation();
+    double processorSeconds = 0;
+    double pageFaults = 0;
     for (auto _ : state) {
-        const double seconds = FreshProcessSeconds(argument);
-        if (seconds < 0) {
+        const FreshCost cost = FreshProcessCost(argument);
+        if (cost.seconds < 0) {
             state.SkipWithError("the fresh process failed");
             return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(cost.seconds);
+        processorSeconds += cost.processorSeconds;
+        pageFaults += cost.pageFaults;
     }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["processor_ms"] = processorSeconds * 1000 / runs;
+    state.counters["page_faults"] = pageFaults / runs;
 }
 BENCHMARK_CAPTURE(FreshProcess, LoadOrganisation, "--fresh-load")
     ->UseManualTime()

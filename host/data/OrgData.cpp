@@ -258,7 +258,7 @@ int OrgData::LoadSections()
     OrgFileFormat::ParseSections(bytes, parsed, loadProblems_, &source);
     FreeSections();
     auto drop = [](std::unique_ptr<SectionRecord>& record) { record.reset(); };
-    KeepSkippedLines(kSectionFile, source,
+    KeepSkippedLines(kSectionFile, bytes, source,
                      AppendUnique(parsed, sections_, IsSectionId, drop, loadProblems_));
     RebuildSectionIndex();
     files_.ModifiedTime(FilePath(kSectionFile), fileStamps_[1]);
@@ -280,7 +280,7 @@ int OrgData::LoadUsers()
         userBlock_.Release(record);
         record = nullptr;
     };
-    KeepSkippedLines(kUserFile, source,
+    KeepSkippedLines(kUserFile, bytes, source,
                      AppendUnique(parsed, users_, IsUserId, drop, loadProblems_));
     RebuildUserIndex();
     files_.ModifiedTime(FilePath(kUserFile), fileStamps_[0]);
@@ -313,7 +313,7 @@ int OrgData::LoadRelations()
         relations_.AddTail(new RelationRecord(relation));
         loaded[i] = true;
     }
-    KeepSkippedLines(kRelationFile, source, loaded);
+    KeepSkippedLines(kRelationFile, bytes, source, loaded);
     RebuildRelationIndexes();
     CheckCycles();
     files_.ModifiedTime(FilePath(kRelationFile), fileStamps_[2]);
@@ -373,7 +373,8 @@ void OrgData::CheckCycles()
 }
 
 // `loaded` tells, per parsed record, whether it was taken; every other line is kept.
-void OrgData::KeepSkippedLines(int kind, OrgFileFormat::SourceLines& source,
+void OrgData::KeepSkippedLines(int kind, const std::string& bytes,
+                               const OrgFileFormat::SourceLines& source,
                                const std::vector<bool>& loaded)
 {
     std::vector<bool> used(source.lines.size(), false);
@@ -386,8 +387,8 @@ void OrgData::KeepSkippedLines(int kind, OrgFileFormat::SourceLines& source,
     ids.clear();
     for (size_t i = 0; i < source.lines.size(); ++i) {
         if (used[i]) continue;
-        ids.push_back(OrgFileFormat::LineId(source.lines[i]));
-        kept.push_back(std::move(source.lines[i]));
+        kept.push_back(bytes.substr(source.lines[i].start, source.lines[i].length));
+        ids.push_back(OrgFileFormat::LineId(kept.back()));
     }
     std::sort(ids.begin(), ids.end());
 }

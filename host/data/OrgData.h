@@ -162,7 +162,8 @@ private:
     void FreeUsers();
     void FreeRelations();
     void CheckCycles();
-    void KeepSkippedLines(int kind, OrgFileFormat::SourceLines& source,
+    void KeepSkippedLines(int kind, const std::string& bytes,
+                          const OrgFileFormat::SourceLines& source,
                           const std::vector<bool>& loaded);
     void AppendSkippedLines(int kind, std::string& bytes) const;
     bool IsIdOfSkippedLine(int kind, int32_t id) const;

@@ -158,7 +158,7 @@ void ForEachLine(const std::string& bytes, size_t limit, const std::vector<int>&
         size_t start = pos;
         pos = reader.Position();
         if (length <= 1) continue;
-        if (source) source->lines.push_back(bytes.substr(start, length));
+        if (source) source->lines.push_back({start, length});
         if (length > limit) {
             problems |= OrgFileFormat::kLineTooLong;
             continue;
@@ -246,7 +246,10 @@ void OrgFileFormat::ParseSections(const std::string& bytes,
 void OrgFileFormat::ParseUsers(const std::string& bytes, bool escaped, UserRecordBlock& block,
                                std::vector<UserRecord*>& out, int& problems, SourceLines* source)
 {
-    block.Reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    const size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    block.Reserve(lines);
+    out.reserve(out.size() + lines);
+    if (source) source->lines.reserve(lines);
     std::vector<int> escapedFields;
     if (escaped) escapedFields = {2, 10};
     ForEachLine(bytes, kUserLineLimit, escapedFields, problems, source,

@@ -28,9 +28,14 @@ public:
 
     // The lines of a file as read, so that those that load no record can be written back as
     // they were: every line worth reading (longer than one byte), in file order and without its
-    // line end, and for each record parsed the index of its line.
+    // line end, as its place in the bytes parsed (copied only when kept), and for each record
+    // parsed the index of its line.
     struct SourceLines {
-        std::vector<std::string> lines;
+        struct Line {
+            size_t start;
+            size_t length;
+        };
+        std::vector<Line> lines;
         std::vector<size_t> recordLines;
     };
 

@@ -13,12 +13,15 @@
 #include <string>
 
 #include "plugins/messages/mailtransport/MailMessage.h"
+#include "plugins/messages/mailtransport/TextReadProgress.h"
 
 namespace {
 
 // The mail file mapped into memory: the parser reads it where it lies, and its pages come
-// from the file cache rather than from a copy.
-class MappedFile {
+// from the file cache rather than from a copy. The pages that the conversion of a long text
+// part has read through are given back as it goes, so that the mail and its converted text
+// are not both held whole; a later read of them maps them again from the file cache.
+class MappedFile : public TextReadProgress {
 public:
     explicit MappedFile(const char* path)
     {
@@ -44,13 +47,28 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
+    void Passed(const unsigned char* end) override
+    {
+        if (!data_ || end <= data_ || end > data_ + length_) return;
+        const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        const uintptr_t first = reinterpret_cast<uintptr_t>(data_) + released_;
+        const uintptr_t last = reinterpret_cast<uintptr_t>(end) / page * page;
+        // A megabyte at a time: each call costs a flush of the address translations.
+        if (last < first + kReleaseStep) return;
+        // Advice only: pages kept when it fails cost memory, not results.
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+        released_ = static_cast<uint32_t>(last - reinterpret_cast<uintptr_t>(data_));
+    }
+
     bool IsOpen() const { return data_ != nullptr || empty_; }
     const unsigned char* GetData() const { return data_; }
     uint32_t GetLength() const { return length_; }
 
 private:
+    static const uintptr_t kReleaseStep = 1 << 20;
     const unsigned char* data_ = nullptr;
     uint32_t length_ = 0;
+    uint32_t released_ = 0;  // bytes from the start already given back
     bool empty_ = false;
 };
 
@@ -142,7 +160,7 @@ int RunParse(int argc, char** argv)
         return 1;
     }
     MailMessage message;
-    message.DecodeText(file.GetData(), file.GetLength());
+    message.DecodeText(file.GetData(), file.GetLength(), &file);
     Printer printer(utf8);
     std::printf("From: %s <%s>\n", printer.Text(&message.GetFromName()).c_str(),
                 printer.Text(&message.GetFromAddress()).c_str());

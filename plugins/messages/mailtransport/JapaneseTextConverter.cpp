@@ -2,6 +2,7 @@
 
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/JapaneseStreamConverter.h"
+#include "plugins/messages/mailtransport/TextReadProgress.h"
 #include "plugins/messages/mailtransport/JisEscape.h"
 #include "plugins/messages/mailtransport/MailText.h"
 
@@ -122,17 +123,38 @@ bool LooksLikeShiftJisIn(const unsigned char* data, uint32_t n)
 // steps stay small however long the text is.
 const uint32_t kStreamBlock = 65536;
 
-bool Stream(JapaneseStreamConverter::Direction direction, const unsigned char* data,
-            uint32_t length, ByteBuffer& out)
+// Hands the text to put block by block, telling progress (when given) after each block.
+template <typename Put>
+bool InBlocks(const unsigned char* data, uint32_t length, TextReadProgress* progress, Put put)
 {
-    JapaneseStreamConverter converter(direction);
     for (uint32_t pos = 0; pos < length; pos += kStreamBlock) {
         uint32_t block = length - pos < kStreamBlock ? length - pos : kStreamBlock;
-        if (!converter.Put(data + pos, block, out)) {
+        if (!put(data + pos, block)) {
             return false;
         }
+        if (progress) {
+            progress->Passed(data + pos + block);
+        }
     }
-    return converter.Finish(out);
+    return true;
+}
+
+bool Stream(JapaneseStreamConverter::Direction direction, const unsigned char* data,
+            uint32_t length, ByteBuffer& out, TextReadProgress* progress)
+{
+    JapaneseStreamConverter converter(direction);
+    return InBlocks(data, length, progress,
+                    [&](const unsigned char* block, uint32_t size) {
+                        return converter.Put(block, size, out);
+                    }) &&
+           converter.Finish(out);
+}
+
+bool Copy(const unsigned char* data, uint32_t length, ByteBuffer& out, TextReadProgress* progress)
+{
+    return InBlocks(data, length, progress, [&](const unsigned char* block, uint32_t size) {
+        return out.Append(block, size);
+    });
 }
 
 // Whether the escape normalisation of the text would hold JIS, found by normalising it block
@@ -257,7 +279,8 @@ bool JapaneseTextConverter::LooksLikeShiftJis(const ByteBuffer& text, uint32_t s
 }
 
 bool JapaneseTextConverter::AppendShiftJis(const unsigned char* data, uint32_t length,
-                                           const ByteBuffer& charset, ByteBuffer& out)
+                                           const ByteBuffer& charset, ByteBuffer& out,
+                                           TextReadProgress* progress)
 {
     if (length == 0) {
         return true;
@@ -272,20 +295,21 @@ bool JapaneseTextConverter::AppendShiftJis(const unsigned char* data, uint32_t l
     }
     bool euc = IsEucCharset(charset);
     if ((euc || IsShiftJisCharset(charset)) && !ContainsJisIn(data, length)) {
-        return euc ? Stream(JapaneseStreamConverter::kEucToShiftJis, data, length, out)
-                   : out.Append(data, length);
+        return euc ? Stream(JapaneseStreamConverter::kEucToShiftJis, data, length, out, progress)
+                   : Copy(data, length, out, progress);
     }
     // Text without an escape is its own escape normalisation.
     if (std::memchr(data, kEsc, length) == nullptr) {
         if (ContainsJisIn(data, length)) {
-            return Stream(JapaneseStreamConverter::kNormalisedJisToShiftJis, data, length, out);
+            return Stream(JapaneseStreamConverter::kNormalisedJisToShiftJis, data, length, out,
+                          progress);
         }
         return LooksLikeShiftJisIn(data, length)
-                   ? out.Append(data, length)
-                   : Stream(JapaneseStreamConverter::kEucToShiftJis, data, length, out);
+                   ? Copy(data, length, out, progress)
+                   : Stream(JapaneseStreamConverter::kEucToShiftJis, data, length, out, progress);
     }
     if (NormalisedContainsJis(data, length)) {
-        return Stream(JapaneseStreamConverter::kJisToShiftJis, data, length, out);
+        return Stream(JapaneseStreamConverter::kJisToShiftJis, data, length, out, progress);
     }
     // Escapes in text that is no JIS at all: rare enough to be normalised whole first.
     ByteBuffer text(data, length);

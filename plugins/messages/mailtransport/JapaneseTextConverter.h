@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class TextReadProgress;
+
 // Whole-text conversions between the codes that Japanese mail arrives in (ISO-2022-JP,
 // EUC-JP, Shift_JIS) and Shift_JIS, the code of the rest of the system; and the Shift_JIS
 // to ISO-2022-JP and EUC-JP conversions for sending.
@@ -25,8 +27,10 @@ public:
     // Appends to out what ToShiftJis with the charset makes of the length bytes at data, read
     // where they lie: the text is converted in one pass, block by block, straight into out,
     // which gets room for all of it at once. False when out could not grow.
+    // progress, when given, is told how far the pass has read.
     static bool AppendShiftJis(const unsigned char* data, uint32_t length,
-                               const ByteBuffer& charset, ByteBuffer& out);
+                               const ByteBuffer& charset, ByteBuffer& out,
+                               TextReadProgress* progress = nullptr);
 
     // Leaves only ESC $ B, ESC ( B, SO and SI, and closes a mode left open at the end.
     static void NormaliseJisEscapes(const ByteBuffer& text, uint32_t start, uint32_t end,

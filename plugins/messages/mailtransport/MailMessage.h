@@ -6,6 +6,7 @@
 #include "plugins/messages/mailtransport/ByteBuffer.h"
 
 class MailString;
+class TextReadProgress;
 
 // One Internet mail: its parts (addresses, subject, body, attachments, all in Shift_JIS)
 // beside the RFC 822 text that stands for them. Compose turns the parts into the text;
@@ -89,8 +90,10 @@ public:
     // Receive side.
     void Decode();
     // Decode of a text that the caller holds and keeps unchanged until the call returns (a
-    // mapped spool file), in place of the message text, which stays as it is.
-    void DecodeText(const unsigned char* text, uint32_t length);
+    // mapped spool file), in place of the message text, which stays as it is. progress, when
+    // given, is told how far the conversion of a long text part has read.
+    void DecodeText(const unsigned char* text, uint32_t length,
+                    TextReadProgress* progress = nullptr);
     bool HasSender() const;
     int MatchRecipient(const char* userName, const char* serverName,
                        const char* accountAddress) const;

@@ -78,11 +78,12 @@ void MailMessage::Decode()
     DecodeText(text_.GetData(), text_.GetLength());
 }
 
-void MailMessage::DecodeText(const unsigned char* text, uint32_t length)
+void MailMessage::DecodeText(const unsigned char* text, uint32_t length, TextReadProgress* progress)
 {
     Clear();
     MailParser parser;
     ParseText(text, length, &parser);
+    parser.SetReadProgress(progress);
     ReadSender(parser, &fromName_, &fromAddress_);
 
     static const char* const kRecipientFields[3] = {"To", "Cc", "Bcc"};

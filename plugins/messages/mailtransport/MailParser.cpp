@@ -256,12 +256,12 @@ bool HasStuffedLine(const unsigned char* data, Span body)
 // behind a line break when out holds text already; nothing when it comes out empty. It is
 // converted straight into out and stripped there.
 void AppendConverted(ByteBuffer* out, const unsigned char* data, uint32_t length,
-                     const ByteBuffer& charset)
+                     const ByteBuffer& charset, TextReadProgress* progress = nullptr)
 {
     const uint32_t mark = out->GetLength();
     if (mark != 0) out->Append("\r\n", 2);
     const uint32_t from = out->GetLength();
-    JapaneseTextConverter::AppendShiftJis(data, length, charset, *out);
+    JapaneseTextConverter::AppendShiftJis(data, length, charset, *out, progress);
     Span text = StrippedSpan(out->GetData(), Span{int32_t(from), int32_t(out->GetLength())}, false);
     if (text.IsEmpty()) {
         out->Remove(mark, out->GetLength() - mark);
@@ -543,7 +543,7 @@ void MailParser::HandleText(const MimeEntity& entity, ByteBuffer* out) const
         // Nothing to unstuff: the text is converted from where it lies in the mail.
         Span stripped = StrippedSpan(text_, body, false);
         AppendConverted(out, text_ + stripped.start, uint32_t(stripped.end - stripped.start),
-                        charset);
+                        charset, progress_);
         return;
     }
     AppendConverted(out, decoded.GetData(), decoded.GetLength(), charset);

@@ -7,6 +7,8 @@
 #include "plugins/messages/mailtransport/MailString.h"
 #include "plugins/messages/mailtransport/MimeEntity.h"
 
+class TextReadProgress;
+
 // Reads one received Internet mail: the addresses of an address header, the subject, the
 // text body in Shift_JIS and the attachments. It builds a tree of entities over the text
 // without copying it, so the caller keeps the text alive and unchanged until it has read
@@ -37,6 +39,8 @@ public:
     static void ToBuffers(PtrArray* strings, PtrArray* buffers);
 
     const MimeEntity* GetRoot() const { return root_; }
+    // Told how far the conversion of a long text part has read, from the next GetBody on.
+    void SetReadProgress(TextReadProgress* progress) { progress_ = progress; }
 
 private:
     // Lists of new ByteBuffers.
@@ -58,6 +62,7 @@ private:
     ByteBuffer Unfolded(const HeaderField& field) const;
 
     const unsigned char* text_ = nullptr;
+    TextReadProgress* progress_ = nullptr;
     int32_t length_ = 0;
     MimeEntity* root_ = nullptr;
 };

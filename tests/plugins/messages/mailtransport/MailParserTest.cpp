@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "MailTestSupport.h"
 #include "plugins/messages/mailtransport/MailParser.h"
+#include "plugins/messages/mailtransport/TextReadProgress.h"
 
 namespace {
 
@@ -275,6 +277,62 @@ TEST(MailParserTest, NestingIsBoundedAndReadsStayInsideTheText)
     EXPECT_LE(depth, MimeEntity::kMaxDepth);
     parser.Parse(nullptr);  // keeps the tree
     EXPECT_NE(nullptr, parser.GetRoot());
+}
+
+// Notes each point that the decoding has read through and spoils the bytes before it, as a
+// mapped file whose pages were given back would if a read came back to them.
+class SpoilingProgress : public TextReadProgress {
+public:
+    SpoilingProgress(unsigned char* text, size_t length) : text_(text), length_(length) {}
+    void Passed(const unsigned char* end) override
+    {
+        ASSERT_GT(end, text_);
+        ASSERT_LE(end, text_ + length_);
+        const size_t at = static_cast<size_t>(end - text_);
+        ASSERT_TRUE(ends.empty() || at > ends.back());
+        std::fill(text_ + (ends.empty() ? 0 : ends.back()), text_ + at, '?');
+        ends.push_back(at);
+    }
+    std::vector<size_t> ends;
+
+private:
+    unsigned char* text_;
+    size_t length_;
+};
+
+// A long text part is read through once, front to back, in the blocks it is converted in: the
+// holder of the mail is told how far, and the body comes out the same although everything
+// before that point is spoilt as it goes.
+TEST(MailParserTest, LongTextPartIsReadThroughOnce)
+{
+    struct LongCase {
+        const char* charset;
+        std::string line;
+    };
+    const LongCase cases[] = {
+        {"ISO-2022-JP", "\x1b$B$\"$$\x1b(B abc \x1b(I1\x1b(B\r\n"},  // converted
+        {"Shift_JIS", "\x82\xa0\x82\xa2 abc \xb1\r\n"},              // copied
+        {"EUC-JP", "\xa4\xa2\xa4\xa4 abc \x8e\xb1\r\n"},             // converted
+    };
+    for (const LongCase& c : cases) {
+        std::string header =
+            "From: a@example.jp\r\nSubject: long\r\n"
+            "Content-Type: text/plain; charset=" +
+            std::string(c.charset) + "\r\n\r\n";
+        std::string text = header;
+        while (text.size() < header.size() + 300000) text += c.line;
+        const std::string expected = Decode(text).body;
+        ASSERT_GT(expected.size(), 100000u) << c.charset;
+
+        std::vector<unsigned char> bytes(text.begin(), text.end());
+        SpoilingProgress progress(bytes.data(), bytes.size());
+        MailMessage message;
+        message.DecodeText(bytes.data(), static_cast<uint32_t>(bytes.size()), &progress);
+        EXPECT_EQ(expected, Str(message.GetBody())) << c.charset;
+        EXPECT_EQ("long", Str(message.GetSubject())) << c.charset;
+        ASSERT_GE(progress.ends.size(), 4u) << c.charset;
+        EXPECT_GE(progress.ends.back(), text.size() - c.line.size()) << c.charset;
+    }
 }
 
 }  // namespace
