@@ -155,14 +155,17 @@ function(fw_precompile_targets)
   endforeach()
 endfunction()
 
-# The test programs of the Windows build are linked with lld where the machine has it
-# (cmake/lld-link.sh): their links were a third of that build's time. The program, its
-# plug-ins and tools keep the toolchain's own linker.
+# Test programs are linked with lld where the machine has it: the Windows build's test links
+# were a third of its time. The mingw-w64 driver always starts its own linker, so there a
+# wrapper (cmake/lld-link.sh) hands the link to lld. The program, its plug-ins and tools keep
+# the toolchain's own linker.
 set(FW_TEST_LINK_OPTIONS)
-if(FW_WINDOWS AND FW_RUN_TESTS)
+if(FW_RUN_TESTS)
   find_program(FW_LLD ld.lld)
-  if(FW_LLD)
+  if(FW_LLD AND FW_WINDOWS)
     set(FW_TEST_LINK_OPTIONS "SHELL:-wrapper ${FW_SOURCE_ROOT}/cmake/lld-link.sh")
+  elseif(FW_LLD)
+    set(FW_TEST_LINK_OPTIONS -fuse-ld=lld)
   endif()
 endif()
 

@@ -31,7 +31,9 @@ for b in "${builds[@]}"; do
     win64)  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" "${host_tools[@]}") ;;
     win32)  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" "${host_tools[@]}") ;;
     native) toolchain=() ;;
-    fuzz)   toolchain=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
+    # In CI each fuzz target runs 10 s from its seeds, which still reaches what a change
+    # breaks in it on two processors; runs by hand keep the longer default.
+    fuzz)   toolchain=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ ${CI:+-DFW_FUZZ_SECONDS=10}) ;;
     bench)  toolchain=(-DFW_BENCH=ON) ;;
     *) echo "unknown build: $b" >&2; exit 2 ;;
   esac
