@@ -6,8 +6,9 @@
 #                   tests (they run in the x86_64 build);
 #   native Linux    (FW_NATIVE): the platform-free libraries and their tests, with sanitizers.
 # A fourth, the fuzz build (FW_FUZZ, chosen by configuring with clang), builds the
-# platform-free libraries and the libFuzzer targets only. A fifth, the bench build (FW_BENCH),
-# builds the platform-free libraries optimised and without sanitizers, and the benchmarks.
+# libFuzzer targets and the platform-free libraries they link. A fifth, the bench build (FW_BENCH),
+# builds the benchmarks and the platform-free libraries they link, optimised and without
+# sanitizers.
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set(FW_WINDOWS ON)
@@ -50,6 +51,11 @@ if(FW_WINDOWS)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   add_link_options(-static -static-libgcc -static-libstdc++)
   set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+  # The i686 build is compiled and linked only, never run or debugged here: writing debug
+  # information would be about a fifth of its compile time.
+  if(NOT FW_RUN_TESTS)
+    add_compile_options(-g0)
+  endif()
   # Wine runner for the tests: prefix, locale and display are set up there. The tests have a
   # prefix of their own with unmanaged windows (see tools/wine-run.sh); the demo's prefix
   # (scripts/run.sh) is build/win64/wineprefix. FW_WINE_TEST_RUNNER follows `env`.
@@ -149,6 +155,20 @@ function(fw_precompile_targets)
   endforeach()
 endfunction()
 
+# Test programs are linked with lld where the machine has it: the Windows build's test links
+# were a third of its time. The mingw-w64 driver always starts its own linker, so there a
+# wrapper (cmake/lld-link.sh) hands the link to lld. The program, its plug-ins and tools keep
+# the toolchain's own linker.
+set(FW_TEST_LINK_OPTIONS)
+if(FW_RUN_TESTS)
+  find_program(FW_LLD ld.lld)
+  if(FW_LLD AND FW_WINDOWS)
+    set(FW_TEST_LINK_OPTIONS "SHELL:-wrapper ${FW_SOURCE_ROOT}/cmake/lld-link.sh")
+  elseif(FW_LLD)
+    set(FW_TEST_LINK_OPTIONS -fuse-ld=lld)
+  endif()
+endif()
+
 # fw_test(NAME name SOURCES ... [LIBS ...] [NATIVE] [WINDOWS_ONLY])
 #   NATIVE: platform-free test, built in the native and the Windows x86_64 builds.
 #   Without NATIVE the test needs Windows and is built in the Windows x86_64 build only.
@@ -168,6 +188,7 @@ function(fw_test)
   list(FILTER T_SOURCES EXCLUDE REGEX "\\.rc$")
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES FW_PORTABLE ${T_NATIVE})
+  target_link_options(${T_NAME} PRIVATE ${FW_TEST_LINK_OPTIONS})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest_main)
   fw_module_resources(${T_NAME} ${rc_sources})
   target_include_directories(${T_NAME} PRIVATE ${FW_SOURCE_ROOT}/tests)
@@ -209,6 +230,11 @@ function(fw_library name)
   endif()
   add_library(${name} STATIC ${L_SOURCES})
   set_target_properties(${name} PROPERTIES FW_PORTABLE ${L_PLATFORM_FREE})
+  # The fuzz and bench builds compile a library only for a fuzz target or benchmark that
+  # links it; the native build compiles every platform-free library for its tests.
+  if(FW_FUZZ OR FW_BENCH)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   fw_folder_include_dir(include_dir ${CMAKE_CURRENT_SOURCE_DIR})
   target_include_directories(${name} PUBLIC ${include_dir})
   target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_LIBS})

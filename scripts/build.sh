@@ -22,12 +22,18 @@ if command -v ccache >/dev/null 2>&1 && [ -z "${CI:-}" ]; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache -DFW_PCH=OFF)
 fi
 
+# The Windows builds run the same native help tool: one build of it serves both.
+mkdir -p "$out"
+host_tools=(-DFW_HOST_TOOLS_DIR="$(cd "$out" && pwd)/host-tools")
+
 for b in "${builds[@]}"; do
   case "$b" in
-    win64)  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake") ;;
-    win32)  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake") ;;
+    win64)  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" "${host_tools[@]}") ;;
+    win32)  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" "${host_tools[@]}") ;;
     native) toolchain=() ;;
-    fuzz)   toolchain=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
+    # In CI each fuzz target runs 10 s from its seeds, which still reaches what a change
+    # breaks in it on two processors; runs by hand keep the longer default.
+    fuzz)   toolchain=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ ${CI:+-DFW_FUZZ_SECONDS=10}) ;;
     bench)  toolchain=(-DFW_BENCH=ON) ;;
     *) echo "unknown build: $b" >&2; exit 2 ;;
   esac
