@@ -117,8 +117,9 @@ void MessageDialogContext::OnDropRecipients()
 
 void MessageDialogContext::CloseDroppedList()
 {
-    SendDlgItemMessageA(dialog_, IDC_QUELM_RECIPIENTS, CB_SHOWDROPDOWN, FALSE, 0);
+    // Closed here, the list was closed by no click: there is none to forward.
     dropped_ = false;
+    SendDlgItemMessageA(dialog_, IDC_QUELM_RECIPIENTS, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 void MessageDialogContext::OnMouseMove()
@@ -127,7 +128,9 @@ void MessageDialogContext::OnMouseMove()
 }
 
 // The click that closed the dropped list would be lost: it reaches the window under the
-// pointer as if the list had not been there.
+// pointer as if the list had not been there. When the button is already up its release went
+// to the list, so the window is given the release too: else it keeps the pointer captured and
+// goes on tracking it (a text field's selection following the pointer, a button held down).
 void MessageDialogContext::ForwardClosingClick()
 {
     POINT cursor;
@@ -138,7 +141,10 @@ void MessageDialogContext::ForwardClosingClick()
     if (target == nullptr) return;
     POINT client = cursor;
     ScreenToClient(target, &client);
-    SendMessageA(target, WM_LBUTTONDOWN, 0, MAKELPARAM(client.x, client.y));
+    const LPARAM at = MAKELPARAM(client.x, client.y);
+    SendMessageA(target, WM_LBUTTONDOWN, 0, at);
+    if (!IsWindow(target) || (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) return;
+    SendMessageA(target, WM_LBUTTONUP, 0, at);
 }
 
 void MessageDialogContext::OnCommand(WPARAM wParam)

@@ -360,6 +360,79 @@ TEST_F(MessageDialogsTest, SeveralPicksDropTheRecipientListUntilThePointerMoves)
     EXPECT_EQ(0, droppedAfterMove);
 }
 
+// A click that closes the dropped list, its release already gone to the list (the button is
+// up by the time the dialog sees it), still acts as a click where it was made: the text field
+// takes the typed keys whole and keeps no hold of the pointer, and a button acts.
+TEST_F(MessageDialogsTest, TheClickClosingTheDroppedListActsWhereItWasMade)
+{
+    struct Case {
+        const char* what;
+        int control;
+        INT_PTR result;
+        const char* text;
+        UINT urgent;
+    };
+    const Case cases[] = {
+        {"text field", IDC_QUELM_TEXT, 2, "abc0123456789", BST_UNCHECKED},
+        {"緊急", IDC_QUELM_URGENT, 2, "", BST_CHECKED},
+        {"送信", IDC_QUELM_SEND, 1, "", BST_UNCHECKED},
+    };
+    for (const Case& c : cases) {
+        MessageRecord record;
+        Ids receivers;
+        LRESULT dropped = -1;
+        HWND capture = reinterpret_cast<HWND>(-1);
+        std::string text;
+        UINT urgent = 0;
+        const INT_PTR result = RunNew(record, receivers, 0, [&](HWND dialog) {
+            SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            const HWND edit = GetDlgItem(dialog, IDC_QUELM_TEXT);
+            SetWindowTextA(edit, "0123456789");
+            ClickRow(dialog, kUserRowCommand, 10001, 0);
+            ClickRow(dialog, kUserRowCommand, 10031, 0);
+            PumpFor(200);
+            dropped = SendDlgItemMessageA(dialog, IDC_QUELM_RECIPIENTS, CB_GETDROPPEDSTATE, 0, 0);
+            // At the start of the text's first line, or the middle of a button.
+            const HWND target = GetDlgItem(dialog, c.control);
+            RECT area = {};
+            GetClientRect(target, &area);
+            POINT at = {c.control == IDC_QUELM_TEXT ? 2 : area.right / 2,
+                        c.control == IDC_QUELM_TEXT ? 2 : area.bottom / 2};
+            ClientToScreen(target, &at);
+            SetCursorPos(at.x, at.y);
+            // The press reaches the dropped list, which holds the pointer; no button is down,
+            // as when the release went to the list before the dialog saw the press.
+            const HWND list = GetCapture();
+            if (list == nullptr) return IDCANCEL;
+            POINT local = at;
+            ScreenToClient(list, &local);
+            SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(local.x, local.y));
+            capture = GetCapture();
+            urgent = IsDlgButtonChecked(dialog, IDC_QUELM_URGENT);
+            if (c.control != IDC_QUELM_TEXT) return c.result == 1 ? 0 : IDCANCEL;
+            // Keys typed while the pointer stays over the text field, which sees it move.
+            POINT over = at;
+            ScreenToClient(edit, &over);
+            for (char key : std::string("abc")) {
+                SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(key), 1);
+                SendMessageA(edit, WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+            }
+            char typed[64] = {};
+            GetWindowTextA(edit, typed, sizeof typed);
+            text = typed;
+            return IDCANCEL;
+        });
+        EXPECT_EQ(1, dropped) << c.what;
+        EXPECT_EQ(c.result, result) << c.what;
+        EXPECT_EQ(nullptr, capture) << c.what;
+        EXPECT_EQ(c.text, text) << c.what;
+        EXPECT_EQ(c.urgent, urgent) << c.what;
+        if (c.result == 1) {
+            EXPECT_STREQ("0123456789", record.GetText()) << c.what;
+        }
+    }
+}
+
 TEST_F(MessageDialogsTest, TheSelectorTakesOnlyKnownIdsFromItsOwner)
 {
     MessageRecord record;
