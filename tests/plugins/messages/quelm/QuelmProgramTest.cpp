@@ -535,15 +535,20 @@ TEST(QuelmProgram, TheHostsFontButtonAndDateDialogReachTheList)
     const int kFormatList = 1008;
     const HWND dialog = WaitForDialogWith(*a.program, kFormatList);
     ASSERT_TRUE(dialog) << "the date format dialog";
-    SendDlgItemMessageA(dialog, kFormatList, CB_SETCURSEL, 11, 0);
+    // The era's format, unless an earlier run in this prefix left it stored: then the first.
+    const LRESULT shown = SendDlgItemMessageA(dialog, kFormatList, CB_GETCURSEL, 0, 0);
+    const int picked = shown == 11 ? 0 : 11;
+    SendDlgItemMessageA(dialog, kFormatList, CB_SETCURSEL, picked, 0);
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
     a.Raise();
-    EXPECT_NE(before, ScreenCopy(a.window, row)) << "the dates drawn anew";
+    // The list is painted anew after the dialog has gone, at the window's own pace.
+    EXPECT_TRUE(WaitUntil([&] { return before != ScreenCopy(a.window, row); }, 5000))
+        << "the dates drawn anew";
     EXPECT_EQ(larger, FocusOf(a).rowHeight);
     DWORD format = 0;
     EXPECT_TRUE(a.folder.ReadBinary("DateFromat", &format, sizeof format));
-    EXPECT_EQ(12u, format);
+    EXPECT_EQ(static_cast<DWORD>(picked + 1), format);
     a.Close();
 }
 
