@@ -2,6 +2,7 @@
 // its new place, however many steps before it left the thumb where it was. A second bar, set
 // anew to the same position, shows what the stepped bar must look like.
 #include "host/orgselect/ScrollPanel.h"
+#include "support/DcPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -21,26 +22,7 @@ std::vector<DWORD> BarPixels(HWND bar)
     RECT client = {};
     GetClientRect(bar, &client);
     const HDC dc = GetDC(bar);
-    const HDC copy = CreateCompatibleDC(dc);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = -client.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(copy, bitmap);
-    BitBlt(copy, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    std::vector<DWORD> pixels;
-    if (bits != nullptr) {
-        const DWORD* first = static_cast<const DWORD*>(bits);
-        pixels.assign(first, first + client.right * client.bottom);
-    }
-    SelectObject(copy, old);
-    DeleteObject(bitmap);
-    DeleteDC(copy);
+    std::vector<DWORD> pixels = DcPixels(dc, client);
     ReleaseDC(bar, dc);
     return pixels;
 }

@@ -9,6 +9,7 @@
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/assistant/pages/PageFile.h"
+#include "support/DcPixels.h"
 
 namespace fs = std::filesystem;
 
@@ -277,33 +278,11 @@ void ClearLog()
 
 std::vector<uint32_t> ClientPixels(HWND window)
 {
-    RECT client;
+    RECT client = {};
     GetClientRect(window, &client);
-    const int width = client.right;
-    const int height = client.bottom;
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const uint32_t* pixels = static_cast<const uint32_t*>(bits);
-    std::vector<uint32_t> out(pixels, pixels + static_cast<size_t>(width) * height);
-    for (uint32_t& pixel : out) pixel &= 0x00FFFFFF;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return out;
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const std::vector<DWORD> pixels = ScreenPixels(client);
+    return std::vector<uint32_t>(pixels.begin(), pixels.end());
 }
 
 uint32_t ScreenPixel(int x, int y)

@@ -8,6 +8,7 @@
 #include "foundation/protocol/PluginMessages.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/usersettings/UserSettings.h"
+#include "support/DcPixels.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>
@@ -261,28 +262,10 @@ std::vector<DWORD> ClientPixels(HWND window)
     RECT client = {};
     GetClientRect(window, &client);
     client.right -= 16;
-    const HDC dc = GetDC(window);
-    const HDC copy = CreateCompatibleDC(dc);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = -client.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(copy, bitmap);
-    BitBlt(copy, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    std::vector<DWORD> pixels;
     const int kHeader = 24;
-    if (bits != nullptr && client.bottom > kHeader) {
-        const DWORD* first = static_cast<const DWORD*>(bits);
-        pixels.assign(first + client.right * kHeader, first + client.right * client.bottom);
-    }
-    SelectObject(copy, old);
-    DeleteObject(bitmap);
-    DeleteDC(copy);
+    client.top = kHeader;
+    const HDC dc = GetDC(window);
+    std::vector<DWORD> pixels = DcPixels(dc, client);
     ReleaseDC(window, dc);
     return pixels;
 }

@@ -3,6 +3,7 @@
 // list's row boundary dragged. What each leaves is read from the settings item the program
 // writes when it closes.
 #include "MirrelPc.h"
+#include "support/DcPixels.h"
 #include "support/PointerInput.h"
 
 #include <gtest/gtest.h>
@@ -77,36 +78,6 @@ int TitleX(HWND list, HWND header)
     return middle.x;
 }
 
-// The pixels of a rectangle of the screen, copied in one piece.
-std::vector<DWORD> ScreenPixels(const RECT& rect)
-{
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    std::vector<DWORD> pixels;
-    if (width <= 0 || height <= 0) return pixels;
-    const HDC screen = GetDC(nullptr);
-    const HDC copy = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(copy, bitmap);
-    BitBlt(copy, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
-    if (bits != nullptr) {
-        const DWORD* first = static_cast<const DWORD*>(bits);
-        pixels.assign(first, first + width * height);
-    }
-    SelectObject(copy, old);
-    DeleteObject(bitmap);
-    DeleteDC(copy);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
 
 // Does an action of the pointer until what it changes has changed, at most three times: a
 // program of another test that comes up on the display meanwhile takes the activation from

@@ -10,6 +10,7 @@
 #include "plugins/messages/MessageSettings.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/usersettings/UserSettings.h"
+#include "support/DcPixels.h"
 #include "support/PointerInput.h"
 #include "support/ProgramFolder.h"
 #include "support/ServiceDataSender.h"
@@ -37,35 +38,9 @@ using Entries = std::map<std::string, std::vector<uint8_t>>;
 // as 0xRRGGBB (copied in one piece: a pixel at a time takes minutes under Wine).
 inline std::vector<DWORD> ScreenCopy(HWND window, const RECT& rect)
 {
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    std::vector<DWORD> copied;
-    if (width <= 0 || height <= 0) return copied;
-    POINT origin = {rect.left, rect.top};
-    ClientToScreen(window, &origin);
-    const HDC screen = GetDC(nullptr);
-    const HDC copy = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(copy, bitmap);
-    BitBlt(copy, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const DWORD* pixels = static_cast<const DWORD*>(bits);
-    if (pixels != nullptr) {
-        copied.resize(static_cast<size_t>(width) * height);
-        for (size_t i = 0; i < copied.size(); ++i) copied[i] = pixels[i] & 0xFFFFFF;
-    }
-    SelectObject(copy, old);
-    DeleteObject(bitmap);
-    DeleteDC(copy);
-    ReleaseDC(nullptr, screen);
-    return copied;
+    RECT onScreen = rect;
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&onScreen), 2);
+    return ScreenPixels(onScreen);
 }
 
 inline DWORD ScreenColour(COLORREF colour)
