@@ -117,7 +117,12 @@ void MailMessage::SplitMessage(const ByteBuffer& text, PtrArray* out, uint32_t p
         part.Append(setId);
         part.Append("\"\r\n\r\n");
         part.Append(plain.GetData() + pieceStart, pieceEnd - pieceStart);
-        part.Append("\r\n");
+        // A piece that ends in CR LF gets one more, which the join takes off again; a piece
+        // cut inside a line longer than a piece gets none: the terminator's own CR LF ends
+        // it, and the join, taking the text up to the terminator, adds nothing to the line.
+        if (pieceEnd - pieceStart >= 2 && plain.GetAt(pieceEnd - 2) == '\r' &&
+            plain.GetAt(pieceEnd - 1) == '\n')
+            part.Append("\r\n");
         StuffDots(&part);
         part.Append(kTerminator);
         AddPiece(out, part);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "plugins/messages/mailtransport/MailMessage.h"
 
@@ -41,10 +42,13 @@ void SpoolIndex::Load(std::vector<SpoolIndexItem>* items, uint32_t* listedSlots)
     uint32_t count = 0;
     if (!store_->ReadDword(subKey_, kCount, &count)) count = 0;
     if (listedSlots) *listedSlots = count;
+    // A compaction cut short by a failed write can leave a file listed twice: it is one item.
+    std::set<std::string> seen;
     for (uint32_t slot = 0; slot < count; ++slot) {
         SpoolIndexItem item;
         if (!store_->ReadDword(subKey_, ValueName(kDate, slot).c_str(), &item.date)) continue;
         if (!ReadPath(slot, &item.path) || item.path.empty()) continue;
+        if (!seen.insert(item.path).second) continue;
         if (!store_->ReadString(subKey_, ValueName(kEnvelope, slot).c_str(), &item.envelope))
             item.envelope.clear();
         item.slot = int32_t(slot);
@@ -64,9 +68,16 @@ void SpoolIndex::Save(std::vector<SpoolIndexItem>* items)
 {
     uint32_t count = 0;
     for (SpoolIndexItem& item : *items) {
-        if (item.path.empty() || !WriteSlot(count, item)) {
+        if (item.path.empty()) {
             item.slot = -1;
             continue;
+        }
+        if (item.slot != int32_t(count) && !WriteSlot(count, item)) {
+            // Every item from here on is still listed in its own slot, above every slot written
+            // so far, and "Count" still covers them: the moving stops, so that no item drops
+            // out of the index. The slot half written is emptied where that still works.
+            store_->WriteString(subKey_, ValueName(kPath, count).c_str(), std::string());
+            return;
         }
         item.slot = int32_t(count++);
     }

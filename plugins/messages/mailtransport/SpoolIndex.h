@@ -34,8 +34,9 @@ public:
 
     // The listed files in slot order. listedSlots (when given) receives "Count".
     void Load(std::vector<SpoolIndexItem>* items, uint32_t* listedSlots = nullptr);
-    // Lists items in slots 0.. (their slot numbers are updated); an item whose "Date" cannot
-    // be written is left out.
+    // Moves the listed items (as Load gives them, in slot order) down into slots 0.. and
+    // updates their slot numbers. A write that fails ends the moving with every item still
+    // listed (those moved already in both slots, which Load reads as one).
     void Save(std::vector<SpoolIndexItem>* items);
     // Writes text to a new spool file and lists it in a new last slot. 1 with path and slot
     // set; 0 (nothing listed, no file left) when the file or its slot could not be written.

@@ -25,7 +25,7 @@ public:
     }
     int WriteDword(const std::string& subKey, const char* name, uint32_t value) override
     {
-        ++writes;
+        if (++writes == failWriteNumber) return 0;
         dwords[subKey + "\\" + name] = value;
         return 1;
     }
@@ -39,7 +39,7 @@ public:
     }
     int WriteString(const std::string& subKey, const char* name, const std::string& text) override
     {
-        ++writes;
+        if (++writes == failWriteNumber) return 0;
         strings[subKey + "\\" + name] = text;
         return 1;
     }
@@ -68,6 +68,8 @@ public:
     long reads = 0;
     long writes = 0;
     bool failFileWrites = false;
+    // The registry write of this number (as counted in writes) fails.
+    long failWriteNumber = 0;
     int64_t now = 1700000000;
 };
 

@@ -357,3 +357,45 @@ TEST(MailSpoolTest, AMailFetchedAgainAfterABrokenSessionIsNotStoredTwice)
 }
 
 }  // namespace
+
+TEST(MailSpoolTest, AnIndexWriteFailingWhileTheIndexIsCompactedLosesAndDoublesNoMail)
+{
+    MemoryOwner prepared;
+    std::vector<std::string> texts;
+    {
+        Mailbox box;
+        box.Open(&prepared, 7, "me@example.jp", 0);
+        for (int i = 0; i < 5; ++i) {
+            texts.push_back("From: <a@b.jp>\r\nSubject: mail " + std::to_string(i) + "\r\n\r\nx\r\n");
+            ASSERT_EQ(box.AddReceived(Buf(texts.back())), 1);
+        }
+    }
+    // Holes in front of the mails that stay: opening moves those into lower slots.
+    SpoolIndex index(&prepared.store, 7, 0);
+    std::vector<SpoolIndexItem> items;
+    index.Load(&items);
+    ASSERT_EQ(items.size(), 5u);
+    index.Remove(items[0].path, items[0].slot);
+    index.Remove(items[2].path, items[2].slot);
+    texts.erase(texts.begin() + 2);
+    texts.erase(texts.begin());
+    // Every write of the compaction in turn fails, in the opening and in the closing box.
+    for (long failing = 1; failing <= 16; ++failing) {
+        SCOPED_TRACE("failing write " + std::to_string(failing));
+        MemoryOwner owner;
+        owner.store.dwords = prepared.store.dwords;
+        owner.store.strings = prepared.store.strings;
+        owner.store.files = prepared.store.files;
+        owner.store.failWriteNumber = failing;
+        {
+            Mailbox box;
+            box.Open(&owner, 7, "me@example.jp", 0);
+        }
+        owner.store.failWriteNumber = 0;
+        Mailbox box;
+        box.Open(&owner, 7, "me@example.jp", 0);
+        std::vector<std::string> loaded;
+        for (int i = 0; i < box.GetCount(); ++i) loaded.push_back(Str(box.GetAt(i)->GetText()));
+        EXPECT_EQ(loaded, texts);
+    }
+}
