@@ -81,26 +81,6 @@ inline int MailsIn(const char* user)
     return count;
 }
 
-// The Unix path of the first mail in the user's box, or "".
-inline std::string FirstMailPath(const char* user)
-{
-    for (const char* folder : {"new", "cur"}) {
-        WIN32_FIND_DATAA found = {};
-        const HANDLE find = FindFirstFileA((MaildirPath(user, folder) + "\\*").c_str(), &found);
-        if (find == INVALID_HANDLE_VALUE) continue;
-        std::string path;
-        do {
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-            path = std::string(std::getenv("FW_MAILDIR")) + "/" + user + "/" + folder + "/" +
-                   found.cFileName;
-            break;
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
-        if (!path.empty()) return path;
-    }
-    return "";
-}
-
 // What a mail at the SMTP server's end must hold, compared field by field after Python's
 // email package has read it (check-mail.py beside this file).
 struct ExpectedMail {
@@ -112,39 +92,31 @@ struct ExpectedMail {
     std::vector<std::pair<std::string, std::string>> attachments;  // name, bytes
 };
 
-inline std::string Hex(const std::string& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : bytes) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 15];
-    }
-    return hex;
-}
-
-// The checker's report on the first mail in the user's box: "ok", or a line per difference.
-// The checker is a Linux program: Wine starts it but gives no handle to wait on, so its report
-// file is awaited.
+// The checker's report on the mail of the expected subject in the user's box (its parts
+// joined when it came split): "ok", or a line per difference. The expected attachments go to
+// the checker as files beside the expectations. The checker is a Linux program: Wine starts
+// it but gives no handle to wait on, so its report file is awaited.
 inline std::string CheckedMail(const char* user, const ExpectedMail& expected)
 {
-    const std::string mail = FirstMailPath(user);
-    if (mail.empty()) return "no mail for " + std::string(user);
+    const std::string root = std::getenv("FW_MAILDIR");
     std::string lines = "from " + expected.from + "\r\n";
     for (const std::string& to : expected.to) lines += "to " + to + "\r\n";
     for (const std::string& cc : expected.cc) lines += "cc " + cc + "\r\n";
     lines += "subject " + expected.subject + "\r\n";
     for (const std::string& line : expected.body) lines += "body " + line + "\r\n";
-    for (const auto& file : expected.attachments)
-        lines += "attachment " + file.first + "\t" + Hex(file.second) + "\r\n";
-    const std::string root = std::getenv("FW_MAILDIR");
+    int index = 0;
+    for (const auto& file : expected.attachments) {
+        const std::string bytesPath = root + "/check-attachment-" + std::to_string(index++);
+        if (!WriteWholeFile("Z:" + bytesPath, file.second)) return "an attachment was not written";
+        lines += "attachment " + file.first + "\t" + bytesPath + "\r\n";
+    }
     const std::string expectedPath = root + "/check-expected.txt";
     const std::string reportPath = root + "/check-report.txt";
     const std::string reportFile = "Z:" + reportPath;
     DeleteFileA(reportFile.c_str());
     if (!WriteWholeFile("Z:" + expectedPath, lines)) return "the expectations were not written";
-    std::string command = "Z:\\usr\\bin\\python3 \"" FW_MAIL_CHECKER "\" \"" + mail + "\" \"" +
-                          expectedPath + "\" \"" + reportPath + "\"";
+    std::string command = "Z:\\usr\\bin\\python3 \"" FW_MAIL_CHECKER "\" \"" + root + "/" + user +
+                          "\" \"" + expectedPath + "\" \"" + reportPath + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};

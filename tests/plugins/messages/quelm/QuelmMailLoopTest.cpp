@@ -100,13 +100,16 @@ struct StoredMails {
     MessageStore store;
 };
 
-// The user's mail password, and a receiving every minute.
-void SetMailPassword(QuelmPc& pc, const char* password)
+// The user's mail password, a receiving every minute, and any further settings.
+void SetMailPassword(QuelmPc& pc, const char* password, Entries settings = {})
 {
-    const Entries settings = {{"Password", Bytes(InvertPassword(password))},
-                              {"Dispatch", Int32s({1})}};
+    settings["Password"] = Bytes(InvertPassword(password));
+    settings["Dispatch"] = Int32s({1});
     pc.Settings(&settings);
 }
+
+// How long a transfer of ten megabytes may take on either side.
+const DWORD kTransferMs = 60000;
 
 bool WaitForMail(const char* user)
 {
@@ -117,16 +120,22 @@ bool WaitForMail(const char* user)
     return false;
 }
 
+// Carol answers with her second fixed answer, typing no text: the dialog holds her signature,
+// and the answer carries the fixed answer above it.
 TEST(QuelmMailLoop, AForwardWithItsAttachmentReachesTheOtherPcAndItsAnswerComesBack)
 {
     using namespace MessageWindowCommand;
     ASSERT_NE(nullptr, std::getenv("FW_MAILDIR")) << "run beside tools/mailservers";
+    const char kSign[] = "第二営業部\r\n内線 123";
     QuelmPc bob("quelm_loop_bob", kUser, "user02", "", false);
     QuelmPc carol("quelm_loop_carol", kCarol, "user03", "", false);
-    for (QuelmPc* pc : {&bob, &carol}) {
-        ASSERT_TRUE(pc->UseMailOrganisation());
-        SetMailPassword(*pc, pc == &bob ? "pw-bob" : "pw-carol");
-    }
+    ASSERT_TRUE(bob.UseMailOrganisation());
+    ASSERT_TRUE(carol.UseMailOrganisation());
+    SetMailPassword(bob, "pw-bob");
+    SetMailPassword(carol, "pw-carol",
+                    {{"GoodText", Bytes("承知しました")},
+                     {"BadText", Bytes("辞退します")},
+                     {"Sign", Bytes(kSign)}});
     ASSERT_TRUE(Deliver("bob", "1765500000.M1P1.loop", kFiguresMail));
     bob.Start();
     carol.Start();
@@ -180,18 +189,28 @@ TEST(QuelmMailLoop, AForwardWithItsAttachmentReachesTheOtherPcAndItsAnswerComesB
     ASSERT_TRUE(Press(view, IDOK));
     HWND answer = OpenDialog(carol, kReplyMail, "返答");
     ASSERT_NE(nullptr, answer);
-    ASSERT_TRUE(Press(answer, IDC_MAIL_REPLY_GOOD));
+    char body[64] = {};
+    GetDlgItemTextA(answer, IDC_MAIL_BODY, body, sizeof body);
+    EXPECT_STREQ(kSign, body);
+    ASSERT_TRUE(Press(answer, IDC_MAIL_REPLY_BAD));
     ASSERT_TRUE(carol.RefreshNow());
     ASSERT_TRUE(WaitForMail("bob"));
-    // Carol's fixed answer as the mail's text.
-    const ExpectedMail answered = {"carol@example.jp", {"bob@example.jp"}, {},
-                                   "RE:見積の転送",    {"了解しました"},   {}};
+    const ExpectedMail answered = {"carol@example.jp",
+                                   {"bob@example.jp"},
+                                   {},
+                                   "RE:見積の転送",
+                                   {"辞退します", "第二営業部", "内線 123"},
+                                   {}};
     EXPECT_EQ("ok", CheckedMail("bob", answered));
 
     ASSERT_TRUE(bob.RefreshNow());
     {
         StoredMails stored(bob);
-        EXPECT_NE(nullptr, stored.Received("RE:見積の転送"));
+        const MessageRecord* mail = stored.Received("RE:見積の転送");
+        ASSERT_NE(nullptr, mail);
+        std::string text = mail->GetText() ? mail->GetText() : "";
+        text.erase(text.find_last_not_of("\r\n") + 1);
+        EXPECT_EQ(std::string("辞退します\r\n") + kSign, text);
     }
     bob.Close();
     carol.Close();
@@ -208,12 +227,28 @@ std::vector<std::pair<std::string, std::string>> DroppedFiles()
             {"notes.csv", "item,count\r\npen,3\r\n"}};
 }
 
-// What a second PC logs for a user's stored mail with the dropped files.
-std::string LoggedAttachments(DWORD user, const char* subject)
+// Ten million bytes of a fixed pseudo-random sequence, every byte value among them.
+std::string TenMegabytes()
 {
-    std::string line = "attachments " + std::to_string(user) + ": " + subject + ":";
+    std::string bytes(10000000, '\0');
+    uint32_t state = 2463534242u;
+    for (char& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// What a second PC logs for a stored mail with the files: "<subject>: <name> <size> <hash>, ...".
+std::string LoggedMail(const char* subject, const Files& files)
+{
+    std::string line = std::string(subject) + ":";
     int index = 0;
-    for (const auto& file : DroppedFiles()) {
+    for (const auto& file : files) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(file.second.data());
         line += std::string(index++ ? ", " : " ") + file.first + " " +
                 std::to_string(file.second.size()) + " " +
@@ -222,26 +257,59 @@ std::string LoggedAttachments(DWORD user, const char* subject)
     return line;
 }
 
+// The mails of a second PC's log line "attachments <user>: <mail> | <mail> ...", in order.
+std::vector<std::string> LoggedMails(const std::string& line, DWORD user)
+{
+    const std::string prefix = "attachments " + std::to_string(user) + ": ";
+    std::vector<std::string> mails;
+    if (line.rfind(prefix, 0) != 0) return {line};
+    for (size_t at = prefix.size(), end; at <= line.size(); at = end + 3) {
+        end = line.find(" | ", at);
+        if (end == std::string::npos) end = line.size();
+        mails.push_back(line.substr(at, end - at));
+    }
+    std::sort(mails.begin(), mails.end());
+    return mails;
+}
+
+// The files of probe-drop.txt dropped on a mail dialog's attachment list by the PC's probe.
+void DropOn(QuelmPc& pc, HWND probe, HWND dialog, const Files& files)
+{
+    std::string dropList;
+    for (const auto& file : files) {
+        pc.folder.WriteFile(file.first, file.second);
+        dropList += pc.folder.Path() + "\\" + file.first + "\r\n";
+    }
+    pc.folder.WriteFile("probe-drop.txt", dropList);
+    const size_t before = pc.folder.FixtureLog().size();
+    PostMessageA(probe, MessagesProbe::kDropFiles,
+                 reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_MAIL_ATTACHMENTS)), 0);
+    const std::string dropped = "messages_fixture dropped " + std::to_string(files.size());
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> log = pc.folder.FixtureLog();
+        return std::find(log.begin() + static_cast<ptrdiff_t>((std::min)(before, log.size())),
+                         log.end(), dropped) != log.end();
+    }));
+}
+
 // Bob has a send server and no POP3 server. He writes a new mail to carol with a copy to
 // alice, a Japanese subject and three dropped files; it arrives whole, read back by an email
-// parser, and bob's PC never tries to receive. Carol fetches it, and a second PC on carol's
-// data folder reads its attachments through the data service, byte for byte.
+// parser, and bob's PC never tries to receive. A second mail to carol carries a file of ten
+// megabytes, which goes out in parts; joined, the parser reads it whole. Carol fetches both,
+// and a second PC on carol's data folder reads their attachments through the data service,
+// byte for byte.
 TEST(QuelmMailLoop, AMailWithThreeDroppedFilesArrivesWholeFromASendOnlyUser)
 {
     using namespace MessageWindowCommand;
     ASSERT_NE(nullptr, std::getenv("FW_MAILDIR")) << "run beside tools/mailservers";
     const char kSubject[] = "お見積りのご送付（三点）";
+    const char kLargeSubject[] = "図面一式（大容量）";
+    const Files large = {{"図面.bin", TenMegabytes()}};
     QuelmPc bob("quelm_loop_drop_bob", kUser, "user02", "", false);
     ASSERT_TRUE(bob.UseMailOrganisation(nullptr, ""));
     SetMailPassword(bob, "pw-bob");
     // The probe sorts after Quelm.DLL, which keeps the first pane.
     bob.folder.AddFixture("messages_fixture", "Zprobe.DLL");
-    std::string dropList;
-    for (const auto& file : DroppedFiles()) {
-        bob.folder.WriteFile(file.first, file.second);
-        dropList += bob.folder.Path() + "\\" + file.first + "\r\n";
-    }
-    bob.folder.WriteFile("probe-drop.txt", dropList);
     const int pop3Before = Pop3Connections();
     bob.Start();
     ASSERT_TRUE(bob.window);
@@ -254,12 +322,7 @@ TEST(QuelmMailLoop, AMailWithThreeDroppedFilesArrivesWholeFromASendOnlyUser)
     SetDlgItemTextA(mail, IDC_MAIL_CC, "alice@example.jp");
     SetDlgItemTextA(mail, IDC_MAIL_SUBJECT, kSubject);
     SetDlgItemTextA(mail, IDC_MAIL_BODY, "三点お送りします。\r\nご確認ください。");
-    PostMessageA(probe, MessagesProbe::kDropFiles,
-                 reinterpret_cast<WPARAM>(GetDlgItem(mail, IDC_MAIL_ATTACHMENTS)), 0);
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::vector<std::string> log = bob.folder.FixtureLog();
-        return std::find(log.begin(), log.end(), "messages_fixture dropped 3") != log.end();
-    }));
+    DropOn(bob, probe, mail, DroppedFiles());
     EXPECT_EQ(3, ListCount(mail));
     ASSERT_TRUE(Press(mail, IDC_MAIL_SEND));
     ASSERT_TRUE(bob.RefreshNow());
@@ -274,6 +337,19 @@ TEST(QuelmMailLoop, AMailWithThreeDroppedFilesArrivesWholeFromASendOnlyUser)
     EXPECT_EQ("ok", CheckedMail("carol", expected));
     EXPECT_EQ("ok", CheckedMail("alice", expected));
 
+    mail = OpenDialog(bob, kNewMail, "メール");
+    ASSERT_NE(nullptr, mail);
+    SetDlgItemTextA(mail, IDC_MAIL_TO, "carol@example.jp");
+    SetDlgItemTextA(mail, IDC_MAIL_SUBJECT, kLargeSubject);
+    SetDlgItemTextA(mail, IDC_MAIL_BODY, "図面をお送りします。");
+    DropOn(bob, probe, mail, large);
+    EXPECT_EQ(1, ListCount(mail));
+    ASSERT_TRUE(Press(mail, IDC_MAIL_SEND));
+    ASSERT_TRUE(bob.RefreshNow(kTransferMs));
+    const ExpectedMail expectedLarge = {"bob@example.jp", {"carol@example.jp"}, {},
+                                        kLargeSubject,    {"図面をお送りします。"}, large};
+    EXPECT_EQ("ok", CheckedMail("carol", expectedLarge));
+
     // Nothing was received, or tried, on bob's PC; nothing is left to ask at closing.
     bob.Tick();
     VantorProcess::Box box;
@@ -286,7 +362,7 @@ TEST(QuelmMailLoop, AMailWithThreeDroppedFilesArrivesWholeFromASendOnlyUser)
     SetMailPassword(carol, "pw-carol");
     carol.Start();
     ASSERT_TRUE(carol.window);
-    ASSERT_TRUE(carol.RefreshNow());
+    ASSERT_TRUE(carol.RefreshNow(kTransferMs));
     EXPECT_EQ(0, MailsIn("carol"));
     EXPECT_LT(pop3Before, Pop3Connections());
 
@@ -299,7 +375,10 @@ TEST(QuelmMailLoop, AMailWithThreeDroppedFilesArrivesWholeFromASendOnlyUser)
         if (read != "attachments refused") break;
         Sleep(500);
     }
-    EXPECT_EQ(LoggedAttachments(kCarol, kSubject), read);
+    std::vector<std::string> mails = {LoggedMail(kSubject, DroppedFiles()),
+                                      LoggedMail(kLargeSubject, large)};
+    std::sort(mails.begin(), mails.end());
+    EXPECT_EQ(mails, LoggedMails(read, kCarol));
     carol.Close();
 }
 
