@@ -43,10 +43,15 @@ def expected_fields(path):
     return fields
 
 
+def split_at_blank_line(raw):
+    """The header and the body of a raw mail."""
+    blank = re.search(rb"\r?\n\r?\n", raw)
+    return (raw[:blank.start()], raw[blank.end():]) if blank else (raw, b"")
+
+
 def header_and_body(raw):
     """The header's fields (each with its continuation lines) and the body of a raw mail."""
-    blank = re.search(rb"\r?\n\r?\n", raw)
-    head, body = (raw[:blank.start()], raw[blank.end():]) if blank else (raw, b"")
+    head, body = split_at_blank_line(raw)
     fields = []
     for line in re.split(rb"\r?\n", head):
         if fields and line[:1] in (b" ", b"\t"):
@@ -84,7 +89,7 @@ def box_mails(maildir):
         for name in sorted(os.listdir(path)) if os.path.isdir(path) else []:
             with open(os.path.join(path, name), "rb") as source:
                 raw = source.read()
-            head = headers.parsebytes(raw, headersonly=True)
+            head = headers.parsebytes(split_at_blank_line(raw)[0], headersonly=True)
             if head.get_content_type() != "message/partial":
                 whole.append(raw)
                 continue
@@ -134,13 +139,16 @@ def differences(mail, fields):
 
 def check(maildir, fields):
     raws, incomplete = box_mails(maildir)
-    mails = [email.message_from_bytes(raw, policy=email.policy.default) for raw in raws]
-    subjects = [str(mail["subject"]) if mail["subject"] is not None else None for mail in mails]
-    chosen = [mail for mail, subject in zip(mails, subjects) if subject == fields["subject"]]
+    headers = email.parser.BytesParser(policy=email.policy.default)
+    subjects = []
+    for raw in raws:
+        subject = headers.parsebytes(split_at_blank_line(raw)[0], headersonly=True)["subject"]
+        subjects.append(str(subject) if subject is not None else None)
+    chosen = [raw for raw, subject in zip(raws, subjects) if subject == fields["subject"]]
     if len(chosen) != 1:
         return [f"{len(chosen)} mails with subject {fields['subject']!r}; the box holds "
                 f"{subjects!r}"] + incomplete
-    return differences(chosen[0], fields)
+    return differences(email.message_from_bytes(chosen[0], policy=email.policy.default), fields)
 
 
 def main():
