@@ -2,10 +2,11 @@
 // mail on, beside the test mail servers: bob views a received mail with its attachment and
 // forwards it from his message window to carol; the mail reaches the SMTP server with the
 // attachment's bytes; carol's update button fetches it, she views it and answers it with
-// her fixed answer, and the answer arrives at bob's PC as a received mail. A user with a send
-// server only writes a new mail with three files dropped on it (by the messages fixture, as
-// "Zprobe.DLL" in the program's own process), and a second PC reads the fetched mail's stored
-// attachments. The mails at the server are read back by Python's email package.
+// a fixed answer and her signature, and the answer arrives at bob's PC as a received mail. A
+// user with a send server only writes a new mail with three files dropped on it (by the
+// messages fixture, as "Zprobe.DLL" in the program's own process) and one with a file of ten
+// megabytes, sent in parts; a second PC reads the fetched mails' stored attachments. The mails
+// at the server are read back by Python's email package, split ones joined first.
 #include "Maildirs.h"
 #include "QuelmPc.h"
 
@@ -218,7 +219,9 @@ TEST(QuelmMailLoop, AForwardWithItsAttachmentReachesTheOtherPcAndItsAnswerComesB
 
 // Three files of bob's, one of them with a Japanese name, dropped on the attachment list of a
 // new mail as the shell drops them.
-std::vector<std::pair<std::string, std::string>> DroppedFiles()
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+Files DroppedFiles()
 {
     std::string figures;
     for (int i = 0; i < 1024; ++i) figures += static_cast<char>(i * 7 & 0xFF);
@@ -241,8 +244,6 @@ std::string TenMegabytes()
     return bytes;
 }
 
-using Files = std::vector<std::pair<std::string, std::string>>;
-
 // What a second PC logs for a stored mail with the files: "<subject>: <name> <size> <hash>, ...".
 std::string LoggedMail(const char* subject, const Files& files)
 {
@@ -257,7 +258,7 @@ std::string LoggedMail(const char* subject, const Files& files)
     return line;
 }
 
-// The mails of a second PC's log line "attachments <user>: <mail> | <mail> ...", in order.
+// The mails of a second PC's log line "attachments <user>: <mail> | <mail> ...", sorted.
 std::vector<std::string> LoggedMails(const std::string& line, DWORD user)
 {
     const std::string prefix = "attachments " + std::to_string(user) + ": ";
@@ -272,7 +273,8 @@ std::vector<std::string> LoggedMails(const std::string& line, DWORD user)
     return mails;
 }
 
-// The files of probe-drop.txt dropped on a mail dialog's attachment list by the PC's probe.
+// The files written into the PC's folder, named in its probe-drop.txt and dropped on a mail
+// dialog's attachment list by the PC's probe.
 void DropOn(QuelmPc& pc, HWND probe, HWND dialog, const Files& files)
 {
     std::string dropList;
@@ -346,7 +348,7 @@ TEST(QuelmMailLoop, AMailWithThreeDroppedFilesArrivesWholeFromASendOnlyUser)
     EXPECT_EQ(1, ListCount(mail));
     ASSERT_TRUE(Press(mail, IDC_MAIL_SEND));
     ASSERT_TRUE(bob.RefreshNow(kTransferMs));
-    const ExpectedMail expectedLarge = {"bob@example.jp", {"carol@example.jp"}, {},
+    const ExpectedMail expectedLarge = {"bob@example.jp", {"carol@example.jp"},     {},
                                         kLargeSubject,    {"図面をお送りします。"}, large};
     EXPECT_EQ("ok", CheckedMail("carol", expectedLarge));
 
