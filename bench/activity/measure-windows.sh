@@ -3,7 +3,7 @@
 # the list of 250 to 1,000 activities printed on the PDF printer of scripts/printer.sh (a
 # print server of the run's own) and a start with 25 to 100 stored desktop labels, timed
 # in-process under a warm Wine by bench/activity/wine/ActivityWindowsBench.cpp (PART: dialog,
-# print, labels or all).
+# print, printer, labels or all).
 # Not a test; run by hand:
 #   bash bench/activity/measure-windows.sh [PART]
 set -euo pipefail

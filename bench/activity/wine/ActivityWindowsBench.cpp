@@ -11,9 +11,10 @@
 //   - the system's own share of the dialog: template 101 made to its WM_INITDIALOG with a
 //     plain window in place of the user selection control, and 30 plain child windows (about
 //     the selector's row buttons);
-//   - the printer's own share of a page: a job of 6 pages with nothing on them, with
-//     10 rows of short Latin texts, and with 10 rows of the activities' Japanese texts, drawn by
-//     a few lines of code of the benchmark's own in the job's font;
+//   - the printer's own share of a page: a job of 6 pages with nothing on them, with one
+//     character, with 10 rows of short Latin texts, and with 10 rows of the activities' Japanese
+//     texts, drawn by a few lines of code of the benchmark's own in the job's font; beside each,
+//     the bytes a page the driver spools for it (the same job printed to a file);
 //   - a start with 25, 50 or 100 stored desktop labels: from the plug-in's start to every label
 //     shown, and to every label painted.
 // Each figure is the median of its rounds.
@@ -315,10 +316,12 @@ void PrintFigures(HWND host, HMODULE library)
 }
 
 // One job of pages on the default printer drawn by the benchmark itself: header band, rows of
-// seven cells as the activity list has them, grid lines; per page in milliseconds.
-enum class PageContent { kEmpty, kLatin, kJapanese };
+// seven cells as the activity list has them, grid lines; per page in milliseconds. With a file
+// named, the driver's output goes there instead of to the printer.
+enum class PageContent { kEmpty, kOneCharacter, kLatin, kJapanese };
 
-double PrinterPageMs(const char* printer, PageContent content, int pages)
+double PrinterPageMs(const char* printer, PageContent content, int pages,
+                     const char* file = nullptr)
 {
     const HDC dc = CreateDCA(nullptr, printer, nullptr, nullptr);
     if (dc == nullptr) return 0;
@@ -338,11 +341,14 @@ double PrinterPageMs(const char* printer, PageContent content, int pages)
     DOCINFOA doc = {};
     doc.cbSize = sizeof doc;
     doc.lpszDocName = "PrinterShare";
+    doc.lpszOutput = file;
     const double start = NowSeconds();
     if (StartDocA(dc, &doc) <= 0) return 0;
     for (int page = 0; page < pages; ++page) {
         StartPage(dc);
-        for (int row = 0; content != PageContent::kEmpty && row < 10; ++row) {
+        if (content == PageContent::kOneCharacter) TextOutA(dc, width / 2, rowHeight, "東", 2);
+        const bool rows = content == PageContent::kLatin || content == PageContent::kJapanese;
+        for (int row = 0; rows && row < 10; ++row) {
             const int top = row * rowHeight;
             if (row == 0) {
                 RECT band = {0, 0, width, rowHeight};
@@ -376,23 +382,38 @@ double PrinterPageMs(const char* printer, PageContent content, int pages)
     return 1000.0 * seconds / pages;
 }
 
+// The driver's output for a job of pages, in bytes a page.
+long SpooledBytesPerPage(const char* printer, PageContent content, int pages)
+{
+    char file[MAX_PATH] = {};
+    if (GetFullPathNameA("PrinterShare.ps", sizeof file, file, nullptr) == 0) return 0;
+    DeleteFileA(file);
+    if (PrinterPageMs(printer, content, pages, file) <= 0) return 0;
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    const BOOL found = GetFileAttributesExA(file, GetFileExInfoStandard, &data);
+    DeleteFileA(file);
+    return found ? static_cast<long>(data.nFileSizeLow) / pages : 0;
+}
+
 void PrinterShareFigures()
 {
     char printer[256];
     DWORD size = sizeof printer;
     if (!GetDefaultPrinterA(printer, &size)) return;
-    std::printf("6 pages drawn by the benchmark    per page ms\n");
+    std::printf("6 pages drawn by the benchmark    per page ms  spooled bytes a page\n");
     const struct {
         const char* name;
         PageContent content;
     } kinds[] = {{"empty", PageContent::kEmpty},
+                 {"one character", PageContent::kOneCharacter},
                  {"10 rows of Latin text", PageContent::kLatin},
                  {"10 rows of Japanese text", PageContent::kJapanese}};
     for (const auto& kind : kinds) {
         std::vector<double> times;
         for (int round = 0; round < 3; ++round)
             times.push_back(PrinterPageMs(printer, kind.content, 6));
-        std::printf("%-31s  %11.2f\n", kind.name, Median(times));
+        std::printf("%-31s  %11.2f  %20ld\n", kind.name, Median(times),
+                    SpooledBytesPerPage(printer, kind.content, 6));
     }
 }
 
