@@ -149,8 +149,8 @@ std::vector<int> UserEscapedFields(bool escaped)
     return escaped ? std::vector<int>{2, 10} : std::vector<int>{};
 }
 
-// Walks the lines of `bytes`; `parse` gets the fields and the start of every line worth reading. Each such
-// line goes to `source` when given, with the record's line when `parse` made one.
+// Walks the lines of `bytes`; `parse` gets the fields and the start of every line worth reading.
+// Each such line goes to `source` when given, with the record's line when `parse` made one.
 template <typename Parse>
 void ForEachLine(const std::string& bytes, size_t limit, const std::vector<int>& escapedFields,
                  int& problems, OrgFileFormat::SourceLines* source, Parse parse)
@@ -237,16 +237,17 @@ void OrgFileFormat::ParseSections(const std::string& bytes,
                                   std::vector<std::unique_ptr<SectionRecord>>& out, int& problems,
                                   SourceLines* source)
 {
-    ForEachLine(bytes, kShortLineLimit, {}, problems, source, [&](const LineFields& fields, size_t) {
-        if (fields.size() < 2 || fields.size() > 3) return false;
-        auto section = std::make_unique<SectionRecord>();
-        section->id = ToInt32(ParseNumber(fields[0].text));
-        CopyField(section->name, sizeof section->name, &fields[1]);
-        section->displayOrder = ParseOrder(FieldAt(fields, 2), section->id);
-        section->rank = kUnranked;
-        out.push_back(std::move(section));
-        return true;
-    });
+    ForEachLine(bytes, kShortLineLimit, {}, problems, source,
+                [&](const LineFields& fields, size_t) {
+                    if (fields.size() < 2 || fields.size() > 3) return false;
+                    auto section = std::make_unique<SectionRecord>();
+                    section->id = ToInt32(ParseNumber(fields[0].text));
+                    CopyField(section->name, sizeof section->name, &fields[1]);
+                    section->displayOrder = ParseOrder(FieldAt(fields, 2), section->id);
+                    section->rank = kUnranked;
+                    out.push_back(std::move(section));
+                    return true;
+                });
 }
 
 void OrgFileFormat::ScanUsers(const std::string& bytes, bool escaped, std::vector<UserLine>& out,
@@ -263,8 +264,7 @@ void OrgFileFormat::ScanUsers(const std::string& bytes, bool escaped, std::vecto
                 });
 }
 
-void OrgFileFormat::FillUser(const std::string& bytes, size_t start, bool escaped,
-                             UserRecord& user)
+void OrgFileFormat::FillUser(const std::string& bytes, size_t start, bool escaped, UserRecord& user)
 {
     std::vector<Field> all;
     size_t count = 0;
@@ -290,15 +290,16 @@ void OrgFileFormat::FillUser(const std::string& bytes, size_t start, bool escape
 void OrgFileFormat::ParseRelations(const std::string& bytes, std::vector<RelationRecord>& out,
                                    int& problems, SourceLines* source)
 {
-    ForEachLine(bytes, kShortLineLimit, {}, problems, source, [&](const LineFields& fields, size_t) {
-        if (fields.size() != 3) return false;
-        int64_t kind = ParseNumber(fields[2].text);
-        if (kind != kRelationPrimary && kind != kRelationSecondary) return false;
-        out.push_back(RelationRecord{ToInt32(ParseNumber(fields[0].text)),
-                                     ToInt32(ParseNumber(fields[1].text)),
-                                     static_cast<int32_t>(kind), 0});
-        return true;
-    });
+    ForEachLine(bytes, kShortLineLimit, {}, problems, source,
+                [&](const LineFields& fields, size_t) {
+                    if (fields.size() != 3) return false;
+                    int64_t kind = ParseNumber(fields[2].text);
+                    if (kind != kRelationPrimary && kind != kRelationSecondary) return false;
+                    out.push_back(RelationRecord{ToInt32(ParseNumber(fields[0].text)),
+                                                 ToInt32(ParseNumber(fields[1].text)),
+                                                 static_cast<int32_t>(kind), 0});
+                    return true;
+                });
 }
 
 int32_t OrgFileFormat::LineId(const std::string& line)

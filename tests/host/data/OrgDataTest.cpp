@@ -212,11 +212,17 @@ std::string OddUsers()
     return "10010," + std::string(31, 'n') + ",\x81p\x81w,5,1,7," + std::string(1023, 'a') + "," +
            std::string(511, 'b') + "," + std::string(511, 'c') + "," + std::string(511, 'd') +
            ",\x81t,4294967295\r\n"
-           "10011," + std::string(40, 'N') + "," + escapedLong + ",9,2,-3," +
-           std::string(1100, 'A') + "," + std::string(600, 'B') + ",,," + escapedLong + "\r\n"
-           "10012," + std::string(30, 'x') + "日,\x81\x81,1,0,0,表\x81,ソ,,,\x81\x81,-1\n"
+           "10011," +
+           std::string(40, 'N') + "," + escapedLong + ",9,2,-3," + std::string(1100, 'A') + "," +
+           std::string(600, 'B') + ",,," + escapedLong +
+           "\r\n"
+           "10012," +
+           std::string(30, 'x') +
+           "日,\x81\x81,1,0,0,表\x81,ソ,,,\x81\x81,-1\n"
            "10013,伊藤,,1,0,0,東京,大阪,,,,,13\r\n"
-           "10014," + std::string(5000, 'z') + ",,1,0,0,,,,,,1\r\n"
+           "10014," +
+           std::string(5000, 'z') +
+           ",,1,0,0,,,,,,1\r\n"
            "5,範囲外,,1,0,0,,,,,,1\r\n"
            "10010,二重,,1,0,0,,,,,,1\r\n"
            "10015,最後,,3,0,0,,,,,,20";
@@ -230,11 +236,10 @@ TEST_F(OrgDataTest, RecordsFilledOnFirstUseEqualThoseFilledAtOnce)
     const std::string users = OddUsers();
     PutOrganisation(files, kOrgSections, users.c_str());
     ASSERT_EQ(Open(), 1);
-    EXPECT_EQ(data.GetLoadProblems(), OrgData::kProblemAuthorityCreated |
-                                          OrgData::kProblemLineMalformed |
-                                          OrgData::kProblemLineTooLong |
-                                          OrgData::kProblemIdOutOfRange |
-                                          OrgData::kProblemDuplicateId);
+    EXPECT_EQ(data.GetLoadProblems(),
+              OrgData::kProblemAuthorityCreated | OrgData::kProblemLineMalformed |
+                  OrgData::kProblemLineTooLong | OrgData::kProblemIdOutOfRange |
+                  OrgData::kProblemDuplicateId);
 
     std::vector<OrgFileFormat::UserLine> lines;
     int problems = 0;
