@@ -4,7 +4,9 @@
 // new: the load and the read are also timed as the first thing a new process of this benchmark
 // does (*FreshProcess), beside their steady figures. Both fresh figures leave the start of the
 // process out alike: each is timed from just before the load or read to just after it, as wall
-// time, as the process's processor time (steadier on a busy machine) and in page faults.
+// time, as the process's processor time (steadier on a busy machine) and in page faults. The
+// load fills a user record only when it is first used: the first search through every user
+// after a load, timed the same way, shows that part of the cost.
 
 #include <benchmark/benchmark.h>
 
@@ -108,17 +110,30 @@ long PageFaults()
     return usage.ru_minflt + usage.ru_majflt;
 }
 
+// A search for a name no user has: the first command after a load that reads every user.
+int FindNoUser(OrgData& data)
+{
+    char name[] = "no such user";
+    OrgCommandBlock block{0, 0, name, nullptr};
+    return DispatchOrgCommand(data, ORG_FIND_USER, &block) == 0 ? 1 : 0;
+}
+
 // The first thing a process does, asked for by its argument: "--fresh-load" or "--fresh-read"
-// times one load or one read and prints its wall and processor seconds and its page faults.
+// times one load or one read, "--fresh-find-user" the first search through every user after
+// an untimed load; each prints its wall and processor seconds and its page faults.
 int RunFresh(const char* what)
 {
     OrgFileStdio files;
     std::string bytes;
+    OrgData data(files);
+    const bool find = std::strcmp(what, "--fresh-find-user") == 0;
+    if (find && data.Init(kFolder, 1) != 1) return 1;
     const long faults = PageFaults();
     const double processor = ProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
-    const bool done =
-        std::strcmp(what, "--fresh-load") == 0 ? LoadOnce(files) == 1 : ReadOnce(files, bytes) > 0;
+    const bool done = find                                     ? FindNoUser(data) == 1
+                      : std::strcmp(what, "--fresh-load") == 0 ? LoadOnce(files) == 1
+                                                               : ReadOnce(files, bytes) > 0;
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (!done) return 1;
     std::printf("%.9f %.9f %ld\n", elapsed.count(), ProcessorSeconds() - processor,
@@ -180,6 +195,10 @@ BENCHMARK_CAPTURE(FreshProcess, LoadOrganisation, "--fresh-load")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreshProcess, ReadFilesFloor, "--fresh-read")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// Records are filled when first used: this is where the cost of filling every one goes.
+BENCHMARK_CAPTURE(FreshProcess, FindUserAfterLoad, "--fresh-find-user")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -106,47 +106,28 @@ int RemoveFromIndex(PtrArray& index, const void* record)
     return 0;
 }
 
-template <typename T>
-T* Handed(std::unique_ptr<T>& record)
+// Keeps the first record of each id in file order, and drops the ids that fail `valid`. Returns
+// which of the records were kept.
+template <typename Valid>
+std::vector<bool> FirstOfEachId(const std::vector<int32_t>& ids, Valid valid, int& problems)
 {
-    return record.release();
-}
-
-template <typename T>
-T* Handed(T* record)
-{
-    return record;
-}
-
-// Keeps the first record of each id in file order; ids that fail `valid` are dropped too, each
-// given to `drop`, which empties its holder. Returns which of the parsed records were kept.
-template <typename Holder, typename Valid, typename Drop>
-std::vector<bool> AppendUnique(std::vector<Holder>& parsed, LinkedList& list, Valid valid,
-                               Drop drop, int& problems)
-{
+    std::vector<bool> kept(ids.size(), false);
     std::vector<size_t> byId;
-    for (size_t i = 0; i < parsed.size(); ++i) {
-        if (valid(parsed[i]->id)) {
+    byId.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (valid(ids[i])) {
             byId.push_back(i);
         } else {
             problems |= OrgData::kProblemIdOutOfRange;
-            drop(parsed[i]);
         }
     }
-    std::stable_sort(byId.begin(), byId.end(),
-                     [&](size_t a, size_t b) { return parsed[a]->id < parsed[b]->id; });
-    for (size_t i = 1, first = 0; i < byId.size(); ++i) {
-        if (parsed[byId[i]]->id != parsed[byId[first]]->id) {
-            first = i;
+    std::stable_sort(byId.begin(), byId.end(), [&](size_t a, size_t b) { return ids[a] < ids[b]; });
+    for (size_t i = 0; i < byId.size(); ++i) {
+        if (i > 0 && ids[byId[i]] == ids[byId[i - 1]]) {
+            problems |= OrgData::kProblemDuplicateId;
             continue;
         }
-        drop(parsed[byId[i]]);
-        problems |= OrgData::kProblemDuplicateId;
-    }
-    std::vector<bool> kept(parsed.size(), false);
-    for (size_t i = 0; i < parsed.size(); ++i) {
-        kept[i] = parsed[i] != nullptr;
-        if (kept[i]) list.AddTail(Handed(parsed[i]));
+        kept[byId[i]] = true;
     }
     return kept;
 }
@@ -191,7 +172,8 @@ void OrgData::FreeUsers()
     for (UserRecord* record : ListValues<UserRecord>(users_)) userBlock_.Release(record);
     users_.RemoveAll();
     userIndex_.RemoveAll();
-    userBlock_.Reserve(0);
+    userIds_.clear();
+    userBlock_.Load(std::string(), false, {});
 }
 
 void OrgData::FreeRelations()
@@ -257,32 +239,52 @@ int OrgData::LoadSections()
     OrgFileFormat::SourceLines source;
     OrgFileFormat::ParseSections(bytes, parsed, loadProblems_, &source);
     FreeSections();
-    auto drop = [](std::unique_ptr<SectionRecord>& record) { record.reset(); };
-    KeepSkippedLines(kSectionFile, bytes, source,
-                     AppendUnique(parsed, sections_, IsSectionId, drop, loadProblems_));
+    std::vector<int32_t> ids;
+    ids.reserve(parsed.size());
+    for (const auto& section : parsed) ids.push_back(section->id);
+    const std::vector<bool> kept = FirstOfEachId(ids, IsSectionId, loadProblems_);
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        if (kept[i]) sections_.AddTail(parsed[i].release());
+    }
+    KeepSkippedLines(kSectionFile, bytes, source, kept);
     RebuildSectionIndex();
     files_.ModifiedTime(FilePath(kSectionFile), fileStamps_[1]);
     return 1;
 }
 
+// Only the ids are read here: each record is filled from its line when first used (FindUser,
+// UserAt), so that a load does not write every record's pages.
 int OrgData::LoadUsers()
 {
     std::string bytes;
     if (!ReadFile(kUserFile, bytes, false)) return 0;
-    UserRecordBlock block;
-    std::vector<UserRecord*> parsed;
+    const bool escaped = accessMode_ != DataAccess::kServer;
+    std::vector<OrgFileFormat::UserLine> parsed;
     OrgFileFormat::SourceLines source;
-    OrgFileFormat::ParseUsers(bytes, accessMode_ != DataAccess::kServer, block, parsed,
-                              loadProblems_, &source);
+    OrgFileFormat::ScanUsers(bytes, escaped, parsed, loadProblems_, &source);
     FreeUsers();
-    userBlock_.Swap(block);
-    auto drop = [this](UserRecord*& record) {
-        userBlock_.Release(record);
-        record = nullptr;
-    };
-    KeepSkippedLines(kUserFile, bytes, source,
-                     AppendUnique(parsed, users_, IsUserId, drop, loadProblems_));
-    RebuildUserIndex();
+    std::vector<int32_t> ids;
+    ids.reserve(parsed.size());
+    for (const OrgFileFormat::UserLine& line : parsed) ids.push_back(line.id);
+    const std::vector<bool> kept = FirstOfEachId(ids, IsUserId, loadProblems_);
+    KeepSkippedLines(kUserFile, bytes, source, kept);
+    std::vector<size_t> starts;
+    std::vector<int32_t> keptIds;
+    starts.reserve(parsed.size());
+    keptIds.reserve(parsed.size());
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        if (!kept[i]) continue;
+        starts.push_back(parsed[i].start);
+        keptIds.push_back(parsed[i].id);
+    }
+    userBlock_.Load(std::move(bytes), escaped, starts);
+    std::vector<UserEntry> entries;
+    entries.reserve(keptIds.size());
+    for (size_t i = 0; i < keptIds.size(); ++i) {
+        users_.AddTail(userBlock_.At(i));
+        entries.push_back({keptIds[i], userBlock_.At(i)});
+    }
+    SetUserIndex(entries);
     files_.ModifiedTime(FilePath(kUserFile), fileStamps_[0]);
     return 1;
 }
@@ -414,11 +416,25 @@ void OrgData::RebuildSectionIndex()
                [](const SectionRecord* a, const SectionRecord* b) { return a->id < b->id; });
 }
 
-void OrgData::RebuildUserIndex()
+// The index's ids sit beside it, so that a look-up reads no record that is not filled yet.
+void OrgData::SetUserIndex(std::vector<UserEntry>& entries)
 {
-    std::vector<UserRecord*> records = ListValues<UserRecord>(users_);
-    FillSorted(userIndex_, records,
-               [](const UserRecord* a, const UserRecord* b) { return a->id < b->id; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const UserEntry& a, const UserEntry& b) { return a.id < b.id; });
+    userIndex_.RemoveAll();
+    userIndex_.SetSize(static_cast<int>(entries.size()));
+    userIds_.clear();
+    userIds_.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        userIndex_.SetAtGrow(static_cast<int>(i), entries[i].record);
+        userIds_.push_back(entries[i].id);
+    }
+}
+
+int OrgData::UserPosition(int32_t id) const
+{
+    return static_cast<int>(std::lower_bound(userIds_.begin(), userIds_.end(), id) -
+                            userIds_.begin());
 }
 
 void OrgData::RebuildRelationIndexes()
@@ -606,10 +622,14 @@ SectionRecord* OrgData::FindSection(int32_t id) const
 UserRecord* OrgData::FindUser(int32_t id) const
 {
     if (!IsUserId(id)) return nullptr;
-    int at = LowerBound(userIndex_,
-                        [id](void* record) { return static_cast<UserRecord*>(record)->id < id; });
-    if (at < UserCount() && UserAt(at)->id == id) return UserAt(at);
+    int at = UserPosition(id);
+    if (at < UserCount() && userIds_[static_cast<size_t>(at)] == id) return UserAt(at);
     return nullptr;
+}
+
+UserRecord* OrgData::UserAt(int i) const
+{
+    return userBlock_.Filled(static_cast<UserRecord*>(userIndex_.GetAt(i)));
 }
 
 RelationSpan OrgData::ChildrenOf(int32_t parent) const
@@ -702,8 +722,9 @@ UserRecord* OrgData::AddUser(std::unique_ptr<UserRecord> user)
     int32_t id = user->id;
     UserRecord* record = user.release();
     users_.AddTail(record);
-    int at = LowerBound(userIndex_, [id](void* r) { return static_cast<UserRecord*>(r)->id < id; });
+    int at = UserPosition(id);
     userIndex_.InsertAt(at, record, 1);
+    userIds_.insert(userIds_.begin() + at, id);
     return record;
 }
 
@@ -755,7 +776,13 @@ void OrgData::RenameUser(UserRecord* user, int32_t newId)
         if (relation->parent == oldId) relation->parent = newId;
         if (relation->child == oldId) relation->child = newId;
     }
-    RebuildUserIndex();
+    std::vector<UserEntry> entries;
+    entries.reserve(userIds_.size());
+    for (int i = 0; i < UserCount(); ++i) {
+        auto* record = static_cast<UserRecord*>(userIndex_.GetAt(i));
+        entries.push_back({record == user ? newId : userIds_[static_cast<size_t>(i)], record});
+    }
+    SetUserIndex(entries);
     RebuildRelationIndexes();
 }
 

@@ -121,7 +121,8 @@ public:
         return static_cast<SectionRecord*>(sectionIndex_.GetAt(i));
     }
     int UserCount() const { return userIndex_.GetSize(); }
-    UserRecord* UserAt(int i) const { return static_cast<UserRecord*>(userIndex_.GetAt(i)); }
+    // Users in id order. A loaded record is filled from its line on its first use.
+    UserRecord* UserAt(int i) const;
 
     // Changes in memory; the indexes are kept up to date.
     SectionRecord* AddSection(int32_t id, const char* name, uint32_t displayOrder);
@@ -156,7 +157,12 @@ private:
     int LoadAll();
     int ReadFile(int kind, std::string& bytes, bool exclusive);
     void RebuildSectionIndex();
-    void RebuildUserIndex();
+    struct UserEntry {
+        int32_t id;
+        UserRecord* record;
+    };
+    void SetUserIndex(std::vector<UserEntry>& entries);
+    int UserPosition(int32_t id) const;  // of the first id not below `id` in the index
     void RebuildRelationIndexes();
     void FreeSections();
     void FreeUsers();
@@ -179,10 +185,13 @@ private:
     int accessMode_ = 1;
     LinkedList sections_;
     LinkedList users_;
-    UserRecordBlock userBlock_;  // the loaded records of users_; those added later stand alone
+    // The loaded records of users_, filled on first use (so even by const look-ups); those
+    // added later stand alone.
+    mutable UserRecordBlock userBlock_;
     LinkedList relations_;
     PtrArray sectionIndex_;
     PtrArray userIndex_;
+    std::vector<int32_t> userIds_;  // the ids of userIndex_, position by position
     PtrArray relationsByParent_;
     PtrArray relationsByChild_;
     uint8_t authorities_[kAuthoritySize];

@@ -143,8 +143,14 @@ void CopyField(char* destination, size_t capacity, const Field* field)
     OrgFileFormat::CopyText(destination, capacity, field->text.c_str(), length);
 }
 
-// Walks the lines of `bytes`; `parse` gets the fields of every line worth reading. Each such
-// line goes to `source` when given, with the record's line when `parse` made one.
+// The password and text 5 of a user are escaped in the shared folder.
+std::vector<int> UserEscapedFields(bool escaped)
+{
+    return escaped ? std::vector<int>{2, 10} : std::vector<int>{};
+}
+
+// Walks the lines of `bytes`; `parse` gets the fields and the start of every line worth reading.
+// Each such line goes to `source` when given, with the record's line when `parse` made one.
 template <typename Parse>
 void ForEachLine(const std::string& bytes, size_t limit, const std::vector<int>& escapedFields,
                  int& problems, OrgFileFormat::SourceLines* source, Parse parse)
@@ -163,7 +169,7 @@ void ForEachLine(const std::string& bytes, size_t limit, const std::vector<int>&
             problems |= OrgFileFormat::kLineTooLong;
             continue;
         }
-        if (!parse(LineFields{fields, count})) {
+        if (!parse(LineFields{fields, count}, start)) {
             problems |= OrgFileFormat::kLineMalformed;
         } else if (source) {
             source->recordLines.push_back(source->lines.size() - 1);
@@ -231,63 +237,69 @@ void OrgFileFormat::ParseSections(const std::string& bytes,
                                   std::vector<std::unique_ptr<SectionRecord>>& out, int& problems,
                                   SourceLines* source)
 {
-    ForEachLine(bytes, kShortLineLimit, {}, problems, source, [&](const LineFields& fields) {
-        if (fields.size() < 2 || fields.size() > 3) return false;
-        auto section = std::make_unique<SectionRecord>();
-        section->id = ToInt32(ParseNumber(fields[0].text));
-        CopyField(section->name, sizeof section->name, &fields[1]);
-        section->displayOrder = ParseOrder(FieldAt(fields, 2), section->id);
-        section->rank = kUnranked;
-        out.push_back(std::move(section));
-        return true;
-    });
-}
-
-void OrgFileFormat::ParseUsers(const std::string& bytes, bool escaped, UserRecordBlock& block,
-                               std::vector<UserRecord*>& out, int& problems, SourceLines* source)
-{
-    const size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-    block.Reserve(lines);
-    out.reserve(out.size() + lines);
-    if (source) source->lines.reserve(lines);
-    std::vector<int> escapedFields;
-    if (escaped) escapedFields = {2, 10};
-    ForEachLine(bytes, kUserLineLimit, escapedFields, problems, source,
-                [&](const LineFields& fields) {
-                    if (fields.size() < 11 || fields.size() > 12) return false;
-                    UserRecord* user = block.Take();  // zeroed
-                    user->id = ToInt32(ParseNumber(fields[0].text));
-                    CopyField(user->name, sizeof user->name, &fields[1]);
-                    CopyField(user->password, sizeof user->password, &fields[2]);
-                    int64_t level = ParseNumber(fields[3].text);
-                    user->level = level >= 1 && level <= 5 ? static_cast<int32_t>(level) : 1;
-                    int64_t flag = ParseNumber(fields[4].text);
-                    user->flag = flag == 1 ? 1 : 0;
-                    user->value = ToInt32(ParseNumber(fields[5].text));
-                    CopyField(user->text1, sizeof user->text1, &fields[6]);
-                    CopyField(user->text2, sizeof user->text2, &fields[7]);
-                    CopyField(user->text3, sizeof user->text3, &fields[8]);
-                    CopyField(user->text4, sizeof user->text4, &fields[9]);
-                    CopyField(user->text5, escaped ? kEscapedTextLimit + 1 : sizeof user->text5,
-                              &fields[10]);
-                    user->displayOrder = ParseOrder(FieldAt(fields, 11), user->id);
-                    out.push_back(user);
+    ForEachLine(bytes, kShortLineLimit, {}, problems, source,
+                [&](const LineFields& fields, size_t) {
+                    if (fields.size() < 2 || fields.size() > 3) return false;
+                    auto section = std::make_unique<SectionRecord>();
+                    section->id = ToInt32(ParseNumber(fields[0].text));
+                    CopyField(section->name, sizeof section->name, &fields[1]);
+                    section->displayOrder = ParseOrder(FieldAt(fields, 2), section->id);
+                    section->rank = kUnranked;
+                    out.push_back(std::move(section));
                     return true;
                 });
+}
+
+void OrgFileFormat::ScanUsers(const std::string& bytes, bool escaped, std::vector<UserLine>& out,
+                              int& problems, SourceLines* source)
+{
+    const size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    out.reserve(out.size() + lines);
+    if (source) source->lines.reserve(lines);
+    ForEachLine(bytes, kUserLineLimit, UserEscapedFields(escaped), problems, source,
+                [&](const LineFields& fields, size_t start) {
+                    if (fields.size() < 11 || fields.size() > 12) return false;
+                    out.push_back(UserLine{ToInt32(ParseNumber(fields[0].text)), start});
+                    return true;
+                });
+}
+
+void OrgFileFormat::FillUser(const std::string& bytes, size_t start, bool escaped, UserRecord& user)
+{
+    std::vector<Field> all;
+    size_t count = 0;
+    LineReader(bytes, start).ReadFields(all, count, UserEscapedFields(escaped));
+    const LineFields fields{all, count};
+    if (fields.size() < 11) return;  // not a line that ScanUsers took
+    user.id = ToInt32(ParseNumber(fields[0].text));
+    CopyField(user.name, sizeof user.name, &fields[1]);
+    CopyField(user.password, sizeof user.password, &fields[2]);
+    int64_t level = ParseNumber(fields[3].text);
+    user.level = level >= 1 && level <= 5 ? static_cast<int32_t>(level) : 1;
+    int64_t flag = ParseNumber(fields[4].text);
+    user.flag = flag == 1 ? 1 : 0;
+    user.value = ToInt32(ParseNumber(fields[5].text));
+    CopyField(user.text1, sizeof user.text1, &fields[6]);
+    CopyField(user.text2, sizeof user.text2, &fields[7]);
+    CopyField(user.text3, sizeof user.text3, &fields[8]);
+    CopyField(user.text4, sizeof user.text4, &fields[9]);
+    CopyField(user.text5, escaped ? kEscapedTextLimit + 1 : sizeof user.text5, &fields[10]);
+    user.displayOrder = ParseOrder(FieldAt(fields, 11), user.id);
 }
 
 void OrgFileFormat::ParseRelations(const std::string& bytes, std::vector<RelationRecord>& out,
                                    int& problems, SourceLines* source)
 {
-    ForEachLine(bytes, kShortLineLimit, {}, problems, source, [&](const LineFields& fields) {
-        if (fields.size() != 3) return false;
-        int64_t kind = ParseNumber(fields[2].text);
-        if (kind != kRelationPrimary && kind != kRelationSecondary) return false;
-        out.push_back(RelationRecord{ToInt32(ParseNumber(fields[0].text)),
-                                     ToInt32(ParseNumber(fields[1].text)),
-                                     static_cast<int32_t>(kind), 0});
-        return true;
-    });
+    ForEachLine(bytes, kShortLineLimit, {}, problems, source,
+                [&](const LineFields& fields, size_t) {
+                    if (fields.size() != 3) return false;
+                    int64_t kind = ParseNumber(fields[2].text);
+                    if (kind != kRelationPrimary && kind != kRelationSecondary) return false;
+                    out.push_back(RelationRecord{ToInt32(ParseNumber(fields[0].text)),
+                                                 ToInt32(ParseNumber(fields[1].text)),
+                                                 static_cast<int32_t>(kind), 0});
+                    return true;
+                });
 }
 
 int32_t OrgFileFormat::LineId(const std::string& line)

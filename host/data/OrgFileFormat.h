@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "host/data/OrgDataRecords.h"
-#include "host/data/UserRecordBlock.h"
 
 class OrgFileFormat {
 public:
@@ -42,10 +41,17 @@ public:
     static void ParseSections(const std::string& bytes,
                               std::vector<std::unique_ptr<SectionRecord>>& out, int& problems,
                               SourceLines* source = nullptr);
-    // The records are taken from `block`, made to hold one per line of `bytes`.
-    static void ParseUsers(const std::string& bytes, bool escaped, UserRecordBlock& block,
-                           std::vector<UserRecord*>& out, int& problems,
-                           SourceLines* source = nullptr);
+    // A user record's line: the record's id and where its line starts in the bytes parsed.
+    struct UserLine {
+        int32_t id;
+        size_t start;
+    };
+    // Checks the user lines and reads only their ids: the records themselves, 4 KB each, are
+    // filled by FillUser when first used.
+    static void ScanUsers(const std::string& bytes, bool escaped, std::vector<UserLine>& out,
+                          int& problems, SourceLines* source = nullptr);
+    // Fills a zeroed record from the line at `start` that ScanUsers took.
+    static void FillUser(const std::string& bytes, size_t start, bool escaped, UserRecord& user);
     static void ParseRelations(const std::string& bytes, std::vector<RelationRecord>& out,
                                int& problems, SourceLines* source = nullptr);
     // The number that a line starts with: the id of the record it holds, or 0.

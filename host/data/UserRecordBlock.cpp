@@ -1,52 +1,85 @@
 #include "host/data/UserRecordBlock.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <utility>
 
+#include "host/data/OrgFileFormat.h"
+
 UserRecordBlock::~UserRecordBlock()
 {
-    std::free(records_);
+    Clear();
 }
 
-int UserRecordBlock::Reserve(size_t count)
+void UserRecordBlock::Clear()
 {
-    std::free(records_);
-    records_ = nullptr;
-    capacity_ = 0;
-    used_ = 0;
+    std::free(block_);
+    block_ = nullptr;
+    for (UserRecord* record : alone_) delete record;
+    alone_.clear();
+    records_.clear();
+    filled_.clear();
+    lineStarts_.clear();
+    bytes_.clear();
+    filledCount_ = 0;
+}
+
+int UserRecordBlock::Load(std::string bytes, bool escaped, const std::vector<size_t>& lineStarts)
+{
+    Clear();
+    const size_t count = lineStarts.size();
     if (count == 0) return 1;
-    // calloc hands a large block out as fresh pages that are zero already: nothing to clear.
-    void* memory = std::calloc(count, sizeof(UserRecord));
-    if (memory == nullptr) return 0;
-    records_ = static_cast<UserRecord*>(memory);
-    capacity_ = count;
+    records_.reserve(count);
+    // calloc hands a large block out as fresh pages that are zero already, and the system
+    // gives each page only when a record on it is first written.
+    block_ = static_cast<UserRecord*>(std::calloc(count, sizeof(UserRecord)));
+    if (block_ == nullptr) {
+        for (size_t start : lineStarts) {
+            auto* record = new UserRecord();
+            OrgFileFormat::FillUser(bytes, start, escaped, *record);
+            records_.push_back(record);
+        }
+        alone_ = records_;
+        std::sort(alone_.begin(), alone_.end(), std::less<UserRecord*>());
+        filledCount_ = count;
+        return 0;
+    }
+    // The record is plain data and its bytes are zero: its value is that of UserRecord().
+    for (size_t i = 0; i < count; ++i) records_.push_back(new (&block_[i]) UserRecord);
+    bytes_ = std::move(bytes);
+    escaped_ = escaped;
+    lineStarts_ = lineStarts;
+    filled_.assign(count, 0);
     return 1;
 }
 
-UserRecord* UserRecordBlock::Take()
+bool UserRecordBlock::InBlock(const UserRecord* record) const
 {
-    if (used_ == capacity_) return new UserRecord();
-    // The record is plain data and its bytes are zero: its value is that of UserRecord().
-    return new (&records_[used_++]) UserRecord;
+    return block_ != nullptr && std::less_equal<const UserRecord*>()(block_, record) &&
+           std::less<const UserRecord*>()(record, block_ + records_.size());
+}
+
+UserRecord* UserRecordBlock::Filled(UserRecord* record)
+{
+    if (!InBlock(record)) return record;
+    const size_t i = static_cast<size_t>(record - block_);
+    if (filled_[i]) return record;
+    OrgFileFormat::FillUser(bytes_, lineStarts_[i], escaped_, *record);
+    filled_[i] = 1;
+    // Once every record is filled the file's bytes are not needed any more.
+    if (++filledCount_ == records_.size()) std::string().swap(bytes_);
+    return record;
 }
 
 bool UserRecordBlock::Holds(const UserRecord* record) const
 {
-    auto at = reinterpret_cast<uintptr_t>(record);
-    auto first = reinterpret_cast<uintptr_t>(records_);
-    return records_ != nullptr && at >= first && at < first + capacity_ * sizeof(UserRecord);
+    return InBlock(record) ||
+           std::binary_search(alone_.begin(), alone_.end(), const_cast<UserRecord*>(record),
+                              std::less<UserRecord*>());
 }
 
 void UserRecordBlock::Release(UserRecord* record) const
 {
     if (!Holds(record)) delete record;
-}
-
-void UserRecordBlock::Swap(UserRecordBlock& other)
-{
-    std::swap(records_, other.records_);
-    std::swap(capacity_, other.capacity_);
-    std::swap(used_, other.used_);
 }

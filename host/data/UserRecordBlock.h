@@ -1,9 +1,13 @@
 #pragma once
-// The user records of one load, zeroed, in one block. 10,000 users are 42 MB: one block of
-// zeroed pages from the system costs a fraction of as many zeroed allocations of 4 KB, which
-// made most of a first load. Records added later are allocated one at a time, as before.
+// The user records of one load, in one block of zeroed memory, each filled from its line of the
+// user file when first asked for. 10,000 users are 42 MB and a record is larger than a page:
+// filling every record at the load touched every fresh page of the block, which made most of a
+// first load. Records added later are allocated one at a time, as before.
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "host/data/OrgDataRecords.h"
 
@@ -14,19 +18,31 @@ public:
     UserRecordBlock(const UserRecordBlock&) = delete;
     UserRecordBlock& operator=(const UserRecordBlock&) = delete;
 
-    // Room for `count` records; the records of an earlier block are given back. 0 when the
-    // memory is not there: Take then allocates one at a time.
-    int Reserve(size_t count);
-    // A zeroed record: the next of the block, or a new one (owned by the caller) when the block
-    // is full or missing.
-    UserRecord* Take();
+    // Gives back the records of an earlier load and takes the user file's bytes with the start
+    // of each record's line. When the block's memory is not there, every record is allocated
+    // alone and filled at once, and 0 is returned.
+    int Load(std::string bytes, bool escaped, const std::vector<size_t>& lineStarts);
+    size_t Size() const { return records_.size(); }
+    // The place of the i-th record, not filled yet: for indexes that need no field.
+    UserRecord* At(size_t i) const { return records_[i]; }
+    // The record with its fields: a record of the block is filled on its first use; any other
+    // is returned as it is.
+    UserRecord* Filled(UserRecord* record);
+    size_t FilledCount() const { return filledCount_; }
     bool Holds(const UserRecord* record) const;
-    // Deletes a record that Take or a caller allocated, unless it sits in the block.
+    // Deletes a record that a caller allocated, unless it is one of the block's.
     void Release(UserRecord* record) const;
-    void Swap(UserRecordBlock& other);
 
 private:
-    UserRecord* records_ = nullptr;
-    size_t capacity_ = 0;
-    size_t used_ = 0;
+    void Clear();
+    bool InBlock(const UserRecord* record) const;
+
+    std::string bytes_;
+    bool escaped_ = false;
+    std::vector<size_t> lineStarts_;
+    std::vector<UserRecord*> records_;  // in the order of lineStarts_
+    UserRecord* block_ = nullptr;
+    std::vector<uint8_t> filled_;     // per record of block_
+    std::vector<UserRecord*> alone_;  // sorted; used when block_ could not be had
+    size_t filledCount_ = 0;
 };

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "OrgFixture.h"
 #include "host/data/OrgCommandDispatcher.h"
@@ -193,6 +197,84 @@ TEST_F(OrgDataTest, LinesThatDidNotLoadSurviveASave)
         EXPECT_EQ(reloaded.SectionCount(), caseData.SectionCount()) << c.what;
         EXPECT_EQ(reloaded.RelationCount(), caseData.RelationCount()) << c.what;
     }
+}
+
+// Users with the odd cases of the user file: lines that load no record (malformed, too long, an
+// id out of range, a second record of an id), the longest fields, cut ones, and Shift_JIS lead
+// bytes at a field's end (one that no longer fits, one without its trail byte, one escaped).
+std::string OddUsers()
+{
+    const std::string escapedLong = [] {
+        std::string text;
+        for (int i = 0; i < 130; ++i) text += std::string("\x81") + static_cast<char>('a' + i % 26);
+        return text;
+    }();
+    return "10010," + std::string(31, 'n') + ",\x81p\x81w,5,1,7," + std::string(1023, 'a') + "," +
+           std::string(511, 'b') + "," + std::string(511, 'c') + "," + std::string(511, 'd') +
+           ",\x81t,4294967295\r\n"
+           "10011," +
+           std::string(40, 'N') + "," + escapedLong + ",9,2,-3," + std::string(1100, 'A') + "," +
+           std::string(600, 'B') + ",,," + escapedLong +
+           "\r\n"
+           "10012," +
+           std::string(30, 'x') +
+           "日,\x81\x81,1,0,0,表\x81,ソ,,,\x81\x81,-1\n"
+           "10013,伊藤,,1,0,0,東京,大阪,,,,,13\r\n"
+           "10014," +
+           std::string(5000, 'z') +
+           ",,1,0,0,,,,,,1\r\n"
+           "5,範囲外,,1,0,0,,,,,,1\r\n"
+           "10010,二重,,1,0,0,,,,,,1\r\n"
+           "10015,最後,,3,0,0,,,,,,20";
+}
+
+// Records filled on first use, in any order, hold what a load that filled every record at once
+// holds, field for field; and a save after only some of them were used writes the same file as
+// one after all were.
+TEST_F(OrgDataTest, RecordsFilledOnFirstUseEqualThoseFilledAtOnce)
+{
+    const std::string users = OddUsers();
+    PutOrganisation(files, kOrgSections, users.c_str());
+    ASSERT_EQ(Open(), 1);
+    EXPECT_EQ(data.GetLoadProblems(),
+              OrgData::kProblemAuthorityCreated | OrgData::kProblemLineMalformed |
+                  OrgData::kProblemLineTooLong | OrgData::kProblemIdOutOfRange |
+                  OrgData::kProblemDuplicateId);
+
+    std::vector<OrgFileFormat::UserLine> lines;
+    int problems = 0;
+    OrgFileFormat::ScanUsers(users, true, lines, problems);
+    std::map<int32_t, UserRecord> eager;
+    for (const OrgFileFormat::UserLine& line : lines) {
+        UserRecord record{};
+        OrgFileFormat::FillUser(users, line.start, true, record);
+        if (IsUserId(record.id)) eager.emplace(record.id, record);  // the first of an id wins
+    }
+    ASSERT_EQ(eager.size(), 4u);
+    ASSERT_EQ(data.UserCount(), 4);
+    EXPECT_STREQ(eager.at(10012).name, std::string(30, 'x').c_str());
+    EXPECT_STREQ(eager.at(10012).text1, "表\x81");
+    EXPECT_EQ(std::strlen(eager.at(10011).password), sizeof(UserRecord::password) - 1);
+    EXPECT_EQ(std::strlen(eager.at(10011).text5), OrgFileFormat::kEscapedTextLimit);
+
+    for (int32_t id : {10015, 10011, 10010, 10012}) {
+        const UserRecord* lazy = data.FindUser(id);
+        ASSERT_NE(lazy, nullptr) << id;
+        EXPECT_EQ(std::memcmp(lazy, &eager.at(id), sizeof(UserRecord)), 0) << id;
+    }
+    for (int i = 0; i < data.UserCount(); ++i) {
+        EXPECT_EQ(data.UserAt(i)->id, std::next(eager.begin(), i)->first);
+    }
+
+    OrgMemoryFiles partFiles;
+    PutOrganisation(partFiles, kOrgSections, users.c_str());
+    OrgData part(partFiles);
+    ASSERT_EQ(part.Init("data", 1), 1);
+    part.FindUser(10011)->level = 2;
+    data.FindUser(10011)->level = 2;
+    ASSERT_EQ(part.SaveFile(OrgData::kUserFile), 1);
+    ASSERT_EQ(data.SaveFile(OrgData::kUserFile), 1);
+    EXPECT_EQ(partFiles.files[OrgPath("USER10")], files.files[OrgPath("USER10")]);
 }
 
 // A write that stops half-way must not leave a truncated file behind as if it had worked.

@@ -10,13 +10,13 @@ namespace {
 std::vector<std::unique_ptr<UserRecord>> ParseUsers(const std::string& bytes, int& problems,
                                                     bool escaped = true)
 {
-    UserRecordBlock block;
-    std::vector<UserRecord*> parsed;
-    OrgFileFormat::ParseUsers(bytes, escaped, block, parsed, problems);
+    std::vector<OrgFileFormat::UserLine> lines;
+    OrgFileFormat::ScanUsers(bytes, escaped, lines, problems);
     std::vector<std::unique_ptr<UserRecord>> users;
-    for (UserRecord* user : parsed) {
-        users.push_back(std::make_unique<UserRecord>(*user));
-        block.Release(user);
+    for (const OrgFileFormat::UserLine& line : lines) {
+        users.push_back(std::make_unique<UserRecord>());
+        OrgFileFormat::FillUser(bytes, line.start, escaped, *users.back());
+        EXPECT_EQ(users.back()->id, line.id);
     }
     return users;
 }

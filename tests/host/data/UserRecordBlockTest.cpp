@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "host/data/OrgFileFormat.h"
 #include "host/data/UserRecordBlock.h"
 
 namespace {
@@ -12,34 +15,43 @@ bool IsZero(const UserRecord& record)
     return std::memcmp(&record, &zero, sizeof record) == 0;
 }
 
-// A block hands out zeroed records of its own, then, once full, records it does not hold; each
-// is given back only where it belongs (the sanitizers see a leak or a wrong free).
-TEST(UserRecordBlock, TakesZeroedRecordsAndFallsBackWhenFull)
+// A record stays zero until its first use fills it from its line, once; a record the block does
+// not hold is given back as it is and deleted only by Release (the sanitizers see a leak or a
+// wrong free).
+TEST(UserRecordBlock, FillsEachRecordOnItsFirstUse)
 {
+    const std::string bytes = "10001,A,,1,0,0,,,,,,1\r\n10002,B,,2,0,0,,,,,,2\r\n";
+    const std::vector<size_t> starts = {0, bytes.find("10002")};
     UserRecordBlock block;
-    ASSERT_EQ(1, block.Reserve(2));
-    UserRecord* first = block.Take();
-    UserRecord* second = block.Take();
-    UserRecord* extra = block.Take();
-    EXPECT_TRUE(block.Holds(first));
-    EXPECT_TRUE(block.Holds(second));
-    EXPECT_FALSE(block.Holds(extra));
-    for (UserRecord* record : {first, second, extra}) EXPECT_TRUE(IsZero(*record));
-    first->id = 10001;
-    second->text5[0] = 'x';
+    ASSERT_EQ(1, block.Load(bytes, true, starts));
+    ASSERT_EQ(2u, block.Size());
+    EXPECT_TRUE(IsZero(*block.At(0)));
+    EXPECT_TRUE(IsZero(*block.At(1)));
 
-    // A new block gives the old one back, as a new load does; the stray record is the caller's.
-    UserRecordBlock next;
-    next.Swap(block);
-    EXPECT_TRUE(next.Holds(first));
-    EXPECT_FALSE(block.Holds(first));
-    next.Release(first);
-    next.Release(extra);
-    ASSERT_EQ(1, next.Reserve(0));
-    EXPECT_FALSE(next.Holds(second));
-    UserRecord* alone = next.Take();
+    UserRecord* second = block.Filled(block.At(1));
+    EXPECT_EQ(second, block.At(1));
+    EXPECT_EQ(10002, second->id);
+    EXPECT_STREQ("B", second->name);
+    EXPECT_TRUE(IsZero(*block.At(0)));
+    EXPECT_EQ(1u, block.FilledCount());
+    second->level = 5;  // a change made by a user of the record is not filled over
+    EXPECT_EQ(5, block.Filled(second)->level);
+    EXPECT_EQ(1u, block.FilledCount());
+    EXPECT_EQ(10001, block.Filled(block.At(0))->id);
+    EXPECT_EQ(2u, block.FilledCount());
+
+    auto* alone = new UserRecord();
+    EXPECT_EQ(alone, block.Filled(alone));
     EXPECT_TRUE(IsZero(*alone));
-    next.Release(alone);
+    EXPECT_TRUE(block.Holds(second));
+    EXPECT_FALSE(block.Holds(alone));
+    block.Release(second);
+    block.Release(alone);
+
+    // A new load gives the old records back.
+    ASSERT_EQ(1, block.Load(std::string(), false, {}));
+    EXPECT_EQ(0u, block.Size());
+    EXPECT_FALSE(block.Holds(second));
 }
 
 }  // namespace
