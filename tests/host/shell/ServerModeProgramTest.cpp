@@ -236,8 +236,9 @@ HWND AdministratorPanel(ServerPc& pc, VantorProcess::Box* box)
 // exchange as a whole in two of them.
 const DWORD kTimeoutMs = 5000;
 const DWORD kExchangeMs = 2 * kTimeoutMs;
-// What a start of the program under Wine may take before its first request, on a busy machine.
-const DWORD kStartMs = 8000;
+// What a start of the program under Wine may take before its first request, on a busy machine
+// (a two-core machine running the whole Wine suite at once has taken more than 9 s).
+const DWORD kStartMs = 15000;
 const std::string kConnectError =
     "接続時にエラーが生じました。\n以下の原因が考えられますので御確認下さい。\n・サーバーが起動"
     "されていない。\n・IPアドレス,ポート番号の設定に誤りがある。\n・サーバーが高負荷の状態にある。"
