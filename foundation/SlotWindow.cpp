@@ -49,6 +49,17 @@ WNDCLASSA DefaultClass(const char* className, HINSTANCE instance, HBRUSH backgro
     return cls;
 }
 
+// A class stays registered once the module has it; asking the window system again fails and,
+// under Wine, costs a round trip to its server at every window (every row of a selector).
+void RegisterOnce(const WNDCLASSA& cls)
+{
+    WNDCLASSA existing;
+    if (GetClassInfoA(cls.hInstance, cls.lpszClassName, &existing)) {
+        return;
+    }
+    RegisterClassA(&cls);
+}
+
 }  // namespace
 
 SlotWindow::~SlotWindow()
@@ -75,8 +86,8 @@ int SlotWindow::Create(const char* className, const char* windowName, DWORD styl
         if (windowClass.lpfnWndProc == nullptr) {
             windowClass.lpfnWndProc = WindowObjectProc;
         }
-        // A class registered before stays in force; that failure is harmless.
-        RegisterClassA(&windowClass);
+        // A class registered before stays in force.
+        RegisterOnce(windowClass);
         g_pending = this;
     }
     window_ = CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menu,
@@ -98,7 +109,7 @@ int SlotWindow::CreateEx(DWORD exStyle, const char* className, const char* windo
                          HINSTANCE instance, void* createParam, const WNDCLASSA* cls)
 {
     WNDCLASSA windowClass = cls != nullptr ? *cls : DefaultClass(className, instance, nullptr);
-    RegisterClassA(&windowClass);
+    RegisterOnce(windowClass);
     g_pending = this;
     HWND created = CreateWindowExA(exStyle, className, windowName, style, x, y, width, height,
                                    parent, menu, instance, createParam);

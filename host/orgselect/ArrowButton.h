@@ -38,7 +38,8 @@ public:
     {
     }
 
-    // The bitmaps are lent by the pane. 1 when the window was created.
+    // The bitmaps are lent by the pane. The button is made hidden: the pane shows it where its
+    // row goes. 1 when the window was created.
     int Create(HWND parent, int x, int y, int width, int height, int command, HBITMAP pressed,
                HBITMAP normal)
     {
@@ -48,8 +49,8 @@ public:
         item_.id = -1;
         // The recipient selector's buttons carry their class name as window text.
         const char* text = form_ == SelectorForm::kRecipientSelector ? "ArrowButton" : "";
-        return Window::Create("ArrowButton", text, WS_CHILD | WS_VISIBLE, x, y, width, height,
-                              parent, nullptr, instance_, nullptr, nullptr, 1);
+        return Window::Create("ArrowButton", text, WS_CHILD, x, y, width, height, parent,
+                              nullptr, instance_, nullptr, nullptr, 1);
     }
 
     ItemType& Item() { return item_; }

@@ -63,8 +63,11 @@ void OrgTreeModel::AppendSorted(std::vector<int32_t>& ids, bool sections)
 {
     std::vector<std::pair<uint32_t, int32_t>> keyed;
     keyed.reserve(ids.size());
+    // One record for every entry's answer; UserInfo is over 4 KB, kept off the stack of the
+    // window procedure.
+    std::unique_ptr<UserInfo> user(sections ? nullptr : new UserInfo{});
     for (int32_t id : ids) {
-        keyed.emplace_back(DisplayOrder(id, sections), id);
+        keyed.emplace_back(DisplayOrder(id, user.get()), id);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -73,18 +76,16 @@ void OrgTreeModel::AppendSorted(std::vector<int32_t>& ids, bool sections)
     }
 }
 
-uint32_t OrgTreeModel::DisplayOrder(int32_t id, bool section)
+uint32_t OrgTreeModel::DisplayOrder(int32_t id, UserInfo* user)
 {
     const uint32_t unknown = std::numeric_limits<uint32_t>::max();
-    if (section) {
+    if (user == nullptr) {
         SectionInfo info{};
         info.sectionId = id;
         return query_.GetSectionInfo(&info) == 1 ? info.displayOrder : unknown;
     }
-    // UserInfo is over 4 KB: kept off the stack of the window procedure.
-    std::unique_ptr<UserInfo> info(new UserInfo{});
-    info->userId = id;
-    return query_.GetUserInfo(info.get()) == 1 ? info->displayOrder : unknown;
+    user->userId = id;
+    return query_.GetUserInfo(user) == 1 ? user->displayOrder : unknown;
 }
 
 void OrgTreeModel::SetSelection(int count, const int32_t* ids)

@@ -136,7 +136,8 @@ protected:
 
 private:
     void AppendSorted(std::vector<int32_t>& ids, bool sections);
-    uint32_t DisplayOrder(int32_t id, bool section);
+    // A section's order, or a user's read into user, the caller's record.
+    uint32_t DisplayOrder(int32_t id, UserInfo* user);
     int HasChildSections(int32_t section);
 
     OrgQueryProxy query_;

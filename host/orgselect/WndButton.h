@@ -63,7 +63,8 @@ public:
     }
 
     // The bitmaps are lent by the pane, which also names the stand-ins for missing ones.
-    // 1 when the window was created.
+    // The button is made hidden: the pane shows it where its row goes. 1 when the window was
+    // created.
     int Create(HWND parent, int x, int y, int width, int height, int command,
                const WndButtonAction::Pictures& pictures)
     {
@@ -77,8 +78,8 @@ public:
         cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
         cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
         cls.lpszClassName = "WndButton";
-        return Window::Create("WndButton", "", WS_CHILD | WS_VISIBLE, x, y, width, height, parent,
-                              nullptr, instance_, nullptr, &cls, 1);
+        return Window::Create("WndButton", "", WS_CHILD, x, y, width, height, parent, nullptr,
+                              instance_, nullptr, &cls, 1);
     }
 
     ItemType& Item() { return item_; }

@@ -5,7 +5,10 @@
 // organisation (bench/org/BenchOrganisation.h), the measured user 10000:
 //   - the new-activity dialog (Enter on the empty row) opened to its first idle moment, its
 //     organisation tree painted, when the root holds 10 to 1,000 users and 5 or 50 sections,
-//     with the organisation commands sent meanwhile;
+//     with the organisation commands sent meanwhile; to painted again with the program's own
+//     message filter in place of the benchmark's message hooks, whose cost under Wine is a
+//     round trip to the server at every message sent, each organisation command too (shown
+//     beside: 1,000 commands without and with such a hook);
 //   - the list of 250, 500 or 1,000 activities printed on the default printer: from the print
 //     button to the job's end (EndDoc), in all and per page;
 //   - the system's own share of the dialog: template 101 made to its WM_INITDIALOG with a
@@ -61,6 +64,36 @@ ServiceDataSender* g_service = nullptr;
 OrgData* g_org = nullptr;
 long g_commands = 0;
 
+// The unhooked rounds: the first idle moment of the dialog, told by the WM_ENTERIDLE that its
+// loop sends the owner (this window), cancels it. No hook is set meanwhile: under Wine a thread
+// with a message hook pays a round trip to the server at every message it sends, the
+// organisation commands too.
+double g_idle = 0;
+bool g_awaitIdle = false;
+
+void OnDialogIdle(HWND dialog)
+{
+    if (!g_awaitIdle || dialog == nullptr || GetDlgItem(dialog, IDC_MIRREL_SELECTOR) == nullptr)
+        return;
+    g_awaitIdle = false;
+    g_idle = NowSeconds();
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+// The bound of an unhooked round: the dialogs of the thread are cancelled.
+void CALLBACK CancelDialogs(HWND, UINT, UINT_PTR, DWORD)
+{
+    g_awaitIdle = false;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            if (GetDlgItem(window, IDC_MIRREL_SELECTOR) != nullptr)
+                PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+            return TRUE;
+        },
+        0);
+}
+
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message >= Msg::UM_DATA_QUERY && message <= Msg::UM_DATA_RELEASE_ALL)
@@ -74,6 +107,9 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case Msg::UM_TIMERS_ENABLE:
     case Msg::UM_SET_TIMER:
     case Msg::UM_SELECT_ENTRIES: return 1;
+    case WM_ENTERIDLE:
+        if (wParam == MSGF_DIALOGBOX) OnDialogIdle(reinterpret_cast<HWND>(lParam));
+        return DefWindowProcA(window, message, wParam, lParam);
     default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
@@ -217,15 +253,42 @@ void DialogShare(HWND host, HMODULE library)
         Median(dialog), Median(children));
 }
 
+LRESULT CALLBACK PassOn(int code, WPARAM wParam, LPARAM lParam)
+{
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// One organisation command's cost to the plug-in: 1,000 user records asked of the host window
+// by SendMessage, as the selector asks for them, without and with a message hook on the thread.
+void CommandShare(HWND host)
+{
+    std::unique_ptr<UserInfo> info(new UserInfo{});
+    double plain = 0, hooked = 0;
+    for (double* figure : {&plain, &hooked}) {
+        const HHOOK hook = figure == &hooked ? SetWindowsHookExA(WH_CALLWNDPROC, PassOn, nullptr,
+                                                                 GetCurrentThreadId())
+                                             : nullptr;
+        const double start = NowSeconds();
+        for (int32_t id = 0; id < 1000; ++id) {
+            info->userId = kUser + id;
+            OrgCommandBlock block{info->userId, -1, info.get(), nullptr};
+            SendMessageA(host, Msg::UM_ORG_COMMAND, ORG_GET_USER_INFO,
+                         reinterpret_cast<LPARAM>(&block));
+        }
+        *figure = 1000.0 * (NowSeconds() - start);
+        if (hook != nullptr) UnhookWindowsHookEx(hook);
+    }
+    std::printf("1,000 user records asked of the host: %.1f ms, with a message hook %.1f ms\n",
+                plain, hooked);
+}
+
 // The dialog: Enter on the empty row to the end of its WM_INITDIALOG and to its first idle
 // moment (everything painted, its tree too).
 void DialogFigures(HWND host, HMODULE library)
 {
     std::printf(
         "root users  sections  open to initialised ms  open to painted ms  organisation "
-        "commands\n");
-    const HHOOK hook =
-        SetWindowsHookExA(WH_CALLWNDPROCRET, AfterInit, nullptr, GetCurrentThreadId());
+        "commands  painted, program's hooks only ms\n");
     const struct {
         int users;
         int sections;
@@ -244,8 +307,10 @@ void DialogFigures(HWND host, HMODULE library)
             std::fprintf(stderr, "the plug-in did not start\n");
             return;
         }
-        std::vector<double> times, initialised;
+        std::vector<double> times, initialised, unhooked;
         long commands = 0;
+        const HHOOK hook =
+            SetWindowsHookExA(WH_CALLWNDPROCRET, AfterInit, nullptr, GetCurrentThreadId());
         for (int round = 0; round < kRounds; ++round) {
             double opened = 0;
             const double start = NowSeconds();
@@ -260,10 +325,31 @@ void DialogFigures(HWND host, HMODULE library)
             times.push_back(1000.0 * (opened - start));
             initialised.push_back(1000.0 * (g_initialised - start));
         }
-        std::printf("%10d  %8d  %22.1f  %18.1f  %21ld\n", users, root.sections, Median(initialised),
-                    Median(times), commands);
+        UnhookWindowsHookEx(hook);
+        // The program's own hook: a message filter, which sees what a dialog's loop takes out
+        // of the queue but none of the messages sent.
+        const HHOOK filter =
+            SetWindowsHookExA(WH_MSGFILTER, PassOn, nullptr, GetCurrentThreadId());
+        for (int round = 0; round < kRounds; ++round) {
+            g_awaitIdle = true;
+            g_idle = 0;
+            const UINT_PTR bound = SetTimer(nullptr, 0, 10000, CancelDialogs);
+            const double start = NowSeconds();
+            SendMessageA(desk.Window(), WM_KEYDOWN, VK_RETURN, 0);
+            SendMessageA(desk.Window(), WM_KEYUP, VK_RETURN, 0xC0000000);
+            KillTimer(nullptr, bound);
+            if (g_idle == 0) {
+                UnhookWindowsHookEx(filter);
+                std::fprintf(stderr, "the dialog's owner heard no idle moment\n");
+                return;
+            }
+            unhooked.push_back(1000.0 * (g_idle - start));
+        }
+        UnhookWindowsHookEx(filter);
+        std::printf("%10d  %8d  %22.1f  %18.1f  %21ld  %34.1f\n", users, root.sections,
+                    Median(initialised), Median(times), commands, Median(unhooked));
+        if (users == 1000) CommandShare(host);
     }
-    UnhookWindowsHookEx(hook);
     DialogShare(host, library);
 }
 
