@@ -517,7 +517,8 @@ void MessageWindow::RefreshScrollBar(int keepPosition)
 void MessageWindow::OnPaint()
 {
     // Only the damaged part: a scroll moves the pixels and leaves the uncovered strip, a
-    // selection move its two cells.
+    // selection move its two cells. The header and the bar are child windows the list's DC
+    // leaves out: they keep their pixels and draw themselves when they change.
     PAINTSTRUCT paint = {};
     const HDC dc = BeginPaint(window_, &paint);
     RECT area = {};
@@ -528,8 +529,6 @@ void MessageWindow::OnPaint()
     painter_.Paint(dc, area, Edges(), lines_, first, first + VisibleRows() + 1, selectedSide_,
                    selectedRow_);
     EndPaint(window_, &paint);
-    if (!bar_.HasCapture()) bar_.Redraw();
-    header_->Redraw();
 }
 
 void MessageWindow::OnKeyDown(WPARAM key, LPARAM flags)

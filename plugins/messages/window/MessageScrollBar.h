@@ -20,7 +20,6 @@ public:
     int GetTrackPos() const;
     int IsVisible() const;
     int HasCapture() const;
-    void Redraw() const;
     // Moves the bar so that its right edge lies at right, keeping its width.
     void Place(int top, int right, int height) const;
     int GetWidth() const;

@@ -182,6 +182,10 @@ bool RowPainter::Paint(HDC dc, const RECT& client, const RowGeometry::Edges& edg
         if (record) PaintRow(dc, layout, *record, layout.LineTop(shown));
     }
     SelectObject(dc, oldFont);
+    if (stampDc_) {
+        DeleteDC(stampDc_);
+        stampDc_ = nullptr;
+    }
 
     for (const RowGeometry::Layout::Ring& ring :
          layout.FocusFrame(currentHalf, currentRow - first)) {
@@ -308,11 +312,12 @@ void RowPainter::PaintStamp(HDC dc, const Box& box, int answer)
         DeleteDC(from);
         DeleteDC(to);
     }
-    const HDC memory = CreateCompatibleDC(dc);
-    const HGDIOBJ old = SelectObject(memory, stamp.scaled);
-    BitBlt(dc, box.left, box.top, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+    // One memory DC for all the stamps of a paint: making one costs more than a row's text.
+    if (stampDc_ == nullptr) stampDc_ = CreateCompatibleDC(dc);
+    if (stampDc_ == nullptr) return;
+    const HGDIOBJ old = SelectObject(stampDc_, stamp.scaled);
+    BitBlt(dc, box.left, box.top, width, height, stampDc_, 0, 0, SRCCOPY);
+    SelectObject(stampDc_, old);
 }
 
 void RowPainter::PaintMail(HDC dc, Box box, const char* subject, const char* text)

@@ -95,6 +95,9 @@ private:
         int width = 0, height = 0;
     };
     Stamp stamps_[2];
+    // The memory DC the stamps are copied from, made by the first stamp of a paint and
+    // deleted at its end.
+    HDC stampDc_ = nullptr;
     int sizeIndex_ = 3;
     int textHeight_ = 14;
     std::string pattern_;
