@@ -31,6 +31,10 @@ tools/wine-run.sh cmd /c exit >/dev/null 2>&1 || true
 WINEPREFIX="$FW_WINEPREFIX" wineserver -w
 WINEPREFIX="$FW_WINEPREFIX" wineserver -p
 tools/wine-run.sh cmd /c exit >/dev/null 2>&1 || true
+# Wine ends its desktop program a second after the last program on the desktop, and the next
+# program starts it again, paying its start-up and handing it its output. A command prompt
+# that waits on this script's input holds the desktop until the script ends.
+exec {fw_desktop_hold}> >(exec tools/wine-run.sh cmd /k >/dev/null 2>&1)
 
 # The Wine tests share one display and start against one wineserver; a test that hangs or fails
 # is run once more, and fails only when it fails twice. Their report follows the others'.

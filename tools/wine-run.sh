@@ -38,4 +38,22 @@ fi
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$@"
 fi
+# A test's output is read by its runner (ctest) through pipes, and the runner waits until no
+# process holds them. Wine's own programs started on a program's behalf (the desktop program
+# when the desktop had closed, a service started on demand) get its output and may live on long
+# after it ended. So a test program writes into a file, which is copied to the runner as it
+# grows until that program alone has ended: its exit code, hang or time-out as before.
+if [ "${FW_WINE_UNMANAGED:-}" = 1 ] && { [ -p /dev/stdout ] || [ -p /dev/stderr ]; }; then
+  output=$(mktemp "${TMPDIR:-/tmp}/fw-wine-output.XXXXXX") || exit 1
+  wine "$@" >"$output" 2>&1 </dev/null &
+  program=$!
+  tail -c +1 -s 0.2 -f --pid="$program" "$output" &
+  copier=$!
+  trap 'kill -KILL "$program" 2>/dev/null; wait "$copier"; rm -f "$output"; exit 143' TERM INT HUP
+  status=0
+  wait "$program" || status=$?
+  wait "$copier"
+  rm -f "$output"
+  exit "$status"
+fi
 exec wine "$@"
