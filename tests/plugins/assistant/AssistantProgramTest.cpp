@@ -482,6 +482,8 @@ TEST(AssistantProgram, RestingClickingAndKeysLeadFromTheBoardToAPageAndBack)
     POINT title = {85, 10};
     ClientToScreen(board, &title);
     ClickOnto(board, title);
+    // The keys go to the window in front: the board, once the click has brought it there.
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == board; }, 5000));
     Key(VK_DOWN);
     Key(VK_TAB);
     Key(VK_TAB);
@@ -494,6 +496,7 @@ TEST(AssistantProgram, RestingClickingAndKeysLeadFromTheBoardToAPageAndBack)
     PostMessageA(pc.Frame(), WM_COMMAND, 102, 0);
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(board) != 0; }));
     ClickOnto(board, title);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == board; }, 5000));
     Key(VK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(board); }));
     MouseTo(POINT{5, 5});
