@@ -14,6 +14,8 @@ constexpr unsigned Bit(int state)
 
 const unsigned kEveryState = 0x7FFEu;  // 1 to 14
 const unsigned kQuiet = Bit(kIdle) | Bit(kChatter);
+// Every state after the first start.
+const unsigned kAfterFirstStart = kEveryState & ~Bit(kFirstStart);
 // States that a page request takes back to idle. The chatter also closes its balloon; the
 // other states keep what they have open (the request was posted before the user moved on),
 // and the hidden and first-start states must not start an animation that no timer drives.
@@ -163,9 +165,13 @@ const AssistantStates::Row kRows[] = {
      {Do::kNoticeNoVersion, Do::kActivateHost}},
     {Bit(kVersion), In::kVersionClosed, If::kAlways, kIdle, {Do::kCloseVersion}},
 
+    // The host reports a change of the user's activity once: in whatever state it comes, the
+    // chatter follows it, or it would chatter while the user works until the user next rests.
+    // (The first start has no chatter; its record keeps the speak mode it began with.)
     {kQuiet, In::kUserActive, If::kChatterOn, kIdle,
      {Do::kHoldChatter, Do::kHideBalloon, Do::kRewind}},
-    {kQuiet, In::kUserIdle, If::kChatterHeld, kStay, {Do::kResumeChatter}},
+    {kAfterFirstStart, In::kUserActive, If::kChatterOn, kStay, {Do::kHoldChatter}},
+    {kAfterFirstStart, In::kUserIdle, If::kChatterHeld, kStay, {Do::kResumeChatter}},
 
     {kToIdleOnPage, In::kOpenPage, If::kAlways, kIdle,
      {Do::kOpenPage, Do::kHideBoard, Do::kRewind}},

@@ -293,6 +293,16 @@ uint32_t ScreenPixel(int x, int y)
     return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
 }
 
+void KeyUpOn(HWND control, WPARAM key)
+{
+    SendMessageA(control, WM_KEYUP, key, 0);
+    MSG message;
+    while (PeekMessageA(&message, GetParent(control), WM_KEYUP, WM_KEYUP, PM_REMOVE)) {
+        SetFocus(control);
+        DispatchMessageA(&message);
+    }
+}
+
 int WindowRegionIs(HWND window, HRGN region)
 {
     HRGN shape = CreateRectRgn(0, 0, 0, 0);

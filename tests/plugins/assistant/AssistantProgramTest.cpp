@@ -360,6 +360,28 @@ HWND WaitForShown(const VantorProcess& program, const char* className)
     return found;
 }
 
+// Before the pointer goes to a point of the screen on a window of the program. Tests running
+// beside this one keep windows above the others too: the window's own top-level window is
+// raised again, and the pointer waits until that window is the one at the point, or its moves
+// and clicks would go to theirs.
+void Uncover(HWND window, POINT screen)
+{
+    const HWND top = GetAncestor(window, GA_ROOT);
+    SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    WaitFor([&] { return GetAncestor(WindowFromPoint(screen), GA_ROOT) == top; }, 5000);
+}
+
+void ClickOnto(HWND window, POINT screen)
+{
+    Uncover(window, screen);
+    ClickAt(screen);
+}
+
+void ClickCentre(HWND window)
+{
+    ClickOnto(window, CentreOf(window));
+}
+
 TEST(AssistantProgram, AFirstStartIntroducesTheCharacterAndAsksTheLevelBeforeTheDesktop)
 {
     std::string sharedData;
@@ -377,12 +399,13 @@ TEST(AssistantProgram, AFirstStartIntroducesTheCharacterAndAsksTheLevelBeforeThe
         // "終わる" in its balloon ends the talk; the level choice asks.
         const HWND balloon = WaitForShown(a.program, "fukidashi");
         ASSERT_TRUE(balloon);
-        ClickAt(CentreOf(GetDlgItem(balloon, 1002)));
+        ClickCentre(GetDlgItem(balloon, 1002));
         const HWND level = WaitForShown(a.program, "FirstHelpLevel");
         ASSERT_TRUE(level);
         EXPECT_EQ(nullptr, a.program.FindWindowOfClass("Ferrowyn_Vantor_Main", true));
         POINT beginner = {81, 183};
         ClientToScreen(level, &beginner);
+        Uncover(level, beginner);
         MouseTo(beginner);
         Sleep(200);
         ClickAt(beginner);
@@ -442,11 +465,12 @@ TEST(AssistantProgram, RestingClickingAndKeysLeadFromTheBoardToAPageAndBack)
     ASSERT_TRUE(pc.assistant);
     ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(pc.assistant) != 0; }));
     // Resting on the character raises the signboard; a click opens the board above it.
+    Uncover(pc.assistant, CentreOf(pc.assistant));
     MouseTo(CentreOf(pc.assistant));
     const HWND signboard = WaitForShown(pc.program, "kanban");
     ASSERT_TRUE(signboard);
     EXPECT_EQ(RectOf(pc.assistant).top - 40, RectOf(signboard).top);
-    ClickAt(CentreOf(pc.assistant));
+    ClickCentre(pc.assistant);
     const HWND board = WaitForShown(pc.program, "Blackboard");
     ASSERT_TRUE(board);
     EXPECT_EQ(RectOf(pc.assistant).top - 240, RectOf(board).top);
@@ -457,7 +481,9 @@ TEST(AssistantProgram, RestingClickingAndKeysLeadFromTheBoardToAPageAndBack)
     // list.
     POINT title = {85, 10};
     ClientToScreen(board, &title);
-    ClickAt(title);
+    ClickOnto(board, title);
+    // The keys go to the window in front: the board, once the click has brought it there.
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == board; }, 5000));
     Key(VK_DOWN);
     Key(VK_TAB);
     Key(VK_TAB);
@@ -469,7 +495,8 @@ TEST(AssistantProgram, RestingClickingAndKeysLeadFromTheBoardToAPageAndBack)
     // "相談に戻る" brings the board back; Esc closes it.
     PostMessageA(pc.Frame(), WM_COMMAND, 102, 0);
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(board) != 0; }));
-    ClickAt(title);
+    ClickOnto(board, title);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == board; }, 5000));
     Key(VK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(board); }));
     MouseTo(POINT{5, 5});
@@ -554,6 +581,7 @@ TEST(AssistantProgram, AUserWhosePaneIsHiddenGetsTheDesktopWithoutTheTimer)
 HWND OpenPictureMenu(Pc& pc)
 {
     for (int attempt = 0; attempt < 10; ++attempt) {
+        Uncover(pc.assistant, CentreOf(pc.assistant));
         MouseTo(CentreOf(pc.assistant));
         Sleep(300);
         ClickAt(CentreOf(pc.assistant), true);
@@ -572,6 +600,7 @@ HWND OpenPictureMenu(Pc& pc)
 void ClickClientPoint(HWND window, POINT point)
 {
     ClientToScreen(window, &point);
+    Uncover(window, point);
     MouseTo(POINT{point.x - 3, point.y});
     Sleep(150);
     MouseTo(point);
@@ -586,7 +615,7 @@ void ClickMenuItem(HWND menu, int item)
 
 void ClickButton(HWND dialog, int id)
 {
-    ClickAt(CentreOf(GetDlgItem(dialog, id)));
+    ClickCentre(GetDlgItem(dialog, id));
 }
 
 TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAtTheNextLogon)

@@ -149,11 +149,9 @@ TEST_F(AssistantTalk, TheSignboardAndTheBoardLeadToAPageAndBack)
     EXPECT_EQ("どこで読むの？", Selected(board, Blackboard::kQuestionId));
     Pick(board, Blackboard::kQuestionId, 1);
     SetCursorPos(5, 5);  // the timer ticks while the messages are pumped
-    SetFocus(GetDlgItem(board, Blackboard::kQuestionId));
-    SendMessageA(GetDlgItem(board, Blackboard::kQuestionId), WM_KEYUP, VK_TAB, 0);
-    Pump(50);
+    KeyUpOn(GetDlgItem(board, Blackboard::kQuestionId), VK_TAB);
     ASSERT_EQ(GetDlgItem(board, Blackboard::kTellId), GetFocus());
-    SendMessageA(GetDlgItem(board, Blackboard::kTellId), WM_KEYUP, VK_RETURN, 0);
+    KeyUpOn(GetDlgItem(board, Blackboard::kTellId), VK_RETURN);
     // The name posted is the assistant's own copy: a level switch before it is handled, which
     // reads the other file, does not change the page.
     Pump(50);

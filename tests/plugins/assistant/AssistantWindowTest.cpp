@@ -314,6 +314,21 @@ TEST_F(AssistantWindow, TheMouseInTheBalloonOrInputAtTheDesktopEndsTheChatter)
     SendMessageA(run.window, Host::UM_USER_ACTIVE, 0, 0);
     EXPECT_EQ(1, run.Object()->GetSpeakMode());
     EXPECT_GT(TicksUntil(run, 4), 0);
+
+    // The host reports the user active once, here while the signboard shows (the pointer came
+    // to rest on the character): back to idle, the chatter stays held all the same.
+    RECT own;
+    GetWindowRect(run.window, &own);
+    SetCursorPos((own.left + own.right) / 2, (own.top + own.bottom) / 2);
+    ASSERT_GT(TicksUntil(run, 11), 0);
+    SendMessageA(run.window, Host::UM_USER_ACTIVE, 0, 1);
+    EXPECT_EQ(11, run.Object()->GetState());
+    EXPECT_EQ(2, run.Object()->GetSpeakMode());
+    SetCursorPos(5, 5);
+    ASSERT_GT(TicksUntil(run, 3), 0);
+    EXPECT_EQ(-1, TicksUntil(run, 4, 80)) << "held while the user works";
+    SendMessageA(run.window, Host::UM_USER_ACTIVE, 0, 0);
+    EXPECT_GT(TicksUntil(run, 4), 0);
 }
 
 TEST_F(AssistantWindow, TheWindowShowsOneCellOfTheStripPixelForPixel)

@@ -125,8 +125,7 @@ TEST_F(BalloonWindow, TheButtonsAndKeysOfEachTalkAnswerTheOwner)
     SendMessageA(balloon.GetWindow(), WM_COMMAND, 1001, 0);
     EXPECT_TRUE(IsWindowVisible(next));
     // Enter on "次へ" goes on too: at the third text only "終わる" remains, focused.
-    PostMessageA(next, WM_KEYUP, VK_RETURN, 0);
-    Pump(50);
+    KeyUpOn(next, VK_RETURN);
     EXPECT_FALSE(IsWindowVisible(next));
     EXPECT_EQ(end, GetFocus());
     SendMessageA(balloon.GetWindow(), WM_COMMAND, 1002, 0);
@@ -139,8 +138,7 @@ TEST_F(BalloonWindow, TheButtonsAndKeysOfEachTalkAnswerTheOwner)
     GetWindowTextA(end, caption, sizeof caption);
     EXPECT_STREQ("いいえ", caption);
     // Tab to "いいえ" and back; Esc on a button answers "いいえ".
-    PostMessageA(next, WM_KEYUP, VK_TAB, 0);
-    Pump(50);
+    KeyUpOn(next, VK_TAB);
     EXPECT_EQ(end, GetFocus());
     PostMessageA(end, WM_KEYUP, VK_ESCAPE, 0);
     Pump(50);

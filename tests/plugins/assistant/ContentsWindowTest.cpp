@@ -108,18 +108,24 @@ TEST_F(ContentsFrame, ItsCloseBoxAndBoardButtonAskTheOwner)
 TEST_F(ContentsFrame, EnterJustAfterAMoveDoesNothing)
 {
     contents.ShowMode(1);
-    SetFocus(ButtonOf(ContentsWindow::kBoardButton));
+    // Each key acts on the button with the focus. A window of a test running beside this one
+    // that comes to the front takes the focus from this thread while it pumps its messages, so
+    // the focus is set just before each key, with no message pumped between.
+    const HWND board = ButtonOf(ContentsWindow::kBoardButton);
+    SetFocus(board);
     SendMessageA(contents.GetWindow(), WM_EXITSIZEMOVE, 0, 0);
     SendMessageA(contents.GetWindow(), WM_KEYUP, VK_RETURN, 0);
     Pump(20);
     EXPECT_TRUE(owner.Posted().empty());
+    SetFocus(board);
     SendMessageA(contents.GetWindow(), WM_KEYUP, VK_RETURN, 0);
     Pump(20);
     EXPECT_EQ((std::vector<std::string>{"3(0)"}), owner.Posted());
     // Tab from the board button goes round to forward, which is disabled: back is tried next,
     // then the board button again.
+    SetFocus(board);
     SendMessageA(contents.GetWindow(), WM_KEYUP, VK_TAB, 0);
-    EXPECT_EQ(ButtonOf(ContentsWindow::kBoardButton), GetFocus());
+    EXPECT_EQ(board, GetFocus());
 }
 
 TEST_F(ContentsFrame, ItComesUpCentredFromEveryShowState)
