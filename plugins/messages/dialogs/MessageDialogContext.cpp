@@ -147,6 +147,14 @@ void MessageDialogContext::ForwardClosingClick()
     SendMessageA(target, WM_LBUTTONUP, 0, at);
 }
 
+bool MessageDialogContext::IsFocusNotice(int id, int code)
+{
+    if (id == IDC_QUELM_TEXT) return code == EN_SETFOCUS || code == EN_KILLFOCUS;
+    if (id == IDC_QUELM_RECIPIENTS || id == IDC_QUELM_DEADLINE)
+        return code == CBN_SETFOCUS || code == CBN_KILLFOCUS;
+    return false;
+}
+
 void MessageDialogContext::OnCommand(WPARAM wParam)
 {
     const int id = LOWORD(wParam);
@@ -162,6 +170,9 @@ void MessageDialogContext::OnCommand(WPARAM wParam)
         ForwardClosingClick();
         return;
     }
+    // The focus passing among the fields (as when another program's window takes the
+    // activation and gives it back) is no act of the user's: the list dropped stays ours.
+    if (IsFocusNotice(id, code)) return;
     dropped_ = false;
     if (id == IDC_QUELM_SEND) OnSend();
     if (id == IDCANCEL) EndDialog(dialog_, 2);

@@ -46,6 +46,7 @@ private:
     void OnInitDialog(HWND dialog);
     void OnSelectionChanged();
     void OnDropRecipients();
+    static bool IsFocusNotice(int id, int code);
     void OnCommand(WPARAM wParam);
     void OnMouseMove();
     void ForwardClosingClick();

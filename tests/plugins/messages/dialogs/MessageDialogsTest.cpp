@@ -350,6 +350,12 @@ TEST_F(MessageDialogsTest, SeveralPicksDropTheRecipientListUntilThePointerMoves)
         PumpFor(200);
         dropped = SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0);
         line = SendMessageA(box, CB_GETCURSEL, 0, 0);
+        // The focus passing among the fields, as another program's window taking the
+        // activation makes it, leaves the list the dialog's to close.
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_QUELM_TEXT, EN_KILLFOCUS),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_QUELM_TEXT)));
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_QUELM_RECIPIENTS, CBN_SETFOCUS),
+                     reinterpret_cast<LPARAM>(box));
         SendMessageA(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
         droppedAfterMove = SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0);
         return IDCANCEL;
