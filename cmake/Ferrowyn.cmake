@@ -39,8 +39,14 @@ endif()
 # (the headers and the compiler's start), so each target compiles its files a batch at a time.
 # A file that cannot share a batch with the others of its target is marked
 # SKIP_UNITY_BUILD_INCLUSION beside its target (fw_unity_skip). -DFW_UNITY=OFF builds file by
-# file, which shows a file that builds only because a batch-mate included what it uses.
-option(FW_UNITY "Compile each target's files in batches" ON)
+# file, which shows a file that builds only because a batch-mate included what it uses; builds
+# through a compiler cache do so by default (scripts/build.sh), since a batch misses the cache
+# whenever one of its files changed.
+set(fw_unity_default ON)
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(fw_unity_default OFF)
+endif()
+option(FW_UNITY "Compile each target's files in batches" ${fw_unity_default})
 set(FW_UNITY_BATCH 12 CACHE STRING "Files in a batch of a unity build")
 if(FW_UNITY)
   set(CMAKE_UNITY_BUILD ON)
