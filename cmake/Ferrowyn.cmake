@@ -35,6 +35,31 @@ if(NOT FW_FUZZ AND NOT FW_BENCH AND NOT FW_HOST_TOOLS AND
   set(FW_RUN_TESTS ON)
 endif()
 
+# Unity builds: most of the cost of compiling a file of this tree is the same for every file
+# (the headers and the compiler's start), so each target compiles its files a batch at a time.
+# A file that cannot share a batch with the others of its target is marked
+# SKIP_UNITY_BUILD_INCLUSION beside its target (fw_unity_skip). -DFW_UNITY=OFF builds file by
+# file, which shows a file that builds only because a batch-mate included what it uses; builds
+# through a compiler cache do so by default (scripts/build.sh), since a batch misses the cache
+# whenever one of its files changed.
+set(fw_unity_default ON)
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(fw_unity_default OFF)
+endif()
+option(FW_UNITY "Compile each target's files in batches" ${fw_unity_default})
+set(FW_UNITY_BATCH 12 CACHE STRING "Files in a batch of a unity build")
+if(FW_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${FW_UNITY_BATCH})
+endif()
+
+# fw_unity_skip(files...): files of this folder compiled on their own in a unity build, because
+# they define a name of their own that another file of their target defines too, or include
+# <windows.h> into a platform-free target, whose macros would rename its batch-mates' calls.
+function(fw_unity_skip)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 set(CMAKE_CXX_STANDARD 17)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
@@ -187,7 +212,9 @@ function(fw_test)
   list(FILTER rc_sources INCLUDE REGEX "\\.rc$")
   list(FILTER T_SOURCES EXCLUDE REGEX "\\.rc$")
   add_executable(${T_NAME} ${T_SOURCES})
-  set_target_properties(${T_NAME} PROPERTIES FW_PORTABLE ${T_NATIVE})
+  # A test program has one or two files, most with helpers of their own: batches would save
+  # little there and collide often.
+  set_target_properties(${T_NAME} PROPERTIES FW_PORTABLE ${T_NATIVE} UNITY_BUILD OFF)
   target_link_options(${T_NAME} PRIVATE ${FW_TEST_LINK_OPTIONS})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest_main)
   fw_module_resources(${T_NAME} ${rc_sources})

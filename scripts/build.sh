@@ -14,13 +14,17 @@ builds=("$@")
 
 # A compiler cache, when the machine has one, shares objects between work trees of this
 # repository (paths are taken relative to the tree); CI starts from nothing and skips it.
-# Precompiled headers are for builds from nothing: an object compiled with one depends on
-# its tree's own precompiled header, which no other tree's cache entry matches.
+# Precompiled headers and unity builds are for builds from nothing: an object compiled with
+# one depends on its tree's own precompiled header, which no other tree's cache entry matches,
+# and a batch of files misses the cache whenever any of its files changed, so builds with the
+# cache compile file by file (cmake/Ferrowyn.cmake); FW_UNITY=ON|OFF chooses either way.
 launcher=()
 if command -v ccache >/dev/null 2>&1 && [ -z "${CI:-}" ]; then
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")} CCACHE_NOHASHDIR=1
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache -DFW_PCH=OFF)
 fi
+unity=()
+[ -z "${FW_UNITY:-}" ] || unity=(-DFW_UNITY="$FW_UNITY")
 
 # The Windows builds run the same native help tool: one build of it serves both.
 mkdir -p "$out"
@@ -40,7 +44,7 @@ for b in "${builds[@]}"; do
   if [ ! -f "$out/$b/build.ninja" ]; then
     type=Debug
     [ "$b" = bench ] && type=Release
-    cmake -S . -B "$out/$b" -G Ninja -DCMAKE_BUILD_TYPE=$type "${toolchain[@]}" "${launcher[@]}" >/dev/null
+    cmake -S . -B "$out/$b" -G Ninja -DCMAKE_BUILD_TYPE=$type "${toolchain[@]}" "${launcher[@]}" "${unity[@]}" >/dev/null
   fi
   echo "== building $b${FW_BUILD_TARGET:+ ($FW_BUILD_TARGET)}"
   cmake --build "$out/$b" ${FW_BUILD_TARGET:+--target "$FW_BUILD_TARGET"}
