@@ -18,10 +18,12 @@ const uint32_t kDueText = 0x0000FF;
 const uint32_t kRunningText = 0x008000;
 const uint32_t kBlack = 0x000000;
 
-// The near edge moved by how far the span sticks out on either side.
-void FitSpan(int32_t* low, int32_t* high, int32_t areaLow, int32_t areaHigh)
+// The span grown to its least size, then its near edge moved by how far it sticks out on
+// either side. In 64 bits: a stored rectangle can lie anywhere in the 32-bit range.
+void FitSpan(int32_t* low, int32_t* high, int32_t least, int32_t areaLow, int32_t areaHigh)
 {
-    const int64_t size = std::min<int64_t>(int64_t{*high} - *low, int64_t{areaHigh} - areaLow);
+    const int64_t wanted = std::max<int64_t>(int64_t{*high} - *low, least);
+    const int64_t size = std::min<int64_t>(wanted, int64_t{areaHigh} - areaLow);
     int64_t start = *low;
     if (start < areaLow) start = areaLow;
     if (start + size > areaHigh) start = areaHigh - size;
@@ -57,15 +59,10 @@ Box WorkArea(const Box& desktop, const Box* taskbar)
     return area;
 }
 
-// Widths in 64 bits: a stored rectangle can span the whole 32-bit range.
 Box FitIntoArea(Box box, const Box& area)
 {
-    if (int64_t{box.right} - box.left < kMinWidth)
-        box.right = static_cast<int32_t>(std::min<int64_t>(int64_t{box.left} + kMinWidth, INT32_MAX));
-    if (int64_t{box.bottom} - box.top < kMinHeight)
-        box.bottom = static_cast<int32_t>(std::min<int64_t>(int64_t{box.top} + kMinHeight, INT32_MAX));
-    FitSpan(&box.left, &box.right, area.left, area.right);
-    FitSpan(&box.top, &box.bottom, area.top, area.bottom);
+    FitSpan(&box.left, &box.right, kMinWidth, area.left, area.right);
+    FitSpan(&box.top, &box.bottom, kMinHeight, area.top, area.bottom);
     return box;
 }
 

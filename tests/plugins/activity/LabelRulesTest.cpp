@@ -106,6 +106,7 @@ TEST(LabelRules, ABoxIsFittedIntoTheArea)
         {{600, 600, 600, 600}, {600, 600, 700, 650}},           // empty: the smallest label
         {{1250, 1000, 1250, 1000}, {1180, 974, 1280, 1024}},    // empty at the edge
         {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 40, 1280, 1024}},
+        {{INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX}, {1180, 974, 1280, 1024}},  // at the limit
     };
     for (const auto& c : cases) EXPECT_EQ(c.fitted, LabelRules::FitIntoArea(c.box, area)) << c.box;
 }
