@@ -1,18 +1,19 @@
-// The pixels of a part of a device context (a window's or the screen's), copied into a 32-bit
-// top-down bitmap: row by row, 0x00RRGGBB with the top byte as the copy left it.
+// Pixels as a 32-bit top-down bitmap holds them, drawn into it or copied from a part of a
+// device context (a window's or the screen's): row by row, 0x00RRGGBB with the top byte as the
+// drawing left it.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
-inline std::vector<DWORD> DcPixels(HDC source, const RECT& area)
+// The pixels that draw leaves in a width x height 32-bit top-down bitmap, row by row; empty
+// when the bitmap cannot be made.
+inline std::vector<DWORD> DrawnPixels(int width, int height, const std::function<void(HDC)>& draw)
 {
-    const int width = area.right - area.left;
-    const int height = area.bottom - area.top;
     std::vector<DWORD> pixels;
-    if (source == nullptr || width <= 0 || height <= 0) return pixels;
-    const HDC copy = CreateCompatibleDC(source);
+    if (width <= 0 || height <= 0) return pixels;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -20,21 +21,29 @@ inline std::vector<DWORD> DcPixels(HDC source, const RECT& area)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (copy == nullptr || bitmap == nullptr || bits == nullptr) {
-        if (bitmap) DeleteObject(bitmap);
-        if (copy) DeleteDC(copy);
-        return pixels;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dc != nullptr && bitmap != nullptr && bits != nullptr) {
+        const HGDIOBJ old = SelectObject(dc, bitmap);
+        draw(dc);
+        GdiFlush();
+        const DWORD* first = static_cast<const DWORD*>(bits);
+        pixels.assign(first, first + static_cast<size_t>(width) * height);
+        SelectObject(dc, old);
     }
-    const HGDIOBJ old = SelectObject(copy, bitmap);
-    BitBlt(copy, 0, 0, width, height, source, area.left, area.top, SRCCOPY);
-    GdiFlush();
-    const DWORD* first = static_cast<const DWORD*>(bits);
-    pixels.assign(first, first + static_cast<size_t>(width) * height);
-    SelectObject(copy, old);
-    DeleteObject(bitmap);
-    DeleteDC(copy);
+    if (bitmap) DeleteObject(bitmap);
+    if (dc) DeleteDC(dc);
     return pixels;
+}
+
+inline std::vector<DWORD> DcPixels(HDC source, const RECT& area)
+{
+    if (source == nullptr) return {};
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    return DrawnPixels(width, height, [&](HDC copy) {
+        BitBlt(copy, 0, 0, width, height, source, area.left, area.top, SRCCOPY);
+    });
 }
 
 // The pixels of a part of the screen, in screen coordinates, without the top byte.

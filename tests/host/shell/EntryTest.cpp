@@ -12,6 +12,7 @@
 #include "host/shell/MainWindow.h"
 #include "host/shell/MainWindowCommands.h"
 #include "support/BoxRecorder.h"
+#include "support/DcPixels.h"
 #include "support/MessageBoxDriver.h"
 
 #include <gtest/gtest.h>
@@ -412,37 +413,11 @@ BOOL CALLBACK MatchButton(HWND window, LPARAM lParam)
     return FALSE;
 }
 
-// The pixels of a width x height picture drawn by draw into a 32-bit bitmap.
-std::vector<uint32_t> Picture(int width, int height, const std::function<void(HDC)>& draw)
-{
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    std::vector<uint32_t> pixels;
-    if (dc && bitmap) {
-        const HGDIOBJ old = SelectObject(dc, bitmap);
-        draw(dc);
-        GdiFlush();
-        const uint32_t* first = static_cast<const uint32_t*>(bits);
-        pixels.assign(first, first + width * height);
-        SelectObject(dc, old);
-    }
-    if (bitmap) DeleteObject(bitmap);
-    if (dc) DeleteDC(dc);
-    return pixels;
-}
-
 // A plug-in library without icons gets the launcher's default button picture, icon 122.
 TEST(VantorEntry, PlugInWithoutIconsShowsTheDefaultButtonPicture)
 {
     LayOut({{"fixture_plugin3", "A.DLL"}});
-    std::vector<uint32_t> shown, expected;
+    std::vector<DWORD> shown, expected;
     int steps = 0;
     EXPECT_EQ(
         0, RunWithSteps([&](HWND window) {
@@ -462,14 +437,14 @@ TEST(VantorEntry, PlugInWithoutIconsShowsTheDefaultButtonPicture)
             const int width = rect.right - 2 * inset;
             const int height = rect.bottom - 2 * inset;
             RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            shown = Picture(width, height, [&](HDC dc) {
+            shown = DrawnPixels(width, height, [&](HDC dc) {
                 const HDC buttonDc = GetDC(button);
                 BitBlt(dc, 0, 0, width, height, buttonDc, inset, inset, SRCCOPY);
                 ReleaseDC(button, buttonDc);
             });
             const HICON icon = static_cast<HICON>(LoadImageA(
                 GetModuleHandleA(nullptr), MAKEINTRESOURCEA(122), IMAGE_ICON, 32, 32, LR_SHARED));
-            expected = Picture(width, height, [&](HDC dc) {
+            expected = DrawnPixels(width, height, [&](HDC dc) {
                 SetViewportOrgEx(dc, -inset, -inset, nullptr);
                 RECT face = rect;
                 DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH);
