@@ -6,6 +6,7 @@
 #include "host/shell/MainWindowCommands.h"
 #include "support/FixtureProbes.h"
 #include "support/ProgramFolder.h"
+#include "support/ShownDialog.h"
 #include "support/TestDataServer.h"
 
 #include <gtest/gtest.h>
@@ -193,16 +194,10 @@ TEST(VantorServerMode, AStalledOrMisbehavingServerNeitherHangsNorLosesRecords)
     EXPECT_EQ(0, a.program->WaitForExit());
 }
 
-// A dialog of the given caption that is shown within 20 s, or null. A dialog is found by its
-// caption while it is still being made; it shows once its initialisation is done, and what is
-// sent to it before then may be undone by that initialisation.
+// A dialog of the given caption that is shown within 20 s, or null.
 HWND WaitForWindow(const char* caption)
 {
-    for (int i = 0; i < 400; ++i, Sleep(50)) {
-        const HWND window = FindWindowA("#32770", caption);
-        if (window && IsWindowVisible(window)) return window;
-    }
-    return nullptr;
+    return WaitForShownDialog(caption, 0, 0, 20000);
 }
 
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)

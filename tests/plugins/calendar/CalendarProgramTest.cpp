@@ -9,6 +9,7 @@
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/FixtureProbes.h"
 #include "support/ProgramFolder.h"
+#include "support/ShownDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -124,16 +125,7 @@ HWND WaitForEntryDialog(HWND calendar)
 {
     DWORD process = 0;
     GetWindowThreadProcessId(calendar, &process);
-    for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
-        for (HWND dialog = FindWindowExA(nullptr, nullptr, "#32770", nullptr); dialog;
-             dialog = FindWindowExA(nullptr, dialog, "#32770", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(dialog, &owner);
-            if (owner == process && GetDlgItem(dialog, 1003)) return dialog;
-        }
-        Sleep(50);
-    }
-    return nullptr;
+    return WaitForShownDialog(nullptr, 1003, process, kTimeoutMs);
 }
 
 std::string DemoHolidays()

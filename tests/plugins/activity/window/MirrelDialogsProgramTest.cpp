@@ -18,6 +18,7 @@
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/ProgramFolder.h"
 #include "support/ServiceDataSender.h"
+#include "support/ShownDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -82,18 +83,7 @@ struct Pc {
     {
         DWORD process = 0;
         GetWindowThreadProcessId(mainWindow, &process);
-        for (DWORD waited = 0; waited < kWaitMs; waited += 50) {
-            HWND dialog = nullptr;
-            while ((dialog = FindWindowExA(nullptr, dialog, "#32770", caption)) != nullptr) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(dialog, &owner);
-                if (owner == process && GetDlgItem(dialog, control) != nullptr &&
-                    IsWindowVisible(dialog))
-                    return dialog;
-            }
-            Sleep(50);
-        }
-        return nullptr;
+        return WaitForShownDialog(caption, control, process, kWaitMs);
     }
 
     // A list command that opens the edit dialog; the dialog.

@@ -15,6 +15,7 @@
 #include "support/ProgramFolder.h"
 #include "support/PointerInput.h"
 #include "support/ServiceDataSender.h"
+#include "support/ShownDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -570,17 +571,6 @@ TEST(QuelmProgram, ALoneValueBelowItsRangeComesBackInIt)
     }
 }
 
-// A dialog of the program with the caption and a control, once it shows; or null.
-HWND WaitForDialog(const char* caption, int control)
-{
-    for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
-        const HWND dialog = FindWindowA("#32770", caption);
-        if (dialog != nullptr && GetDlgItem(dialog, control) != nullptr) return dialog;
-        Sleep(50);
-    }
-    return nullptr;
-}
-
 bool WaitUntilClosed(HWND dialog)
 {
     for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
@@ -597,7 +587,7 @@ TEST(QuelmProgram, MailSettingsAreSavedAtOnceAndAnEmptyListHasNothingToPrint)
     QuelmPc a("quelm_commands");
     ASSERT_TRUE(a.window);
     PostMessageA(a.window, WM_COMMAND, MessageWindowCommand::kMailSettings, 0);
-    HWND dialog = WaitForDialog("メール設定", IDC_QUELM_SETTINGS_INTERVAL);
+    HWND dialog = WaitForShownDialog("メール設定", IDC_QUELM_SETTINGS_INTERVAL, 0, kTimeoutMs);
     ASSERT_TRUE(dialog);
     SendDlgItemMessageA(dialog, IDC_QUELM_SETTINGS_PASSWORD, WM_SETTEXT, 0,
                         reinterpret_cast<LPARAM>("pw-alice"));
@@ -616,7 +606,7 @@ TEST(QuelmProgram, MailSettingsAreSavedAtOnceAndAnEmptyListHasNothingToPrint)
     PostMessageA(a.window, WM_COMMAND, MessageWindowCommand::kPrint, 0);
     const char* printer = std::getenv("FW_PRINT_OUT");
     if (printer != nullptr) {
-        dialog = WaitForDialog("印刷", IDC_PRINTSETUP_SUMMARY);
+        dialog = WaitForShownDialog("印刷", IDC_PRINTSETUP_SUMMARY, 0, kTimeoutMs);
         ASSERT_TRUE(dialog);
         char summary[1024] = {};
         GetDlgItemTextA(dialog, IDC_PRINTSETUP_SUMMARY, summary, sizeof summary);

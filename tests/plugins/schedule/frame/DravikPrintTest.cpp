@@ -14,6 +14,7 @@
 #include "host/data/DataItemName.h"
 #include "support/ServiceDataSender.h"
 #include "support/PrintedPages.h"
+#include "support/ShownDialog.h"
 #include "support/TestPrinter.h"
 
 #include <gtest/gtest.h>
@@ -105,23 +106,12 @@ struct PrintPc : DravikPc {
         ASSERT_EQ(1, settings.Save());
     }
 
-    // A dialog of the program with the caption and a control, once it shows; or null.
-    HWND WaitForDialog(const char* caption, int control)
-    {
-        for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
-            HWND dialog = FindWindowA("#32770", caption);
-            if (dialog != nullptr && GetDlgItem(dialog, control) != nullptr) return dialog;
-            Sleep(50);
-        }
-        return nullptr;
-    }
-
     // Runs a print command, reads the print dialog's summary and prints: the PDF, or "".
     std::string Print(WPARAM command, std::string* summary)
     {
         const std::set<std::string> before = PdfFiles(TestPrinterOutput());
         PostMessageA(schedule, WM_COMMAND, command, 0);
-        const HWND dialog = WaitForDialog("印刷", IDC_PRINTSETUP_SUMMARY);
+        const HWND dialog = WaitForShownDialog("印刷", IDC_PRINTSETUP_SUMMARY, 0, kTimeoutMs);
         if (dialog == nullptr) return "";
         char text[1024] = {};
         GetDlgItemTextA(dialog, IDC_PRINTSETUP_SUMMARY, text, sizeof text);
@@ -186,7 +176,7 @@ TEST(DravikPrint, PrinterSettingsPersistAndLeaveThePrintersDefaultsAlone)
     ASSERT_TRUE(pc.area);
 
     PostMessageA(pc.schedule, WM_COMMAND, kPrintSettings, 0);
-    HWND dialog = pc.WaitForDialog("印刷設定", IDC_PRINTSETUP_TOP);
+    HWND dialog = WaitForShownDialog("印刷設定", IDC_PRINTSETUP_TOP, 0, kTimeoutMs);
     ASSERT_TRUE(dialog);
     const HWND paper = GetDlgItem(dialog, IDC_PRINTSETUP_PAPER);
     const int papers = static_cast<int>(SendMessageA(paper, CB_GETCOUNT, 0, 0));
@@ -234,7 +224,7 @@ TEST(DravikPrint, PrinterSettingsPersistAndLeaveThePrintersDefaultsAlone)
     pc.Start();
     ASSERT_TRUE(pc.area);
     PostMessageA(pc.schedule, WM_COMMAND, kPrintSettings, 0);
-    dialog = pc.WaitForDialog("印刷設定", IDC_PRINTSETUP_TOP);
+    dialog = WaitForShownDialog("印刷設定", IDC_PRINTSETUP_TOP, 0, kTimeoutMs);
     ASSERT_TRUE(dialog);
     for (int i = 0; i < 4; ++i) {
         char text[8] = {};

@@ -16,6 +16,7 @@
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/ProgramFolder.h"
 #include "support/ServiceDataSender.h"
+#include "support/ShownDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -312,16 +313,6 @@ namespace {
 
 const WPARAM kCreate = 11;
 
-// The appointment dialog once it shows, or null.
-HWND WaitForDialog()
-{
-    for (DWORD waited = 0; waited < kTimeoutMs; waited += 50) {
-        if (HWND dialog = FindWindowA("#32770", "スケジュール")) return dialog;
-        Sleep(50);
-    }
-    return nullptr;
-}
-
 // An appointment entered through the dialog: a date that does not exist keeps the dialog,
 // a good period closes it, and the appointment is in the data folder.
 TEST(DravikProgram, AnAppointmentEnteredInTheDialogIsStored)
@@ -332,7 +323,7 @@ TEST(DravikProgram, AnAppointmentEnteredInTheDialogIsStored)
     const std::string today = Today(0, 0).substr(0, 10);
     a.Click(10, 20);
     PostMessageA(a.schedule, WM_COMMAND, kCreate, 0);
-    const HWND dialog = WaitForDialog();
+    const HWND dialog = WaitForShownDialog("スケジュール", 0, 0, kTimeoutMs);
     ASSERT_TRUE(dialog);
     SetDlgItemTextA(dialog, IDC_DRAVIK_START_DATE, "2000/2/30");
     SetDlgItemTextA(dialog, IDC_DRAVIK_START_TIME, "13:00");
