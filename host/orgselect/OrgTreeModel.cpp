@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <memory>
 
 namespace {
@@ -67,7 +66,7 @@ void OrgTreeModel::AppendSorted(std::vector<int32_t>& ids, bool sections)
     // window procedure.
     std::unique_ptr<UserInfo> user(sections ? nullptr : new UserInfo{});
     for (int32_t id : ids) {
-        keyed.emplace_back(DisplayOrder(id, user.get()), id);
+        keyed.emplace_back(sections ? SectionOrder(id) : UserOrder(id, *user), id);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -76,16 +75,17 @@ void OrgTreeModel::AppendSorted(std::vector<int32_t>& ids, bool sections)
     }
 }
 
-uint32_t OrgTreeModel::DisplayOrder(int32_t id, UserInfo* user)
+uint32_t OrgTreeModel::SectionOrder(int32_t id)
 {
-    const uint32_t unknown = std::numeric_limits<uint32_t>::max();
-    if (user == nullptr) {
-        SectionInfo info{};
-        info.sectionId = id;
-        return query_.GetSectionInfo(&info) == 1 ? info.displayOrder : unknown;
-    }
-    user->userId = id;
-    return query_.GetUserInfo(user) == 1 ? user->displayOrder : unknown;
+    SectionInfo info{};
+    info.sectionId = id;
+    return query_.GetSectionInfo(&info) == 1 ? info.displayOrder : kUnknownOrder;
+}
+
+uint32_t OrgTreeModel::UserOrder(int32_t id, UserInfo& user)
+{
+    user.userId = id;
+    return query_.GetUserInfo(&user) == 1 ? user.displayOrder : kUnknownOrder;
 }
 
 void OrgTreeModel::SetSelection(int count, const int32_t* ids)

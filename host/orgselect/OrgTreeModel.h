@@ -136,8 +136,11 @@ protected:
 
 private:
     void AppendSorted(std::vector<int32_t>& ids, bool sections);
-    // A section's order, or a user's read into user, the caller's record.
-    uint32_t DisplayOrder(int32_t id, UserInfo* user);
+    // The display order of a section or of a user (read into user, the caller's record), or
+    // kUnknownOrder when the host has no record of it.
+    static constexpr uint32_t kUnknownOrder = UINT32_MAX;
+    uint32_t SectionOrder(int32_t id);
+    uint32_t UserOrder(int32_t id, UserInfo& user);
     int HasChildSections(int32_t section);
 
     OrgQueryProxy query_;

@@ -2,7 +2,8 @@
 // The panes of a selector: a column of 20-pixel rows, each a row button with an arrow button
 // at its right end. A path pane shows the way from the root to the shown section, a list pane
 // the shown section's entries with a scroll bar. Rows are only added, never removed, and are
-// made hidden: placing a row shows it, in one move; rows the layout does not need are hidden. The buttons report to the pane's parent directly.
+// made hidden: placing a row shows it, in one move; rows the layout does not need are hidden.
+// The buttons report to the pane's parent directly.
 //
 // SelectorPaneOf and ListPaneOf are one piece of code over whichever window-object variant and
 // buttons the module's selector has: the program's SectionWnd and UserWnd below, the messages

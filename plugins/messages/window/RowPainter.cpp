@@ -172,6 +172,8 @@ bool RowPainter::Paint(HDC dc, const RECT& client, const RowGeometry::Edges& edg
     // strip, a move of the selection its two cells.
     RECT clip = {};
     if (GetClipBox(dc, &clip) <= NULLREGION) clip = client;
+    // One memory DC for all the stamps of the paint: making one costs more than a row's text.
+    const HDC stampDc = CreateCompatibleDC(dc);
     const int shownRows = layout.VisibleRows();
     const int rowPixels = layout.RowHeight();
     for (int i = first < 0 ? 0 : first, shown = 0;
@@ -179,13 +181,10 @@ bool RowPainter::Paint(HDC dc, const RECT& client, const RowGeometry::Edges& edg
         const int top = client.top + shown * rowPixels;
         if (top >= clip.bottom || top + rowPixels <= clip.top) continue;
         const MessageRecord* record = rows_.Row(i);
-        if (record) PaintRow(dc, layout, *record, layout.LineTop(shown));
+        if (record) PaintRow(dc, stampDc, layout, *record, layout.LineTop(shown));
     }
     SelectObject(dc, oldFont);
-    if (stampDc_) {
-        DeleteDC(stampDc_);
-        stampDc_ = nullptr;
-    }
+    if (stampDc) DeleteDC(stampDc);
 
     for (const RowGeometry::Layout::Ring& ring :
          layout.FocusFrame(currentHalf, currentRow - first)) {
@@ -217,8 +216,8 @@ void RowPainter::PaintGrid(HDC dc, const RowGeometry::Layout& layout)
     DeleteObject(silver);
 }
 
-void RowPainter::PaintRow(HDC dc, const RowGeometry::Layout& layout, const MessageRecord& record,
-                          int g)
+void RowPainter::PaintRow(HDC dc, HDC stampDc, const RowGeometry::Layout& layout,
+                          const MessageRecord& record, int g)
 {
     const int ownRow = RowColours::IsOwnRow(record, ownUser_);
     if (ownRow) {
@@ -232,7 +231,7 @@ void RowPainter::PaintRow(HDC dc, const RowGeometry::Layout& layout, const Messa
     PaintHeaderLine(dc, layout, record, g);
     PaintMessageSide(dc, layout, record, g, ownRow);
     if (record.GetReplyTime().GetValue() == 0) return;
-    PaintStamp(dc, layout.Stamp(g), record.GetAnswer());
+    PaintStamp(dc, stampDc, layout.Stamp(g), record.GetAnswer());
     PaintReplySide(dc, layout, record, g, ownRow);
 }
 
@@ -287,12 +286,12 @@ void RowPainter::PaintReplySide(HDC dc, const RowGeometry::Layout& layout,
     PaintTagged(dc, box, replyText_);
 }
 
-void RowPainter::PaintStamp(HDC dc, const Box& box, int answer)
+void RowPainter::PaintStamp(HDC dc, HDC stampDc, const Box& box, int answer)
 {
     const int width = box.right - box.left;
     const int height = box.bottom - box.top;
     Stamp& stamp = answer == 0 ? stamps_[0] : stamps_[1];
-    if (stamp.picture == nullptr || width <= 0 || height <= 0) return;
+    if (stampDc == nullptr || stamp.picture == nullptr || width <= 0 || height <= 0) return;
     // Stretched once per size: the rows copy the stretched picture.
     if (stamp.scaled == nullptr || stamp.width != width || stamp.height != height) {
         if (stamp.scaled) DeleteObject(stamp.scaled);
@@ -312,12 +311,9 @@ void RowPainter::PaintStamp(HDC dc, const Box& box, int answer)
         DeleteDC(from);
         DeleteDC(to);
     }
-    // One memory DC for all the stamps of a paint: making one costs more than a row's text.
-    if (stampDc_ == nullptr) stampDc_ = CreateCompatibleDC(dc);
-    if (stampDc_ == nullptr) return;
-    const HGDIOBJ old = SelectObject(stampDc_, stamp.scaled);
-    BitBlt(dc, box.left, box.top, width, height, stampDc_, 0, 0, SRCCOPY);
-    SelectObject(stampDc_, old);
+    const HGDIOBJ old = SelectObject(stampDc, stamp.scaled);
+    BitBlt(dc, box.left, box.top, width, height, stampDc, 0, 0, SRCCOPY);
+    SelectObject(stampDc, old);
 }
 
 void RowPainter::PaintMail(HDC dc, Box box, const char* subject, const char* text)

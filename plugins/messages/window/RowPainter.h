@@ -65,14 +65,16 @@ private:
     };
 
     void PaintGrid(HDC dc, const RowGeometry::Layout& layout);
-    void PaintRow(HDC dc, const RowGeometry::Layout& layout, const MessageRecord& record, int g);
+    // stampDc: the paint's memory DC that the answer stamps are copied from.
+    void PaintRow(HDC dc, HDC stampDc, const RowGeometry::Layout& layout,
+                  const MessageRecord& record, int g);
     void PaintHeaderLine(HDC dc, const RowGeometry::Layout& layout, const MessageRecord& record,
                          int g);
     void PaintMessageSide(HDC dc, const RowGeometry::Layout& layout, const MessageRecord& record,
                           int g, int ownRow);
     void PaintReplySide(HDC dc, const RowGeometry::Layout& layout, const MessageRecord& record,
                         int g, int ownRow);
-    void PaintStamp(HDC dc, const RowGeometry::Box& box, int answer);
+    void PaintStamp(HDC dc, HDC stampDc, const RowGeometry::Box& box, int answer);
     // A mail's subject on the first line, its text below with word wrap.
     void PaintMail(HDC dc, RowGeometry::Box box, const char* subject, const char* text);
     void PaintTagged(HDC dc, const RowGeometry::Box& box, const TaggedText& text);
@@ -95,9 +97,6 @@ private:
         int width = 0, height = 0;
     };
     Stamp stamps_[2];
-    // The memory DC the stamps are copied from, made by the first stamp of a paint and
-    // deleted at its end.
-    HDC stampDc_ = nullptr;
     int sizeIndex_ = 3;
     int textHeight_ = 14;
     std::string pattern_;
