@@ -81,8 +81,10 @@ int AttachmentList::AttachForwarder(HWND dialog, int editId, int listId, int acc
     forwarder_.target = GetDlgItem(dialog, listId);
     if (forwarder_.edit == nullptr || forwarder_.target == nullptr) return 0;
     SetPropA(forwarder_.edit, kListProperty, this);
+    // A Unicode procedure keeps the edit's own characters whole: an ANSI one would be handed a
+    // typed Japanese character as two bytes and pass them to the edit one by one.
     forwarder_.editProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(forwarder_.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+        SetWindowLongPtrW(forwarder_.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
     DragAcceptFiles(forwarder_.edit, accept ? TRUE : FALSE);
     return 1;
 }
@@ -101,7 +103,7 @@ void AttachmentList::Detach()
 void AttachmentList::DetachForwarder()
 {
     if (forwarder_.edit == nullptr || forwarder_.editProc == nullptr) return;
-    SetWindowLongPtrA(forwarder_.edit, GWLP_WNDPROC,
+    SetWindowLongPtrW(forwarder_.edit, GWLP_WNDPROC,
                       reinterpret_cast<LONG_PTR>(forwarder_.editProc));
     RemovePropA(forwarder_.edit, kListProperty);
     forwarder_.editProc = nullptr;
@@ -242,12 +244,12 @@ LRESULT CALLBACK AttachmentList::ListProc(HWND hwnd, UINT msg, WPARAM wParam, LP
 LRESULT CALLBACK AttachmentList::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     auto* list = static_cast<AttachmentList*>(GetPropA(hwnd, kListProperty));
-    if (list == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (list == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
     if (msg == WM_DROPFILES) {
         PostMessageA(list->forwarder_.target, WM_DROPFILES, wParam, lParam);
         return 0;
     }
-    return CallWindowProcA(list->forwarder_.editProc, hwnd, msg, wParam, lParam);
+    return CallWindowProcW(list->forwarder_.editProc, hwnd, msg, wParam, lParam);
 }
 
 LRESULT AttachmentList::OnList(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

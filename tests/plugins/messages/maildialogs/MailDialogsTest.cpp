@@ -3,8 +3,8 @@
 // with the caret at the fault (CR and LF among them), an empty subject and an empty body asked
 // about first (No keeps the dialog at the field); a forward cut to the edit's limit with its
 // notice; an address picked from the address book; the answer's text from its
-// fixed answer and signature; attachments removed in the view and returned with OK; and the
-// host's timers held while each dialog is up.
+// fixed answer and signature; Japanese typed into the bodies stored as typed; attachments
+// removed in the view and returned with OK; and the host's timers held while each dialog is up.
 #include "plugins/messages/maildialogs/MailDialogContext.h"
 #include "plugins/messages/maildialogs/MailViewContext.h"
 #include "plugins/messages/maildialogs/ReplyMailDialogContext.h"
@@ -307,6 +307,82 @@ TEST_F(MailDialogsTest, AnAnswerWithoutATypedBodyCarriesTheFixedAnswer)
         EXPECT_STREQ("RE:質問", record.GetReplySubject());
         ASSERT_EQ(1, record.GetReplyToCount());
         EXPECT_STREQ("sender@example.jp", record.GetReplyTo(0)->address);
+    }
+}
+
+// Japanese typed into a body, as the dialog's own loop takes it (Wine's modal loop is the
+// Unicode one): each character as a Unicode key, or as the lead and trail bytes that an input
+// method's WM_IME_CHAR gives an ANSI window; the loop is run until the body holds as many
+// characters as were typed, or for at most five seconds.
+enum class Typing { kUnicodeKeys, kBytePairs };
+
+void TypeJapanese(HWND dialog, const wchar_t* text, Typing typing)
+{
+    const HWND body = GetDlgItem(dialog, IDC_MAIL_BODY);
+    SetForegroundWindow(dialog);
+    SetFocus(body);
+    SetWindowTextA(body, "");
+    for (const wchar_t* c = text; *c != L'\0'; ++c) {
+        if (typing == Typing::kUnicodeKeys) {
+            INPUT keys[2] = {};
+            keys[0].type = keys[1].type = INPUT_KEYBOARD;
+            keys[0].ki.wScan = keys[1].ki.wScan = *c;
+            keys[0].ki.dwFlags = KEYEVENTF_UNICODE;
+            keys[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+            SendInput(2, keys, sizeof keys[0]);
+            continue;
+        }
+        char bytes[2] = {};
+        WideCharToMultiByte(932, 0, c, 1, bytes, 2, nullptr, nullptr);
+        PostMessageA(body, WM_CHAR, static_cast<BYTE>(bytes[0]), 1);
+        PostMessageA(body, WM_CHAR, static_cast<BYTE>(bytes[1]), 1);
+    }
+    const int typed = static_cast<int>(wcslen(text));
+    for (DWORD start = GetTickCount();
+         GetWindowTextLengthW(body) < typed && GetTickCount() - start < 5000;) {
+        MSG msg;
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            Sleep(10);
+            continue;
+        }
+        if (IsDialogMessageW(dialog, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+TEST_F(MailDialogsTest, JapaneseTypedIntoABodyIsStoredAsTyped)
+{
+    const wchar_t kTyped[] = L"本文です";
+    for (Typing typing : {Typing::kUnicodeKeys, Typing::kBytePairs}) {
+        SCOPED_TRACE(static_cast<int>(typing));
+        MessageRecord mail;
+        {
+            DialogDriver driver(IDC_MAIL_SEND, [&](HWND dialog) {
+                SetDlgItemTextA(dialog, IDC_MAIL_TO, "alice@example.jp");
+                SetDlgItemTextA(dialog, IDC_MAIL_SUBJECT, "件名");
+                TypeJapanese(dialog, kTyped, typing);
+                return IDC_MAIL_SEND;
+            });
+            MailDialogContext context(Instance(), host_, nullptr, kUser, 24, mail, "",
+                                      MailDialogContext::kNewMail);
+            ASSERT_EQ(1, context.Run());
+        }
+        EXPECT_STREQ("本文です", mail.GetText()) << "dialog 4009";
+
+        MessageRecord received;
+        received.SetSenderAddress("sender@example.jp");
+        received.SetSubject("質問");
+        {
+            DialogDriver driver(IDC_MAIL_REPLY_GOOD, [&](HWND dialog) {
+                TypeJapanese(dialog, kTyped, typing);
+                return IDC_MAIL_REPLY_GOOD;
+            });
+            ReplyMailDialogContext context(Instance(), host_, nullptr, received, "了解", "不可",
+                                           "");
+            ASSERT_EQ(1, context.Run());
+        }
+        EXPECT_STREQ("本文です", received.GetReplyText()) << "dialog 4008";
     }
 }
 
