@@ -7,7 +7,9 @@
 #   lines); and the header's sort marks, drawn 10 x 10: 5010 ascending (a triangle up), 5009
 #   descending (a triangle down);
 # - the header's cursors, black on a white outline, 32 x 32, hot spot at the centre: 3002 on a
-#   column boundary (a bar between left and right arrows), 3001 while dragging one (two bars).
+#   column boundary (a bar between left and right arrows), 3001 while dragging one (two bars);
+#   the list's row-boundary cursors, the same turned upright: 3004 on a boundary between rows
+#   (a bar between up and down arrows), 3003 while dragging one (two bars).
 # The files are committed; run this only to redraw them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,7 +43,7 @@ icon SortDown -fill '#303030' -draw "polygon 4,8 28,8 16,26"
 PYTHONPATH="$root/tools" python3 - "$out" <<'PY'
 import sys
 
-from cursor_picture import BLACK, CENTRE, SIZE, blank, outline, write_cursors
+from cursor_picture import BLACK, CENTRE, SIZE, blank, outline, transpose, write_cursors
 
 
 def fill(grid, cells):
@@ -63,6 +65,11 @@ def across(bars):
     return outline(grid)
 
 
-write_cursors(sys.argv[1], {"Boundary": across([CENTRE]), "Dragging": across([CENTRE - 2, CENTRE + 2])})
+write_cursors(sys.argv[1], {
+    "Boundary": across([CENTRE]),
+    "Dragging": across([CENTRE - 2, CENTRE + 2]),
+    "RowBoundary": transpose(across([CENTRE])),
+    "RowDragging": transpose(across([CENTRE - 2, CENTRE + 2])),
+})
 PY
 echo "wrote $out"

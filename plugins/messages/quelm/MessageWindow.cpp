@@ -593,7 +593,7 @@ void MessageWindow::OnKeyUp(WPARAM key)
     if (!Captured() && !buttonDown_) {
         if ((key == VK_RETURN && enterDown_) || key == VK_SPACE) OpenSelected();
         if (key == VK_SHIFT && onBoundary_)
-            SetCursor(LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_QUELM_BOUNDARY)));
+            SetCursor(LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_QUELM_ROW_BOUNDARY)));
     }
     enterDown_ = false;
 }
@@ -603,7 +603,7 @@ void MessageWindow::OnMouseMove(int x, int y)
     mouseX_ = x;
     mouseY_ = y;
     if (buttonDown_) {
-        SetCursor(LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_QUELM_DRAGGING)));
+        SetCursor(LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_QUELM_ROW_DRAGGING)));
         SetLines(ListHitTest::DraggedLines(lines_, y, &dragY_));
     } else {
         RECT client = {};
@@ -612,7 +612,7 @@ void MessageWindow::OnMouseMove(int x, int y)
         onBoundary_ = boundary >= 0;
         if (onBoundary_) {
             dragY_ = boundary;
-            SetCursor(LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_QUELM_BOUNDARY)));
+            SetCursor(LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_QUELM_ROW_BOUNDARY)));
         }
     }
     RefreshTip();
@@ -635,7 +635,7 @@ void MessageWindow::OnLeftDown(int x, int y)
         buttonDown_ = false;
     } else {
         SetCapture(window_);
-        SetCursor(LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_QUELM_DRAGGING)));
+        SetCursor(LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_QUELM_ROW_DRAGGING)));
         savedLines_ = lines_;
         savedRow_ = selectedRow_;
     }
@@ -654,7 +654,7 @@ void MessageWindow::OnLeftUp()
 void MessageWindow::OnRightDown(int x, int y)
 {
     if (buttonDown_) {
-        SetCursor(LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_QUELM_DRAGGING)));
+        SetCursor(LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_QUELM_ROW_DRAGGING)));
     } else if (!Captured()) {
         tip_.SetText("");
         onBoundary_ = false;

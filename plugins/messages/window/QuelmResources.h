@@ -8,6 +8,9 @@
 // The header's cursors: on a column boundary, and while dragging one.
 #define IDC_QUELM_DRAGGING 3001
 #define IDC_QUELM_BOUNDARY 3002
+// The list's: on a boundary between rows, and while dragging one.
+#define IDC_QUELM_ROW_DRAGGING 3003
+#define IDC_QUELM_ROW_BOUNDARY 3004
 
 // Icons: the delete confirmations', the answer notices' (first and second answer), the
 // header's sort marks (descending, ascending) and the popup message window's.

@@ -1,5 +1,7 @@
 // Quelm.DLL's exports called as the host calls them: a user the organisation does not know
-// gets the notice and no window, and finishing after that frees what there is.
+// gets the notice and no window, and finishing after that frees what there is. The library's
+// cursors are among its resources.
+#include "plugins/messages/window/QuelmResources.h"
 #include "support/MessageBoxDriver.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,25 @@ TEST(QuelmEntry, ANegativeUserGetsTheNoticeAndNoWindow)
     EXPECT_EQ('x', name[0]) << "the name is left unwritten";
     EXPECT_EQ(nullptr, FindWindowExA(nullptr, nullptr, "MessageWindow", nullptr));
     finish(nullptr);
+    EXPECT_TRUE(FreeLibrary(library));
+}
+
+// The header's and the list's boundary cursors, each with its hot spot at the centre.
+TEST(QuelmEntry, TheBoundaryCursorsAreInTheLibrary)
+{
+    const HMODULE library = LoadLibraryA(FW_QUELM_DLL);
+    ASSERT_NE(nullptr, library);
+    for (int id :
+         {IDC_QUELM_DRAGGING, IDC_QUELM_BOUNDARY, IDC_QUELM_ROW_DRAGGING, IDC_QUELM_ROW_BOUNDARY}) {
+        SCOPED_TRACE(id);
+        ICONINFO info = {};
+        ASSERT_TRUE(GetIconInfo(LoadCursorA(library, MAKEINTRESOURCEA(id)), &info));
+        EXPECT_FALSE(info.fIcon);
+        EXPECT_EQ(15u, info.xHotspot);
+        EXPECT_EQ(15u, info.yHotspot);
+        DeleteObject(info.hbmMask);
+        if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    }
     EXPECT_TRUE(FreeLibrary(library));
 }
 

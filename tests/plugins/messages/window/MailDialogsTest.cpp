@@ -161,6 +161,44 @@ TEST(MailSettingsDialog, TheSecondOkTakesTheIntervalSetToOne)
     EXPECT_TRUE(RecordedBoxes().empty());
 }
 
+// Every label of the dialog shows whole: its text on one line, in the label's font, is no
+// wider than the label.
+TEST(MailSettingsDialog, EveryLabelFitsItsText)
+{
+    Host host;
+    std::vector<std::string> cut;
+    int labels = 0;
+    DialogDriver driver(IDC_QUELM_SETTINGS_INTERVAL, [&](HWND dialog) {
+        for (HWND child = GetWindow(dialog, GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            char className[16] = {};
+            GetClassNameA(child, className, sizeof className);
+            if (lstrcmpiA(className, "Static") != 0) continue;
+            ++labels;
+            char text[128] = {};
+            GetWindowTextA(child, text, sizeof text);
+            RECT client = {};
+            GetClientRect(child, &client);
+            const HDC dc = GetDC(child);
+            const HGDIOBJ previous =
+                SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(child, WM_GETFONT, 0, 0)));
+            RECT needed = {};
+            DrawTextA(dc, text, -1, &needed, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            SelectObject(dc, previous);
+            ReleaseDC(child, dc);
+            if (needed.right > client.right || needed.bottom > client.bottom)
+                cut.push_back(std::string(text) + " " + std::to_string(needed.right) + "x" +
+                              std::to_string(needed.bottom) + " in " +
+                              std::to_string(client.right) + "x" + std::to_string(client.bottom));
+        }
+        return IDCANCEL;
+    });
+    MailSettingsContext context(Module(), host.window, host.window, "了解", "不可", "", "", 1);
+    EXPECT_EQ(IDCANCEL, context.Run());
+    EXPECT_EQ(4, labels);
+    EXPECT_EQ(std::vector<std::string>{}, cut);
+}
+
 // The support address and subject are filled in, a signature of 40000 bytes shows as its
 // first 32766; "No" to the empty subject's question keeps the dialog, and the next "送信"
 // fills the record once, addressed to the support address.
