@@ -23,8 +23,8 @@
 
 namespace {
 
-// The marker that tells a viewed message's popup from an answered one's.
-const char kViewMarker[] = "{8183CC82-6283-5A83-815B-835700000000}";
+// The title's tail of a message only shown, and of one shown to be answered.
+const char kViewTail[] = "のメッセージ";
 const char kFromTail[] = "からのメッセージ";
 const size_t kTitleBytes = 256;
 
@@ -95,6 +95,7 @@ void MessageCommandHandler::ContextMenu(int x, int y, bool overRow)
         facts.hasAnswer = record->GetReplyTime().GetValue() != 0;
         facts.mayEdit = MayEdit(record->GetSenderId());
     }
+    facts.mailOn = window_.MailOn();
     PopupMenu menu(window_.Instance());
     if (!menu.Create()) return;
     for (const MessageMenuLine& line : MessageMenuLines(facts)) {
@@ -265,7 +266,7 @@ void MessageCommandHandler::View(MessageRecord& record)
         if (IsWindow(popup.first) && MessagePopup::Activate(popup.first, k1, k2, k3) == 1) return;
     }
     auto popup = std::make_unique<MessagePopup>();
-    const std::string title = SenderTitle(record, kViewMarker);
+    const std::string title = SenderTitle(record, kViewTail);
     HWND shown = popup->Create(window_.Instance(), window_.GetHwnd(), title.c_str(),
                                record.GetText() ? record.GetText() : "", k1, k2, k3, 0);
     if (shown == nullptr) return;
