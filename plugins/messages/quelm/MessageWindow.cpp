@@ -519,6 +519,7 @@ void MessageWindow::OnPaint()
     // Only the damaged part: a scroll moves the pixels and leaves the uncovered strip, a
     // selection move its two cells. The header and the bar are child windows the list's DC
     // leaves out: they keep their pixels and draw themselves when they change.
+    RepaintHeader();
     PAINTSTRUCT paint = {};
     const HDC dc = BeginPaint(window_, &paint);
     RECT area = {};
@@ -529,6 +530,23 @@ void MessageWindow::OnPaint()
     painter_.Paint(dc, area, Edges(), lines_, first, first + VisibleRows() + 1, selectedSide_,
                    selectedRow_);
     EndPaint(window_, &paint);
+}
+
+// The host paints its client over its panes' children, the header among them, and then
+// invalidates this window but not its children (this window clips them): where the damage
+// reaches the header, the header is repainted too (the strip lies at this window's origin, so
+// the damage serves it as it is).
+void MessageWindow::RepaintHeader()
+{
+    if (!header_) return;
+    const HRGN damage = CreateRectRgn(0, 0, 0, 0);
+    if (damage == nullptr) return;
+    RECT strip = {};
+    GetClientRect(header_->GetHwnd(), &strip);
+    if (GetUpdateRgn(window_, damage, FALSE) > NULLREGION && RectInRegion(damage, &strip))
+        RedrawWindow(header_->GetHwnd(), nullptr, damage,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    DeleteObject(damage);
 }
 
 void MessageWindow::OnKeyDown(WPARAM key, LPARAM flags)

@@ -153,6 +153,7 @@ private:
     void Layout();
     void RefreshScrollBar(int keepPosition);
     void OnPaint();
+    void RepaintHeader();
     void OnKeyDown(WPARAM key, LPARAM flags);
     void OnKeyUp(WPARAM key);
     void OnMouseMove(int x, int y);

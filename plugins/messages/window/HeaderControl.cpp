@@ -204,8 +204,12 @@ LRESULT HeaderControl::OnButtonMessage(HeaderButton& button, UINT message, WPARA
     case WM_LBUTTONUP:
         g_leftDown = false;
         SendMessageA(strip, message, column, lParam);
+        // The button paints its released face at once, over the mark the sort just drew:
+        // painted again whole, it draws the mark on top.
         SendMessageA(button.window, BM_SETSTATE, FALSE, 0);
         if (GetCapture() == button.window) ReleaseCapture();
+        InvalidateRect(button.window, nullptr, TRUE);
+        UpdateWindow(button.window);
         return 0;
     case WM_NOTIFY:
         if (GetCapture() == button.window) ReleaseCapture();

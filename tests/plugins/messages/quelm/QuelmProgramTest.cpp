@@ -7,6 +7,7 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "plugins/messages/MessageSettings.h"
+#include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/view/MessageWindowCommands.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/printsetup/PrintSetupResources.h"
@@ -99,7 +100,8 @@ std::string ClassOf(HWND window)
 // The right button below the rows offers "メッセージ作成", which opens the message dialog with
 // its recipient selector; a row of the selector clicked with the pointer becomes a recipient,
 // and "送信" closes the dialog. The Yes of an urgent message's notice opens the answer dialog
-// over the message's popup.
+// over the message's popup. A message of another user opened with Enter shows in a popup
+// titled with its sender and section.
 TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
 {
     QuelmPc a("quelm_commands");
@@ -178,6 +180,34 @@ TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
         return !IsWindow(answer) && !a.program->FindWindowOfClass("Pelmo_INST_RICH", true);
     })) << "the popup closes with the dialog";
 
+    // B's message opened with Enter shows in a popup titled with its sender and his section
+    // (A's own message, which opens its change dialog, is passed over).
+    a.Raise();
+    Key(VK_HOME);
+    Key(VK_LEFT);  // the message side
+    HWND popup = nullptr;
+    for (int row = 0; row < 3 && popup == nullptr; ++row) {
+        Key(VK_RETURN);
+        HWND change = nullptr;
+        WaitUntil([&] {
+            popup = a.program->FindWindowOfClass("Pelmo_INST_RICH", true);
+            change = a.program->FindWindowOfClass("#32770", true);
+            return popup != nullptr || change != nullptr;
+        });
+        if (change != nullptr) {
+            PostMessageA(change, WM_COMMAND, IDCANCEL, 0);
+            EXPECT_TRUE(WaitUntil([&] { return !IsWindow(change); }));
+            a.Raise();
+        }
+        Key(VK_DOWN);
+    }
+    ASSERT_TRUE(popup) << "the message's popup";
+    char caption[300] = {};
+    GetWindowTextA(popup, caption, sizeof caption);
+    EXPECT_STREQ("高橋大輔(営業部)のメッセージ", caption);
+    PostMessageA(popup, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(popup); }));
+
     b.Close();
     a.Close();
     EXPECT_EQ(Int32s({15}), a.Settings()["DisplayDays"]) << "two weeks, kept at the close";
@@ -227,6 +257,14 @@ void ExpectSameAsFullPaint(const QuelmPc& a, const char* after)
     RedrawWindow(a.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
     a.Settle();
     EXPECT_TRUE(shown == ScreenCopy(a.window, area)) << after;
+}
+
+// The cursor the display shows now (of whichever program set it).
+HCURSOR ShownCursor()
+{
+    CURSORINFO info = {};
+    info.cbSize = sizeof info;
+    return GetCursorInfo(&info) ? info.hCursor : nullptr;
 }
 
 // The key with Shift held, each step apart: the program reads the Shift key's state as it
@@ -301,9 +339,8 @@ TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
         WORD key;
         int row, side, position;  // position -1: the last page
     } keys[] = {
-        {VK_LEFT, 2, 0, 0},  {VK_DOWN, 3, 0, 0},       {VK_UP, 2, 0, 0},
-        {VK_END, kRows, 0, -1}, {VK_HOME, 0, 0, 0},    {VK_NEXT, -2, 0, page},
-        {VK_PRIOR, -2, 0, 0},
+        {VK_LEFT, 2, 0, 0}, {VK_DOWN, 3, 0, 0},     {VK_UP, 2, 0, 0},     {VK_END, kRows, 0, -1},
+        {VK_HOME, 0, 0, 0}, {VK_NEXT, -2, 0, page}, {VK_PRIOR, -2, 0, 0},
     };
     for (const auto& k : keys) {
         Key(k.key);
@@ -333,11 +370,19 @@ TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
     EXPECT_EQ(rowHeight, FocusOf(a).rowHeight);
 
     // The first row's lower edge dragged down three lines' worth: Escape puts the rows back,
-    // a drag let go keeps them. The press needs the pointer resting on the edge first.
+    // a drag let go keeps them. The press needs the pointer resting on the edge first. On the
+    // edge and while dragging it the list shows cursors of its own, not the header's.
+    const HWND strip = FindWindowExA(a.window, nullptr, "Quelm_HeaderControl", nullptr);
+    POINT columnEdge = {1, 10};
+    ClientToScreen(GetDlgItem(strip, 1), &columnEdge);
+    MouseTo(columnEdge);
+    Pump(150);
+    const HCURSOR onColumnEdge = ShownCursor();
     const POINT edge = screen(client.right / 3, header.bottom + rowHeight);
     for (bool escape : {true, false}) {
         MouseTo(edge);
         Pump(150);
+        const HCURSOR onRowEdge = ShownCursor();
         Mouse(MOUSEEVENTF_LEFTDOWN);
         Pump(150);
         const int steps = escape ? 3 : 1;
@@ -346,6 +391,11 @@ TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
             Pump(40);
         }
         a.Settle();
+        const HCURSOR dragging = ShownCursor();
+        EXPECT_NE(nullptr, onColumnEdge);
+        EXPECT_NE(onColumnEdge, onRowEdge) << escape;
+        EXPECT_NE(onColumnEdge, dragging) << escape;
+        EXPECT_NE(onRowEdge, dragging) << escape;
         EXPECT_EQ(rowHeight + steps * lineHeight, FocusOf(a).rowHeight) << escape;
         if (escape) Key(VK_ESCAPE);
         Pump(100);
@@ -480,7 +530,8 @@ TEST(QuelmProgram, AClickInTheOrganisationPaneListsWhatThePickedSectionMayShow)
     EXPECT_TRUE(WaitUntil([&] {
         a.Settle();
         return a.Bar().nMax == 1;
-    })) << a.Bar().nMax << " rows: the secret one is hidden";
+    })) << a.Bar().nMax
+        << " rows: the secret one is hidden";
     a.Tick();
     a.Settle();
     EXPECT_EQ(1, a.Bar().nMax) << "and stays so after a tick";
@@ -569,6 +620,121 @@ TEST(QuelmProgram, ALoneValueBelowItsRangeComesBackInIt)
         a.Close();
         EXPECT_EQ(Int32s({c.kept}), a.Settings()[c.key]) << c.key;
     }
+}
+
+// With mail on, the right button below the rows offers the mail items: "メール作成" after
+// "メッセージ作成" opens the mail dialog, and from the menu's end "メール設定" (third from
+// the last) and "アドレス帳" (fifth) open theirs.
+TEST(QuelmProgram, WithMailOnTheMenuOpensTheMailDialogs)
+{
+    QuelmPc a("quelm_mail_menu", false);
+    ASSERT_TRUE(a.UseMailOrganisation());
+    a.Start();
+    ASSERT_TRUE(a.window);
+    ASSERT_TRUE(WaitUntil([&] { return !a.program->FindWindowOfClass("FWDesktop", true); }, 30000));
+    a.Raise();
+    RECT client = {};
+    GetClientRect(a.window, &client);
+    POINT below = {client.right / 2, client.bottom - 12};
+    ClientToScreen(a.window, &below);
+    const struct {
+        WORD key;
+        int presses;
+        int control;  // a control of the dialog the item opens
+        const char* item;
+    } items[] = {
+        {VK_DOWN, 2, IDC_MAIL_TO, "メール作成"},
+        {VK_UP, 3, IDC_QUELM_SETTINGS_INTERVAL, "メール設定"},
+        {VK_UP, 5, IDC_MAIL_ADDRESS_BOOK, "アドレス帳"},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.item);
+        a.Raise();
+        ClickAt(below, true);
+        ASSERT_TRUE(WaitUntil([&] {
+            return a.program->FindWindowOfClass("#32768", true) != nullptr;
+        })) << "the right-button menu";
+        for (int press = 0; press < item.presses; ++press) Key(item.key);
+        Key(VK_RETURN);
+        const HWND dialog = WaitForDialogWith(*a.program, item.control);
+        ASSERT_TRUE(dialog);
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+    }
+    a.Close();
+}
+
+// Dark pixels (each channel below 0x60) of a rectangle of a window's client area as the
+// screen shows it.
+int DarkPixels(HWND window, const RECT& rect)
+{
+    int dark = 0;
+    for (DWORD pixel : ScreenCopy(window, rect))
+        dark += (pixel >> 16 & 0xFF) < 0x60 && (pixel >> 8 & 0xFF) < 0x60 && (pixel & 0xFF) < 0x60;
+    return dark;
+}
+
+// What a header button shows: its title (dark pixels inside its frame, left of the mark's
+// place) and its sort mark (dark pixels where the mark goes, 10 pixels square at its right,
+// 7 below its top).
+struct ButtonFace {
+    bool title;
+    bool mark;
+};
+
+ButtonFace FaceOf(HWND button)
+{
+    RECT client = {};
+    GetClientRect(button, &client);
+    const RECT title = {3, 3, client.right - 12, client.bottom - 3};
+    const RECT mark = {client.right - 10, 7, client.right - 3, 17};
+    return {DarkPixels(button, title) > 10, DarkPixels(button, mark) > 5};
+}
+
+// The marks of the header's four buttons, as "0100".
+std::string Marks(HWND strip)
+{
+    std::string marks;
+    for (int column = 0; column < 4; ++column)
+        marks += FaceOf(GetDlgItem(strip, column)).mark ? '1' : '0';
+    return marks;
+}
+
+// The header shows its titles and the sort mark from its first paint, the window left as the
+// host showed it; a click on another title moves the mark there once the button is let go.
+TEST(QuelmProgram, TheHeaderShowsTitlesAndTheSortMarkFromItsFirstPaint)
+{
+    QuelmPc a("quelm_header_paint");
+    ASSERT_TRUE(a.window);
+    const HWND strip = FindWindowExA(a.window, nullptr, "Quelm_HeaderControl", nullptr);
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(WaitUntil([&] { return !a.program->FindWindowOfClass("FWDesktop", true); }, 30000));
+    a.Settle();
+    auto titled = [&] {
+        for (int column = 0; column < 4; ++column)
+            if (!FaceOf(GetDlgItem(strip, column)).title) return false;
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil(titled, 5000)) << "every column's title";
+    // The stored sort is the first column's.
+    EXPECT_TRUE(WaitUntil([&] { return Marks(strip) == "1000"; }, 5000)) << Marks(strip);
+    // The host paints its client anew, as it does when it places the panes: the header too.
+    InvalidateRect(a.mainWindow, nullptr, TRUE);
+    a.Settle();
+    EXPECT_TRUE(WaitUntil(titled, 5000)) << "every column's title after the host's paint";
+    EXPECT_EQ("1000", Marks(strip));
+
+    a.Raise();
+    const HWND sender = GetDlgItem(strip, 1);
+    RECT title = {};
+    GetClientRect(sender, &title);
+    POINT middle = {title.right / 2, title.bottom / 2};
+    ClientToScreen(sender, &middle);
+    ClickAt(middle);
+    a.Settle();
+    EXPECT_TRUE(WaitUntil([&] { return Marks(strip) == "0100"; }, 5000)) << Marks(strip);
+    EXPECT_TRUE(titled());
+    a.Close();
 }
 
 bool WaitUntilClosed(HWND dialog)
