@@ -223,6 +223,7 @@ int Pop3Session::OnRetrieved(SessionCommand* command, uint32_t statusEnd)
             reply = ByteBuffer("+OK\r\n");
             reply.Append(tail);
             command->SetScanned(reply.GetLength());
+            command->SetLineScanned(0);
             command->SetStored(kDiscarding);
         }
         return kWait;
@@ -261,7 +262,7 @@ int Pop3Session::OnReply()
     const ByteBuffer& reply = command->GetReply();
     int code = command->GetCode();
     uint32_t statusEnd = 0;
-    Pop3Reply::StatusLine line = Pop3Reply::ReadStatusLine(reply, &statusEnd);
+    Pop3Reply::StatusLine line = Pop3Reply::ReadStatusLine(command, &statusEnd);
     if (line == Pop3Reply::kIncomplete) return kWait;
     // A status line that does not end within its cap is a refusal, whatever it begins with;
     // it is never searched for the end of a mail.
