@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "plugins/messages/mailtransport/SocketSession.h"
 
@@ -53,6 +55,12 @@ protected:
 private:
     int OnRetrieved(SessionCommand* command, uint32_t statusEnd);
     int OnListed(const ByteBuffer& reply, bool ok);
+    // No size from LIST: a mail the last session found too large at this number is passed
+    // over, not retrieved again.
+    int PassOverKnownOversize();
+    // A mail too large to keep, met at the current number: told of once, and remembered
+    // where the server will hold it for the next session.
+    void NoteOversizeHere(uint64_t size);
     bool QueueNumbered(int code, const char* verb);
     // The next mail, or QUIT when none is left.
     void QueueNextMail();
@@ -80,4 +88,12 @@ private:
     // A too large mail the user has not been told of: one notice at the end.
     bool tellTooLarge_ = false;
     uint64_t currentDigest_ = 0;
+    // Bytes of the current RETR reply dropped as too large.
+    uint64_t discarded_ = 0;
+    // Too large mails met by number (and size), mails whose deletion the server took, and
+    // whether STAT and QUIT were answered: where the too large ones stand next session.
+    std::vector<std::pair<int32_t, uint64_t>> oversizeHere_;
+    std::vector<int32_t> deletedHere_;
+    bool statAnswered_ = false;
+    bool quitAnswered_ = false;
 };
