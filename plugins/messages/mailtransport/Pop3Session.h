@@ -13,7 +13,8 @@
 // QUIT, after which the box joins split mails. A failed step still ends with QUIT, so that
 // the server keeps the deletions of the mails already spooled; the failure stays visible in
 // the status (the QUIT bit is set only for a session that went through). A mail too large
-// to keep is left on the server unread, with one notice for the user.
+// to keep is left on the server unread, with one notice for the user; on a server whose LIST
+// gives no size it is read (and dropped) once, and its place on the server is remembered.
 class Pop3Session : public SocketSession {
 public:
     enum Code {
