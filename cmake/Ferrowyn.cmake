@@ -267,21 +267,26 @@ function(fw_library name)
   target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_LIBS})
 endfunction()
 
-# fw_fuzz(NAME name SOURCES ... [LIBS ...] [CORPUS dir]): a libFuzzer target, built in the
-# fuzz build only. It runs as a test for FW_FUZZ_SECONDS, from the seed inputs in dir; new
-# inputs go to its own folder under testrun/.
+# fw_fuzz(NAME name SOURCES ... [LIBS ...] [CORPUS dir] [INPUT_SECONDS n]): a libFuzzer
+# target, built in the fuzz build only. It runs as a test for FW_FUZZ_SECONDS, from the seed
+# inputs in dir; new inputs go to its own folder under testrun/. With INPUT_SECONDS, one input
+# that takes longer than n seconds is a failure (libFuzzer's -timeout, 1200 s otherwise).
 function(fw_fuzz)
   if(NOT FW_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME;CORPUS;INPUT_SECONDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${F_NAME} ${F_SOURCES})
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
   target_include_directories(${F_NAME} PRIVATE ${FW_SOURCE_ROOT}/tests)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   set(workdir ${CMAKE_BINARY_DIR}/testrun/${F_NAME})
   file(MAKE_DIRECTORY ${workdir}/corpus)
-  add_test(NAME ${F_NAME} COMMAND ${F_NAME} -max_total_time=${FW_FUZZ_SECONDS} corpus ${F_CORPUS}
+  set(limits -max_total_time=${FW_FUZZ_SECONDS})
+  if(F_INPUT_SECONDS)
+    list(APPEND limits -timeout=${F_INPUT_SECONDS})
+  endif()
+  add_test(NAME ${F_NAME} COMMAND ${F_NAME} ${limits} corpus ${F_CORPUS}
            WORKING_DIRECTORY ${workdir})
   set_tests_properties(${F_NAME} PROPERTIES TIMEOUT 300)
 endfunction()

@@ -24,5 +24,8 @@ constexpr unsigned int UM_HOST_CLOSING = 1065;
 constexpr unsigned int UM_USER_ACTIVE = 1073;
 constexpr unsigned int UM_ASSISTANT_RESERVED = 1074;
 constexpr unsigned int UM_COMPLAINT_MAIL = 1085;
+// From the messages plug-in's mail worker to the message window that asked it to send or
+// receive now: the sessions of that request have ended (the mail they fetched is in the box).
+constexpr unsigned int UM_MAIL_REQUEST_ENDED = 0x8001;  // WM_APP + 1
 
 }  // namespace PluginMessage

@@ -17,11 +17,13 @@ do not produce. Each connection reads its scenario from DIR/scenario:
   stall                 accepts and never answers
   pop3-normal           a plain POP3 server over DIR/maildrop/*.eml
   pop3-drip             the same, each RETR reply sent a byte at a time
+  pop3-slow             the same, every reply (the greeting too) sent 1.5 s late
   pop3-trickle          every reply sent one byte every 0.4 s (never silent for long)
   pop3-long-greeting    a greeting of "+OK" and 70000 bytes without a line end
   pop3-long-retr        RETR answered "+OK" and 70000 bytes without a line end
   pop3-dele-refused     every DELE refused
   pop3-oversize         LIST gives the first mail a size above 64 MiB (RETR would serve it)
+  pop3-no-list          LIST n refused: no size before RETR
   pop3-close-mid-retr   the connection drops in the middle of the second RETR
   pop3-stat-huge        STAT answers a count of twenty digits
   pop3-drop-after-dele  the connection drops right after the first DELE is answered
@@ -69,6 +71,8 @@ class Connection(socketserver.BaseRequestHandler):
         self.counts = {}
 
     def send(self, data, drip=False):
+        if self.name == "pop3-slow":
+            time.sleep(1.5)
         pause = 0.4 if self.name.endswith("-trickle") else 0.002 if drip else 0
         if not pause:
             return self.request.sendall(data)
@@ -183,7 +187,8 @@ class Connection(socketserver.BaseRequestHandler):
             number = int(parts[1]) if len(parts) > 1 and parts[1].isdigit() else 0
             if verb in (b"USER", b"PASS"):
                 self.send(b"+OK\r\n")
-            elif verb == b"LIST" and 1 <= number <= len(mails) and number - 1 not in deleted:
+            elif (verb == b"LIST" and self.name != "pop3-no-list" and 1 <= number <= len(mails)
+                  and number - 1 not in deleted):
                 size = os.path.getsize(mails[number - 1])
                 if self.name == "pop3-oversize" and number == 1:
                     size = 64 * 1024 * 1024 + 1

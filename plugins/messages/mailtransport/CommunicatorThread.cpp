@@ -47,8 +47,8 @@ void WaitAnswering(DWORD milliseconds)
     MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_SENDMESSAGE | QS_PAINT);
     MSG message;
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-    for (int paints = 0; paints < kPaintsPerWait &&
-                         PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+    for (int paints = 0;
+         paints < kPaintsPerWait && PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
          ++paints)
         DispatchMessageA(&message);
 }
@@ -119,16 +119,13 @@ int CommunicatorThread::Start(Mailbox* sendBox, const char* smtpServer, Mailbox*
                               const char* sendPrefix, const char* receiveTitle,
                               const char* receivePrefix)
 {
-    // Names are resolved before the lock: a slow name service holds up no tick.
-    std::string smtpAddress;
-    std::string pop3Address;
-    if (sendBox) ResolveHost(smtpServer, &smtpAddress);
-    if (receiveBox) ResolveHost(pop3Server, &pop3Address);
     {
         LockScope scope(&lock_);
         if (sendBox) {
             sendBox_ = sendBox;
-            smtpAddress_ = smtpAddress;
+            // An overlong name is no server.
+            smtpServer_.clear();
+            TakeText(smtpServer, 0, kMaxAccountText, &smtpServer_);
             // The send window's captions come with the send box, whether or not there is a
             // receive box.
             TakeText(sendTitle, 0, kMaxCaption, &sendTitle_);
@@ -136,7 +133,8 @@ int CommunicatorThread::Start(Mailbox* sendBox, const char* smtpServer, Mailbox*
         }
         if (receiveBox) {
             receiveBox_ = receiveBox;
-            pop3Address_ = pop3Address;
+            pop3Server_.clear();
+            TakeText(pop3Server, 0, kMaxAccountText, &pop3Server_);
             TakeText(pop3User, 1, kMaxAccountText, &pop3User_);
             if (pop3Password && strnlen(pop3Password, kMaxAccountText + 1) <= kMaxAccountText) {
                 pop3Password_ = pop3Password;
@@ -289,7 +287,7 @@ void CommunicatorThread::OnTick(HWND, WPARAM wParam, LPARAM lParam)
     int requested = int((wParam >> 16) & 0xFFFF);
     bool startReceive = false;
     bool startSend = false;
-    std::string smtpAddress, pop3Address, sendTitle, sendPrefix, receiveTitle, receivePrefix;
+    std::string smtpServer, pop3Server, sendTitle, sendPrefix, receiveTitle, receivePrefix;
     std::string pop3User, pop3Password;
     bool hasPassword = false;
     unsigned short smtpPort = 0;
@@ -306,8 +304,8 @@ void CommunicatorThread::OnTick(HWND, WPARAM wParam, LPARAM lParam)
             startSend = true;
             sendCountdown_ = sendInterval_;
         }
-        smtpAddress = smtpAddress_;
-        pop3Address = pop3Address_;
+        smtpServer = smtpServer_;
+        pop3Server = pop3Server_;
         smtpPort = smtpPort_;
         pop3Port = pop3Port_;
         sendTitle = sendTitle_;
@@ -318,19 +316,25 @@ void CommunicatorThread::OnTick(HWND, WPARAM wParam, LPARAM lParam)
         pop3Password = pop3Password_;
         hasPassword = hasPassword_;
     }
-    DWORD now = GetTickCount();
+    if (requested == kSend && owner) sendOwner_ = owner;
+    if (requested == kReceive && owner) receiveOwner_ = owner;
     if (startReceive) {
+        // Resolved here, on the worker: a slow name service holds up no window.
+        std::string pop3Address;
+        ResolveHost(pop3Server.c_str(), &pop3Address);
         // The account as it stands now; a change while a session runs waits for the next.
         if (!pop3_->IsBusy())
             pop3_->SetAccount(pop3User.c_str(), hasPassword ? pop3Password.c_str() : nullptr);
         pop3Transport_->SetProgress(instance_, owner, dialogId, receiveTitle.c_str(),
                                     receivePrefix.c_str());
-        pop3_->Start(pop3Address.c_str(), pop3Port, dialogId != 0, now);
+        pop3_->Start(pop3Address.c_str(), pop3Port, dialogId != 0, GetTickCount());
     }
     if (startSend) {
+        std::string smtpAddress;
+        ResolveHost(smtpServer.c_str(), &smtpAddress);
         smtpTransport_->SetProgress(instance_, owner, dialogId, sendTitle.c_str(),
                                     sendPrefix.c_str());
-        smtp_->Start(smtpAddress.c_str(), smtpPort, dialogId != 0, now);
+        smtp_->Start(smtpAddress.c_str(), smtpPort, dialogId != 0, GetTickCount());
     }
     UpdateBusy();
     // The request has been taken up, whether or not it started a session.
@@ -364,8 +368,18 @@ void CommunicatorThread::UpdateBusy()
 {
     sendDeadline_ = smtp_ ? smtp_->GetDeadline() : 0;
     receiveDeadline_ = pop3_ ? pop3_->GetDeadline() : 0;
-    sendBusy_ = smtp_ && smtp_->IsBusy();
-    receiveBusy_ = pop3_ && pop3_->IsBusy();
+    bool sendBusy = smtp_ && smtp_->IsBusy();
+    bool receiveBusy = pop3_ && pop3_->IsBusy();
+    if (!sendBusy) TellEnded(&sendOwner_);
+    if (!receiveBusy) TellEnded(&receiveOwner_);
+    sendBusy_ = sendBusy;
+    receiveBusy_ = receiveBusy;
+}
+
+void CommunicatorThread::TellEnded(HWND* owner)
+{
+    if (*owner) PostMessageA(*owner, PluginMessage::UM_MAIL_REQUEST_ENDED, 0, 0);
+    *owner = nullptr;
 }
 
 bool CommunicatorThread::HasSession(Direction direction) const
@@ -389,78 +403,85 @@ bool CommunicatorThread::Post(WPARAM wParam, LPARAM lParam)
     return window && PostMessageA(window, UM_MAIL_THREAD_TICK, wParam, lParam);
 }
 
-void CommunicatorThread::Request(Direction direction, int progressDialogId, HWND owner)
+bool CommunicatorThread::Request(Direction direction, int progressDialogId, HWND owner,
+                                 DWORD waitEnd)
 {
+    auto pastEnd = [waitEnd](DWORD now) { return waitEnd && int32_t(now - waitEnd) >= 0; };
     // A worker started a moment ago is still making its window and sessions.
     for (DWORD start = GetTickCount();
-         alive_ && !window_ && GetTickCount() - start < kStartupWaitMs;)
+         alive_ && !window_ && GetTickCount() - start < kStartupWaitMs && !pastEnd(GetTickCount());)
         WaitAnswering(1);
-    if (!window_ || !HasSession(direction)) return;
+    if (!window_ || !HasSession(direction)) return true;
     std::atomic<int>& requested = direction == kSend ? sendRequested_ : receiveRequested_;
     std::atomic<int>& served = direction == kSend ? sendServed_ : receiveServed_;
     std::atomic<int>& busy = direction == kSend ? sendBusy_ : receiveBusy_;
     std::atomic<DWORD>& deadline = direction == kSend ? sendDeadline_ : receiveDeadline_;
     int ticket = ++requested;
     WPARAM wParam = (WPARAM(direction) << 16) | WPARAM(progressDialogId & 0xFFFF);
-    if (!Post(wParam, reinterpret_cast<LPARAM>(owner))) return;
+    if (!Post(wParam, reinterpret_cast<LPARAM>(owner))) return true;
     DWORD start = GetTickCount();
     // The session ends by itself at its command's deadline; the wait follows that deadline
     // as the session moves from command to command, and never outlasts it by more than the
-    // margin, even when the worker cannot run.
+    // margin, even when the worker cannot run. A bounded wait ends at waitEnd in any case.
     while (alive_) {
         bool taken = served == ticket;
-        if (taken && !busy) return;
+        if (taken && !busy) return true;
         DWORD now = GetTickCount();
+        if (pastEnd(now)) return false;
         if (!taken) {
-            if (now - start > kTakeUpWaitMs) return;
-        } else if (int32_t(now - (deadline + kWaitMarginMs)) > 0) {
-            return;
+            if (now - start > kTakeUpWaitMs) return false;
+        } else if (!waitEnd && int32_t(now - (deadline + kWaitMarginMs)) > 0) {
+            return false;
         }
         WaitAnswering(10);
     }
+    return true;
 }
 
-void CommunicatorThread::SendNow(int progressDialogId, HWND owner)
+bool CommunicatorThread::SendNow(int progressDialogId, HWND owner, DWORD waitEnd)
 {
     {
         LockScope scope(&lock_);
         sendCountdown_ = 1;
     }
-    Request(kSend, progressDialogId, owner);
+    return Request(kSend, progressDialogId, owner, waitEnd);
 }
 
-void CommunicatorThread::ReceiveNow(int progressDialogId, HWND owner)
+bool CommunicatorThread::ReceiveNow(int progressDialogId, HWND owner, DWORD waitEnd)
 {
     {
         LockScope scope(&lock_);
         receiveCountdown_ = 1;
     }
-    Request(kReceive, progressDialogId, owner);
+    return Request(kReceive, progressDialogId, owner, waitEnd);
 }
 
-void CommunicatorThread::SendAndReceiveNow(int progressDialogId, HWND owner)
+bool CommunicatorThread::SendAndReceiveNow(int progressDialogId, HWND owner, DWORD waitEnd)
 {
     {
         LockScope scope(&lock_);
         sendCountdown_ = 1;
         receiveCountdown_ = 2;
     }
-    Request(kSend, progressDialogId, owner);
+    bool sent = Request(kSend, progressDialogId, owner, waitEnd);
     {
         LockScope scope(&lock_);
         receiveCountdown_ = 1;
     }
-    Request(kReceive, progressDialogId, owner);
+    // The receipt is asked for even when the send goes on past the bound: the two sessions
+    // run side by side on the worker.
+    bool received = Request(kReceive, progressDialogId, owner, waitEnd);
+    return sent && received;
 }
 
-void CommunicatorThread::SendNowHoldReceive(int progressDialogId, HWND owner)
+bool CommunicatorThread::SendNowHoldReceive(int progressDialogId, HWND owner)
 {
     {
         LockScope scope(&lock_);
         sendCountdown_ = 1;
         receiveCountdown_ = kHoldReceiveTicks;
     }
-    Request(kSend, progressDialogId, owner);
+    return Request(kSend, progressDialogId, owner, 0);
 }
 
 void CommunicatorThread::StopSendTimer()

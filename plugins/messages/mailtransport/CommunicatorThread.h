@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "foundation/protocol/PluginMessages.h"
+
 class Mailbox;
 class Pop3Session;
 class SmtpSession;
@@ -23,10 +25,12 @@ const UINT UM_POP3_SOCKET = WM_USER + 3;
 // The mail worker: one thread with a hidden window that owns the SMTP and POP3 sessions and
 // their asynchronous sockets. Scheduler ticks count a send and a receive countdown down and
 // start a session at 0; the plug-in's thread posts the ticks and the immediate requests to
-// the hidden window and waits for a requested session. Every command of a session has a
-// deadline (SocketSession), and the waiting thread waits for no more than the session's
-// current deadline and a margin. Nothing on the worker waits for a person: its notices go to
-// the plug-in's thread (MailCommunicator).
+// the hidden window. Server names are resolved there too, when a session starts: a slow name
+// service holds no window. A "now" request waits for its sessions until a given tick (the
+// window's bound), after which they go on on the worker and the owner of the request is told
+// by UM_MAIL_REQUEST_ENDED when they end; without a given tick it waits for the sessions'
+// deadlines (every command of a session has one, SocketSession) and a margin. Nothing on the
+// worker waits for a person: its notices go to the plug-in's thread (MailCommunicator).
 class CommunicatorThread {
 public:
     // What the waiting thread allows the worker beyond a session's deadline (the worker
@@ -50,14 +54,18 @@ public:
     // 0 when the thread was started now, 1 when it runs already (it then takes the new
     // settings, which each session takes at its start), -1 when it could not be started.
     // A box given to a running thread gets no session: a new box needs a new worker.
+    // Returns at once: the names are resolved by the worker when a session starts.
     int Start(Mailbox* sendBox, const char* smtpServer, Mailbox* receiveBox, const char* pop3Server,
               const char* pop3User, const char* pop3Password, const char* sendTitle,
               const char* sendPrefix, const char* receiveTitle, const char* receivePrefix);
     void SetIntervals(int sendTicks, int receiveTicks);
-    void SendNow(int progressDialogId, HWND owner);
-    void ReceiveNow(int progressDialogId, HWND owner);
-    void SendAndReceiveNow(int progressDialogId, HWND owner);
-    void SendNowHoldReceive(int progressDialogId, HWND owner);
+    // The "now" requests. waitEnd: the tick by which the call returns (its sessions then go
+    // on, and owner gets UM_MAIL_REQUEST_ENDED when they end), or 0 to wait for the sessions'
+    // deadlines. True when every session the call started has ended.
+    bool SendNow(int progressDialogId, HWND owner, DWORD waitEnd = 0);
+    bool ReceiveNow(int progressDialogId, HWND owner, DWORD waitEnd = 0);
+    bool SendAndReceiveNow(int progressDialogId, HWND owner, DWORD waitEnd = 0);
+    bool SendNowHoldReceive(int progressDialogId, HWND owner);
     void StopSendTimer();
     void StopReceiveTimer();
     // Taken by the next POP3 session.
@@ -86,8 +94,11 @@ private:
     bool AnySessionBusy() const;
     void CloseSessions();
     void UpdateBusy();
-    // Posts a request and waits until its session has ended or is past its deadline.
-    void Request(Direction direction, int progressDialogId, HWND owner);
+    // Posts UM_MAIL_REQUEST_ENDED to an owner waiting for its sessions, and forgets it.
+    static void TellEnded(HWND* owner);
+    // Posts a request and waits until its session has ended, or until waitEnd (0: until the
+    // session is past its deadline); true when it has ended.
+    bool Request(Direction direction, int progressDialogId, HWND owner, DWORD waitEnd);
     bool HasSession(Direction direction) const;
     // Posts to the hidden window, which a modal loop on the worker would not drop.
     bool Post(WPARAM wParam, LPARAM lParam);
@@ -99,8 +110,8 @@ private:
     int sendCountdown_ = 0;
     int receiveInterval_ = 0;
     int receiveCountdown_ = 0;
-    std::string smtpAddress_;
-    std::string pop3Address_;
+    std::string smtpServer_;
+    std::string pop3Server_;
     std::string pop3User_;
     std::string pop3Password_;
     bool hasPassword_ = false;
@@ -119,6 +130,9 @@ private:
     std::unique_ptr<SocketTransport> pop3Transport_;
     std::unique_ptr<SmtpSession> smtp_;
     std::unique_ptr<Pop3Session> pop3_;
+    // Owners of "now" requests whose sessions run, told when they end.
+    HWND sendOwner_ = nullptr;
+    HWND receiveOwner_ = nullptr;
     std::atomic<HWND> window_{nullptr};
 
     HANDLE thread_ = nullptr;

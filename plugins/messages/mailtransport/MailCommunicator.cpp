@@ -29,6 +29,12 @@ void CopyBounded(char* field, size_t size, const char* text)
     field[length] = '\0';
 }
 
+// The tick by which a wait of waitMs ends; 0 (no bound) for 0. Never 0 for a bound.
+DWORD WaitEnd(DWORD waitMs)
+{
+    return waitMs ? (GetTickCount() + waitMs) | 1 : 0;
+}
+
 }  // namespace
 
 MailCommunicator::MailCommunicator(HINSTANCE instance) : instance_(instance)
@@ -224,21 +230,25 @@ void MailCommunicator::SetIntervals(int sendTicks, int receiveTicks)
     if (worker_ && (sendingOn_ || receivingOn_)) worker_->SetIntervals(sendTicks, receiveTicks);
 }
 
-void MailCommunicator::SendAndReceiveNow(int progressDialogId, HWND owner)
+bool MailCommunicator::SendAndReceiveNow(int progressDialogId, HWND owner, DWORD waitMs)
 {
-    if (!worker_ || !(sendingOn_ || receivingOn_)) return;
-    worker_->SendAndReceiveNow(progressDialogId, owner);
-    if (GetSendQueueCount() > 0) worker_->SendAndReceiveNow(progressDialogId, owner);
+    if (!worker_ || !(sendingOn_ || receivingOn_)) return true;
+    DWORD waitEnd = WaitEnd(waitMs);
+    if (!worker_->SendAndReceiveNow(progressDialogId, owner, waitEnd)) return false;
+    if (GetSendQueueCount() == 0) return true;
+    return worker_->SendAndReceiveNow(progressDialogId, owner, waitEnd);
 }
 
-void MailCommunicator::ReceiveNow(int progressDialogId, HWND owner)
+bool MailCommunicator::ReceiveNow(int progressDialogId, HWND owner, DWORD waitMs)
 {
-    if (worker_ && receivingOn_) worker_->ReceiveNow(progressDialogId, owner);
+    if (!worker_ || !receivingOn_) return true;
+    return worker_->ReceiveNow(progressDialogId, owner, WaitEnd(waitMs));
 }
 
-void MailCommunicator::SendNow(int progressDialogId, HWND owner)
+bool MailCommunicator::SendNow(int progressDialogId, HWND owner, DWORD waitMs)
 {
-    if (worker_ && sendingOn_) worker_->SendNow(progressDialogId, owner);
+    if (!worker_ || !sendingOn_) return true;
+    return worker_->SendNow(progressDialogId, owner, WaitEnd(waitMs));
 }
 
 void MailCommunicator::FlushSendQueue(int progressDialogId, HWND owner)

@@ -27,6 +27,9 @@ const UINT UM_MAIL_NOTICE = WM_USER + 1;
 class MailCommunicator : public MailboxOwner {
 public:
     static constexpr size_t kAccountTextSize = 257;
+    // The longest a window waits for a "now" call (its update button): with the window's own
+    // work the button is answered within 2 s.
+    static constexpr DWORD kWindowWaitMs = 1500;
 
     explicit MailCommunicator(HINSTANCE instance);
     ~MailCommunicator() override;
@@ -68,9 +71,12 @@ public:
     // Parts the last send session set aside (they reached no recipient).
     int GetSetAsideCount() const;
     void SetIntervals(int sendTicks, int receiveTicks);
-    void SendAndReceiveNow(int progressDialogId, HWND owner);
-    void ReceiveNow(int progressDialogId, HWND owner);
-    void SendNow(int progressDialogId, HWND owner);
+    // The "now" calls wait until their sessions end (each command within its deadline), or
+    // at most waitMs in all: the sessions then go on on the worker, and owner gets
+    // PluginMessage::UM_MAIL_REQUEST_ENDED when they end. True when they have ended.
+    bool SendAndReceiveNow(int progressDialogId, HWND owner, DWORD waitMs = 0);
+    bool ReceiveNow(int progressDialogId, HWND owner, DWORD waitMs = 0);
+    bool SendNow(int progressDialogId, HWND owner, DWORD waitMs = 0);
     void FlushSendQueue(int progressDialogId, HWND owner);
     void StopSendTimer();
     void StopReceiveTimer();

@@ -266,6 +266,7 @@ void Mailbox::BeginFetch()
     SpoolIndex index(owner_->GetSpoolStore(), userIndex_, direction_);
     index.LoadWords(SpoolIndex::kFetchedList, &earlierFetched_);
     index.LoadWords(SpoolIndex::kOversizeList, &oversizeTold_);
+    index.LoadWords(SpoolIndex::kOversizeAtList, &oversizeAt_);
     fetchedNow_.clear();
     deletedNow_.clear();
     oversizeSeen_.clear();
@@ -348,6 +349,35 @@ bool Mailbox::NoteOversize(uint64_t size)
         SpoolIndex(owner_->GetSpoolStore(), userIndex_, direction_)
             .SaveWords(SpoolIndex::kOversizeList, oversizeTold_);
     return true;
+}
+
+namespace {
+
+const int kOversizeSizeBits = 40;
+const uint64_t kOversizeSizeMask = (uint64_t(1) << kOversizeSizeBits) - 1;
+
+}  // namespace
+
+uint64_t Mailbox::OversizeAt(int32_t number) const
+{
+    for (uint64_t word : oversizeAt_) {
+        if (int64_t(word >> kOversizeSizeBits) == number) return word & kOversizeSizeMask;
+    }
+    return 0;
+}
+
+void Mailbox::SaveOversizeAt(const std::vector<std::pair<int32_t, uint64_t>>& mails)
+{
+    Guard guard(owner_);
+    oversizeAt_.clear();
+    for (const auto& mail : mails) {
+        if (mail.first <= 0 || mail.first >= (1 << 23)) continue;
+        uint64_t size = mail.second < kOversizeSizeMask ? mail.second : kOversizeSizeMask;
+        oversizeAt_.push_back(uint64_t(mail.first) << kOversizeSizeBits | size);
+    }
+    if (owner_ && owner_->GetSpoolStore())
+        SpoolIndex(owner_->GetSpoolStore(), userIndex_, direction_)
+            .SaveWords(SpoolIndex::kOversizeAtList, oversizeAt_);
 }
 
 void Mailbox::SetAside(SpoolEntry* entry)

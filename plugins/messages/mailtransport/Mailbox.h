@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/PtrArray.h"
@@ -102,6 +103,11 @@ public:
     // A mail of this size is too large to fetch: true when the user has not been told of
     // it yet (it is then noted as told). Sizes no longer seen on the server are forgotten.
     bool NoteOversize(uint64_t size);
+    // Mails too large to fetch by their number on the server (for a server whose LIST gives
+    // no size, so that RETR does not pull them again): the size of the mail at number as the
+    // last session left the server, or 0; and the list for the next session, replacing it.
+    uint64_t OversizeAt(int32_t number) const;
+    void SaveOversizeAt(const std::vector<std::pair<int32_t, uint64_t>>& mails);
 
     // Send box: the part reaches no recipient; it leaves the box and is counted.
     void SetAside(SpoolEntry* entry);
@@ -144,4 +150,6 @@ private:
     // Sizes of too large mails the user was told of, and those seen in this session.
     std::vector<uint64_t> oversizeTold_;
     std::vector<uint64_t> oversizeSeen_;
+    // Words of the "OversizeAt" list: number << 40 | size.
+    std::vector<uint64_t> oversizeAt_;
 };

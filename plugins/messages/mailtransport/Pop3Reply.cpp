@@ -40,6 +40,16 @@ StatusLine ReadStatusLine(const ByteBuffer& reply, uint32_t* end)
     return reply.GetLength() > kMaxStatusBytes + 1 ? kOverlong : kIncomplete;
 }
 
+StatusLine ReadStatusLine(SessionCommand* command, uint32_t* end)
+{
+    uint32_t found = command->FindLineEnd(0, kMaxStatusBytes);
+    if (found != ByteBuffer::kNotFound) {
+        *end = found;
+        return kComplete;
+    }
+    return command->GetReply().GetLength() > kMaxStatusBytes + 1 ? kOverlong : kIncomplete;
+}
+
 uint32_t StatusLineEnd(const ByteBuffer& reply)
 {
     uint32_t end = 0;

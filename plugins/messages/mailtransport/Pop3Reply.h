@@ -15,6 +15,8 @@ constexpr uint32_t kMaxStatusBytes = 65536;
 enum StatusLine { kIncomplete, kComplete, kOverlong };
 // Whether the status line has come whole within its cap; its "\r\n" into end when it has.
 StatusLine ReadStatusLine(const ByteBuffer& reply, uint32_t* end);
+// The same for a reply that comes in pieces: each byte of the line is searched once.
+StatusLine ReadStatusLine(SessionCommand* command, uint32_t* end);
 // Position of the status line's "\r\n", or ByteBuffer::kNotFound while it is incomplete.
 uint32_t StatusLineEnd(const ByteBuffer& reply);
 // True for "+OK" at the reply's start (exact, case-sensitive).

@@ -1,5 +1,6 @@
 #include "plugins/messages/mailtransport/Pop3Session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "plugins/messages/mailtransport/MailMessage.h"
@@ -73,6 +74,11 @@ int Pop3Session::Start(const char* serverAddress, unsigned short port, bool with
     mailSize_ = 0;
     skipCurrent_ = false;
     tellTooLarge_ = false;
+    discarded_ = 0;
+    oversizeHere_.clear();
+    deletedHere_.clear();
+    statAnswered_ = false;
+    quitAnswered_ = false;
     box_->BeginFetch();
     return Begin(port, serverAddress, nowMs);
 }
@@ -80,6 +86,20 @@ int Pop3Session::Start(const char* serverAddress, unsigned short port, bool with
 void Pop3Session::OnClosed()
 {
     left_ = 0;
+    if (statAnswered_) {
+        // The deletions hold only once QUIT was answered; the mails behind a deleted one then
+        // move up.
+        std::vector<std::pair<int32_t, uint64_t>> next;
+        for (const auto& mail : oversizeHere_) {
+            int32_t moved = 0;
+            if (quitAnswered_)
+                moved = int32_t(std::count_if(deletedHere_.begin(), deletedHere_.end(),
+                                              [&](int32_t n) { return n < mail.first; }));
+            next.emplace_back(mail.first - moved, mail.second);
+        }
+        box_->SaveOversizeAt(next);
+    }
+    statAnswered_ = false;
     if (tellTooLarge_) box_->PostNotice(MailNotice::TooLargeText());
     tellTooLarge_ = false;
 }
@@ -104,6 +124,7 @@ void Pop3Session::QueueNextMail()
 {
     if (left_ > 0 && number_ > 0) {
         mailSize_ = 0;
+        discarded_ = 0;
         skipCurrent_ = false;
         QueueNumbered(kList, "LIST");
         return;
@@ -202,7 +223,7 @@ int Pop3Session::OnListed(const ByteBuffer& reply, bool ok)
 {
     uint64_t size = 0;
     // A server that gives no size leaves the mail to RETR and its cap.
-    if (!ok || !Pop3Reply::ParseListSize(reply, &size)) return kNext;
+    if (!ok || !Pop3Reply::ParseListSize(reply, &size)) return PassOverKnownOversize();
     mailSize_ = size;
     if (size <= kMaxMailBytes) return kNext;
     // Never downloaded: it stays on the server, and the user hears of it once.
@@ -212,6 +233,22 @@ int Pop3Session::OnListed(const ByteBuffer& reply, bool ok)
     return kNext;
 }
 
+int Pop3Session::PassOverKnownOversize()
+{
+    uint64_t size = box_->OversizeAt(number_);
+    if (!size) return kNext;
+    NoteOversizeHere(size);
+    skipCurrent_ = true;
+    SkipMail();
+    return kNext;
+}
+
+void Pop3Session::NoteOversizeHere(uint64_t size)
+{
+    if (box_->NoteOversize(size)) tellTooLarge_ = true;
+    oversizeHere_.emplace_back(number_, size);
+}
+
 int Pop3Session::OnRetrieved(SessionCommand* command, uint32_t statusEnd)
 {
     ByteBuffer& reply = command->GetReply();
@@ -219,18 +256,24 @@ int Pop3Session::OnRetrieved(SessionCommand* command, uint32_t statusEnd)
     if (end == ByteBuffer::kNotFound) {
         if (reply.GetLength() > kMaxMailBytes) {
             // Keep the status line and the last bytes, where the end marker may begin.
+            discarded_ += reply.GetLength() - 4 - (statusEnd + 2);
             ByteBuffer tail(reply.GetData() + reply.GetLength() - 4, 4);
             reply = ByteBuffer("+OK\r\n");
             reply.Append(tail);
             command->SetScanned(reply.GetLength());
+            command->SetLineScanned(0);
             command->SetStored(kDiscarding);
         }
         return kWait;
     }
     LogReply("[RECV]", TagOf(kRetr), reply);
     box_->SetStatus(Mailbox::kRetr);
-    if (command->GetStored() == kDiscarding) {
+    // The mail with its end marker, the bytes dropped before included.
+    uint64_t mailBytes = discarded_ + end + 5 - (statusEnd + 2);
+    if (command->GetStored() == kDiscarding || mailBytes > kMaxMailBytes) {
+        // Never retrieved again, and told of once, as a size from LIST would have it.
         command->SetStored(0);
+        NoteOversizeHere(mailBytes);
         SkipMail();
         return kNext;
     }
@@ -261,7 +304,7 @@ int Pop3Session::OnReply()
     const ByteBuffer& reply = command->GetReply();
     int code = command->GetCode();
     uint32_t statusEnd = 0;
-    Pop3Reply::StatusLine line = Pop3Reply::ReadStatusLine(reply, &statusEnd);
+    Pop3Reply::StatusLine line = Pop3Reply::ReadStatusLine(command, &statusEnd);
     if (line == Pop3Reply::kIncomplete) return kWait;
     // A status line that does not end within its cap is a refusal, whatever it begins with;
     // it is never searched for the end of a mail.
@@ -292,12 +335,14 @@ int Pop3Session::OnReply()
             return Fail(Mailbox::kStat);
         left_ = count;
         number_ = count > 0 ? 1 : 0;
+        statAnswered_ = true;
         if (count > 0 && withProgress_) ShowProgress(count);
         box_->SetStatus(Mailbox::kStat);
         return kNext;
     }
     case kList: return OnListed(reply, ok);
     case kDele:
+        if (ok) deletedHere_.push_back(number_);
         ++number_;
         --left_;
         if (!ok) {
@@ -312,6 +357,7 @@ int Pop3Session::OnReply()
         box_->SetStatus(Mailbox::kDele);
         return kNext;
     case kQuit:
+        quitAnswered_ = ok;
         if (ok && !failed_ && !deleteRefused_)
             box_->SetStatus(Mailbox::kQuit);
         else

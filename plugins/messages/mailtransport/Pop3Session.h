@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "plugins/messages/mailtransport/SocketSession.h"
 
@@ -11,7 +13,8 @@
 // QUIT, after which the box joins split mails. A failed step still ends with QUIT, so that
 // the server keeps the deletions of the mails already spooled; the failure stays visible in
 // the status (the QUIT bit is set only for a session that went through). A mail too large
-// to keep is left on the server unread, with one notice for the user.
+// to keep is left on the server unread, with one notice for the user; on a server whose LIST
+// gives no size it is read (and dropped) once, and its place on the server is remembered.
 class Pop3Session : public SocketSession {
 public:
     enum Code {
@@ -53,6 +56,12 @@ protected:
 private:
     int OnRetrieved(SessionCommand* command, uint32_t statusEnd);
     int OnListed(const ByteBuffer& reply, bool ok);
+    // No size from LIST: a mail the last session found too large at this number is passed
+    // over, not retrieved again.
+    int PassOverKnownOversize();
+    // A mail too large to keep, met at the current number: told of once, and remembered
+    // where the server will hold it for the next session.
+    void NoteOversizeHere(uint64_t size);
     bool QueueNumbered(int code, const char* verb);
     // The next mail, or QUIT when none is left.
     void QueueNextMail();
@@ -80,4 +89,12 @@ private:
     // A too large mail the user has not been told of: one notice at the end.
     bool tellTooLarge_ = false;
     uint64_t currentDigest_ = 0;
+    // Bytes of the current RETR reply dropped as too large.
+    uint64_t discarded_ = 0;
+    // Too large mails met by number (and size), mails whose deletion the server took, and
+    // whether STAT and QUIT were answered: where the too large ones stand next session.
+    std::vector<std::pair<int32_t, uint64_t>> oversizeHere_;
+    std::vector<int32_t> deletedHere_;
+    bool statAnswered_ = false;
+    bool quitAnswered_ = false;
 };

@@ -29,6 +29,16 @@ public:
     // Reply bytes already searched for the end marker, so that each read is searched once.
     uint32_t GetScanned() const { return scanned_; }
     void SetScanned(uint32_t scanned) { scanned_ = scanned; }
+    // Reply bytes already searched for the end of the line being read (a POP3 status line,
+    // an SMTP reply line), so that a line that comes in many pieces is searched once.
+    uint32_t GetLineScanned() const { return lineScanned_; }
+    void SetLineScanned(uint32_t scanned) { lineScanned_ = scanned; }
+    // Position of the "\r\n" that ends the reply's line from lineStart, searched only in bytes
+    // not searched before and never beyond limit bytes of the line; kNotFound while the line
+    // is incomplete (or longer than limit).
+    uint32_t FindLineEnd(uint32_t lineStart, uint32_t limit);
+    // Reply bytes FindLineEnd has looked at, in all (what its searches cost).
+    uint64_t GetBytesSearched() const { return bytesSearched_; }
     // Retrieve step: 1 when the mail was spooled, 2 when it was spooled before.
     int GetStored() const { return stored_; }
     void SetStored(int stored) { stored_ = stored; }
@@ -40,5 +50,7 @@ private:
     ByteBuffer reply_;
     uint32_t sentBytes_ = 0;
     uint32_t scanned_ = 0;
+    uint32_t lineScanned_ = 0;
+    uint64_t bytesSearched_ = 0;
     int stored_ = 0;
 };

@@ -6,8 +6,10 @@ bool SmtpReply::Scan(SessionCommand* command)
 {
     const ByteBuffer& reply = command->GetReply();
     uint32_t lineStart = command->GetScanned();
-    while (lineStart < reply.GetLength()) {
-        uint32_t lineEnd = reply.Find("\r\n", lineStart);
+    for (;;) {
+        // Each byte is searched once however small the pieces the reply comes in, and never
+        // beyond the reply's cap.
+        uint32_t lineEnd = command->FindLineEnd(lineStart, kMaxReplyBytes);
         if (lineEnd == ByteBuffer::kNotFound) break;
         const unsigned char* line = reply.GetData() + lineStart;
         uint32_t length = lineEnd - lineStart;

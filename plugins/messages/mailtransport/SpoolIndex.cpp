@@ -12,7 +12,7 @@ const char kCount[] = "Count";
 const char kDate[] = "Date";
 const char kPath[] = "Path";
 const char kEnvelope[] = "Envelope";
-const char* const kWordLists[] = {"Fetched", "Oversize"};
+const char* const kWordLists[] = {"Fetched", "Oversize", "OversizeAt"};
 
 }  // namespace
 

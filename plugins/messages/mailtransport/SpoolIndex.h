@@ -50,8 +50,9 @@ public:
 
     // Lists of numbers the receive box keeps beside its files: "Fetched", the digests of
     // mails fetched in sessions whose deletions the server has not confirmed, and
-    // "Oversize", the sizes of mails too large to fetch that the user was told of.
-    enum WordList { kFetchedList, kOversizeList };
+    // "Oversize", the sizes of mails too large to fetch that the user was told of, and
+    // "OversizeAt", where such mails stand on a server that gives no size before RETR.
+    enum WordList { kFetchedList, kOversizeList, kOversizeAtList };
     void LoadWords(WordList list, std::vector<uint64_t>* words);
     void SaveWords(WordList list, const std::vector<uint64_t>& words);
     // Rewrites the envelope of a listed slot (a recipient was dropped); 1 when written.

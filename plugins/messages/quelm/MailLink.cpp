@@ -78,10 +78,12 @@ void MailLink::SendAndReceiveNow(HWND window)
 {
     if (!communicator_) return;
     WaitCursor busy;
+    // Sessions that take longer go on on the worker; the window hears of their end.
+    const DWORD wait = MailCommunicator::kWindowWaitMs;
     if (receiving_)
-        communicator_->SendAndReceiveNow(IDD_QUELM_PROGRESS, window);
+        communicator_->SendAndReceiveNow(IDD_QUELM_PROGRESS, window, wait);
     else
-        communicator_->SendNow(IDD_QUELM_PROGRESS, window);
+        communicator_->SendNow(IDD_QUELM_PROGRESS, window, wait);
 }
 
 void MailLink::OfferToSend(HWND host, HWND window)

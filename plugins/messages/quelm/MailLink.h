@@ -33,7 +33,8 @@ public:
     // A tick of the window: one scheduling step of the mail thread and the failure notices.
     void Tick(HWND window);
     // The update button: send, and receive when the user has a POP3 account with its
-    // password; returns at the latest after the servers' reply time-out.
+    // password; returns within MailCommunicator::kWindowWaitMs, the sessions going on on the
+    // worker, which posts PluginMessage::UM_MAIL_REQUEST_ENDED to window when they end.
     void SendAndReceiveNow(HWND window);
     // Closing: with mail waiting to be sent, asks once whether to send it now.
     void OfferToSend(HWND host, HWND window);

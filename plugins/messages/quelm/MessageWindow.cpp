@@ -193,6 +193,7 @@ LRESULT MessageWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case PluginMessage::UM_USER_ACTIVE:
     case PluginMessage::UM_ASSISTANT_RESERVED: return 1;
     case PluginMessage::UM_COMPLAINT_MAIL: OnComplaintMail(); return 1;
+    case PluginMessage::UM_MAIL_REQUEST_ENDED: StoreFetchedMail(); return 0;
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
@@ -1020,6 +1021,16 @@ void MessageWindow::OnRefreshNow()
     if (!mail_.IsOn() || firingTimers_ || ticking_) return;
     ticking_ = true;
     mail_.SendAndReceiveNow(window_);
+    ticking_ = false;
+    StoreFetchedMail();
+}
+
+// The mail the update button's sessions fetched, stored when they end; while a tick shows a
+// notice, that tick's next round stores it.
+void MessageWindow::StoreFetchedMail()
+{
+    if (!mail_.IsOn() || firingTimers_ || ticking_) return;
+    ticking_ = true;
     const int stored = writes_.StoreReceivedMail();
     ticking_ = false;
     if (stored) notices_.FetchAndFire();

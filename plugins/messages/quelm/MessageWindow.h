@@ -143,6 +143,7 @@ private:
     int DeleteExpired();
     void ApplyMailRecord();
     void OnRefreshNow();
+    void StoreFetchedMail();
     void OnComplaintMail();
     void KeepSelection(int oldRows, int entryRow);
     void OnDateFormat(WPARAM eraBase, LPARAM pattern);

@@ -19,6 +19,7 @@
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/messages/mailtransport/CommunicatorThread.h"
 #include "plugins/messages/mailtransport/MailCommunicator.h"
+#include "plugins/messages/mailtransport/Pop3Session.h"
 #include "plugins/messages/mailtransport/ProgressWindow.h"
 
 namespace {
@@ -476,6 +477,47 @@ TEST_F(MailCommunicatorTest, OverSeveralSessionsEveryMailIsSpooledOnceOrStillOnT
         for (int i = 1; i <= c.mails; ++i)
             DeleteFileA((FaultDir() + "\\maildrop\\" + std::to_string(i) + ".eml").c_str());
     }
+}
+
+// Lines of the fault server's command log equal to line (the log holds earlier tests' too).
+int Logged(const std::string& line)
+{
+    std::ifstream log(FaultDir() + "\\commands.log", std::ios::binary);
+    int count = 0;
+    for (std::string got; std::getline(log, got);) count += got == line;
+    return count;
+}
+
+// A server that gives no size before RETR (LIST n refused), with a mail over the cap first:
+// the first session pulls it once, drops it, tells the user once and fetches the mail behind
+// it; the next session passes it over without RETR and fetches what came since, telling
+// nothing more. The large mail stays on the server.
+TEST_F(MailCommunicatorTest, AMailTooLargeOnAServerWithoutSizesIsPulledOnceAndToldOnce)
+{
+    SetScenario("pop3-no-list");
+    FillMaildrop({"huge", "small"});
+    std::string huge = PlainMail("huge");
+    const std::string line(1022, 'x');
+    while (huge.size() <= Pop3Session::kMaxMailBytes + (1u << 20)) huge += line + "\r\n";
+    WriteFile(FaultDir() + "\\maildrop\\1.eml", huge);
+    const int retrieved = Logged("RETR 1");
+    std::unique_ptr<MailCommunicator> pc =
+        Pc(60, "dave@example.jp", 0, Port("FW_FAULT_PORT"), "dave", "pw", 30000);
+    pc->ReceiveNow(0, nullptr);
+    PumpNotices();
+    EXPECT_EQ(Logged("RETR 1"), retrieved + 1);
+    EXPECT_EQ(TakeAll(pc.get()), std::vector<std::string>({"small"}));
+    EXPECT_EQ(g_notices, 1);
+
+    WriteFile(FaultDir() + "\\maildrop\\3.eml", PlainMail("later"));
+    pc->ReceiveNow(0, nullptr);
+    PumpNotices();
+    EXPECT_EQ(Logged("RETR 1"), retrieved + 1) << "the large mail is not pulled again";
+    EXPECT_EQ(TakeAll(pc.get()), std::vector<std::string>({"later"}));
+    EXPECT_EQ(g_notices, 1);
+    EXPECT_EQ(ReadFolder(FaultDir() + "\\maildrop").size(), 1u);
+    pc.reset();
+    DeleteFileA((FaultDir() + "\\maildrop\\1.eml").c_str());
 }
 
 // The mails of this subject the fault server took (earlier tests' sessions may still end).

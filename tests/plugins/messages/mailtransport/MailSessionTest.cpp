@@ -5,7 +5,9 @@
 #include "MailNetSupport.h"
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/messages/mailtransport/MailFailure.h"
+#include "plugins/messages/mailtransport/Pop3Reply.h"
 #include "plugins/messages/mailtransport/Pop3Session.h"
+#include "plugins/messages/mailtransport/SmtpReply.h"
 #include "plugins/messages/mailtransport/SmtpSession.h"
 #include "plugins/messages/mailtransport/SpoolEntry.h"
 
@@ -674,6 +676,51 @@ TEST(MailFailureTest, StatusWordsGiveTheFailureCodes)
     for (const Case& c : cases)
         EXPECT_EQ(MailFailureCode(c.receiving, c.receiveStatus, c.sending, c.sendStatus), c.code)
             << std::hex << c.receiveStatus << " " << c.sendStatus;
+}
+
+}  // namespace
+
+namespace {
+
+// A long reply fed in pieces of 1 to 64 bytes, scanned after each piece as the sessions do:
+// every byte is looked at about once, however small the pieces (a count, not a time).
+TEST(MailReplyScanTest, AReplyInSmallPiecesIsSearchedOnce)
+{
+    const std::string longLine = "250 " + std::string(54000, 'x') + "\r\n";
+    std::string manyLines;
+    while (manyLines.size() < 54000) manyLines += "250-" + std::string(56, 'y') + "\r\n";
+    manyLines += "250 ok\r\n";
+    const std::string overlong = "250 " + std::string(70000, 'z');
+    struct Case {
+        const char* name;
+        std::string reply;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"one long line", longLine, "250"},
+        {"many continuation lines", manyLines, "250"},
+        {"a line past the cap", overlong, "???"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionCommand smtp(1);
+        SessionCommand pop3(1);
+        SmtpReply reply;
+        bool done = false;
+        Pop3Reply::StatusLine line = Pop3Reply::kIncomplete;
+        uint32_t statusEnd = 0;
+        for (size_t at = 0, piece = 1; at < c.reply.size() && !done; at += piece) {
+            piece = std::min<size_t>(1 + at % 64, c.reply.size() - at);
+            ASSERT_TRUE(smtp.AppendReply(c.reply.data() + at, uint32_t(piece)));
+            ASSERT_TRUE(pop3.AppendReply(c.reply.data() + at, uint32_t(piece)));
+            done = reply.Scan(&smtp);
+            if (line == Pop3Reply::kIncomplete) line = Pop3Reply::ReadStatusLine(&pop3, &statusEnd);
+        }
+        EXPECT_TRUE(done);
+        EXPECT_STREQ(c.code, reply.GetCode());
+        EXPECT_LE(smtp.GetBytesSearched(), 2 * uint64_t(smtp.GetReply().GetLength()));
+        EXPECT_LE(pop3.GetBytesSearched(), 2 * uint64_t(pop3.GetReply().GetLength()));
+    }
 }
 
 }  // namespace

@@ -347,10 +347,18 @@ TEST(QuelmMailLoop, AMailWithThreeDroppedFilesArrivesWholeFromASendOnlyUser)
     DropOn(bob, probe, mail, large);
     EXPECT_EQ(1, ListCount(mail));
     ASSERT_TRUE(Press(mail, IDC_MAIL_SEND));
-    ASSERT_TRUE(bob.RefreshNow(kTransferMs));
+    ASSERT_TRUE(bob.RefreshNow());
     const ExpectedMail expectedLarge = {"bob@example.jp", {"carol@example.jp"},     {},
                                         kLargeSubject,    {"図面をお送りします。"}, large};
-    EXPECT_EQ("ok", CheckedMail("carol", expectedLarge));
+    // The send goes on on the mail worker after the button has come back.
+    std::string checked;
+    WaitUntil(
+        [&] {
+            checked = CheckedMail("carol", expectedLarge);
+            return checked == "ok";
+        },
+        kTransferMs);
+    EXPECT_EQ("ok", checked);
 
     // Nothing was received, or tried, on bob's PC; nothing is left to ask at closing.
     bob.Tick();
@@ -364,17 +372,18 @@ TEST(QuelmMailLoop, AMailWithThreeDroppedFilesArrivesWholeFromASendOnlyUser)
     SetMailPassword(carol, "pw-carol");
     carol.Start();
     ASSERT_TRUE(carol.window);
-    ASSERT_TRUE(carol.RefreshNow(kTransferMs));
-    EXPECT_EQ(0, MailsIn("carol"));
+    ASSERT_TRUE(carol.RefreshNow());
+    EXPECT_TRUE(WaitUntil([] { return MailsIn("carol") == 0; }, kTransferMs));
     EXPECT_LT(pop3Before, Pop3Connections());
 
     MessagesPc second("quelm_loop_drop_second", carol.folder.Path() + "\\Data", 10001, "admin01");
     ASSERT_TRUE(second.probe);
     second.WaitForRows();
     std::string read;
-    for (int tries = 0; tries < 10; ++tries) {
+    // The mails are stored when the session ends, a moment after the last one left the box.
+    for (int tries = 0; tries < 20; ++tries) {
         read = second.Drive(MessagesProbe::kReadAttachments, kCarol, 0, "attachments");
-        if (read != "attachments refused") break;
+        if (read != "attachments refused" && LoggedMails(read, kCarol).size() == 2) break;
         Sleep(500);
     }
     std::vector<std::string> mails = {LoggedMail(kSubject, DroppedFiles()),

@@ -6,7 +6,9 @@
 #include "QuelmPc.h"
 
 #include "../FakeOrganisation.h"
+#include "host/shell/MainWindowCommands.h"
 #include "../mailtransport/MailNetSupport.h"
+#include "plugins/messages/mailtransport/CommunicatorThread.h"
 #include "plugins/messages/mailtransport/MailCommunicator.h"
 #include "plugins/messages/AttachmentItems.h"
 #include "plugins/messages/HostQueries.h"
@@ -21,6 +23,42 @@
 #include <thread>
 
 namespace {
+
+// The bound of the window's answer while a mail session runs: its wait on the mail worker
+// (MailCommunicator::kWindowWaitMs) and its own share.
+const double kAnswerBoundMs = 2000;
+
+// The fault server's folder (tools/mailservers, FW_FAULT_DIR) as this program reaches it.
+std::string FaultFolder()
+{
+    const char* root = std::getenv("FW_FAULT_DIR");
+    std::string folder = std::string("Z:") + (root ? root : "/nonexistent");
+    for (char& c : folder)
+        if (c == '/') c = '\\';
+    return folder;
+}
+
+// Lines of the fault server's command log that begin with verb.
+int CommandsLogged(const char* verb)
+{
+    const std::string log = ReadWholeFile(FaultFolder() + "\\commands.log");
+    int count = 0;
+    for (size_t at = 0; (at = log.find(verb, at)) != std::string::npos; at += 1)
+        count += at == 0 || log[at - 1] == '\n';
+    return count;
+}
+
+int FilesIn(const std::string& folder)
+{
+    int count = 0;
+    WIN32_FIND_DATAA found = {};
+    const HANDLE find = FindFirstFileA((folder + "\\*.eml").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do ++count;
+    while (FindNextFileA(find, &found));
+    FindClose(find);
+    return count;
+}
 
 // A mail to alice queued as at the plug-in's last run: the spool's index under the program
 // folder's settings key ("CustomKey.txt" there), its files in the temporary folder. The
@@ -200,9 +238,15 @@ TEST(QuelmMail, ARefusedPasswordIsToldOnce)
     a.Start();
     ASSERT_TRUE(a.window);
     ASSERT_TRUE(a.RefreshNow());
-    a.Tick();
+    // The server takes its time over a refusal: the session may end after the button, and
+    // the notice then comes with a later tick.
     VantorProcess::Box box;
-    ASSERT_TRUE(a.program->AnswerBox(&box));
+    bool told = false;
+    for (int tick = 0; tick < 10 && !told; ++tick) {
+        a.Tick();
+        told = a.program->AnswerBox(&box, 1000);
+    }
+    ASSERT_TRUE(told);
     EXPECT_NE(std::string::npos, box.text.find("POP3パスワードが不正")) << box.text;
     for (int tick = 0; tick < 3; ++tick) {
         a.RefreshNow();
@@ -281,8 +325,8 @@ TEST(QuelmMail, MailLeftUnsentIsOfferedAtClosingAndYesSendsIt)
 }
 
 // A POP3 server that takes the connection and never says a word: the update button comes back
-// within the reply time-out (60 s, with the time the session allows beyond it), and the
-// window answers and paints all the while.
+// within its bound (kAnswerBoundMs), the session going on on the mail worker
+// until the reply time-out (60 s), and the window answers and paints all the while.
 TEST(QuelmMail, ASilentPop3ServerNeverFreezesTheWindow)
 {
     Relay silent("127.0.0.3", 110);
@@ -303,14 +347,14 @@ TEST(QuelmMail, ASilentPop3ServerNeverFreezesTheWindow)
         if (SendMessageTimeoutA(a.window, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result))
             ++answers;
         else
-            ADD_FAILURE() << "the window did not answer within 2 s, "
-                          << GetTickCount() - start << " ms after the press";
+            ADD_FAILURE() << "the window did not answer within 2 s, " << GetTickCount() - start
+                          << " ms after the press";
         Sleep(1000);
     }
     EXPECT_TRUE(button.answered);
     EXPECT_GE(silent.Connections(), 1);
-    EXPECT_LT(button.milliseconds, 120000u);
-    EXPECT_GT(answers, 5) << "the window answered while the server was silent";
+    EXPECT_LE(button.milliseconds / kAnswerBoundMs, 1.0) << button.milliseconds << " ms";
+    EXPECT_GT(answers, 0) << "the window answered while the server was silent";
     VantorProcess::Box box;
     a.Tick();
     a.program->AnswerBox(&box, 3000);  // a notice of the failed receipt, if any
@@ -371,6 +415,177 @@ TEST(QuelmMail, AReLogonDuringASendLeavesTheMailToArriveOnce)
     VantorProcess::Box box;
     EXPECT_FALSE(a.program->AnswerBox(&box, 3000)) << box.text;
     EXPECT_EQ(0, a.program->WaitForExit());
+}
+
+// How long the window took to take a posted command (the launcher's button-size toggle) and
+// show its effect: the time it holds every click and timer. 0 when it never did within limitMs.
+DWORD PostedCommandAnswer(const QuelmPc& pc, DWORD limitMs)
+{
+    namespace Msg = MainWindowMessage;
+    const HWND sizeButton = FindLauncherButton(pc.mainWindow, Msg::kCommandButtonSize);
+    RECT before = {};
+    GetWindowRect(sizeButton, &before);
+    const DWORD start = GetTickCount();
+    PostMessageA(pc.mainWindow, WM_COMMAND, Msg::kCommandButtonSize,
+                 reinterpret_cast<LPARAM>(sizeButton));
+    for (;;) {
+        RECT now = {};
+        GetWindowRect(sizeButton, &now);
+        const DWORD waited = GetTickCount() - start;
+        if (now.right - now.left != before.right - before.left) return waited ? waited : 1;
+        if (waited > limitMs) return 0;
+        Sleep(10);
+    }
+}
+
+// The update button with a POP3 server that answers every command 1.5 s late (a session of
+// three mails takes about 20 s): the window takes posted commands within its bound (2 s,
+// kAnswerBoundMs) all the while, and the mails arrive when the session ends,
+// with no tick. Closing in the middle of a second session ends within its bound (5 s,
+// CommunicatorThread::kStopWaitMs), and a later session brings every mail once.
+TEST(QuelmMail, ASlowPop3ServerNeverHoldsTheWindowAndClosingEndsItsSession)
+{
+    const char* faultPort = std::getenv("FW_FAULT_PORT");
+    ASSERT_TRUE(faultPort) << "run beside tools/mailservers";
+    const std::string fault = FaultFolder();
+    ASSERT_TRUE(WriteWholeFile(fault + "\\scenario", "pop3-slow"));
+    const std::string maildrop = fault + "\\maildrop";
+    CreateDirectoryA(maildrop.c_str(), nullptr);
+    auto drop = [&](int first) {
+        for (int n = first; n < first + 3; ++n) {
+            const std::string id = std::to_string(n);
+            const std::string mail =
+                "From: alice@example.jp\r\nTo: bob@example.jp\r\n"
+                "Date: Mon, 14 Dec 2026 10:00:0" +
+                id +
+                " +0900\r\n"
+                "Message-ID: <slow-" +
+                id +
+                "@example.jp>\r\n"
+                "Subject: slow-" +
+                id + "\r\n\r\nslowly\r\n";
+            ASSERT_TRUE(WriteWholeFile(maildrop + "\\" + std::to_string(n) + ".eml", mail));
+        }
+    };
+    drop(1);
+    Relay slow("127.0.0.6", 110, static_cast<unsigned short>(std::atoi(faultPort)));
+    ASSERT_TRUE(slow.Listening());
+    QuelmPc a("quelm_mail_slow", false);
+    ASSERT_TRUE(a.UseMailOrganisation(nullptr, "127.0.0.6"));
+    const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))}};
+    a.Settings(&settings);
+    a.Start();
+    ASSERT_TRUE(a.window);
+    const double windowBoundMs = kAnswerBoundMs;
+    auto clickUpdate = [&] {
+        const HWND button =
+            FindLauncherButton(a.mainWindow, MainWindowMessage::kCommandFetchUpdates);
+        ASSERT_TRUE(button);
+        a.Raise();
+        RECT rect = {};
+        GetWindowRect(button, &rect);
+        ClickAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    };
+
+    // The list's rows (its scroll bar's range) before.
+    const int rows = a.Bar().nMax;
+    // The command log holds the commands of earlier tests too.
+    const int users = CommandsLogged("USER");
+    const int quits = CommandsLogged("QUIT");
+    clickUpdate();
+    ASSERT_TRUE(WaitUntil([&] { return CommandsLogged("USER") > users; }, 10000))
+        << "the session began";
+    DWORD slowest = 0;
+    int probes = 0;
+    while (CommandsLogged("QUIT") == quits && probes < 60) {
+        const DWORD answer = PostedCommandAnswer(a, 30000);
+        ASSERT_NE(0u, answer) << "the window took no command for 30 s";
+        slowest = (std::max)(slowest, answer);
+        ++probes;
+        Sleep(300);
+    }
+    EXPECT_GE(probes, 5) << "probed while the session ran";
+    EXPECT_LE(slowest / windowBoundMs, 1.0) << "slowest answer " << slowest << " ms";
+    std::printf("slowest of %d answers: %lu ms, %.2f of the bound\n", probes, slowest,
+                slowest / windowBoundMs);
+    EXPECT_TRUE(WaitUntil([&] { return a.Bar().nMax == rows + 3; }, 10000))
+        << "the session's mails are rows when it ends";
+    EXPECT_EQ(0, FilesIn(maildrop));
+
+    // Closed in the middle of the next session, after its first mail was retrieved.
+    drop(4);
+    const int retrieved = CommandsLogged("RETR");
+    clickUpdate();
+    ASSERT_TRUE(WaitUntil([&] { return CommandsLogged("RETR") > retrieved + 1; }, 30000));
+    const DWORD closing = GetTickCount();
+    PostMessageA(a.mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, a.program->WaitForExit(30000));
+    const double stopBoundMs = CommunicatorThread::kStopWaitMs;
+    std::printf("closing: %lu ms, %.2f of the bound\n", GetTickCount() - closing,
+                (GetTickCount() - closing) / stopBoundMs);
+    EXPECT_LE((GetTickCount() - closing) / stopBoundMs, 1.0)
+        << "closing took " << GetTickCount() - closing << " ms";
+
+    // Each mail is in the spool or still on the server: a plain server now brings them all
+    // (six rows, the maildrop empty), none twice.
+    ASSERT_TRUE(WriteWholeFile(fault + "\\scenario", "pop3-normal"));
+    a.Start();
+    ASSERT_TRUE(a.window);
+    ASSERT_TRUE(a.RefreshNow());
+    EXPECT_TRUE(WaitUntil([&] { return a.Bar().nMax == rows + 6; }, 10000));
+    EXPECT_EQ(0, FilesIn(maildrop));
+    a.Close();
+}
+
+// The name service of the test's namespace (127.0.0.53) taking queries and never answering:
+// each name not in the hosts file takes the resolver's whole time-out (seconds).
+class SilentNameService {
+public:
+    SilentNameService()
+    {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        socket_ = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        sockaddr_in at = {};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(53);
+        at.sin_addr.s_addr = inet_addr("127.0.0.53");
+        listening_ = bind(socket_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+    }
+    ~SilentNameService()
+    {
+        closesocket(socket_);
+        WSACleanup();
+    }
+    bool Listening() const { return listening_; }
+
+private:
+    SOCKET socket_ = INVALID_SOCKET;
+    bool listening_ = false;
+};
+
+// A POP3 server named by a name the name service is slow to answer: the mail worker resolves
+// it, so the window that takes the user's mail settings (at a re-logon) answers within its
+// bound (kAnswerBoundMs) while the name is still being looked up.
+TEST(QuelmMail, ASlowNameServiceNeverHoldsTheWindow)
+{
+    SilentNameService names;
+    ASSERT_TRUE(names.Listening());
+    QuelmPc a("quelm_mail_slow_name", false);
+    ASSERT_TRUE(a.UseMailOrganisation(nullptr, "pop3.slow-name.example"));
+    const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))}};
+    a.Settings(&settings);
+    a.Start();
+    ASSERT_TRUE(a.window);
+    a.Settle();
+    const DWORD start = GetTickCount();
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(a.window, PluginMessage::UM_RELOGON, 0, 0, SMTO_NORMAL, 60000,
+                                    &result));
+    const DWORD took = GetTickCount() - start;
+    EXPECT_LE(took / kAnswerBoundMs, 1.0) << "took " << took << " ms";
+    std::printf("re-logon: %lu ms, %.2f of the bound\n", took, took / kAnswerBoundMs);
+    a.Close();
 }
 
 }  // namespace
