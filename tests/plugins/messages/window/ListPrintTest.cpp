@@ -111,7 +111,9 @@ struct PrintBench {
     int RowsPerPage()
     {
         ListPrinter probe;
-        if (!probe.Init(Module(), owner.window, &rows, kLines) || !probe.Prepare()) return 0;
+        if (!probe.Init(Module(), owner.window, &rows, kLines, painter.TextHeight()) ||
+            !probe.Prepare())
+            return 0;
         return probe.GetRowsPerPage();
     }
 
@@ -192,6 +194,25 @@ TEST(ListPrintTest, AbortingStopsAtThePageItIsOn)
     ASSERT_EQ(1u, RecordedBoxes().size());
     EXPECT_EQ("印刷中止しました", RecordedBoxes()[0].text);
     EXPECT_TRUE(IsWindowEnabled(bench.owner.window));
+}
+
+// A printer that does not take the document (its end refused, as when the printer went away
+// while the pages were drawn) makes the job fail, so that the window tells the user (PRN0001),
+// and nothing is printed.
+TEST(ListPrintTest, ADocumentThePrinterRefusesFails)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    RegDeleteKeyA(HKEY_CURRENT_USER, kQuelmKey);
+    PrintBench bench(3);
+    const std::set<std::string> before = PdfFiles(TestPrinterOutput());
+    {
+        RefusingPrinter refusing;
+        ASSERT_TRUE(refusing.Refusing());
+        DialogDriver print(IDC_PRINTSETUP_SUMMARY, [](HWND) { return IDC_PRINTSETUP_PRINT; });
+        EXPECT_EQ(ListPrintJob::kPrinterFailed, bench.Job()->Print(kWeights));
+    }
+    EXPECT_TRUE(IsWindowEnabled(bench.owner.window));
+    EXPECT_EQ(before, PdfFiles(TestPrinterOutput()));
 }
 
 // An empty list: nothing to print, and the print button stays disabled.
@@ -337,7 +358,8 @@ TEST(ListPrintTest, TheSettingsReadAndWriteOnlyTheMessagesKey)
     const char kScheduleKey[] = "Software\\Marrowick\\Ferrowyn\\1.11\\Dravik\\Printer";
     PrintBench bench(1);
     ListPrinter printer;
-    ASSERT_EQ(1, printer.Init(Module(), bench.owner.window, &bench.rows, kLines));
+    ASSERT_EQ(1, printer.Init(Module(), bench.owner.window, &bench.rows, kLines,
+                              bench.painter.TextHeight()));
     // The printer is found through the real keys before they are redirected.
     ASSERT_EQ(1, printer.LoadPrinterInfo());
     const int paper = printer.GetPaperSize();
