@@ -221,15 +221,19 @@ TEST(DravikPrint, AWeekOfEightUsersPrintsAsOnePictureAndAsAListOverThreePages)
 std::vector<int> PageColumnsTopDown(const GreyPage& page, int count)
 {
     const double ruler = 170.0 / 15, header = ruler / 2, width = (170 - ruler) / count;
-    const double mm = kDpi / 25.4;
+    const auto dots = [](double mm) { return static_cast<int>(mm * kDpi / 25.4); };
     std::vector<std::pair<int, int>> found;  // (top row, column)
     for (int column = 0; column < count; ++column) {
-        const double left = 20 + ruler + column * width + 2, right = left + width - 4;
+        const int left = dots(20 + ruler + column * width + 2);
+        const int right = std::min(page.width, dots(20 + ruler + (column + 1) * width - 2));
         bool inBox = false;
-        for (int row = static_cast<int>((25 + header + 1) * mm); row < (297 - 25 - 1) * mm; ++row) {
-            const double top = row / mm;
-            const long dark = page.Dark(left, top, right, top + 1 / mm);
-            const bool boxRow = dark > 0.6 * (right - left) * mm;
+        for (int row = dots(25 + header + 1); row < std::min(page.height, dots(297 - 26)); ++row) {
+            int dark = 0;
+            for (int x = left; x < right; ++x)
+                if (static_cast<unsigned char>(
+                        page.pixels[static_cast<size_t>(row) * page.width + x]) < 128)
+                    ++dark;
+            const bool boxRow = dark > (right - left) / 2;
             if (boxRow && !inBox) found.push_back({row, column});
             inBox = boxRow;
         }
