@@ -227,4 +227,19 @@ inline int ReadPrinterValue(const char* printerKey, const char* name)
                : -1;
 }
 
+// The printer refusing documents while it lives, as a print server does whose queue stopped
+// taking jobs: a document is begun and its pages are drawn, but its end finds no one to take
+// it (EndDoc fails). The printer takes documents again at its end.
+class RefusingPrinter {
+public:
+    RefusingPrinter() : refusing_(RunUnix("cupsreject PDF")) {}
+    ~RefusingPrinter() { RunUnix("cupsaccept PDF"); }
+    RefusingPrinter(const RefusingPrinter&) = delete;
+    RefusingPrinter& operator=(const RefusingPrinter&) = delete;
+    bool Refusing() const { return refusing_; }
+
+private:
+    bool refusing_;
+};
+
 }  // namespace PrintedPages

@@ -49,7 +49,8 @@ void ActivityPrintJob::Notice(UINT text)
 
 void ActivityPrintJob::RunSettings()
 {
-    if (setup_.Setup(instance_, owner_, sources_.rows.RowCount(), lines_) != 1) {
+    if (setup_.Setup(instance_, owner_, sources_.rows.RowCount(), lines_,
+                     sources_.appearance.FontHeight()) != 1) {
         Notice(IDS_MIRREL_PRINTER_MISSING);
         return;
     }
@@ -58,7 +59,8 @@ void ActivityPrintJob::RunSettings()
 
 int ActivityPrintJob::Run()
 {
-    if (setup_.Setup(instance_, owner_, sources_.rows.RowCount(), lines_) != 1) {
+    if (setup_.Setup(instance_, owner_, sources_.rows.RowCount(), lines_,
+                     sources_.appearance.FontHeight()) != 1) {
         Notice(IDS_MIRREL_PRINTER_MISSING);
         return 0;
     }
@@ -82,33 +84,30 @@ int ActivityPrintJob::Run()
         return 0;
     }
     check_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_MIRREL_CHECK));
-    LOGFONTA face = {};
-    face.lfHeight = layout_.textHeight;
-    face.lfCharSet = SHIFTJIS_CHARSET;
-    lstrcpynA(face.lfFaceName, "ＭＳ Ｐゴシック", LF_FACESIZE);
-    const HFONT font = CreateFontIndirectA(&face);
+    const HFONT font = setup_.CreateListFont(dc);
     setup_.BeginAbortDialog(dc, instance_, owner_);
     DOCINFOA doc = {};
     doc.cbSize = sizeof doc;
     doc.lpszDocName = kDocumentName;
-    int result = 0;
+    int printed = 0;
     if (StartDocA(dc, &doc) > 0) {
         const HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
         SetBkMode(dc, TRANSPARENT);
+        int pagesPrinted = font != nullptr;
         // The abort dialog's messages are handled between pages: not every driver calls the
         // abort procedure, and a stop pressed there ends the job at the page it is on.
-        for (int page = 1; page <= layout_.pageCount && !PrintSetup::PollAbort(); ++page) {
+        for (int page = 1; pagesPrinted && page <= layout_.pageCount && !PrintSetup::PollAbort();
+             ++page) {
             setup_.ShowPageProgress(page);
-            if (StartPage(dc) <= 0) break;
+            if (StartPage(dc) <= 0) {
+                pagesPrinted = 0;
+                break;
+            }
             PrintPage(dc, page);
-            if (EndPage(dc) <= 0) break;
+            if (EndPage(dc) <= 0) pagesPrinted = 0;
         }
         if (oldFont != nullptr) SelectObject(dc, oldFont);
-        if (setup_.EndAbortDialog())
-            AbortDoc(dc);
-        else
-            EndDoc(dc);
-        result = 1;
+        printed = setup_.FinishDocument(dc, pagesPrinted);
     } else {
         setup_.EndAbortDialog();
     }
@@ -116,7 +115,10 @@ int ActivityPrintJob::Run()
     SetFocus(owner_);
     DeleteDC(dc);
     if (font != nullptr) DeleteObject(font);
-    return result;
+    // A document the printer did not take (a page, its start or its end refused, as when
+    // the printer went away meanwhile) is told as a printer missing at print time.
+    if (!printed) Notice(IDS_MIRREL_PRINTER_GONE);
+    return printed;
 }
 
 void ActivityPrintJob::PrintPage(HDC dc, int page)
@@ -201,7 +203,8 @@ void ActivityPrintJob::PrintCell(HDC dc, int column, const ActivityItem& item, R
     }
 }
 
-// One line; right-aligned when wider than the cell, so that its end shows.
+// One line, centred; from the cell's left when wider than the cell, so that a date on paper
+// is never cut at its start (the year and month), only at its end.
 void ActivityPrintJob::PrintDate(HDC dc, int64_t time, RECT cell)
 {
     char text[ListAppearance::kPatternSize] = {};
@@ -209,7 +212,7 @@ void ActivityPrintJob::PrintDate(HDC dc, int64_t time, RECT cell)
     RECT measured = cell;
     DrawTextA(dc, text, -1, &measured, kLineFormat | DT_CALCRECT);
     const bool wider = measured.right - measured.left > cell.right - cell.left;
-    DrawTextA(dc, text, -1, &cell, kLineFormat | (wider ? DT_RIGHT : DT_CENTER));
+    DrawTextA(dc, text, -1, &cell, kLineFormat | (wider ? DT_LEFT : DT_CENTER));
 }
 
 // The whole page's grid, also below the last row of a last page.

@@ -35,9 +35,9 @@ public:
     ActivityPrintJob(const ActivityPrintJob&) = delete;
     ActivityPrintJob& operator=(const ActivityPrintJob&) = delete;
 
-    // 1 when it printed or the user cancelled the print dialog; 0 after a printer notice
-    // (PRN0002: no usable printer; PRN0001: no device context at print time) or a failed
-    // StartDoc.
+    // 1 when it printed or the user cancelled or stopped it; 0 after a printer notice
+    // (PRN0002: no usable printer; PRN0001: no device context at print time, or a document
+    // the printer did not take: its start, a page or its end refused).
     int Run();
     // The print-settings dialog alone (template 137); the PRN0002 notice without a printer.
     void RunSettings();

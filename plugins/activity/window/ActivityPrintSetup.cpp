@@ -2,8 +2,14 @@
 
 #include "plugins/activity/window/MirrelResources.h"
 
-int ActivityPrintSetup::Setup(HINSTANCE instance, HWND owner, int itemCount, int linesPerRow)
+int ActivityPrintSetup::Setup(HINSTANCE instance, HWND owner, int itemCount, int linesPerRow,
+                              int fontHeight)
 {
+    LOGFONTA face = {};
+    face.lfHeight = fontHeight;
+    face.lfCharSet = SHIFTJIS_CHARSET;
+    lstrcpynA(face.lfFaceName, "ＭＳ Ｐゴシック", LF_FACESIZE);
+    SetScreenFont(face);
     SetModule(kActivity, instance, owner);
     Templates templates;
     templates.print = IDD_MIRREL_PRINT;
@@ -31,7 +37,7 @@ int ActivityPrintSetup::Setup(HINSTANCE instance, HWND owner, int itemCount, int
     return CheckPrinter();
 }
 
-// The rows' text is measured with the printer's own default font.
+// The rows' text is measured in the list's font scaled to the page (SetScreenFont).
 int ActivityPrintSetup::Prepare()
 {
     return PrepareRows(lines_, ActivityPrintLayout::kRowPadding, itemCount_, &layout_);

@@ -285,7 +285,7 @@ void MessageWindow::Print(bool settingsOnly)
     ListPrintJob job(window_, instance_, rows_, model_.GetSortState(), painter_, names_, lines_);
     const int result = settingsOnly ? job.EditSettings() : job.Print(weights);
     NoticeContext notice(instance_, window_);
-    if (result == ListPrintJob::kNoDeviceContext && !settingsOnly) notice.ShowPrinterError1();
+    if (result == ListPrintJob::kPrinterFailed && !settingsOnly) notice.ShowPrinterError1();
     if (result == ListPrintJob::kNoPrinter) notice.ShowPrinterError2();
 }
 

@@ -51,17 +51,6 @@ void FillGrey(HDC dc, int left, int top, int right, int bottom)
     FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
 }
 
-// The list's font at the printer's text height, for the Japanese texts.
-HFONT CreatePrintFont(int textHeight)
-{
-    LOGFONTA font = {};
-    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
-    font.lfHeight = textHeight;
-    font.lfWidth = 0;
-    font.lfCharSet = SHIFTJIS_CHARSET;
-    return CreateFontIndirectA(&font);
-}
-
 }  // namespace
 
 ListPrintJob::ListPrintJob(HWND owner, HINSTANCE instance, const MessageRows& rows, int sortState,
@@ -88,20 +77,20 @@ std::string ListPrintJob::LoadText(UINT id, int size) const
 
 int ListPrintJob::EditSettings()
 {
-    if (!printer_.Init(instance_, owner_, &rows_, lines_)) return kNoPrinter;
+    if (!printer_.Init(instance_, owner_, &rows_, lines_, painter_.TextHeight())) return kNoPrinter;
     return static_cast<int>(printer_.RunSettingsDialog(owner_));
 }
 
 int ListPrintJob::Print(const int32_t weights[4])
 {
-    if (!printer_.Init(instance_, owner_, &rows_, lines_)) return kNoPrinter;
+    if (!printer_.Init(instance_, owner_, &rows_, lines_, painter_.TextHeight())) return kNoPrinter;
     if (printer_.RunPrintDialog(owner_) != printer_.GetControls().print) return kDone;
     // The pages are counted again for the paper and margins the dialog left.
     if (!printer_.Prepare()) return kDone;
     area_ = printer_.GetPrintArea();
     pages_ = printer_.Pages();
     const HDC dc = printer_.CreatePrinterDC();
-    if (dc == nullptr) return kNoDeviceContext;
+    if (dc == nullptr) return kPrinterFailed;
     printer_.ComputePrintArea(dc);
     printer_.BeginAbortDialog(dc, instance_, owner_);
     const ListPrintLayout::Columns columns =
@@ -109,21 +98,24 @@ int ListPrintJob::Print(const int32_t weights[4])
     DOCINFOA doc = {};
     doc.cbSize = sizeof doc;
     doc.lpszDocName = kDocumentName;
+    int printed = 0;
     if (StartDocA(dc, &doc) > 0) {
-        const HFONT font = CreatePrintFont(pages_.textHeight);
-        for (int page = 1; page <= pages_.pageCount && !PrintSetup::PollAbort(); ++page) {
+        const HFONT font = printer_.CreateListFont(dc);
+        int pagesPrinted = font != nullptr;
+        for (int page = 1; pagesPrinted && page <= pages_.pageCount && !PrintSetup::PollAbort();
+             ++page) {
             printer_.ShowPageProgress(page);
-            if (StartPage(dc) <= 0) break;
+            if (StartPage(dc) <= 0) {
+                pagesPrinted = 0;
+                break;
+            }
             // A page starts with the printer's defaults: the font is chosen on every one.
             const Selected selected(dc, font);
             PrintPage(dc, page, columns);
-            if (EndPage(dc) <= 0) break;
+            if (EndPage(dc) <= 0) pagesPrinted = 0;
         }
-        DeleteObject(font);
-        if (printer_.EndAbortDialog())
-            AbortDoc(dc);
-        else
-            EndDoc(dc);
+        if (font != nullptr) DeleteObject(font);
+        printed = printer_.FinishDocument(dc, pagesPrinted);
     } else {
         printer_.EndAbortDialog();
     }
@@ -132,7 +124,7 @@ int ListPrintJob::Print(const int32_t weights[4])
         SetFocus(owner_);
     }
     DeleteDC(dc);
-    return kDone;
+    return printed ? kDone : kPrinterFailed;
 }
 
 void ListPrintJob::PrintPage(HDC dc, int page, const ListPrintLayout::Columns& columns)

@@ -21,16 +21,16 @@ class RowPainter;
 // drawn ring or cross for the answer; the abort dialog counts the pages and can stop the job.
 class ListPrintJob : public TabTextDrawer {
 public:
-    enum Result { kDone = 0, kNoDeviceContext = 1, kNoPrinter = 2 };
+    enum Result { kDone = 0, kPrinterFailed = 1, kNoPrinter = 2 };
 
     // owner: the message window (the dialogs' owner, enabled and focused again at the end);
     // painter: the dates as the list shows them; names: the acting answerers' names.
     ListPrintJob(HWND owner, HINSTANCE instance, const MessageRows& rows, int sortState,
                  const RowPainter& painter, NameCache& names, int linesPerRow);
 
-    // kDone when printed, cancelled or stopped; kNoDeviceContext when the printer could not be
-    // opened for drawing; kNoPrinter without a default printer with readable settings. weights:
-    // the list's four column widths.
+    // kDone when printed, cancelled or stopped; kPrinterFailed when the printer could not be
+    // opened for drawing or did not take the document (a page or its end failed); kNoPrinter
+    // without a default printer with readable settings. weights: the list's four column widths.
     int Print(const int32_t weights[4]);
     // The print settings dialog alone: 1 (OK) or 2 (Cancel), or kNoPrinter.
     int EditSettings();

@@ -357,6 +357,7 @@ void ScheduleMainWindow::TakePrintView(int fromFirstShown, SchedulePrintView* pr
         const ScheduleColumn* column = columns_->GetColumn(i);
         if (column == nullptr) continue;
         PrintColumn printed;
+        printed.screen = column->rect;
         if (i < static_cast<int>(names.size())) printed.name = names[static_cast<size_t>(i)];
         const int own = column->user == columns_->GetOwner();
         for (const auto& entry : column->layout.Entries()) {

@@ -137,26 +137,26 @@ int SchedulePrintJob::Print(HWND mainWindow)
     DOCINFOA doc = {};
     doc.cbSize = sizeof doc;
     doc.lpszDocName = kDocumentName;
+    int printed = 0;
     if (StartDocA(dc, &doc) > 0) {
-        if (mode_ == kText)
-            PrintText(dc, printer);
-        else
-            PrintPicture(dc, printer);
-        if (printer.EndAbortDialog())
-            AbortDoc(dc);
-        else
-            EndDoc(dc);
+        const int pagesPrinted =
+            mode_ == kText ? PrintText(dc, printer) : PrintPicture(dc, printer);
+        printed = printer.FinishDocument(dc, pagesPrinted);
     } else {
         printer.EndAbortDialog();
     }
     EnableWindow(mainWindow, TRUE);
     SetFocus(mainWindow);
     DeleteDC(dc);
-    return 1;
+    // A document the printer did not take (its start, a page or its end refused, as when the
+    // printer went away meanwhile) is told as a printer missing at print time.
+    if (printed) return 1;
+    Notice(IDS_DRAVIK_PRINTER_FAILED, IDS_DRAVIK_PRINTER_FAILED_CAPTION);
+    return 0;
 }
 
 // Every page of the list is printed; a list that runs past the first page goes on.
-void SchedulePrintJob::PrintText(HDC dc, SchedulePrinter& printer)
+int SchedulePrintJob::PrintText(HDC dc, SchedulePrinter& printer)
 {
     HFONT font = printer.CreateTextFont(dc);
     HGDIOBJ old = SelectObject(dc, font);
@@ -164,9 +164,13 @@ void SchedulePrintJob::PrintText(HDC dc, SchedulePrinter& printer)
     const PrintArea& area = printer.GetPrintArea();
     std::vector<TextListLine> lines;
     const std::vector<int> starts = printer.TextPages(dc, &lines);
-    for (size_t page = 0; page < starts.size(); ++page) {
+    int pagesPrinted = 1;
+    for (size_t page = 0; pagesPrinted && page < starts.size(); ++page) {
         printer.ShowPageProgress(static_cast<int>(page) + 1);
-        if (StartPage(dc) <= 0) break;
+        if (StartPage(dc) <= 0) {
+            pagesPrinted = 0;
+            break;
+        }
         SelectObject(dc, font);
         const size_t end = page + 1 < starts.size() ? starts[page + 1] : lines.size();
         int y = area.top;
@@ -180,21 +184,22 @@ void SchedulePrintJob::PrintText(HDC dc, SchedulePrinter& printer)
             const char* text = line.text.empty() ? " " : line.text.c_str();
             y += DrawTextA(dc, text, -1, &box, kTextFlags);
         }
-        if (EndPage(dc) <= 0) break;
+        if (EndPage(dc) <= 0) pagesPrinted = 0;
     }
     SelectObject(dc, old);
     DeleteObject(font);
+    return pagesPrinted;
 }
 
-void SchedulePrintJob::PrintPicture(HDC dc, SchedulePrinter& printer)
+int SchedulePrintJob::PrintPicture(HDC dc, SchedulePrinter& printer)
 {
     const PrintArea& area = printer.GetPrintArea();
     const PageGeometry g = GeometryOf(area);
     const int count = static_cast<int>(view_.columns.size());
-    if (count == 0 || view_.screenWidth <= 0 || view_.screenHeight <= 0) return;
+    if (count == 0 || view_.screenWidth <= 0 || view_.screenHeight <= 0) return 1;
     const int columnWidth = (g.w - g.ruler) / count;
     printer.ShowPageProgress(1);
-    if (StartPage(dc) <= 0) return;
+    if (StartPage(dc) <= 0) return 0;
     SetViewportOrgEx(dc, area.left, area.top, nullptr);
     SetBkMode(dc, TRANSPARENT);
 
@@ -245,18 +250,14 @@ void SchedulePrintJob::PrintPicture(HDC dc, SchedulePrinter& printer)
         SelectObject(dc, font);
         DrawTextA(dc, column.name.c_str(), -1, &cell,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_CENTER);
-        const int screenColumn = std::max(1, view_.screenWidth / std::max(1, count));
         for (const PrintBox& box : column.boxes) {
             if (box.isResult && !view_.resultView) continue;
             RECT r;
             r.top = std::max(g.header, PageY(box.screen.top, g.header, g.h, view_.screenHeight));
             r.bottom = std::min(g.h, PageY(box.screen.bottom, g.header, g.h, view_.screenHeight));
-            const int left = box.screen.left % screenColumn;
-            const int right = left + (box.screen.right - box.screen.left);
-            r.left =
-                x0 + static_cast<int>(static_cast<long long>(left) * columnWidth / screenColumn);
-            r.right =
-                x0 + static_cast<int>(static_cast<long long>(right) * columnWidth / screenColumn);
+            const BoxSpan span = PageBoxSpan(box.screen, column.screen, x0, columnWidth);
+            r.left = span.left;
+            r.right = span.right;
             if (r.right <= r.left || r.bottom <= r.top) continue;
             DrawPageBox(dc, box, r, boxLog);
         }
@@ -277,7 +278,7 @@ void SchedulePrintJob::PrintPicture(HDC dc, SchedulePrinter& printer)
         LineTo(dc, x, g.h);
     }
     SelectObject(dc, oldPen);
-    EndPage(dc);
+    return EndPage(dc) > 0 ? 1 : 0;
 }
 
 // The ruler column: the unit rows in its right half, the groups in its left half, labelled

@@ -43,13 +43,15 @@ class SchedulePrintJob {
 public:
     enum Mode { kPicture = 0, kText = 1 };
     SchedulePrintJob(HINSTANCE instance, HWND owner, int mode, SchedulePrintView view);
-    // 1 when the job ran or the user cancelled, 0 after a printer notice.
+    // 1 when the job ran or the user cancelled or stopped it, 0 after a printer notice (also
+    // for a document the printer did not take).
     int Print(HWND mainWindow);
 
 private:
-    void PrintPicture(HDC dc, SchedulePrinter& printer);
+    // 1 when every page was started and ended, 0 when the printer refused one.
+    int PrintPicture(HDC dc, SchedulePrinter& printer);
     void PrintRuler(HDC dc, int width, int height, int header);
-    void PrintText(HDC dc, SchedulePrinter& printer);
+    int PrintText(HDC dc, SchedulePrinter& printer);
     void Notice(UINT textId, UINT captionId);
 
     HINSTANCE instance_;

@@ -3,6 +3,8 @@
 #include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/shared/shiftjis/ShiftJisCut.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -25,6 +27,21 @@ std::string TimesOf(const PrintBox& box)
 }
 
 }  // namespace
+
+BoxSpan PageBoxSpan(const BoxRect& box, const BoxRect& screenColumn, int pageLeft, int pageWidth)
+{
+    const int64_t screenWidth = int64_t{screenColumn.right} - screenColumn.left;
+    if (screenWidth <= 0 || pageWidth <= 0) return BoxSpan();
+    const auto across = [&](int x) {
+        const int64_t inColumn =
+            std::max<int64_t>(0, std::min<int64_t>(screenWidth, int64_t{x} - screenColumn.left));
+        return pageLeft + static_cast<int>(inColumn * pageWidth / screenWidth);
+    };
+    BoxSpan span;
+    span.left = across(box.left);
+    span.right = across(box.right);
+    return span;
+}
 
 int CountPrintItems(const std::vector<PrintColumn>& columns, int resultView)
 {

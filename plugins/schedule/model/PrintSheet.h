@@ -20,7 +20,15 @@ struct PrintBox {
 struct PrintColumn {
     std::string name;
     std::vector<PrintBox> boxes;
+    BoxRect screen;  // the column's rectangle in the area, in which its boxes lie
 };
+
+// A box's left and right on a page column pageWidth wide from pageLeft: its place across its
+// screen column, scaled to the page's, so that every box prints under its own user.
+struct BoxSpan {
+    int left = 0, right = 0;
+};
+BoxSpan PageBoxSpan(const BoxRect& box, const BoxRect& screenColumn, int pageLeft, int pageWidth);
 
 // The boxes that count and print: result boxes only when results are shown.
 int CountPrintItems(const std::vector<PrintColumn>& columns, int resultView);

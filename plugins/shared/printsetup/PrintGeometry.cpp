@@ -1,6 +1,9 @@
 #include "plugins/shared/printsetup/PrintGeometry.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -51,4 +54,13 @@ int ParseDeviceProfile(const char* profile, char* device, int deviceSize, char* 
     CopyPart(profile, first - profile, device, deviceSize);
     CopyPart(second + 1, portLength, port, portSize);
     return 1;
+}
+
+int ListPrintHeight(int screenHeight, int screenDpi, int printerDpi)
+{
+    if (screenHeight == 0) return 0;
+    const int64_t size = screenHeight < 0 ? -int64_t{screenHeight} : screenHeight;
+    int64_t height = screenDpi > 0 && printerDpi > 0 ? size * printerDpi / screenDpi : size;
+    height = std::max<int64_t>(1, std::min<int64_t>(height, std::numeric_limits<int>::max()));
+    return screenHeight < 0 ? -static_cast<int>(height) : static_cast<int>(height);
 }

@@ -35,3 +35,8 @@ PrintArea ComputePrintArea(const PrinterMetrics& metrics, const PrintMargins& ma
 // Splits "device,driver,port[,...]": 1 with the device and port (NUL-terminated, cut to their
 // sizes), 0 when a comma is missing or a part is empty.
 int ParseDeviceProfile(const char* profile, char* device, int deviceSize, char* port, int portSize);
+
+// The print font's height (a LOGFONT height, its sign kept) of a list whose font is
+// screenHeight pixels on a screen of screenDpi: the same size on a printer of printerDpi (the
+// screen's pixels where a resolution is unknown). At least one pixel; 0 for a height of 0.
+int ListPrintHeight(int screenHeight, int screenDpi, int printerDpi);

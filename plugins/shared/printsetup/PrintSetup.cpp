@@ -136,8 +136,8 @@ int AcceptSettings(HWND dialog, PrintSetup* setup)
         *MarginSlot(margins, i) = value;
     }
     const LRESULT index = SendDlgItemMessageA(dialog, controls.paper, CB_GETCURSEL, 0, 0);
-    const PaperChoice* paper = PaperChoiceByItem(static_cast<int>(
-        SendDlgItemMessageA(dialog, controls.paper, CB_GETITEMDATA, index, 0)));
+    const PaperChoice* paper = PaperChoiceByItem(
+        static_cast<int>(SendDlgItemMessageA(dialog, controls.paper, CB_GETITEMDATA, index, 0)));
     const int size = paper && paper->paperSize ? paper->paperSize : setup->GetPaperSize();
     const int orientation = IsDlgButtonChecked(dialog, controls.portrait) == BST_CHECKED
                                 ? DMORIENT_PORTRAIT
@@ -435,8 +435,12 @@ int PrintSetup::PrepareRows(int linesPerRow, int rowPadding, int itemCount, RowP
         return 0;
     }
     ComputePrintArea(dc);
+    const HFONT font = CreateListFont(dc);
+    const HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
     TEXTMETRICA metrics = {};
-    if (!GetTextMetricsA(dc, &metrics)) metrics.tmHeight = 0;
+    if (font == nullptr || !GetTextMetricsA(dc, &metrics)) metrics.tmHeight = 0;
+    if (old != nullptr) SelectObject(dc, old);
+    if (font != nullptr) DeleteObject(font);
     DeleteDC(dc);
     *pages = RowPages::Compute(metrics.tmHeight, linesPerRow, rowPadding, area_, itemCount);
     textHeight_ = pages->textHeight;
@@ -511,4 +515,35 @@ int PrintSetup::EndAbortDialog()
     if (g_abortDialog != nullptr) DestroyWindow(g_abortDialog);
     g_abortDialog = nullptr;
     return 0;
+}
+
+int PrintSetup::FinishDocument(HDC printer, int pagesPrinted)
+{
+    if (EndAbortDialog()) {
+        AbortDoc(printer);
+        return 1;
+    }
+    if (!pagesPrinted) {
+        AbortDoc(printer);
+        return 0;
+    }
+    return EndDoc(printer) > 0 ? 1 : 0;
+}
+
+// The printer's default font is a driver's choice (100 pixels at 300 dpi under one), which cut
+// the lists' dates and names: the list's own font is printed at its size on the screen.
+HFONT PrintSetup::CreateListFont(HDC printer) const
+{
+    int screenDpi = 96;
+    if (const HDC screen = GetDC(nullptr)) {
+        screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    LOGFONTA font = screenFont_;
+    font.lfWidth = 0;
+    font.lfHeight =
+        ListPrintHeight(screenFont_.lfHeight, screenDpi, GetDeviceCaps(printer, LOGPIXELSY));
+    if (font.lfHeight == 0) return nullptr;
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    return CreateFontIndirectA(&font);
 }

@@ -105,11 +105,20 @@ public:
     // a page loop ends.
     static bool PollAbort();
     int EndAbortDialog();
+    // Closes a document begun under the abort dialog: cancelled when the user stopped it, else
+    // ended. 0 when a page failed (pagesPrinted 0) or the printer refused the document's end,
+    // as when it went away meanwhile; 1 otherwise.
+    int FinishDocument(HDC printer, int pagesPrinted);
+
+    // The list's font as the screen shows it (its height in screen pixels); CreateListFont
+    // makes it at that size on the printer.
+    void SetScreenFont(const LOGFONTA& font) { screenFont_ = font; }
+    HFONT CreateListFont(HDC printer) const;
 
 protected:
-    // Prepare of a list of rows: the print area and the text height of the printer's default
-    // font laid out as RowPages with the row padding, kept in *pages and in the accessors'
-    // values; 1 when printing can go on, else 0 with the error and no pages.
+    // Prepare of a list of rows: the print area and the text height of the list's font
+    // (CreateListFont) laid out as RowPages with the row padding, kept in *pages and in the
+    // accessors' values; 1 when printing can go on, else 0 with the error and no pages.
     int PrepareRows(int linesPerRow, int rowPadding, int itemCount, RowPages* pages);
 
     int error_ = PrintSummary::kNone;
@@ -142,4 +151,5 @@ private:
     Controls controls_;
     HWND timerHost_ = nullptr;
     int openDialogs_ = 0;
+    LOGFONTA screenFont_ = {};
 };

@@ -12,6 +12,7 @@
 #include "plugins/activity/model/ActivityClipBlock.h"
 #include "plugins/activity/model/ActivityCommand.h"
 #include "plugins/activity/model/ActivityListState.h"
+#include "plugins/activity/model/ListAppearance.h"
 #include "plugins/activity/window/ActivityPrintSetup.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
@@ -689,7 +690,9 @@ int RowsPerPage(int lines, int top, int bottom)
 {
     StoreMargins(top, bottom);
     ActivityPrintSetup setup;
-    if (setup.Setup(GetModuleHandleA(nullptr), nullptr, 25, lines) != 1) return -1;
+    if (setup.Setup(GetModuleHandleA(nullptr), nullptr, 25, lines,
+                    ListAppearance::kDefaultFontHeight) != 1)
+        return -1;
     setup.LoadMargins();
     setup.Prepare();
     return setup.Layout().rowsPerPage;
@@ -825,6 +828,30 @@ TEST_F(ActivityDialogsTest, APrinterGoneAfterThePrintDialogIsTold)
     EXPECT_TRUE(IsWindowEnabled(window_));
     EXPECT_EQ(0, g_timersHeld);
     EXPECT_EQ(pdfs, PrintedPages::PdfFiles(TestPrinterOutput()));
+}
+
+// A printer that refuses the document at its end (EndDoc fails, as when it went away while
+// the pages were drawn) is told as one gone at print time (PRN0001), not passed over.
+TEST_F(ActivityDialogsTest, ADocumentThePrinterRefusesIsTold)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    StoreElsewhere(kUser, kUser, "受け付けないプリンター");
+    Start();
+    MessageBoxDriver boxes(IDOK);
+    {
+        PrintedPages::RefusingPrinter refusing;
+        ASSERT_TRUE(refusing.Refusing());
+        DialogDriver driver(IDC_MIRREL_PRINT_SUMMARY, [](HWND) { return IDC_MIRREL_PRINT_RUN; });
+        Command(10137);
+    }
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(
+        "プリンターが正しく設定されていない為、\nプリンター情報が取得できません\n"
+        "エラー番号 ： PRN0001",
+        boxes.Boxes()[0].text);
+    EXPECT_EQ("Ferrowyn通知", boxes.Boxes()[0].caption);
+    EXPECT_TRUE(IsWindowEnabled(window_));
+    EXPECT_EQ(0, g_timersHeld);
 }
 
 // The no-printer notice, in a prefix without printers.

@@ -44,7 +44,7 @@ TEST_F(ActivityPrintSetupTest, TheSettingsDialogWorksByTheModulesOwnControls)
 {
     FW_REQUIRE_TEST_PRINTER();
     ActivityPrintSetup setup;
-    ASSERT_EQ(1, setup.Setup(GetModuleHandleA(nullptr), owner_, 25, 1));
+    ASSERT_EQ(1, setup.Setup(GetModuleHandleA(nullptr), owner_, 25, 1, 14));
     bool refused = false;
     std::string shownTop;
     DialogDriver driver(IDC_MIRREL_MARGIN_TOP, [&](HWND dialog) {
@@ -73,8 +73,11 @@ TEST_F(ActivityPrintSetupTest, TheSettingsDialogWorksByTheModulesOwnControls)
     const struct {
         const char* name;
         int value;
-    } stored[] = {{"Orientation", DMORIENT_LANDSCAPE}, {"Top", 25}, {"Bottom", 15},
-                  {"Left", 5}, {"Right", 30}};
+    } stored[] = {{"Orientation", DMORIENT_LANDSCAPE},
+                  {"Top", 25},
+                  {"Bottom", 15},
+                  {"Left", 5},
+                  {"Right", 30}};
     for (const auto& value : stored) {
         EXPECT_EQ(value.value, PrintedPages::ReadPrinterValue(kPrinterKey, value.name))
             << value.name;
@@ -92,7 +95,7 @@ TEST_F(ActivityPrintSetupTest, ThePrintDialogShowsItsSummaryAndEndsWithItsOwnPri
     for (const auto& c : cases) {
         SCOPED_TRACE(c.items);
         ActivityPrintSetup setup;
-        ASSERT_EQ(1, setup.Setup(GetModuleHandleA(nullptr), owner_, c.items, 1));
+        ASSERT_EQ(1, setup.Setup(GetModuleHandleA(nullptr), owner_, c.items, 1, 14));
         std::string summary;
         bool enabled = false;
         DialogDriver driver(IDC_MIRREL_PRINT_SUMMARY, [&](HWND dialog) {

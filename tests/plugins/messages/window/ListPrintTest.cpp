@@ -111,7 +111,9 @@ struct PrintBench {
     int RowsPerPage()
     {
         ListPrinter probe;
-        if (!probe.Init(Module(), owner.window, &rows, kLines) || !probe.Prepare()) return 0;
+        if (!probe.Init(Module(), owner.window, &rows, kLines, painter.TextHeight()) ||
+            !probe.Prepare())
+            return 0;
         return probe.GetRowsPerPage();
     }
 
@@ -192,6 +194,95 @@ TEST(ListPrintTest, AbortingStopsAtThePageItIsOn)
     ASSERT_EQ(1u, RecordedBoxes().size());
     EXPECT_EQ("印刷中止しました", RecordedBoxes()[0].text);
     EXPECT_TRUE(IsWindowEnabled(bench.owner.window));
+}
+
+// The dark pixels' extent, in dots, across a cell from left to right (mm) on the first list row's
+// first line: from the row's top line (the second line across the table, the header's top
+// being the first) to the end of its grey.
+struct InkSpan {
+    int left = -1, right = -1;
+    int Width() const { return right - left; }
+};
+
+InkSpan FirstLineInk(const GreyPage& page, double leftMm, double rightMm)
+{
+    const auto dots = [](double mm) { return static_cast<int>(mm * kDpi / 25.4); };
+    const int left = dots(leftMm), right = std::min(page.width, dots(rightMm));
+    const auto pixel = [&](int x, int y) {
+        return static_cast<unsigned char>(page.pixels[static_cast<size_t>(y) * page.width + x]);
+    };
+    // The share in percent of a row's pixels in the cell darker than below.
+    const auto share = [&](int y, int below) {
+        int count = 0;
+        for (int x = left; x < right; ++x)
+            if (pixel(x, y) < below) ++count;
+        return right > left ? count * 100 / (right - left) : 0;
+    };
+    int y = dots(20), lines = 0;
+    for (; y < page.height && lines < 2; ++y) {
+        if (share(y, 128) < 90) continue;
+        ++lines;
+        while (y + 1 < page.height && share(y + 1, 128) >= 90) ++y;
+    }
+    InkSpan span;
+    for (int bottom = y; bottom < page.height && share(bottom, 230) > 50; ++bottom)
+        for (int x = left; x < right; ++x) {
+            if (pixel(x, bottom) >= 128) continue;
+            if (span.left < 0 || x < span.left) span.left = x;
+            span.right = std::max(span.right, x + 1);
+        }
+    return span;
+}
+
+// The rows print in the list's font at its size on the screen, not in the printer's default
+// font (24 points under Wine), so that a date and a name that the window shows whole print
+// whole: each prints as wide as it does in a column four times as wide.
+TEST(ListPrintTest, DatesAndNamesPrintWhole)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    RegDeleteKeyA(HKEY_CURRENT_USER, kQuelmKey);
+    const int32_t wide[4] = {400, 480, 10, 10};
+    const int32_t* const weights[2] = {kWeights, wide};
+    InkSpan spans[2][2];  // [print][the send date, the sender]
+    for (int i = 0; i < 2; ++i) {
+        PrintBench bench(1);
+        DialogDriver print(IDC_PRINTSETUP_SUMMARY, [](HWND) { return IDC_PRINTSETUP_PRINT; });
+        const std::set<std::string> before = PdfFiles(TestPrinterOutput());
+        ASSERT_EQ(ListPrintJob::kDone, bench.Job()->Print(weights[i]));
+        const std::string pdf = WaitForPdf(before, kPdfName);
+        ASSERT_FALSE(pdf.empty()) << "no PDF in " << TestPrinterOutput();
+        const std::vector<GreyPage> pages = ReadPages(pdf, i == 0 ? "row" : "wide-row");
+        ASSERT_EQ(1u, pages.size());
+        // The columns over the 170 mm from the left margin of 20 mm.
+        const int32_t* w = weights[i];
+        const double sum = w[0] + w[1] + w[2] + w[3];
+        const double x1 = 20 + 170 * w[0] / sum, x2 = 20 + 170 * (w[0] + w[1]) / sum;
+        spans[i][0] = FirstLineInk(pages[0], 20.3, x1 - 0.3);
+        spans[i][1] = FirstLineInk(pages[0], x1 + 0.3, x2 - 0.3);
+    }
+    for (int cell = 0; cell < 2; ++cell) {
+        EXPECT_GT(spans[1][cell].Width(), 10) << cell;
+        EXPECT_NEAR(spans[1][cell].Width(), spans[0][cell].Width(), 2) << cell;
+    }
+}
+
+// A printer that does not take the document (its end refused, as when the printer went away
+// while the pages were drawn) makes the job fail, so that the window tells the user (PRN0001),
+// and nothing is printed.
+TEST(ListPrintTest, ADocumentThePrinterRefusesFails)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    RegDeleteKeyA(HKEY_CURRENT_USER, kQuelmKey);
+    PrintBench bench(3);
+    const std::set<std::string> before = PdfFiles(TestPrinterOutput());
+    {
+        RefusingPrinter refusing;
+        ASSERT_TRUE(refusing.Refusing());
+        DialogDriver print(IDC_PRINTSETUP_SUMMARY, [](HWND) { return IDC_PRINTSETUP_PRINT; });
+        EXPECT_EQ(ListPrintJob::kPrinterFailed, bench.Job()->Print(kWeights));
+    }
+    EXPECT_TRUE(IsWindowEnabled(bench.owner.window));
+    EXPECT_EQ(before, PdfFiles(TestPrinterOutput()));
 }
 
 // An empty list: nothing to print, and the print button stays disabled.
@@ -337,7 +428,8 @@ TEST(ListPrintTest, TheSettingsReadAndWriteOnlyTheMessagesKey)
     const char kScheduleKey[] = "Software\\Marrowick\\Ferrowyn\\1.11\\Dravik\\Printer";
     PrintBench bench(1);
     ListPrinter printer;
-    ASSERT_EQ(1, printer.Init(Module(), bench.owner.window, &bench.rows, kLines));
+    ASSERT_EQ(1, printer.Init(Module(), bench.owner.window, &bench.rows, kLines,
+                              bench.painter.TextHeight()));
     // The printer is found through the real keys before they are redirected.
     ASSERT_EQ(1, printer.LoadPrinterInfo());
     const int paper = printer.GetPaperSize();

@@ -46,14 +46,71 @@ const WPARAM kPrintText = 10023;
 const char kPrinterKey[] = "Software\\Marrowick\\Ferrowyn\\1.11\\Dravik\\Printer";
 
 // The demo user's PC with eight users shown at the day scale and a week of 25 appointments
-// from today among them (each four hours long), stored before the program starts.
+// from today among them (each four hours long), stored before the program starts; or, given a
+// scale, four users with one dark appointment each (see StoreColumns).
 struct PrintPc : DravikPc {
-    explicit PrintPc(const std::string& name) : DravikPc(name)
+    explicit PrintPc(const std::string& name, int32_t columnsScale = 0) : DravikPc(name)
     {
         folder.WriteFile("FERROWYN.INI", "DATA_PATH Data\r\nACCESS_MODE 1\r\n");
-        StoreWeek(folder.Path() + "\\Data");
+        if (columnsScale != 0)
+            StoreColumns(folder.Path() + "\\Data", columnsScale);
+        else
+            StoreWeek(folder.Path() + "\\Data");
         Start();
-        SetScheduleSize(kWeekWidth, kWeekHeight);
+        SetScheduleSize(kWeekWidth, columnsScale != 0 ? kColumnsHeight : kWeekHeight);
+    }
+
+    static const int kColumnCount = 4, kColumnsHeight = 480;
+
+    // Four users shown, each with one dark appointment a day long, the first user's on
+    // tomorrow, each next user's a day and a half later: one box a user, each lower than the
+    // one before, at the day scale (rows of 28 pixels) and the month scale (300 pixels a
+    // month) alike.
+    static void StoreColumns(const std::string& dataPath, int32_t scale)
+    {
+        ServiceDataSender sender(kUser, 9, dataPath);
+        DataServiceLink link(sender);
+        QuietStore quiet;
+        AppointmentStore store(link, DataItemName::Build("Schedule"), kUser, quiet);
+        const int32_t midnight = LocalTime::Midnight(static_cast<int32_t>(std::time(nullptr)));
+        for (int i = 0; i < kColumnCount; ++i) {
+            AppointmentRecord record = {};
+            record.start = midnight + 86400 + i * 3 * 43200;
+            record.end = record.start + 86400;
+            record.colour = 0x404040;
+            std::snprintf(record.text, sizeof record.text, "列%d", i + 1);
+            ASSERT_EQ(0, store.Store(kUsers[i], &record)) << i;
+        }
+        UserSettings settings(link, 1, "Dravik", kUser, 0x00010000);
+        settings.Load();
+        const int32_t shown = kColumnCount, dayRow = 28, monthRow = 300;
+        settings.Set("SectionData", sizeof kUsers, kUsers);
+        settings.Set("ViewUser", sizeof shown, &shown);
+        settings.Set("ViewMode", sizeof scale, &scale);
+        settings.Set("TimePitchC", sizeof dayRow, &dayRow);
+        settings.Set("TimePitchD", sizeof monthRow, &monthRow);
+        ASSERT_EQ(1, settings.Save());
+    }
+
+    // The columns of the boxes as the user's clicks find them in the area, from the top box
+    // down (the clicks of AppointmentAt, down the middle of each shown column).
+    std::vector<int> ScreenColumnsTopDown()
+    {
+        RECT client = {};
+        GetClientRect(area, &client);
+        const int width = client.right / kColumnCount;
+        std::vector<std::pair<int, int>> found;  // (top, column)
+        std::set<std::string> seen;
+        for (int y = 1; y < client.bottom; y += 3)
+            for (int column = 0; column < kColumnCount; ++column) {
+                const std::string text = AppointmentAt(column * width + width / 2, y);
+                if (text.find("列") == std::string::npos || !seen.insert(text).second) continue;
+                found.push_back({y, column});
+            }
+        std::sort(found.begin(), found.end());
+        std::vector<int> columns;
+        for (const auto& box : found) columns.push_back(box.second);
+        return columns;
     }
 
     // The schedule's client size: the week at rows of 28 pixels fits the height.
@@ -154,6 +211,90 @@ TEST(DravikPrint, AWeekOfEightUsersPrintsAsOnePictureAndAsAListOverThreePages)
     const std::vector<GreyPage> listPages = ReadPages(list, "list");
     EXPECT_EQ(3u, listPages.size());
     for (const GreyPage& page : listPages) EXPECT_GT(page.Dark(), 1000);
+    pc.Close();
+    RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
+}
+
+// The columns of the dark boxes on the picture page of A4 with the default margins (left
+// 20 mm, top 25 mm), from the top box down: in each page column, the runs of rows that are
+// mostly dark.
+std::vector<int> PageColumnsTopDown(const GreyPage& page, int count)
+{
+    const double ruler = 170.0 / 15, header = ruler / 2, width = (170 - ruler) / count;
+    const auto dots = [](double mm) { return static_cast<int>(mm * kDpi / 25.4); };
+    std::vector<std::pair<int, int>> found;  // (top row, column)
+    for (int column = 0; column < count; ++column) {
+        const int left = dots(20 + ruler + column * width + 2);
+        const int right = std::min(page.width, dots(20 + ruler + (column + 1) * width - 2));
+        bool inBox = false;
+        for (int row = dots(25 + header + 1); row < std::min(page.height, dots(297 - 26)); ++row) {
+            int dark = 0;
+            for (int x = left; x < right; ++x)
+                if (static_cast<unsigned char>(
+                        page.pixels[static_cast<size_t>(row) * page.width + x]) < 128)
+                    ++dark;
+            const bool boxRow = dark > (right - left) / 2;
+            if (boxRow && !inBox) found.push_back({row, column});
+            inBox = boxRow;
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<int> columns;
+    for (const auto& box : found) columns.push_back(box.second);
+    return columns;
+}
+
+// Each user's box prints in the user's own column, as the screen shows it, at the day scale
+// (the week) and at the month scale: four users, one box each, at different times.
+TEST(DravikPrint, EveryBoxPrintsInItsUsersColumnAsOnTheScreen)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    StoreA4Settings(kPrinterKey);
+    const struct {
+        const char* view;
+        int32_t scale;
+    } views[] = {{"week", 1440}, {"month", 43200}};
+    for (const auto& view : views) {
+        PrintPc pc(std::string("dravik_print_") + view.view, view.scale);
+        ASSERT_TRUE(pc.area) << view.view;
+        const std::vector<int> screen = pc.ScreenColumnsTopDown();
+        EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), screen) << view.view;
+        std::string summary;
+        const std::string picture = pc.Print(kPrintPicture, &summary);
+        ASSERT_FALSE(picture.empty()) << view.view << ": no PDF in " << TestPrinterOutput();
+        const std::vector<GreyPage> pages = ReadPages(picture, view.view);
+        ASSERT_EQ(1u, pages.size()) << view.view;
+        EXPECT_EQ(screen, PageColumnsTopDown(pages[0], PrintPc::kColumnCount)) << view.view;
+        pc.Close();
+    }
+    RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
+}
+
+// A printer that refuses the document at its end (EndDoc fails, as when it went away while the
+// page was drawn) is told as a printer missing at print time (PRN0001), not passed over.
+TEST(DravikPrint, ADocumentThePrinterRefusesIsTold)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    StoreA4Settings(kPrinterKey);
+    PrintPc pc("dravik_print_refused", 1440);
+    ASSERT_TRUE(pc.area);
+    const std::set<std::string> before = PdfFiles(TestPrinterOutput());
+    for (const WPARAM command : {kPrintPicture, kPrintText}) {
+        RefusingPrinter refusing;
+        ASSERT_TRUE(refusing.Refusing());
+        PostMessageA(pc.schedule, WM_COMMAND, command, 0);
+        const HWND dialog = WaitForShownDialog("印刷", IDC_PRINTSETUP_SUMMARY, 0, kTimeoutMs);
+        ASSERT_TRUE(dialog) << command;
+        PostMessageA(dialog, WM_COMMAND, IDC_PRINTSETUP_PRINT, 0);
+        VantorProcess::Box box;
+        ASSERT_TRUE(pc.program->AnswerBox(&box, kTimeoutMs)) << command;
+        EXPECT_EQ("FERROWYN 通知", box.caption);
+        EXPECT_EQ(
+            "プリンターが正しく設定されていないため\nプリンター情報が取得できません。\n"
+            "エラー番号 ： PRN0001",
+            box.text);
+    }
+    EXPECT_EQ(before, PdfFiles(TestPrinterOutput()));
     pc.Close();
     RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
 }

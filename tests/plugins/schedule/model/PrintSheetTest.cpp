@@ -40,4 +40,28 @@ TEST(PrintSheetTest, TextListGoesOnToEveryPage)
     EXPECT_EQ((std::vector<int>{0, 1}), PaginateLines({150, 10}, 100));
 }
 
+// A box prints at its place across its own screen column, scaled to the page column: the
+// third of four 190-pixel columns (a 40-pixel ruler beside them on the screen) holds its boxes
+// in the third page column, whatever the window's width.
+TEST(PrintSheetTest, ABoxKeepsItsPlaceInItsOwnColumn)
+{
+    const struct {
+        BoxRect box, column;
+        int pageLeft, pageWidth;
+        int left, right;
+    } cases[] = {
+        {{380, 0, 570, 10}, {380, 0, 570, 240}, 1000, 400, 1000, 1400},  // the whole column
+        {{380, 0, 475, 10}, {380, 0, 570, 240}, 1000, 400, 1000, 1200},  // the left lane
+        {{475, 0, 570, 10}, {380, 0, 570, 240}, 1000, 400, 1200, 1400},  // the right lane
+        {{0, 0, 190, 10}, {0, 0, 190, 240}, 10, 380, 10, 390},           // the first column
+        {{370, 0, 600, 10}, {380, 0, 570, 240}, 1000, 400, 1000, 1400},  // never past its edges
+        {{380, 0, 570, 10}, {380, 0, 380, 240}, 1000, 400, 0, 0},        // a column of no width
+    };
+    for (const auto& c : cases) {
+        const BoxSpan span = PageBoxSpan(c.box, c.column, c.pageLeft, c.pageWidth);
+        EXPECT_EQ(c.left, span.left) << c.box.left << " in " << c.column.left;
+        EXPECT_EQ(c.right, span.right) << c.box.right << " in " << c.column.left;
+    }
+}
+
 }  // namespace

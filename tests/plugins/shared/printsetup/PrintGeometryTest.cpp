@@ -101,4 +101,22 @@ TEST(PrintSummaryTest, ErrorLineThenSettingsThenCount)
     EXPECT_EQ(std::string::npos, text.find("印刷件数"));
 }
 
+// The list's font on paper: the screen's size at the printer's resolution; the LOGFONT's
+// sign is kept.
+TEST(ListPrintHeightTest, TheScreensSizeOnThePrinter)
+{
+    const struct {
+        int screenHeight, screenDpi, printerDpi, expected;
+    } cases[] = {
+        {14, 96, 300, 43},                      // 14 x 300 / 96
+        {-14, 96, 300, -43},                    // a character height stays one
+        {12, 96, 600, 75},   {14, 0, 300, 14},  // no resolution known: the screen's pixels
+        {1, 300, 96, 1},                        // never below a pixel
+        {0, 96, 300, 0},     {2000000000, 1, 300, 2147483647},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, ListPrintHeight(c.screenHeight, c.screenDpi, c.printerDpi))
+            << c.screenHeight << " at " << c.screenDpi << " / " << c.printerDpi;
+}
+
 }  // namespace
