@@ -204,8 +204,11 @@ int OrgData::Init(const std::string& dataPath, int accessMode)
 
 int OrgData::ReloadOrganisation()
 {
-    if (accessMode_ == DataAccess::kServer && (!server_ || server_->DownloadOrgData(*this) != 1))
-        return 0;
+    if (accessMode_ == DataAccess::kServer) {
+        if (!server_) return 0;
+        const int downloaded = server_->DownloadOrgData(*this);
+        if (downloaded != 1) return downloaded < 0 ? -1 : 0;
+    }
     int loaded = LoadAll();
     if (accessMode_ == DataAccess::kServer) {
         for (const std::string& path : paths_) files_.Remove(path);

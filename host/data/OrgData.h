@@ -70,6 +70,8 @@ public:
     void SetServer(OrgDataServer* server) { server_ = server; }
     OrgDataServer* GetServer() const { return server_; }
 
+    // Init and ReloadOrganisation: 1; 0 when the organisation could not be read; -1 when its
+    // download from the server failed, which the server operations have already told the user.
     int Init(const std::string& dataPath, int accessMode);
     int ReloadIfChanged();
     int ReloadOrganisation();

@@ -44,7 +44,10 @@ int32_t OrgServer::ReplyId()
 
 int OrgServer::DownloadOrgData(OrgData& data)
 {
-    if (!client_.GetOrgData(0, kZeroBlock, sizeof kZeroBlock)) return Failed(1);
+    if (!client_.GetOrgData(0, kZeroBlock, sizeof kZeroBlock)) {
+        Failed(1);
+        return -1;
+    }
     return OrgServerImage::WriteSnapshots(data, files_, client_.GetReplyData(),
                                           client_.GetReplyDataLength(), stamps_);
 }

@@ -314,7 +314,8 @@ void Application::UpdateSystemMenu(int admin)
     }
 }
 
-// In access mode 2 a failure was reported by the server operations' own box.
+// A failed download was told by the server operations' own box; an organisation that came but
+// could not be read is told here, in either access mode.
 int Application::OpenOrganisation()
 {
     OrgServer* server = nullptr;
@@ -322,10 +323,11 @@ int Application::OpenOrganisation()
         server = organisation_->CreateServer(serverAddress_, port_, timeoutSeconds_);
         if (logon_) logon_->SetServer(server);
     }
-    if (organisation_->Open(mainWindow_, dataPath_, accessMode_, server)) return 1;
-    LogWriter(1).Write("organisation not opened (mode %d, problems %d)", accessMode_,
-                       organisation_->Data().GetLoadProblems());
-    if (accessMode_ != DataAccess::kServer) {
+    const int opened = organisation_->Open(mainWindow_, dataPath_, accessMode_, server);
+    if (opened == 1) return 1;
+    LogWriter(1).Write("organisation not opened (mode %d, result %d, problems %d)", accessMode_,
+                       opened, organisation_->Data().GetLoadProblems());
+    if (opened == 0) {
         ShellString::ShowNotice(instance_, mainWindow_, ShellString::kOrganisationInitFailed,
                                 MB_ICONERROR);
     }

@@ -11,7 +11,7 @@ int OrganisationService::Open(HWND mainWindow, const std::string& dataPath, int 
 {
     data_.SetMainWindow(mainWindow);
     data_.SetServer(server);
-    return data_.Init(dataPath, accessMode) == 1 ? 1 : 0;
+    return data_.Init(dataPath, accessMode);
 }
 
 OrgServer* OrganisationService::CreateServer(const std::string& address, int port,

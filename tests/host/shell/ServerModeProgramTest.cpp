@@ -290,23 +290,26 @@ TEST(VantorServerMode, AServerThatTricklesOrHoldsAReplyHoldsTheWindowWithinItsBo
 
 // At the start, a server that cannot be reached (it never accepts the connection) or that
 // trickles the organisation ends the program within the bounds, with the box that names the
-// connection and its status, not another administrator's logon.
+// connection and its status, not another administrator's logon; an organisation that came
+// whole but cannot be read ends it with the box that says so.
 TEST(VantorServerMode, AnOrganisationThatCannotBeHadEndsTheStartWithTheConnectionBox)
 {
     struct Case {
         const char* name;
         bool unreachable;
         const char* control;
-        const char* status;
+        std::string box;
         DWORD boundMs;
     };
+    const std::string unreadable = "ユーザー管理データの初期化に失敗しました。";
     const Case cases[] = {
-        {"never accepted", true, "", "33", 3 * kTimeoutMs + 2 * 300 + kStartMs},
-        {"trickled", false, "@1 trickle 1", "52", kExchangeMs + kStartMs},
+        {"unreachable", true, "", kConnectError + "33", 3 * kTimeoutMs + 2 * 300 + kStartMs},
+        {"trickled", false, "@1 trickle 1", kConnectError + "52", kExchangeMs + kStartMs},
+        {"unreadable", false, "@1 data 00", unreadable, kExchangeMs + kStartMs},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramFolder folder(std::string("server_start_") + (c.unreachable ? "full" : "trickle"));
+        ProgramFolder folder(std::string("server_start_") + c.name);
         folder.AddFixture("fixture_plugin3", "A.DLL");
         TestDataServer::UseIn(folder);
         if (c.unreachable) {
@@ -322,7 +325,7 @@ TEST(VantorServerMode, AnOrganisationThatCannotBeHadEndsTheStartWithTheConnectio
         VantorProcess::Box box;
         ASSERT_TRUE(program.AnswerBox(&box, c.boundMs + 10000));
         EXPECT_LT(GetTickCount() - start, c.boundMs);
-        EXPECT_EQ(kConnectError + c.status, box.text);
+        EXPECT_EQ(c.box, box.text);
         // Whatever else the program says on its way out, it ends.
         for (int boxes = 0; boxes < 3 && program.WaitForExit(1000) < 0; ++boxes)
             program.AnswerBox(&box, 5000);
