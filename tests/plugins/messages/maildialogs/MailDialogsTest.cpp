@@ -344,4 +344,41 @@ TEST_F(MailDialogsTest, AttachmentsRemovedInTheViewAreGoneFromTheRecordOnlyAfter
     EXPECT_FALSE(hasList);
 }
 
+// The reading dialog's list shows its row of entries whole, each icon with its name: none is
+// scrolled out of view or cut at the list's bottom.
+TEST_F(MailDialogsTest, TheReadingDialogShowsItsRowOfAttachmentsWhole)
+{
+    MessageRecord record;
+    record.SetSubject("添付");
+    for (const char* name : {"議事録.pdf", "見積書_第２版.xls", "a.txt"})
+        Attach(record, false, name, "x");
+    std::vector<std::string> cut;
+    int entries = 0;
+    DialogDriver driver(IDC_MAIL_CC, [&](HWND dialog) {
+        HWND list = GetDlgItem(dialog, IDC_MAIL_ATTACHMENTS);
+        RECT client = {};
+        GetClientRect(list, &client);
+        entries = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < entries; ++i) {
+            for (int part : {LVIR_ICON, LVIR_LABEL}) {
+                RECT entry = {};
+                entry.left = part;
+                SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(i),
+                             reinterpret_cast<LPARAM>(&entry));
+                RECT inside = {};
+                IntersectRect(&inside, &entry, &client);
+                if (!EqualRect(&inside, &entry))
+                    cut.push_back("entry " + std::to_string(i) + " part " + std::to_string(part) +
+                                  " to " + std::to_string(entry.bottom) + " of " +
+                                  std::to_string(client.bottom));
+            }
+        }
+        return IDOK;
+    });
+    MailViewContext context(Instance(), host_, nullptr, record, MailViewContext::kMessagePart);
+    EXPECT_EQ(1, context.Run());
+    EXPECT_EQ(3, entries);
+    EXPECT_EQ(std::vector<std::string>{}, cut);
+}
+
 }  // namespace
