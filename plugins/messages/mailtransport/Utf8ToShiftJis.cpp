@@ -18,12 +18,21 @@ struct Lead {
 // False for a byte that begins no character (a continuation byte, 0xC0, 0xC1, 0xF5-0xFF).
 bool LeadOf(unsigned char byte, Lead* lead)
 {
+    lead->secondLow = 0x80;
+    lead->secondHigh = 0xBF;
     if (byte >= 0xC2 && byte <= 0xDF) {
-        *lead = {2, byte & 0x1Fu, 0x80, 0xBF};
+        lead->length = 2;
+        lead->bits = byte & 0x1Fu;
     } else if (byte >= 0xE0 && byte <= 0xEF) {
-        *lead = {3, byte & 0x0Fu, byte == 0xE0 ? 0xA0 : 0x80, byte == 0xED ? 0x9F : 0xBF};
+        lead->length = 3;
+        lead->bits = byte & 0x0Fu;
+        if (byte == 0xE0) lead->secondLow = 0xA0;   // overlong below
+        if (byte == 0xED) lead->secondHigh = 0x9F;  // surrogates above
     } else if (byte >= 0xF0 && byte <= 0xF4) {
-        *lead = {4, byte & 0x07u, byte == 0xF0 ? 0x90 : 0x80, byte == 0xF4 ? 0x8F : 0xBF};
+        lead->length = 4;
+        lead->bits = byte & 0x07u;
+        if (byte == 0xF0) lead->secondLow = 0x90;   // overlong below
+        if (byte == 0xF4) lead->secondHigh = 0x8F;  // past U+10FFFF above
     } else {
         return false;
     }
