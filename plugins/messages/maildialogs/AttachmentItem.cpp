@@ -170,10 +170,10 @@ int AttachmentItem::Open()
     if (name_.empty() || safe.find('.') == std::string::npos) return 0;
     DeleteCopy(&openPath_);
     openPath_ = WriteTemp(openNumber_);
-    if (openPath_.empty()) return 0;
+    if (openPath_.empty()) return kCopyNotWritten;
     const HINSTANCE done =
         ShellExecuteA(nullptr, "open", openPath_.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<INT_PTR>(done) > 32 ? 1 : 0;
+    return reinterpret_cast<INT_PTR>(done) > 32 ? 1 : kNotOpened;
 }
 
 const std::string& AttachmentItem::GetDragPath()

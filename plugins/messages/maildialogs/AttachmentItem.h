@@ -31,7 +31,10 @@ public:
     const std::string& DragPath() const { return dragPath_; }
 
     // Writes a new copy and opens it with its program (the shell's "open"), only for a name
-    // with an extension. 1 when the shell took it.
+    // with an extension. 1 when the shell took it; 0 for a name without one (nothing done);
+    // kCopyNotWritten, or kNotOpened when no program opened the copy.
+    static const int kCopyNotWritten = -1;
+    static const int kNotOpened = -2;
     int Open();
     // Writes the copy to drag out; its path, or empty when it could not be written.
     const std::string& GetDragPath();

@@ -184,7 +184,15 @@ void AttachmentList::OpenSelected()
     entry.mask = LVIF_PARAM;
     entry.iItem = selected;
     if (SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&entry)) && entry.lParam)
-        reinterpret_cast<AttachmentItem*>(entry.lParam)->Open();
+        Open(reinterpret_cast<AttachmentItem*>(entry.lParam));
+}
+
+void AttachmentList::Open(AttachmentItem* item)
+{
+    if (item->Open() >= 0) return;
+    NoticeContext notices(ModuleOf(list_), dialog_);
+    notices.ShowBox(notices.LoadText(IDS_MAIL_OPEN_FAILED).c_str(),
+                    notices.LoadText(IDS_QUELM_ENTRY_CAPTION).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void AttachmentList::SelectLast()
@@ -266,7 +274,7 @@ LRESULT AttachmentList::OnList(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDBLCLK: {
         dragItem_ = nullptr;
         AttachmentItem* item = ItemAt(lParam);
-        if (item != nullptr) item->Open();
+        if (item != nullptr) Open(item);
         return 0;
     }
     case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;

@@ -61,6 +61,8 @@ private:
     void OnDropFiles(HDROP drop);
     void DragOut(const std::string& path);
 
+    // Opens the item; the user is told when it could not be opened.
+    void Open(AttachmentItem* item);
     int Insert(std::unique_ptr<AttachmentItem> item, HICON icon);
     AttachmentItem* ItemAt(LPARAM point) const;
     int SelectedIndex() const;

@@ -48,6 +48,8 @@
 #define IDS_MAIL_REPLY_PREFIX 85
 #define IDS_MAIL_VIEW_CUT 348
 
-// The attachment list's notices: a dropped folder, a copy for dragging that was not written.
+// The attachment list's notices: a dropped folder, a copy for dragging that was not written,
+// an entry that could not be opened.
 #define IDS_MAIL_NO_FOLDERS 352
 #define IDS_MAIL_DRAG_WRITE_FAILED 353
+#define IDS_MAIL_OPEN_FAILED 354

@@ -5,6 +5,10 @@
 // conversions do not check their input (callers pass characters of the source code).
 class JapaneseCodeConverter {
 public:
+    // The geta mark, which stands for a character that the code written cannot hold.
+    static constexpr unsigned kGetaJis = 0x222E;
+    static constexpr unsigned kGetaShiftJis = 0x81AC;
+
     static bool IsShiftJisPair(const unsigned char* pair);
     static bool IsShiftJisLead(unsigned char byte);
     static void ShiftJisToJis(unsigned char* pair);

@@ -4,6 +4,7 @@
 
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/JisEscape.h"
+#include "plugins/messages/mailtransport/Utf8ToShiftJis.h"
 
 namespace {
 
@@ -173,6 +174,30 @@ uint32_t EucToShiftJis(const unsigned char* in, uint32_t n, bool final, Writer& 
     return n;
 }
 
+// ASCII runs are copied as they are; a character cut short at the end of the text is malformed.
+uint32_t Utf8ToShiftJisStep(const unsigned char* in, uint32_t n, bool final, Writer& out)
+{
+    uint32_t pos = 0;
+    while (pos < n) {
+        if (in[pos] < 0x80) {
+            uint32_t runEnd = pos + 1;
+            while (runEnd < n && in[runEnd] < 0x80) ++runEnd;
+            if (!out.Copy(in + pos, runEnd - pos)) return pos;
+            pos = runEnd;
+            continue;
+        }
+        uint32_t codePoint = Utf8ToShiftJis::kMalformed;
+        uint32_t used = Utf8ToShiftJis::Read(in + pos, n - pos, &codePoint);
+        if (used == 0 && !final) return pos;
+        if (used == 0) used = n - pos;
+        if (!out.Room(2)) return pos;
+        unsigned char bytes[2];
+        out.Put(bytes, Utf8ToShiftJis::Write(codePoint, bytes));
+        pos += used;
+    }
+    return n;
+}
+
 bool PutModeChange(Writer& out, int from, int to)
 {
     if (from == to) return true;
@@ -307,8 +332,9 @@ JapaneseStreamConverter::JapaneseStreamConverter(Direction direction) : stepCoun
         {kNormalise},
         {kKanjiRuns, kKatakana},
         {kNormalise, kKanjiRuns, kKatakana},
+        {kUtf8ToSjis},
     };
-    static const int kLengths[] = {1, 1, 1, 1, 2, 3};
+    static const int kLengths[] = {1, 1, 1, 1, 2, 3, 1};
     stepCount_ = kLengths[direction];
     for (int i = 0; i < stepCount_; ++i) {
         steps_[i].step = kChains[direction][i];
@@ -339,6 +365,7 @@ uint32_t JapaneseStreamConverter::Convert(StepState& state, const unsigned char*
     case kNormalise: return NormaliseEscapes(state.mode, in, n, final, writer);
     case kKanjiRuns: return KanjiRuns(state.raw, state.scanned, in, n, final, writer);
     case kKatakana: return KatakanaSections(state.scanned, in, n, final, writer);
+    case kUtf8ToSjis: return Utf8ToShiftJisStep(in, n, final, writer);
     }
     return n;
 }

@@ -7,7 +7,8 @@
 // Converts Japanese text block by block, with exactly the results of converting the whole
 // text at once (JapaneseTextConverter's whole-text conversions are this converter given one
 // block). Put hands over the next bytes; what cannot be decided yet (a lead byte whose
-// trail is in the next block, an escape cut in two, a double-byte run not yet closed) is
+// trail is in the next block, an escape cut in two, a double-byte run not yet closed, a UTF-8
+// character cut in two) is
 // held back until the next Put or Finish. Output is appended to out.
 class JapaneseStreamConverter {
 public:
@@ -18,6 +19,7 @@ public:
         kNormaliseJisEscapes,      // only ESC $ B, ESC ( B, SO and SI left, modes closed
         kNormalisedJisToShiftJis,  // kanji runs, then SO ... SI katakana sections
         kJisToShiftJis,            // the two above, one after the other
+        kUtf8ToShiftJis,           // what code page 932 cannot hold as the geta mark
     };
 
     explicit JapaneseStreamConverter(Direction direction);
@@ -30,7 +32,15 @@ public:
     bool Finish(ByteBuffer& out);
 
 private:
-    enum Step { kSjisToJis, kSjisToEuc, kEucToSjis, kNormalise, kKanjiRuns, kKatakana };
+    enum Step {
+        kSjisToJis,
+        kSjisToEuc,
+        kEucToSjis,
+        kNormalise,
+        kKanjiRuns,
+        kKatakana,
+        kUtf8ToSjis
+    };
     struct StepState {
         Step step;
         int mode;          // JIS mode of the output or of the input so far

@@ -6,6 +6,7 @@
 #include "plugins/messages/mailtransport/JisEscape.h"
 #include "plugins/messages/mailtransport/MailText.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -205,37 +206,59 @@ void JapaneseTextConverter::ToShiftJis(const ByteBuffer& text, uint32_t start, u
     ConvertToShiftJis(normalised, 0, normalised.GetLength(), out);
 }
 
-bool JapaneseTextConverter::IsEucCharset(const ByteBuffer& charset)
+namespace {
+
+// ByteBuffer compares with ASCII case ignored.
+template <size_t count>
+bool IsOneOf(const ByteBuffer& charset, const char* const (&names)[count])
 {
-    static const char* const kNames[] = {"EUC-JP", "EUC_JP", "EUCJP", "X-EUC-JP"};
-    for (const char* name : kNames) {
+    for (const char* name : names) {
         if (charset == ByteBuffer(name)) return true;
     }
     return false;
 }
-
-namespace {
 
 bool IsShiftJisCharset(const ByteBuffer& charset)
 {
     static const char* const kNames[] = {"SHIFT_JIS", "SHIFT-JIS",   "SJIS",    "X-SJIS",
                                          "CP932",     "WINDOWS-31J", "MS_KANJI"};
-    for (const char* name : kNames) {
-        if (charset == ByteBuffer(name)) return true;
-    }
-    return false;
+    return IsOneOf(charset, kNames);
+}
+
+// The code a charset parameter names, of those taken as named.
+enum NamedCode { kUnnamed, kNamedEuc, kNamedShiftJis, kNamedUtf8 };
+
+NamedCode NamedCodeOf(const ByteBuffer& charset)
+{
+    if (JapaneseTextConverter::IsEucCharset(charset)) return kNamedEuc;
+    if (JapaneseTextConverter::IsUtf8Charset(charset)) return kNamedUtf8;
+    return IsShiftJisCharset(charset) ? kNamedShiftJis : kUnnamed;
 }
 
 }  // namespace
 
+bool JapaneseTextConverter::IsEucCharset(const ByteBuffer& charset)
+{
+    static const char* const kNames[] = {"EUC-JP", "EUC_JP", "EUCJP", "X-EUC-JP"};
+    return IsOneOf(charset, kNames);
+}
+
+bool JapaneseTextConverter::IsUtf8Charset(const ByteBuffer& charset)
+{
+    static const char* const kNames[] = {"UTF-8", "UTF8"};
+    return IsOneOf(charset, kNames);
+}
+
 void JapaneseTextConverter::ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
                                        const ByteBuffer& charset, ByteBuffer& out)
 {
-    bool euc = IsEucCharset(charset);
-    if ((!euc && !IsShiftJisCharset(charset)) || ContainsJis(text, start, end)) {
+    const NamedCode named = NamedCodeOf(charset);
+    if (named == kUnnamed || ContainsJis(text, start, end)) {
         ToShiftJis(text, start, end, out);
-    } else if (euc) {
+    } else if (named == kNamedEuc) {
         EucToShiftJis(text, start, end, out);
+    } else if (named == kNamedUtf8) {
+        Utf8ToShiftJis(text, start, end, out);
     } else if (PrepareRange(text, start, end, out)) {
         AppendRange(out, text.GetData(), start, end);
     }
@@ -286,17 +309,20 @@ bool JapaneseTextConverter::AppendShiftJis(const unsigned char* data, uint32_t l
         return true;
     }
     // Room for the whole result in one block: converted text is never longer than its
-    // source, and the stream converter reserves a chunk ahead.
+    // source (but for malformed UTF-8, whose bytes may each become a double-byte mark), and
+    // the stream converter reserves a chunk ahead.
     if (out.GetGrowStep() < length + 2 * kStreamBlock) {
         out.SetGrowStep(length + 2 * kStreamBlock);
     }
     if (!out.Reserve(length + kStreamBlock)) {
         return false;
     }
-    bool euc = IsEucCharset(charset);
-    if ((euc || IsShiftJisCharset(charset)) && !ContainsJisIn(data, length)) {
-        return euc ? Stream(JapaneseStreamConverter::kEucToShiftJis, data, length, out, progress)
-                   : Copy(data, length, out, progress);
+    const NamedCode named = NamedCodeOf(charset);
+    if (named != kUnnamed && !ContainsJisIn(data, length)) {
+        if (named == kNamedShiftJis) return Copy(data, length, out, progress);
+        return Stream(named == kNamedEuc ? JapaneseStreamConverter::kEucToShiftJis
+                                         : JapaneseStreamConverter::kUtf8ToShiftJis,
+                      data, length, out, progress);
     }
     // Text without an escape is its own escape normalisation.
     if (std::memchr(data, kEsc, length) == nullptr) {
@@ -351,6 +377,12 @@ void JapaneseTextConverter::EucToShiftJis(const ByteBuffer& text, uint32_t start
                                           ByteBuffer& out)
 {
     ConvertWhole(JapaneseStreamConverter::kEucToShiftJis, text, start, end, out);
+}
+
+void JapaneseTextConverter::Utf8ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                           ByteBuffer& out)
+{
+    ConvertWhole(JapaneseStreamConverter::kUtf8ToShiftJis, text, start, end, out);
 }
 
 void JapaneseTextConverter::ShiftJisToJis(const ByteBuffer& text, uint32_t start, uint32_t end,

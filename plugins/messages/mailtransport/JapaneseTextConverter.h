@@ -6,8 +6,8 @@
 class TextReadProgress;
 
 // Whole-text conversions between the codes that Japanese mail arrives in (ISO-2022-JP,
-// EUC-JP, Shift_JIS) and Shift_JIS, the code of the rest of the system; and the Shift_JIS
-// to ISO-2022-JP and EUC-JP conversions for sending.
+// EUC-JP, Shift_JIS, UTF-8) and Shift_JIS, the code of the rest of the system; and the
+// Shift_JIS to ISO-2022-JP and EUC-JP conversions for sending.
 // Each works on the range [start, end) of text; end is cut to the text's length, and an
 // empty or inverted range gives an empty output. The output is emptied first and must
 // not be the input.
@@ -17,13 +17,15 @@ public:
 
     // Escape normalisation, then detection and conversion.
     static void ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
-    // The same for text whose code a charset parameter names: EUC-JP and Shift_JIS text
-    // without JIS escapes is taken as named (EUC-JP often looks like Shift_JIS to the
-    // detection); other names and an empty charset leave the choice to the detection.
+    // The same for text whose code a charset parameter names: EUC-JP, Shift_JIS and UTF-8
+    // text without JIS escapes is taken as named (EUC-JP often looks like Shift_JIS to the
+    // detection, and UTF-8 is never detected); other names and an empty charset leave the
+    // choice to the detection.
     static void ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
                            const ByteBuffer& charset, ByteBuffer& out);
-    // True for the names of EUC-JP.
+    // True for the names of EUC-JP, and of UTF-8 (in any case of letters).
     static bool IsEucCharset(const ByteBuffer& charset);
+    static bool IsUtf8Charset(const ByteBuffer& charset);
     // Appends to out what ToShiftJis with the charset makes of the length bytes at data, read
     // where they lie: the text is converted in one pass, block by block, straight into out,
     // which gets room for all of it at once. False when out could not grow.
@@ -54,6 +56,9 @@ public:
 
     static void EucToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
                               ByteBuffer& out);
+    // What code page 932 cannot hold, and malformed UTF-8, becomes the geta mark.
+    static void Utf8ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
+                               ByteBuffer& out);
 
     // Double-byte runs between ESC $ B and ESC ( B, half-width katakana between ESC ( I
     // and ESC ( B; other bytes unchanged.

@@ -514,7 +514,10 @@ void MailParser::HandleAttachment(const MimeEntity& entity, const ByteBuffer& na
         break;
     default: *bytes = DotUnstuffed(Range(start, end)); break;
     }
-    if (entity.IsText()) *bytes = ToShiftJis(*bytes, CharsetOf(entity));
+    // A text file in UTF-8 keeps its bytes: code page 932 would lose what it cannot hold.
+    const ByteBuffer charset = CharsetOf(entity);
+    if (entity.IsText() && !JapaneseTextConverter::IsUtf8Charset(charset))
+        *bytes = ToShiftJis(*bytes, charset);
     AddPair(names, data, new (std::nothrow) ByteBuffer(name), bytes);
 }
 

@@ -4,8 +4,6 @@
 
 namespace {
 
-const unsigned kGeta = 0x222E;  // 〓, the mark for a character that cannot be written
-
 // Full-width Shift_JIS characters of the half-width katakana 0xA1-0xDF.
 const uint16_t kFullWidthKana[63] = {
     0x8142, 0x8175, 0x8176, 0x8141, 0x8145, 0x8392, 0x8340, 0x8342, 0x8344, 0x8346, 0x8348,
@@ -110,7 +108,7 @@ void SendableJis::ShiftJisToJis(unsigned char* pair)
         }
     }
     JapaneseCodeConverter::ShiftJisToJis(pair);
-    if (!IsAssigned(pair)) PutCode(kGeta, pair);
+    if (!IsAssigned(pair)) PutCode(JapaneseCodeConverter::kGetaJis, pair);
 }
 
 bool SendableJis::Next(const unsigned char* input, uint32_t n, unsigned char* jisPair,
@@ -129,7 +127,7 @@ bool SendableJis::Next(const unsigned char* input, uint32_t n, unsigned char* ji
         JapaneseCodeConverter::ShiftJisToJis(jisPair);
         return true;
     }
-    PutCode(kGeta, jisPair);
+    PutCode(JapaneseCodeConverter::kGetaJis, jisPair);
     *used = 1;
     return true;
 }

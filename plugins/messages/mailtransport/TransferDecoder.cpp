@@ -90,19 +90,21 @@ void DecodeQ(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& o
     TransferDecoder::DecodeQuotedPrintable(blanked, 0, blanked.GetLength(), out);
 }
 
-void DecodeEucBase64(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
+// A word decoded, then its bytes converted from their code to Shift_JIS.
+template <RangeDecoder decode, RangeDecoder convert>
+void DecodeAndConvert(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
 {
-    ByteBuffer euc;
-    TransferDecoder::DecodeBase64(text, start, end, euc);
-    JapaneseTextConverter::EucToShiftJis(euc, 0, euc.GetLength(), out);
+    ByteBuffer decoded;
+    decode(text, start, end, decoded);
+    convert(decoded, 0, decoded.GetLength(), out);
 }
 
-void DecodeEucQ(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
-{
-    ByteBuffer euc;
-    DecodeQ(text, start, end, euc);
-    JapaneseTextConverter::EucToShiftJis(euc, 0, euc.GetLength(), out);
-}
+const RangeDecoder DecodeEucBase64 =
+    DecodeAndConvert<TransferDecoder::DecodeBase64, JapaneseTextConverter::EucToShiftJis>;
+const RangeDecoder DecodeEucQ = DecodeAndConvert<DecodeQ, JapaneseTextConverter::EucToShiftJis>;
+const RangeDecoder DecodeUtf8Base64 =
+    DecodeAndConvert<TransferDecoder::DecodeBase64, JapaneseTextConverter::Utf8ToShiftJis>;
+const RangeDecoder DecodeUtf8Q = DecodeAndConvert<DecodeQ, JapaneseTextConverter::Utf8ToShiftJis>;
 
 // One pass over the whole text: each marker ... "?=" is replaced by its decoded text.
 void DecodeWords(const ByteBuffer& text, const char* marker, RangeDecoder decode, ByteBuffer& out)
@@ -205,7 +207,10 @@ void TransferDecoder::DecodeEncodedWords(const ByteBuffer& text, uint32_t start,
     JapaneseTextConverter::ToShiftJis(range, 0, range.GetLength(), rawCharset, next);
     DecodeWords(next, "=?SHIFT_JIS?B?", DecodeBase64, range);
     DecodeWords(range, "=?SHIFT_JIS?Q?", DecodeQ, next);
-    // EUC-JP words are converted on their own, after the whole text has become Shift_JIS.
+    // EUC-JP and UTF-8 words are converted on their own, after the whole text has become
+    // Shift_JIS.
     DecodeWords(next, "=?EUC-JP?B?", DecodeEucBase64, range);
-    DecodeWords(range, "=?EUC-JP?Q?", DecodeEucQ, out);
+    DecodeWords(range, "=?EUC-JP?Q?", DecodeEucQ, next);
+    DecodeWords(next, "=?UTF-8?B?", DecodeUtf8Base64, range);
+    DecodeWords(range, "=?UTF-8?Q?", DecodeUtf8Q, out);
 }

@@ -16,8 +16,8 @@ public:
     static void DecodeQuotedPrintable(const ByteBuffer& text, uint32_t start, uint32_t end,
                                       ByteBuffer& out);
 
-    // ISO-2022-JP, Shift_JIS and EUC-JP encoded words (B and Q, where "_" is a blank)
-    // decoded and the whole text turned into Shift_JIS; other character sets stay as
+    // ISO-2022-JP, Shift_JIS, EUC-JP and UTF-8 encoded words (B and Q, where "_" is a
+    // blank) decoded and the whole text turned into Shift_JIS; other character sets stay as
     // written. Empty output when the range is empty or runs past the text.
     static void DecodeEncodedWords(const ByteBuffer& text, uint32_t start, uint32_t end,
                                    ByteBuffer& out);

@@ -13,6 +13,7 @@
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "ShellDrop.h"
 #include "support/BoxRecorder.h"
+#include "support/MessageBoxDriver.h"
 #include "support/PointerInput.h"
 
 #include <gtest/gtest.h>
@@ -589,6 +590,43 @@ TEST_F(AttachmentListTest, AnEntryDraggedWithThePointerLandsOnADropTargetWithIts
     EXPECT_EQ(LongPath(list_.GetEntry(0).DragPath()), LongPath(dropTarget.paths[0]));
     EXPECT_EQ(bytes, dropTarget.contents[0]);
     EXPECT_EQ(1, list_.GetCount());  // dragging out takes nothing off the list
+}
+
+// An entry of a type that no program is registered for, opened by a double click, tells the
+// user so in a box of the dialog, which the user closes; the entry stays.
+TEST_F(AttachmentListTest, ADoubleClickOnAnEntryNoProgramOpensShowsABox)
+{
+    SetWindowPos(dialog_, HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(dialog_);
+    SetMessageBoxHandler(nullptr);  // the real box, found and closed by the driver
+    MessageBoxDriver boxes(IDOK);
+    ASSERT_TRUE(boxes.IsHooked());
+    const std::string bytes = "figures";
+    ASSERT_EQ(1, list_.AddFromMemory("figures.fwnoprogram",
+                                     reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    Pump();
+    const POINT at = EntryOnScreen(list_.ListWindow(), 0);
+    // A double click the loaded display took as two single ones is pressed again.
+    for (int attempt = 0; attempt < 3 && boxes.Boxes().empty(); ++attempt) {
+        SetForegroundWindow(dialog_);
+        ASSERT_EQ(1, PointerScript::Play({{at, 0},
+                                          {at, 0},
+                                          {at, MOUSEEVENTF_LEFTDOWN},
+                                          {at, MOUSEEVENTF_LEFTUP},
+                                          {at, MOUSEEVENTF_LEFTDOWN},
+                                          {at, MOUSEEVENTF_LEFTUP}},
+                                         300));
+    }
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("FERROWYN 通知", boxes.Boxes()[0].caption);
+    EXPECT_EQ(
+        "添付ファイルを開けませんでした。この種類のファイルを開くプログラムが登録されていないか、"
+        "ファイルを一時保存できませんでした。",
+        boxes.Boxes()[0].text);
+    EXPECT_EQ(std::vector<int>{IDOK}, boxes.Boxes()[0].buttons);
+    EXPECT_TRUE(IsWindow(dialog_));
+    ASSERT_EQ(1, list_.GetCount());
+    EXPECT_EQ("figures.fwnoprogram", list_.GetEntry(0).Name());
 }
 
 }  // namespace

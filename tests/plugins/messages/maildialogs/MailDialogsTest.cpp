@@ -420,4 +420,76 @@ TEST_F(MailDialogsTest, AttachmentsRemovedInTheViewAreGoneFromTheRecordOnlyAfter
     EXPECT_FALSE(hasList);
 }
 
+// The parts of the list's entries (icon, name) that are not wholly inside its client area.
+std::vector<std::string> CutEntries(HWND dialog)
+{
+    HWND list = GetDlgItem(dialog, IDC_MAIL_ATTACHMENTS);
+    RECT client = {};
+    GetClientRect(list, &client);
+    std::vector<std::string> cut;
+    const int entries = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < entries; ++i) {
+        for (int part : {LVIR_ICON, LVIR_LABEL}) {
+            RECT entry = {};
+            entry.left = part;
+            SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(&entry));
+            RECT inside = {};
+            IntersectRect(&inside, &entry, &client);
+            if (!EqualRect(&inside, &entry))
+                cut.push_back("entry " + std::to_string(i) + " part " + std::to_string(part) +
+                              " from " + std::to_string(entry.top) + " to " +
+                              std::to_string(entry.bottom) + " of " +
+                              std::to_string(client.bottom));
+        }
+    }
+    return cut;
+}
+
+// The attachment list of each mail dialog shows its row of entries whole, each icon with its
+// name: none is scrolled out of view or cut at the list's bottom.
+TEST_F(MailDialogsTest, EachMailDialogShowsItsRowOfAttachmentsWhole)
+{
+    const char* const kNames[] = {"議事録.pdf", "見積書_第２版.xls", "a.txt"};
+    std::vector<std::string> paths;
+    for (const char* name : kNames) paths.push_back(File(name, "x"));
+    enum Dialog { kReading, kForwarding, kAnswering };
+    for (Dialog shown : {kReading, kForwarding, kAnswering}) {
+        SCOPED_TRACE(shown);
+        MessageRecord record;
+        record.SetSenderAddress("sender@example.jp");
+        record.SetSubject("添付");
+        for (const char* name : kNames) Attach(record, false, name, "x");
+        int entries = 0;
+        std::vector<std::string> cut;
+        DialogDriver driver(IDC_MAIL_SUBJECT, [&](HWND dialog) {
+            // The answer starts without attachments: the user drops them onto the list.
+            if (shown == kAnswering) {
+                SendDlgItemMessageA(dialog, IDC_MAIL_ATTACHMENTS, WM_DROPFILES,
+                                    reinterpret_cast<WPARAM>(ShellDrop(paths)), 0);
+                MSG msg;
+                while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            }
+            entries = static_cast<int>(
+                SendDlgItemMessageA(dialog, IDC_MAIL_ATTACHMENTS, LVM_GETITEMCOUNT, 0, 0));
+            cut = CutEntries(dialog);
+            return shown == kReading ? IDOK : IDCANCEL;
+        });
+        if (shown == kReading) {
+            MailViewContext context(Instance(), host_, nullptr, record,
+                                    MailViewContext::kMessagePart);
+            EXPECT_EQ(1, context.Run());
+        } else if (shown == kForwarding) {
+            MailDialogContext context(Instance(), host_, nullptr, kUser, 24, record, "",
+                                      MailDialogContext::kForwardMessage);
+            EXPECT_EQ(2, context.Run());
+        } else {
+            ReplyMailDialogContext context(Instance(), host_, nullptr, record, "了解", "不可", "");
+            EXPECT_EQ(2, context.Run());
+        }
+        EXPECT_EQ(3, entries);
+        EXPECT_EQ(std::vector<std::string>{}, cut);
+    }
+}
+
 }  // namespace

@@ -186,6 +186,49 @@ TEST(JapaneseTextConverter, ReceivedTextToShiftJis)
     EXPECT_EQ(ByteBuffer("\x82\xa0"), out);
 }
 
+// UTF-8 as code page 932 holds it; "\x81\xac" is the geta mark, one for each character code
+// page 932 lacks and for each malformed piece.
+TEST(JapaneseTextConverter, Utf8ToShiftJis)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"ascii unchanged", std::string("Hello\r\n\0!", 9), std::string("Hello\r\n\0!", 9)},
+        {"kana and kanji", "\xe3\x81\x82\xe6\xbc\xa2", "\x82\xa0\x8a\xbf"},
+        {"half-width katakana", "\xef\xbd\xb1", "\xb1"},
+        {"wave dash and full-width tilde", "\xe3\x80\x9c\xef\xbd\x9e", "\x81\x60\x81\x60"},
+        {"nec row 13 and ibm kanji", "\xe2\x91\xa0\xe9\xab\x99", "\x87\x40\xfb\xfc"},
+        {"e acute lacking", "caf\xc3\xa9.", "caf\x81\xac."},
+        {"emoji lacking",
+         "a\xf0\x9f\x98\x80"
+         "b",
+         "a\x81\xac"
+         "b"},
+        {"user-defined area lacking", "\xee\x80\x80", "\x81\xac"},
+        {"overlong two bytes", "\xc0\xaf", "\x81\xac\x81\xac"},
+        {"overlong three bytes", "\xe0\x80\xaf", "\x81\xac\x81\xac\x81\xac"},
+        {"surrogate", "\xed\xa0\x80", "\x81\xac\x81\xac\x81\xac"},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", "\x81\xac\x81\xac\x81\xac\x81\xac"},
+        {"lone continuation", "\x80x", "\x81\xacx"},
+        {"bytes never in UTF-8", "\xfe\xff", "\x81\xac\x81\xac"},
+        {"cut short inside", "\xe3\x81x\xe3\x81\x82", "\x81\xacx\x82\xa0"},
+        {"cut short at the end", "x\xf0\x9f\x98", "x\x81\xac"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, Convert(JapaneseTextConverter::Utf8ToShiftJis, c.input)) << c.name;
+        ByteBuffer in(c.input.data(), static_cast<uint32_t>(c.input.size()));
+        for (const char* charset : {"UTF-8", "utf-8", "Utf8"}) {
+            ByteBuffer out;
+            JapaneseTextConverter::ToShiftJis(in, 0, in.GetLength(), ByteBuffer(charset), out);
+            EXPECT_EQ(c.expected, Bytes(out)) << c.name << " " << charset;
+        }
+    }
+}
+
 TEST(JapaneseTextConverter, ShiftJisForSending)
 {
     EXPECT_EQ("a\x1b$B\x24\x22\x30\x21\x1b(Bb\x1b(I\x31\x1b(B",
@@ -236,11 +279,34 @@ TEST(JapaneseTextConverter, GeneratedTextRoundTrips)
 
 namespace {
 
-// Escapes, double-byte pairs, SO/SI and EUC prefixes, of which random texts are made.
-const char* const kPieces[] = {
-    "\x1b$B", "\x1b$@", "\x1b$b", "\x1b(B",   "\x1b(J", "\x1b(j",       "\x1b(I",   "\x0e",
-    "\x0f",   "\x1b",   "\x1b$",  "\x8e\xb1", "\x8e",   "\x8f\xa1\xa1", "\x82\xa0", "\xa4\xa2",
-    "\xb1",   "a",      "\r\n",   "$\"",      "\xfd",   "\x81"};
+// Escapes, double-byte pairs, SO/SI, EUC prefixes and UTF-8 characters whole and cut, of which
+// random texts are made.
+const char* const kPieces[] = {"\x1b$B",
+                               "\x1b$@",
+                               "\x1b$b",
+                               "\x1b(B",
+                               "\x1b(J",
+                               "\x1b(j",
+                               "\x1b(I",
+                               "\x0e",
+                               "\x0f",
+                               "\x1b",
+                               "\x1b$",
+                               "\x8e\xb1",
+                               "\x8e",
+                               "\x8f\xa1\xa1",
+                               "\x82\xa0",
+                               "\xa4\xa2",
+                               "\xb1",
+                               "a",
+                               "\r\n",
+                               "$\"",
+                               "\xfd",
+                               "\x81",
+                               "\xe3\x81\x82",
+                               "\xe3\x81",
+                               "\xf0\x9f\x98\x80",
+                               "\xc3\xa9"};
 
 std::string RandomPieces(std::mt19937& random)
 {
@@ -267,8 +333,8 @@ std::string Streamed(JapaneseStreamConverter::Direction direction, const std::st
 
 }  // namespace
 
-// Escapes, double-byte pairs, SO/SI and EUC prefixes cut at every place by the block
-// boundaries convert as the whole text does.
+// Escapes, double-byte pairs, SO/SI, EUC prefixes and UTF-8 characters cut at every place by the
+// block boundaries convert as the whole text does.
 TEST(JapaneseStreamConverter, BlocksGiveTheWholeTextResult)
 {
     const JapaneseStreamConverter::Direction kDirections[] = {
@@ -277,7 +343,8 @@ TEST(JapaneseStreamConverter, BlocksGiveTheWholeTextResult)
         JapaneseStreamConverter::kEucToShiftJis,
         JapaneseStreamConverter::kNormaliseJisEscapes,
         JapaneseStreamConverter::kNormalisedJisToShiftJis,
-        JapaneseStreamConverter::kJisToShiftJis};
+        JapaneseStreamConverter::kJisToShiftJis,
+        JapaneseStreamConverter::kUtf8ToShiftJis};
     std::mt19937 random(12);
     for (int round = 0; round < 300; ++round) {
         const std::string text = RandomPieces(random);
@@ -293,7 +360,7 @@ TEST(JapaneseStreamConverter, BlocksGiveTheWholeTextResult)
 // where the 64 KB blocks in which it reads the text cut escapes and pairs.
 TEST(JapaneseTextConverter, AppendShiftJisGivesTheWholeTextResult)
 {
-    const char* const kCharsets[] = {"", "ISO-2022-JP", "EUC-JP", "SHIFT_JIS"};
+    const char* const kCharsets[] = {"", "ISO-2022-JP", "EUC-JP", "SHIFT_JIS", "UTF-8"};
     std::mt19937 random(27);
     for (int round = 0; round < 120; ++round) {
         // Some texts begin with a block less a few bytes, so that their pieces cross into the

@@ -263,6 +263,56 @@ TEST_F(MailCommunicatorTest, AJapaneseMailWithAttachmentsGoesOutBySmtpAndComesBa
     }
 }
 
+// Python's email package writes a mail in UTF-8 into the user's Maildir (FW_UTF8_MAIL_WRITER).
+// The writer is a Linux program: Wine starts it but gives no handle to wait on, so the mail
+// itself is awaited.
+bool WriteUtf8Mail(const std::string& user)
+{
+    std::string command = "Z:\\usr\\bin\\python3 \"" FW_UTF8_MAIL_WRITER "\" \"" +
+                          std::string(std::getenv("FW_MAILDIR")) + "/" + user + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return false;
+    if (process.hThread) CloseHandle(process.hThread);
+    if (process.hProcess) CloseHandle(process.hProcess);
+    for (DWORD waited = 0; waited < 30000; waited += 100) {
+        if (!Maildir(user).empty()) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+// The subject and the sender's name as UTF-8 encoded words, an 8-bit UTF-8 body and an
+// attachment named in UTF-8 by RFC 2231 read as code page 932, with the geta mark for the
+// letter it lacks.
+TEST_F(MailCommunicatorTest, AMailInUtf8ReadsInCodePage932)
+{
+    ASSERT_TRUE(WriteUtf8Mail("bob"));
+    std::unique_ptr<MailCommunicator> pc =
+        Pc(12, "bob@example.jp", 0, Port("FW_POP3_PORT"), "bob", "pw-bob");
+    pc->ReceiveNow(0, nullptr);
+    EXPECT_EQ(pc->GetFailureCode(), 0);
+    ASSERT_EQ(pc->GetReceivedCount(), 1);
+    MessageRecord received;
+    SpoolEntry* entry = pc->FetchReceivedMail(&received);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(received.GetSenderName(), "suzuki@example.jp");
+    EXPECT_STREQ(received.GetSubject(), "来週の会議について");
+    EXPECT_STREQ(received.GetText(),
+                 "山田様\r\n\r\n来週の会議の資料です。\r\n①〜③をご覧ください。Caf〓");
+    ASSERT_EQ(received.GetAttachmentCount(), 1);
+    const AttachedFile* file = received.GetAttachment(0);
+    EXPECT_STREQ(file->GetName(), "議事録.pdf");
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes += char(i);
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(file->GetData()),
+                            size_t(file->GetSize())) == bytes);
+    pc->ReleaseReceivedMail(entry);
+}
+
 TEST_F(MailCommunicatorTest, ARestartBetweenQueueingAndSendingLosesNothingAndSendsOnce)
 {
     OutgoingMail mail;

@@ -189,12 +189,14 @@ TEST(MailParserTest, FileNamesInTheExtendedForm)
          kShiftJisName},
         {"shift_jis with a language", " filename*=shift_jis'ja'%8E%91%97%BF.pdf", kShiftJisName},
         {"euc-jp", " filename*=EUC-JP''%BB%F1%CE%C1.pdf", kShiftJisName},
+        {"utf-8", " filename*=utf-8''%E8%B3%87%E6%96%99.pdf", kShiftJisName},
         {"plain sections", " filename*0=\"long-\"; filename*1=name.txt", "long-name.txt"},
         {"extended form wins over the plain one",
          " filename=\"plain.pdf\"; filename*=us-ascii''ext.pdf", "ext.pdf"},
         {"unquoted token", " filename=token.bin", "token.bin"},
         {"encoded word in quotes", " filename=\"=?ISO-2022-JP?B?GyRCO3FOQRsoQg==?=.pdf\"",
          kShiftJisName},
+        {"utf-8 encoded word in quotes", " filename=\"=?UTF-8?B?6LOH5paZ?=.pdf\"", kShiftJisName},
     };
     for (const NameCase& c : cases) {
         DecodedMail mail = Decode(AttachmentMail(c.disposition));
@@ -243,11 +245,41 @@ TEST(MailParserTest, CharsetParameterNamesTheCode)
          "\xe0\xa2"},
         {"no label keeps the detection", "Content-Type: text/plain\r\n\r\n\x82\xa0\r\n", "",
          "\x82\xa0"},
+        {"base64 utf-8 body",
+         "Content-Type: text/plain; charset=\"UTF-8\"\r\n"
+         "Content-Transfer-Encoding: base64\r\n\r\n44GC44GE\r\n",
+         "", "\x82\xa0\x82\xa2"},
+        {"8-bit utf-8 body and raw subject",
+         "Subject: \xe3\x81\x82\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+         "\xe3\x81\x82"
+         "caf\xc3\xa9\r\n",
+         "\x82\xa0",
+         "\x82\xa0"
+         "caf\x81\xac"},
     };
     for (const CharsetCase& c : cases) {
         DecodedMail mail = Decode(c.text);
         EXPECT_EQ(c.subject, mail.subject) << c.name;
         EXPECT_EQ(c.body, mail.body) << c.name;
+    }
+}
+
+// A text file attached in UTF-8 keeps its bytes, which code page 932 could not all hold; one
+// in another code becomes Shift_JIS as the body does.
+TEST(MailParserTest, TextAttachmentsInUtf8KeepTheirBytes)
+{
+    const std::string kUtf8 = "\xe3\x81\x82\xf0\x9f\x98\x80\r\n";
+    for (const char* charset : {"utf-8", "UTF8"}) {
+        DecodedMail mail = Decode(
+            "Content-Type: multipart/mixed; boundary=_p_\r\n\r\n--_p_\r\n"
+            "Content-Type: text/plain; charset=" +
+            std::string(charset) +
+            "; name=a.txt\r\nContent-Transfer-Encoding: base64\r\n\r\n44GC8J+YgA0K\r\n"
+            "--_p_\r\nContent-Type: text/plain; charset=euc-jp; name=b.txt\r\n\r\n\xa4\xa2\r\n"
+            "--_p_--\r\n");
+        ASSERT_EQ(2u, mail.attachments.size()) << charset;
+        EXPECT_EQ(kUtf8, mail.attachments[0].second) << charset;
+        EXPECT_EQ("\x82\xa0", mail.attachments[1].second.substr(0, 2)) << charset;
     }
 }
 

@@ -145,6 +145,50 @@ TEST_F(ReferenceConverterTest, MatchesNkf)
                 Convert(JapaneseTextConverter::ShiftJisToEuc, *sjis_));
 }
 
+std::string Utf8Of(uint32_t codePoint)
+{
+    if (codePoint < 0x800)
+        return {static_cast<char>(0xC0 | codePoint >> 6),
+                static_cast<char>(0x80 | (codePoint & 0x3F))};
+    return {static_cast<char>(0xE0 | codePoint >> 12),
+            static_cast<char>(0x80 | (codePoint >> 6 & 0x3F)),
+            static_cast<char>(0x80 | (codePoint & 0x3F))};
+}
+
+// Every character of the Basic Multilingual Plane outside the private-use area, in UTF-8,
+// becomes what iconv's CP932 makes of it where that is a double-byte character or a half-width
+// katakana, and the geta mark where iconv has nothing for it. The single bytes iconv gives for
+// a few symbols (the yen sign as the backslash) would be read as ASCII, and are not taken.
+TEST(ReferenceUtf8, MatchesIconvCp932)
+{
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    ASSERT_NE(reinterpret_cast<iconv_t>(-1), cd);
+    int compared = 0;
+    for (uint32_t codePoint = 0x80; codePoint <= 0xFFFF; ++codePoint) {
+        if (codePoint >= 0xD800 && codePoint < 0xF900) continue;
+        std::string utf8 = Utf8Of(codePoint);
+        char reference[8] = {};
+        char* in = &utf8[0];
+        size_t inLeft = utf8.size();
+        char* out = reference;
+        size_t outLeft = sizeof reference;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const bool converted = iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1);
+        const std::string expected(reference, sizeof reference - outLeft);
+        const bool kana = expected.size() == 1 && static_cast<unsigned char>(expected[0]) >= 0xA1 &&
+                          static_cast<unsigned char>(expected[0]) <= 0xDF;
+        const std::string ours = Convert(JapaneseTextConverter::Utf8ToShiftJis, utf8);
+        if (converted && (expected.size() == 2 || kana)) {
+            EXPECT_EQ(expected, ours) << std::hex << codePoint;
+            ++compared;
+        } else {
+            EXPECT_EQ("\x81\xac", ours) << std::hex << codePoint;
+        }
+    }
+    iconv_close(cd);
+    EXPECT_GT(compared, 7000);
+}
+
 TEST(ReferenceBase64, MatchesCoreutils)
 {
     uint32_t seed = 2026;

@@ -53,7 +53,7 @@ void CheckBlocks(const ByteBuffer& input)
     }
     uint32_t block = 1 + input[0] % 16;
     for (int direction = JapaneseStreamConverter::kShiftJisToJis;
-         direction <= JapaneseStreamConverter::kJisToShiftJis; ++direction) {
+         direction <= JapaneseStreamConverter::kUtf8ToShiftJis; ++direction) {
         JapaneseStreamConverter::Direction chosen =
             static_cast<JapaneseStreamConverter::Direction>(direction);
         JapaneseStreamConverter whole(chosen);
@@ -84,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     JapaneseTextConverter::ToShiftJis(text, 0, length, out);
     JapaneseTextConverter::JisToShiftJis(text, 0, length, out);
     JapaneseTextConverter::EucToShiftJis(text, 0, length, out);
+    JapaneseTextConverter::Utf8ToShiftJis(text, 0, length, out);
     JapaneseTextConverter::ShiftJisToJis(text, 0, length, out);
     JapaneseTextConverter::ShiftJisToEuc(text, 0, length, out);
     for (uint32_t pos = 0; pos < length && pos < 64; ++pos) {
