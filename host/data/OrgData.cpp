@@ -4,6 +4,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "foundation/LogWriter.h"
 #include "host/data/DataAccess.h"
 #include "host/data/OrgDataServer.h"
 #include "host/data/OrgFileFormat.h"
@@ -320,9 +321,31 @@ int OrgData::LoadRelations()
     }
     KeepSkippedLines(kRelationFile, bytes, source, loaded);
     RebuildRelationIndexes();
+    AdoptOrphans();
     CheckCycles();
     files_.ModifiedTime(FilePath(kRelationFile), fileStamps_[2]);
     return 1;
+}
+
+// A user or section whose section does not exist would be reached by no walk from the root,
+// and the next save would drop his relation: he is placed under the root section instead,
+// where the administrator finds him, and the log tells so.
+void OrgData::AdoptOrphans()
+{
+    bool moved = false;
+    for (RelationRecord* relation : ListValues<RelationRecord>(relations_)) {
+        const int32_t parent = relation->parent;
+        if (relation->kind != kRelationPrimary || parent == ORG_ROOT_SECTION ||
+            parent == ORG_DELETED_SECTION || FindSection(parent) != nullptr)
+            continue;
+        LogWriter(1).Write("organisation: section %d of %d missing, placed under the root section",
+                           static_cast<int>(parent), static_cast<int>(relation->child));
+        relation->parent = ORG_ROOT_SECTION;
+        moved = true;
+    }
+    if (!moved) return;
+    loadProblems_ |= kProblemParentMissing;
+    RebuildRelationIndexes();
 }
 
 int OrgData::LoadAuthorities()
@@ -463,6 +486,8 @@ int OrgData::ReloadIfChanged()
         if (!loaded) return 0;
         reranked = reranked || kinds[i] != kUserFile;
     }
+    // A section file read without the relations may have lost a user's section.
+    if (reranked) AdoptOrphans();
     if (reranked) RankSections();
     return 1;
 }

@@ -57,6 +57,8 @@ public:
         kProblemEmptyFile = 128,
         kProblemAuthorityCreated = 256,
         kProblemAuthorityShort = 512,
+        // a user or section whose section does not exist, placed under the root section
+        kProblemParentMissing = 1024,
     };
 
     static constexpr int kAuthoritySize = 25;
@@ -170,6 +172,7 @@ private:
     void FreeUsers();
     void FreeRelations();
     void CheckCycles();
+    void AdoptOrphans();
     void KeepSkippedLines(int kind, const std::string& bytes,
                           const OrgFileFormat::SourceLines& source,
                           const std::vector<bool>& loaded);

@@ -15,6 +15,9 @@ const unsigned kInformationIcon = 0x40;
 const int kRetry = 4;
 
 const int kChanges = 2;
+// The host's answer when the exchange with the data server failed: the server may have
+// applied the store before its answer was lost.
+const intptr_t kExchangeFailed = -2;
 
 bool ChangedElsewhere(intptr_t result)
 {
@@ -83,6 +86,9 @@ intptr_t ActivityStoreCycle::StoreWithRetry(ActivityItem* item, ActivityFeedback
     for (;;) {
         const intptr_t result = session_.StoreLink().Save(item);
         if (result >= 0) return result;
+        if (result == kExchangeFailed && item->State() != ActivityItem::kNew &&
+            session_.StoreLink().ReadBack(&session_.Collection(), *item) == 1)
+            return 0;
         const std::string text = feedback_.TextOf(failure);
         const std::string caption = feedback_.TextOf(ActivityFeedback::kStoreCaption);
         if (ShowMessageBox(feedback_.BoxOwner(), text.c_str(), caption.c_str(),

@@ -166,6 +166,64 @@ intptr_t ActivityStoreLink::SaveBack(const ActivityItem* item)
     return codec_.StoreRecord(kindName_.c_str(), item->State(), FieldsOf(*item), key);
 }
 
+namespace {
+
+bool SameText(const char* read, const char* stored)
+{
+    return std::strcmp(read, stored == nullptr ? "" : stored) == 0;
+}
+
+// The record read back holds what the store sent.
+bool HoldsFields(const DecodedActivity& record, const ActivityFields& fields)
+{
+    return record.lastUpdate == fields.lastUpdate && record.updatedBy == fields.updatedBy &&
+           record.completed == fields.completed && record.important == fields.important &&
+           record.requester == fields.requester && record.worker == fields.worker &&
+           record.start == fields.start && record.end == fields.end &&
+           SameText(record.title, fields.title) && SameText(record.details, fields.details);
+}
+
+}  // namespace
+
+int ActivityStoreLink::ReadBack(ActivityCollection* collection, const ActivityItem& item)
+{
+    const ActivityItem::Values& values = item.Data();
+    const int32_t owner =
+        values.updatedBy == values.requester.user || values.updatedBy == values.worker.user
+            ? values.updatedBy
+            : values.requester.user;
+    host_.Send(MainWindowMessage::UM_FETCH_UPDATES, kKind, 0);
+    bool selected = false;
+    for (int i = 0; i < collection->PairCount(); ++i)
+        selected = selected || collection->PairAt(i).user == owner;
+    DataRequest request(kKind, kindName_.c_str(), owner);
+    request.SetKeys(owner, 0, 0, 0);
+    link_.Query(&request, 2);
+    const ActivityFields fields = FieldsOf(item);
+    int stored = 0;
+    for (int i = 0; i < request.GetBlockCount(); ++i) {
+        std::unique_ptr<DecodedActivity> record(new DecodedActivity());
+        if (codec_.ReadRecord(request.GetBlock(i), static_cast<int32_t>(request.GetBlockLength(i)),
+                              record.get()) != 1)
+            continue;
+        const ActivityKey key =
+            ActivityKey::FromWords(record->key[0], record->key[1], record->key[2]);
+        if (key == item.Key())
+            stored = item.IsDeleted() ? record->operation == ActivityItem::kDeleted
+                                      : record->operation != ActivityItem::kDeleted &&
+                                            HoldsFields(*record, fields);
+        std::unique_ptr<ActivityItem> read(new ActivityItem());
+        if (ToItem(read.get(), *record) != 1) continue;
+        if (selected) {
+            collection->AddOrUpdate(std::move(read), ActivityCollection::kSingleChange);
+        } else {
+            collection->UpdateLabel(std::move(read));
+        }
+    }
+    link_.FreeBlocks(&request);
+    return stored;
+}
+
 intptr_t ActivityStoreLink::Release(int32_t owner)
 {
     DataRequest request(kKind, kindName_.c_str(), owner);

@@ -40,6 +40,11 @@ public:
     // Stores the item under its own key with its state as the operation: a change or
     // deletion, or (state 0) a record added back under the key it had.
     intptr_t SaveBack(const ActivityItem* item);
+    // After a store whose answer was lost: has the host fetch the item's owner again and reads
+    // his changes, merged as Load merges them (into the collection when a selected user owns
+    // them, else into the labels). 1 when they show the item stored as it is (a deletion: its
+    // record deleted), else 0.
+    int ReadBack(ActivityCollection* collection, const ActivityItem& item);
     // The host stops watching the owner's records.
     intptr_t Release(int32_t owner);
     // Asks the host to fetch the activities' changes now and to tick every window, as after

@@ -133,6 +133,28 @@ TEST_F(OrgDataTest, FirstRecordOfADuplicateIdWins)
     EXPECT_STREQ(data.FindSection(100)->name, "前");
 }
 
+// 第二課 (103) is gone from the section file: its user 10004 and its section 104 are placed
+// under the root, and a save keeps them there rather than dropping their relations.
+TEST_F(OrgDataTest, AUserWhoseSectionIsMissingStaysUnderTheRoot)
+{
+    PutOrganisation(files,
+                    "10,本社,10\r\n100,営業部,10\r\n101,開発部,11\r\n102,第一課,10\r\n"
+                    "104,第三課,12\r\n",
+                    kOrgUsers, (std::string(kOrgRelations) + "103,104,0\r\n").c_str());
+    files.Put(OrgPath("AUTHOR10"), std::string(25, '\3'));
+    ASSERT_EQ(Open(), 1);
+    EXPECT_EQ(data.GetLoadProblems(), OrgData::kProblemParentMissing);
+    EXPECT_EQ(data.PrimaryParent(10004), 10);
+    EXPECT_EQ(data.PrimaryParent(104), 10);
+    ASSERT_EQ(data.SaveFile(OrgData::kRelationFile), 1);
+    OrgData reloaded(files);
+    ASSERT_EQ(reloaded.Init("data", 1), 1);
+    EXPECT_EQ(reloaded.GetLoadProblems(), 0);
+    EXPECT_EQ(reloaded.PrimaryParent(10004), 10);
+    EXPECT_EQ(reloaded.PrimaryParent(104), 10);
+    EXPECT_EQ(reloaded.RelationCount(), data.RelationCount());
+}
+
 TEST_F(OrgDataTest, SaveWritesWhatLoads)
 {
     PutOrganisation(files);

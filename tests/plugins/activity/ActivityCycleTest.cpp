@@ -35,7 +35,8 @@ const int kRetry = 4;
 const int kCancel = 2;
 
 // The data messages on their way to the real service: each query logged as "<mode> <owner>",
-// and the answers of the next stores scripted (0 lets the store through).
+// and the answers of the next stores scripted (0 lets the store through; with applied set, a
+// store goes through and then answers as scripted, as when the server's answer is lost).
 class ScriptedStore : public DataMessageSender {
 public:
     explicit ScriptedStore(DataMessageSender& service) : service_(service) {}
@@ -49,6 +50,7 @@ public:
             if (!answers.empty()) {
                 const intptr_t answer = answers.front();
                 answers.pop_front();
+                if (answer != 0 && applied) service_.Send(message, request, lParam);
                 if (answer != 0) return answer;
             }
         }
@@ -58,6 +60,7 @@ public:
     std::deque<intptr_t> answers;
     std::vector<std::string> queries;
     int stores = 0;
+    bool applied = false;
 
 private:
     DataMessageSender& service_;
@@ -287,6 +290,8 @@ TEST_F(ActivityCycleTest, StoresAnswerEveryResultOfTheStore)
         std::vector<std::string> boxes;  // texts
         int stores;
         bool completedAfter;  // the activity as the list holds it afterwards
+        bool applied = false;  // the failed stores went through
+        int reads = 1;         // the reads of the changes
     };
     const Case cases[] = {
         {"stored", ActivityStoreCycle::kChange, ActivityStoreCycle::kComplete, {0}, {}, 0, {}, 1,
@@ -301,6 +306,11 @@ TEST_F(ActivityCycleTest, StoresAnswerEveryResultOfTheStore)
          {kCancel}, -10, {"complete failed"}, 1, false},
         {"failed twice", ActivityStoreCycle::kChange, ActivityStoreCycle::kNoCompletion,
          {-10, -3, 0}, {kRetry, kRetry}, 0, {"change failed", "change failed"}, 3, true},
+        // The answer lost on the way: the record read again tells what is true.
+        {"applied, answer lost", ActivityStoreCycle::kChange, ActivityStoreCycle::kComplete, {-2},
+         {}, 0, {}, 1, true, true, 2},
+        {"not applied, answer lost", ActivityStoreCycle::kChange, ActivityStoreCycle::kComplete,
+         {-2}, {kCancel}, -2, {"complete failed"}, 1, false, false, 2},
     };
     for (const Case& c : cases) {
         fs::remove_all(kFolder);
@@ -320,6 +330,7 @@ TEST_F(ActivityCycleTest, StoresAnswerEveryResultOfTheStore)
         g_answers = c.answers;
         g_ticked = &session;
         store.answers = c.store;
+        store.applied = c.applied;
         store.queries.clear();
         ActivityStoreCycle cycle(session, feedback_);
         const ActivityStoreCycle::Outcome outcome =
@@ -337,7 +348,7 @@ TEST_F(ActivityCycleTest, StoresAnswerEveryResultOfTheStore)
         EXPECT_EQ(c.stores, store.stores) << c.what;
         // A tick inside a box changed nothing, and read nothing.
         EXPECT_EQ(0, g_tickAnswers) << c.what;
-        EXPECT_EQ(std::vector<std::string>{"2 10002"}, store.queries) << c.what;
+        EXPECT_EQ(std::vector<std::string>(c.reads, "2 10002"), store.queries) << c.what;
         ASSERT_EQ(1, session.Collection().RowCount()) << c.what;
         EXPECT_EQ(c.completedAfter, session.Collection().RowAt(0)->IsCompleted()) << c.what;
         EXPECT_EQ(c.result == 0 ? 0 : -1, outcome.row) << c.what;
