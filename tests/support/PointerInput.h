@@ -19,6 +19,26 @@ inline void Pump(DWORD milliseconds)
     } while (static_cast<LONG>(end - GetTickCount()) > 0);
 }
 
+// The window top above every other on the display, and the point of the screen showing target
+// (top or a window in it): other tests' programs come and go on the same display meanwhile. A
+// window shown later lies above it on the display though it is the topmost, so it is sent to
+// the bottom and brought back to the top, which lays it above them all on the display too.
+// Whether the point shows target within a few seconds.
+inline bool BringUnderPointer(HWND top, POINT point, HWND target)
+{
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const UINT keep = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+        SetWindowPos(top, HWND_BOTTOM, 0, 0, 0, 0, keep);
+        SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, keep);
+        SetForegroundWindow(top);
+        Pump(100);
+        const HWND shown = WindowFromPoint(point);
+        if (shown == target || IsChild(target, shown)) return true;
+        Pump(100);
+    }
+    return false;
+}
+
 inline void MouseTo(POINT screen)
 {
     INPUT input = {};

@@ -61,6 +61,7 @@ struct FindContext {
     const char* className;
     bool visibleOnly;
     HWND found;
+    int control = 0;  // a control the window must hold (0: any)
 };
 
 BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam)
@@ -71,7 +72,8 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam)
     char className[64] = "";
     GetClassNameA(window, className, sizeof className);
     if (processId != context->processId || lstrcmpA(className, context->className) != 0 ||
-        (context->visibleOnly && !IsWindowVisible(window))) {
+        (context->visibleOnly && !IsWindowVisible(window)) ||
+        (context->control != 0 && GetDlgItem(window, context->control) == nullptr)) {
         return TRUE;
     }
     context->found = window;
@@ -193,6 +195,13 @@ HWND VantorProcess::FindWindowOfClass(const char* className, bool visibleOnly) c
     return context.found;
 }
 
+HWND VantorProcess::FindDialogWith(int control) const
+{
+    FindContext context = {process_.dwProcessId, "#32770", true, nullptr, control};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&context));
+    return context.found;
+}
+
 HWND VantorProcess::WaitForMainWindow(DWORD timeoutMs)
 {
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
@@ -235,7 +244,8 @@ bool VantorProcess::AnswerBox(Box* box, DWORD timeoutMs)
 bool VantorProcess::AnswerBoxWith(Box* box, int button, DWORD timeoutMs)
 {
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        const HWND window = FindWindowOfClass("#32770", true);
+        // The box may lie below another dialog of the program: the one that holds a box's text.
+        const HWND window = FindDialogWith(0xFFFF);
         const HWND text = window ? GetDlgItem(window, 0xFFFF) : nullptr;
         if (text) {
             box->caption = TextOf(window);

@@ -64,6 +64,9 @@ public:
     long WaitForExit(DWORD timeoutMs = 20000);
     // A top-level window of the process of that class (a dialog, a menu), or null.
     HWND FindWindowOfClass(const char* className, bool visibleOnly) const;
+    // A shown dialog of the program that holds the control, or null: not only the first of
+    // its dialogs, which may be another one above it.
+    HWND FindDialogWith(int control) const;
 
 private:
     PROCESS_INFORMATION process_ = {};

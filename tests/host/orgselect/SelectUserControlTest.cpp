@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -163,8 +164,8 @@ TEST_F(SelectUserControlTest, TheModuleRegistersTheClassAndTheDialogMakesTheCont
     EXPECT_EQ(std::vector<int32_t>({100, 200, 300}), UserRows());
 
     // A control that no object was bound to answers everything with DefWindowProc.
-    const HWND unbound = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(kDialog), nullptr,
-                                            DialogProc, 0);
+    const HWND unbound =
+        CreateDialogParamA(Instance(), MAKEINTRESOURCEA(kDialog), nullptr, DialogProc, 0);
     ASSERT_NE(nullptr, unbound);
     const HWND bare = GetDlgItem(unbound, kControl);
     EXPECT_EQ(0, SendMessageA(bare, SelectorControlMessage::UM_SELECTOR_ENABLE, 0, 0));
@@ -215,28 +216,47 @@ TEST_F(SelectUserControlTest, PicksReachTheDialogOnlyWhileSwitchedOn)
     EXPECT_EQ(std::vector<int32_t>({10}), PathRows());
 }
 
+// Pumps this thread's messages until done, within timeoutMs; whether done came.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs;) {
+        if (done()) return true;
+        Pump(50);
+    }
+    return done();
+}
+
 // The display's pointer opens a section by its arrow and picks a user there.
 TEST_F(SelectUserControlTest, ThePointerOpensASectionAndPicksAUser)
 {
     SwitchOn(1);
-    // Above the windows of the programs other tests run on the same display meanwhile, so that
-    // the pointer's clicks reach the dialog.
-    SetWindowPos(dialog_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    SetForegroundWindow(dialog_);
-    Pump(200);
-    const auto clickAt = [](HWND button) {
-        RECT rect;
-        GetWindowRect(button, &rect);
-        SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        Pump(100);
-        Mouse(MOUSEEVENTF_LEFTDOWN);
-        Pump(100);
-        Mouse(MOUSEEVENTF_LEFTUP);
-        Pump(300);
+    // In the display's top right corner, away from where other tests open their windows.
+    RECT own = {};
+    GetWindowRect(dialog_, &own);
+    SetWindowPos(dialog_, HWND_TOPMOST, GetSystemMetrics(SM_CXSCREEN) - (own.right - own.left), 0,
+                 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    // A click on the button until its change came, at most three times: a window of another
+    // test coming up over the dialog meanwhile takes the click.
+    const auto clickUntil = [this](HWND button, const std::function<bool()>& changed) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            RECT rect;
+            GetWindowRect(button, &rect);
+            const POINT middle = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+            if (!BringUnderPointer(dialog_, middle, button)) return false;
+            SetCursorPos(middle.x, middle.y);
+            Pump(100);
+            Mouse(MOUSEEVENTF_LEFTDOWN);
+            Pump(100);
+            Mouse(MOUSEEVENTF_LEFTUP);
+            if (PumpUntil(changed, 2000)) return true;
+        }
+        return false;
     };
-    clickAt(selector_->UserPane()->RowArrow(UserRowOf(200)).GetHwnd());
-    ASSERT_EQ(std::vector<int32_t>({10, 200}), PathRows());
-    clickAt(selector_->UserPane()->RowButton(UserRowOf(10003)).GetHwnd());
+    ASSERT_TRUE(clickUntil(selector_->UserPane()->RowArrow(UserRowOf(200)).GetHwnd(), [this] {
+        return PathRows() == std::vector<int32_t>({10, 200});
+    })) << ::testing::PrintToString(PathRows());
+    EXPECT_TRUE(clickUntil(selector_->UserPane()->RowButton(UserRowOf(10003)).GetHwnd(),
+                           [] { return !g_picked.empty(); }));
     EXPECT_EQ(std::vector<LPARAM>({10003}), g_picked);
     EXPECT_EQ(0, PressedRows());
 }

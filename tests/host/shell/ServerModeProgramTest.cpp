@@ -408,7 +408,7 @@ TEST(VantorServerMode, TheAdministratorSeesTheLoggedOnUsersAndLogsOneOff)
     ClickPanelLine(panel, 7);
     const HWND users = WaitForWindow("ログオンユーザー管理");
     ASSERT_TRUE(users);
-    const int kList = 1036, kCount = 1037, kLogoff = 1021, kEnd = 1024;
+    const int kList = 1036, kCount = 1037, kLogoff = 1021, kSelectAll = 1022, kEnd = 1024;
     EXPECT_TRUE(WaitFor([&] { return ControlText(users, kCount) == "0 / 50"; }, 5000))
         << ControlText(users, kCount);
 
@@ -424,7 +424,10 @@ TEST(VantorServerMode, TheAdministratorSeesTheLoggedOnUsersAndLogsOneOff)
         << ControlText(users, kCount);
     const HWND list = GetDlgItem(users, kList);
     EXPECT_EQ(1, SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    PostMessageA(list, WM_KEYDOWN, VK_END, 0);
+    // Picked with the dialog's button: a key's effect on the list depends on the state of
+    // Ctrl and Shift, which other tests' keys on the same display may change meanwhile.
+    PostMessageA(users, WM_COMMAND, kSelectAll, 0);
+    ASSERT_TRUE(WaitFor([&] { return SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }, 5000));
     PostMessageA(users, WM_COMMAND, kLogoff, 0);
     EXPECT_TRUE(WaitFor([&] { return ControlText(users, kCount) == "0 / 50"; }, 10000))
         << ControlText(users, kCount);
@@ -463,7 +466,7 @@ TEST(VantorServerMode, TheUsersDialogTellsARefusedLogoff)
     ClickPanelLine(panel, 7);
     const HWND users = WaitForWindow("ログオンユーザー管理");
     ASSERT_TRUE(users);
-    const int kList = 1036, kCount = 1037, kLogoff = 1021, kEnd = 1024;
+    const int kList = 1036, kCount = 1037, kLogoff = 1021, kSelectAll = 1022, kEnd = 1024;
     const HWND list = GetDlgItem(users, kList);
     EXPECT_TRUE(WaitFor([&] { return ControlText(users, kCount) == "0 / 2147483647"; }, 10000))
         << ControlText(users, kCount);
@@ -481,7 +484,9 @@ TEST(VantorServerMode, TheUsersDialogTellsARefusedLogoff)
     ASSERT_TRUE(WaitFor([&] { return ControlText(users, kCount) == "1 / 50"; }, 10000))
         << ControlText(users, kCount);
     TestDataServer::WriteFile("control", "@3 status 2\n");
-    PostMessageA(list, WM_KEYDOWN, VK_END, 0);
+    // Picked with the dialog's button, not a key (see above).
+    PostMessageA(users, WM_COMMAND, kSelectAll, 0);
+    ASSERT_TRUE(WaitFor([&] { return SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }, 5000));
     PostMessageA(users, WM_COMMAND, kLogoff, 0);
     ASSERT_TRUE(admin.program->AnswerBox(&box));
     TestDataServer::WriteFile("control", "");

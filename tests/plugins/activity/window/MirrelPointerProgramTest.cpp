@@ -32,26 +32,6 @@ POINT Middle(const RECT& rect)
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-// The program's window above every other on the display, and the point of the screen showing
-// target (or a child of it): other tests' programs come and go on the same display meanwhile.
-// A window shown later lies above it on the display though it is the topmost, so it is sent
-// to the bottom and brought back to the top, which lays it above them all on the display too.
-// Whether the point shows target within a few seconds.
-bool BringUnderPointer(HWND mainWindow, POINT point, HWND target)
-{
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        const UINT keep = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
-        SetWindowPos(mainWindow, HWND_BOTTOM, 0, 0, 0, 0, keep);
-        SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, keep);
-        SetForegroundWindow(mainWindow);
-        Sleep(100);
-        const HWND shown = WindowFromPoint(point);
-        if (shown == target || IsChild(target, shown)) return true;
-        Sleep(100);
-    }
-    return false;
-}
-
 // The height of the list's rows as its grid shows them: each cell's top line is black, one
 // pixel below the row's top, and the rows follow each other from the 24-px header down.
 int RowHeightOnScreen(HWND list, int x)
@@ -77,7 +57,6 @@ int TitleX(HWND list, HWND header)
     ScreenToClient(list, &middle);
     return middle.x;
 }
-
 
 // Does an action of the pointer until what it changes has changed, at most three times: a
 // program of another test that comes up on the display meanwhile takes the activation from

@@ -371,6 +371,18 @@ std::vector<std::string> TakeAll(MailCommunicator* pc)
     }
 }
 
+// Waits, within a bound, until the session of the direction has ended. The program's own
+// wait for a session ends at the session's deadline and a margin, even when the worker has
+// not had the processor meanwhile (on a busy machine): the session's outcome comes later.
+bool SessionEnded(MailCommunicator* pc, bool receive)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 30000; Sleep(20)) {
+        const uint32_t status = receive ? pc->GetReceiveStatus() : pc->GetSendStatus();
+        if (status & Mailbox::kEnded) return true;
+    }
+    return false;
+}
+
 TEST_F(MailCommunicatorTest, ARestartBetweenRetrAndDeleFetchesNothingTwice)
 {
     FillMaildrop({"one", "two"});
@@ -379,6 +391,7 @@ TEST_F(MailCommunicatorTest, ARestartBetweenRetrAndDeleFetchesNothingTwice)
         std::unique_ptr<MailCommunicator> before =
             Pc(31, "dave@example.jp", 0, Port("FW_FAULT_PORT"), "dave", "pw");
         before->ReceiveNow(0, nullptr);
+        ASSERT_TRUE(SessionEnded(before.get(), true));
         EXPECT_EQ(before->GetFailureCode(), 2);
         EXPECT_EQ(TakeAll(before.get()), std::vector<std::string>{"one"});
     }
@@ -386,6 +399,7 @@ TEST_F(MailCommunicatorTest, ARestartBetweenRetrAndDeleFetchesNothingTwice)
     std::unique_ptr<MailCommunicator> after =
         Pc(31, "dave@example.jp", 0, Port("FW_FAULT_PORT"), "dave", "pw");
     after->ReceiveNow(0, nullptr);
+    ASSERT_TRUE(SessionEnded(after.get(), true));
     EXPECT_EQ(after->GetFailureCode(), 0);
     EXPECT_EQ(TakeAll(after.get()), std::vector<std::string>{"two"});
     EXPECT_EQ(ReadFolder(FaultDir() + "\\maildrop").size(), 0u);
@@ -453,6 +467,7 @@ TEST_F(MailCommunicatorTest, EveryFaultServerCaseEndsWithItsFailureCodeInBounded
             pc->SendNow(0, nullptr);
         DWORD waited = GetTickCount() - start;
         EXPECT_LT(waited, kReplyTimeoutMs + CommunicatorThread::kWaitMarginMs + 500);
+        ASSERT_TRUE(SessionEnded(pc.get(), c.receive));
         EXPECT_EQ(pc->GetFailureCode(), c.failure);
         PumpNotices();
         if (c.receive) {
@@ -508,6 +523,7 @@ TEST_F(MailCommunicatorTest, OverSeveralSessionsEveryMailIsSpooledOnceOrStillOnT
             std::unique_ptr<MailCommunicator> pc =
                 Pc(user, "dave@example.jp", 0, Port("FW_FAULT_PORT"), "dave", "pw");
             pc->ReceiveNow(0, nullptr);
+            ASSERT_TRUE(SessionEnded(pc.get(), true)) << "session " << session;
             EXPECT_EQ(pc->GetFailureCode(), c.failure) << "session " << session;
             PumpNotices();
             std::vector<std::string> now = TakeAll(pc.get());

@@ -255,8 +255,7 @@ inline HWND WaitForDialogWith(const VantorProcess& program, int control, DWORD t
     HWND found = nullptr;
     WaitUntil(
         [&] {
-            const HWND dialog = program.FindWindowOfClass("#32770", true);
-            if (dialog && GetDlgItem(dialog, control)) found = dialog;
+            found = program.FindDialogWith(control);
             return found != nullptr;
         },
         timeoutMs);

@@ -90,6 +90,21 @@ TEST(QuelmProgram, MessagesOfAnotherPcShowAfterOneTick)
     a.Close();
 }
 
+// A click of the left button (or the right) at a point of the screen that shows target, the
+// program's window top brought above the others first, until done, at most three times:
+// another test's window coming up over the point meanwhile takes the click. Whether done
+// came, each time within 3 s.
+template <class Done>
+bool ClickUntil(HWND top, HWND target, POINT point, bool right, Done done)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!BringUnderPointer(top, point, target)) return false;
+        ClickAt(point, right);
+        if (WaitUntil(done, 3000)) return true;
+    }
+    return false;
+}
+
 std::string ClassOf(HWND window)
 {
     char name[64] = {};
@@ -106,14 +121,12 @@ TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
 {
     QuelmPc a("quelm_commands");
     ASSERT_TRUE(a.window);
-    SetWindowPos(a.mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(a.mainWindow);
     RECT client = {};
     GetClientRect(a.window, &client);
     POINT below = {client.right / 2, client.bottom - 12};
     ClientToScreen(a.window, &below);
-    ClickAt(below, true);
-    ASSERT_TRUE(WaitUntil([&] { return a.program->FindWindowOfClass("#32768", true) != nullptr; }))
+    const auto menuShows = [&] { return a.program->FindWindowOfClass("#32768", true) != nullptr; };
+    ASSERT_TRUE(ClickUntil(a.mainWindow, a.window, below, true, menuShows))
         << "the right-button menu";
     Key(VK_DOWN);
     Key(VK_RETURN);
@@ -121,15 +134,13 @@ TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
     ASSERT_TRUE(dialog) << "dialog 4010";
     const HWND selector = GetDlgItem(dialog, 1060);
     EXPECT_EQ("LUNNET_QUELM_SelectUser", ClassOf(selector));
-    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    Pump(300);
     // Rows of 20 pixels: "いつもの", the organisation's root, then its first entry.
     POINT row = {30, 50};
     ClientToScreen(selector, &row);
-    ClickAt(row);
     const HWND box = GetDlgItem(dialog, 1059);
-    EXPECT_TRUE(WaitUntil([&] { return SendMessageA(box, CB_GETCOUNT, 0, 0) == 1; }))
-        << "the picked row in the recipient box";
+    EXPECT_TRUE(ClickUntil(dialog, selector, row, false, [&] {
+        return SendMessageA(box, CB_GETCOUNT, 0, 0) == 1;
+    })) << "the picked row in the recipient box";
     SendMessageA(GetDlgItem(dialog, 1004), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>("会議室の予約をお願いします"));
     PostMessageA(dialog, WM_COMMAND, 1068, 0);
@@ -139,20 +150,17 @@ TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
         return !IsWindow(dialog);
     })) << "送信 closes the dialog";
 
-    // A click on the selected empty row below the rows writes a new message too.
-    ClickAt(below);
-    HWND again = WaitForDialogWith(*a.program, 1060, 2000);
-    if (again == nullptr) {  // the first click only selected the row
-        ClickAt(below);
-        again = WaitForDialogWith(*a.program, 1060);
-    }
-    ASSERT_TRUE(again) << "dialog 4010 from the empty row";
+    // A click on the selected empty row below the rows writes a new message too (the first
+    // click may only select the row).
+    ASSERT_TRUE(ClickUntil(a.mainWindow, a.window, below, false, [&] {
+        return a.program->FindDialogWith(1060) != nullptr;
+    })) << "dialog 4010 from the empty row";
+    const HWND again = WaitForDialogWith(*a.program, 1060);
     PostMessageA(again, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(again); }));
 
     // "返答表示期限" after the creation items: the period chosen is kept in the settings.
-    ClickAt(below, true);
-    ASSERT_TRUE(WaitUntil([&] { return a.program->FindWindowOfClass("#32768", true) != nullptr; }));
+    ASSERT_TRUE(ClickUntil(a.mainWindow, a.window, below, true, menuShows));
     Key(VK_UP);
     Key(VK_UP);
     Key(VK_UP);

@@ -323,7 +323,11 @@ TEST(DravikProgram, AnAppointmentEnteredInTheDialogIsStored)
     const std::string today = Today(0, 0).substr(0, 10);
     a.Click(10, 20);
     PostMessageA(a.schedule, WM_COMMAND, kCreate, 0);
-    const HWND dialog = WaitForShownDialog("スケジュール", 0, 0, kTimeoutMs);
+    // This program's dialog: another test's program may show one of the same caption.
+    DWORD process = 0;
+    GetWindowThreadProcessId(a.mainWindow, &process);
+    const HWND dialog =
+        WaitForShownDialog("スケジュール", IDC_DRAVIK_START_DATE, process, kTimeoutMs);
     ASSERT_TRUE(dialog);
     SetDlgItemTextA(dialog, IDC_DRAVIK_START_DATE, "2000/2/30");
     SetDlgItemTextA(dialog, IDC_DRAVIK_START_TIME, "13:00");
