@@ -758,11 +758,15 @@ void Tobrin_Assistant::InitVersion(HWND dialog)
     // The button goes below the picture, which the client area shows whole.
     MoveWindow(GetDlgItem(dialog, IDOK), (width - kVersionButtonWidth) / 2,
                height + kVersionButtonMargin, kVersionButtonWidth, kVersionButtonHeight, FALSE);
-    RECT frame = {0, 0, width, height + kVersionButtonHeight + 2 * kVersionButtonMargin};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_EXSTYLE)));
-    const RECT place =
-        CentredOverWindow(host_, SIZE{frame.right - frame.left, frame.bottom - frame.top});
+    // The frame as the window has it (without a window manager there may be none).
+    RECT outer = {};
+    RECT client = {};
+    GetWindowRect(dialog, &outer);
+    GetClientRect(dialog, &client);
+    const SIZE size = {width + (outer.right - outer.left) - client.right,
+                       height + kVersionButtonHeight + 2 * kVersionButtonMargin +
+                           (outer.bottom - outer.top) - client.bottom};
+    const RECT place = CentredOverWindow(host_, size);
     MoveWindow(dialog, place.left, place.top, place.right - place.left, place.bottom - place.top,
                FALSE);
     ShowWindow(dialog, SW_SHOW);

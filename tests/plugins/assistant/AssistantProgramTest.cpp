@@ -481,6 +481,7 @@ TEST(AssistantProgram, AFirstStartLoggedOnWithEnterShowsTheFirstGreeting)
     const POINT centre = CentreOf(next);
     Uncover(next, centre);
     MouseTo(centre);
+    Sleep(60);
     Mouse(MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(WaitFor([&] { return (SendMessageA(next, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }));
     // The text above the buttons, which the pushed button does not change.
@@ -793,11 +794,20 @@ TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAt
         const std::vector<uint32_t> picture = PictureOf("version.bmp");
         RECT client = {};
         GetClientRect(version, &client);
+        const size_t pictureWidth = 320;
+        const size_t rows = picture.size() / pictureWidth;
+        const size_t width = static_cast<size_t>(client.right);
         EXPECT_TRUE(WaitFor([&] {
             const std::vector<uint32_t> pixels = ClientPixels(version);
-            return !picture.empty() && pixels.size() > picture.size() &&
-                   std::equal(picture.begin(), picture.end(), pixels.begin());
-        }));
+            if (picture.empty() || width < pictureWidth || pixels.size() < width * rows) return false;
+            for (size_t row = 0; row < rows; ++row) {
+                if (!std::equal(picture.begin() + row * pictureWidth,
+                                picture.begin() + (row + 1) * pictureWidth,
+                                pixels.begin() + row * width))
+                    return false;
+            }
+            return true;
+        })) << client.right << "x" << client.bottom;
         RECT ok = RectOf(GetDlgItem(version, IDOK));
         MapWindowPoints(nullptr, version, reinterpret_cast<POINT*>(&ok), 2);
         EXPECT_GE(static_cast<size_t>(ok.top) * client.right, picture.size());
