@@ -51,8 +51,11 @@ USERS = [
     (10012, 312, "松本さくら", "user12", 1, 0),
 ]
 
-# Default permission matrix, row by row: 3 on and above the diagonal, 1 just below, 0 below that.
-AUTHORITIES = bytes([3, 3, 3, 3, 3, 1, 3, 3, 3, 3, 0, 1, 3, 3, 3, 0, 0, 1, 3, 3, 0, 0, 0, 1, 3])
+# Permission matrix, row = the viewer's level, column = the other user's level (LEVEL1 to LEVEL5):
+# LEVEL5 is the highest. A level changes the entries of its own and every lower level (3) and
+# reads those of the higher levels (1), so every user sees everyone and the administrator
+# (LEVEL5) changes everyone's.
+AUTHORITIES = bytes(3 if column <= row else 1 for row in range(5) for column in range(5))
 
 CRLF = b"\r\n"
 

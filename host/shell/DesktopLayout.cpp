@@ -243,6 +243,7 @@ void DesktopLayout::ReadSettings()
     } else {
         geometry_.Adopt(LayoutArrangement::Defaults(clientWidth));
     }
+    readPaneBits_ = geometry_.arrangement.paneBits;
     unsigned char value[4];
     size = sizeof value;
     fontSize_ = registry.ReadBinary(kRegistrySubKey, kFontSizeValue, value, &size)
@@ -269,6 +270,7 @@ void DesktopLayout::SaveSettings()
         arrangement.paneBits = savedPaneBits_;
         arrangement.splitMode = savedSplitMode_;
     }
+    arrangement.paneBits |= readPaneBits_ & ~geometry_.loadedBits;
     RegistryKey registry;
     unsigned char record[LayoutArrangement::kRecordSize];
     arrangement.Encode(record);

@@ -140,6 +140,9 @@ private:
     int buttonSize_ = LayoutSetting::kLargeButtonSize;
     int savedPaneBits_ = 0;
     int savedSplitMode_ = 0;
+    // The panes shown as the arrangement was read: a pane whose library is missing or failed
+    // this run keeps the state the user left it in.
+    int readPaneBits_ = 0;
     int userActive_ = 0;
     int dragKind_ = LayoutGeometry::kDragNone;
     int dragging_ = 0;

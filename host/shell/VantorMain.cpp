@@ -1,3 +1,4 @@
+#include "foundation/FatalEndLog.h"
 #include "foundation/ModuleGlobals.h"
 #include "host/shell/MainWindow.h"
 
@@ -6,5 +7,6 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand)
 {
     SetUpModule(instance);
+    FatalEndLog::Install();
     return RunVantor(instance, commandLine, showCommand);
 }

@@ -231,7 +231,8 @@ int AssistantStates::Holds(AssistantGuard guard, const AssistantFacts& facts)
     case If::kNoBalloonWindow: return !facts.balloonHasWindow;
     case If::kHostMinimised: return facts.hostMinimised;
     case If::kCursorInBalloon: return facts.cursorInBalloon;
-    case If::kPatternEndedChattering: return patternEnded && facts.speakMode == 1;
+    case If::kPatternEndedChattering:
+        return patternEnded && facts.speakMode == 1 && facts.chatterTexts;
     case If::kPatternEnded: return patternEnded;
     case If::kChatterOn: return facts.speakMode == 1;
     case If::kChatterHeld: return facts.speakMode == 2;

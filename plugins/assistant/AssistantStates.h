@@ -164,6 +164,7 @@ struct AssistantFacts {
     int menuVisible = 0;
     int cursorInMenuBox = 0;  // the box over the menu and the character, edges included
     int balloonVisible = 0;
+    int chatterTexts = 1;  // the speech file has chatter
     int switchResult = 0;  // the board's level switch: 1, 2 or 3
     int staged = 0;        // the staged character loaded
 };

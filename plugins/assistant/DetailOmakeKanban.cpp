@@ -89,6 +89,8 @@ void DetailOmakeKanban::Show(int flag)
     if (flag == 1) {
         ShowWindow(window_, SW_SHOWNOACTIVATE);
         UpdateWindow(window_);
+        // The keyboard's focus, so that Escape reaches the menu.
+        SetFocus(window_);
         if (GetCapture() == nullptr) SetCapture(window_);
         return;
     }
@@ -211,8 +213,12 @@ LRESULT DetailOmakeKanban::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (item >= 0) OnItem(item);
         return 0;
     }
-    case WM_KEYUP:
-        if (wParam == VK_ESCAPE) Show(0);
+    case WM_KEYDOWN:
+        // Closed through the assistant, whose state follows the menu.
+        if (wParam == VK_ESCAPE) {
+            SendMessageA(owner_, AssistantCommand::UM_ASSISTANT_COMMAND,
+                         AssistantCommand::AC_MENU_CLOSED, 0);
+        }
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {

@@ -51,6 +51,7 @@ int Inside(const RECT& box, POINT point, int edges)
 const int kVersionDialog = 101;
 const int kVersionButtonWidth = 80;
 const int kVersionButtonHeight = 25;
+const int kVersionButtonMargin = 8;  // above and below the OK button, under the picture
 
 void LoadText(HINSTANCE module, int id, char* text, int size)
 {
@@ -73,7 +74,10 @@ Tobrin_Assistant::Tobrin_Assistant(HINSTANCE module, HWND host, int userId, Idle
 Tobrin_Assistant::~Tobrin_Assistant()
 {
     DeleteParts();
-    AssistantRecord::Save(link_, userId_, AssistantSettings{helpLevel_, character_, speakMode_});
+    if (started_) {
+        AssistantRecord::Save(link_, userId_,
+                              AssistantSettings{helpLevel_, character_, speakMode_});
+    }
     if (window_ != nullptr) {
         // The class would delete its background brush again when it goes.
         SetClassLongPtrA(window_, GCLP_HBRBACKGROUND, 0);
@@ -298,9 +302,12 @@ int Tobrin_Assistant::Start()
 {
     // The first start runs on its own; the assistant shows itself when it is done.
     if (state_ == AssistantState::kFirstStart) {
-        if (parts_.firstStart != nullptr && parts_.firstStart->Start()) return 1;
-        LogTobrin(kModule, 41);
-        return 0;
+        if (parts_.firstStart == nullptr || !parts_.firstStart->Start()) {
+            LogTobrin(kModule, 41);
+            return 0;
+        }
+        started_ = 1;
+        return 1;
     }
     const AssistantStates::Outcome outcome =
         AssistantStates::Apply(state_, AssistantInput::kStart, Facts());
@@ -308,6 +315,7 @@ int Tobrin_Assistant::Start()
         LogTobrin(kModule, 40);
         return 0;
     }
+    started_ = 1;
     Run(outcome);
     return 1;
 }
@@ -362,6 +370,7 @@ AssistantFacts Tobrin_Assistant::Facts() const
     const HWND balloon = balloon_ != nullptr ? balloon_->GetWindow() : nullptr;
     facts.balloonHasWindow = balloon != nullptr;
     facts.balloonVisible = IsShown(balloon);
+    facts.chatterTexts = balloon_ != nullptr && balloon_->HasChatter();
     facts.hostMinimised = host_ != nullptr && IsIconic(host_);
     POINT cursor = {};
     GetCursorPos(&cursor);
@@ -746,9 +755,18 @@ void Tobrin_Assistant::InitVersion(HWND dialog)
     int width = 0;
     int height = 0;
     versionPicture_->GetSize(&width, &height);
-    MoveWindow(GetDlgItem(dialog, IDOK), (width - kVersionButtonWidth) / 2, height - 50,
-               kVersionButtonWidth, kVersionButtonHeight, FALSE);
-    const RECT place = CentredOverWindow(host_, SIZE{width, height});
+    // The button goes below the picture, which the client area shows whole.
+    MoveWindow(GetDlgItem(dialog, IDOK), (width - kVersionButtonWidth) / 2,
+               height + kVersionButtonMargin, kVersionButtonWidth, kVersionButtonHeight, FALSE);
+    // The frame as the window has it (without a window manager there may be none).
+    RECT outer = {};
+    RECT client = {};
+    GetWindowRect(dialog, &outer);
+    GetClientRect(dialog, &client);
+    const SIZE size = {width + (outer.right - outer.left) - client.right,
+                       height + kVersionButtonHeight + 2 * kVersionButtonMargin +
+                           (outer.bottom - outer.top) - client.bottom};
+    const RECT place = CentredOverWindow(host_, size);
     MoveWindow(dialog, place.left, place.top, place.right - place.left, place.bottom - place.top,
                FALSE);
     ShowWindow(dialog, SW_SHOW);

@@ -135,6 +135,9 @@ private:
     std::unique_ptr<StaffRoll> staffRoll_;
     bool* destroyed_ = nullptr;  // set when the object goes while the version window runs
     int registered_ = 0;
+    // Only a start that succeeded writes the settings back: a failed one may have changed them
+    // on its way (the menu's other picture turns chatter off).
+    int started_ = 0;
 };
 
 // The assistant's start: makes the object, reads the record, initialises, creates the windows

@@ -364,6 +364,14 @@ LRESULT CALLBACK Tobrin_Fukidashi::WndProc(HWND window, UINT message, WPARAM wPa
 LRESULT Tobrin_Fukidashi::HandleButton(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const WNDPROC previous = button == nextButton_ ? nextProc_ : endProc_;
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        keyButton_ = button;
+        pressedKey_ = wParam;
+    } else if (message == WM_KEYUP || message == WM_SYSKEYUP) {
+        const bool pressedHere = keyButton_ == button && pressedKey_ == wParam;
+        keyButton_ = nullptr;
+        if (!pressedHere) return 0;
+    }
     if (message == WM_SYSKEYDOWN && wParam == VK_F4) {
         return 0;
     }

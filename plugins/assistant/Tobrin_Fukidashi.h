@@ -44,6 +44,8 @@ public:
     int GetSide() const { return side_; }
     int GetMode() const { return talk_.GetMode(); }
     const Tobrin_List& GetLists() const { return lists_; }
+    // Whether the character has chatter to say; without it no balloon pops up empty.
+    int HasChatter() const { return lists_.GetCount(0, Tobrin_List::kLive) > 0; }
     const FukidashiGeometry& GetGeometry() const { return geometry_; }
     // The region of a side's shape, new for each call; the caller owns it.
     HRGN MakeRegion(int side) const;
@@ -82,5 +84,9 @@ private:
     HBRUSH frame_ = nullptr;       // its black outline
     WNDPROC nextProc_ = nullptr;   // the buttons' own procedures
     WNDPROC endProc_ = nullptr;
+    // The button and key of the last key press: a release acts only on the button its press
+    // went to (the logon's Enter is released after the balloon took the focus).
+    HWND keyButton_ = nullptr;
+    WPARAM pressedKey_ = 0;
     int initialised_ = 0;
 };

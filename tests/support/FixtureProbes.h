@@ -38,4 +38,11 @@ const UINT kAskAssistantTimer = WM_USER + 505;
 // answers UM_GET_SELECTION_COUNT and UM_COPY_SELECTION, and a UM_SELECT_ENTRIES block replaces it.
 const UINT kOrgPick = WM_USER + 506;
 
+// To the fault fixture's window (fixture_fault): ends the program as a fault would. wParam
+// kFaultInTimer faults in the window's next WM_TIMER, kFaultInWorker on a worker thread of its
+// own, kThrowInWorker throws a C++ exception nobody catches on one, kForeignQuit posts a quit
+// as a careless library would.
+const UINT kForceFault = WM_USER + 507;
+enum { kFaultInTimer = 0, kFaultInWorker = 1, kThrowInWorker = 2, kForeignQuit = 3 };
+
 }  // namespace FixtureProbe

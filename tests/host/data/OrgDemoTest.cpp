@@ -35,6 +35,16 @@ TEST(OrgDemo, GeneratedFolderLoadsAndSavesUnchanged)
     EXPECT_STREQ(data.GetUserPassword(10001), "admin01");
     EXPECT_EQ(data.FindUser(10001)->level, 5);
 
+    // LEVEL5 is the highest: the administrator changes everyone's entries and every user sees
+    // everyone (row = the viewer's level, column = the other's).
+    uint8_t matrix[OrgData::kAuthoritySize] = {};
+    data.GetAuthorities(matrix);
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            EXPECT_EQ(matrix[row * 5 + column], column <= row ? 3 : 1) << row << "," << column;
+        }
+    }
+
     OrgCommandBlock block{311, 0, nullptr, nullptr};
     ASSERT_EQ(DispatchOrgCommand(data, ORG_GET_PARENT, &block), 1);
     EXPECT_EQ(block.result, 310);

@@ -1,5 +1,6 @@
 // Runs Vantor.exe in program folders laid out by the tests, with fixture plug-ins that log
 // every call and message, and compares the logs with the expected tables.
+#include "support/FixtureProbes.h"
 #include "support/ProgramFolder.h"
 
 #include "host/shell/MainWindowCommands.h"
@@ -137,6 +138,36 @@ TEST(VantorProgram, CommandLineEndsAtOnce)
     VantorProcess program(folder, "/anything");
     EXPECT_EQ(0, program.WaitForExit());
     EXPECT_FALSE(folder.Exists("fixture.log"));
+}
+
+// An end the program did not choose leaves its line in the log: a fault in a timer or on a
+// worker thread, an uncaught exception, a quit posted by a library.
+TEST(VantorProgram, AnEndThatWasNotTheCloseLeavesALogLine)
+{
+    struct Case {
+        const char* name;
+        int fault;
+        const char* line;
+    } cases[] = {
+        {"timer", FixtureProbe::kFaultInTimer, "ended: unhandled exception C0000005"},
+        {"worker", FixtureProbe::kFaultInWorker, "ended: unhandled exception C0000005"},
+        {"throw", FixtureProbe::kThrowInWorker,
+         "ended: unhandled exception 20474343 (a C++ exception)"},
+        {"quit", FixtureProbe::kForeignQuit, "ended: a quit (7) came before the close"},
+    };
+    for (const Case& c : cases) {
+        ProgramFolder folder(std::string("fatal_") + c.name);
+        folder.AddFixture("fixture_fault", "F.DLL");
+        VantorProcess program(folder);
+        const HWND window = program.LogOnAndWait();
+        ASSERT_NE(nullptr, window) << c.name;
+        const HWND fixture = FindChildOfClass(window, "FixturePlugin_F");
+        ASSERT_NE(nullptr, fixture) << c.name;
+        PostMessageA(fixture, FixtureProbe::kForceFault, static_cast<WPARAM>(c.fault), 0);
+        EXPECT_NE(-1, program.WaitForExit()) << c.name;
+        EXPECT_NE(std::string::npos, folder.ReadFile("Log.txt").find(c.line))
+            << c.name << ": " << folder.ReadFile("Log.txt");
+    }
 }
 
 struct SettingsCase {

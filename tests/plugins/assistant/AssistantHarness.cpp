@@ -295,6 +295,7 @@ uint32_t ScreenPixel(int x, int y)
 
 void KeyUpOn(HWND control, WPARAM key)
 {
+    SendMessageA(control, WM_KEYDOWN, key, 0);
     SendMessageA(control, WM_KEYUP, key, 0);
     MSG message;
     while (PeekMessageA(&message, GetParent(control), WM_KEYUP, WM_KEYUP, PM_REMOVE)) {

@@ -3,6 +3,7 @@
 // area, the help button, F1 and the pane's side, pages in the help frame, the record on this PC
 // and another, the boxes of missing files, a hidden start, and the picture menu's items with a
 // character chosen that comes back at the next logon.
+#include "plugins/assistant/FukidashiTalk.h"
 #include "plugins/assistant/DibData.h"
 #include "plugins/assistant/Tobrin_Assistant.h"
 
@@ -458,6 +459,54 @@ TEST(AssistantProgram, AFirstStartIntroducesTheCharacterAndAsksTheLevelBeforeThe
     EXPECT_EQ("000200010001", StoredRecord(sharedData));
 }
 
+// Enter in the logon dialog is let go after the first start's balloon took the focus: the
+// release must not turn its first page ("はじめまして！"), which the user has not seen yet.
+TEST(AssistantProgram, AFirstStartLoggedOnWithEnterShowsTheFirstGreeting)
+{
+    Pc pc("assistant_enter_logon", nullptr);
+    const HWND dialog = pc.program.WaitForLogonDialog();
+    ASSERT_TRUE(dialog);
+    const HWND password = GetDlgItem(dialog, DemoLogon::kPasswordEdit);
+    SetWindowTextA(password, DemoLogon::kPassword);
+    ClickCentre(password);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == dialog; }, 5000));
+    Key(VK_RETURN);
+
+    const HWND balloon = WaitForShown(pc.program, "fukidashi");
+    ASSERT_TRUE(balloon);
+    const HWND next = GetDlgItem(balloon, FukidashiTalk::kNextButton);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(next) != 0; }));
+    // The press comes after Enter's release in the input: once the button shows it pushed, the
+    // release has been handled and the balloon shows the page it left.
+    const POINT centre = CentreOf(next);
+    Uncover(next, centre);
+    MouseTo(centre);
+    Sleep(60);
+    Mouse(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(WaitFor([&] { return (SendMessageA(next, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }));
+    // The text above the buttons, which the pushed button does not change.
+    RECT button = RectOf(next);
+    MapWindowPoints(nullptr, balloon, reinterpret_cast<POINT*>(&button), 2);
+    RECT client = {};
+    GetClientRect(balloon, &client);
+    const auto text = [&] {
+        std::vector<uint32_t> pixels = ClientPixels(balloon);
+        pixels.resize(std::min(pixels.size(), static_cast<size_t>(client.right) * button.top));
+        return pixels;
+    };
+    const std::vector<uint32_t> first = text();
+    Mouse(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(WaitFor([&] { return text() != first; }));
+    // Nokri's introduction has three pages; the first start's last one has no "終わる".
+    const HWND end = GetDlgItem(balloon, FukidashiTalk::kEndButton);
+    EXPECT_TRUE(IsWindowVisible(end)) << "the first page was skipped";
+    ClickOnto(next, centre);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(end); })) << "the third page";
+    MouseTo(POINT{5, 5});
+    pc.mainWindow = nullptr;
+    PostMessageA(pc.program.FindWindowOfClass("Ferrowyn_Vantor_Main", false), WM_CLOSE, 0, 0);
+}
+
 TEST(AssistantProgram, RestingClickingAndKeysLeadFromTheBoardToAPageAndBack)
 {
     Pc pc("assistant_board", "000100000000");
@@ -556,6 +605,51 @@ TEST(AssistantProgram, MissingFilesGiveTheirBoxesAndLogLines)
     }
 }
 
+// A run without the assistant leaves no trace in the desktop's arrangement: the next start,
+// with the library back, shows its pane as the user left it.
+TEST(AssistantProgram, ARunWithoutTheAssistantKeepsItsPaneForTheNextStart)
+{
+    struct Case {
+        const char* name;
+        const char* remove;
+        bool box;
+    } cases[] = {
+        {"Tobrin.DLL missing", "SYS\\Tobrin.DLL", false},
+        {"the start fails", "help", true},
+    };
+    for (const Case& c : cases) {
+        Pc pc(std::string("assistant_pane_kept_") + (c.box ? "failed" : "missing"), "000100000001",
+              "", [&](const ProgramFolder& folder) {
+                  std::error_code ignored;
+                  std::filesystem::remove_all(folder.Path() + "\\" + c.remove, ignored);
+              });
+        ASSERT_TRUE(pc.program.LogOn()) << c.name;
+        VantorProcess::Box box;
+        if (c.box) {
+            ASSERT_TRUE(pc.program.AnswerBox(&box)) << c.name;
+        }
+        pc.mainWindow = pc.program.WaitForMainWindow();
+        pc.Find();
+        ASSERT_TRUE(pc.mainWindow) << c.name;
+        EXPECT_EQ(nullptr, pc.assistant) << c.name;
+        PostMessageA(pc.mainWindow, WM_CLOSE, 0, 0);
+        ASSERT_EQ(0, pc.program.WaitForExit(kTimeoutMs)) << c.name;
+        pc.mainWindow = nullptr;
+
+        CopyFileA(FW_TOBRIN_DLL, (pc.folder.Path() + "\\SYS\\Tobrin.DLL").c_str(), FALSE);
+        CopyHelpTo(pc.folder.Path() + "\\help");
+        VantorProcess next(pc.folder);
+        ASSERT_TRUE(next.LogOn()) << c.name;
+        const HWND mainWindow = next.WaitForMainWindow();
+        ASSERT_TRUE(mainWindow) << c.name;
+        const HWND assistant = FindWindowExA(mainWindow, nullptr, "assistant", nullptr);
+        ASSERT_TRUE(assistant) << c.name;
+        EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(assistant) != 0; })) << c.name;
+        PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, next.WaitForExit(kTimeoutMs)) << c.name;
+    }
+}
+
 TEST(AssistantProgram, AUserWhosePaneIsHiddenGetsTheDesktopWithoutTheTimer)
 {
     Pc pc("assistant_hidden", "000100000001", "", [](const ProgramFolder& folder) {
@@ -634,6 +728,11 @@ TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAt
         EXPECT_LT(RectOf(menu).left, RectOf(pc.assistant).left + 49);
         EXPECT_LT(RectOf(menu).top, RectOf(pc.assistant).top);
         EXPECT_TRUE(WaitFor([&] { return ClientPixels(menu) == PictureOf("DetailSpeak.bmp"); }));
+        // Escape closes it, and the character opens it again.
+        Key(VK_ESCAPE);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); })) << "Escape";
+        menu = OpenPictureMenu(pc);
+        ASSERT_TRUE(menu);
 
         // Introduction: "次へ" through its texts, then only "終わる", which closes it.
         ClickMenuItem(menu, 0);
@@ -691,16 +790,28 @@ TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAt
         const HWND roll = FindWindowExA(version, nullptr, "StaffRoll", nullptr);
         ASSERT_TRUE(roll);
         EXPECT_FALSE(IsWindowVisible(roll));
-        // Its picture, down to the rows of its OK button.
+        // Its whole picture, with its OK button below it.
         const std::vector<uint32_t> picture = PictureOf("version.bmp");
         RECT client = {};
         GetClientRect(version, &client);
-        const size_t above = static_cast<size_t>(client.right) * (client.bottom - 60);
+        const size_t pictureWidth = 320;
+        const size_t rows = picture.size() / pictureWidth;
+        const size_t width = static_cast<size_t>(client.right);
         EXPECT_TRUE(WaitFor([&] {
             const std::vector<uint32_t> pixels = ClientPixels(version);
-            return client.bottom > 60 && pixels.size() == picture.size() &&
-                   std::equal(pixels.begin(), pixels.begin() + above, picture.begin());
-        }));
+            if (picture.empty() || width < pictureWidth || pixels.size() < width * rows) return false;
+            for (size_t row = 0; row < rows; ++row) {
+                if (!std::equal(picture.begin() + row * pictureWidth,
+                                picture.begin() + (row + 1) * pictureWidth,
+                                pixels.begin() + row * width))
+                    return false;
+            }
+            return true;
+        })) << client.right << "x" << client.bottom;
+        RECT ok = RectOf(GetDlgItem(version, IDOK));
+        MapWindowPoints(nullptr, version, reinterpret_cast<POINT*>(&ok), 2);
+        EXPECT_GE(static_cast<size_t>(ok.top) * client.right, picture.size());
+        EXPECT_LE(ok.bottom, client.bottom);
         ClickClientPoint(version, POINT{10, 10});
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(roll) != 0; }));
         std::vector<uint32_t> shown = ClientPixels(roll);

@@ -83,7 +83,8 @@ std::string Describe(const AssistantStates::Outcome& outcome)
 // "ended" (the last frame index was 0), "no-board", "captured", "on" (the cursor strictly inside
 // the character), "edge" (on its edge), "near" (within 40 pixels above it), "menu" (visible),
 // "in-menu" (in the box over menu and character), "balloon" (visible), "level2", "char1",
-// "staged", "result1" to "result3" (the board's switch), "arg<n>" (the command's argument).
+// "staged", "no-chatter" (the speech file has no chatter), "result1" to "result3" (the board's
+// switch), "arg<n>" (the command's argument).
 AssistantFacts Facts(const std::string& names)
 {
     std::set<std::string> tokens;
@@ -106,6 +107,7 @@ AssistantFacts Facts(const std::string& names)
     facts.menuVisible = has("menu");
     facts.cursorInMenuBox = has("in-menu");
     facts.balloonVisible = has("balloon");
+    facts.chatterTexts = !has("no-chatter");
     if (has("level2")) facts.helpLevel = 2;
     if (has("char1")) facts.character = 1;
     facts.staged = has("staged");
@@ -191,6 +193,7 @@ TEST(AssistantStates, TheRowsOfTheTable)
         {kIdle, "tick", "minimised ended", "3: hide-signboard end"},
         {kIdle, "tick", "ended", "4: hide-signboard show-balloon rewind paint"},
         {kIdle, "tick", "ended speak0", "3: hide-signboard paint"},
+        {kIdle, "tick", "ended no-chatter", "3: hide-signboard paint"},
         {kIdle, "tick", "ended speak2", "3: hide-signboard paint"},
         {kIdle, "tick", "ended off-screen", "3: hide-signboard paint"},
         {kIdle, "tick", "ended in-balloon", "3: hide-signboard paint"},

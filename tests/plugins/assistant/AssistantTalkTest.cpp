@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,58 @@ TEST_F(AssistantTalk, TheSignboardAndTheBoardLeadToAPageAndBack)
         Pump(100);
         EXPECT_EQ(3, assistant->GetState()) << c.name;
         EXPECT_FALSE(IsWindowVisible(board)) << c.name;
+    }
+}
+
+// The entries of a board's list that its closed list cuts: wider than the field the closed
+// list draws its text in, in the list's font.
+std::vector<std::string> CutEntries(HWND board, int id)
+{
+    const HWND list = GetDlgItem(board, id);
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetComboBoxInfo(list, &info)) return {"no combo box info"};
+    const int field = info.rcItem.right - info.rcItem.left - 2;
+    std::vector<std::string> cut;
+    HDC dc = GetDC(list);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    const LRESULT count = SendMessageA(list, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char text[256] = "";
+        SendMessageA(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size);
+        if (size.cx > field) cut.push_back(text);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    return cut;
+}
+
+TEST_F(AssistantTalk, EveryEntryOfBothBoardsFitsItsClosedList)
+{
+    for (const char* record : {"000100000000", "000200000000"}) {
+        Session run;
+        ASSERT_NE(nullptr, run.StartShown(record));
+        const HWND board = run.Object()->GetParts().board->GetWindow();
+        std::set<std::string> cut;
+        const auto note = [&](int id) {
+            for (const std::string& text : CutEntries(board, id)) cut.insert(text);
+        };
+        note(Blackboard::kTopicId);
+        const LRESULT topics = SendDlgItemMessageA(board, Blackboard::kTopicId, CB_GETCOUNT, 0, 0);
+        for (int topic = 0; topic < topics; ++topic) {
+            Pick(board, Blackboard::kTopicId, topic);
+            note(Blackboard::kSubjectId);
+            const LRESULT subjects =
+                SendDlgItemMessageA(board, Blackboard::kSubjectId, CB_GETCOUNT, 0, 0);
+            for (int subject = 0; subject < subjects; ++subject) {
+                Pick(board, Blackboard::kSubjectId, subject);
+                note(Blackboard::kQuestionId);
+            }
+        }
+        EXPECT_EQ(std::set<std::string>(), cut) << record;
     }
 }
 

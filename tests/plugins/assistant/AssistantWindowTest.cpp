@@ -15,6 +15,7 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/assistant/AssistantHarness.h"
 #include "plugins/assistant/AssistantSession.h"
+#include "plugins/assistant/AssistantTestFiles.h"
 #include "support/BoxRecorder.h"
 
 #include <gtest/gtest.h>
@@ -146,9 +147,10 @@ TEST_F(AssistantWindow, StartsThatCannotBeMadeShowTheBoxOfString1AndLeaveNoWindo
         {"side 2", 2, nullptr, "Tobrin Tobrin_Assistant(30)", true},
         {"side -1", -1, nullptr, "Tobrin Tobrin_Assistant(30)", true},
         {"no help folder", 1, "help", "Tobrin Tobrin_Assistant(10)", true},
-        // The menu shows its silent picture, and the speak mode follows it.
+        // The menu would show its silent picture with chatter off, but the start fails (the
+        // help frame lacks the picture too): the stored settings stay as they were.
         {"no DetailSpeak.bmp", 1, "help\\bitmap\\DetailSpeak.bmp",
-         "Tobrin Tobrin_ContentsWindow(190)", true, "000100000000"},
+         "Tobrin Tobrin_ContentsWindow(190)", true},
         {"no usable character", 1, "patterns", "Tobrin Tobrin_Assistant(20)", true},
         {"no kanban.bmp", 1, "help\\bitmap\\kanban.bmp", "Tobrin Tobrin_Kanban(1)", true},
         {"no blackboard.bmp", 1, "help\\bitmap\\blackboard.bmp", "Tobrin Tobrin_Blackboard(1)",
@@ -289,6 +291,19 @@ TEST_F(AssistantWindow, LeftIdleTheCharacterChatsEachTimeItsPatternEnds)
     GetWindowRect(balloon->GetWindow(), &box);
     EXPECT_EQ(own.left + 8, box.right);
     EXPECT_EQ(own.top + 35, box.top);
+}
+
+// A speech file without a single text: the character animates and its balloon never pops up
+// empty.
+TEST_F(AssistantWindow, ASpeechFileWithoutTextsChatsNothing)
+{
+    AssistantTestFiles::WriteInverted(Tobrin_List::SpeechPath(0), "// nothing to say\r\n");
+    Session run;
+    ASSERT_NE(nullptr, run.StartShown("000100000001"));
+    Tobrin_Fukidashi* balloon = run.Object()->GetBalloon();
+    EXPECT_EQ(0, balloon->GetLists().GetCount(0, Tobrin_List::kLive));
+    EXPECT_EQ(-1, TicksUntil(run, 4));
+    EXPECT_FALSE(balloon->IsVisible());
 }
 
 TEST_F(AssistantWindow, TheMouseInTheBalloonOrInputAtTheDesktopEndsTheChatter)

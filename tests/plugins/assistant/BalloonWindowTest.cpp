@@ -122,6 +122,9 @@ TEST_F(BalloonWindow, TheButtonsAndKeysOfEachTalkAnswerTheOwner)
     GetWindowTextA(end, caption, sizeof caption);
     EXPECT_STREQ("終わる", caption);
     EXPECT_EQ(next, GetFocus());
+    // A release whose press went to another window (the logon's Enter) turns no page.
+    SendMessageA(next, WM_KEYUP, VK_RETURN, 0);
+    Pump(50);
     SendMessageA(balloon.GetWindow(), WM_COMMAND, 1001, 0);
     EXPECT_TRUE(IsWindowVisible(next));
     // Enter on "次へ" goes on too: at the third text only "終わる" remains, focused.
@@ -140,7 +143,7 @@ TEST_F(BalloonWindow, TheButtonsAndKeysOfEachTalkAnswerTheOwner)
     // Tab to "いいえ" and back; Esc on a button answers "いいえ".
     KeyUpOn(next, VK_TAB);
     EXPECT_EQ(end, GetFocus());
-    PostMessageA(end, WM_KEYUP, VK_ESCAPE, 0);
+    KeyUpOn(end, VK_ESCAPE);
     Pump(50);
     EXPECT_EQ("2(1)", owner.Commands().back());
 
