@@ -10,6 +10,7 @@
 #include "host/shell/MainWindowCommands.h"
 #include "host/shell/ShellStrings.h"
 #include "host/shell/SjisText.h"
+#include "plugins/shared/dialogs/EditByteLimit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -69,10 +70,19 @@ void ReadTyped(HWND dialog, int control, char* text)
     GetDlgItemTextA(dialog, control, text, kTypedSize);
 }
 
+// After a refusal the field's whole text is selected, so that what is typed next replaces it.
+void SelectTyped(HWND dialog, int control)
+{
+    const HWND edit = GetDlgItem(dialog, control);
+    if (!edit) return;
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+}
+
 void PreparePasswordEdit(HWND dialog, int control)
 {
     SetDlgItemTextA(dialog, control, "");
-    SendDlgItemMessageA(dialog, control, EM_LIMITTEXT, LogonRules::kMaxPasswordLength, 0);
+    EditByteLimit::ApplyToItem(dialog, control, LogonRules::kMaxPasswordLength);
 }
 
 struct NoticeSearch {
@@ -454,7 +464,9 @@ void LogonInfo::OnLogonOk(HWND dialog)
     if (identity.userId != -1) {
         SjisText::CopyBounded(sectionName_, sizeof sectionName_, identity.sectionName);
     }
-    if (CheckTypedPassword(dialog, 1) != 1) return;
+    const int checked = CheckTypedPassword(dialog, 1);
+    if (checked == 0) SelectTyped(dialog, kPasswordEdit);
+    if (checked != 1) return;
     userFlag_ = orgData_->GetUserFlag(userId_);
     if (!IsServerMode()) {
         const int refreshed = RefreshSlot();

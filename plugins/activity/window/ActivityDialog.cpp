@@ -247,7 +247,7 @@ void ActivityDialog::OnOK()
     for (int i = 0; i < 4; ++i) {
         names[i] = Text(kNameFields[i], ActivityParty::kNameSize - 1);
         if (names[i].empty()) {
-            SetFocus(GetDlgItem(dialog_, kNameFields[i]));
+            Refuse(kNameFields[i]);
             return;
         }
     }
@@ -257,13 +257,13 @@ void ActivityDialog::OnOK()
         ShowMessageBox(dialog_, ActivityDialogFields::String(instance_, IDS_MIRREL_PARTY).c_str(),
                        ActivityDialogFields::String(instance_, IDS_MIRREL_PARTY_CAPTION).c_str(),
                        MB_OK | MB_ICONINFORMATION);
-        SetFocus(GetDlgItem(dialog_, IDC_MIRREL_REQUESTER_SECTION));
+        Refuse(IDC_MIRREL_REQUESTER_SECTION);
         return;
     }
     ActivityItem::Values values = item_->Data();
     values.title = Text(IDC_MIRREL_TITLE, ActivityDialogFields::kTitleBytes);
     if (values.title.empty()) {
-        SetFocus(GetDlgItem(dialog_, IDC_MIRREL_TITLE));
+        Refuse(IDC_MIRREL_TITLE);
         return;
     }
     values.details = Text(IDC_MIRREL_DETAILS, ActivityDialogFields::kDetailsBytes);
@@ -341,7 +341,7 @@ std::string ActivityDialog::OrgName(int32_t id, int isSection) const
     return name;
 }
 
-// A refused date: its whole text selected, to be typed over.
+// A refused field: the focus on it with its whole text selected, to be typed over.
 void ActivityDialog::Refuse(int id)
 {
     const HWND edit = GetDlgItem(dialog_, id);
