@@ -512,7 +512,10 @@ TEST(AssistantProgram, TheHelpFrameInFrontTakesAltF4AndEscape)
     ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(pc.assistant) != 0; }));
     HWND board = nullptr;
     const auto openPage = [&] {
+        // As above: resting on the character raises the signboard, a click opens the board.
         Uncover(pc.assistant, CentreOf(pc.assistant));
+        MouseTo(CentreOf(pc.assistant));
+        ASSERT_TRUE(WaitForShown(pc.program, "kanban"));
         ClickCentre(pc.assistant);
         board = WaitForShown(pc.program, "Blackboard");
         ASSERT_TRUE(board);
