@@ -11,6 +11,7 @@
 #include "host/shell/ShellStrings.h"
 #include "host/shell/SjisText.h"
 #include "plugins/shared/dialogs/EditByteLimit.h"
+#include "plugins/shared/dialogs/FieldFocus.h"
 
 #include <cstdio>
 #include <cstring>
@@ -68,15 +69,6 @@ void ReadTyped(HWND dialog, int control, char* text)
 {
     text[0] = '\0';
     GetDlgItemTextA(dialog, control, text, kTypedSize);
-}
-
-// After a refusal the field's whole text is selected, so that what is typed next replaces it.
-void SelectTyped(HWND dialog, int control)
-{
-    const HWND edit = GetDlgItem(dialog, control);
-    if (!edit) return;
-    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
-    SendMessageA(edit, EM_SETSEL, 0, -1);
 }
 
 void PreparePasswordEdit(HWND dialog, int control)
@@ -465,7 +457,7 @@ void LogonInfo::OnLogonOk(HWND dialog)
         SjisText::CopyBounded(sectionName_, sizeof sectionName_, identity.sectionName);
     }
     const int checked = CheckTypedPassword(dialog, 1);
-    if (checked == 0) SelectTyped(dialog, kPasswordEdit);
+    if (checked == 0) FieldFocus::Refuse(dialog, kPasswordEdit);
     if (checked != 1) return;
     userFlag_ = orgData_->GetUserFlag(userId_);
     if (!IsServerMode()) {

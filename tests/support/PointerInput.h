@@ -77,10 +77,11 @@ inline void TypeText(const wchar_t* text)
 // DialogDriver's fill sent with the keys is taken in before the fill goes on.
 inline void PumpDialog(HWND dialog)
 {
-    for (int idle = 0; idle < 3; Sleep(10)) {
+    for (int idle = 0; idle < 3;) {
         MSG msg;
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             ++idle;
+            Sleep(10);
             continue;
         }
         idle = 0;

@@ -13,6 +13,7 @@
 #include "plugins/orgadmin/window/SectionPickerWnd.h"
 #include "plugins/shared/dialogs/CentredPlace.h"
 #include "plugins/shared/dialogs/EditByteLimit.h"
+#include "plugins/shared/dialogs/FieldFocus.h"
 #include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 namespace Lunnet {
@@ -141,13 +142,9 @@ std::string EntryDialog::ReadKept(int control, const char* stored, size_t limit)
     return OrgEntryForms::CutText(text, limit);
 }
 
-// The field at fault gets the focus with its text selected, so that the user sees it.
 void EntryDialog::Stay(int control)
 {
-    const HWND field = GetDlgItem(dialog_, control);
-    if (field == nullptr) return;
-    SendMessageA(dialog_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
-    SendMessageA(field, EM_SETSEL, 0, -1);
+    FieldFocus::Refuse(dialog_, control);
 }
 
 // The first press makes the chooser beside the dialog; later ones hide or show it.

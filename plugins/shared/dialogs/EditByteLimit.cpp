@@ -45,8 +45,7 @@ void Enforce(HWND edit, const std::string& before, DWORD start, DWORD end, size_
     if (!EditByteFit::NeedsFit(before, after, limit)) return;
     const EditByteFit::Kept kept = EditByteFit::Fit(before, start, end, after, limit);
     SetWindowTextA(edit, kept.text.c_str());
-    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(kept.caret),
-                 static_cast<LPARAM>(kept.caret));
+    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(kept.caret), static_cast<LPARAM>(kept.caret));
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
 }
 
