@@ -709,12 +709,13 @@ void Application::SetDateFormat(int format)
     registry.WriteBinary(kRegistrySubKey, "DateFromat", &stored, sizeof stored);
 }
 
+// Both commands force users off: Cancel is the default, so that Enter forces nobody off.
 int Application::ConfirmAdminCommand(UINT textId) const
 {
     const std::string text = ShellString::Load(instance_, textId);
     const std::string caption = ShellString::Load(instance_, ShellString::kConfirmCaption);
     return ShowMessageBox(mainWindow_, text.c_str(), caption.c_str(),
-                          MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+                          MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) == IDOK;
 }
 
 void Application::AfterAdminRefusal(int check, UINT textId)

@@ -10,6 +10,8 @@
 #include "host/shell/MainWindowCommands.h"
 #include "host/shell/ShellStrings.h"
 #include "host/shell/SjisText.h"
+#include "plugins/shared/dialogs/EditByteLimit.h"
+#include "plugins/shared/dialogs/FieldFocus.h"
 
 #include <cstdio>
 #include <cstring>
@@ -72,7 +74,7 @@ void ReadTyped(HWND dialog, int control, char* text)
 void PreparePasswordEdit(HWND dialog, int control)
 {
     SetDlgItemTextA(dialog, control, "");
-    SendDlgItemMessageA(dialog, control, EM_LIMITTEXT, LogonRules::kMaxPasswordLength, 0);
+    EditByteLimit::ApplyToItem(dialog, control, LogonRules::kMaxPasswordLength);
 }
 
 struct NoticeSearch {
@@ -454,7 +456,9 @@ void LogonInfo::OnLogonOk(HWND dialog)
     if (identity.userId != -1) {
         SjisText::CopyBounded(sectionName_, sizeof sectionName_, identity.sectionName);
     }
-    if (CheckTypedPassword(dialog, 1) != 1) return;
+    const int checked = CheckTypedPassword(dialog, 1);
+    if (checked == 0) FieldFocus::Refuse(dialog, kPasswordEdit);
+    if (checked != 1) return;
     userFlag_ = orgData_->GetUserFlag(userId_);
     if (!IsServerMode()) {
         const int refreshed = RefreshSlot();

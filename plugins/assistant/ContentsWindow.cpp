@@ -254,6 +254,13 @@ void ContentsWindow::ShowMode(int mode)
     }
 }
 
+int ContentsWindow::Activate()
+{
+    if (frame_ == nullptr || !IsWindowVisible(frame_) || IsIconic(frame_)) return 0;
+    SetActiveWindow(frame_);
+    return GetActiveWindow() == frame_;
+}
+
 void ContentsWindow::PostToOwner(int code)
 {
     PostMessageA(owner_, AssistantCommand::UM_ASSISTANT_POPUP, static_cast<WPARAM>(code), 0);
@@ -346,6 +353,10 @@ LRESULT ContentsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_HELP: PostToOwner(AssistantCommand::AP_OPEN_BOARD); return 1;
     case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) {
+            PostToOwner(AssistantCommand::AP_CLOSE_PAGES);
+            return 0;
+        }
         for (const KeyAction& action : kKeyActions) {
             if (action.key == wParam && view_ != nullptr) {
                 (view_->*action.action)();

@@ -35,6 +35,8 @@ public:
     void ShowMode(int mode);
     // The mode that brings the frame up after a page was opened, or -1 when it is up already.
     int ModeToBringUp() const;
+    // Makes the frame the active window when it shows (not minimised); 1 when it did.
+    int Activate();
 
     HWND GetWindow() const { return frame_; }
     Wendle_Window* GetView() const { return view_; }

@@ -443,6 +443,9 @@ void Tobrin_Assistant::Perform(AssistantAction action)
     case Do::kResumeChatter: speakMode_ = 1; break;
     case Do::kOpenPage: OpenPage(pendingPage_); break;
     case Do::kActivateHost:
+        // A help frame left open is the window in front: it takes the activation, so that
+        // Alt+F4 closes it and not the program.
+        if (contents_ != nullptr && contents_->Activate()) break;
         SetActiveWindow(host_);
         SetFocus(host_);
         break;
@@ -606,7 +609,11 @@ void Tobrin_Assistant::OpenPage(const char* name)
     }
     contents_->OpenPage(path.c_str());
     const int mode = contents_->ModeToBringUp();
-    if (mode > 0) contents_->ShowMode(mode);
+    if (mode > 0) {
+        contents_->ShowMode(mode);
+    } else {
+        contents_->Activate();
+    }
 }
 
 void Tobrin_Assistant::OnCommand(WPARAM code, LPARAM argument)

@@ -3,6 +3,7 @@
 #include "foundation/DateText.h"
 #include "plugins/calendar/CalendarResources.h"
 #include "plugins/calendar/CalendarView.h"
+#include "plugins/shared/dialogs/EditByteLimit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +56,7 @@ LocalDate::Date PressedDay(CalendarView& view)
 void InitHolidayEntry(HWND dialog, CalendarView& view)
 {
     const LocalDate::Date day = PressedDay(view);
-    SendDlgItemMessageA(dialog, IDC_CALENDAR_ENTRY_NAME, EM_LIMITTEXT, kEntryNameLimit, 0);
+    EditByteLimit::ApplyToItem(dialog, IDC_CALENDAR_ENTRY_NAME, kEntryNameLimit);
     SendDlgItemMessageA(dialog, IDC_CALENDAR_ENTRY_DELETE, BM_SETSTYLE, BS_3STATE, TRUE);
     const std::string caption =
         std::to_string(day.month) + LoadText(view.Module(), IDS_CALENDAR_MONTH) +

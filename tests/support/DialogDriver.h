@@ -9,14 +9,16 @@
 
 // Answers a modal dialog of this thread (told by one of its controls) the first time its
 // loop goes idle with `fill` and the button fill answers (0: fill posted its own command),
-// and every later time (the dialog stayed, after a message box or a refusal) with Cancel.
+// and every later time (the dialog stayed, after a message box or a refusal) with Cancel, or
+// with what `again` answers when one is given.
 // The idle signal is the WM_ENTERIDLE a dialog's loop sends its owner, so nothing depends on
 // which window of the display is active.
 class DialogDriver {
 public:
     typedef std::function<int(HWND dialog)> Fill;
 
-    DialogDriver(int dialogControl, Fill fill) : control_(dialogControl), fill_(std::move(fill))
+    DialogDriver(int dialogControl, Fill fill, Fill again = nullptr)
+        : control_(dialogControl), fill_(std::move(fill)), again_(std::move(again))
     {
         if (Drivers().empty())
             Hook() = SetWindowsHookExA(WH_CALLWNDPROC, Proc, nullptr, GetCurrentThreadId());
@@ -55,12 +57,13 @@ private:
     void OnIdle(HWND dialog)
     {
         if (!dialog || !GetDlgItem(dialog, control_)) return;
-        const int button = answers_++ == 0 ? fill_(dialog) : IDCANCEL;
+        const int button = answers_++ == 0 ? fill_(dialog) : again_ ? again_(dialog) : IDCANCEL;
         if (button) PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(button), 0);
     }
 
     int control_;
     Fill fill_;
+    Fill again_;
     int answers_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <thread>
 
 // Dispatches this thread's messages for that many milliseconds.
@@ -65,6 +66,64 @@ inline void Key(WORD key)
     inputs[0].ki.wVk = inputs[1].ki.wVk = key;
     inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, inputs, sizeof inputs[0]);
+}
+
+// A key held with another: Alt+F4, Ctrl+V.
+inline void KeyWith(WORD modifier, WORD key)
+{
+    INPUT inputs[4] = {};
+    for (INPUT& input : inputs) input.type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[3].ki.wVk = modifier;
+    inputs[1].ki.wVk = inputs[2].ki.wVk = key;
+    inputs[2].ki.dwFlags = inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, inputs, sizeof inputs[0]);
+}
+
+// Types the text as the keyboard would, each character as its own key (Japanese as well), in
+// the window that has the focus.
+inline void TypeText(const wchar_t* text)
+{
+    for (; *text; ++text) {
+        INPUT inputs[2] = {};
+        inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+        inputs[0].ki.wScan = inputs[1].ki.wScan = *text;
+        inputs[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        SendInput(2, inputs, sizeof inputs[0]);
+    }
+}
+
+// Handles this thread's messages as a dialog's loop does, until none is left: what a
+// DialogDriver's fill sent with the keys is taken in before the fill goes on.
+inline void PumpDialog(HWND dialog)
+{
+    for (int idle = 0; idle < 3;) {
+        MSG msg;
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ++idle;
+            Sleep(10);
+            continue;
+        }
+        idle = 0;
+        if (IsDialogMessageW(dialog, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// Brings the dialog to the front with the focus on its control, types the text there and
+// lets the dialog take it; the control's text (code page 932) after it.
+inline std::string TypeIntoControl(HWND dialog, int id, const wchar_t* text)
+{
+    for (int i = 0; i < 100 && GetForegroundWindow() != dialog; ++i, Sleep(20))
+        SetForegroundWindow(dialog);
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, id)), TRUE);
+    SendDlgItemMessageA(dialog, id, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);  // the caret at the end
+    TypeText(text);
+    PumpDialog(dialog);
+    char typed[4096] = "";
+    GetDlgItemTextA(dialog, id, typed, sizeof typed);
+    return typed;
 }
 
 // A click of the left button (or the right) at a point of the screen, with a pause after each

@@ -144,7 +144,9 @@ int ActivityClipBlock::ToValues(OrgQueryProxy& org, int32_t user,
     return 1;
 }
 
-bool ActivityClipBlock::Involves(int32_t user, const std::vector<int32_t>& actsFor) const
+bool ActivityClipBlock::PassesPartyCheck(int32_t user, const std::vector<int32_t>& actsFor) const
 {
-    return ActivityEditRules::ActsAsParty(requester.user, worker.user, user, actsFor);
+    const ActivityParties parties = {requester.user, requesterFreeText, worker.user,
+                                     workerFreeText};
+    return ActivityEditRules::PassesPartyCheck(parties, user, actsFor);
 }

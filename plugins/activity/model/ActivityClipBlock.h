@@ -35,8 +35,9 @@ public:
     // block. 0 when a party is unknown or placed in no section of the tree, or a name is not
     // found.
     int ToValues(OrgQueryProxy& org, int32_t user, ActivityItem::Values* values) const;
-    // Whether user, or a user he acts for, is a party: what a paste asks of the block.
-    bool Involves(int32_t user, const std::vector<int32_t>& actsFor) const;
+    // The party check of the dialog's OK, which a paste asks of the block too: not both parties
+    // typed in, and user, or a user he acts for, a party.
+    bool PassesPartyCheck(int32_t user, const std::vector<int32_t>& actsFor) const;
 
     int16_t completed = 0;
     int16_t important = 0;

@@ -373,7 +373,7 @@ void ActivityCollection::UpdateLabel(std::unique_ptr<ActivityItem> copy)
 
 // The label of an own item shows the own copy; any other item's label holds a copy of the
 // item it was pasted for, so that it never outlives what it shows.
-void ActivityCollection::PasteLabel(const ActivityItem& item)
+void ActivityCollection::PasteLabel(const ActivityItem& item, const LabelRecord* layout)
 {
     if (labelWindows_ == nullptr) return;
     bool isOwn = false;
@@ -391,7 +391,7 @@ void ActivityCollection::PasteLabel(const ActivityItem& item)
         return;
     }
     if (shown.IsCompleted()) return;
-    NewLabel(shown, labelWindows_->NewLayout());
+    NewLabel(shown, layout != nullptr ? *layout : labelWindows_->NewLayout());
 }
 
 void ActivityCollection::RemoveLabel(const ActivityKey& key)
@@ -399,6 +399,15 @@ void ActivityCollection::RemoveLabel(const ActivityKey& key)
     bool labelled = false;
     const int label = FindLabel(key, &labelled);
     if (labelled) DropLabelAt(label);
+}
+
+bool ActivityCollection::ReadLabelLayout(const ActivityKey& key, LabelRecord* layout) const
+{
+    bool labelled = false;
+    const int label = FindLabel(key, &labelled);
+    if (!labelled || labelWindows_ == nullptr) return false;
+    labelWindows_->ReadLayout(labelBooks_[static_cast<size_t>(label)].window, layout);
+    return true;
 }
 
 void ActivityCollection::RestoreLabels(const uint8_t* records, size_t byteCount)

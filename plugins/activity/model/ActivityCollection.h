@@ -106,8 +106,11 @@ public:
 
     // The labels' books: see the source for when a label is made, shown anew or destroyed.
     void UpdateLabel(std::unique_ptr<ActivityItem> copy);
-    void PasteLabel(const ActivityItem& item);
+    // A new label takes the layout when one is given, else a new label's.
+    void PasteLabel(const ActivityItem& item, const LabelRecord* layout = nullptr);
     void RemoveLabel(const ActivityKey& key);
+    // The layout of the label of that key as it stands; false when it has none.
+    bool ReadLabelLayout(const ActivityKey& key, LabelRecord* layout) const;
     bool HasLabel(const ActivityKey& key) const
     {
         bool found = false;

@@ -2,6 +2,7 @@
 
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/activity/model/ActivityItem.h"
+#include "plugins/activity/model/LabelRecord.h"
 #include "plugins/activity/model/ActivitySession.h"
 
 #include <memory>
@@ -66,6 +67,10 @@ ActivityStoreCycle::Outcome ActivityStoreCycle::StoreItem(Kind kind, Completion 
     const bool moved = kind == kChange && old != nullptr &&
                        (old->Data().requester.user != item->Data().requester.user ||
                         old->Data().worker.user != item->Data().worker.user);
+    // A move stores the activity anew, and its label goes with the old record: the new one
+    // takes the old one's layout.
+    LabelRecord layout;
+    const bool keptLayout = moved && session_.Collection().ReadLabelLayout(old->Key(), &layout);
     if (moved) {
         result = Move(item, *old);
     } else {
@@ -76,7 +81,7 @@ ActivityStoreCycle::Outcome ActivityStoreCycle::StoreItem(Kind kind, Completion 
     session_.StoreLink().RequestUpdate();
     ReadChanges(*item, kind, toDesktop);
     if (result != 0) return Outcome{result, -1};
-    FollowLabel(*item, toDesktop);
+    FollowLabel(*item, toDesktop, keptLayout ? &layout : nullptr);
     if (!IsShown(*item) || kind == kDelete) return Outcome{result, -1};
     return Outcome{result, session_.Collection().FindRow(*item)};
 }
@@ -143,14 +148,15 @@ void ActivityStoreCycle::ReadChanges(const ActivityItem& item, Kind kind, bool t
 }
 
 // A party typed in by hand is nobody's: such a side does not make the activity the user's.
-void ActivityStoreCycle::FollowLabel(const ActivityItem& item, bool toDesktop)
+void ActivityStoreCycle::FollowLabel(const ActivityItem& item, bool toDesktop,
+                                     const LabelRecord* layout)
 {
     const ActivityItem::Values& values = item.Data();
     const int32_t user = session_.GetUser();
     const bool own = (values.requesterFreeText != 1 && values.requester.user == user) ||
                      (values.workerFreeText != 1 && values.worker.user == user);
     if (toDesktop && own) {
-        session_.Collection().PasteLabel(item);
+        session_.Collection().PasteLabel(item, layout);
     } else {
         session_.Collection().RemoveLabel(item.Key());
     }

@@ -6,6 +6,7 @@
 
 class ActivityItem;
 class ActivitySession;
+struct LabelRecord;
 
 // Every new, changed, deleted, completed or un-completed activity is stored through here: the
 // store link's answer is checked, a failed store offers Retry and Cancel, a record changed or
@@ -43,7 +44,7 @@ private:
     intptr_t Move(ActivityItem* item, const ActivityItem& old);
     void Tell(ActivityFeedback::Text text, ActivityFeedback::Text caption, unsigned icon);
     void ReadChanges(const ActivityItem& item, Kind kind, bool toDesktop);
-    void FollowLabel(const ActivityItem& item, bool toDesktop);
+    void FollowLabel(const ActivityItem& item, bool toDesktop, const LabelRecord* layout);
     bool IsShown(const ActivityItem& item);
 
     ActivitySession& session_;

@@ -10,6 +10,7 @@
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/dialogs/DateTimeFields.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
+#include "plugins/shared/dialogs/FieldFocus.h"
 
 #include <cstring>
 
@@ -247,7 +248,7 @@ void ActivityDialog::OnOK()
     for (int i = 0; i < 4; ++i) {
         names[i] = Text(kNameFields[i], ActivityParty::kNameSize - 1);
         if (names[i].empty()) {
-            SetFocus(GetDlgItem(dialog_, kNameFields[i]));
+            FieldFocus::Refuse(dialog_, kNameFields[i]);
             return;
         }
     }
@@ -257,13 +258,13 @@ void ActivityDialog::OnOK()
         ShowMessageBox(dialog_, ActivityDialogFields::String(instance_, IDS_MIRREL_PARTY).c_str(),
                        ActivityDialogFields::String(instance_, IDS_MIRREL_PARTY_CAPTION).c_str(),
                        MB_OK | MB_ICONINFORMATION);
-        SetFocus(GetDlgItem(dialog_, IDC_MIRREL_REQUESTER_SECTION));
+        FieldFocus::Refuse(dialog_, IDC_MIRREL_REQUESTER_SECTION);
         return;
     }
     ActivityItem::Values values = item_->Data();
     values.title = Text(IDC_MIRREL_TITLE, ActivityDialogFields::kTitleBytes);
     if (values.title.empty()) {
-        SetFocus(GetDlgItem(dialog_, IDC_MIRREL_TITLE));
+        FieldFocus::Refuse(dialog_, IDC_MIRREL_TITLE);
         return;
     }
     values.details = Text(IDC_MIRREL_DETAILS, ActivityDialogFields::kDetailsBytes);
@@ -272,7 +273,7 @@ void ActivityDialog::OnOK()
     const int toDesktop = IsDlgButtonChecked(dialog_, IDC_MIRREL_TO_DESKTOP) == BST_CHECKED;
     const int64_t start = ActivityDate::Parse(Text(IDC_MIRREL_START, 64), clock_);
     if (start == ActivityDate::kNone) {
-        Refuse(IDC_MIRREL_START);
+        FieldFocus::Refuse(dialog_, IDC_MIRREL_START);
         return;
     }
     int64_t end = ActivityDate::kNone;
@@ -280,7 +281,7 @@ void ActivityDialog::OnOK()
     if (!endText.empty()) {
         end = ActivityDate::Parse(endText, clock_);
         if (end == ActivityDate::kNone || end < start) {
-            Refuse(IDC_MIRREL_END);
+            FieldFocus::Refuse(dialog_, IDC_MIRREL_END);
             return;
         }
     }
@@ -341,10 +342,3 @@ std::string ActivityDialog::OrgName(int32_t id, int isSection) const
     return name;
 }
 
-// A refused date: its whole text selected, to be typed over.
-void ActivityDialog::Refuse(int id)
-{
-    const HWND edit = GetDlgItem(dialog_, id);
-    SendMessageA(edit, EM_SETSEL, 0, -1);
-    SetFocus(edit);
-}

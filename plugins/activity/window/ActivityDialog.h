@@ -67,7 +67,6 @@ private:
     void ApplyPasteRule();
     std::string Text(int id, size_t limit) const;
     std::string OrgName(int32_t id, int isSection) const;
-    void Refuse(int id);
 
     HINSTANCE instance_;
     HWND owner_;

@@ -3,6 +3,7 @@
 #include "plugins/activity/model/ActivityClipBlock.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/activity/model/ActivityCommand.h"
+#include "plugins/activity/model/ActivityEditRules.h"
 #include "plugins/activity/model/ActivitySession.h"
 #include "plugins/activity/window/ActivityClipboard.h"
 #include "plugins/activity/window/ActivityList.h"
@@ -183,7 +184,9 @@ int ActivityDialogCommands::ReadPastable(ActivityItem::Values* values)
     ActivityClipBlock block;
     if (ActivityClipboard::Read(window_, &block) != 1) return 0;
     if (block.ToValues(session_.Org(), session_.GetUser(), values) != 1) return 0;
-    return block.Involves(session_.GetUser(), session_.Rights().LinkedUsers()) ? 1 : 0;
+    // What the dialog's OK would refuse is not pasted either.
+    if (!block.PassesPartyCheck(session_.GetUser(), session_.Rights().LinkedUsers())) return 0;
+    return ActivityEditRules::PassesDateCheck(values->start, values->end, clock_) ? 1 : 0;
 }
 
 void ActivityDialogCommands::Print()

@@ -3,6 +3,7 @@
 #include "plugins/activity/model/ActivityDate.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
+#include "plugins/shared/dialogs/EditByteLimit.h"
 #include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <vector>
@@ -27,7 +28,7 @@ void LimitTexts(HWND dialog)
 {
     const struct {
         int id;
-        WPARAM limit;
+        size_t limit;  // the bytes the field stores
     } limits[] = {
         {IDC_MIRREL_REQUESTER_SECTION, 20},
         {IDC_MIRREL_REQUESTER_USER, 20},
@@ -38,8 +39,7 @@ void LimitTexts(HWND dialog)
         {IDC_MIRREL_START, 11},
         {IDC_MIRREL_END, 11},
     };
-    for (const auto& field : limits)
-        SendDlgItemMessageA(dialog, field.id, EM_LIMITTEXT, field.limit, 0);
+    for (const auto& field : limits) EditByteLimit::ApplyToItem(dialog, field.id, field.limit);
 }
 
 void ShowTexts(HWND dialog, const ActivityItem& item, const ActivityClock& clock)

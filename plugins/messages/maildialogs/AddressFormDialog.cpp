@@ -9,6 +9,7 @@
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
+#include "plugins/shared/dialogs/EditByteLimit.h"
 
 using MailDialogFields::TextOf;
 
@@ -32,9 +33,9 @@ void ShowRow(HWND dialog, const std::string& reading)
 
 void OnInit(HWND dialog, FormContext& context)
 {
-    SendDlgItemMessageA(dialog, IDC_ADDRESS_READING, EM_LIMITTEXT, 40, 0);
-    SendDlgItemMessageA(dialog, IDC_ADDRESS_NAME, EM_LIMITTEXT, 20, 0);
-    SendDlgItemMessageA(dialog, IDC_ADDRESS_ADDRESS, EM_LIMITTEXT, 256, 0);
+    EditByteLimit::ApplyToItem(dialog, IDC_ADDRESS_READING, 40);
+    EditByteLimit::ApplyToItem(dialog, IDC_ADDRESS_NAME, 20);
+    EditByteLimit::ApplyToItem(dialog, IDC_ADDRESS_ADDRESS, 256);
     if (context.book != nullptr) {
         const AddressBook& book = *context.book;
         const int id = context.editedId;

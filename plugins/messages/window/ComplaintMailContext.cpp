@@ -6,6 +6,7 @@
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
+#include "plugins/shared/dialogs/EditByteLimit.h"
 
 #include <commctrl.h>
 
@@ -94,7 +95,7 @@ INT_PTR CALLBACK ComplaintMailContext::DialogProc(HWND dialog, UINT message, WPA
 void ComplaintMailContext::SetLimited(HWND dialog, int id, std::string text)
 {
     LimitText(&text, kComplaintTextLimit);
-    SendDlgItemMessageA(dialog, id, EM_LIMITTEXT, kComplaintTextLimit, 0);
+    EditByteLimit::ApplyToItem(dialog, id, kComplaintTextLimit);
     SetDlgItemTextA(dialog, id, text.c_str());
 }
 

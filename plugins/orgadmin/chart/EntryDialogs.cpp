@@ -12,6 +12,8 @@
 #include "plugins/orgadmin/window/ParentCheck.h"
 #include "plugins/orgadmin/window/SectionPickerWnd.h"
 #include "plugins/shared/dialogs/CentredPlace.h"
+#include "plugins/shared/dialogs/EditByteLimit.h"
+#include "plugins/shared/dialogs/FieldFocus.h"
 #include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 namespace Lunnet {
@@ -132,9 +134,17 @@ std::string EntryDialog::Read(int control, size_t limit)
     return OrgEntryForms::CutText(text, limit);
 }
 
+std::string EntryDialog::ReadKept(int control, const char* stored, size_t limit)
+{
+    char text[2048] = "";
+    GetDlgItemTextA(dialog_, control, text, sizeof text);
+    if (std::strcmp(text, stored) == 0) return text;
+    return OrgEntryForms::CutText(text, limit);
+}
+
 void EntryDialog::Stay(int control)
 {
-    SetFocus(GetDlgItem(dialog_, control));
+    FieldFocus::Refuse(dialog_, control);
 }
 
 // The first press makes the chooser beside the dialog; later ones hide or show it.
@@ -183,7 +193,7 @@ void SectionDialog::OnInit()
 {
     Place(kept_);
     SetText(IDC_LUNNET_PARENT, static_cast<const char*>(link_.GetName(info_.parentId)));
-    SendDlgItemMessageA(dialog_, IDC_LUNNET_SECTION_NAME, EM_LIMITTEXT, OrgEntryForms::kMaxName, 0);
+    EditByteLimit::ApplyToItem(dialog_, IDC_LUNNET_SECTION_NAME, OrgEntryForms::kMaxName);
     if (adding_) {
         Stay(IDC_LUNNET_SECTION_NAME);
         return;
@@ -208,7 +218,8 @@ int SectionDialog::OnCommand(int control)
         return 1;
     }
     if (control != IDOK && !(adding_ && control == IDC_LUNNET_ADD_MORE)) return 0;
-    const std::string name = Read(IDC_LUNNET_SECTION_NAME, OrgEntryForms::kMaxName);
+    const std::string name =
+        ReadKept(IDC_LUNNET_SECTION_NAME, adding_ ? "" : info_.name, OrgEntryForms::kMaxName);
     if (name.empty()) {
         Stay(IDC_LUNNET_SECTION_NAME);
         return 1;
@@ -260,9 +271,9 @@ void UserDialog::OnInit()
 {
     Place(kept_);
     SetText(IDC_LUNNET_PARENT, static_cast<const char*>(link_.GetName(info_->sectionId)));
-    SendDlgItemMessageA(dialog_, IDC_LUNNET_USER_NAME, EM_LIMITTEXT, OrgEntryForms::kMaxName, 0);
+    EditByteLimit::ApplyToItem(dialog_, IDC_LUNNET_USER_NAME, OrgEntryForms::kMaxName);
     for (int control : kMailFields) {
-        SendDlgItemMessageA(dialog_, control, EM_LIMITTEXT, OrgEntryForms::kMaxMailField, 0);
+        EditByteLimit::ApplyToItem(dialog_, control, OrgEntryForms::kMaxMailField);
     }
     const std::string prefix = adding_ ? "level" : ChartNotices::Text(module_, IDS_LUNNET_LEVEL);
     for (int level = 1; level <= 5; ++level) {
@@ -271,8 +282,7 @@ void UserDialog::OnInit()
                             reinterpret_cast<LPARAM>(text.c_str()));
     }
     if (adding_) {
-        SendDlgItemMessageA(dialog_, IDC_LUNNET_PASSWORD, EM_LIMITTEXT, OrgEntryForms::kMaxPassword,
-                            0);
+        EditByteLimit::ApplyToItem(dialog_, IDC_LUNNET_PASSWORD, OrgEntryForms::kMaxPassword);
         SendDlgItemMessageA(dialog_, IDC_LUNNET_LEVEL, CB_SETCURSEL, 4, 0);
         Stay(IDC_LUNNET_USER_NAME);
         return;
@@ -316,7 +326,7 @@ void UserDialog::ShowMailFields(int editable)
 int UserDialog::ReadForm(int checkPassword)
 {
     OrgEntryForms::UserForm form;
-    form.name = Read(IDC_LUNNET_USER_NAME, OrgEntryForms::kMaxName);
+    form.name = ReadKept(IDC_LUNNET_USER_NAME, info_->name, OrgEntryForms::kMaxName);
     // Read whole, so that a password too long is refused rather than cut.
     if (checkPassword) form.password = Read(IDC_LUNNET_PASSWORD, 64);
     form.mail = IsDlgButtonChecked(dialog_, IDC_LUNNET_MAIL) == BST_CHECKED ? 1 : 0;

@@ -56,6 +56,9 @@ protected:
     void SetText(int control, const char* text);
     // The field's text cut on a whole character to limit bytes.
     std::string Read(int control, size_t limit);
+    // The field's text, uncut when it is still the stored one (a stored name longer than the
+    // field takes is kept unless edited).
+    std::string ReadKept(int control, const char* stored, size_t limit);
     void Stay(int control);
     void ToggleChooser();
     // Ends with the outcome of a change (ChartEdits): done as done, else told and failed.

@@ -106,8 +106,9 @@ LRESULT SectionPickerWnd::OnSize(HWND, UINT, WPARAM wParam, LPARAM)
     return 0;
 }
 
-LRESULT SectionPickerWnd::OnShowWindow(HWND hwnd, UINT, WPARAM wParam, LPARAM)
+LRESULT SectionPickerWnd::OnShowWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == WM_WINDOWPOSCHANGED) return DefWindowProcA(hwnd, msg, wParam, lParam);
     if (wParam != TRUE) {
         return 0;
     }

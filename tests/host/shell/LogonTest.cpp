@@ -15,6 +15,7 @@
 #include "support/MessageBoxDriver.h"
 #include "support/FixtureFiles.h"
 #include "support/DialogDriver.h"
+#include "support/PointerInput.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,36 @@ TEST_F(LogonTest, RefusedLogonsShowTheirBox)
         EXPECT_EQ(-1, logon_.GetUserId());
         for (const LogonSlotFile::Record& slot : StoredSlots()) EXPECT_EQ(0, slot.state) << c.name;
     }
+}
+
+// Typed for real: after the refusal of a wrong password, the right one typed replaces it.
+TEST_F(LogonTest, APasswordTypedAfterARefusalReplacesTheWrongOne)
+{
+    MessageBoxDriver boxes(IDOK);
+    const auto type = [](HWND dialog, const wchar_t* password) {
+        SetForegroundWindow(dialog);
+        TypeText(password);
+        Key(VK_RETURN);
+        return 0;
+    };
+    bool retyped = false;
+    DialogDriver driver(
+        LogonInfo::kPasswordEdit,
+        [&](HWND dialog) {
+            SendMessageA(dialog, LogonInfo::UM_SELECTION_CHANGED, 0, kUser);
+            return type(dialog, L"user03");
+        },
+        [&](HWND dialog) {
+            if (boxes.Boxes().size() > 1) return IDCANCEL;
+            if (boxes.Boxes().empty() || retyped) return 0;
+            retyped = true;
+            return type(dialog, L"user02");
+        });
+    EXPECT_EQ(1, logon_.Logon(owner_));
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(Text(ShellString::kWrongPassword), boxes.Boxes()[0].text);
+    EXPECT_STREQ("user02", logon_.GetPassword());
+    logon_.End();
 }
 
 TEST_F(LogonTest, UserWhoLostHisSectionIsRefused)

@@ -4,6 +4,7 @@
 // turns as administrator with the administration panel, and a logoff forced by another PC.
 #include "support/ProgramFolder.h"
 #include "support/FixtureProbes.h"
+#include "support/PointerInput.h"
 
 #include "host/shell/LogonSlotFile.h"
 #include "host/shell/MainWindowCommands.h"
@@ -217,6 +218,41 @@ TEST(VantorSession, TwoPcsTakeTurnsAsAdministratorAndTheLastPanelLineLeadsBack)
     EXPECT_EQ(0, a.program.WaitForExit());
     EXPECT_EQ(0, b.program.WaitForExit());
     EXPECT_TRUE(SlotsInUse(a.folder).empty());
+}
+
+// The warning before the logoff of all users (folder mode, panel line 7) takes Enter as Cancel:
+// the other PC's user stays logged on.
+TEST(VantorSession, EnterOnTheWarningBeforeTheLogoffOfAllUsersForcesNobodyOff)
+{
+    Pc a("session_warn_a");
+    ASSERT_TRUE(a.mainWindow);
+    Pc b("session_warn_b", &a.folder);
+    ASSERT_TRUE(b.mainWindow);
+    PostMessageA(b.mainWindow, WM_SYSCOMMAND, kSysAdminLogon, 0);
+    VantorProcess::Box box;
+    ASSERT_TRUE(b.program.AnswerBox(&box));
+    HWND panel = nullptr;
+    for (int i = 0; i < 200 && !panel; ++i, Sleep(50)) panel = FindAdminPanel(b.mainWindow);
+    ASSERT_TRUE(panel);
+
+    ClickPanelLine(panel, 7);
+    HWND warning = nullptr;
+    for (int i = 0; i < 200 && !GetDlgItem(warning, 0xFFFF); ++i, Sleep(50))
+        warning = b.program.FindWindowOfClass("#32770", true);
+    ASSERT_TRUE(GetDlgItem(warning, 0xFFFF));
+    for (int i = 0; i < 100 && GetForegroundWindow() != warning; ++i, Sleep(50))
+        SetForegroundWindow(warning);
+    ASSERT_EQ(warning, GetForegroundWindow());
+    Key(VK_RETURN);
+    for (int i = 0; i < 200 && IsWindow(warning); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(warning));
+    EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, a.SlotNumber()).state);
+
+    ClickPanelLine(FindAdminPanel(b.mainWindow), 9);
+    for (int i = 0; i < 200 && FindAdminPanel(b.mainWindow); ++i) Sleep(50);
+    for (Pc* pc : {&a, &b}) PostMessageA(pc->mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, a.program.WaitForExit());
+    EXPECT_EQ(0, b.program.WaitForExit());
 }
 
 // Another PC frees the slot just after a read passed the slot check. A store checks the slot

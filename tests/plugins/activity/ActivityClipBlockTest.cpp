@@ -146,11 +146,14 @@ TEST(ActivityClipBlock, APasteTakesTheOrganisationsSectionsAndNamesButTheTypedOn
         EXPECT_EQ(0, other.ToValues(proxy, 10002, &values)) << gone;
     }
 
-    // Whom a paste is for: a party, or one who acts for a party.
-    EXPECT_TRUE(block.Involves(10002, {}));
-    EXPECT_TRUE(block.Involves(10003, {}));
-    EXPECT_FALSE(block.Involves(10001, {}));
-    EXPECT_TRUE(block.Involves(10001, {10003}));
+    // Whom a paste is for: a party, or one who acts for a party; never both parties typed in.
+    EXPECT_TRUE(block.PassesPartyCheck(10002, {}));
+    EXPECT_TRUE(block.PassesPartyCheck(10003, {}));
+    EXPECT_FALSE(block.PassesPartyCheck(10001, {}));
+    EXPECT_TRUE(block.PassesPartyCheck(10001, {10003}));
+    ActivityClipBlock typed = block;
+    typed.requesterFreeText = typed.workerFreeText = 1;
+    EXPECT_FALSE(typed.PassesPartyCheck(10002, {}));
 }
 
 }  // namespace

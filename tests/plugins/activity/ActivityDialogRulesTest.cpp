@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,32 @@ TEST(ActivityEditRules, ThePartyCheckTakesTheUserOrOneHeActsFor)
     for (const auto& c : cases)
         EXPECT_EQ(c.passes, ActivityEditRules::PassesPartyCheck(c.parties, user, actsFor))
             << c.parties.requester << " " << c.parties.worker;
+}
+
+// Stored dates as the dialog's OK takes them back: what a paste is checked with.
+TEST(ActivityEditRules, TheDateCheckTakesTheDaysTheDialogTakes)
+{
+    const FixedActivityClock clock(JstMidnight(2026, 3, 10) + 3600, kJst);
+    const int64_t day = JstMidnight(2010, 3, 5);
+    const struct {
+        const char* what;
+        int64_t start, end;
+        bool passes;
+    } cases[] = {
+        {"a day, no end", day, -1, true},
+        {"the same day as the end, later in it", day, day + 3600, true},
+        {"an end before the start", day, day - 86400, false},
+        {"zero shows as today", 0, -1, true},
+        {"an end of zero, today, after the start", day, 0, true},
+        {"a negative start", -86400, -1, false},
+        {"a negative end", day, -2, false},
+        {"the 32-bit end of time, 2038", INT32_MAX, -1, false},
+        {"the 32-bit start of time", INT32_MIN, -1, false},
+        {"an end at the 32-bit end of time", day, INT32_MAX, false},
+        {"a day before 1990", JstMidnight(1989, 12, 31), -1, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.passes, ActivityEditRules::PassesDateCheck(c.start, c.end, clock)) << c.what;
 }
 
 TEST(DeadlineChoices, EachDeadlineOpensOnItsChoiceAndAnUnknownOneOnTwoWeeks)

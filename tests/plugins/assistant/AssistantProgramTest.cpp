@@ -551,6 +551,54 @@ TEST(AssistantProgram, RestingClickingAndKeysLeadFromTheBoardToAPageAndBack)
     MouseTo(POINT{5, 5});
 }
 
+// After "相談に戻る" and the board's "終わる" the help frame, still in front, is the active
+// window: Alt+F4 closes it and not the program; brought up again by a page, Escape closes it.
+TEST(AssistantProgram, TheHelpFrameInFrontTakesAltF4AndEscape)
+{
+    Pc pc("assistant_frame_keys", "000100000000");
+    ASSERT_TRUE(pc.LogOn());
+    ASSERT_TRUE(pc.assistant);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(pc.assistant) != 0; }));
+    HWND board = nullptr;
+    const auto openPage = [&] {
+        // As above: resting on the character raises the signboard, a click opens the board.
+        Uncover(pc.assistant, CentreOf(pc.assistant));
+        MouseTo(CentreOf(pc.assistant));
+        ASSERT_TRUE(WaitForShown(pc.program, "kanban"));
+        ClickCentre(pc.assistant);
+        board = WaitForShown(pc.program, "Blackboard");
+        ASSERT_TRUE(board);
+        // As above: the messages' second question, opened with Enter on "教えて".
+        POINT title = {85, 10};
+        ClientToScreen(board, &title);
+        ClickOnto(board, title);
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == board; }, 5000));
+        for (WORD key : {VK_DOWN, VK_TAB, VK_TAB, VK_DOWN, VK_TAB, VK_RETURN}) Key(key);
+        ASSERT_TRUE(WaitFor([&] { return pc.Frame() && IsWindowVisible(pc.Frame()); }));
+        ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(board); }));
+    };
+    openPage();
+    const HWND frame = pc.Frame();
+    SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ClickCentre(GetDlgItem(frame, 102));  // "相談に戻る"
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(board) != 0; }));
+    ClickCentre(GetDlgItem(board, 250));  // "終わる"
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(board); }));
+    EXPECT_TRUE(IsWindowVisible(frame));
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == frame; }, 5000));
+    KeyWith(VK_MENU, VK_F4);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(frame); }));
+    EXPECT_EQ(-1, pc.program.WaitForExit(0));
+    ASSERT_TRUE(IsWindowVisible(pc.mainWindow));
+
+    openPage();
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == frame; }, 5000));
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(frame); }));
+    EXPECT_TRUE(IsWindowVisible(pc.mainWindow));
+    MouseTo(POINT{5, 5});
+}
+
 TEST(AssistantProgram, MissingFilesGiveTheirBoxesAndLogLines)
 {
     struct Case {

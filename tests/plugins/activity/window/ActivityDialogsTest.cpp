@@ -18,6 +18,7 @@
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/DialogDriver.h"
 #include "support/MessageBoxDriver.h"
+#include "support/PointerInput.h"
 #include "support/PrintProgressWatch.h"
 #include "support/PrintedPages.h"
 #include "support/ServiceDataSender.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -96,13 +98,16 @@ void PutOnClipboard(const std::vector<uint8_t>& bytes)
     CloseClipboard();
 }
 
-// A block of the clipboard's kind with the two parties and the title.
-std::vector<uint8_t> ClipBlockOf(int32_t requester, int32_t worker, const char* title)
+// A block of the clipboard's kind with the two parties and the title, and what change makes of
+// its values.
+std::vector<uint8_t> ClipBlockOf(int32_t requester, int32_t worker, const char* title,
+                                 void (*change)(ActivityItem::Values*) = nullptr)
 {
     ActivityItem::Values values;
     values.requester.user = requester;
     values.worker.user = worker;
     values.title = title;
+    if (change != nullptr) change(&values);
     std::vector<uint8_t> bytes(ActivityClipBlock::kSize);
     ActivityClipBlock::Write(values, bytes.data());
     return bytes;
@@ -375,6 +380,9 @@ TEST_F(ActivityDialogsTest, RefusedInputKeepsTheDialogOpenOnItsField)
             SetDlgItemTextA(dialog, IDC_MIRREL_END, c.end);
             Press(dialog, IDOK);
             focus = GetDlgCtrlID(GetFocus());
+            // The field at fault is selected whole, to be typed over.
+            const LRESULT length = GetWindowTextLengthW(GetFocus());
+            EXPECT_EQ(MAKELONG(0, length), SendMessageW(GetFocus(), EM_GETSEL, 0, 0)) << c.start;
             open = IsWindow(dialog) && IsWindowVisible(dialog);
             return IDCANCEL;
         });
@@ -493,6 +501,41 @@ TEST_F(ActivityDialogsTest, TheDesktopBoxPutsALabelThatItsChangeCanTakeAway)
     EXPECT_TRUE(stored[0].IsCompleted());
 }
 
+// A new worker stores the activity anew; its label keeps the place and size the user gave it.
+TEST_F(ActivityDialogsTest, ALabelKeepsItsLayoutWhenItsActivityGetsAnotherWorker)
+{
+    Start();
+    {
+        DialogDriver driver(IDC_MIRREL_SELECTOR, [&](HWND dialog) {
+            SetDlgItemTextA(dialog, IDC_MIRREL_TITLE, "移る");
+            CheckDlgButton(dialog, IDC_MIRREL_TO_DESKTOP, BST_CHECKED);
+            return IDOK;
+        });
+        Command(10123);
+    }
+    std::vector<HWND> labels = Labels();
+    ASSERT_EQ(1u, labels.size());
+    MoveWindow(labels[0], 120, 240, 260, 150, TRUE);
+    {
+        DialogDriver driver(IDC_MIRREL_SELECTOR, [&](HWND dialog) {
+            SetFocus(GetDlgItem(dialog, IDC_MIRREL_WORKER_USER));
+            SendMessageA(dialog, SelectorAnchorMessage::UM_SELECTION_CHANGED, 1, 10003);
+            EXPECT_EQ("高橋次郎", Text(dialog, IDC_MIRREL_WORKER_USER));
+            return IDOK;
+        });
+        SendMessageA(labels[0], WM_COMMAND, 10306, 0);
+    }
+    ASSERT_EQ(1u, Stored(10003).size());
+    labels = Labels();
+    ASSERT_EQ(1u, labels.size());
+    RECT place = {};
+    GetWindowRect(labels[0], &place);
+    EXPECT_EQ(120, place.left);
+    EXPECT_EQ(240, place.top);
+    EXPECT_EQ(260, place.right - place.left);
+    EXPECT_EQ(150, place.bottom - place.top);
+}
+
 // Someone else's activity opens read-only, from the change command and from the check cell;
 // nothing changes.
 TEST_F(ActivityDialogsTest, SomeoneElsesActivityOpensReadOnly)
@@ -604,7 +647,8 @@ TEST_F(ActivityDialogsTest, CopyCutAndPasteGoThroughTheClipboard)
     (void)original;
 }
 
-// The paste entry of the empty row's menu is offered only for a block the user may paste.
+// The paste entry of the empty row's menu is offered only for a block the user may paste, one
+// the dialog would take; the paste command stores only such a block.
 TEST_F(ActivityDialogsTest, ThePasteEntryIsGreyedUnlessTheClipboardHoldsAPastableBlock)
 {
     Start();
@@ -616,6 +660,28 @@ TEST_F(ActivityDialogsTest, ThePasteEntryIsGreyedUnlessTheClipboardHoldsAPastabl
     } cases[] = {
         {"plain text", std::vector<uint8_t>(plain.begin(), plain.end() + 1), true},
         {"two other users", ClipBlockOf(10003, 10004, "他人同士"), true},
+        // What the dialog's OK refuses.
+        {"both parties typed in",
+         ClipBlockOf(kUser, 10003, "手入力",
+                     [](ActivityItem::Values* v) { v->requesterFreeText = v->workerFreeText = 1; }),
+         true},
+        {"an end before the start",
+         ClipBlockOf(kUser, 10003, "逆順",
+                     [](ActivityItem::Values* v) {
+                         v->start = 1300000000;
+                         v->end = 1200000000;
+                     }),
+         true},
+        {"a negative start",
+         ClipBlockOf(kUser, 10003, "負", [](ActivityItem::Values* v) { v->start = -100000; }),
+         true},
+        {"the 32-bit end of time",
+         ClipBlockOf(kUser, 10003, "果て", [](ActivityItem::Values* v) { v->start = INT32_MAX; }),
+         true},
+        {"an end at the 32-bit start of time",
+         ClipBlockOf(kUser, 10003, "始まり", [](ActivityItem::Values* v) { v->end = INT32_MIN; }),
+         true},
+        // Last: once pasted, it takes the row the menu is opened on.
         {"the user's own", ClipBlockOf(kUser, 10003, "自分の"), false},
     };
     MenuWatch menu;
@@ -628,6 +694,11 @@ TEST_F(ActivityDialogsTest, ThePasteEntryIsGreyedUnlessTheClipboardHoldsAPastabl
                      MAKELPARAM(40, ActivityListState::kHeaderHeight + 4));
         ASSERT_NE(0xFFFFFFFFu, MenuWatch::PasteState()) << c.what << ": no menu";
         EXPECT_EQ(c.greyed, (MenuWatch::PasteState() & MF_GRAYED) != 0) << c.what;
+        // The paste command on the empty row stores what the menu offers, and nothing else.
+        const size_t before = Stored(kUser).size();
+        Key(VK_END);
+        Command(10131);
+        EXPECT_EQ(before + (c.greyed ? 0 : 1), Stored(kUser).size()) << c.what;
     }
 }
 
@@ -652,6 +723,38 @@ TEST_F(ActivityDialogsTest, LongTypedNamesAreCutOnACharacterBoundary)
     EXPECT_EQ(twenty.substr(0, 20), values.worker.sectionName);
     // A single-byte character first: the tenth double-byte one would cross the 20th byte.
     EXPECT_EQ("x" + twenty.substr(0, 18), values.worker.userName);
+}
+
+// Typed for real, double-byte text stops at the bytes each field stores: after one single-byte
+// character, the character that would cross the limit is refused whole, and so is the rest.
+TEST_F(ActivityDialogsTest, TypingStopsAtTheBytesEachFieldStores)
+{
+    Start();
+    const struct {
+        int id;
+        size_t bytes;
+    } fields[] = {
+        {IDC_MIRREL_REQUESTER_SECTION, 20},
+        {IDC_MIRREL_REQUESTER_USER, 20},
+        {IDC_MIRREL_WORKER_SECTION, 20},
+        {IDC_MIRREL_WORKER_USER, 20},
+        {IDC_MIRREL_TITLE, 80},
+        {IDC_MIRREL_DETAILS, 600},
+    };
+    bool typed = false;
+    DialogDriver driver(IDC_MIRREL_SELECTOR, [&](HWND dialog) {
+        for (const auto& field : fields) {
+            SetDlgItemTextA(dialog, field.id, "x");
+            const std::wstring text(field.bytes / 2 + 3, L'\u55b6');
+            std::string expected = "x";
+            for (size_t i = 0; i < (field.bytes - 1) / 2; ++i) expected += "営";
+            EXPECT_EQ(expected, TypeIntoControl(dialog, field.id, text.c_str())) << field.id;
+        }
+        typed = true;
+        return IDCANCEL;
+    });
+    Command(10123);
+    EXPECT_TRUE(typed);
 }
 
 // An activity whose parties are both outside the organisation pane's selection is stored, and

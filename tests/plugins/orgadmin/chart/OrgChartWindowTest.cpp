@@ -610,6 +610,34 @@ TEST_F(OrgChartWindowTest, TheChooserTakesThePointer)
     EXPECT_NE(std::string::npos, host_->File("RELATION10").find("102,104,"));
 }
 
+// Typed for real, a name stops at the 20 bytes stored: after one single-byte character nine
+// double-byte ones, the tenth refused whole; in the section's and the user's dialog alike.
+TEST_F(OrgChartWindowTest, TypedNamesStopAtTheBytesStored)
+{
+    EditMode();
+    const std::wstring typed(12, L'\u55b6');
+    std::string expected = "x";
+    for (int i = 0; i < 9; ++i) expected += "営";
+    const struct {
+        int command;
+        int field;
+    } dialogs[] = {
+        {ChartCommand::kAddSection, IDC_LUNNET_SECTION_NAME},
+        {ChartCommand::kAddUser, IDC_LUNNET_USER_NAME},
+    };
+    for (const auto& d : dialogs) {
+        std::string kept;
+        DialogScript script({[&](HWND dialog) {
+            SetDlgItemTextA(dialog, d.field, "x");
+            kept = TypeIntoControl(dialog, d.field, typed.c_str());
+            return IDCANCEL;
+        }});
+        Command(d.command, 104);
+        EXPECT_EQ(1u, script.Done());
+        EXPECT_EQ(expected, kept) << d.field;
+    }
+}
+
 TEST_F(OrgChartWindowTest, UsersAreCheckedAddedAndAFailedSaveIsSaid)
 {
     EditMode();
@@ -624,6 +652,8 @@ TEST_F(OrgChartWindowTest, UsersAreCheckedAddedAndAFailedSaveIsSaid)
             [&](HWND dialog) {
                 focused = GetFocus();
                 EXPECT_EQ(GetDlgItem(dialog, IDC_LUNNET_PASSWORD), focused);
+                // The field at fault is selected whole, to be typed over.
+                EXPECT_EQ(MAKELONG(0, 6), SendMessageA(focused, EM_GETSEL, 0, 0));
                 SetDlgItemTextA(dialog, IDC_LUNNET_PASSWORD, "abc123");
                 CheckDlgButton(dialog, IDC_LUNNET_MAIL, BST_CHECKED);
                 SendMessageA(dialog, WM_COMMAND, IDC_LUNNET_MAIL, 0);
@@ -631,6 +661,8 @@ TEST_F(OrgChartWindowTest, UsersAreCheckedAddedAndAFailedSaveIsSaid)
                 return IDOK;
             },
             [](HWND dialog) {
+                EXPECT_EQ(GetDlgItem(dialog, IDC_LUNNET_ADDRESS), GetFocus());
+                EXPECT_EQ(MAKELONG(0, 4), SendMessageA(GetFocus(), EM_GETSEL, 0, 0));
                 SetDlgItemTextA(dialog, IDC_LUNNET_ADDRESS, "ichiro@example.jp");
                 SetDlgItemTextA(dialog, IDC_LUNNET_SMTP, "smtp.example.jp");
                 SetDlgItemTextA(dialog, IDC_LUNNET_POP3, "pop.example.jp");
