@@ -49,7 +49,8 @@ tools/wine-run.sh cmd /c exit >/dev/null 2>&1 || true
 exec {fw_desktop_hold}> >(exec tools/wine-run.sh cmd /k >/dev/null 2>&1)
 
 # The Wine tests share one display and start against one wineserver; a test that hangs or fails
-# is run once more, and fails only when it fails twice. Their report follows the others'.
+# is run once more, and fails only when it fails twice. Their report follows the others', and
+# the tests that passed only at their retry are listed at the end.
 # In a session of their own, so that an early end of this script stops all of them.
 wine_log="$root/$out/win64/wine-tests.log"
 (cd "$out/win64" && exec setsid ctest --output-on-failure -j "$wine_jobs" --repeat until-pass:2) \
@@ -71,4 +72,5 @@ echo "== Windows x86_64 tests under Wine"
 status=0
 wait "$wine_tests" || status=$?
 cat "$wine_log"
+python3 scripts/retried-tests.py "$wine_log"
 exit $status
