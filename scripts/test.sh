@@ -17,9 +17,11 @@ wine_jobs=$((jobs + 6))
 background=19
 
 echo "== format (clang-format)"
+# A batch of files at a time, each of its files again only when the batch has one that fails.
 unformatted=$(git ls-files -z -- '*.h' '*.cpp' '*.c' |
-  xargs -0 -r -n 20 -P "$jobs" sh -c \
-    'for f; do clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || echo "$f"; done' format)
+  xargs -0 -r -n 50 -P "$jobs" sh -c '
+    clang-format --dry-run --Werror "$@" >/dev/null 2>&1 && exit 0
+    for f; do clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || echo "$f"; done' format)
 if [ -n "$unformatted" ]; then
   echo "These files do not follow .clang-format (clang-format -i FILE...):" >&2
   echo "$unformatted" | sort >&2
