@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   wine wine64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
-  cmake ninja-build googletest libbenchmark-dev g++ clang lld nkf
+  cmake ninja-build googletest libbenchmark-dev g++ clang clang-format lld nkf
   xvfb x11-apps x11-utils xdotool imagemagick locales fonts-ipafont-gothic fonts-ipafont-mincho python3 tzdata
   libgmime-3.0-dev pkg-config
   dovecot-pop3d python3-aiosmtpd

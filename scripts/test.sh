@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the Windows x86_64 tests under Wine, the native sanitizer tests and the fuzz
 # targets, and builds the i686 program and the benchmarks (compiled and linked, not run).
+# First it checks that every tracked C/C++ source follows the tree's .clang-format.
 # The Wine tests mostly wait on programs and windows, so they start as soon as their build
 # stands, with more of them at once than there are processors, and the other builds and
 # tests run beside them at a lower priority (nice), taking the processors while they wait.
@@ -10,9 +11,22 @@ cd "$root"
 bash scripts/setup.sh
 out=${FW_BUILD_DIR:-build}
 jobs=$(nproc)
+
 # As many Wine tests at once as on an 8-processor machine with one each, and more there.
 wine_jobs=$((jobs + 6))
 background=19
+
+echo "== format (clang-format)"
+# A batch of files at a time, each of its files again only when the batch has one that fails.
+unformatted=$(git ls-files -z -- '*.h' '*.cpp' '*.c' |
+  xargs -0 -r -n 50 -P "$jobs" sh -c '
+    clang-format --dry-run --Werror "$@" >/dev/null 2>&1 && exit 0
+    for f; do clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || echo "$f"; done' format)
+if [ -n "$unformatted" ]; then
+  echo "These files do not follow .clang-format (clang-format -i FILE...):" >&2
+  echo "$unformatted" | sort >&2
+  exit 1
+fi
 
 bash scripts/build.sh win64
 
@@ -37,10 +51,11 @@ tools/wine-run.sh cmd /c exit >/dev/null 2>&1 || true
 exec {fw_desktop_hold}> >(exec tools/wine-run.sh cmd /k >/dev/null 2>&1)
 
 # The Wine tests share one display and start against one wineserver; a test that hangs or fails
-# is run once more, and fails only when it fails twice. Their report follows the others'.
+# is run once more, and fails only when it fails twice. Their report follows the others', and
+# the tests that passed only at their retry are listed at the end.
 # In a session of their own, so that an early end of this script stops all of them.
 wine_log="$root/$out/win64/wine-tests.log"
-(cd $out/win64 && exec setsid ctest --output-on-failure -j "$wine_jobs" --repeat until-pass:2) \
+(cd "$out/win64" && exec setsid ctest --output-on-failure -j "$wine_jobs" --repeat until-pass:2) \
   >"$wine_log" 2>&1 &
 wine_tests=$!
 fw_wine_tests_stop() { kill -- -"$wine_tests" 2>/dev/null || true; }
@@ -50,13 +65,14 @@ trap "fw_wine_tests_stop; ${fw_wine_chain}" EXIT
 nice -n $background bash scripts/build.sh native fuzz win32 bench
 
 echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
-(cd $out/native && nice -n $background ctest --output-on-failure -j "$jobs")
+(cd "$out/native" && nice -n $background ctest --output-on-failure -j "$jobs")
 
 echo "== fuzz targets (libFuzzer, bounded time each)"
-(cd $out/fuzz && nice -n $background ctest --output-on-failure -j "$jobs")
+(cd "$out/fuzz" && nice -n $background ctest --output-on-failure -j "$jobs")
 
 echo "== Windows x86_64 tests under Wine"
 status=0
 wait "$wine_tests" || status=$?
 cat "$wine_log"
+python3 scripts/retried-tests.py "$wine_log"
 exit $status

@@ -9,15 +9,14 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export WINEPREFIX=${FW_WINEPREFIX:-${WINEPREFIX:-$HOME/.ferrowyn-wine}}
 
-# A prefix is made once; later runs only wait on the lock for an instant.
+# A prefix is made once; later runs only wait on the lock for an instant. It is marked made
+# only when Wine could make it (a Wine that cannot start leaves none to keep).
 if [ ! -f "$WINEPREFIX/.ferrowyn-ready" ]; then
   mkdir -p "$WINEPREFIX"
   (
     flock 9
     if [ ! -f "$WINEPREFIX/.ferrowyn-ready" ]; then
-      wineboot -i >/dev/null 2>&1
-      wineserver -w
-      touch "$WINEPREFIX/.ferrowyn-ready"
+      wineboot -i >/dev/null 2>&1 && wineserver -w && touch "$WINEPREFIX/.ferrowyn-ready"
     fi
   ) 9>"$WINEPREFIX.lock"
 fi

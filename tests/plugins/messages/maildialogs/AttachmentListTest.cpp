@@ -342,29 +342,45 @@ TEST(AttachmentDragObjects, ContractsOfTheDataObjectSourceAndEnumerator)
 
 // A file type of the test's own, whose "open" runs the recorder with the opened file and the
 // record's path; removed again at the end. It goes into the classes root: Wine's does not take
-// in the current user's own classes (Software\Classes of the user) as Windows does.
+// in the current user's own classes (Software\Classes of the user) as Windows does. Wine's
+// shell reads a registered command into a buffer of 256 characters and finds no program for a
+// longer one, so the recorder is copied into a short folder of the prefix (its temp folder)
+// and writes its record there: paths into the build tree grow with where the tree lies.
 class RecorderType {
 public:
     static constexpr const char* kExtension = ".fwrecorded";
     static constexpr const char* kClass = "FerrowynTest.Recorded";
+    static constexpr size_t kCommandLimit = 256;
 
-    explicit RecorderType(const std::string& record)
+    RecorderType()
     {
         char module[MAX_PATH] = {};
         GetModuleFileNameA(nullptr, module, sizeof module);
-        std::string program(module);
-        program = program.substr(0, program.find_last_of('\\') + 1) + "OpenRecorder.exe";
-        const std::string command = "\"" + program + "\" \"%1\" \"" + record + "\"";
+        std::string built(module);
+        built = built.substr(0, built.find_last_of('\\') + 1) + "OpenRecorder.exe";
+        char temp[MAX_PATH + 1] = {};
+        const DWORD length = GetTempPathA(sizeof temp, temp);
+        folder_ = std::string(temp, length < sizeof temp ? length : 0) + "fwrecorder";
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        const std::string program = folder_ + "\\OpenRecorder.exe";
+        copied_ = CopyFileA(built.c_str(), program.c_str(), FALSE) != 0;
+        record_ = folder_ + "\\opened.record";
+        command_ = "\"" + program + "\" \"%1\" \"" + record_ + "\"";
         Set(kExtension, kClass);
-        Set(std::string(kClass) + "\\shell\\open\\command", command);
+        Set(std::string(kClass) + "\\shell\\open\\command", command_);
     }
     ~RecorderType()
     {
         RegDeleteTreeA(HKEY_CLASSES_ROOT, kExtension);
         RegDeleteTreeA(HKEY_CLASSES_ROOT, kClass);
+        fs::remove_all(folder_);
     }
     RecorderType(const RecorderType&) = delete;
     RecorderType& operator=(const RecorderType&) = delete;
+
+    bool Copied() const { return copied_; }
+    const std::string& Command() const { return command_; }
+    const std::string& Record() const { return record_; }
 
 private:
     static void Set(const std::string& key, const std::string& value)
@@ -377,6 +393,11 @@ private:
                        static_cast<DWORD>(value.size() + 1));
         RegCloseKey(opened);
     }
+
+    std::string folder_;
+    std::string record_;
+    std::string command_;
+    bool copied_ = false;
 };
 
 // A point of list entry `index` on the screen: the middle of the shown part of its icon, or
@@ -461,8 +482,12 @@ TEST_F(AttachmentListTest, ADoubleClickOpensTheEntryWithItsRegisteredProgram)
 {
     SetWindowPos(dialog_, HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(dialog_);
-    const std::string record = FullPath("opened.record");
-    RecorderType type(record);
+    RecorderType type;
+    ASSERT_TRUE(type.Copied());
+    ASSERT_LT(type.Command().size(), RecorderType::kCommandLimit)
+        << "Wine's shell finds no program for an open command of 256 characters or more: "
+        << type.Command();
+    const std::string& record = type.Record();
     const std::string names[] = {"report.fwrecorded", "..\\..\\x.fwrecorded", "CON.fwrecorded",
                                  std::string(289, 'n') + ".fwrecorded"};  // 300 bytes
     for (const std::string& name : names) {
@@ -502,7 +527,6 @@ TEST_F(AttachmentListTest, ADoubleClickOpensTheEntryWithItsRegisteredProgram)
         SendMessageA(list_.ListWindow(), WM_KEYDOWN, VK_DELETE, 0);
         ASSERT_EQ(0, list_.GetCount());
     }
-    DeleteFileA(record.c_str());
 }
 
 // A window of the test registered as an OLE drop target: it takes CF_HDROP and keeps the
