@@ -19,8 +19,14 @@ inline uint32_t ReadU32(const uint8_t* at)
            static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
-inline int16_t ReadI16(const uint8_t* at) { return static_cast<int16_t>(ReadU16(at)); }
-inline int32_t ReadI32(const uint8_t* at) { return static_cast<int32_t>(ReadU32(at)); }
+inline int16_t ReadI16(const uint8_t* at)
+{
+    return static_cast<int16_t>(ReadU16(at));
+}
+inline int32_t ReadI32(const uint8_t* at)
+{
+    return static_cast<int32_t>(ReadU32(at));
+}
 
 inline void Write16(uint8_t* at, uint32_t value)
 {

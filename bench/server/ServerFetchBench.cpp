@@ -55,10 +55,9 @@ void ServerFetch(benchmark::State& state)
     std::filesystem::remove_all("bench_server");
     std::filesystem::create_directory("bench_server");
     auto* server = new MemoryDataServer;
-    DataService service(kFirstOwner,
-                        std::unique_ptr<ServerStore>(new ServerStore(
-                            kFirstOwner, 1000, std::unique_ptr<DataServerLink>(server), nullptr,
-                            SystemStoreFiles(), "bench_server/UpdateInfo")));
+    DataService service(kFirstOwner, std::unique_ptr<ServerStore>(new ServerStore(
+                                         kFirstOwner, 1000, std::unique_ptr<DataServerLink>(server),
+                                         nullptr, SystemStoreFiles(), "bench_server/UpdateInfo")));
     for (int i = 0; i < kOwners; ++i) Store(service, kFirstOwner + i, 1);
     for (int i = 0; i < kOwners; ++i) Watch(service, kFirstOwner + i);
     service.FetchUpdates(0, 1);
@@ -78,8 +77,8 @@ void ServerFetch(benchmark::State& state)
         bytes += server->replyBytes - bytesBefore;
         state.ResumeTiming();
     }
-    state.counters["commands"] = benchmark::Counter(static_cast<double>(commands),
-                                                    benchmark::Counter::kAvgIterations);
+    state.counters["commands"] =
+        benchmark::Counter(static_cast<double>(commands), benchmark::Counter::kAvgIterations);
     state.counters["reply_bytes"] =
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }

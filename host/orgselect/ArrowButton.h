@@ -49,8 +49,8 @@ public:
         item_.id = -1;
         // The recipient selector's buttons carry their class name as window text.
         const char* text = form_ == SelectorForm::kRecipientSelector ? "ArrowButton" : "";
-        return Window::Create("ArrowButton", text, WS_CHILD, x, y, width, height, parent,
-                              nullptr, instance_, nullptr, nullptr, 1);
+        return Window::Create("ArrowButton", text, WS_CHILD, x, y, width, height, parent, nullptr,
+                              instance_, nullptr, nullptr, 1);
     }
 
     ItemType& Item() { return item_; }

@@ -146,7 +146,8 @@ LRESULT Vantor_SelectUser::OnCreate(HWND hwnd, UINT, WPARAM, LPARAM)
 {
     const RECT client = ClientRect(hwnd);
     sectionPane_ = new SectionWnd(instance_, *sender_, form_, &enabled_);
-    userPane_ = new UserWnd(instance_, *sender_, form_, [this] { OnScrolled(); }, &enabled_);
+    userPane_ = new UserWnd(
+        instance_, *sender_, form_, [this] { OnScrolled(); }, &enabled_);
     const RECT sectionPlace = {0, 0, client.right, 50};
     const RECT userPlace = {0, 101, client.right, std::max(client.bottom, 101L)};
     if (sectionPane_->Create(hwnd, sectionPlace) == 0 || userPane_->Create(hwnd, userPlace) == 0) {

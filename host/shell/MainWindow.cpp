@@ -165,11 +165,9 @@ int MainWindow::Run()
     if (got == -1) {
         LogWriter(1).Write("ended: the message loop failed (%lu)", GetLastError());
     } else if (!closing_) {
-        LogWriter(1).Write("ended: a quit (%d) came before the close%s",
-                           static_cast<int>(message.wParam),
-                           created_ && (!window_ || !IsWindow(window_))
-                               ? ": the main window was destroyed"
-                               : "");
+        LogWriter(1).Write(
+            "ended: a quit (%d) came before the close%s", static_cast<int>(message.wParam),
+            created_ && (!window_ || !IsWindow(window_)) ? ": the main window was destroyed" : "");
     }
     return got == -1 ? 0 : static_cast<int>(message.wParam);
 }

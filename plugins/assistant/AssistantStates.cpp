@@ -20,8 +20,7 @@ const unsigned kAfterFirstStart = kEveryState & ~Bit(kFirstStart);
 // other states keep what they have open (the request was posted before the user moved on),
 // and the hidden and first-start states must not start an animation that no timer drives.
 const unsigned kToIdleOnPage = Bit(kIdle) | Bit(kToBeginner) | Bit(kToExpert) | Bit(kBoard);
-const unsigned kKeepOnPage =
-    kEveryState & ~(kToIdleOnPage | Bit(kChatter) | Bit(kFirstStart));
+const unsigned kKeepOnPage = kEveryState & ~(kToIdleOnPage | Bit(kChatter) | Bit(kFirstStart));
 // Where a right click opens the picture menu, and where the board opens.
 const unsigned kMenuStates = Bit(kIdle) | Bit(kSignboard) | Bit(kMenu);
 // The balloon talks that a balloon's end closes.
@@ -237,8 +236,7 @@ int AssistantStates::Holds(AssistantGuard guard, const AssistantFacts& facts)
     case If::kChatterOn: return facts.speakMode == 1;
     case If::kChatterHeld: return facts.speakMode == 2;
     case If::kFrameZero: return facts.lastFrameZero;
-    case If::kHover:
-        return facts.boardAvailable && !facts.captureHeld && facts.cursorInsideWindow;
+    case If::kHover: return facts.boardAvailable && !facts.captureHeld && facts.cursorInsideWindow;
     case If::kOffSignboard: return !facts.cursorNearSignboard;
     case If::kMenuShownCursorOut: return facts.menuVisible && !facts.cursorInMenuBox;
     case If::kMenuHiddenCursorOut: return !facts.menuVisible && !facts.cursorInWindow;

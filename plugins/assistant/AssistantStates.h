@@ -23,35 +23,35 @@ constexpr int kHidden = 14;  // the pane is hidden; no timer runs
 // What moves the assistant, one row key each. A tick of the animation timer is taken in
 // steps, each looked up with the state the step before left.
 enum class AssistantInput {
-    kStart,           // the start, after the windows were made
-    kShow,            // UM_ASSISTANT_SHOW
-    kHide,            // UM_ASSISTANT_HIDE
-    kTickGate,        // a tick, first: may end it without a repaint
-    kTickBalloon,     // a tick: the cursor in the balloon
-    kTickPatternEnd,  // a tick: the pattern just ended
-    kTickHover,       // a tick: the cursor on the character
-    kUserActive,      // UM_USER_ACTIVE 1
-    kUserIdle,        // UM_USER_ACTIVE 0
-    kOpenPage,        // AC_OPEN_PAGE with a page name
-    kCloseBoard,      // AC_OPEN_PAGE without one ("終わる")
-    kClosePages,      // AP_CLOSE_PAGES
-    kPaneSide,        // UM_PANE_SIDE
-    kLeftDown,        // the left button pressed on the character
-    kRightDown,       // the right button pressed on it
-    kRightUp,         // the right button let go on it
-    kOpenBoard,       // AC_OPEN_BOARD, UM_ASSISTANT_HELP (F1)
-    kBalloonClosed,   // AC_BALLOON_CLOSED, argument as sent
-    kHelpLevel,       // AC_HELP_LEVEL, argument the level answered
-    kLevelSwitched,   // after the board switched to that level: its result
-    kCharacter,       // AC_CHARACTER, argument the character or -1
-    kCharacterStaged, // after the character was staged: whether it loaded
-    kMenuItem,        // AC_MENU_ITEM, argument the item
-    kMenuClosed,      // AC_MENU_CLOSED
-    kFirstStartDone,  // AC_FIRST_START_DONE, argument the level chosen
+    kStart,               // the start, after the windows were made
+    kShow,                // UM_ASSISTANT_SHOW
+    kHide,                // UM_ASSISTANT_HIDE
+    kTickGate,            // a tick, first: may end it without a repaint
+    kTickBalloon,         // a tick: the cursor in the balloon
+    kTickPatternEnd,      // a tick: the pattern just ended
+    kTickHover,           // a tick: the cursor on the character
+    kUserActive,          // UM_USER_ACTIVE 1
+    kUserIdle,            // UM_USER_ACTIVE 0
+    kOpenPage,            // AC_OPEN_PAGE with a page name
+    kCloseBoard,          // AC_OPEN_PAGE without one ("終わる")
+    kClosePages,          // AP_CLOSE_PAGES
+    kPaneSide,            // UM_PANE_SIDE
+    kLeftDown,            // the left button pressed on the character
+    kRightDown,           // the right button pressed on it
+    kRightUp,             // the right button let go on it
+    kOpenBoard,           // AC_OPEN_BOARD, UM_ASSISTANT_HELP (F1)
+    kBalloonClosed,       // AC_BALLOON_CLOSED, argument as sent
+    kHelpLevel,           // AC_HELP_LEVEL, argument the level answered
+    kLevelSwitched,       // after the board switched to that level: its result
+    kCharacter,           // AC_CHARACTER, argument the character or -1
+    kCharacterStaged,     // after the character was staged: whether it loaded
+    kMenuItem,            // AC_MENU_ITEM, argument the item
+    kMenuClosed,          // AC_MENU_CLOSED
+    kFirstStartDone,      // AC_FIRST_START_DONE, argument the level chosen
     kFirstLevelSwitched,  // after the board switched to the level chosen: its result
-    kPopupOpenBoard,  // AP_OPEN_BOARD ("相談に戻る")
-    kVersionMissing,  // the version picture could not be loaded
-    kVersionClosed,   // the version window's own OK, Esc or close box
+    kPopupOpenBoard,      // AP_OPEN_BOARD ("相談に戻る")
+    kVersionMissing,      // the version picture could not be loaded
+    kVersionClosed,       // the version window's own OK, Esc or close box
 };
 
 // When a row applies, over the facts the window gathered before the input.
@@ -72,7 +72,7 @@ enum class AssistantGuard {
     kBoardAvailable,
     kBoardUnavailable,
     kMenuVisible,
-    kCursorInWindow,    // edges included
+    kCursorInWindow,  // edges included
     kBalloonVisible,
     kArgumentTwo,       // the balloon's introduction ended
     kLevelSame,         // the level answered is the current one
@@ -114,11 +114,11 @@ enum class AssistantAction {
     kEndTick,     // the tick ends here, without a repaint
     kRepaint,     // the next frame painted at once
     kShowSignboard,
-    kHideMenu,        // when it is visible
-    kOpenMenu,        // placed at the cursor, by the side and the cursor's height, and shown
-    kShowBoard,       // shown without activation, the focus to its first list
-    kFocusBoard,      // the focus to its first list
-    kShowChoice,      // the character choice centred over the host and shown
+    kHideMenu,    // when it is visible
+    kOpenMenu,    // placed at the cursor, by the side and the cursor's height, and shown
+    kShowBoard,   // shown without activation, the focus to its first list
+    kFocusBoard,  // the focus to its first list
+    kShowChoice,  // the character choice centred over the host and shown
     kHideChoice,
     kStartIntroduction,  // the balloon's introduction, shown
     kAskLevel,           // the balloon's level question, shown
@@ -157,9 +157,9 @@ struct AssistantFacts {
     int helpLevel = 1;
     int character = 0;
     int boardAvailable = 1;
-    int captureHeld = 0;         // some window holds the mouse capture
-    int cursorInWindow = 0;      // edges included
-    int cursorInsideWindow = 0;  // edges excluded
+    int captureHeld = 0;          // some window holds the mouse capture
+    int cursorInWindow = 0;       // edges included
+    int cursorInsideWindow = 0;   // edges excluded
     int cursorNearSignboard = 0;  // strictly inside the window extended 40 pixels upward
     int menuVisible = 0;
     int cursorInMenuBox = 0;  // the box over the menu and the character, edges included

@@ -147,15 +147,15 @@ int Blackboard::CreateControls()
         const ControlPlace& place = kPlaces[i];
         const bool list = i < 3;
         const char* text = list ? "" : (place.id == kTellId ? tell : end);
-        controls_[i] = CreateWindowExA(
-            0, place.className, text, list ? kListStyle : kButtonStyle, place.x, place.y,
-            place.width, place.height, window_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), module_, nullptr);
+        controls_[i] = CreateWindowExA(0, place.className, text, list ? kListStyle : kButtonStyle,
+                                       place.x, place.y, place.width, place.height, window_,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
+                                       module_, nullptr);
         if (controls_[i] == nullptr) return 0;
         SendMessageA(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         SetPropA(controls_[i], kControlObject, this);
-        procs_[i] = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-            controls_[i], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
+        procs_[i] = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(controls_[i], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
         if (list) lists_[i].SetWindow(controls_[i]);
     }
     return 1;

@@ -180,8 +180,8 @@ void DetailOmakeKanban::SwapPicture()
         // The picture stays, and so must the assistant's speak mode: the toggle again.
         spare.Free();
         LogTobrin(kModule, 20);
-        SendMessageA(owner_, AssistantCommand::UM_ASSISTANT_COMMAND,
-                     AssistantCommand::AC_MENU_ITEM, kSpeakItem);
+        SendMessageA(owner_, AssistantCommand::UM_ASSISTANT_COMMAND, AssistantCommand::AC_MENU_ITEM,
+                     kSpeakItem);
         return;
     }
     Picture().Free();
@@ -239,8 +239,7 @@ LRESULT DetailOmakeKanban::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(window_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK DetailOmakeKanban::WndProc(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam)
+LRESULT CALLBACK DetailOmakeKanban::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DispatchToObject<DetailOmakeKanban>(window, message, wParam, lParam);
 }

@@ -54,6 +54,6 @@ private:
     HotSpotList spots_;
     COLORREF colour_ = 0;
     int width_ = 0;
-    HWND savedCapture_ = nullptr;    // the window that held the capture before
+    HWND savedCapture_ = nullptr;   // the window that held the capture before
     HWND captureWindow_ = nullptr;  // the window the capture was taken for
 };

@@ -108,8 +108,7 @@ void StaffRoll::DrawTexts(HPALETTE palette)
         COLORREF colour = text.colour;
         if (palette != nullptr) colour = PALETTEINDEX(GetNearestPaletteIndex(palette, colour));
         SetTextColor(memory_, colour);
-        TextOutA(memory_, text.x, text.y, text.text.c_str(),
-                 static_cast<int>(text.text.size()));
+        TextOutA(memory_, text.x, text.y, text.text.c_str(), static_cast<int>(text.text.size()));
     }
     if (oldFont != nullptr) SelectObject(memory_, oldFont);
     if (font != nullptr) DeleteObject(font);
@@ -180,8 +179,8 @@ void StaffRoll::OnPaint()
     RECT client = {};
     GetClientRect(window_, &client);
     if (memory_ != nullptr) {
-        BitBlt(dc, client.left, client.top, client.right - client.left,
-               client.bottom - client.top, memory_, client.left, client.top + position_, SRCCOPY);
+        BitBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top,
+               memory_, client.left, client.top + position_, SRCCOPY);
     }
     EndPaint(window_, &paint);
     if (position_ >= endPosition_) KillTimer(window_, kTimerId);

@@ -92,8 +92,8 @@ Tobrin_Assistant::~Tobrin_Assistant()
         for (const char* name :
              {kClassName, Tobrin_Fukidashi::kClassName, ContentsWindow::kClassName,
               Wendle_Window::kClassName, Blackboard::kClassName, Tobrin_Kanban::kClassName,
-              DetailOmakeKanban::kClassName, CharaSelect::kClassName,
-              FirstAssistant::kClassName, FirstHelpLevel::kClassName, StaffRoll::kClassName}) {
+              DetailOmakeKanban::kClassName, CharaSelect::kClassName, FirstAssistant::kClassName,
+              FirstHelpLevel::kClassName, StaffRoll::kClassName}) {
             UnregisterClassA(name, module_);
         }
     }
@@ -140,8 +140,8 @@ int Tobrin_Assistant::Init()
         LogTobrin(kModule, 10);
         return 0;
     }
-    parts_ = MakeAssistantParts(module_, state_ == AssistantState::kFirstStart, speakMode_,
-                                idleChoice_);
+    parts_ =
+        MakeAssistantParts(module_, state_ == AssistantState::kFirstStart, speakMode_, idleChoice_);
     balloon_.reset(new Tobrin_Fukidashi(module_));
     animation_.reset(new Tobrin_AnmBitmap(idleChoice_));
     contents_.reset(new ContentsWindow(module_));
@@ -512,8 +512,7 @@ void Tobrin_Assistant::Perform(AssistantAction action)
         break;
     case Do::kBalloonOtherLevel: balloon_->SetLevel(argument_ == 1 ? 2 : 1); break;
     case Do::kNoticeOtherLevel:
-        ShowNotice(argument_ == 1 ? IDS_ASSISTANT_BEGINNER_MISSING
-                                  : IDS_ASSISTANT_EXPERT_MISSING);
+        ShowNotice(argument_ == 1 ? IDS_ASSISTANT_BEGINNER_MISSING : IDS_ASSISTANT_EXPERT_MISSING);
         break;
     case Do::kNoticeNoBoard: ShowNotice(IDS_ASSISTANT_NO_BOARD); break;
     case Do::kStageCharacter: StageCharacter(); break;

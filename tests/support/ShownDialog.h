@@ -16,8 +16,7 @@ inline HWND WaitForShownDialog(const char* caption, int control, DWORD process, 
             DWORD owner = 0;
             GetWindowThreadProcessId(dialog, &owner);
             if ((process == 0 || owner == process) &&
-                (control == 0 || GetDlgItem(dialog, control) != nullptr) &&
-                IsWindowVisible(dialog))
+                (control == 0 || GetDlgItem(dialog, control) != nullptr) && IsWindowVisible(dialog))
                 return dialog;
         }
         if (waited >= timeoutMs) return nullptr;

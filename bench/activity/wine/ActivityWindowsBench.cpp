@@ -328,8 +328,7 @@ void DialogFigures(HWND host, HMODULE library)
         UnhookWindowsHookEx(hook);
         // The program's own hook: a message filter, which sees what a dialog's loop takes out
         // of the queue but none of the messages sent.
-        const HHOOK filter =
-            SetWindowsHookExA(WH_MSGFILTER, PassOn, nullptr, GetCurrentThreadId());
+        const HHOOK filter = SetWindowsHookExA(WH_MSGFILTER, PassOn, nullptr, GetCurrentThreadId());
         for (int round = 0; round < kRounds; ++round) {
             g_awaitIdle = true;
             g_idle = 0;

@@ -4,7 +4,8 @@
 // 1,000 ticks; one 1024 x 768 8-bit picture loaded; the bytes a character holds, alone and during
 // a staged load; the board loaded and filled (the authored files and a generated 1,000-key
 // board) and one selection change; a character change; one tick of the credits roll and of the
-// first-start window, and the authored roll's size. Run by hand from a folder of its own (it copies help there):
+// first-start window, and the authored roll's size. Run by hand from a folder of its own (it copies
+// help there):
 //   tools/wine-run.sh build/win64/bench/assistant/wine/AssistantWineBench.exe [starts]
 #include <windows.h>
 
@@ -150,20 +151,22 @@ void BenchBoard(int runs)
         picks.push_back(NowMs() - t);
     }
     AssistantHarness::WriteFile("help\\beginner\\beginner.dat", saved);
-    printf("board load and fill (budget 50 ms): beginner %.2f ms, expert %.2f ms, generated "
-           "%d keys %.2f ms (worst %.2f ms)\n",
-           Median(beginner), Median(expert), keys, Median(generated), Worst(generated));
-    printf("one topic picked, subjects and questions refilled (budget 10 ms): median %.2f ms, "
-           "worst %.2f ms\n",
-           Median(picks), Worst(picks));
+    printf(
+        "board load and fill (budget 50 ms): beginner %.2f ms, expert %.2f ms, generated "
+        "%d keys %.2f ms (worst %.2f ms)\n",
+        Median(beginner), Median(expert), keys, Median(generated), Worst(generated));
+    printf(
+        "one topic picked, subjects and questions refilled (budget 10 ms): median %.2f ms, "
+        "worst %.2f ms\n",
+        Median(picks), Worst(picks));
 }
 
 void BenchCharacterChange(IdleChoice& choice, int runs)
 {
     StandInHost host;
     host.SetRecord(10002, "000100000000");
-    const HWND window = StartTobrin(GetModuleHandleA(nullptr), host.Window(), "Dravik", 1, 1,
-                                    10002, nullptr, choice);
+    const HWND window = StartTobrin(GetModuleHandleA(nullptr), host.Window(), "Dravik", 1, 1, 10002,
+                                    nullptr, choice);
     Tobrin_Assistant* assistant =
         reinterpret_cast<Tobrin_Assistant*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     std::vector<double> changes;
@@ -175,23 +178,24 @@ void BenchCharacterChange(IdleChoice& choice, int runs)
         GetWindowRect(window, &own);
         SetCursorPos(own.left + 10, own.top + 10);
         SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
-        SendMessageA(window, AssistantCommand::UM_ASSISTANT_COMMAND,
-                     AssistantCommand::AC_MENU_ITEM, 2);
+        SendMessageA(window, AssistantCommand::UM_ASSISTANT_COMMAND, AssistantCommand::AC_MENU_ITEM,
+                     2);
         // Hiding a captioned window waits two seconds for a window manager that Xvfb lacks;
         // the choice is hidden first, so that the change itself is timed.
         ShowWindow(assistant->GetParts().characterChoice->GetWindow(), SW_HIDE);
         const double t = NowMs();
-        SendMessageA(window, AssistantCommand::UM_ASSISTANT_COMMAND,
-                     AssistantCommand::AC_CHARACTER, 1 + i % 2);
+        SendMessageA(window, AssistantCommand::UM_ASSISTANT_COMMAND, AssistantCommand::AC_CHARACTER,
+                     1 + i % 2);
         changes.push_back(NowMs() - t);
         if (assistant->GetCharacter() != 1 + i % 2) {
             fprintf(stderr, "the character did not change\n");
             exit(1);
         }
     }
-    printf("character change, staged load and commit (budget 300 ms): median %.2f ms, worst "
-           "%.2f ms\n",
-           Median(changes), Worst(changes));
+    printf(
+        "character change, staged load and commit (budget 300 ms): median %.2f ms, worst "
+        "%.2f ms\n",
+        Median(changes), Worst(changes));
     SendMessageA(window, AssistantMessage::UM_HOST_CLOSING, 0, 0);
 }
 
@@ -211,11 +215,12 @@ void BenchCredits(IdleChoice& choice, int runs)
         ticks.push_back(NowMs() - t);
     }
     const StaffRollScript& script = roll.GetScript();
-    printf("credits: one tick (budget 5 ms) median %.3f ms, worst %.3f ms; the authored roll "
-           "%d x %d pixels, %llu bytes at 4 a pixel (cap %llu)\n",
-           Median(ticks), Worst(ticks), script.GetPictureWidth(), script.GetPictureHeight(),
-           static_cast<unsigned long long>(script.GetPictureBytes()),
-           static_cast<unsigned long long>(StaffRollScript::kMaxPictureBytes));
+    printf(
+        "credits: one tick (budget 5 ms) median %.3f ms, worst %.3f ms; the authored roll "
+        "%d x %d pixels, %llu bytes at 4 a pixel (cap %llu)\n",
+        Median(ticks), Worst(ticks), script.GetPictureWidth(), script.GetPictureHeight(),
+        static_cast<unsigned long long>(script.GetPictureBytes()),
+        static_cast<unsigned long long>(StaffRollScript::kMaxPictureBytes));
 
     FirstAssistant first(GetModuleHandleA(nullptr), choice);
     if (!first.Init() || !first.Create(host.Window(), host.Window()) || !first.Start()) {
@@ -228,9 +233,10 @@ void BenchCredits(IdleChoice& choice, int runs)
         SendMessageA(first.GetWindow(), WM_TIMER, FirstAssistant::kTimerId, 0);
         firstTicks.push_back(NowMs() - t);
     }
-    printf("first-start window: one tick with its paint (budget 5 ms) median %.3f ms, worst "
-           "%.3f ms\n",
-           Median(firstTicks), Worst(firstTicks));
+    printf(
+        "first-start window: one tick with its paint (budget 5 ms) median %.3f ms, worst "
+        "%.3f ms\n",
+        Median(firstTicks), Worst(firstTicks));
 }
 
 }  // namespace
@@ -318,9 +324,10 @@ int main(int argc, char** argv)
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
         }
         const double cpu = ProcessCpuMs() - cpuBefore;
-        printf("one tick with its paint, 1,000 ticks, %s: median %.3f ms, worst %.3f ms "
-               "(budget 5 ms); %.0f ms of CPU in all\n",
-               record[11] == '0' ? "silent" : "chatting", Median(ticks), Worst(ticks), cpu);
+        printf(
+            "one tick with its paint, 1,000 ticks, %s: median %.3f ms, worst %.3f ms "
+            "(budget 5 ms); %.0f ms of CPU in all\n",
+            record[11] == '0' ? "silent" : "chatting", Median(ticks), Worst(ticks), cpu);
         SendMessageA(window, AssistantMessage::UM_HOST_CLOSING, 0, 0);
     }
 

@@ -27,7 +27,6 @@ namespace {
 
 const int32_t kWeights[4] = {100, 120, 100, 120};
 
-
 // Answered messages, every other one answered by someone acting for the receiver.
 class Rows : public MessageRows {
 public:

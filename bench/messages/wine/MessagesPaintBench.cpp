@@ -42,7 +42,6 @@ double Least(const std::vector<double>& values)
     return *std::min_element(values.begin(), values.end());
 }
 
-
 // Japanese and ASCII, a line break now and then: bytes long.
 std::string Text(size_t bytes)
 {

@@ -42,7 +42,8 @@ std::string TakeText(const uint8_t* field, int fieldSize)
 {
     const char* text = reinterpret_cast<const char*>(field);
     const size_t length = strnlen(text, static_cast<size_t>(fieldSize));
-    return std::string(text, ShiftJisCut::WholeLength(text, length, static_cast<size_t>(fieldSize - 1)));
+    return std::string(text,
+                       ShiftJisCut::WholeLength(text, length, static_cast<size_t>(fieldSize - 1)));
 }
 
 void PutNames(uint8_t* out, int sectionAt, int userAt, const ActivityParty& party)

@@ -310,7 +310,8 @@ int ActivityCollection::FindRow(const ActivityItem& item) const
                                      [this](const ActivityItem* row, const ActivityItem* wanted) {
                                          return CompareRows(*row, *wanted) < 0;
                                      });
-    if (at != rows_.end() && (*at)->Key() == item.Key()) return static_cast<int>(at - rows_.begin());
+    if (at != rows_.end() && (*at)->Key() == item.Key())
+        return static_cast<int>(at - rows_.begin());
     // The host's display order can call two users of different sections equal, so the ordered
     // search can miss: the row is then found by its key.
     for (size_t i = 0; i < rows_.size(); ++i) {

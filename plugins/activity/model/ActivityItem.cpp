@@ -11,7 +11,7 @@ void CopyName(char* out, const char* name)
 {
     const char* text = name != nullptr ? name : "";
     const size_t kept = ShiftJisCut::WholeLength(text, strnlen(text, ActivityParty::kNameSize),
-                                        ActivityParty::kNameSize - 1);
+                                                 ActivityParty::kNameSize - 1);
     std::memcpy(out, text, kept);
     std::memset(out + kept, 0, ActivityParty::kNameSize - kept);
 }

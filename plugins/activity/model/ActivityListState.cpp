@@ -104,8 +104,7 @@ void ActivityListState::MoveCursor(int cursor, Effect* effect)
     cursor_ = cursor;
 }
 
-ActivityListState::Effect ActivityListState::KeyDown(int key, bool shift, bool control,
-                                                     bool repeat)
+ActivityListState::Effect ActivityListState::KeyDown(int key, bool shift, bool control, bool repeat)
 {
     Effect effect;
     const int page = Page();

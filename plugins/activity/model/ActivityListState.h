@@ -40,9 +40,9 @@ public:
         kCutKey = 'X',
     };
     struct Effect {
-        int command = 0;  // an ActivityCommand to send, 0 none
-        int scrolled = 0;      // old position - new: the rows the pixels move down
-        bool refresh = false;  // scroll range, page, header, cursor clamp and every row anew
+        int command = 0;           // an ActivityCommand to send, 0 none
+        int scrolled = 0;          // old position - new: the rows the pixels move down
+        bool refresh = false;      // scroll range, page, header, cursor clamp and every row anew
         int redraw[2] = {-1, -1};  // view rows to draw anew
         int item = -1;             // a click: the displayed row clicked
         bool wasCursor = false;    // a click: on the row that already held the cursor

@@ -23,9 +23,8 @@ std::vector<int> PrintColumnWidths(int areaWidth, const std::vector<int>& screen
     for (int width : screenWidths) total += std::max(width, 0);
     std::vector<int> widths;
     for (int width : screenWidths) {
-        widths.push_back(total > 0 ? static_cast<int>(int64_t{areaWidth} * std::max(width, 0) /
-                                                      total)
-                                   : 0);
+        widths.push_back(
+            total > 0 ? static_cast<int>(int64_t{areaWidth} * std::max(width, 0) / total) : 0);
     }
     return widths;
 }

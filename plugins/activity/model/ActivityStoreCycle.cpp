@@ -166,11 +166,10 @@ bool ActivityStoreCycle::IsShown(const ActivityItem& item)
 {
     const ActivityCollection& collection = session_.Collection();
     const ActivityItem::Values& values = item.Data();
-    const bool shown =
-        collection.FindPair(values.worker.user, values.worker.section) >= 0 ||
-        (values.requester.user != values.worker.user &&
-         collection.FindPair(values.requester.user, values.requester.section) >= 0);
-    if (!shown) Tell(ActivityFeedback::kNotShown, ActivityFeedback::kNotShownCaption,
-                     kInformationIcon);
+    const bool shown = collection.FindPair(values.worker.user, values.worker.section) >= 0 ||
+                       (values.requester.user != values.worker.user &&
+                        collection.FindPair(values.requester.user, values.requester.section) >= 0);
+    if (!shown)
+        Tell(ActivityFeedback::kNotShown, ActivityFeedback::kNotShownCaption, kInformationIcon);
     return shown;
 }

@@ -463,8 +463,8 @@ int HeaderColumns::OrderOfUsers(int32_t first, int32_t second)
     if (!remembering_) return ask(first, second);
     const int32_t low = std::min(first, second);
     const int32_t high = std::max(first, second);
-    const uint64_t pair = (static_cast<uint64_t>(static_cast<uint32_t>(low)) << 32) |
-                          static_cast<uint32_t>(high);
+    const uint64_t pair =
+        (static_cast<uint64_t>(static_cast<uint32_t>(low)) << 32) | static_cast<uint32_t>(high);
     auto known = answers_.find(pair);
     if (known == answers_.end()) known = answers_.emplace(pair, ask(low, high)).first;
     return first == low ? known->second : -known->second;

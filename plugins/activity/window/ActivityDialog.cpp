@@ -341,4 +341,3 @@ std::string ActivityDialog::OrgName(int32_t id, int isSection) const
     org_.GetNameText(id, isSection, name, sizeof name);
     return name;
 }
-

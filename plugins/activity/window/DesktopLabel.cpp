@@ -170,7 +170,8 @@ COLORREF DesktopLabel::BackgroundColour() const
 
 COLORREF DesktopLabel::TextColour() const
 {
-    return LabelRules::TextColour(text_, item_ != nullptr ? item_->DueState() : ActivityItem::kNone);
+    return LabelRules::TextColour(text_,
+                                  item_ != nullptr ? item_->DueState() : ActivityItem::kNone);
 }
 
 int DesktopLabel::GetWorkArea(RECT* area)
@@ -290,7 +291,8 @@ void DesktopLabel::OnPaint()
     const HDC dc = BeginPaint(window_, &paint);
     RECT client = {};
     GetClientRect(window_, &client);
-    const HGDIOBJ oldFont = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    const HGDIOBJ oldFont =
+        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColour = SetTextColor(dc, TextColour());
     RECT title = client;

@@ -35,8 +35,9 @@ HWND LabelParent::Create(HWND activityWindow)
     cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
     cls.lpszClassName = kClassName;
     RegisterClassA(&cls);
-    window_ = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, kClassName, kWindowName,
-                              WS_VISIBLE, kFarOff, kFarOff, 0, 0, nullptr, nullptr, instance_, this);
+    window_ =
+        CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, kClassName, kWindowName, WS_VISIBLE,
+                        kFarOff, kFarOff, 0, 0, nullptr, nullptr, instance_, this);
     return window_;
 }
 

@@ -9,12 +9,12 @@ class PageCanvas;
 
 // Where the parts of a picture file lie once the reader's checks passed.
 struct ImageLayout {
-    size_t infoOffset;   // the header, then the colour table
+    size_t infoOffset;  // the header, then the colour table
     size_t headerSize;
     size_t colourCount;  // entries of the colour table
     size_t pixelBytes;   // the rows, padded to 4 bytes
     int width;
-    int height;          // negative for a top-down picture
+    int height;  // negative for a top-down picture
 };
 
 // One decoded picture of a help page: the device-independent bitmap header with its colour

@@ -3,8 +3,8 @@
 // the .rc and the code. They share Quelm.DLL with the message window's resources
 // (plugins/messages/window/QuelmResources.h) and keep out of its ids.
 
-// Dialog templates: the address form, the address book, the mail views with and without attachments, the
-// answer to a mail, the mail to write or forward.
+// Dialog templates: the address form, the address book, the mail views with and without
+// attachments, the answer to a mail, the mail to write or forward.
 #define IDD_MAIL_ADDRESS_FORM 4001
 #define IDD_MAIL_ADDRESS_BOOK 4002
 #define IDD_MAIL_VIEW_ATTACHED 4004

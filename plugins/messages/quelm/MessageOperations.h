@@ -22,8 +22,8 @@ public:
     virtual void DeleteAnswer(MessageStore& store, MessageRecord& record) = 0;
     // The changed copy written over each entry (its answer deleted first), counted in the
     // progress dialog; MessageWrites' answer.
-    virtual int ChangeSending(const std::vector<const MessageRecord*>& entries,
-                               MessageStore& store, MessageRecord& copy) = 0;
+    virtual int ChangeSending(const std::vector<const MessageRecord*>& entries, MessageStore& store,
+                              MessageRecord& copy) = 0;
     // Each entry's answer (when it has one) and message, counted in the progress dialog.
     virtual void DeleteWithProgress(const std::vector<MessageRecord*>& entries,
                                     MessageStore& store) = 0;

@@ -82,7 +82,9 @@ size_t BytesOfCharacters(const std::string& text, size_t characters)
 {
     size_t at = 0;
     for (size_t counted = 0; counted < characters && at < text.size(); ++counted)
-        at += ShiftJisCut::IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+        at += ShiftJisCut::IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size()
+                  ? 2
+                  : 1;
     return at;
 }
 

@@ -171,7 +171,8 @@ int AppointmentForm::FitText(std::string* text, size_t* caret, size_t before)
     // Where the characters before the caret start.
     std::vector<size_t> starts;
     const size_t end = std::min(*caret, text->size());
-    for (size_t at = 0; at < end; at += ShiftJisCut::IsLeadByte(static_cast<unsigned char>((*text)[at])) ? 2 : 1)
+    for (size_t at = 0; at < end;
+         at += ShiftJisCut::IsLeadByte(static_cast<unsigned char>((*text)[at])) ? 2 : 1)
         starts.push_back(at);
     size_t cut = end;
     while (excess > 0 && !starts.empty() && cut > 0) {
@@ -182,7 +183,8 @@ int AppointmentForm::FitText(std::string* text, size_t* caret, size_t before)
     }
     text->erase(cut, end - cut);
     *caret = cut;
-    if (text->size() > keep) text->resize(ShiftJisCut::WholeLength(text->data(), text->size(), keep));
+    if (text->size() > keep)
+        text->resize(ShiftJisCut::WholeLength(text->data(), text->size(), keep));
     *caret = std::min(*caret, text->size());
     return 1;
 }

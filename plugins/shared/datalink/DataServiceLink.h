@@ -32,7 +32,10 @@ public:
 #pragma push_macro("DeleteFile")
 #undef DeleteFile
     intptr_t DeleteFile(DataRequest* request);
-    intptr_t DeleteFileA(DataRequest* request) { return DeleteFile(request); }
+    intptr_t DeleteFileA(DataRequest* request)
+    {
+        return DeleteFile(request);
+    }
 #pragma pop_macro("DeleteFile")
 
 private:

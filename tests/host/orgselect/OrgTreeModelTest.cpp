@@ -420,7 +420,8 @@ TEST(OrgTreeModel, DialogControlFormListsWalksAndScrolls)
     };
     for (const auto& step : steps) {
         scroll.position = step.from;
-        EXPECT_EQ(step.to, ScrollTarget(scroll, step.request, 0)) << step.request << " " << step.from;
+        EXPECT_EQ(step.to, ScrollTarget(scroll, step.request, 0))
+            << step.request << " " << step.from;
     }
     scroll.position = 18;
     pane = model.LayoutUserRows(scroll, 200, 300, 60);

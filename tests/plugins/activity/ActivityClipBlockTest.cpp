@@ -63,7 +63,8 @@ TEST(ActivityClipBlock, TheBlockCarriesTheFieldsAtTheirPlaces)
     EXPECT_EQ(-1, ByteOrder::ReadI32(&block[116]));
     EXPECT_EQ(Wide(40), Text(block, 120, 81));  // 80 bytes of whole characters
     EXPECT_EQ(std::string(602, 'd'), Text(block, 201, 603));
-    for (size_t at : {0u, 1u, 6u, 7u, 62u, 63u, 110u, 111u, 200u, 803u}) EXPECT_EQ(0, block[at]) << at;
+    for (size_t at : {0u, 1u, 6u, 7u, 62u, 63u, 110u, 111u, 200u, 803u})
+        EXPECT_EQ(0, block[at]) << at;
 
     ActivityClipBlock read;
     ASSERT_EQ(1, ActivityClipBlock::Read(block.data(), block.size(), &read));
@@ -82,8 +83,8 @@ TEST(ActivityClipBlock, ABlockIsReadWithoutTrust)
     ActivityClipBlock read;
     EXPECT_EQ(0, ActivityClipBlock::Read(good.data(), 803, &read));
     const char plain[] = "plain text";
-    EXPECT_EQ(0, ActivityClipBlock::Read(reinterpret_cast<const uint8_t*>(plain), sizeof plain,
-                                         &read));
+    EXPECT_EQ(
+        0, ActivityClipBlock::Read(reinterpret_cast<const uint8_t*>(plain), sizeof plain, &read));
     EXPECT_EQ(1, ActivityClipBlock::Read(good.data(), 900, &read));
     const struct {
         size_t at;

@@ -92,9 +92,9 @@ public:
     std::string TextOf(Text text) override
     {
         static const char* const kTexts[] = {
-            "gone",           "gone caption",      "store caption", "create failed",
-            "change failed",  "delete failed",     "complete failed", "uncomplete failed",
-            "erased",         "erased caption",    "not shown",     "not shown caption"};
+            "gone",          "gone caption",   "store caption",   "create failed",
+            "change failed", "delete failed",  "complete failed", "uncomplete failed",
+            "erased",        "erased caption", "not shown",       "not shown caption"};
         return kTexts[text];
     }
     void* BoxOwner() override { return nullptr; }
@@ -122,11 +122,15 @@ protected:
         g_tickAnswers = 0;
         previous_ = SetMessageBoxHandler(AnswerBox);
     }
-    ~ActivityCycleTest() override { SetMessageBoxHandler(previous_ == AnswerBox ? nullptr : previous_); }
+    ~ActivityCycleTest() override
+    {
+        SetMessageBoxHandler(previous_ == AnswerBox ? nullptr : previous_);
+    }
 
     ActivityKey StoreElsewhere(int32_t requester, int32_t worker, const char* title)
     {
-        const ActivityKey key = StoreActivityElsewhere(&otherLink_, kNow, requester, worker, title, static_cast<int32_t>(kNow + 86400 * 30));
+        const ActivityKey key = StoreActivityElsewhere(&otherLink_, kNow, requester, worker, title,
+                                                       static_cast<int32_t>(kNow + 86400 * 30));
         EXPECT_FALSE(key.IsZero());
         return key;
     }
@@ -218,6 +222,7 @@ TEST_F(ActivityCycleTest, PicksLoadWhatTheRightsRuleAllows)
         Strings queries;  // "<mode> <owner>", in order
         Strings progress;
     };
+    // clang-format off
     const Step steps[] = {
         {"section 101: 10003 left out", 1, 101, {10001, 101}, 2, {10001, 10004}, {"a", "c", "d"},
          {"0 10004"}, {"of 1", "1", "end"}},
@@ -238,6 +243,7 @@ TEST_F(ActivityCycleTest, PicksLoadWhatTheRightsRuleAllows)
          {"of 1", "1", "end"}},
         {"10002 with an add of 2: dropped", 2, 10002, {}, 0, {}, {}, {}, {}},
     };
+    // clang-format on
     for (const Step& step : steps) {
         store_.queries.clear();
         feedback_.progress.clear();
@@ -289,10 +295,11 @@ TEST_F(ActivityCycleTest, StoresAnswerEveryResultOfTheStore)
         intptr_t result;
         std::vector<std::string> boxes;  // texts
         int stores;
-        bool completedAfter;  // the activity as the list holds it afterwards
+        bool completedAfter;   // the activity as the list holds it afterwards
         bool applied = false;  // the failed stores went through
         int reads = 1;         // the reads of the changes
     };
+    // clang-format off
     const Case cases[] = {
         {"stored", ActivityStoreCycle::kChange, ActivityStoreCycle::kComplete, {0}, {}, 0, {}, 1,
          true},
@@ -312,6 +319,7 @@ TEST_F(ActivityCycleTest, StoresAnswerEveryResultOfTheStore)
         {"not applied, answer lost", ActivityStoreCycle::kChange, ActivityStoreCycle::kComplete,
          {-2}, {kCancel}, -2, {"complete failed"}, 1, false, false, 2},
     };
+    // clang-format on
     for (const Case& c : cases) {
         fs::remove_all(kFolder);
         fs::create_directory(kFolder);
@@ -371,9 +379,8 @@ TEST_F(ActivityCycleTest, CreateAndDelete)
     values.state = ActivityItem::kNew;
     created.Set(nullptr, values, kNow);
     created.SetKey(ActivityKey());
-    ActivityStoreCycle::Outcome outcome =
-        cycle.StoreItem(ActivityStoreCycle::kCreate, ActivityStoreCycle::kNoCompletion, false,
-                        &created, nullptr);
+    ActivityStoreCycle::Outcome outcome = cycle.StoreItem(
+        ActivityStoreCycle::kCreate, ActivityStoreCycle::kNoCompletion, false, &created, nullptr);
     EXPECT_EQ(0, outcome.result);
     EXPECT_FALSE(created.Key().IsZero());
     ASSERT_GE(outcome.row, 0);
@@ -385,8 +392,8 @@ TEST_F(ActivityCycleTest, CreateAndDelete)
     failed.SetKey(ActivityKey());
     store_.answers = {-10};
     g_answers = {kCancel};
-    outcome = cycle.StoreItem(ActivityStoreCycle::kCreate, ActivityStoreCycle::kNoCompletion,
-                              false, &failed, nullptr);
+    outcome = cycle.StoreItem(ActivityStoreCycle::kCreate, ActivityStoreCycle::kNoCompletion, false,
+                              &failed, nullptr);
     EXPECT_EQ(-10, outcome.result);
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_EQ("create failed", g_boxes[0].text);
@@ -395,8 +402,8 @@ TEST_F(ActivityCycleTest, CreateAndDelete)
     // Deleted: the row goes.
     ActivityItem deleted = RowCopy(collection, "new");
     deleted.SetState(ActivityItem::kDeleted);
-    outcome = cycle.StoreItem(ActivityStoreCycle::kDelete, ActivityStoreCycle::kNoCompletion,
-                              false, &deleted, nullptr);
+    outcome = cycle.StoreItem(ActivityStoreCycle::kDelete, ActivityStoreCycle::kNoCompletion, false,
+                              &deleted, nullptr);
     EXPECT_EQ(0, outcome.result);
     EXPECT_EQ(-1, outcome.row);
     EXPECT_EQ(std::vector<std::string>{"own"}, Titles(collection));
@@ -410,15 +417,16 @@ TEST_F(ActivityCycleTest, CreateAndDelete)
     elsewhere.SetRequester(other);
     elsewhere.SetWorker(other);
     elsewhere.SetKey(ActivityKey());
-    outcome = cycle.StoreItem(ActivityStoreCycle::kCreate, ActivityStoreCycle::kNoCompletion,
-                              false, &elsewhere, nullptr);
+    outcome = cycle.StoreItem(ActivityStoreCycle::kCreate, ActivityStoreCycle::kNoCompletion, false,
+                              &elsewhere, nullptr);
     EXPECT_EQ(0, outcome.result);
     EXPECT_EQ(-1, outcome.row);
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_EQ("not shown", g_boxes[0].text);
     EXPECT_EQ("not shown caption", g_boxes[0].caption);
-    EXPECT_EQ(-1, cycle.StoreItem(ActivityStoreCycle::kCreate, ActivityStoreCycle::kNoCompletion,
-                                  false, nullptr, nullptr)
+    EXPECT_EQ(-1, cycle
+                      .StoreItem(ActivityStoreCycle::kCreate, ActivityStoreCycle::kNoCompletion,
+                                 false, nullptr, nullptr)
                       .result);
 }
 
@@ -435,6 +443,7 @@ TEST_F(ActivityCycleTest, AMovedActivityIsNeverLost)
         std::vector<std::string> boxes;
         std::set<int32_t> workersAfter;  // the workers of what another PC then reads
     };
+    // clang-format off
     const Case cases[] = {
         {"moved", {0, 0}, {}, 0, {}, {10003}},
         {"add cancelled", {0, -10, 0}, {kCancel}, -10, {"change failed"}, {10002}},
@@ -443,6 +452,7 @@ TEST_F(ActivityCycleTest, AMovedActivityIsNeverLost)
         {"deleted meanwhile", {10}, {}, 10, {"gone"}, {10002}},
         {"delete cancelled", {-10}, {kCancel}, -10, {"change failed"}, {10002}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         fs::remove_all(kFolder);
         fs::create_directory(kFolder);
@@ -465,9 +475,8 @@ TEST_F(ActivityCycleTest, AMovedActivityIsNeverLost)
         g_answers = c.answers;
         store.answers = c.store;
         ActivityStoreCycle cycle(session, feedback_);
-        const ActivityStoreCycle::Outcome outcome =
-            cycle.StoreItem(ActivityStoreCycle::kChange, ActivityStoreCycle::kNoCompletion, false,
-                            &moved, &old);
+        const ActivityStoreCycle::Outcome outcome = cycle.StoreItem(
+            ActivityStoreCycle::kChange, ActivityStoreCycle::kNoCompletion, false, &moved, &old);
         EXPECT_EQ(c.result, outcome.result) << c.what;
         std::vector<std::string> texts;
         for (const Box& box : g_boxes) texts.push_back(box.text);
@@ -485,15 +494,15 @@ TEST_F(ActivityCycleTest, AMovedActivityIsNeverLost)
             readerLink.Query(&request, 0);
             for (int i = 0; i < request.GetBlockCount(); ++i) {
                 DecodedActivity record;
-                ASSERT_EQ(1, ActivityRecordCodec(&readerLink)
-                                 .ReadRecord(request.GetBlock(i),
-                                             static_cast<int32_t>(request.GetBlockLength(i)),
-                                             &record));
+                ASSERT_EQ(
+                    1, ActivityRecordCodec(&readerLink)
+                           .ReadRecord(request.GetBlock(i),
+                                       static_cast<int32_t>(request.GetBlockLength(i)), &record));
                 workers.insert(record.worker);
                 // Stored back, it has the key it had.
                 if (record.worker == 10002) {
-                    EXPECT_EQ(key, ActivityKey::FromWords(record.key[0], record.key[1],
-                                                          record.key[2]))
+                    EXPECT_EQ(key,
+                              ActivityKey::FromWords(record.key[0], record.key[1], record.key[2]))
                         << c.what;
                 }
             }

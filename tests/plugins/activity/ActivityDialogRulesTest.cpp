@@ -29,19 +29,24 @@ TEST(ActivityDate, TypedDatesReadAsTheLocalMidnightOfTheirDay)
         const char* text;
         int year, month, day;  // year 0: refused
     } cases[] = {
-        {"3/5", 2026, 3, 5},        {"2010-3-5", 2010, 3, 5},  {"100305", 2010, 3, 5},
-        {"20100305", 2010, 3, 5},   {"990305", 1999, 3, 5},    {"15", 2026, 3, 15},
-        {"0305", 2026, 3, 5},       {" 3/5 ", 2026, 3, 5},     {"3.5", 2026, 3, 5},
-        {"2012/2/29", 2012, 2, 29}, {"00/1/1", 2000, 1, 1},    {"2029/12/31", 2029, 12, 31},
-        {"2010/02/30", 0, 0, 0},    {"2030/01/01", 0, 0, 0},   {"1989/12/31", 0, 0, 0},
-        {"2010/13/01", 0, 0, 0},    {"/3/5", 0, 0, 0},         {"3/5/", 0, 0, 0},
-        {"2010/3/5/1", 0, 0, 0},    {"2011/2/29", 0, 0, 0},    {"1/32", 0, 0, 0},
-        {"", 0, 0, 0},              {"   ", 0, 0, 0},          {"123", 0, 0, 0},
-        {"2010/3", 0, 0, 0},        {"３／５", 0, 0, 0},       {"3/5x", 0, 0, 0},
+        {"3/5", 2026, 3, 5},     {"2010-3-5", 2010, 3, 5},
+        {"100305", 2010, 3, 5},  {"20100305", 2010, 3, 5},
+        {"990305", 1999, 3, 5},  {"15", 2026, 3, 15},
+        {"0305", 2026, 3, 5},    {" 3/5 ", 2026, 3, 5},
+        {"3.5", 2026, 3, 5},     {"2012/2/29", 2012, 2, 29},
+        {"00/1/1", 2000, 1, 1},  {"2029/12/31", 2029, 12, 31},
+        {"2010/02/30", 0, 0, 0}, {"2030/01/01", 0, 0, 0},
+        {"1989/12/31", 0, 0, 0}, {"2010/13/01", 0, 0, 0},
+        {"/3/5", 0, 0, 0},       {"3/5/", 0, 0, 0},
+        {"2010/3/5/1", 0, 0, 0}, {"2011/2/29", 0, 0, 0},
+        {"1/32", 0, 0, 0},       {"", 0, 0, 0},
+        {"   ", 0, 0, 0},        {"123", 0, 0, 0},
+        {"2010/3", 0, 0, 0},     {"３／５", 0, 0, 0},
+        {"3/5x", 0, 0, 0},
     };
     for (const auto& c : cases) {
-        const int64_t expected = c.year == 0 ? ActivityDate::kNone
-                                             : JstMidnight(c.year, c.month, c.day);
+        const int64_t expected =
+            c.year == 0 ? ActivityDate::kNone : JstMidnight(c.year, c.month, c.day);
         EXPECT_EQ(expected, ActivityDate::Parse(c.text, clock)) << c.text;
     }
     // Typed into the dialog, full-width digits and slashes become single-byte ones first.
@@ -71,10 +76,10 @@ TEST(ActivityEditRules, TheDesktopBoxNeedsTheUserAsAPartyPickedFromTheChart)
         ActivityParties parties;
         bool allowed;
     } cases[] = {
-        {0, {user, 0, 10003, 0}, true},  {0, {10003, 0, user, 0}, true},
+        {0, {user, 0, 10003, 0}, true},   {0, {10003, 0, user, 0}, true},
         {0, {10003, 0, 10004, 0}, false}, {0, {user, 1, 10003, 0}, false},
-        {0, {10003, 1, user, 0}, true},  {0, {user, 0, 10003, 1}, true},
-        {0, {10003, 0, user, 1}, false}, {0, {user, 1, user, 1}, false},
+        {0, {10003, 1, user, 0}, true},   {0, {user, 0, 10003, 1}, true},
+        {0, {10003, 0, user, 1}, false},  {0, {user, 1, user, 1}, false},
         {1, {user, 0, user, 0}, false},
     };
     for (const auto& c : cases) {
@@ -92,8 +97,8 @@ TEST(ActivityEditRules, ThePartyCheckTakesTheUserOrOneHeActsFor)
         ActivityParties parties;
         bool passes;
     } cases[] = {
-        {{user, 0, 10003, 0}, true},  {{10003, 0, 10000, 0}, true}, {{10003, 0, 10004, 0}, false},
-        {{user, 1, 10003, 0}, true},  {{user, 1, user, 1}, false},
+        {{user, 0, 10003, 0}, true}, {{10003, 0, 10000, 0}, true}, {{10003, 0, 10004, 0}, false},
+        {{user, 1, 10003, 0}, true}, {{user, 1, user, 1}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.passes, ActivityEditRules::PassesPartyCheck(c.parties, user, actsFor))
@@ -132,8 +137,8 @@ TEST(DeadlineChoices, EachDeadlineOpensOnItsChoiceAndAnUnknownOneOnTwoWeeks)
         const char* text;
         int32_t deadline;
     } table[] = {
-        {"今日中", 1},      {"明日まで", 2},     {"明後日まで", 3},  {"3日後まで", 4},
-        {"4日後まで", 5},   {"5日後まで", 6},    {"6日後まで", 7},   {"1週間後まで", 8},
+        {"今日中", 1},       {"明日まで", 2},     {"明後日まで", 3},         {"3日後まで", 4},
+        {"4日後まで", 5},    {"5日後まで", 6},    {"6日後まで", 7},          {"1週間後まで", 8},
         {"2週間後まで", 15}, {"3週間後まで", 22}, {"1ヶ月(30日)後まで", 31}, {"なし", -1},
     };
     for (int i = 0; i < DeadlineChoices::kCount; ++i) {

@@ -75,9 +75,9 @@ TEST(ActivityListState, TheCursorStaysOnTheRowsThatShow)
         int clamped;
     };
     const Case cases[] = {
-        {30, 524, 1, 4, 4},   {30, 524, 1, 10, 9}, {30, 524, 1, 15, 9}, {30, 524, 1, -1, 0},
-        {3, 524, 1, 7, 3},    {30, 524, 22, 9, 9}, {30, 30, 5, 5, 0},   {0, 524, 1, 4, 0},
-        {5000, 524, 4992, 9, 9},
+        {30, 524, 1, 4, 4},  {30, 524, 1, 10, 9}, {30, 524, 1, 15, 9},
+        {30, 524, 1, -1, 0}, {3, 524, 1, 7, 3},   {30, 524, 22, 9, 9},
+        {30, 30, 5, 5, 0},   {0, 524, 1, 4, 0},   {5000, 524, 4992, 9, 9},
     };
     for (const Case& c : cases) {
         State state = Made(c.rows, c.height, c.position, c.cursor);
@@ -163,8 +163,9 @@ TEST(ActivityListState, Keys)
     };
     State state = Made(30);
     for (const Step& step : steps) {
-        const State::Effect effect =
-            step.up ? state.KeyUp(step.key) : state.KeyDown(step.key, step.shift, step.control, false);
+        const State::Effect effect = step.up
+                                         ? state.KeyUp(step.key)
+                                         : state.KeyDown(step.key, step.shift, step.control, false);
         state.ClampCursor();
         EXPECT_EQ(step.position, state.Position()) << step.what;
         EXPECT_EQ(step.cursor, state.Cursor()) << step.what;
@@ -216,7 +217,7 @@ TEST(ActivityListState, RowHeightDrag)
         int y;
         bool changed;
         int lines, dragY;
-    } moves[] = {{87, false, 3, 74},  {88, true, 4, 88},  {120, true, 5, 102},
+    } moves[] = {{87, false, 3, 74},   {88, true, 4, 88}, {120, true, 5, 102},
                  {200, false, 5, 102}, {60, true, 2, 60}, {-1000, true, 1, 46}};
     state.Hover(74);
     state.BeginDrag(74);
@@ -291,8 +292,8 @@ TEST(ActivityListState, TheStoredRowIsShown)
         int newPosition, cursor;
     };
     const Case cases[] = {
-        {30, 5, 2, 3, 0},   {30, 5, 8, 5, 4},   {30, 5, 13, 5, 9}, {30, 5, 20, 12, 9},
-        {30, 1, 29, 21, 9}, {3, 1, 2, 1, 2},    {30, 5, 4, 5, 0},
+        {30, 5, 2, 3, 0},   {30, 5, 8, 5, 4}, {30, 5, 13, 5, 9}, {30, 5, 20, 12, 9},
+        {30, 1, 29, 21, 9}, {3, 1, 2, 1, 2},  {30, 5, 4, 5, 0},
     };
     for (const Case& c : cases) {
         State state = Made(c.rows, 524, c.position, 3);
@@ -313,12 +314,13 @@ TEST(ActivityListState, ThePopupMenu)
         std::vector<ActivityMenuEntry> entries;
     };
     const ActivityMenuEntry separator = {kNone, false};
-    const std::vector<ActivityMenuEntry> tail = {separator, {kPrintSettings, false},
-                                                 {kPrint, false}};
+    const std::vector<ActivityMenuEntry> tail = {
+        separator, {kPrintSettings, false}, {kPrint, false}};
     const auto with = [&](std::vector<ActivityMenuEntry> head) {
         head.insert(head.end(), tail.begin(), tail.end());
         return head;
     };
+    // clang-format off
     const Case cases[] = {
         {true, true, false, false,
          with({{kCut, false}, {kCopy, false}, separator, {kCreate, false}, {kChange, false},
@@ -335,6 +337,7 @@ TEST(ActivityListState, ThePopupMenu)
         {false, false, false, false,
          with({{kPaste, true}, separator, {kCreate, false}, separator, {kDeadline, false}})},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::vector<ActivityMenuEntry> entries =
             ActivityRowMenu(c.onItem, c.mayEdit, c.completed, c.canPaste);

@@ -55,7 +55,8 @@ TEST(ActivityPrintLayout, TheAreaAndTheTextGiveRowsAndPages)
 TEST(ActivityPrintLayout, RowsFallOntoPagesInDisplayOrder)
 {
     // Header 24, rows 64 (20 x 3 + 4): (664 - 24) / 64 = 10 a page.
-    const ActivityPrintLayout layout = ActivityPrintLayout::Compute(20, 3, PrintArea{0, 0, 800, 664}, 25);
+    const ActivityPrintLayout layout =
+        ActivityPrintLayout::Compute(20, 3, PrintArea{0, 0, 800, 664}, 25);
     ASSERT_EQ(10, layout.rowsPerPage);
     ASSERT_EQ(3, layout.pageCount);
     const int first[] = {0, 0, 10, 20, 0};

@@ -48,7 +48,8 @@ public:
     {
         if (message != MainWindowMessage::UM_ORG_COMPARE_ORDER) return 0;
         ++asked;
-        const auto pair = std::make_pair(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
+        const auto pair =
+            std::make_pair(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
         if (answers.count(pair)) return answers[pair];
         const auto reversed = std::make_pair(pair.second, pair.first);
         return answers.count(reversed) ? -answers[reversed] : 0;
@@ -80,7 +81,8 @@ Ints Widths(const HeaderColumns& header)
 Ints Lefts(const HeaderColumns& header)
 {
     Ints lefts;
-    for (int p = 0; p < header.VisibleCount(); ++p) lefts.push_back(header.LeftOf(header.ColumnAt(p)));
+    for (int p = 0; p < header.VisibleCount(); ++p)
+        lefts.push_back(header.LeftOf(header.ColumnAt(p)));
     return lefts;
 }
 
@@ -98,6 +100,7 @@ TEST(HeaderColumns, TheStoredArraysAreTakenOnlyWhenTheyMakeAStrip)
         std::vector<uint8_t> ratio, sort, order;
         bool taken;
     };
+    // clang-format off
     const Case cases[] = {
         {"as stored", ratio, sort, order, true},
         {"no sort column", ratio, Bytes({0, 0, 0, 0, 0, 0, 0}), order, true},
@@ -120,6 +123,7 @@ TEST(HeaderColumns, TheStoredArraysAreTakenOnlyWhenTheyMakeAStrip)
         {"sort state -1", ratio, Bytes({0, -1, 0, 0, 0, 0, 0}), order, false},
         {"two sort columns", ratio, Bytes({0, 1, 0, 0, 0, 2, 0}), order, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         NoHost host;
         DataServiceLink link(host);
@@ -163,6 +167,7 @@ TEST(HeaderColumns, TheLayoutSharesTheWidthByRatioAndKeepsEveryColumn10PxWide)
         Ints widths;
         Ints ratiosAfter;  // empty: unchanged
     };
+    // clang-format off
     const Case cases[] = {
         {"defaults", kDefaultRatio, kDefaultOrder, 1050, {60, 170, 170, 210, 260, 90, 90}, {}},
         {"defaults, 1000 px", kDefaultRatio, kDefaultOrder, 1000, {57, 162, 161, 200, 248, 86, 86},
@@ -178,6 +183,7 @@ TEST(HeaderColumns, TheLayoutSharesTheWidthByRatioAndKeepsEveryColumn10PxWide)
          {4681, 4681, 4681, 4681, 4681, 4681, 4681}, {}},
         {"two hidden", kDefaultRatio, {0, -1, 1, 2, -1, 3, 4}, 620, {60, 170, 210, 90, 90}, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         HeaderColumns header(nullptr, nullptr);
         ASSERT_EQ(1, header.Take(c.ratio.data(), kDefaultSort.data(), c.order.data())) << c.what;
@@ -389,15 +395,15 @@ TEST(HeaderColumns, RowsCompareByTheSortColumn)
         int ascending;
     };
     const Case cases[] = {
-        {HeaderColumns::kCheck, &a, &b, 1},      {HeaderColumns::kCheck, &b, &a, -1},
-        {HeaderColumns::kCheck, &a, &c, 0},      {HeaderColumns::kRequester, &a, &b, -1},
-        {HeaderColumns::kRequester, &b, &a, 1},  {HeaderColumns::kRequester, &a, &d, 0},
-        {HeaderColumns::kRequester, &c, &a, 1},  {HeaderColumns::kWorker, &a, &c, -1},
-        {HeaderColumns::kTitle, &a, &b, -1},     {HeaderColumns::kTitle, &c, &a, 1},
-        {HeaderColumns::kTitle, &c, &d, 0},      {HeaderColumns::kDetails, &b, &a, 1},
-        {HeaderColumns::kStart, &a, &b, -1},     {HeaderColumns::kStart, &a, &c, 0},
-        {HeaderColumns::kEnd, &a, &b, 1},        {HeaderColumns::kEnd, &b, &c, 1},
-        {HeaderColumns::kEnd, &a, &d, 0},        {HeaderColumns::kEnd, &c, &a, -1},
+        {HeaderColumns::kCheck, &a, &b, 1},     {HeaderColumns::kCheck, &b, &a, -1},
+        {HeaderColumns::kCheck, &a, &c, 0},     {HeaderColumns::kRequester, &a, &b, -1},
+        {HeaderColumns::kRequester, &b, &a, 1}, {HeaderColumns::kRequester, &a, &d, 0},
+        {HeaderColumns::kRequester, &c, &a, 1}, {HeaderColumns::kWorker, &a, &c, -1},
+        {HeaderColumns::kTitle, &a, &b, -1},    {HeaderColumns::kTitle, &c, &a, 1},
+        {HeaderColumns::kTitle, &c, &d, 0},     {HeaderColumns::kDetails, &b, &a, 1},
+        {HeaderColumns::kStart, &a, &b, -1},    {HeaderColumns::kStart, &a, &c, 0},
+        {HeaderColumns::kEnd, &a, &b, 1},       {HeaderColumns::kEnd, &b, &c, 1},
+        {HeaderColumns::kEnd, &a, &d, 0},       {HeaderColumns::kEnd, &c, &a, -1},
     };
     for (const Case& c : cases) {
         for (int state : {HeaderColumns::kAscending, HeaderColumns::kDescending}) {

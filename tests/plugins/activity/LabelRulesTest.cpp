@@ -47,8 +47,8 @@ TEST(LabelRecord, AStoredRecordIsReadWithoutTrust)
     const struct {
         int32_t split, state, readSplit, readState;
     } cases[] = {
-        {0, 1, 0, 1},        {1000, 2, 1000, 2},  {400, 3, 400, 3}, {-1, 0, 400, 3},
-        {1001, 4, 400, 3},   {INT_MIN, -1, 400, 3}, {999, INT_MAX, 999, 3},
+        {0, 1, 0, 1},      {1000, 2, 1000, 2},    {400, 3, 400, 3},       {-1, 0, 400, 3},
+        {1001, 4, 400, 3}, {INT_MIN, -1, 400, 3}, {999, INT_MAX, 999, 3},
     };
     for (const auto& c : cases) {
         written.split = c.split;
@@ -99,12 +99,12 @@ TEST(LabelRules, ABoxIsFittedIntoTheArea)
         Box box;
         Box fitted;
     } cases[] = {
-        {{500, 500, 700, 600}, {500, 500, 700, 600}},           // inside: kept
-        {{-300, -50, -100, 50}, {0, 40, 200, 140}},             // off the top left
-        {{5000, 9000, 5200, 9100}, {1080, 924, 1280, 1024}},    // far off the bottom right
-        {{100, 200, 3000, 3000}, {0, 40, 1280, 1024}},          // larger than the area
-        {{600, 600, 600, 600}, {600, 600, 700, 650}},           // empty: the smallest label
-        {{1250, 1000, 1250, 1000}, {1180, 974, 1280, 1024}},    // empty at the edge
+        {{500, 500, 700, 600}, {500, 500, 700, 600}},         // inside: kept
+        {{-300, -50, -100, 50}, {0, 40, 200, 140}},           // off the top left
+        {{5000, 9000, 5200, 9100}, {1080, 924, 1280, 1024}},  // far off the bottom right
+        {{100, 200, 3000, 3000}, {0, 40, 1280, 1024}},        // larger than the area
+        {{600, 600, 600, 600}, {600, 600, 700, 650}},         // empty: the smallest label
+        {{1250, 1000, 1250, 1000}, {1180, 974, 1280, 1024}},  // empty at the edge
         {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 40, 1280, 1024}},
         {{INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX}, {1180, 974, 1280, 1024}},  // at the limit
     };
@@ -126,8 +126,8 @@ TEST(LabelRules, TheLineKeepsItsMarginsAndAMinimisedLabelLeavesItAlone)
     const struct {
         int32_t y, height, split;
     } drags[] = {
-        {50, 100, 500}, {0, 100, 120}, {-40, 100, 120}, {99, 100, 880}, {500, 100, 880},
-        {10, 20, 400},  {10, 0, 400},
+        {50, 100, 500},  {0, 100, 120}, {-40, 100, 120}, {99, 100, 880},
+        {500, 100, 880}, {10, 20, 400}, {10, 0, 400},
     };
     for (const auto& c : drags)
         EXPECT_EQ(c.split, LabelRules::SplitAtRow(400, c.y, c.height)) << c.y << " of " << c.height;
@@ -137,8 +137,8 @@ TEST(LabelRules, TheLineKeepsItsMarginsAndAMinimisedLabelLeavesItAlone)
         int32_t state, y;
         bool grips;
     } presses[] = {
-        {3, 40, true}, {3, 37, true}, {3, 43, true}, {3, 44, false}, {3, 36, false},
-        {1, 40, false}, {2, 40, false},
+        {3, 40, true},  {3, 37, true},  {3, 43, true},  {3, 44, false},
+        {3, 36, false}, {1, 40, false}, {2, 40, false},
     };
     for (const auto& c : presses)
         EXPECT_EQ(c.grips, LabelRules::GripsLine(c.state, 400, c.y, 100)) << c.state << c.y;

@@ -119,9 +119,9 @@ uint32_t ScreenPixel(int x, int y);
 // Whether a window's region holds the same points as region (the system may keep a region
 // in other rectangles than it was made of).
 int WindowRegionIs(HWND window, HRGN region);
-// A key pressed and let go on a control of this thread whose window takes its keys by a posted message
-// (the balloon's buttons, the board's controls): the window's message is handled here with the
-// focus set on the control just before. A window of a test running beside this one that comes
+// A key pressed and let go on a control of this thread whose window takes its keys by a posted
+// message (the balloon's buttons, the board's controls): the window's message is handled here with
+// the focus set on the control just before. A window of a test running beside this one that comes
 // to the front takes the focus from this thread whenever it pumps its messages.
 void KeyUpOn(HWND control, WPARAM key);
 

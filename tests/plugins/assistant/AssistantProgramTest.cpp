@@ -847,7 +847,8 @@ TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAt
         const size_t width = static_cast<size_t>(client.right);
         EXPECT_TRUE(WaitFor([&] {
             const std::vector<uint32_t> pixels = ClientPixels(version);
-            if (picture.empty() || width < pictureWidth || pixels.size() < width * rows) return false;
+            if (picture.empty() || width < pictureWidth || pixels.size() < width * rows)
+                return false;
             for (size_t row = 0; row < rows; ++row) {
                 if (!std::equal(picture.begin() + row * pictureWidth,
                                 picture.begin() + (row + 1) * pictureWidth,
@@ -855,7 +856,8 @@ TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAt
                     return false;
             }
             return true;
-        })) << client.right << "x" << client.bottom;
+        })) << client.right
+            << "x" << client.bottom;
         RECT ok = RectOf(GetDlgItem(version, IDOK));
         MapWindowPoints(nullptr, version, reinterpret_cast<POINT*>(&ok), 2);
         EXPECT_GE(static_cast<size_t>(ok.top) * client.right, picture.size());

@@ -74,4 +74,3 @@ struct Session {
     IdleChoice choice{clock, generator};
     HWND window = nullptr;
 };
-

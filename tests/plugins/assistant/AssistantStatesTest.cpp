@@ -384,13 +384,15 @@ TEST(AssistantStates, TheUsersRows)
 // hide the assistant and go back to the board, and rewinds on every change of state.
 TEST(AssistantStates, EveryStateAgainstEveryInput)
 {
+    // clang-format off
     const char* const inputs[] = {
         "start", "show", "hide", "active", "idle", "page", "close-board", "close-pages", "side",
         "left", "right-down", "right-up", "board", "balloon-closed", "level", "switched",
         "character", "staged", "item", "menu-closed", "first-done", "first-switched",
         "popup-board", "version-missing", "version-closed", "tick"};
-    const char* const factSets[] = {"", "on ended", "menu in-menu", "edge no-board", "balloon",
-                                    "staged", "captured near", "minimised"};
+    // clang-format on
+    const char* const factSets[] = {"",        "on ended", "menu in-menu",  "edge no-board",
+                                    "balloon", "staged",   "captured near", "minimised"};
     for (int state = 1; state <= 14; ++state) {
         if (state == 2) continue;
         for (const char* input : inputs) {
@@ -407,8 +409,7 @@ TEST(AssistantStates, EveryStateAgainstEveryInput)
                                 : AssistantStates::Apply(state, InputNamed(input), all);
                         const std::string where = std::to_string(state) + " " + input + " [" +
                                                   names + "] -> " + Describe(outcome);
-                        ASSERT_TRUE(outcome.state >= 1 && outcome.state <= 14 &&
-                                    outcome.state != 2)
+                        ASSERT_TRUE(outcome.state >= 1 && outcome.state <= 14 && outcome.state != 2)
                             << where;
                         if (outcome.state != state) {
                             ASSERT_TRUE(outcome.Has(Do::kRewind)) << where;
@@ -433,6 +434,7 @@ TEST(AssistantStates, EveryStateAgainstEveryInput)
 TEST(AssistantStates, EveryChangeOfStateRewinds)
 {
     // Facts under which each guard holds, found among these.
+    // clang-format off
     const char* const candidates[] = {
         "",         "no-balloon",        "minimised",        "in-balloon ended",
         "ended",    "ended speak2",      "on",               "menu",
@@ -440,6 +442,7 @@ TEST(AssistantStates, EveryChangeOfStateRewinds)
         "arg1",     "arg2 result1",      "arg1 result1",     "arg1 result2",
         "arg1 result3", "arg1 staged",   "arg0",             "arg3",
         "arg4",     "arg5"};
+    // clang-format on
     size_t count = 0;
     const AssistantStates::Row* rows = AssistantStates::Rows(&count);
     for (size_t i = 0; i < count; ++i) {

@@ -56,9 +56,9 @@ COLORREF BrushColour(HWND window)
 int LibraryWindows()
 {
     int count = 0;
-    for (const char* name : {"assistant", "fukidashi", "ContentsWindow", "HTML VIEWER", "Blackboard",
-                             "kanban", "DetailOmakeKanban", "CharaSelect", "FirstAssistant",
-                             "FirstHelpLevel", "StaffRoll"}) {
+    for (const char* name :
+         {"assistant", "fukidashi", "ContentsWindow", "HTML VIEWER", "Blackboard", "kanban",
+          "DetailOmakeKanban", "CharaSelect", "FirstAssistant", "FirstHelpLevel", "StaffRoll"}) {
         count += static_cast<int>(ThreadWindows(name).size());
     }
     return count;
@@ -155,8 +155,8 @@ TEST_F(AssistantWindow, StartsThatCannotBeMadeShowTheBoxOfString1AndLeaveNoWindo
         {"no kanban.bmp", 1, "help\\bitmap\\kanban.bmp", "Tobrin Tobrin_Kanban(1)", true},
         {"no blackboard.bmp", 1, "help\\bitmap\\blackboard.bmp", "Tobrin Tobrin_Blackboard(1)",
          true},
-        {"no CharaSelect.bmp", 1, "help\\bitmap\\CharaSelect.bmp",
-         "Tobrin Tobrin_CharaSelect(1)", true},
+        {"no CharaSelect.bmp", 1, "help\\bitmap\\CharaSelect.bmp", "Tobrin Tobrin_CharaSelect(1)",
+         true},
         {"no menu picture", 1, "menu", "Tobrin Tobrin_DetailOmakeKanban(1)", true},
     };
     for (const Case& c : cases) {

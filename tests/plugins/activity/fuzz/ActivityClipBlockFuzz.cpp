@@ -19,7 +19,8 @@ namespace {
 
 bool Whole(const std::string& text, size_t limit)
 {
-    return text.size() <= limit && ShiftJisCut::WholeLength(text.data(), text.size(), limit) == text.size();
+    return text.size() <= limit &&
+           ShiftJisCut::WholeLength(text.data(), text.size(), limit) == text.size();
 }
 
 bool Bounded(const ActivityParty& party)

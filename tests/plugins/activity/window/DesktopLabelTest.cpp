@@ -123,8 +123,8 @@ protected:
     void SetUp() override
     {
         g_commands.clear();
-        host_ = MakeWindow("LabelTestHost", DefWindowProcA, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                           nullptr);
+        host_ =
+            MakeWindow("LabelTestHost", DefWindowProcA, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
         activity_ = MakeWindow("LabelTestActivity", ActivityProc, WS_CHILD | WS_VISIBLE, host_);
         ASSERT_NE(nullptr, activity_);
         labels_.Attach(activity_);
@@ -140,10 +140,7 @@ protected:
         item_.UpdateDueState(FixedActivityClock(1800000000, 0));
     }
 
-    void TearDown() override
-    {
-        DestroyWindow(host_);
-    }
+    void TearDown() override { DestroyWindow(host_); }
 
     DesktopLabel& MakeLabel(const LabelRecord& layout, int number = 1)
     {
@@ -173,9 +170,9 @@ TEST_F(DesktopLabelTest, LabelsAreOwnedByAHiddenParentAndEachHasAClassOfItsOwn)
     RECT area;
     ASSERT_EQ(1, DesktopLabel::GetWorkArea(&area));
     const LabelRecord layout = labels_.NewLayout();
-    const LabelRules::Box expected = LabelRules::FitIntoArea(
-        {layout.left, layout.top, layout.right, layout.bottom},
-        {area.left, area.top, area.right, area.bottom});
+    const LabelRules::Box expected =
+        LabelRules::FitIntoArea({layout.left, layout.top, layout.right, layout.bottom},
+                                {area.left, area.top, area.right, area.bottom});
     std::vector<intptr_t> ids;
     std::vector<HWND> windows;
     for (int number = 1; number <= 9; ++number) {
@@ -204,7 +201,8 @@ TEST_F(DesktopLabelTest, LabelsAreOwnedByAHiddenParentAndEachHasAClassOfItsOwn)
     EXPECT_EQ(static_cast<LONG_PTR>(WS_POPUP | WS_VISIBLE | WS_THICKFRAME),
               style & (WS_POPUP | WS_VISIBLE | WS_THICKFRAME | WS_CAPTION | WS_CHILD));
     EXPECT_EQ(parent, GetWindow(label, GW_OWNER));
-    EXPECT_TRUE(Same(RECT{expected.left, expected.top, expected.right, expected.bottom}, Rect(label)));
+    EXPECT_TRUE(
+        Same(RECT{expected.left, expected.top, expected.right, expected.bottom}, Rect(label)));
     EXPECT_EQ(200, expected.Width());
 
     // Alt+F4 closes neither a label nor the parent.
@@ -272,8 +270,8 @@ TEST_F(DesktopLabelTest, TheMenuTogglesThePartsAndGreysItsActionsWhileAHostDialo
     // A dialog box of the host: a modal frame owned by the host's main window.
     const HWND dialog = CreateWindowExA(0, "LabelTestHost", "", WS_POPUP | DS_MODALFRAME, 0, 0, 10,
                                         10, host_, nullptr, Instance(), nullptr);
-    for (UINT id : {DesktopLabel::kEdit, DesktopLabel::kColour, DesktopLabel::kFont,
-                    DesktopLabel::kClose})
+    for (UINT id :
+         {DesktopLabel::kEdit, DesktopLabel::kColour, DesktopLabel::kFont, DesktopLabel::kClose})
         EXPECT_TRUE(menuState(id) & MF_GRAYED) << id;
     EXPECT_FALSE(menuState(DesktopLabel::kTitle) & MF_GRAYED);
     EXPECT_FALSE(menuState(DesktopLabel::kDetails) & MF_GRAYED);
@@ -422,9 +420,10 @@ TEST_F(DesktopLabelTest, NewLabelsGoTopRightOfTheWorkAreaAndComeBackWhereTheyWer
             cls.lpszClassName = "Shell_TrayWnd";
             RegisterClassA(&cls);
             // Made last, so the first of its class that a search finds.
-            tray = CreateWindowExA(WS_EX_TOOLWINDOW, "Shell_TrayWnd", "", WS_POPUP, c.tray.left,
-                                   c.tray.top, c.tray.right - c.tray.left,
-                                   c.tray.bottom - c.tray.top, nullptr, nullptr, Instance(), nullptr);
+            tray =
+                CreateWindowExA(WS_EX_TOOLWINDOW, "Shell_TrayWnd", "", WS_POPUP, c.tray.left,
+                                c.tray.top, c.tray.right - c.tray.left, c.tray.bottom - c.tray.top,
+                                nullptr, nullptr, Instance(), nullptr);
             ASSERT_NE(nullptr, tray);
         }
         DesktopLabel& label = MakeLabel(labels_.NewLayout(), number);

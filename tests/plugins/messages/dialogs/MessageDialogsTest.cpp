@@ -276,8 +276,8 @@ TEST_F(MessageDialogsTest, AResizedSelectorKeepsItsSizeBesideTheFields)
         GetWindowRect(control, &selector);
         GetWindowRect(GetDlgItem(dialog, IDC_QUELM_TEXT), &text);
         GetWindowRect(GetDlgItem(dialog, IDC_QUELM_RECIPIENTS), &recipients);
-        SetWindowPos(control, nullptr, 0, 0, before.right - before.left,
-                     before.bottom - before.top, SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowPos(control, nullptr, 0, 0, before.right - before.left, before.bottom - before.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
         return IDCANCEL;
     });
     EXPECT_EQ(60, selector.right - selector.left);

@@ -218,11 +218,11 @@ TEST(MailSplitTest, LinesLongerThanAPieceAreJoinedWithoutLineBreaksAddedAtTheCut
 {
     // One long line cut twice inside, one ending just behind a cut, one with a dot behind
     // a cut (which the cut steps back over).
-    std::string text = "From: <a@x.jp>\r\nTo: <b@x.jp>\r\nSubject: s\r\nMIME-Version: 1.0\r\n"
-                       "Content-Type: text/plain\r\n\r\nshort\r\n" +
-                       std::string(kPiece * 2 + 100, 'L') + "\r\n" + std::string(kPiece, 'M') +
-                       "\r\n" + std::string(kPiece - 1, 'N') + ".." + std::string(50, 'N') +
-                       "\r\nend\r\n";
+    std::string text =
+        "From: <a@x.jp>\r\nTo: <b@x.jp>\r\nSubject: s\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: text/plain\r\n\r\nshort\r\n" +
+        std::string(kPiece * 2 + 100, 'L') + "\r\n" + std::string(kPiece, 'M') + "\r\n" +
+        std::string(kPiece - 1, 'N') + ".." + std::string(50, 'N') + "\r\nend\r\n";
     std::vector<std::string> parts = Split(text + "\r\n.\r\n");
     ASSERT_GT(parts.size(), 4u);
     for (const std::string& part : parts) EXPECT_EQ(part.size() - 5, part.find("\r\n.\r\n"));

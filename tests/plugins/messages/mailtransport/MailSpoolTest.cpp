@@ -366,7 +366,8 @@ TEST(MailSpoolTest, AnIndexWriteFailingWhileTheIndexIsCompactedLosesAndDoublesNo
         Mailbox box;
         box.Open(&prepared, 7, "me@example.jp", 0);
         for (int i = 0; i < 5; ++i) {
-            texts.push_back("From: <a@b.jp>\r\nSubject: mail " + std::to_string(i) + "\r\n\r\nx\r\n");
+            texts.push_back("From: <a@b.jp>\r\nSubject: mail " + std::to_string(i) +
+                            "\r\n\r\nx\r\n");
             ASSERT_EQ(box.AddReceived(Buf(texts.back())), 1);
         }
     }

@@ -259,8 +259,7 @@ public:
 
     // A message to the receiver, answered by him at replyTime unless that is 0; the entry as
     // stored (with its key) in stored. Whether both parts were written.
-    bool Write(int32_t receiver, const std::string& text, int32_t replyTime,
-               MessageRecord* stored)
+    bool Write(int32_t receiver, const std::string& text, int32_t replyTime, MessageRecord* stored)
     {
         stored->SetSenderId(user_);
         stored->SetReceiverId(receiver);
@@ -408,7 +407,7 @@ TEST(QuelmTwoPcs, TheDisplayPeriodShowsTheMessagesAnsweredWithinIt)
         std::vector<std::string> shown;
     } periods[] = {
         {9, {"返答待ち", "三日前に返答", "二十日前に返答"}},  // three weeks
-        {1, {"返答待ち"}},                                      // a day
+        {1, {"返答待ち"}},                                    // a day
     };
     for (const auto& period : periods) {
         desk.Command(MessageWindowCommand::kReplyDeadline);
@@ -504,7 +503,6 @@ TEST(QuelmTwoPcs, AMessageOfARemovedSenderCannotBeAnswered)
     EXPECT_FALSE(WaitForDialogWith(*a.program, IDC_QUELM_REPLY_TEXT, 1000)) << "no answer dialog";
     a.Close();
 }
-
 
 // The centre of a window on the screen.
 POINT CentreOf(HWND window)
@@ -656,10 +654,12 @@ TEST(QuelmTwoPcsByHand, AMessageWrittenAndAnsweredByHandReachesBothPcs)
     QuelmPc b("quelm_hand_b", 10003, "user03", a.folder.Path() + "\\Data");
     ASSERT_TRUE(b.window);
     // The start's picture closing would take the focus from what the test works on.
-    ASSERT_TRUE(WaitUntil([&] {
-        return !a.program->FindWindowOfClass("FWDesktop", true) &&
-               !b.program->FindWindowOfClass("FWDesktop", true);
-    }, 30000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return !a.program->FindWindowOfClass("FWDesktop", true) &&
+                   !b.program->FindWindowOfClass("FWDesktop", true);
+        },
+        30000));
 
     // The right button below A's rows, "メッセージ作成" with the keys. Right after the start
     // the window may not take commands yet.
@@ -766,8 +766,7 @@ TEST(QuelmTwoPcsByHand, AMessageWrittenAndAnsweredByHandReachesBothPcs)
     POINT answerHalf = {client.right - 60, header.bottom + 10};
     ClientToScreen(b.window, &answerHalf);
     ClickAt(answerHalf, true);
-    ASSERT_TRUE(
-        WaitUntil([&] { return b.program->FindWindowOfClass("#32768", true) != nullptr; }))
+    ASSERT_TRUE(WaitUntil([&] { return b.program->FindWindowOfClass("#32768", true) != nullptr; }))
         << "the right-button menu";
     Key(VK_DOWN);
     Key(VK_DOWN);

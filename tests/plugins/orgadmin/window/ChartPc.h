@@ -149,7 +149,7 @@ struct ChartPc {
 };
 
 inline std::vector<std::string> Keys(const std::map<std::string, Place>& places,
-                                        const std::string& pane)
+                                     const std::string& pane)
 {
     std::vector<std::string> ids;
     for (const auto& entry : places) {
@@ -159,4 +159,3 @@ inline std::vector<std::string> Keys(const std::map<std::string, Place>& places,
     }
     return ids;
 }
-

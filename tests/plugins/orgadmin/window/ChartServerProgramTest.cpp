@@ -26,8 +26,8 @@ ChartPc::Layout ServerMode()
 std::string StoredList(int list)
 {
     const std::string state = TestDataServer::ReadFile("state.json");
-    const std::string item = "\"Custom" + std::to_string(list) + "|" +
-                             std::to_string(TestDataServer::kUserId) + "\": [";
+    const std::string item =
+        "\"Custom" + std::to_string(list) + "|" + std::to_string(TestDataServer::kUserId) + "\": [";
     const size_t at = state.find(item);
     const size_t data = at == std::string::npos ? at : state.find("\"data\": \"", at);
     if (data == std::string::npos || state.find(']', at) < data) return "none";
