@@ -6,7 +6,9 @@
 // process out alike: each is timed from just before the load or read to just after it, as wall
 // time, as the process's processor time (steadier on a busy machine) and in page faults. The
 // load fills a user record only when it is first used: the first search through every user
-// after a load, timed the same way, shows that part of the cost.
+// after a load, timed the same way, shows that part of the cost, and LoadAndFirstFullUse times
+// load and search together beside a plain read (x_read: their ratio).
+// Run: build/bench/bench/org/org_bench --benchmark_filter=FreshProcess --benchmark_repetitions=5
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +36,9 @@ namespace {
 constexpr int kBigSection = BenchOrganisation::kBigSection;
 constexpr int kBigSectionUsers = 500;
 const char kFolder[] = "org-bench-data";
+// Runs of each fresh-process figure: a search that no longer fills records takes well under a
+// millisecond, and timing it until a minimum time passed would start thousands of processes.
+constexpr int kFreshRuns = 5;
 
 std::string PathOf(const char* name)
 {
@@ -118,9 +123,17 @@ int FindNoUser(OrgData& data)
     return DispatchOrgCommand(data, ORG_FIND_USER, &block) == 0 ? 1 : 0;
 }
 
+// A load and the first search through every user, as the program meets them.
+int LoadAndFindNoUser(OrgFileStdio& files)
+{
+    OrgData data(files);
+    return data.Init(kFolder, 1) == 1 ? FindNoUser(data) : 0;
+}
+
 // The first thing a process does, asked for by its argument: "--fresh-load" or "--fresh-read"
 // times one load or one read, "--fresh-find-user" the first search through every user after
-// an untimed load; each prints its wall and processor seconds and its page faults.
+// an untimed load, "--fresh-load-find-user" both together; each prints its wall and processor
+// seconds and its page faults.
 int RunFresh(const char* what)
 {
     OrgFileStdio files;
@@ -133,7 +146,9 @@ int RunFresh(const char* what)
     const auto start = std::chrono::steady_clock::now();
     const bool done = find                                     ? FindNoUser(data) == 1
                       : std::strcmp(what, "--fresh-load") == 0 ? LoadOnce(files) == 1
-                                                               : ReadOnce(files, bytes) > 0;
+                      : std::strcmp(what, "--fresh-load-find-user") == 0
+                          ? LoadAndFindNoUser(files) == 1
+                          : ReadOnce(files, bytes) > 0;
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (!done) return 1;
     std::printf("%.9f %.9f %ld\n", elapsed.count(), ProcessorSeconds() - processor,
@@ -193,13 +208,49 @@ void FreshProcess(benchmark::State& state, const char* argument)
 }
 BENCHMARK_CAPTURE(FreshProcess, LoadOrganisation, "--fresh-load")
     ->UseManualTime()
+    ->Iterations(kFreshRuns)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreshProcess, ReadFilesFloor, "--fresh-read")
     ->UseManualTime()
+    ->Iterations(kFreshRuns)
     ->Unit(benchmark::kMillisecond);
 // Records are filled when first used: this is where the cost of filling every one goes.
 BENCHMARK_CAPTURE(FreshProcess, FindUserAfterLoad, "--fresh-find-user")
     ->UseManualTime()
+    ->Iterations(kFreshRuns)
+    ->Unit(benchmark::kMillisecond);
+
+// Load and first full use together, each beside a plain read in a fresh process of the same
+// iteration, so that their ratio holds on a machine whose load changes during the run.
+void FreshLoadAndFirstFullUse(benchmark::State& state)
+{
+    WriteOrganisation();
+    FreshCost read{0, 0, 0};
+    FreshCost used{0, 0, 0};
+    for (auto _ : state) {
+        const FreshCost readOnce = FreshProcessCost("--fresh-read");
+        const FreshCost usedOnce = FreshProcessCost("--fresh-load-find-user");
+        if (readOnce.seconds < 0 || usedOnce.seconds < 0) {
+            state.SkipWithError("the fresh process failed");
+            return;
+        }
+        state.SetIterationTime(usedOnce.seconds);
+        read.seconds += readOnce.seconds;
+        read.processorSeconds += readOnce.processorSeconds;
+        used.seconds += usedOnce.seconds;
+        used.processorSeconds += usedOnce.processorSeconds;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["read_ms"] = read.seconds * 1000 / runs;
+    state.counters["x_read"] = read.seconds > 0 ? used.seconds / read.seconds : 0;
+    // The same in processor time, steadier on a busy machine.
+    state.counters["x_read_processor"] =
+        read.processorSeconds > 0 ? used.processorSeconds / read.processorSeconds : 0;
+}
+BENCHMARK(FreshLoadAndFirstFullUse)
+    ->Name("FreshProcess/LoadAndFirstFullUse")
+    ->UseManualTime()
+    ->Iterations(kFreshRuns)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ListSectionUsers(benchmark::State& state)

@@ -128,7 +128,7 @@ int FindByName(OrgData& data, OrgCommandBlock* block, bool sections)
     if (!name) return 0;
     int count = sections ? data.SectionCount() : data.UserCount();
     for (int i = 0; i < count; ++i) {
-        const char* candidate = sections ? data.SectionAt(i)->name : data.UserAt(i)->name;
+        const char* candidate = sections ? data.SectionAt(i)->name : data.UserNameAt(i);
         if (std::strcmp(candidate, name) == 0) {
             block->result = sections ? data.SectionAt(i)->id : data.UserAt(i)->id;
             return 1;

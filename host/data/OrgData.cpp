@@ -256,8 +256,8 @@ int OrgData::LoadSections()
     return 1;
 }
 
-// Only the ids are read here: each record is filled from its line when first used (FindUser,
-// UserAt), so that a load does not write every record's pages.
+// Only the ids and names are read here: each record is filled from its line when first used
+// (FindUser, UserAt), so that a load does not write every record's pages.
 int OrgData::LoadUsers()
 {
     std::string bytes;
@@ -272,21 +272,18 @@ int OrgData::LoadUsers()
     for (const OrgFileFormat::UserLine& line : parsed) ids.push_back(line.id);
     const std::vector<bool> kept = FirstOfEachId(ids, IsUserId, loadProblems_);
     KeepSkippedLines(kUserFile, bytes, source, kept);
-    std::vector<size_t> starts;
-    std::vector<int32_t> keptIds;
-    starts.reserve(parsed.size());
-    keptIds.reserve(parsed.size());
+    std::vector<OrgFileFormat::UserLine> keptLines;
+    keptLines.reserve(parsed.size());
     for (size_t i = 0; i < parsed.size(); ++i) {
-        if (!kept[i]) continue;
-        starts.push_back(parsed[i].start);
-        keptIds.push_back(parsed[i].id);
+        if (kept[i]) keptLines.push_back(parsed[i]);
     }
-    userBlock_.Load(std::move(bytes), escaped, starts);
     std::vector<UserEntry> entries;
-    entries.reserve(keptIds.size());
-    for (size_t i = 0; i < keptIds.size(); ++i) {
+    entries.reserve(keptLines.size());
+    for (const OrgFileFormat::UserLine& line : keptLines) entries.push_back({line.id, nullptr});
+    userBlock_.Load(std::move(bytes), escaped, std::move(keptLines));
+    for (size_t i = 0; i < entries.size(); ++i) {
         users_.AddTail(userBlock_.At(i));
-        entries.push_back({keptIds[i], userBlock_.At(i)});
+        entries[i].record = userBlock_.At(i);
     }
     SetUserIndex(entries);
     files_.ModifiedTime(FilePath(kUserFile), fileStamps_[0]);
@@ -658,6 +655,11 @@ UserRecord* OrgData::FindUser(int32_t id) const
 UserRecord* OrgData::UserAt(int i) const
 {
     return userBlock_.Filled(static_cast<UserRecord*>(userIndex_.GetAt(i)));
+}
+
+const char* OrgData::UserNameAt(int i) const
+{
+    return userBlock_.NameOf(static_cast<const UserRecord*>(userIndex_.GetAt(i)));
 }
 
 RelationSpan OrgData::ChildrenOf(int32_t parent) const

@@ -127,6 +127,8 @@ public:
     int UserCount() const { return userIndex_.GetSize(); }
     // Users in id order. A loaded record is filled from its line on its first use.
     UserRecord* UserAt(int i) const;
+    // The name of UserAt(i), read without filling its record.
+    const char* UserNameAt(int i) const;
 
     // Changes in memory; the indexes are kept up to date.
     SectionRecord* AddSection(int32_t id, const char* name, uint32_t displayOrder);

@@ -259,7 +259,8 @@ void OrgFileFormat::ScanUsers(const std::string& bytes, bool escaped, std::vecto
     ForEachLine(bytes, kUserLineLimit, UserEscapedFields(escaped), problems, source,
                 [&](const LineFields& fields, size_t start) {
                     if (fields.size() < 11 || fields.size() > 12) return false;
-                    out.push_back(UserLine{ToInt32(ParseNumber(fields[0].text)), start});
+                    out.push_back(UserLine{ToInt32(ParseNumber(fields[0].text)), start, {}});
+                    CopyField(out.back().name, sizeof out.back().name, &fields[1]);
                     return true;
                 });
 }

@@ -41,13 +41,15 @@ public:
     static void ParseSections(const std::string& bytes,
                               std::vector<std::unique_ptr<SectionRecord>>& out, int& problems,
                               SourceLines* source = nullptr);
-    // A user record's line: the record's id and where its line starts in the bytes parsed.
+    // A user record's line: the record's id, where its line starts in the bytes parsed, and the
+    // name as FillUser gives it (a search by name reads no record it does not return).
     struct UserLine {
         int32_t id;
         size_t start;
+        char name[sizeof(UserRecord::name)];
     };
-    // Checks the user lines and reads only their ids: the records themselves, 4 KB each, are
-    // filled by FillUser when first used.
+    // Checks the user lines and reads only their ids and names: the records themselves, 4 KB
+    // each, are filled by FillUser when first used.
     static void ScanUsers(const std::string& bytes, bool escaped, std::vector<UserLine>& out,
                           int& problems, SourceLines* source = nullptr);
     // Fills a zeroed record from the line at `start` that ScanUsers took.

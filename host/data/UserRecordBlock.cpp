@@ -20,24 +20,25 @@ void UserRecordBlock::Clear()
     alone_.clear();
     records_.clear();
     filled_.clear();
-    lineStarts_.clear();
+    lines_.clear();
     bytes_.clear();
     filledCount_ = 0;
 }
 
-int UserRecordBlock::Load(std::string bytes, bool escaped, const std::vector<size_t>& lineStarts)
+int UserRecordBlock::Load(std::string bytes, bool escaped,
+                          std::vector<OrgFileFormat::UserLine> lines)
 {
     Clear();
-    const size_t count = lineStarts.size();
+    const size_t count = lines.size();
     if (count == 0) return 1;
     records_.reserve(count);
     // calloc hands a large block out as fresh pages that are zero already, and the system
     // gives each page only when a record on it is first written.
     block_ = static_cast<UserRecord*>(std::calloc(count, sizeof(UserRecord)));
     if (block_ == nullptr) {
-        for (size_t start : lineStarts) {
+        for (const OrgFileFormat::UserLine& line : lines) {
             auto* record = new UserRecord();
-            OrgFileFormat::FillUser(bytes, start, escaped, *record);
+            OrgFileFormat::FillUser(bytes, line.start, escaped, *record);
             records_.push_back(record);
         }
         alone_ = records_;
@@ -49,7 +50,7 @@ int UserRecordBlock::Load(std::string bytes, bool escaped, const std::vector<siz
     for (size_t i = 0; i < count; ++i) records_.push_back(new (&block_[i]) UserRecord);
     bytes_ = std::move(bytes);
     escaped_ = escaped;
-    lineStarts_ = lineStarts;
+    lines_ = std::move(lines);
     filled_.assign(count, 0);
     return 1;
 }
@@ -65,11 +66,19 @@ UserRecord* UserRecordBlock::Filled(UserRecord* record)
     if (!InBlock(record)) return record;
     const size_t i = static_cast<size_t>(record - block_);
     if (filled_[i]) return record;
-    OrgFileFormat::FillUser(bytes_, lineStarts_[i], escaped_, *record);
+    OrgFileFormat::FillUser(bytes_, lines_[i].start, escaped_, *record);
     filled_[i] = 1;
     // Once every record is filled the file's bytes are not needed any more.
     if (++filledCount_ == records_.size()) std::string().swap(bytes_);
     return record;
+}
+
+const char* UserRecordBlock::NameOf(const UserRecord* record) const
+{
+    if (!InBlock(record)) return record->name;
+    const size_t i = static_cast<size_t>(record - block_);
+    // A record is changed only after its first use, so the name scanned is its name until then.
+    return filled_[i] ? record->name : lines_[i].name;
 }
 
 bool UserRecordBlock::Holds(const UserRecord* record) const

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/data/OrgDataRecords.h"
+#include "host/data/OrgFileFormat.h"
 
 class UserRecordBlock {
 public:
@@ -18,10 +19,10 @@ public:
     UserRecordBlock(const UserRecordBlock&) = delete;
     UserRecordBlock& operator=(const UserRecordBlock&) = delete;
 
-    // Gives back the records of an earlier load and takes the user file's bytes with the start
-    // of each record's line. When the block's memory is not there, every record is allocated
+    // Gives back the records of an earlier load and takes the user file's bytes with each
+    // record's line as scanned. When the block's memory is not there, every record is allocated
     // alone and filled at once, and 0 is returned.
-    int Load(std::string bytes, bool escaped, const std::vector<size_t>& lineStarts);
+    int Load(std::string bytes, bool escaped, std::vector<OrgFileFormat::UserLine> lines);
     size_t Size() const { return records_.size(); }
     // The place of the i-th record, not filled yet: for indexes that need no field.
     UserRecord* At(size_t i) const { return records_[i]; }
@@ -29,6 +30,8 @@ public:
     // is returned as it is.
     UserRecord* Filled(UserRecord* record);
     size_t FilledCount() const { return filledCount_; }
+    // The record's name without filling it: a search through every user reads no other field.
+    const char* NameOf(const UserRecord* record) const;
     bool Holds(const UserRecord* record) const;
     // Deletes a record that a caller allocated, unless it is one of the block's.
     void Release(UserRecord* record) const;
@@ -39,8 +42,8 @@ private:
 
     std::string bytes_;
     bool escaped_ = false;
-    std::vector<size_t> lineStarts_;
-    std::vector<UserRecord*> records_;  // in the order of lineStarts_
+    std::vector<OrgFileFormat::UserLine> lines_;
+    std::vector<UserRecord*> records_;  // in the order of lines_
     UserRecord* block_ = nullptr;
     std::vector<uint8_t> filled_;     // per record of block_
     std::vector<UserRecord*> alone_;  // sorted; used when block_ could not be had

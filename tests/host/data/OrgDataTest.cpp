@@ -299,6 +299,50 @@ TEST_F(OrgDataTest, RecordsFilledOnFirstUseEqualThoseFilledAtOnce)
     EXPECT_EQ(partFiles.files[OrgPath("USER10")], files.files[OrgPath("USER10")]);
 }
 
+// A search by name right after a load reads the names kept at the load, not the records: it
+// answers as a search after every record was filled, for names present, absent, in Shift_JIS,
+// cut to the field, and those of lines the load skipped; a name changed after the load is found
+// by its new text only.
+TEST_F(OrgDataTest, SearchByNameAfterLoadAnswersAsAfterEveryRecordIsFilled)
+{
+    const std::string users = OddUsers();
+    PutOrganisation(files, kOrgSections, users.c_str());
+    ASSERT_EQ(Open(), 1);
+    OrgMemoryFiles filledFiles;
+    PutOrganisation(filledFiles, kOrgSections, users.c_str());
+    OrgData filled(filledFiles);
+    ASSERT_EQ(filled.Init("data", 1), 1);
+    for (int i = 0; i < filled.UserCount(); ++i) ASSERT_NE(filled.UserAt(i), nullptr);
+
+    auto find = [](OrgData& in, std::string name) {
+        OrgCommandBlock block{0, 0, &name[0], nullptr};
+        return DispatchOrgCommand(in, ORG_FIND_USER, &block) == 1 ? block.result : 0;
+    };
+    const struct {
+        std::string name;
+        int32_t id;
+    } cases[] = {
+        {"最後", 10015},
+        {"伊藤", 0},  // a line of too many fields
+        {std::string(31, 'n'), 10010},
+        {std::string(31, 'N'), 10011},  // cut from 40 bytes
+        {std::string(40, 'N'), 0},
+        {std::string(30, 'x'), 10012},  // a double-byte character that did not fit left out
+        {std::string(30, 'x') + "日", 0},
+        {"二重", 0},    // a second line of an id
+        {"範囲外", 0},  // an id out of range
+        {"nobody", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(find(data, c.name), c.id) << c.name;
+        EXPECT_EQ(find(filled, c.name), c.id) << c.name;
+    }
+    std::strcpy(data.FindUser(10015)->name, "加藤");
+    EXPECT_EQ(find(data, "最後"), 0);
+    EXPECT_EQ(find(data, "加藤"), 10015);
+}
+
 // A write that stops half-way must not leave a truncated file behind as if it had worked.
 TEST_F(OrgDataTest, ShortWriteRestoresThePreviousFile)
 {

@@ -21,10 +21,13 @@ bool IsZero(const UserRecord& record)
 TEST(UserRecordBlock, FillsEachRecordOnItsFirstUse)
 {
     const std::string bytes = "10001,A,,1,0,0,,,,,,1\r\n10002,B,,2,0,0,,,,,,2\r\n";
-    const std::vector<size_t> starts = {0, bytes.find("10002")};
+    std::vector<OrgFileFormat::UserLine> lines;
+    int problems = 0;
+    OrgFileFormat::ScanUsers(bytes, true, lines, problems);
     UserRecordBlock block;
-    ASSERT_EQ(1, block.Load(bytes, true, starts));
+    ASSERT_EQ(1, block.Load(bytes, true, lines));
     ASSERT_EQ(2u, block.Size());
+    EXPECT_STREQ("A", block.NameOf(block.At(0)));  // the name is read without the record
     EXPECT_TRUE(IsZero(*block.At(0)));
     EXPECT_TRUE(IsZero(*block.At(1)));
 
@@ -36,6 +39,8 @@ TEST(UserRecordBlock, FillsEachRecordOnItsFirstUse)
     EXPECT_EQ(1u, block.FilledCount());
     second->level = 5;  // a change made by a user of the record is not filled over
     EXPECT_EQ(5, block.Filled(second)->level);
+    std::strcpy(second->name, "C");  // and the name is the record's once it is filled
+    EXPECT_STREQ("C", block.NameOf(second));
     EXPECT_EQ(1u, block.FilledCount());
     EXPECT_EQ(10001, block.Filled(block.At(0))->id);
     EXPECT_EQ(2u, block.FilledCount());

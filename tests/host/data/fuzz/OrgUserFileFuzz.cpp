@@ -43,7 +43,7 @@ void Check(const std::string& users)
     for (const OrgFileFormat::UserLine& line : lines) {
         UserRecord eager{};
         OrgFileFormat::FillUser(users, line.start, true, eager);
-        if (eager.id != line.id) std::abort();
+        if (eager.id != line.id || std::strcmp(eager.name, line.name) != 0) std::abort();
         const UserRecord* lazy = data.FindUser(line.id);
         if (IsUserId(line.id) != (lazy != nullptr)) std::abort();
         if (!lazy || !first.insert(line.id).second) continue;  // the first record of an id wins
