@@ -57,6 +57,11 @@ USERS = [
 # (LEVEL5) changes everyone's.
 AUTHORITIES = bytes(3 if column <= row else 1 for row in range(5) for column in range(5))
 
+# The matrix the program tests' organisation keeps (--stepped-rights), against which their cases
+# of hidden users and lost rights are written: each level has full rights over its own and the
+# higher levels, read rights one level down and none further.
+STEPPED_AUTHORITIES = bytes([3, 3, 3, 3, 3, 1, 3, 3, 3, 3, 0, 1, 3, 3, 3, 0, 0, 1, 3, 3, 0, 0, 0, 1, 3])
+
 CRLF = b"\r\n"
 
 
@@ -314,6 +319,10 @@ def main(argv):
         write(argv[2], message_list(datetime.date.today()))
         return 0
     files = demo_files()
+    # --stepped-rights, before the other words: the tests' permission matrix.
+    if len(argv) >= 3 and argv[1] == "--stepped-rights":
+        files["AUTHOR10"] = STEPPED_AUTHORITIES
+        argv = [argv[0]] + argv[2:]
     # --mail DATA_FOLDER: the whole folder, with the mail of two users on.
     if len(argv) == 3 and argv[1] == "--mail":
         files["USER10"] = user_file(mail=True)
@@ -327,7 +336,8 @@ def main(argv):
             write(os.path.join(argv[3], name), content)
         return 0
     if len(argv) != 2:
-        print("usage: make-demo-org.py [--only NAME|Tobrin|--mail] DATA_FOLDER | --week FILE"
+        print("usage: make-demo-org.py [--stepped-rights] [--only NAME|Tobrin|--mail] DATA_FOLDER"
+              " | --week FILE"
               " | --activities FILE | --messages FILE",
               file=sys.stderr)
         return 2
