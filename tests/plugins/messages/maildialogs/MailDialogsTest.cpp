@@ -311,25 +311,21 @@ TEST_F(MailDialogsTest, AnAnswerWithoutATypedBodyCarriesTheFixedAnswer)
 }
 
 // Japanese typed into a body, as the dialog's own loop takes it (Wine's modal loop is the
-// Unicode one): each character as a Unicode key, or as the lead and trail bytes that an input
-// method's WM_IME_CHAR gives an ANSI window; the loop is run until the body holds as many
-// characters as were typed, or for at most five seconds.
+// Unicode one): each character as the one Unicode character message a Unicode key becomes, or
+// as the lead and trail bytes that an input method's WM_IME_CHAR gives an ANSI window. The
+// messages go to the body itself, not through the display's shared input, which another test's
+// window may hold. The loop is run until the body holds as many characters as were typed, or
+// for at most five seconds.
 enum class Typing { kUnicodeKeys, kBytePairs };
 
 void TypeJapanese(HWND dialog, const wchar_t* text, Typing typing)
 {
     const HWND body = GetDlgItem(dialog, IDC_MAIL_BODY);
-    SetForegroundWindow(dialog);
     SetFocus(body);
     SetWindowTextA(body, "");
     for (const wchar_t* c = text; *c != L'\0'; ++c) {
         if (typing == Typing::kUnicodeKeys) {
-            INPUT keys[2] = {};
-            keys[0].type = keys[1].type = INPUT_KEYBOARD;
-            keys[0].ki.wScan = keys[1].ki.wScan = *c;
-            keys[0].ki.dwFlags = KEYEVENTF_UNICODE;
-            keys[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-            SendInput(2, keys, sizeof keys[0]);
+            PostMessageW(body, WM_CHAR, *c, 1);
             continue;
         }
         char bytes[2] = {};
