@@ -25,9 +25,6 @@ const WindowSlotRow kSlotRows[] = {
     {UM_ORG_LINKS_CHANGED, UM_ORG_LINKS_CHANGED, LunnetWindow::kNoticeSlot},
     {WM_MOUSEMOVE, WM_MOUSEMOVE, 14},
     {WM_SHOWWINDOW, WM_SHOWWINDOW, 15},
-    // A window shown by SetWindowPos or DeferWindowPos gets no WM_SHOWWINDOW; the slot's
-    // handler passes it on to DefWindowProcA where it has no use for it.
-    {WM_WINDOWPOSCHANGED, WM_WINDOWPOSCHANGED, 15},
     {WM_VSCROLL, WM_VSCROLL, 16},
     {WM_DESTROY, WM_DESTROY, 17},
     {WM_CLOSE, WM_CLOSE, 17},

@@ -106,9 +106,8 @@ LRESULT SectionPickerWnd::OnSize(HWND, UINT, WPARAM wParam, LPARAM)
     return 0;
 }
 
-LRESULT SectionPickerWnd::OnShowWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT SectionPickerWnd::OnShowWindow(HWND hwnd, UINT, WPARAM wParam, LPARAM)
 {
-    if (msg == WM_WINDOWPOSCHANGED) return DefWindowProcA(hwnd, msg, wParam, lParam);
     if (wParam != TRUE) {
         return 0;
     }

@@ -15,7 +15,6 @@
 #include "support/MessageBoxDriver.h"
 #include "support/FixtureFiles.h"
 #include "support/DialogDriver.h"
-#include "support/PointerInput.h"
 
 #include <gtest/gtest.h>
 
@@ -239,10 +238,14 @@ TEST_F(LogonTest, RefusedLogonsShowTheirBox)
 TEST_F(LogonTest, APasswordTypedAfterARefusalReplacesTheWrongOne)
 {
     MessageBoxDriver boxes(IDOK);
-    const auto type = [](HWND dialog, const wchar_t* password) {
-        SetForegroundWindow(dialog);
-        TypeText(password);
-        Key(VK_RETURN);
+    // The keys go to the password field itself, as the dialog's loop takes them (Enter through
+    // the dialog's own key handling), not through the display's shared input, which another
+    // test's window may hold.
+    const auto type = [](HWND dialog, const char* password) {
+        const HWND field = GetDlgItem(dialog, LogonInfo::kPasswordEdit);
+        for (const char* c = password; *c != '\0'; ++c)
+            PostMessageA(field, WM_CHAR, static_cast<BYTE>(*c), 1);
+        PostMessageA(field, WM_KEYDOWN, VK_RETURN, 1);
         return 0;
     };
     bool retyped = false;
@@ -250,13 +253,13 @@ TEST_F(LogonTest, APasswordTypedAfterARefusalReplacesTheWrongOne)
         LogonInfo::kPasswordEdit,
         [&](HWND dialog) {
             SendMessageA(dialog, LogonInfo::UM_SELECTION_CHANGED, 0, kUser);
-            return type(dialog, L"user03");
+            return type(dialog, "user03");
         },
         [&](HWND dialog) {
             if (boxes.Boxes().size() > 1) return IDCANCEL;
             if (boxes.Boxes().empty() || retyped) return 0;
             retyped = true;
-            return type(dialog, L"user02");
+            return type(dialog, "user02");
         });
     EXPECT_EQ(1, logon_.Logon(owner_));
     ASSERT_EQ(1u, boxes.Boxes().size());
