@@ -111,25 +111,10 @@ LRESULT OrgChartWindow::OnSize(HWND, UINT, WPARAM, LPARAM)
     return 0;
 }
 
-// The host shows its panes with DeferWindowPos(SWP_SHOWWINDOW), which sends no WM_SHOWWINDOW:
-// the chart takes being shown from WM_WINDOWPOSCHANGED, as every way of showing sends it.
-LRESULT OrgChartWindow::OnShowWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT OrgChartWindow::OnShowWindow(HWND, UINT, WPARAM wParam, LPARAM)
 {
-    if (msg != WM_WINDOWPOSCHANGED) return 0;
-    const auto* place = reinterpret_cast<const WINDOWPOS*>(lParam);
-    const LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
-    if (place != nullptr && (place->flags & SWP_SHOWWINDOW)) OnShown();
-    return result;
-}
-
-void OrgChartWindow::OnShown()
-{
-    if (!made_) return;
-    if (selectionHeld_) {
-        ApplySelection(static_cast<int32_t>(heldSelection_.size()), heldSelection_.data());
-        selectionHeld_ = false;
-    }
-    panes_->Rebuild(ORG_ROOT_SECTION, panes_->Mode());
+    if (made_ && wParam) panes_->Rebuild(ORG_ROOT_SECTION, panes_->Mode());
+    return 0;
 }
 
 // The host hides the pane; the window stays. Its destruction tells nobody: the host is going.
@@ -139,33 +124,21 @@ LRESULT OrgChartWindow::OnClose(HWND, UINT msg, WPARAM, LPARAM)
     return 0;
 }
 
-// While hidden only the first one is applied at once; the last of the later ones is applied
-// when the chart shows, so that it marks the picks of the plug-in then in use.
+// While hidden only the first one is applied; later ones change the mode alone.
 LRESULT OrgChartWindow::OnSelectEntries(HWND hwnd, UINT, WPARAM, LPARAM lParam)
 {
     const auto* block = reinterpret_cast<const SelectEntriesBlock*>(lParam);
     selectionMode_ = block != nullptr ? block->mode : ChartPicks::kNoPick;
-    const int32_t count = block != nullptr && block->count > 0 ? block->count : 0;
-    const int32_t* ids = count > 0 ? reinterpret_cast<const int32_t*>(block + 1) : nullptr;
-    if (!IsWindowVisible(hwnd) && selectedOnce_) {
-        heldSelection_.assign(ids, ids + count);
-        selectionHeld_ = true;
-        return 1;
-    }
+    if (!IsWindowVisible(hwnd) && selectedOnce_) return 1;
     selectedOnce_ = true;
-    selectionHeld_ = false;
     if (!made_) return 1;
-    ApplySelection(count, ids);
-    return 1;
-}
-
-void OrgChartWindow::ApplySelection(int32_t count, const int32_t* ids)
-{
-    link_->SetSelection(count, ids);
+    const int32_t* ids = block != nullptr ? reinterpret_cast<const int32_t*>(block + 1) : nullptr;
+    link_->SetSelection(block != nullptr ? block->count : 0, ids);
     for (int list = 1; list <= 3; ++list) {
         link_->SetWholeList(list, link_->FindListedId(ORG_FIRST_FAVOURITES + list - 1, nullptr));
     }
     panes_->Mark();
+    return 1;
 }
 
 LRESULT OrgChartWindow::OnGetSelectionCount(HWND, UINT, WPARAM, LPARAM)

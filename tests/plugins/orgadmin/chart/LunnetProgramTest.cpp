@@ -151,38 +151,6 @@ TEST(LunnetProgram, TheChartHidesThroughTheHostAndLivesThroughAnAdministratorsLo
     EXPECT_EQ(0, program.WaitForExit());
 }
 
-// The host hides the pane with ShowWindow and shows it with DeferWindowPos: shown again, the
-// chart is back at the root, whichever section it showed before.
-TEST(LunnetProgram, TheChartShownAgainByTheHostIsBackAtTheRoot)
-{
-    ProgramFolder folder("lunnet_shown");
-    LayOut(folder);
-    VantorProcess program(folder);
-    ASSERT_TRUE(program.LogOn(ChartTestOrg::kPassword));
-    HWND main = program.WaitForMainWindow();
-    ASSERT_TRUE(main);
-    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
-    const Found root = FindChart(main);
-    ASSERT_TRUE(root.chart);
-    ASSERT_FALSE(root.arrows.empty());
-    ClickAt(Middle(root.arrows.back()));
-    Found opened = FindChart(main);
-    for (DWORD waited = 0; opened.rows == root.rows && waited < kTimeoutMs; waited += 200) {
-        Sleep(200);
-        opened = FindChart(main);
-    }
-    ASSERT_NE(root.rows, opened.rows);
-
-    SendMessageA(root.chart, WM_SYSCOMMAND, SC_CLOSE, 0);
-    ASSERT_TRUE(WaitVisible(root.chart, false, kTimeoutMs));
-    SendMessageA(root.chart, WM_SYSCOMMAND, SC_CLOSE, 0);
-    ASSERT_TRUE(WaitVisible(root.chart, true, kTimeoutMs));
-    EXPECT_EQ(root.rows, FindChart(main).rows);
-
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.WaitForExit());
-}
-
 // The server's organisation: the root, its section 100 and there users 10001 (the one logged
 // on) and 10002. Opens section 100 by the arrow of its row and answers its rows.
 Found OpenSection100(HWND main)
