@@ -66,6 +66,8 @@ public:
     int AddRecords(int32_t session, const unsigned char* payload, int length) override;
     int ChangeRecords(int32_t session, const unsigned char* payload, int length) override;
     int DeleteRecords(int32_t session, const unsigned char* payload, int length) override;
+    // Commands 10 and 11 belong to the server's command table but no part of the program sends
+    // them: the client builds and checks them as it does every command, and they answer no data.
     int Command10(int32_t session, const unsigned char* payload, int length);
     int Command11(int32_t session, const char* tag, int32_t value, long seconds, long microseconds);
     int Cleanup(int32_t session, long seconds, long microseconds);

@@ -66,7 +66,9 @@ int32_t MorningOfToday()
     return LocalTime::Join(fields);
 }
 
-bool IsDayScale(int scale)
+// The scales of hour rows (60 to 720 minutes a row), which keep their display limit apart from
+// the scale of day rows (1440).
+bool ShowsHourRows(int scale)
 {
     return scale < TimeScale::kDayScale;
 }
@@ -100,10 +102,10 @@ ScheduleMainWindow::~ScheduleMainWindow()
     if (downBitmap_ != nullptr) DeleteObject(downBitmap_);
     if (settings_) {
         WriteInt(*settings_, "ResultView", view_.resultView);
-        WriteInt(*settings_, "CheckDay", checkDay_);
-        WriteInt(*settings_, "CheckMonth", checkMonth_);
-        WriteInt(*settings_, "HeightDay", heightDay_);
-        WriteInt(*settings_, "HeightMonth", heightMonth_);
+        WriteInt(*settings_, "CheckDay", hourRowsLimitOn_);
+        WriteInt(*settings_, "CheckMonth", dayRowsLimitOn_);
+        WriteInt(*settings_, "HeightDay", hourRowsLimitSeconds_);
+        WriteInt(*settings_, "HeightMonth", dayRowsLimitSeconds_);
         WriteInt(*settings_, "FontSize", font_.lfHeight);
         const TimeRuler::Saved ruler = timeRuler_.Save();
         WriteInt(*settings_, "ViewMode", ruler.viewMode);
@@ -164,10 +166,10 @@ LRESULT ScheduleMainWindow::OnCreate(HWND hwnd, UINT, WPARAM, LPARAM lParam)
 void ScheduleMainWindow::ReadViewSettings(int rulerHeight)
 {
     view_.resultView = ReadInt(*settings_, "ResultView", 0);
-    checkDay_ = ReadInt(*settings_, "CheckDay", 1);
-    checkMonth_ = ReadInt(*settings_, "CheckMonth", 1);
-    heightDay_ = ReadInt(*settings_, "HeightDay", 604800);
-    heightMonth_ = ReadInt(*settings_, "HeightMonth", 2592000);
+    hourRowsLimitOn_ = ReadInt(*settings_, "CheckDay", 1);
+    dayRowsLimitOn_ = ReadInt(*settings_, "CheckMonth", 1);
+    hourRowsLimitSeconds_ = ReadInt(*settings_, "HeightDay", 604800);
+    dayRowsLimitSeconds_ = ReadInt(*settings_, "HeightMonth", 2592000);
     const TimeRuler::Saved saved = {
         ReadInt(*settings_, "ViewMode", 0),
         ReadInt(*settings_, "ViewModeB", 60),
@@ -434,12 +436,12 @@ void ScheduleMainWindow::MoveRow(int direction)
 
 void ScheduleMainWindow::ApplyLimitOfScale()
 {
-    if (IsDayScale(view_.scale.scale)) {
-        view_.limitOn = checkDay_;
-        view_.limitSeconds = heightDay_;
+    if (ShowsHourRows(view_.scale.scale)) {
+        view_.limitOn = hourRowsLimitOn_;
+        view_.limitSeconds = hourRowsLimitSeconds_;
     } else if (view_.scale.scale == TimeScale::kDayScale) {
-        view_.limitOn = checkMonth_;
-        view_.limitSeconds = heightMonth_;
+        view_.limitOn = dayRowsLimitOn_;
+        view_.limitSeconds = dayRowsLimitSeconds_;
     } else {
         view_.limitOn = 0;
         view_.limitSeconds = 0;
@@ -475,10 +477,10 @@ void ScheduleMainWindow::ToggleResultView()
 
 void ScheduleMainWindow::ToggleDisplayLimit()
 {
-    if (IsDayScale(view_.scale.scale)) {
-        checkDay_ = checkDay_ ? 0 : 1;
+    if (ShowsHourRows(view_.scale.scale)) {
+        hourRowsLimitOn_ = hourRowsLimitOn_ ? 0 : 1;
     } else if (view_.scale.scale == TimeScale::kDayScale) {
-        checkMonth_ = checkMonth_ ? 0 : 1;
+        dayRowsLimitOn_ = dayRowsLimitOn_ ? 0 : 1;
     } else {
         return;
     }

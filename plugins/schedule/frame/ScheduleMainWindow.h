@@ -178,29 +178,48 @@ private:
     int ColumnWidth() const;
 
     HINSTANCE instance_;
+    // The host's main window, which answers data, organisation and timer messages.
     HWND host_ = nullptr;
+    // The logged-on user, owner of the settings item and the viewer of the rights.
     int owner_ = 0;
+    // The key of the host timer that ticks the schedule; -1 while none is set.
     int timerKey_ = -1;
+    // The data messages to the host, and the data service reached through them.
     std::unique_ptr<HostWindowSender> dataSender_;
     std::unique_ptr<DataServiceLink> link_;
+    // The organisation commands to the host.
     std::unique_ptr<OrgWindowSender> org_;
+    // The host messages the shown user list sends (the organisation pane's selection).
     std::unique_ptr<HostWindowMessenger> messenger_;
+    // The message boxes and dialogs the store and the columns ask for.
     std::unique_ptr<WindowStoreFeedback> feedback_;
+    // The user's stored settings item of the schedule.
     std::unique_ptr<UserSettings> settings_;
+    // Who may see and write whose appointments (levels, matrix, secretaries).
     std::unique_ptr<ViewRights> rights_;
+    // The names of the appointments' writers, for the hover tip.
     std::unique_ptr<WriterNames> writerNames_;
+    // The users shown as columns, in their order.
     std::unique_ptr<ShownUserList> users_;
+    // The appointment records, read and written through the host.
     std::unique_ptr<AppointmentStore> store_;
+    // Each shown user's appointments laid out for the visible period.
     std::unique_ptr<ScheduleColumns> columns_;
+    // The child windows: the user header, the time ruler, the appointment area, the page
+    // buttons and the column scroll bar.
     std::unique_ptr<UserHeader> header_;
     std::unique_ptr<ScheduleChild> ruler_;
     std::unique_ptr<ScheduleArea> area_;
     std::unique_ptr<IconButton> upButton_;
     std::unique_ptr<IconButton> downButton_;
     HWND scrollBar_ = nullptr;
+    // The font of the ruler and the boxes (its height is stored as "FontSize").
     LOGFONTA font_ = {};
+    // The visible period, the selection and the display options the painters read.
     ScheduleView view_;
+    // The ruler's scale steps and zoom, saved in the settings item.
     TimeRuler timeRuler_{view_.scale};
+    // The painters of the area and of the ruler, and the ruler's drag cursors.
     std::unique_ptr<AreaPainter> areaPainter_;
     std::unique_ptr<TimeRulerPainter> rulerPainter_;
     // A drag on the ruler: its start y in the time strip or the body (-1: none) and the
@@ -211,19 +230,28 @@ private:
         TimeScale scale;
     } drag_;
     RulerCursors rulerCursors_;
-    int checkDay_ = 1;
-    int checkMonth_ = 1;
-    int heightDay_ = 604800;
-    int heightMonth_ = 2592000;
+    // The display limit of the scales of hour rows ("CheckDay", "HeightDay") and of the day
+    // rows' scale ("CheckMonth", "HeightMonth"): on or off, and the longest box shown, in
+    // seconds.
+    int hourRowsLimitOn_ = 1;
+    int dayRowsLimitOn_ = 1;
+    int hourRowsLimitSeconds_ = 604800;
+    int dayRowsLimitSeconds_ = 2592000;
+    // The page buttons' pictures, owned.
     HBITMAP upBitmap_ = nullptr;
     HBITMAP downBitmap_ = nullptr;
+    // The minute at which the "now" line was last drawn (0: not yet).
     int32_t lastNow_ = 0;
     // The period the columns were last read for.
     int32_t loadedFirst_ = 0;
     int32_t loadedLast_ = 0;
+    // The host's date pattern and era base, for the tips and the ruler.
     char dateFormat_[DatePattern::kSize] = "%m/%d";
     int eraBase_ = 0;
+    // The host's version, part of the settings item's and the records' names.
     uint32_t hostVersion_ = 0;
+    // The notice of users whose rights were lost is shown once.
     int rightsNoticePending_ = 1;
+    // Enter or Space went down in this window: only its release here opens the dialog.
     int keyArmed_ = 0;
 };
