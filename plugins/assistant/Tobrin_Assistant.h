@@ -106,20 +106,31 @@ private:
     void InitVersion(HWND dialog);
     static int HelpFolderExists();
 
+    // This library, the host's main window and the assistant's own window.
     HINSTANCE module_;
     HWND host_;
     HWND window_ = nullptr;
+    // What the user's record "Tobrin" holds (AssistantSettings): help level, character and
+    // speak mode, written back at the end of a start that succeeded.
     int helpLevel_ = 1;
+    // The state of the state table (AssistantStates).
     int state_ = AssistantState::kIdle;
     int character_ = 0;
+    // The frame the last tick drew (0: the pattern's first, where a state change may cut in).
     int lastFrame_ = 0;
+    // The side of the desktop the pane is on (0 left), which sets where the balloon opens.
     int side_ = 0;
     int speakMode_ = 1;
+    // The consultation board could not be read: its item and the signboard's click say so.
     int boardUnavailable_ = 0;
+    // The logged-on user, owner of the record.
     int userId_;
+    // The process's choice of idle pattern, shared with the animation.
     IdleChoice& idleChoice_;
+    // The data messages to the host and the data service behind them (the record).
     HostWindowSender sender_;
     DataServiceLink link_;
+    // The windows the user talks to it through, the balloon, the animation and the help frame.
     AssistantParts parts_;
     std::unique_ptr<Tobrin_Fukidashi> balloon_;
     std::unique_ptr<Tobrin_AnmBitmap> animation_;
@@ -130,10 +141,12 @@ private:
     int argument_ = 0;                   // the argument of the input being handled
     int switchResult_ = 0;               // the board's last level switch
     int staged_ = 0;                     // the staged character loaded
+    // The version window while it is open, its picture and its credits roll.
     HWND versionDialog_ = nullptr;
     std::unique_ptr<CDib> versionPicture_;
     std::unique_ptr<StaffRoll> staffRoll_;
     bool* destroyed_ = nullptr;  // set when the object goes while the version window runs
+    // The window classes were registered: they are unregistered when the object goes.
     int registered_ = 0;
     // Only a start that succeeded writes the settings back: a failed one may have changed them
     // on its way (the menu's other picture turns chatter off).
