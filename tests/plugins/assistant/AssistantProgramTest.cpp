@@ -406,10 +406,13 @@ TEST(AssistantProgram, AFirstStartIntroducesTheCharacterAndAsksTheLevelBeforeThe
         EXPECT_EQ(nullptr, a.program.FindWindowOfClass("Ferrowyn_Vantor_Main", true));
         POINT beginner = {81, 183};
         ClientToScreen(level, &beginner);
-        Uncover(level, beginner);
-        MouseTo(beginner);
-        Sleep(200);
-        ClickAt(beginner);
+        // Another test's window shown between the uncovering and the click takes the click:
+        // it is made again, with a bound, until the level window has gone.
+        for (int click = 0; click < 5 && IsWindowVisible(level); ++click) {
+            Uncover(level, beginner);
+            ClickAt(beginner);
+            WaitFor([&] { return !IsWindowVisible(level); }, 3000);
+        }
         // The desktop, with the assistant shown at the level chosen.
         a.mainWindow = a.program.WaitForMainWindow();
         a.Find();
