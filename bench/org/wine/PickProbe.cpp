@@ -14,7 +14,8 @@
 // that each run starts from the same view. It appends one line to
 // "bench.log":
 //   "pick root <ms> ms told, <ms> ms painted; organisation commands <n> (<ms> ms), data
-//    messages <n> (<ms> ms)"
+//    messages <n> (<ms> ms); a message to the host <us> us"
+// (the last: WM_NULL sent to the host's window, timed before the pick).
 // Nothing is logged when the chart or the plug-in's window does not come.
 #include "bench/support/ProbePlugin.h"
 #include "bench/support/WineClock.h"
@@ -33,6 +34,8 @@ namespace {
 using namespace MainWindowMessage;
 
 const char kChartClass[] = "組織図";
+// The messages sent to the host's window to time one.
+const int kNullMessages = 1000;
 // The windows are looked for every 100 ms, for at most 60 s.
 const int kLooks = 600;
 
@@ -80,6 +83,11 @@ void Measure(HWND chart)
     const HWND view = FindView(g_watch.Host());
     Paint(chart);
     Paint(view);
+    // Under Wine a message sent to the host's window costs about a microsecond in most runs
+    // and some hundreds in others; the pick's round trips multiply it, so each run says which.
+    const double nullStart = NowSeconds();
+    for (int i = 0; i < kNullMessages; ++i) SendMessageA(g_watch.Host(), WM_NULL, 0, 0);
+    const double perMessage = (NowSeconds() - nullStart) * 1e6 / kNullMessages;
     ChartItem item;
     item.id = ORG_ROOT_SECTION;
     item.command = kSectionRowCommand;
@@ -101,9 +109,9 @@ void Measure(HWND chart)
     char line[240];
     std::snprintf(line, sizeof line,
                   "pick root %.1f ms told, %.1f ms painted; organisation commands %d (%.1f ms), "
-                  "data messages %d (%.1f ms)\n",
+                  "data messages %d (%.1f ms); a message to the host %.1f us\n",
                   g_told > 0 ? (g_told - start) * 1000.0 : -1.0, (painted - start) * 1000.0,
-                  commands, orgMs, data, dataMs);
+                  commands, orgMs, data, dataMs, perMessage);
     AppendBenchLog(line);
     // The root unpicked again, so that the next run starts as this one did.
     item.pressed = 1;
