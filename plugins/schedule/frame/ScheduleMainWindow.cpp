@@ -754,8 +754,13 @@ void ScheduleMainWindow::Rebuild(int32_t previousUser, const std::vector<int32_t
 // a whole organisation shows its first columns at once.
 void ScheduleMainWindow::LoadAddedColumns(const std::vector<int32_t>& added)
 {
+    if (added.empty()) return;
     const std::vector<int> now = columns_->ShownUnloaded(added);
-    if (now.empty()) return;
+    // The columns shifted by the added ones are laid out again even when none is read.
+    if (now.empty()) {
+        columns_->LoadList(now, nullptr);
+        return;
+    }
     const std::string caption = LoadScheduleString(instance_, IDS_DRAVIK_PROGRESS_CAPTION);
     const std::string prefix = LoadScheduleString(instance_, IDS_DRAVIK_PROGRESS_PREFIX);
     ProgressDialog progress(instance_, GetHwnd(), static_cast<int>(now.size()), caption.c_str(),
