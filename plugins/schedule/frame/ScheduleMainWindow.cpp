@@ -745,25 +745,35 @@ void ScheduleMainWindow::Rebuild(int32_t previousUser, const std::vector<int32_t
     // Dropping a column releases its user's item.
     columns_->SetUsers(users_->GetUsers());
     SetShownPeriod();
-    if (!added.empty()) {
-        const std::string caption = LoadScheduleString(instance_, IDS_DRAVIK_PROGRESS_CAPTION);
-        const std::string prefix = LoadScheduleString(instance_, IDS_DRAVIK_PROGRESS_PREFIX);
-        ProgressDialog progress(instance_, GetHwnd(), static_cast<int>(added.size()),
-                                caption.c_str(), prefix.c_str());
-        const HWND dialog = progress.Create(IDD_DRAVIK_PROGRESS);
-        for (size_t j = 0; j < added.size(); ++j) {
-            if (dialog != nullptr)
-                SendMessageA(dialog, ProgressDialog::UM_PROGRESS_STEP, 0,
-                             static_cast<LPARAM>(j + 1));
-            const int index = users_->IndexOf(added[j]);
-            if (index >= 0) columns_->LoadColumns(index);
-        }
-        if (dialog != nullptr) DestroyWindow(dialog);
-        progress.Release();
-    }
+    LoadAddedColumns(added);
     KeepSelectionVisible();
     if (header_) header_->Refresh();
     InvalidateArea();
+}
+
+// Only the added users' columns in view are read now, under the progress dialog; the others
+// are read when they are scrolled into view (the area reads what it paints), so that a pick of
+// a whole organisation shows its first columns at once.
+void ScheduleMainWindow::LoadAddedColumns(const std::vector<int32_t>& added)
+{
+    if (added.empty()) return;
+    const std::vector<int> now = columns_->ShownUnloaded(added);
+    // The columns shifted by the added ones are laid out again even when none is read.
+    if (now.empty()) {
+        columns_->LoadList(now, nullptr);
+        return;
+    }
+    const std::string caption = LoadScheduleString(instance_, IDS_DRAVIK_PROGRESS_CAPTION);
+    const std::string prefix = LoadScheduleString(instance_, IDS_DRAVIK_PROGRESS_PREFIX);
+    ProgressDialog progress(instance_, GetHwnd(), static_cast<int>(now.size()), caption.c_str(),
+                            prefix.c_str());
+    const HWND dialog = progress.Create(IDD_DRAVIK_PROGRESS);
+    columns_->LoadList(now, [dialog](int done) {
+        if (dialog != nullptr)
+            SendMessageA(dialog, ProgressDialog::UM_PROGRESS_STEP, 0, static_cast<LPARAM>(done));
+    });
+    if (dialog != nullptr) DestroyWindow(dialog);
+    progress.Release();
 }
 
 void ScheduleMainWindow::ColumnMoved(int source, int target)

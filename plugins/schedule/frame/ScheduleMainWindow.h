@@ -150,6 +150,7 @@ private:
     void KeepSelectionVisible();
     void Rebuild(int32_t previousUser, const std::vector<int32_t>& added,
                  const std::vector<int32_t>& removed);
+    void LoadAddedColumns(const std::vector<int32_t>& added);
     void ShowLostRightsNotice();
     // The print commands: the settings dialog, and a print job as a picture or a text list.
     void PrintCommand(int command);
