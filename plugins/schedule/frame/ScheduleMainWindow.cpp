@@ -751,27 +751,26 @@ void ScheduleMainWindow::Rebuild(int32_t previousUser, const std::vector<int32_t
     InvalidateArea();
 }
 
-// Only the added users' columns in view are read now, under the progress dialog; the others
-// are read when they are scrolled into view (the area reads what it paints), so that a pick of
-// a whole organisation shows its first columns at once.
+// Only the added users' columns in view are read now; the others are read when they are
+// scrolled into view (the area reads what it paints), so that a pick of a whole organisation
+// shows its first columns at once. The progress still counts every added user: it steps with
+// each column read and ends at their number.
 void ScheduleMainWindow::LoadAddedColumns(const std::vector<int32_t>& added)
 {
     if (added.empty()) return;
-    const std::vector<int> now = columns_->ShownUnloaded(added);
-    // The columns shifted by the added ones are laid out again even when none is read.
-    if (now.empty()) {
-        columns_->LoadList(now, nullptr);
-        return;
-    }
     const std::string caption = LoadScheduleString(instance_, IDS_DRAVIK_PROGRESS_CAPTION);
     const std::string prefix = LoadScheduleString(instance_, IDS_DRAVIK_PROGRESS_PREFIX);
-    ProgressDialog progress(instance_, GetHwnd(), static_cast<int>(now.size()), caption.c_str(),
+    ProgressDialog progress(instance_, GetHwnd(), static_cast<int>(added.size()), caption.c_str(),
                             prefix.c_str());
     const HWND dialog = progress.Create(IDD_DRAVIK_PROGRESS);
-    columns_->LoadList(now, [dialog](int done) {
+    const auto step = [dialog](size_t done) {
         if (dialog != nullptr)
             SendMessageA(dialog, ProgressDialog::UM_PROGRESS_STEP, 0, static_cast<LPARAM>(done));
-    });
+    };
+    // The columns shifted by the added ones are laid out again even when none is read.
+    columns_->LoadList(columns_->ShownUnloaded(added),
+                       [&step](int done) { step(static_cast<size_t>(done)); });
+    step(added.size());
     if (dialog != nullptr) DestroyWindow(dialog);
     progress.Release();
 }
