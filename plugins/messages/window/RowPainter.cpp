@@ -168,10 +168,9 @@ bool RowPainter::Paint(HDC dc, const RECT& client, const RowGeometry::Edges& edg
     SetBkMode(dc, TRANSPARENT);
     const HGDIOBJ oldFont = SelectObject(dc, font_);
     measurer_.Reset(dc, textHeight_);
-    // Only the rows that reach into the DC's clipping box: a scroll repaints the uncovered
-    // strip, a move of the selection its two cells.
-    RECT clip = {};
-    if (GetClipBox(dc, &clip) <= NULLREGION) clip = client;
+    // Only the rows that reach into the DC's clipping region, not its box: a one-row scroll
+    // repaints the uncovered strip at the bottom and the selection's cells at the top, and the
+    // rows between keep their pixels.
     // One memory DC for all the stamps of the paint: making one costs more than a row's text.
     const HDC stampDc = CreateCompatibleDC(dc);
     const int shownRows = layout.VisibleRows();
@@ -179,7 +178,8 @@ bool RowPainter::Paint(HDC dc, const RECT& client, const RowGeometry::Edges& edg
     for (int i = first < 0 ? 0 : first, shown = 0;
          i < end && i < rows_.Count() && shown < shownRows; ++i, ++shown) {
         const int top = client.top + shown * rowPixels;
-        if (top >= clip.bottom || top + rowPixels <= clip.top) continue;
+        const RECT row = {client.left, top, client.right, top + rowPixels};
+        if (!RectVisible(dc, &row)) continue;
         const MessageRecord* record = rows_.Row(i);
         if (record) PaintRow(dc, stampDc, layout, *record, layout.LineTop(shown));
     }
