@@ -306,8 +306,8 @@ int RecipientTreeModel::Click(int command, int32_t id, int selectedBefore)
             FillFavouritesList(target);
             return kRecipientFavouritesRebuilt | kRecipientMarksChanged;
         }
-        BuildPath(id);
-        LoadEntries(id);
+        BuildSectionPath(id);
+        FillOrgList(id);
         return kRecipientOrganisationRebuilt | kRecipientMarksChanged;
     case kFavouritesPathRowCommand:
     case kFavouritesRowCommand:

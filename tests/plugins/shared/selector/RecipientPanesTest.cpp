@@ -127,8 +127,8 @@ protected:
         ASSERT_NE(nullptr, window_);
         selector_.model = std::make_unique<RecipientTreeModel>(sender_);
         selector_.model->SetFavourites(RecipientFavourites());
-        selector_.model->BuildPath(ORG_ROOT_SECTION);
-        selector_.model->LoadEntries(ORG_ROOT_SECTION);
+        selector_.model->BuildSectionPath(ORG_ROOT_SECTION);
+        selector_.model->FillOrgList(ORG_ROOT_SECTION);
         selector_.panes =
             std::make_unique<RecipientPanes>(GetModuleHandleA(nullptr), sender_, *selector_.model);
         ASSERT_EQ(1, selector_.panes->Create(window_));
