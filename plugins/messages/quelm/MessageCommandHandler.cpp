@@ -42,7 +42,8 @@ void FetchAndFire(HWND host)
 
 }  // namespace
 
-MessageCommandHandler::MessageCommandHandler(MessageWindow& window, MessageOperations* operations)
+MessageCommandHandler::MessageCommandHandler(MessageWindowState& window,
+                                             MessageOperations* operations)
     : window_(window), operations_(operations)
 {
 }
