@@ -191,7 +191,7 @@ void LogonInfo::ShowLogonError(int code, HWND owner) const
 
 void LogonInfo::CloseNoticeBoxes(HWND owner) const
 {
-    NoticeSearch search{owner, ShellString::Load(instance_, ShellString::kNoticeCaption)};
+    NoticeSearch search{owner, LoadText(instance_, ShellString::kNoticeCaption)};
     EnumWindows(CloseIfNotice, reinterpret_cast<LPARAM>(&search));
 }
 

@@ -5,17 +5,11 @@
 #include "plugins/shared/dialogs/DialogCenterer.h"
 #include "plugins/shared/dialogs/EditByteLimit.h"
 #include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ResourceText.h"
 
 #include <vector>
 
 namespace ActivityDialogFields {
-
-std::string String(HINSTANCE instance, UINT id)
-{
-    char text[256] = {};
-    LoadStringA(instance, id, text, sizeof text);
-    return text;
-}
 
 void Centre(HWND dialog, HWND owner)
 {

@@ -15,6 +15,7 @@
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/usersettings/HostVersion.h"
+#include "foundation/ResourceText.h"
 
 #include <algorithm>
 #include <ctime>
@@ -33,13 +34,6 @@ const UINT kColumnTitles[] = {IDS_QUELM_COLUMN_SEND_DATE, IDS_QUELM_COLUMN_SENDE
 const int kFewestLines = 2;
 const int kMostLines = 6;
 const int kMillisecondsPerSecond = 1000;
-
-std::string LoadText(HINSTANCE instance, UINT id)
-{
-    char text[64] = {};
-    LoadStringA(instance, id, text, sizeof text);
-    return text;
-}
 
 int ScrollCode(WPARAM request)
 {

@@ -275,7 +275,7 @@ void UserDialog::OnInit()
     for (int control : kMailFields) {
         EditByteLimit::ApplyToItem(dialog_, control, OrgEntryForms::kMaxMailField);
     }
-    const std::string prefix = adding_ ? "level" : ChartNotices::Text(module_, IDS_LUNNET_LEVEL);
+    const std::string prefix = adding_ ? "level" : LoadText(module_, IDS_LUNNET_LEVEL);
     for (int level = 1; level <= 5; ++level) {
         const std::string text = prefix + std::to_string(level);
         SendDlgItemMessageA(dialog_, IDC_LUNNET_LEVEL, CB_ADDSTRING, 0,
