@@ -1,4 +1,5 @@
 #include "foundation/DateText.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,11 +14,6 @@ const char kHeisei[] = "\x95\xBD\x90\xAC";  // 平成
 const char kReiwa[] = "\x97\xDF\x98\x61";   // 令和
 const char kFirstYear[] = "\x8C\xB3";       // 元
 const size_t kEraNameLength = 4;
-
-bool IsLeadByte(unsigned char byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 void AppendNumber(std::string& text, int value, int width, bool dropZeros)
 {
@@ -79,7 +75,7 @@ int Format(const char* pattern, const Date& date, int eraBase, char* out, size_t
         if (eraYears && std::strncmp(pattern + at, kHeisei, kEraNameLength) == 0) {
             text += era.name;
             at += kEraNameLength;
-        } else if (IsLeadByte(byte) && at + 1 < length) {
+        } else if (ShiftJisCut::IsLeadByte(byte) && at + 1 < length) {
             text.append(pattern + at, 2);
             at += 2;
         } else if (byte == '%' && at + 1 < length) {

@@ -2,7 +2,7 @@
 
 #include "plugins/messages/KanaReading.h"
 #include "plugins/messages/MailAddressCheck.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "plugins/schedule/model/AppointmentCodec.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/shared/localtime/LocalTime.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 
 #include <cstdio>

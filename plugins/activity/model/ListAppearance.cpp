@@ -2,7 +2,7 @@
 
 #include "foundation/DateText.h"
 #include "plugins/activity/model/ActivityClock.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
 #include "plugins/shared/dialogs/EditByteLimit.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 #include "foundation/ResourceText.h"
 
 #include <vector>

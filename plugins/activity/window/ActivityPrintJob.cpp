@@ -9,7 +9,7 @@
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/activity/window/RowDrawContext.h"
 #include "plugins/shared/printsetup/PrintedIcon.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 #include "foundation/ResourceText.h"
 
 #include <algorithm>

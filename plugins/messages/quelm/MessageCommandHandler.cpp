@@ -19,7 +19,7 @@
 #include "plugins/messages/window/MessagePopup.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/PopupMenu.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace {
 

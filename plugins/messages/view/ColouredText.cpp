@@ -1,6 +1,6 @@
 #include "plugins/messages/view/ColouredText.h"
 
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace ColouredText {
 

@@ -7,7 +7,7 @@
 #include "plugins/messages/view/RowColours.h"
 #include "plugins/messages/view/RowDates.h"
 #include "plugins/messages/window/QuelmResources.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cstring>
 

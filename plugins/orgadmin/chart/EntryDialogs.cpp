@@ -14,7 +14,7 @@
 #include "plugins/shared/dialogs/CentredPlace.h"
 #include "plugins/shared/dialogs/EditByteLimit.h"
 #include "plugins/shared/dialogs/FieldFocus.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace Lunnet {
 

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "host/orgselect/CommandItem.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace {
 
