@@ -4,7 +4,7 @@
 // that span days. Reports the time of LoadColumns(-1) and the data messages it sent.
 // Run by hand: build/bench/bench/schedule/schedule_columns_bench
 #include "bench/schedule/ScheduleYear.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/data/DataService.h"
 #include "host/orgselect/OrgCommandSender.h"
 #include "plugins/shared/datalink/DataServiceLink.h"

@@ -11,7 +11,7 @@
 // with "\r\n" for a line break in an appointment or a message, and SECTION and NAME those of a
 // requester typed in by hand (empty for one of the organisation).
 //   StoreDemoWeek.exe DATA_FOLDER LIST
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/data/DataService.h"
 #include "plugins/activity/model/ActivityRecordCodec.h"
 #include "plugins/messages/MessageEntry.h"

@@ -7,7 +7,7 @@
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "plugins/schedule/frame/DravikResources.h"
 #include "plugins/schedule/frame/ScheduleStrings.h"
 #include "plugins/schedule/model/AppointmentStore.h"
