@@ -8,7 +8,7 @@
 #include "host/data/DataService.h"
 #include "host/orgselect/OrgCommandSender.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/datalink/LocalDataSender.h"
+#include "tools/localdata/LocalDataSender.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/ScheduleColumns.h"

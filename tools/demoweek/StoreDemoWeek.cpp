@@ -19,7 +19,7 @@
 #include "plugins/messages/MessageRecord.h"
 #include "plugins/messages/MessageStore.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/datalink/LocalDataSender.h"
+#include "tools/localdata/LocalDataSender.h"
 #include "plugins/schedule/model/AppointmentCodec.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/shared/localtime/LocalTime.h"
