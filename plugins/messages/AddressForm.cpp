@@ -1,7 +1,7 @@
 #include "plugins/messages/AddressForm.h"
 
 #include "plugins/messages/KanaReading.h"
-#include "plugins/messages/MailAddressCheck.h"
+#include "plugins/shared/mailaddress/MailAddressCheck.h"
 #include "foundation/ShiftJisCut.h"
 
 namespace {

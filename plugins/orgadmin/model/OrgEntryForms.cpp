@@ -1,6 +1,6 @@
 #include "plugins/orgadmin/model/OrgEntryForms.h"
 
-#include "plugins/messages/MailAddressCheck.h"
+#include "plugins/shared/mailaddress/MailAddressCheck.h"
 #include "foundation/ShiftJisCut.h"
 
 namespace OrgEntryForms {
