@@ -116,8 +116,8 @@ void ShowSample(HWND dialog, Application& app, int format)
     std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
     if (!local) return;
-    const DateText::Date date = {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
-                                 local->tm_hour,        local->tm_min,     local->tm_sec};
+    const DateText::DateTime date = {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
+                                     local->tm_hour,        local->tm_min,     local->tm_sec};
     const int stored = format >= 2 && format <= kFormatCount ? format : 1;
     const std::string pattern =
         LoadText(app.GetInstance(), ShellString::kFirstDatePattern + stored - 1);

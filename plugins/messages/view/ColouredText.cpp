@@ -4,7 +4,7 @@
 
 namespace ColouredText {
 
-void LayOut(const TaggedText& text, const RowGeometry::Box& area, TextMeasurer& measurer,
+void LayOut(const TaggedText& text, const RowGeometry::Box& area, RowTextMeasurer& measurer,
             const std::function<void(const Run&)>& draw)
 {
     const std::string& bytes = text.Text();

@@ -1,6 +1,6 @@
-#include "plugins/activity/model/DeadlineChoices.h"
+#include "plugins/activity/model/ActivityDeadlineChoices.h"
 
-namespace DeadlineChoices {
+namespace ActivityDeadlineChoices {
 
 namespace {
 
@@ -30,4 +30,4 @@ int32_t DeadlineAt(int index, int32_t current)
     return index >= 0 && index < kCount ? kChoices[index].deadline : current;
 }
 
-}  // namespace DeadlineChoices
+}  // namespace ActivityDeadlineChoices

@@ -1,4 +1,4 @@
-#include "host/orgselect/SectionPickerWnd.h"
+#include "host/orgselect/VantorSectionPickerWnd.h"
 
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/ResourceText.h"
@@ -16,7 +16,7 @@ const int kDeepestParent = 7;
 
 }  // namespace
 
-int SectionPickerWnd::Create(HWND parent, HWND anchor, HINSTANCE instance, int operation)
+int VantorSectionPickerWnd::Create(HWND parent, HWND anchor, HINSTANCE instance, int operation)
 {
     operation_ = operation;
     return CreateChart(parent, anchor, instance, kPlaceThirdOfParent, kClassName, kProgramIcon);
@@ -24,7 +24,7 @@ int SectionPickerWnd::Create(HWND parent, HWND anchor, HINSTANCE instance, int o
 
 // The picker hides before the anchor hears of the pick; a refused one brings it back at the
 // root. No selection survives a click.
-void SectionPickerWnd::OnRowPicked(const CommandItem& item)
+void VantorSectionPickerWnd::OnRowPicked(const CommandItem& item)
 {
     // 0 for a click on the row, 1 for a release over it after a press elsewhere.
     const WPARAM releasedOnly = item.pressed == 1 ? 0 : 1;
