@@ -1,13 +1,32 @@
 #include "plugins/activity/model/ActivityDeadlineChoices.h"
 
+#include "plugins/shared/dialogs/DeadlineDays.h"
+
 namespace ActivityDeadlineChoices {
 
 namespace {
 
+static_assert(kCount == DeadlineDays::kCount, "the deadline list has the shared choices");
+
+// An activity's deadline counts the day itself: the days after it plus one, -1 for none.
+constexpr int32_t DeadlineOf(int index)
+{
+    return index == DeadlineDays::kNone ? -1 : DeadlineDays::kDays[index] + 1;
+}
+
 const Choice kChoices[kCount] = {
-    {"今日中", 1},       {"明日まで", 2},     {"明後日まで", 3},         {"3日後まで", 4},
-    {"4日後まで", 5},    {"5日後まで", 6},    {"6日後まで", 7},          {"1週間後まで", 8},
-    {"2週間後まで", 15}, {"3週間後まで", 22}, {"1ヶ月(30日)後まで", 31}, {"なし", -1},
+    {"今日中", DeadlineOf(0)},
+    {"明日まで", DeadlineOf(1)},
+    {"明後日まで", DeadlineOf(2)},
+    {"3日後まで", DeadlineOf(3)},
+    {"4日後まで", DeadlineOf(4)},
+    {"5日後まで", DeadlineOf(5)},
+    {"6日後まで", DeadlineOf(6)},
+    {"1週間後まで", DeadlineOf(7)},
+    {"2週間後まで", DeadlineOf(8)},
+    {"3週間後まで", DeadlineOf(9)},
+    {"1ヶ月(30日)後まで", DeadlineOf(10)},
+    {"なし", DeadlineOf(11)},
 };
 
 }  // namespace
