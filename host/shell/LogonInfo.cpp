@@ -10,8 +10,8 @@
 #include "host/shell/MainWindowCommands.h"
 #include "host/shell/ShellStrings.h"
 #include "host/shell/SjisText.h"
-#include "plugins/shared/dialogs/EditByteLimit.h"
-#include "plugins/shared/dialogs/FieldFocus.h"
+#include "foundation/EditByteLimit.h"
+#include "foundation/FieldFocus.h"
 
 #include <cstdio>
 #include <cstring>

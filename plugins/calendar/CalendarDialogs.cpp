@@ -3,7 +3,7 @@
 #include "foundation/DateText.h"
 #include "plugins/calendar/CalendarResources.h"
 #include "plugins/calendar/CalendarView.h"
-#include "plugins/shared/dialogs/EditByteLimit.h"
+#include "foundation/EditByteLimit.h"
 #include "foundation/ResourceText.h"
 
 #include <cstdio>

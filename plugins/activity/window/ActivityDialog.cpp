@@ -10,7 +10,7 @@
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/dialogs/DateTimeFields.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
-#include "plugins/shared/dialogs/FieldFocus.h"
+#include "foundation/FieldFocus.h"
 #include "foundation/ResourceText.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "plugins/activity/model/ActivityDate.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
-#include "plugins/shared/dialogs/EditByteLimit.h"
+#include "foundation/EditByteLimit.h"
 #include "foundation/ShiftJisCut.h"
 #include "foundation/ResourceText.h"
 

@@ -12,8 +12,8 @@
 #include "plugins/orgadmin/window/ParentCheck.h"
 #include "plugins/orgadmin/window/SectionPickerWnd.h"
 #include "plugins/shared/dialogs/CentredPlace.h"
-#include "plugins/shared/dialogs/EditByteLimit.h"
-#include "plugins/shared/dialogs/FieldFocus.h"
+#include "foundation/EditByteLimit.h"
+#include "foundation/FieldFocus.h"
 #include "foundation/ShiftJisCut.h"
 
 namespace Lunnet {

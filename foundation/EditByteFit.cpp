@@ -1,4 +1,4 @@
-#include "plugins/shared/dialogs/EditByteFit.h"
+#include "foundation/EditByteFit.h"
 
 #include "foundation/ShiftJisCut.h"
 
