@@ -8,7 +8,7 @@
 #include "plugins/messages/AddressBook.h"
 #include "plugins/messages/KanaReading.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/datalink/LocalDataSender.h"
+#include "tools/localdata/LocalDataSender.h"
 
 #include <benchmark/benchmark.h>
 

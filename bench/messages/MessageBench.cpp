@@ -4,7 +4,7 @@
 // counters give the host exchanges of a refresh and of each sort.
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "plugins/messages/HostQueries.h"
 #include "plugins/messages/HostQuerySender.h"
 #include "plugins/messages/MessageEntry.h"

@@ -4,7 +4,7 @@
 
 namespace {
 
-class SystemClock : public IdleClock {
+class IdleSystemClock : public IdleClock {
 public:
     int64_t Seconds() override { return static_cast<int64_t>(time(nullptr)); }
 };
@@ -19,7 +19,7 @@ int CongruentialGenerator::Next()
 
 IdleChoice& IdleChoice::Shared()
 {
-    static SystemClock clock;
+    static IdleSystemClock clock;
     static CongruentialGenerator generator;
     static IdleChoice choice(clock, generator);
     return choice;

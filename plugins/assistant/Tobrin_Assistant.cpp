@@ -20,6 +20,7 @@
 #include "plugins/assistant/Tobrin_Fukidashi.h"
 #include "plugins/assistant/WindowUserData.h"
 #include "plugins/assistant/pages/Wendle_Window.h"
+#include "foundation/ResourceText.h"
 
 namespace {
 
@@ -52,12 +53,6 @@ const int kVersionDialog = 101;
 const int kVersionButtonWidth = 80;
 const int kVersionButtonHeight = 25;
 const int kVersionButtonMargin = 8;  // above and below the OK button, under the picture
-
-void LoadText(HINSTANCE module, int id, char* text, int size)
-{
-    text[0] = '\0';
-    LoadStringA(module, id, text, size);
-}
 
 }  // namespace
 
@@ -664,11 +659,9 @@ int Tobrin_Assistant::PlaceParts()
 
 void Tobrin_Assistant::ShowNotice(int stringId, int captionId)
 {
-    char text[512];
-    char caption[64];
-    LoadText(module_, stringId, text, sizeof text);
-    LoadText(module_, captionId != 0 ? captionId : IDS_ASSISTANT_CAPTION, caption, sizeof caption);
-    ShowMessageBox(host_, text, caption, MB_ICONINFORMATION);
+    const UINT caption = static_cast<UINT>(captionId != 0 ? captionId : IDS_ASSISTANT_CAPTION);
+    ShowMessageBox(host_, LoadText(module_, static_cast<UINT>(stringId)).c_str(),
+                   LoadText(module_, caption).c_str(), MB_ICONINFORMATION);
 }
 
 int Tobrin_Assistant::RealizePalette()
@@ -895,11 +888,8 @@ HWND StartTobrin(HINSTANCE module, HWND host, const char* callerName, int sideFl
     Tobrin_Assistant* assistant = new Tobrin_Assistant(module, host, userId, idleChoice);
     if (!assistant->Create(startMode) || !assistant->Init() ||
         !assistant->CreateWindows(sideFlag, callerName, firstStartOwner)) {
-        char text[512];
-        char caption[64];
-        LoadText(module, IDS_ASSISTANT_CANNOT_START, text, sizeof text);
-        LoadText(module, IDS_ASSISTANT_CAPTION, caption, sizeof caption);
-        ShowMessageBox(host, text, caption, MB_ICONERROR);
+        ShowMessageBox(host, LoadText(module, IDS_ASSISTANT_CANNOT_START).c_str(),
+                       LoadText(module, IDS_ASSISTANT_CAPTION).c_str(), MB_ICONERROR);
         delete assistant;
         return nullptr;
     }

@@ -241,7 +241,7 @@ std::string CalendarDateModel::YearPart(int year, int month, int form) const
         std::snprintf(text, sizeof text, form == 0 ? "%d" : "%02d", form == 0 ? year : year % 100);
         return text;
     }
-    const DateText::Era era = DateText::EraOf(DateText::Date{year, month, 1, 0, 0, 0});
+    const DateText::Era era = DateText::EraOf(DateText::DateTime{year, month, 1, 0, 0, 0});
     if (era.year == 1) return kFirstEraYear;
     std::snprintf(text, sizeof text, form == 0 ? "%2d" : "%d", era.year);
     return text;
@@ -257,7 +257,7 @@ std::string CalendarDateModel::YearText(int form) const
     const int month = months_[1];
     std::string text;
     if (eraBase_ != 0) {
-        text = DateText::EraOf(DateText::Date{year_, month, 1, 0, 0, 0}).name;
+        text = DateText::EraOf(DateText::DateTime{year_, month, 1, 0, 0, 0}).name;
         // The shortest form keeps the era name's first (double-byte) character.
         if (form == 2 && text.size() > 2) text.resize(2);
     }
@@ -274,7 +274,7 @@ std::string CalendarDateModel::YearText(int form) const
 std::string CalendarDateModel::YearLabel(int year, int month) const
 {
     const std::string era =
-        eraBase_ != 0 ? DateText::EraOf(DateText::Date{year, month, 1, 0, 0, 0}).name : "";
+        eraBase_ != 0 ? DateText::EraOf(DateText::DateTime{year, month, 1, 0, 0, 0}).name : "";
     return era + YearPart(year, month);
 }
 

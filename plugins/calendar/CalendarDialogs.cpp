@@ -3,7 +3,8 @@
 #include "foundation/DateText.h"
 #include "plugins/calendar/CalendarResources.h"
 #include "plugins/calendar/CalendarView.h"
-#include "plugins/shared/dialogs/EditByteLimit.h"
+#include "foundation/EditByteLimit.h"
+#include "foundation/ResourceText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,13 +35,6 @@ CalendarView* TakeView(HWND dialog, LPARAM lParam)
 {
     SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     return reinterpret_cast<CalendarView*>(lParam);
-}
-
-std::string LoadText(HINSTANCE module, UINT id)
-{
-    char text[128] = "";
-    LoadStringA(module, id, text, sizeof text);
-    return text;
 }
 
 // The day the dialog edits: the pressed day.

@@ -1,5 +1,6 @@
 #include "plugins/calendar/CalendarView.h"
 
+#include "foundation/GdiOwners.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/PaintScope.h"
 #include "foundation/protocol/CalendarMessages.h"
@@ -47,19 +48,6 @@ COLORREF TypeColour(int type)
 {
     return type == kDayHoliday ? kRed : type == kDayOther ? kBlue : 0;
 }
-
-// Selects a GDI object for the life of the scope.
-class Selection {
-public:
-    Selection(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-    ~Selection() { SelectObject(dc_, old_); }
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
 
 void DrawTextIn(HDC dc, const std::string& text, RECT rect, UINT format)
 {
@@ -220,7 +208,7 @@ void CalendarView::PaintYear(HDC dc, const RECT& client)
         text = model_.YearText(form);
         for (HFONT font : fonts) {
             if (!font) continue;
-            Selection selected(dc, font);
+            SelectedObject selected(dc, font);
             SIZE extent = {};
             GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
             if (extent.cx > room) continue;
@@ -229,7 +217,7 @@ void CalendarView::PaintYear(HDC dc, const RECT& client)
             break;
         }
     }
-    Selection selected(dc, chosen ? chosen : textFont_);
+    SelectedObject selected(dc, chosen ? chosen : textFont_);
     DrawTextIn(dc, text, strip, DT_SINGLELINE | DT_VCENTER | (fits ? DT_CENTER : DT_LEFT));
 }
 
@@ -237,17 +225,16 @@ void CalendarView::PaintNumerals(HDC dc, const RECT& client)
 {
     const CalendarDateModel::Geometry geometry = model_.GeometryFor(client.right, client.bottom);
     const CalendarClock::Now now = clock_.LocalNow();
-    HDC memory = CreateCompatibleDC(dc);
+    const MemoryDC memory(dc);
     for (int area = 0; area < geometry.months; ++area) {
         int year = 0;
         const int month = model_.BlockMonth(geometry.firstBlock + area, &year);
         HBITMAP bitmap = Numeral(month, year == now.year && month == now.month);
         if (!bitmap || !memory) continue;
-        Selection picture(memory, bitmap);
+        SelectedObject picture(memory, bitmap);
         StretchBlt(dc, 3, geometry.areaTop[area], client.right - 6, geometry.areaHeight, memory, 0,
                    0, 90, 90, SRCCOPY);
     }
-    if (memory) DeleteDC(memory);
     for (int area = 1; area < geometry.months; ++area) {
         const int y = geometry.areaTop[area] - 9;
         MoveToEx(dc, 3, y, nullptr);
@@ -275,8 +262,8 @@ RECT CalendarView::PaintCells(HDC dc, const RECT& client)
 {
     const CalendarDateModel::Geometry geometry = model_.GeometryFor(client.right, client.bottom);
     RECT today = {};
-    HBRUSH selected = CreateSolidBrush(kBlue);
-    Selection font(dc, dayFont_);
+    const GdiBrush selected(CreateSolidBrush(kBlue));
+    SelectedObject font(dc, dayFont_);
     for (int area = 0; area < geometry.months; ++area) {
         const int block = geometry.firstBlock + area;
         for (int index = 0; index < CalendarDateModel::kBlockCells; ++index) {
@@ -297,7 +284,6 @@ RECT CalendarView::PaintCells(HDC dc, const RECT& client)
             if (cell.today) today = rect;
         }
     }
-    if (selected) DeleteObject(selected);
     return today;
 }
 
@@ -309,7 +295,7 @@ void CalendarView::Paint()
     if (model_.MonthsShown() == 0) return;
     RECT client;
     GetClientRect(window_, &client);
-    Selection font(dc, textFont_);
+    SelectedObject font(dc, textFont_);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, 0);
     PaintYear(dc, client);
@@ -321,9 +307,9 @@ void CalendarView::Paint()
                RECT{61, client.bottom - 16, client.right - 3, client.bottom - 3},
                DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     if (today.right > today.left) {
-        HPEN red = CreatePen(PS_SOLID, 1, kRed);
+        const GdiPen red(CreatePen(PS_SOLID, 1, kRed));
         if (red) {
-            Selection pen(dc, red);
+            SelectedObject pen(dc, red);
             const POINT outline[5] = {{today.left, today.top},
                                       {today.left, today.bottom - 1},
                                       {today.right - 1, today.bottom - 1},
@@ -331,7 +317,6 @@ void CalendarView::Paint()
                                       {today.left, today.top}};
             Polyline(dc, outline, 5);
         }
-        if (red) DeleteObject(red);
     }
 }
 
@@ -351,7 +336,7 @@ void CalendarView::DrawButton(const DRAWITEMSTRUCT& item)
     RECT frame = {0, 0, kCaptionWidth, kButtonSize};
     const bool pushed = captionState_[id == kJump ? 0 : 1] == 1;
     DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
-    Selection font(dc, buttonFont_);
+    SelectedObject font(dc, buttonFont_);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, 0);
     DrawTextIn(dc, id == kJump ? "JUMP" : "RETURN", frame, DT_SINGLELINE | DT_CENTER | DT_VCENTER);

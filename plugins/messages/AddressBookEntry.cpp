@@ -1,7 +1,7 @@
 #include "plugins/messages/AddressBookEntry.h"
 
 #include "foundation/ByteOrder.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cstring>
 

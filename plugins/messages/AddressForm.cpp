@@ -1,8 +1,8 @@
 #include "plugins/messages/AddressForm.h"
 
 #include "plugins/messages/KanaReading.h"
-#include "plugins/messages/MailAddressCheck.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "plugins/shared/mailaddress/MailAddressCheck.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace {
 

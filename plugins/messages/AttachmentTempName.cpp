@@ -1,6 +1,6 @@
 #include "plugins/messages/AttachmentTempName.h"
 
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cctype>
 #include <cstdio>

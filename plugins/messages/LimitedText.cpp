@@ -1,6 +1,6 @@
 #include "plugins/messages/LimitedText.h"
 
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 size_t LimitedTextLength(const char* text, size_t length, size_t limit)
 {

@@ -1,6 +1,6 @@
 #include "plugins/messages/MessageRecord.h"
 
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "plugins/messages/MessageSettings.h"
 
 #include "foundation/ByteOrder.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "foundation/DataRequest.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "plugins/messages/MessageEntryRecord.h"
 #include "plugins/messages/MessageListModel.h"
 #include "plugins/messages/NameCache.h"

@@ -21,7 +21,7 @@
 #include "plugins/messages/maildialogs/AttachmentList.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/maildialogs/MailViewContext.h"
-#include "plugins/shared/datalink/LocalDataSender.h"
+#include "tools/localdata/LocalDataSender.h"
 #include "ShellDrop.h"
 
 #include <windows.h>

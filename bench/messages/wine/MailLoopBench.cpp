@@ -30,7 +30,7 @@
 #include "plugins/messages/MessageWrites.h"
 #include "plugins/messages/mailtransport/MailCommunicator.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/datalink/LocalDataSender.h"
+#include "tools/localdata/LocalDataSender.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "plugins/messages/MessageRecord.h"
 #include "plugins/messages/MessageWrites.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/datalink/LocalDataSender.h"
+#include "tools/localdata/LocalDataSender.h"
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "host/orgselect/OrgQueryProxy.h"
 #include "plugins/messages/HostWindowQuerySender.h"

@@ -9,7 +9,7 @@
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
-#include "plugins/shared/dialogs/EditByteLimit.h"
+#include "foundation/EditByteLimit.h"
 
 using MailDialogFields::TextOf;
 

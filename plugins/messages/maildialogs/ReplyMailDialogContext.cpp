@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/messages/MailAddressCheck.h"
+#include "plugins/messages/ListedAddresses.h"
 #include "plugins/messages/MessageRecord.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"

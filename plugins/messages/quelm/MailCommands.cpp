@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "plugins/messages/MailAddressCheck.h"
+#include "plugins/shared/mailaddress/MailAddressCheck.h"
 #include "plugins/messages/MessageListModel.h"
 #include "plugins/messages/MessageRecord.h"
 #include "plugins/messages/MessageSettings.h"

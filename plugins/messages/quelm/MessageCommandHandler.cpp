@@ -19,7 +19,7 @@
 #include "plugins/messages/window/MessagePopup.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/PopupMenu.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ void FetchAndFire(HWND host)
 
 }  // namespace
 
-MessageCommandHandler::MessageCommandHandler(MessageWindow& window, MessageOperations* operations)
+MessageCommandHandler::MessageCommandHandler(MessageWindowState& window,
+                                             MessageOperations* operations)
     : window_(window), operations_(operations)
 {
 }

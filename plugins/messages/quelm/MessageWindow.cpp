@@ -15,31 +15,25 @@
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/usersettings/HostVersion.h"
+#include "foundation/ResourceText.h"
 
 #include <algorithm>
 #include <ctime>
 #include <vector>
 
-const char MessageWindow::kClassName[] = "MessageWindow";
+const char MessageWindowState::kClassName[] = "MessageWindow";
 
 namespace {
 
 using namespace MainWindowMessage;
 
-MessageWindow* g_current = nullptr;
+MessageWindowState* g_current = nullptr;
 
 const UINT kColumnTitles[] = {IDS_QUELM_COLUMN_SEND_DATE, IDS_QUELM_COLUMN_SENDER,
                               IDS_QUELM_COLUMN_REPLY_DATE, IDS_QUELM_COLUMN_REPLIER};
 const int kFewestLines = 2;
 const int kMostLines = 6;
 const int kMillisecondsPerSecond = 1000;
-
-std::string LoadText(HINSTANCE instance, UINT id)
-{
-    char text[64] = {};
-    LoadStringA(instance, id, text, sizeof text);
-    return text;
-}
 
 int ScrollCode(WPARAM request)
 {
@@ -58,7 +52,7 @@ int ScrollCode(WPARAM request)
 
 }  // namespace
 
-int MessageWindow::RegisterWindowClass(HINSTANCE instance)
+int MessageWindowState::RegisterWindowClass(HINSTANCE instance)
 {
     WNDCLASSA windowClass = {};
     windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_PARENTDC;
@@ -71,17 +65,17 @@ int MessageWindow::RegisterWindowClass(HINSTANCE instance)
     return RegisterClassA(&windowClass) != 0 ? 1 : 0;
 }
 
-void MessageWindow::UnregisterWindowClass(HINSTANCE instance)
+void MessageWindowState::UnregisterWindowClass(HINSTANCE instance)
 {
     UnregisterClassA(kClassName, instance);
 }
 
-MessageWindow* MessageWindow::Current()
+MessageWindowState* MessageWindowState::Current()
 {
     return g_current;
 }
 
-MessageWindow::MessageWindow(HINSTANCE instance, HWND host, int32_t userId)
+MessageWindowState::MessageWindowState(HINSTANCE instance, HWND host, int32_t userId)
     : instance_(instance),
       host_(host),
       userId_(userId),
@@ -103,13 +97,13 @@ MessageWindow::MessageWindow(HINSTANCE instance, HWND host, int32_t userId)
     g_current = this;
 }
 
-MessageWindow::~MessageWindow()
+MessageWindowState::~MessageWindowState()
 {
     header_.reset();
     if (g_current == this) g_current = nullptr;
 }
 
-HWND MessageWindow::Create()
+HWND MessageWindowState::Create()
 {
     RECT client = {};
     GetClientRect(host_, &client);
@@ -128,18 +122,20 @@ HWND MessageWindow::Create()
     return window_;
 }
 
-LRESULT CALLBACK MessageWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK MessageWindowState::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
+                                                LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    MessageWindow* self = reinterpret_cast<MessageWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    MessageWindowState* self =
+        reinterpret_cast<MessageWindowState*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (self == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
     return self->Handle(hwnd, message, wParam, lParam);
 }
 
-LRESULT MessageWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT MessageWindowState::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const int x = static_cast<short>(LOWORD(lParam));
     const int y = static_cast<short>(HIWORD(lParam));
@@ -200,7 +196,7 @@ LRESULT MessageWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 // The settings (only through MessageSettings, which reads every value into its range), the
 // list model over every user's store with the saved selection, and the parts.
-LRESULT MessageWindow::OnCreate()
+LRESULT MessageWindowState::OnCreate()
 {
     settingsItem_.Load();
     settings_.Read(settingsItem_, LoadText(instance_, IDS_QUELM_GOOD_TEXT).c_str(),
@@ -223,7 +219,7 @@ LRESULT MessageWindow::OnCreate()
     return 0;
 }
 
-void MessageWindow::CreateHeader()
+void MessageWindowState::CreateHeader()
 {
     RECT client = {};
     GetClientRect(window_, &client);
@@ -239,7 +235,7 @@ void MessageWindow::CreateHeader()
     header_->SetFont(painter_.GetFont());
 }
 
-void MessageWindow::SaveSettings()
+void MessageWindowState::SaveSettings()
 {
     if (!created_) return;
     if (header_) {
@@ -259,7 +255,7 @@ void MessageWindow::SaveSettings()
 // A new registration at every start: the host removes a key's registrations when it stops.
 // The menu commands the window runs itself: the mail commands, printing and the mail
 // settings. The host timer is stopped while the last two's dialogs are open.
-void MessageWindow::OnCommand(unsigned id)
+void MessageWindowState::OnCommand(unsigned id)
 {
     if (mailCommands_.Run(id)) return;
     if (id != MessageWindowCommand::kPrint && id != MessageWindowCommand::kPrintSetup &&
@@ -277,7 +273,7 @@ void MessageWindow::OnCommand(unsigned id)
 
 // The list on the default printer with the header's column widths, or the print settings
 // alone; a missing printer gets its notice.
-void MessageWindow::Print(bool settingsOnly)
+void MessageWindowState::Print(bool settingsOnly)
 {
     int32_t weights[MessageSettings::kColumnCount];
     for (int c = 0; c < MessageSettings::kColumnCount; ++c)
@@ -290,7 +286,7 @@ void MessageWindow::Print(bool settingsOnly)
 }
 
 // The fixed answers, signature, password and fetch interval, kept and saved at once after OK.
-void MessageWindow::EditMailSettings()
+void MessageWindowState::EditMailSettings()
 {
     MailSettingsContext context(instance_, host_, window_, settings_.goodText.c_str(),
                                 settings_.badText.c_str(), settings_.password.c_str(),
@@ -303,19 +299,19 @@ void MessageWindow::EditMailSettings()
     SaveMailSettings();
 }
 
-void MessageWindow::StartTimer()
+void MessageWindowState::StartTimer()
 {
     timerKey_ = static_cast<WPARAM>(
         SendMessageA(host_, UM_REGISTER_TIMER, 0, reinterpret_cast<LPARAM>(window_)) & 0xFFFF);
     SendMessageA(host_, UM_SET_TIMER, timerKey_, settings_.reloadTime * kMillisecondsPerSecond);
 }
 
-void MessageWindow::StopTimer()
+void MessageWindowState::StopTimer()
 {
     SendMessageA(host_, UM_SET_TIMER, timerKey_, 0);
 }
 
-void MessageWindow::OnTimer(WPARAM key)
+void MessageWindowState::OnTimer(WPARAM key)
 {
     if (key != timerKey_) {
         SendMessageA(host_, UM_SET_TIMER, key, 0);
@@ -338,7 +334,7 @@ void MessageWindow::OnTimer(WPARAM key)
     ticking_ = false;
 }
 
-int MessageWindow::Tick()
+int MessageWindowState::Tick()
 {
     if (mail_.IsOn() && writes_.StoreReceivedMail()) SendMessageA(host_, UM_FETCH_UPDATES, 2, 0);
     const int oldRows = RowCount();
@@ -357,14 +353,15 @@ int MessageWindow::Tick()
     return 1;
 }
 
-bool MessageWindow::Remember(MessageRecord* remembered) const
+bool MessageWindowState::Remember(MessageRecord* remembered) const
 {
     return selectedRow_ < RowCount() && model_.CopyListRecord(selectedRow_, remembered);
 }
 
 // After a reload: the selection on its entry's new row (or as the rows changed when it is
 // gone), the scroll bar and the layout refreshed.
-void MessageWindow::FollowSelection(int oldRows, bool hasEntry, const MessageRecord& remembered)
+void MessageWindowState::FollowSelection(int oldRows, bool hasEntry,
+                                         const MessageRecord& remembered)
 {
     int entryRow = ListSelection::kNone;
     if (hasEntry) {
@@ -377,7 +374,7 @@ void MessageWindow::FollowSelection(int oldRows, bool hasEntry, const MessageRec
     InvalidateList();
 }
 
-void MessageWindow::KeepSelection(int oldRows, int entryRow)
+void MessageWindowState::KeepSelection(int oldRows, int entryRow)
 {
     ListSelection::View before = View();
     before.rows = oldRows;
@@ -387,7 +384,7 @@ void MessageWindow::KeepSelection(int oldRows, int entryRow)
 }
 
 // Each mark is set before its notice, so that a later tick never shows it again.
-void MessageWindow::ShowUrgentNotices()
+void MessageWindowState::ShowUrgentNotices()
 {
     MessageStore* own = model_.FindStore(userId_);
     if (own == nullptr) return;
@@ -411,13 +408,13 @@ void MessageWindow::ShowUrgentNotices()
     }
 }
 
-void MessageWindow::OnDateFormat(WPARAM eraBase, LPARAM pattern)
+void MessageWindowState::OnDateFormat(WPARAM eraBase, LPARAM pattern)
 {
     painter_.SetDateFormat(static_cast<int>(eraBase), reinterpret_cast<const char*>(pattern));
     InvalidateList();
 }
 
-void MessageWindow::OnFontSize(WPARAM kind, LPARAM size)
+void MessageWindowState::OnFontSize(WPARAM kind, LPARAM size)
 {
     if (kind == 1) {
         OnDateFormat(0, size);
@@ -438,7 +435,7 @@ void MessageWindow::OnFontSize(WPARAM kind, LPARAM size)
     InvalidateList();
 }
 
-void MessageWindow::OnSelectionChanged()
+void MessageWindowState::OnSelectionChanged()
 {
     StopTimer();
     model_.ClearList();
@@ -456,7 +453,7 @@ void MessageWindow::OnSelectionChanged()
     StartTimer();
 }
 
-void MessageWindow::OnNotify(WPARAM wParam, LPARAM lParam)
+void MessageWindowState::OnNotify(WPARAM wParam, LPARAM lParam)
 {
     const unsigned code = HIWORD(wParam);
     if (code == MessageWindowNotify::kColumnsResized) {
@@ -475,7 +472,7 @@ void MessageWindow::OnNotify(WPARAM wParam, LPARAM lParam)
     Reselect(hasEntry ? &selected : nullptr, offset);
 }
 
-void MessageWindow::OnSize()
+void MessageWindowState::OnSize()
 {
     if (!header_) return;
     RECT client = {};
@@ -489,7 +486,7 @@ void MessageWindow::OnSize()
     InvalidateList();
 }
 
-void MessageWindow::Layout()
+void MessageWindowState::Layout()
 {
     if (!header_) return;
     RECT client = {};
@@ -502,7 +499,7 @@ void MessageWindow::Layout()
     header_->Resize(client.right - (shown ? bar_.GetWidth() : 0), 0);
 }
 
-void MessageWindow::RefreshScrollBar(int keepPosition)
+void MessageWindowState::RefreshScrollBar(int keepPosition)
 {
     const ListSelection::Bar bar = ListSelection::Refresh(View(), keepPosition);
     SCROLLINFO info = {};
@@ -515,7 +512,7 @@ void MessageWindow::RefreshScrollBar(int keepPosition)
     bar_.SetInfo(&info, TRUE);
 }
 
-void MessageWindow::OnPaint()
+void MessageWindowState::OnPaint()
 {
     // Only the damaged part: a scroll moves the pixels and leaves the uncovered strip, a
     // selection move its two cells. The header and the bar are child windows the list's DC
@@ -537,7 +534,7 @@ void MessageWindow::OnPaint()
 // invalidates this window but not its children (this window clips them): where the damage
 // reaches the header, the header is repainted too (the strip lies at this window's origin, so
 // the damage serves it as it is).
-void MessageWindow::RepaintHeader()
+void MessageWindowState::RepaintHeader()
 {
     if (!header_) return;
     const HRGN damage = CreateRectRgn(0, 0, 0, 0);
@@ -550,7 +547,7 @@ void MessageWindow::RepaintHeader()
     DeleteObject(damage);
 }
 
-void MessageWindow::OnKeyDown(WPARAM key, LPARAM flags)
+void MessageWindowState::OnKeyDown(WPARAM key, LPARAM flags)
 {
     keyReleased_ = false;
     if (key == VK_ESCAPE &&
@@ -606,7 +603,7 @@ void MessageWindow::OnKeyDown(WPARAM key, LPARAM flags)
     RefreshTip();
 }
 
-void MessageWindow::OnKeyUp(WPARAM key)
+void MessageWindowState::OnKeyUp(WPARAM key)
 {
     keyReleased_ = true;
     if (!Captured() && !buttonDown_) {
@@ -617,7 +614,7 @@ void MessageWindow::OnKeyUp(WPARAM key)
     enterDown_ = false;
 }
 
-void MessageWindow::OnMouseMove(int x, int y)
+void MessageWindowState::OnMouseMove(int x, int y)
 {
     mouseX_ = x;
     mouseY_ = y;
@@ -638,7 +635,7 @@ void MessageWindow::OnMouseMove(int x, int y)
     tip_.OnMouseMove();
 }
 
-void MessageWindow::OnLeftDown(int x, int y)
+void MessageWindowState::OnLeftDown(int x, int y)
 {
     StopTimer();
     buttonDown_ = true;
@@ -661,7 +658,7 @@ void MessageWindow::OnLeftDown(int x, int y)
     tip_.Hide();
 }
 
-void MessageWindow::OnLeftUp()
+void MessageWindowState::OnLeftUp()
 {
     StartTimer();
     buttonDown_ = false;
@@ -670,7 +667,7 @@ void MessageWindow::OnLeftUp()
     tip_.Cancel();
 }
 
-void MessageWindow::OnRightDown(int x, int y)
+void MessageWindowState::OnRightDown(int x, int y)
 {
     if (buttonDown_) {
         SetCursor(LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_QUELM_ROW_DRAGGING)));
@@ -688,7 +685,7 @@ void MessageWindow::OnRightDown(int x, int y)
     tip_.Cancel();
 }
 
-void MessageWindow::SelectRecord(const MessageRecord& record)
+void MessageWindowState::SelectRecord(const MessageRecord& record)
 {
     const int row = model_.FindListPosition(&record, MessageListModel::kFindPosition);
     selectedRow_ = row >= 0 ? row : RowCount();
@@ -698,7 +695,7 @@ void MessageWindow::SelectRecord(const MessageRecord& record)
     RefreshView();
 }
 
-void MessageWindow::ShowDisplayDays(int32_t days)
+void MessageWindowState::ShowDisplayDays(int32_t days)
 {
     if (model_.SetDisplayDays(days) != 1) return;
     settings_.displayDays = days;
@@ -709,20 +706,20 @@ void MessageWindow::ShowDisplayDays(int32_t days)
 
 // A reload that lost the record shifted the selection by the rows lost, which is where the
 // user's eye is; the empty row would throw the view to the list's end.
-void MessageWindow::FollowRecord(const MessageRecord& record)
+void MessageWindowState::FollowRecord(const MessageRecord& record)
 {
     if (model_.FindListPosition(&record, MessageListModel::kFindPosition) < 0) return;
     SelectRecord(record);
 }
 
-void MessageWindow::SelectTop()
+void MessageWindowState::SelectTop()
 {
     bar_.SetPos(0, FALSE);
     selectedRow_ = 0;
     RefreshView();
 }
 
-void MessageWindow::RefreshView()
+void MessageWindowState::RefreshView()
 {
     RefreshScrollBar(1);
     Layout();
@@ -730,7 +727,7 @@ void MessageWindow::RefreshView()
     RefreshTip();
 }
 
-void MessageWindow::OnVScroll(WPARAM request)
+void MessageWindowState::OnVScroll(WPARAM request)
 {
     const int code = ScrollCode(request);
     if (LOWORD(request) == SB_ENDSCROLL || code < 0) {
@@ -743,7 +740,7 @@ void MessageWindow::OnVScroll(WPARAM request)
     ScrollTo(code, code == ScrollRules::kThumb ? bar_.GetTrackPos() : 0);
 }
 
-void MessageWindow::ScrollTo(int code, int thumb)
+void MessageWindowState::ScrollTo(int code, int thumb)
 {
     const int before = Position();
     bar_.Scroll(window_, code, thumb, HeaderHeight(), RowPixels());
@@ -773,7 +770,7 @@ void MessageWindow::ScrollTo(int code, int thumb)
     if (line) UpdateWindow(window_);
 }
 
-void MessageWindow::CancelDrag()
+void MessageWindowState::CancelDrag()
 {
     if (header_ && header_->HasCapture()) {
         ReleaseCapture();
@@ -791,7 +788,7 @@ void MessageWindow::CancelDrag()
 }
 
 // Lines per row, 2 to 6; anything else changes nothing.
-void MessageWindow::SetLines(int lines)
+void MessageWindowState::SetLines(int lines)
 {
     if (lines < kFewestLines || lines > kMostLines || lines == lines_) return;
     lines_ = lines;
@@ -800,7 +797,7 @@ void MessageWindow::SetLines(int lines)
     InvalidateList();
 }
 
-void MessageWindow::SelectCell(int row, int side)
+void MessageWindowState::SelectCell(int row, int side)
 {
     row = std::min(std::max(row, 0), RowCount());
     if (row == selectedRow_ && side == selectedSide_) return;
@@ -811,7 +808,7 @@ void MessageWindow::SelectCell(int row, int side)
     if (row == Position() + VisibleRows()) ScrollTo(ScrollRules::kLineDown, 0);
 }
 
-void MessageWindow::MoveSelection(int row)
+void MessageWindowState::MoveSelection(int row)
 {
     row = std::min(std::max(row, 0), RowCount());
     if (row == selectedRow_) return;
@@ -824,7 +821,7 @@ void MessageWindow::MoveSelection(int row)
         ScrollTo(ScrollRules::kLineDown, 0);
 }
 
-void MessageWindow::OpenSelected()
+void MessageWindowState::OpenSelected()
 {
     if (mailCommands_.Open(selectedRow_, selectedSide_)) return;
     if (commands_) commands_->Open(selectedRow_, selectedSide_);
@@ -832,7 +829,7 @@ void MessageWindow::OpenSelected()
 
 // The whole text of the cell under the pointer, and where the painter draws it, so that the
 // tip shows only for a text that does not fit.
-void MessageWindow::RefreshTip()
+void MessageWindowState::RefreshTip()
 {
     RECT area = {};
     GetClientRect(window_, &area);
@@ -859,7 +856,7 @@ void MessageWindow::RefreshTip()
     tip_.SetTextRect(nullptr);
 }
 
-void MessageWindow::InvalidateList()
+void MessageWindowState::InvalidateList()
 {
     RECT area = {};
     GetClientRect(window_, &area);
@@ -867,7 +864,7 @@ void MessageWindow::InvalidateList()
     InvalidateRect(window_, &area, TRUE);
 }
 
-void MessageWindow::InvalidateCell(int row, int side)
+void MessageWindowState::InvalidateCell(int row, int side)
 {
     const RowGeometry::Edges edges = Edges();
     const int top = HeaderHeight() + RowPixels() * (row - Position());
@@ -878,29 +875,29 @@ void MessageWindow::InvalidateCell(int row, int side)
     InvalidateRect(window_, &cell, TRUE);
 }
 
-bool MessageWindow::Captured() const
+bool MessageWindowState::Captured() const
 {
     return (header_ && header_->HasCapture()) || bar_.HasCapture();
 }
 
-int MessageWindow::HeaderHeight() const
+int MessageWindowState::HeaderHeight() const
 {
     return header_ ? header_->GetHeight() : kHeaderHeight;
 }
 
-int MessageWindow::VisibleRows() const
+int MessageWindowState::VisibleRows() const
 {
     RECT client = {};
     GetClientRect(window_, &client);
     return ScrollRules::RowsPerPage(client.bottom - HeaderHeight(), RowPixels());
 }
 
-int MessageWindow::Position() const
+int MessageWindowState::Position() const
 {
     return bar_.GetPos();
 }
 
-ListSelection::View MessageWindow::View() const
+ListSelection::View MessageWindowState::View() const
 {
     ListSelection::View view;
     view.rows = RowCount();
@@ -910,21 +907,21 @@ ListSelection::View MessageWindow::View() const
     return view;
 }
 
-RowGeometry::Edges MessageWindow::Edges() const
+RowGeometry::Edges MessageWindowState::Edges() const
 {
     if (!header_) return RowGeometry::Edges::FromWidths(0, 0, 0, 0);
     return RowGeometry::Edges::FromWidths(header_->GetColumnWidth(0), header_->GetColumnWidth(1),
                                           header_->GetColumnWidth(2), header_->GetColumnWidth(3));
 }
 
-int MessageWindow::RowAt(int y) const
+int MessageWindowState::RowAt(int y) const
 {
     return ListHitTest::RowAt(y, HeaderHeight(), RowPixels(), Position(), RowCount());
 }
 
 // The check runs until the own store had entries to look at; the question's box lets ticks
 // through, which the tick's guard drops.
-int MessageWindow::DeleteExpired()
+int MessageWindowState::DeleteExpired()
 {
     int deleted = 0;
     if (writes_.DeleteExpired(static_cast<int32_t>(time(nullptr)), &deleted) == 1)
@@ -932,7 +929,7 @@ int MessageWindow::DeleteExpired()
     return deleted > 0 ? model_.Refresh(nullptr) : 0;
 }
 
-int MessageWindow::SaveMailSettings()
+int MessageWindowState::SaveMailSettings()
 {
     UserSettings item = MessageSettings::Item(link_, userId_, version_);
     item.Load();
@@ -943,19 +940,19 @@ int MessageWindow::SaveMailSettings()
     return item.Save() != 0 ? 1 : 0;
 }
 
-int MessageWindow::IsSecretary(int32_t id) const
+int MessageWindowState::IsSecretary(int32_t id) const
 {
     const std::vector<int32_t>& served = model_.LinkUsers();
     return std::find(served.begin(), served.end(), id) != served.end() ? 1 : 0;
 }
 
-int MessageWindow::MayEdit(int32_t senderId) const
+int MessageWindowState::MayEdit(int32_t senderId) const
 {
     if (model_.FindStore(senderId) == nullptr) return 0;
     return senderId == userId_ || IsSecretary(senderId) ? 1 : 0;
 }
 
-void MessageWindow::Reselect(const MessageRecord* record, int offset)
+void MessageWindowState::Reselect(const MessageRecord* record, int offset)
 {
     const int row = record ? model_.FindListPosition(record, MessageListModel::kFindPosition) : -1;
     if (row >= 0) {
@@ -970,7 +967,7 @@ void MessageWindow::Reselect(const MessageRecord* record, int offset)
     InvalidateList();
 }
 
-void MessageWindow::Follow(int oldRow, const MessageRecord& entry)
+void MessageWindowState::Follow(int oldRow, const MessageRecord& entry)
 {
     const int row = model_.FindListPosition(&entry, MessageListModel::kFindPosition);
     if (row < 0) {
@@ -983,7 +980,7 @@ void MessageWindow::Follow(int oldRow, const MessageRecord& entry)
     Layout();
 }
 
-void MessageWindow::Reload()
+void MessageWindowState::Reload()
 {
     const int oldRows = RowCount();
     MessageRecord remembered;
@@ -992,12 +989,12 @@ void MessageWindow::Reload()
     FollowSelection(oldRows, hasEntry, remembered);
 }
 
-std::string MessageWindow::TextPreview(const char* text)
+std::string MessageWindowState::TextPreview(const char* text)
 {
     return NoticeTexts::Excerpt(text);
 }
 
-std::string MessageWindow::TipText(const MessageRecord& record, int side) const
+std::string MessageWindowState::TipText(const MessageRecord& record, int side) const
 {
     const ToolTipRules::CellTags tags = {LoadText(instance_, IDS_QUELM_TAG_URGENT),
                                          LoadText(instance_, IDS_QUELM_TAG_SECRET)};
@@ -1005,7 +1002,7 @@ std::string MessageWindow::TipText(const MessageRecord& record, int side) const
 }
 
 // Mail follows the user's organisation record: on with its mail flag, off without an answer.
-void MessageWindow::ApplyMailRecord()
+void MessageWindowState::ApplyMailRecord()
 {
     std::unique_ptr<UserInfo> info(new UserInfo());
     const int status = queries_.GetUserInfo(userId_, info.get());
@@ -1016,7 +1013,7 @@ void MessageWindow::ApplyMailRecord()
 
 // The update button. Not during this window's own firing of the host's timers, and not
 // while a tick shows a notice.
-void MessageWindow::OnRefreshNow()
+void MessageWindowState::OnRefreshNow()
 {
     if (!mail_.IsOn() || firingTimers_ || ticking_) return;
     ticking_ = true;
@@ -1027,7 +1024,7 @@ void MessageWindow::OnRefreshNow()
 
 // The mail the update button's sessions fetched, stored when they end; while a tick shows a
 // notice, that tick's next round stores it.
-void MessageWindow::StoreFetchedMail()
+void MessageWindowState::StoreFetchedMail()
 {
     if (!mail_.IsOn() || firingTimers_ || ticking_) return;
     ticking_ = true;
@@ -1036,7 +1033,7 @@ void MessageWindow::StoreFetchedMail()
     if (stored) notices_.FetchAndFire();
 }
 
-void MessageWindow::OnComplaintMail()
+void MessageWindowState::OnComplaintMail()
 {
     if (mail_.IsOn()) {
         mailCommands_.ComplaintMail();

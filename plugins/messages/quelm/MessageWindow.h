@@ -43,12 +43,12 @@ public:
     virtual void ContextMenu(int x, int y, bool overRow) = 0;
 };
 
-// The messages plug-in's one window, "MessageWindow", filling the host's plug-in pane: the
-// messages and answers of the users picked in the organisation pane, one row a message with
-// its answer, under the column header and beside the scroll bar. It follows the host's timer
+// The messages plug-in's state with its one window, "MessageWindow", filling the host's plug-in
+// pane: the messages and answers of the users picked in the organisation pane, one row a message
+// with its answer, under the column header and beside the scroll bar. It follows the host's timer
 // (every tick reloads the stores and keeps the selected entry in view), the host's date and
 // font, and keeps its settings in the user's settings item. There is one at a time.
-class MessageWindow : public MailCommandWindow {
+class MessageWindowState : public MailCommandWindow {
 public:
     static const char kClassName[];
     static const int kHeaderHeight = 24;
@@ -57,13 +57,13 @@ public:
     // Registers the window class; 1, or 0 when it could not be registered.
     static int RegisterWindowClass(HINSTANCE instance);
     static void UnregisterWindowClass(HINSTANCE instance);
-    static MessageWindow* Current();
+    static MessageWindowState* Current();
 
-    MessageWindow(HINSTANCE instance, HWND host, int32_t userId);
+    MessageWindowState(HINSTANCE instance, HWND host, int32_t userId);
     // Frees the parts; the window is destroyed already (FinishChildWindow) or never made.
-    ~MessageWindow() override;
-    MessageWindow(const MessageWindow&) = delete;
-    MessageWindow& operator=(const MessageWindow&) = delete;
+    ~MessageWindowState() override;
+    MessageWindowState(const MessageWindowState&) = delete;
+    MessageWindowState& operator=(const MessageWindowState&) = delete;
 
     // Creates the hidden window over the host's client area, its header, and starts the host
     // timer; the window, or null.

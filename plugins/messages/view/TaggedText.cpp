@@ -2,7 +2,7 @@
 
 #include "plugins/messages/MessageRecord.h"
 #include "plugins/messages/view/RowColours.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
-#include "plugins/shared/dialogs/EditByteLimit.h"
+#include "foundation/EditByteLimit.h"
 
 #include <commctrl.h>
 

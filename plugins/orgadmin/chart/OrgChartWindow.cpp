@@ -273,8 +273,7 @@ void OrgChartWindow::Tell(int send, int flag, int32_t id)
 void OrgChartWindow::AddToList(int list, ChartItem& item)
 {
     if (link_->AddFavourite(list, item.id) != 1) {
-        ChartNotices::ShowWithIcon(GetHwnd(), module_,
-                                   ChartNotices::Text(module_, IDS_LUNNET_LIST_FULL),
+        ChartNotices::ShowWithIcon(GetHwnd(), module_, LoadText(module_, IDS_LUNNET_LIST_FULL),
                                    IDS_LUNNET_LIST_ADD_CAPTION, MB_OKCANCEL);
         return;
     }

@@ -5,7 +5,7 @@
 #include "plugins/shared/dialogs/DateTimeFields.h"
 #include "plugins/schedule/frame/DravikResources.h"
 #include "plugins/schedule/frame/ScheduleStrings.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <algorithm>
 #include <ctime>

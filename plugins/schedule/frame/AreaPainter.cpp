@@ -1,5 +1,7 @@
 #include "plugins/schedule/frame/AreaPainter.h"
 
+#include "foundation/GdiOwners.h"
+#include "foundation/GdiSelection.h"
 #include "plugins/shared/localtime/LocalTime.h"
 
 #include <algorithm>
@@ -13,27 +15,6 @@ const COLORREF kNowColour = 0xFF0000;
 const COLORREF kSelectionColour = 0x800000;
 const int kLastGridYear = 2030;
 
-// A pen or brush selected for a scope and deleted after it.
-class SelectedObject {
-public:
-    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), object_(object)
-    {
-        old_ = object_ != nullptr ? SelectObject(dc, object_) : nullptr;
-    }
-    ~SelectedObject()
-    {
-        if (old_ != nullptr) SelectObject(dc_, old_);
-        if (object_ != nullptr) DeleteObject(object_);
-    }
-    SelectedObject(const SelectedObject&) = delete;
-    SelectedObject& operator=(const SelectedObject&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ object_;
-    HGDIOBJ old_ = nullptr;
-};
-
 void Line(HDC dc, int x1, int y1, int x2, int y2)
 {
     MoveToEx(dc, x1, y1, nullptr);
@@ -42,10 +23,9 @@ void Line(HDC dc, int x1, int y1, int x2, int y2)
 
 void Fill(HDC dc, const RECT& rect, COLORREF colour)
 {
-    HBRUSH brush = CreateSolidBrush(colour);
+    const GdiBrush brush(CreateSolidBrush(colour));
     if (brush == nullptr) return;
     FillRect(dc, &rect, brush);
-    DeleteObject(brush);
 }
 
 // Stored colours are COLORREF values; anything above the 24 colour bits is dropped.
@@ -88,7 +68,7 @@ void AreaPainter::PaintColumnLines(HDC dc, const RECT& client) const
             Fill(dc, rect, kResultStripColour);
         }
     }
-    SelectedObject pen(dc, CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+    const GdiSelection pen(dc, CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
     for (int x = 0; x <= client.right; x += width) Line(dc, x, client.top, x, client.bottom);
 }
 
@@ -96,13 +76,9 @@ void AreaPainter::PaintGrid(HDC dc, const RECT& client) const
 {
     const TimeScale& scale = view_.scale;
     if (scale.pitch <= 0 || scale.scale <= 0) return;
-    HPEN solid = CreatePen(PS_SOLID, 1, kGridColour);
-    HPEN dotted = CreatePen(PS_DOT, 1, kGridColour);
-    if (solid == nullptr || dotted == nullptr) {
-        if (solid != nullptr) DeleteObject(solid);
-        if (dotted != nullptr) DeleteObject(dotted);
-        return;
-    }
+    const GdiPen solid(CreatePen(PS_SOLID, 1, kGridColour));
+    const GdiPen dotted(CreatePen(PS_DOT, 1, kGridColour));
+    if (solid == nullptr || dotted == nullptr) return;
     const HGDIOBJ old = SelectObject(dc, dotted);
     std::tm fields = {};
     if (scale.scale != TimeScale::kMonthScale) {
@@ -115,7 +91,7 @@ void AreaPainter::PaintGrid(HDC dc, const RECT& client) const
             const bool strong = scale.scale == TimeScale::kDayScale
                                     ? fields.tm_mday == 1
                                     : fields.tm_hour == 0 && fields.tm_min == 0;
-            SelectObject(dc, strong ? solid : dotted);
+            SelectObject(dc, strong ? solid.Get() : dotted.Get());
             Line(dc, client.left, row * scale.pitch, client.right, row * scale.pitch);
         }
     } else {
@@ -129,15 +105,13 @@ void AreaPainter::PaintGrid(HDC dc, const RECT& client) const
                 (fields.tm_year + 1900 == kLastGridYear && fields.tm_mon >= 1))
                 break;
             if (fields.tm_mon == lastMonth && fields.tm_year == lastYear) continue;
-            SelectObject(dc, fields.tm_year != lastYear ? solid : dotted);
+            SelectObject(dc, fields.tm_year != lastYear ? solid.Get() : dotted.Get());
             Line(dc, client.left, y, client.right, y);
             lastMonth = fields.tm_mon;
             lastYear = fields.tm_year;
         }
     }
     SelectObject(dc, old);
-    DeleteObject(solid);
-    DeleteObject(dotted);
 }
 
 void AreaPainter::PaintColumns(HDC dc, const RECT& client)
@@ -151,7 +125,7 @@ void AreaPainter::PaintColumns(HDC dc, const RECT& client)
         const ScheduleColumn* column = columns_.GetColumn(i);
         if (!column->loaded) columns_.LoadColumns(i);
         const int own = column->user == columns_.GetOwner() ? 1 : 0;
-        SelectedObject pen(dc, CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+        const GdiSelection pen(dc, CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
         for (const auto& entry : column->layout.Entries()) {
             if (!entry->isBox || !entry->visible || entry->rect.IsEmpty()) continue;
             if (!view_.resultView && entry->record.start == 0) continue;
@@ -185,11 +159,8 @@ void AreaPainter::PaintBox(HDC dc, const LayoutEntry& entry, int ownColumn, int 
     const COLORREF colour = ColourOf(PrivateColourOf(text));
     const RECT inner = {box.left + 1, box.top + 1, box.right, box.bottom};
     Fill(dc, inner, colour);
-    HBRUSH frame = CreateSolidBrush(colour);
-    if (frame != nullptr) {
-        FrameRect(dc, &inner, frame);
-        DeleteObject(frame);
-    }
+    const GdiBrush frame(CreateSolidBrush(colour));
+    if (frame != nullptr) FrameRect(dc, &inner, frame);
     if (!ownColumn) {
         PaintLabel(dc, secretLabel_.c_str(), static_cast<int>(secretLabel_.size()), box, client);
         return;
@@ -224,7 +195,7 @@ void AreaPainter::PaintNow(HDC dc, const RECT& client, int32_t now) const
     const int32_t bottom = view_.scale.YToTime(client.bottom, 1, 0);
     if (now < view_.scale.top || now > bottom) return;
     const int y = view_.scale.TimeToY(now, 1);
-    SelectedObject pen(dc, CreatePen(PS_SOLID, 2, kNowColour));
+    const GdiSelection pen(dc, CreatePen(PS_SOLID, 2, kNowColour));
     Line(dc, client.left, y, client.right, y);
 }
 
@@ -268,16 +239,13 @@ void AreaPainter::PaintSelection(HDC dc, const RECT& client)
     if (rect.bottom - rect.top > 5 && rect.right - rect.left > 4) {
         const RECT outer = {rect.left - 3, rect.top - 3, rect.right + 4, rect.bottom + 3};
         const RECT inner = {rect.left + 3, rect.top + 2, rect.right - 2, rect.bottom - 2};
-        HRGN ring = CreateRectRgnIndirect(&outer);
-        HRGN hole = CreateRectRgnIndirect(&inner);
-        HBRUSH brush = CreateSolidBrush(kSelectionColour);
+        const GdiRegion ring(CreateRectRgnIndirect(&outer));
+        const GdiRegion hole(CreateRectRgnIndirect(&inner));
+        const GdiBrush brush(CreateSolidBrush(kSelectionColour));
         if (ring != nullptr && hole != nullptr && brush != nullptr) {
             CombineRgn(ring, ring, hole, RGN_DIFF);
             FillRgn(dc, ring, brush);
         }
-        if (ring != nullptr) DeleteObject(ring);
-        if (hole != nullptr) DeleteObject(hole);
-        if (brush != nullptr) DeleteObject(brush);
         return;
     }
     const RECT grown = {rect.left, rect.top - 2, rect.right, rect.bottom + 2};

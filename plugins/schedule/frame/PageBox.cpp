@@ -1,6 +1,6 @@
 #include "plugins/schedule/frame/PageBox.h"
 
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 #include "plugins/shared/tabtext/TabTextDrawer.h"
 
 #include <cstdlib>

@@ -2,11 +2,12 @@
 
 #include "plugins/schedule/frame/SchedulePrinter.h"
 
+#include "foundation/ClipboardBytes.h"
 #include "foundation/DateText.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "plugins/schedule/frame/DravikResources.h"
 #include "plugins/schedule/frame/ScheduleStrings.h"
 #include "plugins/schedule/model/AppointmentStore.h"
@@ -881,24 +882,7 @@ int ScheduleMainWindow::CopyToClipboard()
     if (HasPrivateHeader(record.text) && user != owner_) return 0;
     const std::vector<char> text = ClipboardText::Build(record);
     if (text.empty()) return 0;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, text.size());
-    if (block == nullptr) return 0;
-    void* bytes = GlobalLock(block);
-    if (bytes == nullptr) {
-        GlobalFree(block);
-        return 0;
-    }
-    std::memcpy(bytes, text.data(), text.size());
-    GlobalUnlock(block);
-    if (!OpenClipboard(GetHwnd())) {
-        GlobalFree(block);
-        return 0;
-    }
-    EmptyClipboard();
-    const bool set = SetClipboardData(CF_TEXT, block) != nullptr;
-    CloseClipboard();
-    if (!set) GlobalFree(block);
-    return set ? 1 : 0;
+    return ClipboardBytes::Put(GetHwnd(), text.data(), text.size());
 }
 
 int ScheduleMainWindow::PasteFromClipboard()
@@ -923,17 +907,9 @@ int ScheduleMainWindow::PasteFromClipboard()
 
 int ScheduleMainWindow::ReadClipboard(ClipboardText::Pasted* pasted)
 {
-    int parsed = 0;
-    if (!OpenClipboard(GetHwnd())) return 0;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        const char* bytes = static_cast<const char*>(GlobalLock(data));
-        if (bytes != nullptr) {
-            parsed = ClipboardText::Parse(bytes, GlobalSize(data), pasted);
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return parsed;
+    std::vector<uint8_t> bytes;
+    if (!ClipboardBytes::Get(GetHwnd(), &bytes)) return 0;
+    return ClipboardText::Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), pasted);
 }
 
 int ScheduleMainWindow::Cut()

@@ -1,8 +1,8 @@
 #include "plugins/schedule/frame/ScheduleStrings.h"
 
+#include "foundation/ResourceText.h"
+
 std::string LoadScheduleString(HINSTANCE instance, UINT id)
 {
-    char text[512] = {};
-    const int length = LoadStringA(instance, id, text, sizeof text);
-    return std::string(text, length > 0 ? static_cast<size_t>(length) : 0);
+    return LoadText(instance, id);
 }

@@ -4,7 +4,7 @@
 #include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/ViewRights.h"
 #include "plugins/schedule/model/WriterNames.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/activity/model/ActivityDate.h"
 #include "plugins/activity/model/ActivityEditRules.h"
-#include "plugins/activity/model/DeadlineChoices.h"
+#include "plugins/activity/model/ActivityDeadlineChoices.h"
 #include "plugins/shared/dialogs/DateTimeFields.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +131,7 @@ TEST(ActivityEditRules, TheDateCheckTakesTheDaysTheDialogTakes)
         EXPECT_EQ(c.passes, ActivityEditRules::PassesDateCheck(c.start, c.end, clock)) << c.what;
 }
 
-TEST(DeadlineChoices, EachDeadlineOpensOnItsChoiceAndAnUnknownOneOnTwoWeeks)
+TEST(ActivityDeadlineChoices, EachDeadlineOpensOnItsChoiceAndAnUnknownOneOnTwoWeeks)
 {
     const struct {
         const char* text;
@@ -141,17 +141,18 @@ TEST(DeadlineChoices, EachDeadlineOpensOnItsChoiceAndAnUnknownOneOnTwoWeeks)
         {"4日後まで", 5},    {"5日後まで", 6},    {"6日後まで", 7},          {"1週間後まで", 8},
         {"2週間後まで", 15}, {"3週間後まで", 22}, {"1ヶ月(30日)後まで", 31}, {"なし", -1},
     };
-    for (int i = 0; i < DeadlineChoices::kCount; ++i) {
-        EXPECT_STREQ(table[i].text, DeadlineChoices::At(i).text) << i;
-        EXPECT_EQ(table[i].deadline, DeadlineChoices::At(i).deadline) << i;
-        EXPECT_EQ(i, DeadlineChoices::IndexOf(table[i].deadline)) << i;
-        EXPECT_EQ(table[i].deadline, DeadlineChoices::DeadlineAt(i, 99)) << i;
+    for (int i = 0; i < ActivityDeadlineChoices::kCount; ++i) {
+        EXPECT_STREQ(table[i].text, ActivityDeadlineChoices::At(i).text) << i;
+        EXPECT_EQ(table[i].deadline, ActivityDeadlineChoices::At(i).deadline) << i;
+        EXPECT_EQ(i, ActivityDeadlineChoices::IndexOf(table[i].deadline)) << i;
+        EXPECT_EQ(table[i].deadline, ActivityDeadlineChoices::DeadlineAt(i, 99)) << i;
     }
-    for (int32_t stored : {10, -7, 0, INT32_MIN}) EXPECT_EQ(8, DeadlineChoices::IndexOf(stored));
-    EXPECT_EQ(15, DeadlineChoices::DeadlineAt(DeadlineChoices::IndexOf(10), 10));
+    for (int32_t stored : {10, -7, 0, INT32_MIN})
+        EXPECT_EQ(8, ActivityDeadlineChoices::IndexOf(stored));
+    EXPECT_EQ(15, ActivityDeadlineChoices::DeadlineAt(ActivityDeadlineChoices::IndexOf(10), 10));
     // No entry selected: the deadline stays.
-    EXPECT_EQ(10, DeadlineChoices::DeadlineAt(-1, 10));
-    EXPECT_EQ(10, DeadlineChoices::DeadlineAt(12, 10));
+    EXPECT_EQ(10, ActivityDeadlineChoices::DeadlineAt(-1, 10));
+    EXPECT_EQ(10, ActivityDeadlineChoices::DeadlineAt(12, 10));
 }
 
 }  // namespace

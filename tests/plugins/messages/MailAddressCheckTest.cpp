@@ -1,6 +1,6 @@
 // The mail address checks of the mail dialogs and the address form: one address with the
 // place of its fault, the To and CC lists, and the form's check and entry.
-#include "plugins/messages/MailAddressCheck.h"
+#include "plugins/messages/ListedAddresses.h"
 
 #include "plugins/messages/AddressForm.h"
 #include "plugins/messages/MessageRecord.h"

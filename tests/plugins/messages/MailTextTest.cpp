@@ -3,7 +3,7 @@
 #include "plugins/messages/AttachmentTempName.h"
 #include "plugins/messages/LimitedText.h"
 
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "FakeOrganisation.h"
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/data/FieldRecord.h"
 #include "plugins/messages/HostQueries.h"
 #include "plugins/messages/MessageEntryRecord.h"

@@ -5,7 +5,7 @@
 
 #include "host/orgselect/OrgQueryProxy.h"
 #include "plugins/activity/ActivityTestSupport.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 #include "support/FuzzSeeds.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // field with room for its NUL, ids as places, and each tab's list as long as its count.
 #include "plugins/messages/AddressBook.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include "support/FuzzSeeds.h"
 #include "support/NoDataHost.h"

@@ -5,7 +5,7 @@
 #include "plugins/messages/view/NoticeTexts.h"
 #include "plugins/messages/view/TaggedText.h"
 #include "plugins/messages/view/ToolTipRules.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <sys/stat.h>
 

@@ -6,7 +6,7 @@
 #include "QuietStore.h"
 
 #include "foundation/protocol/MainWindowMessages.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/shell/MainWindowCommands.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentStore.h"

@@ -11,7 +11,7 @@
 #include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/shared/printsetup/PrintSetupResources.h"
 #include "plugins/shared/usersettings/UserSettings.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "support/ServiceDataSender.h"
 #include "support/PrintedPages.h"
 #include "support/ShownDialog.h"

@@ -8,7 +8,7 @@
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/frame/DravikResources.h"
 #include "plugins/schedule/model/AppointmentStore.h"

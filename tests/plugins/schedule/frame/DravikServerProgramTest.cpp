@@ -5,7 +5,7 @@
 #include "DravikPc.h"
 
 #include "foundation/ByteOrder.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/shell/MainWindowCommands.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/TestDataServer.h"

@@ -5,7 +5,7 @@
 
 #include "CountingSender.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/data/OrgFixture.h"
 #include "host/orgselect/FakeOrganisation.h"
 #include "plugins/shared/datalink/DataServiceLink.h"

@@ -5,7 +5,7 @@
 // The choices of the display deadline dialog, in list order: the text (code page 932) and
 // the deadline it sets, the days after a completed activity's last update plus one during
 // which it stays listed (-1: always listed).
-namespace DeadlineChoices {
+namespace ActivityDeadlineChoices {
 
 struct Choice {
     const char* text;
@@ -22,4 +22,4 @@ int IndexOf(int32_t deadline);
 // The deadline of the choice at index; current when no choice is there.
 int32_t DeadlineAt(int index, int32_t current);
 
-}  // namespace DeadlineChoices
+}  // namespace ActivityDeadlineChoices

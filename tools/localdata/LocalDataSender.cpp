@@ -1,4 +1,4 @@
-#include "plugins/shared/datalink/LocalDataSender.h"
+#include "tools/localdata/LocalDataSender.h"
 
 #include "host/data/DataMessages.h"
 #include "host/data/DataService.h"

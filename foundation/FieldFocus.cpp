@@ -1,4 +1,4 @@
-#include "plugins/shared/dialogs/FieldFocus.h"
+#include "foundation/FieldFocus.h"
 
 namespace FieldFocus {
 

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-class MessageRecord;
-
-// The checks of mail addresses typed into the mail dialogs and the address forms. An address
+// The checks of mail addresses typed into the mail dialogs and the address forms, and into the
+// organisation chart's user dialog. An address
 // is made of printable ASCII only: a double-byte character, half-width katakana, any other
 // byte from 0x80, a control byte (below 0x20, 0x7F) and '<' or '>' are refused at their place,
 // as none of them may reach the mail's envelope or header.
@@ -58,9 +57,3 @@ struct ListedAddress {
 // emptied and the answer gives the fault and its place in the text.
 MailAddressCheck ParseAddressList(const char* text, size_t length, int kind,
                                   std::vector<ListedAddress>* list);
-
-// Adds every listed address to the record as an entry without a name: to the message part's
-// To or CC by kind, or every one to the answer part's To. 1, or 0 when an entry could not be
-// made or added.
-int AddListedAddresses(const std::vector<ListedAddress>& list, bool answerPart,
-                       MessageRecord* record);

@@ -1,6 +1,7 @@
-#include "host/orgselect/SectionPickerWnd.h"
+#include "host/orgselect/VantorSectionPickerWnd.h"
 
 #include "foundation/MessageBoxSeam.h"
+#include "foundation/ResourceText.h"
 #include "host/orgselect/CommandItem.h"
 #include "host/orgselect/OrgSelectResources.h"
 #include "host/orgselect/OrgTreeModel.h"
@@ -13,16 +14,9 @@ const int kProgramIcon = 122;
 // A section at this depth (the root is 1) has no room for a child within the tree's 8 levels.
 const int kDeepestParent = 7;
 
-void LoadText(HINSTANCE instance, UINT id, char* text, int size)
-{
-    if (LoadStringA(instance, id, text, size) <= 0) {
-        text[0] = '\0';
-    }
-}
-
 }  // namespace
 
-int SectionPickerWnd::Create(HWND parent, HWND anchor, HINSTANCE instance, int operation)
+int VantorSectionPickerWnd::Create(HWND parent, HWND anchor, HINSTANCE instance, int operation)
 {
     operation_ = operation;
     return CreateChart(parent, anchor, instance, kPlaceThirdOfParent, kClassName, kProgramIcon);
@@ -30,7 +24,7 @@ int SectionPickerWnd::Create(HWND parent, HWND anchor, HINSTANCE instance, int o
 
 // The picker hides before the anchor hears of the pick; a refused one brings it back at the
 // root. No selection survives a click.
-void SectionPickerWnd::OnRowPicked(const CommandItem& item)
+void VantorSectionPickerWnd::OnRowPicked(const CommandItem& item)
 {
     // 0 for a click on the row, 1 for a release over it after a press elsewhere.
     const WPARAM releasedOnly = item.pressed == 1 ? 0 : 1;
@@ -42,11 +36,8 @@ void SectionPickerWnd::OnRowPicked(const CommandItem& item)
     Model()->SetSelection(0, nullptr);
     ShowWindow(GetHwnd(), SW_HIDE);
     if (operation_ == kCreateSection && Model()->GetDepth(id) > kDeepestParent) {
-        char text[128];
-        char caption[64];
-        LoadText(Instance(), IDS_ORGSELECT_TOO_DEEP, text, sizeof text);
-        LoadText(Instance(), IDS_ORGSELECT_NOTICE, caption, sizeof caption);
-        ShowMessageBox(Anchor(), text, caption, MB_ICONINFORMATION);
+        ShowMessageBox(Anchor(), LoadText(Instance(), IDS_ORGSELECT_TOO_DEEP).c_str(),
+                       LoadText(Instance(), IDS_ORGSELECT_NOTICE).c_str(), MB_ICONINFORMATION);
         ShowWindow(GetHwnd(), SW_SHOW);
         return;
     }

@@ -1,6 +1,6 @@
 // What an edit keeps of a change that made its text too long for its field, in bytes of code
 // page 932 (the sources' literals are in it).
-#include "plugins/shared/dialogs/EditByteFit.h"
+#include "foundation/EditByteFit.h"
 
 #include <gtest/gtest.h>
 

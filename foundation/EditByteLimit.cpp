@@ -1,6 +1,6 @@
-#include "plugins/shared/dialogs/EditByteLimit.h"
+#include "foundation/EditByteLimit.h"
 
-#include "plugins/shared/dialogs/EditByteFit.h"
+#include "foundation/EditByteFit.h"
 
 #include <string>
 #include <vector>

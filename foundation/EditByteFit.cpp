@@ -1,6 +1,6 @@
-#include "plugins/shared/dialogs/EditByteFit.h"
+#include "foundation/EditByteFit.h"
 
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <algorithm>
 

@@ -10,6 +10,7 @@
 
 #ifndef RC_INVOKED
 
+#include <cstdio>
 #include <string>
 
 namespace DataItemName {
@@ -18,7 +19,12 @@ const int kMajor = FW_PRODUCT_VERSION_MAJOR;
 const int kMinor = FW_PRODUCT_VERSION_MINOR;
 
 // base followed by major and minor as "%02d%02d".
-std::string Build(const char* base, int major = kMajor, int minor = kMinor);
+inline std::string Build(const char* base, int major = kMajor, int minor = kMinor)
+{
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%02d%02d", major, minor);
+    return std::string(base ? base : "") + digits;
+}
 
 }  // namespace DataItemName
 

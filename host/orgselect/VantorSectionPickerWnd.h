@@ -11,7 +11,7 @@
 
 #include "host/orgselect/Vantor_SelectUser.h"
 
-class SectionPickerWnd : public Vantor_SelectUser {
+class VantorSectionPickerWnd : public Vantor_SelectUser {
 public:
     // The administration operations the pick is for.
     enum Operation {
@@ -21,7 +21,7 @@ public:
         kCreateUser = 3,
     };
 
-    SectionPickerWnd() : Vantor_SelectUser(SelectorForm::kSectionPicker) {}
+    VantorSectionPickerWnd() : Vantor_SelectUser(SelectorForm::kSectionPicker) {}
 
     // parent: the main window, which answers the organisation queries; anchor: the dialog the
     // picker opens beside. 1 when the window exists afterwards, else 0.

@@ -1,4 +1,4 @@
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <gtest/gtest.h>
 
