@@ -1,8 +1,8 @@
 // The appointment and result dialogs, real, driven through their controls.
-#include "plugins/schedule/frame/AppointmentDialog.h"
+#include "plugins/schedule/window/AppointmentDialog.h"
 
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/schedule/frame/DravikResources.h"
+#include "plugins/schedule/window/DravikResources.h"
 #include "support/DialogDriver.h"
 #include "support/MessageBoxDriver.h"
 

@@ -10,7 +10,7 @@
 #include "foundation/protocol/PluginMessages.h"
 #include "host/data/DataItemName.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/schedule/frame/DravikResources.h"
+#include "plugins/schedule/window/DravikResources.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/shared/usersettings/UserSettings.h"

@@ -1,9 +1,9 @@
 // The schedule's window objects, dialog objects, progress dialog and text drawer under Wine.
 #include "FrameTestResources.h"
-#include "plugins/schedule/frame/DialogObject.h"
-#include "plugins/schedule/frame/DravikResources.h"
-#include "plugins/schedule/frame/ScheduleStrings.h"
-#include "plugins/schedule/frame/ScheduleWindow.h"
+#include "plugins/schedule/window/DialogObject.h"
+#include "plugins/schedule/window/DravikResources.h"
+#include "plugins/schedule/window/ScheduleStrings.h"
+#include "plugins/schedule/window/ScheduleWindow.h"
 #include "plugins/shared/progress/ProgressDialog.h"
 #include "plugins/shared/tabtext/TabTextDrawer.h"
 

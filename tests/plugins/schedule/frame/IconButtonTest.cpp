@@ -1,6 +1,6 @@
 // The page button in real time: the mouse pressed and released through the input queue, the
 // commands timed by the real clock (tolerantly: the machine may be loaded).
-#include "plugins/schedule/frame/IconButton.h"
+#include "plugins/schedule/window/IconButton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The printed page's boxes: a public box framed in black, a private one in its own colour and
 // moved in, and labels centred in the box, after their leading line breaks, only where they fit.
-#include "plugins/schedule/frame/PageBox.h"
+#include "plugins/schedule/window/PageBox.h"
 
 #include <gtest/gtest.h>
 

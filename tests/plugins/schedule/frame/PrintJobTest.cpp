@@ -2,7 +2,7 @@
 // has no printer unless a test script set one up, which exercises the "no printer" path.
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/schedule/frame/SchedulePrinter.h"
+#include "plugins/schedule/window/SchedulePrinter.h"
 #include "plugins/shared/printsetup/PrintSetupResources.h"
 #include "support/BoxRecorder.h"
 #include "support/DialogDriver.h"

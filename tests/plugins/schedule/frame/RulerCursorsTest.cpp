@@ -1,8 +1,8 @@
 // The schedule's cursors and its header mark are in the plug-in's resources, and the time ruler
 // sets the cursor of its part and of the drag in progress.
-#include "plugins/schedule/frame/DravikResources.h"
-#include "plugins/schedule/frame/RulerCursors.h"
-#include "plugins/schedule/frame/TimeRulerPainter.h"
+#include "plugins/schedule/window/DravikResources.h"
+#include "plugins/schedule/window/RulerCursors.h"
+#include "plugins/schedule/window/TimeRulerPainter.h"
 
 #include <gtest/gtest.h>
 

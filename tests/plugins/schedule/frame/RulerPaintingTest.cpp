@@ -2,7 +2,7 @@
 // stay black when nobody answers.
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/schedule/frame/TimeRulerPainter.h"
+#include "plugins/schedule/window/TimeRulerPainter.h"
 #include "plugins/shared/localtime/LocalTime.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The appointment tip's balloon as a real window: where it stands and when it refuses to show.
-#include "plugins/schedule/frame/TipWindow.h"
+#include "plugins/schedule/window/TipWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plugins/schedule/frame/ScheduleChild.h"
+#include "plugins/schedule/window/ScheduleChild.h"
 
 #include <windowsx.h>
 

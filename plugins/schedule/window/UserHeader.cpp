@@ -1,8 +1,8 @@
-#include "plugins/schedule/frame/UserHeader.h"
+#include "plugins/schedule/window/UserHeader.h"
 
-#include "plugins/schedule/frame/Bevel.h"
-#include "plugins/schedule/frame/ButtonBlock.h"
-#include "plugins/schedule/frame/DravikResources.h"
+#include "plugins/schedule/window/Bevel.h"
+#include "plugins/schedule/window/ButtonBlock.h"
+#include "plugins/schedule/window/DravikResources.h"
 #include "plugins/schedule/model/ShownUserList.h"
 
 #include <windowsx.h>

@@ -1,4 +1,4 @@
-#include "plugins/schedule/frame/TipWindow.h"
+#include "plugins/schedule/window/TipWindow.h"
 
 #include "plugins/schedule/model/TipPlacement.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/schedule/frame/ScheduleWindow.h"
+#include "plugins/schedule/window/ScheduleWindow.h"
 #include "plugins/schedule/model/AreaDrag.h"
 
 #include <memory>

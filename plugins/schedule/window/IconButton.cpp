@@ -1,6 +1,6 @@
-#include "plugins/schedule/frame/IconButton.h"
+#include "plugins/schedule/window/IconButton.h"
 
-#include "plugins/schedule/frame/Bevel.h"
+#include "plugins/schedule/window/Bevel.h"
 
 #include <windowsx.h>
 

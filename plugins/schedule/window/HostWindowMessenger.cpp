@@ -1,9 +1,9 @@
-#include "plugins/schedule/frame/HostWindowMessenger.h"
+#include "plugins/schedule/window/HostWindowMessenger.h"
 
 #include "foundation/MessageBoxSeam.h"
-#include "plugins/schedule/frame/AppointmentDialog.h"
-#include "plugins/schedule/frame/DravikResources.h"
-#include "plugins/schedule/frame/ScheduleStrings.h"
+#include "plugins/schedule/window/AppointmentDialog.h"
+#include "plugins/schedule/window/DravikResources.h"
+#include "plugins/schedule/window/ScheduleStrings.h"
 
 void WindowStoreFeedback::SetBusy(int busy)
 {

@@ -1,4 +1,4 @@
-#include "plugins/schedule/frame/ScheduleWindow.h"
+#include "plugins/schedule/window/ScheduleWindow.h"
 
 namespace {
 

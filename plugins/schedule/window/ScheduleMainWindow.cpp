@@ -1,14 +1,14 @@
-#include "plugins/schedule/frame/ScheduleMainWindow.h"
+#include "plugins/schedule/window/ScheduleMainWindow.h"
 
-#include "plugins/schedule/frame/SchedulePrinter.h"
+#include "plugins/schedule/window/SchedulePrinter.h"
 
 #include "foundation/DateText.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "host/data/DataItemName.h"
-#include "plugins/schedule/frame/DravikResources.h"
-#include "plugins/schedule/frame/ScheduleStrings.h"
+#include "plugins/schedule/window/DravikResources.h"
+#include "plugins/schedule/window/ScheduleStrings.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/ClipboardText.h"
 #include "plugins/shared/localtime/LocalTime.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/schedule/frame/ScheduleWindow.h"
+#include "plugins/schedule/window/ScheduleWindow.h"
 
 // One block of the user header, of class "DWndBtnBlock": it shows a user's name and, when
 // the viewer may only read his schedule, the header's icon. It takes no decision itself:

@@ -1,4 +1,4 @@
-#include "plugins/schedule/frame/PageBox.h"
+#include "plugins/schedule/window/PageBox.h"
 
 #include "plugins/shared/shiftjis/ShiftJisCut.h"
 #include "plugins/shared/tabtext/TabTextDrawer.h"

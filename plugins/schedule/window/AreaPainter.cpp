@@ -1,4 +1,4 @@
-#include "plugins/schedule/frame/AreaPainter.h"
+#include "plugins/schedule/window/AreaPainter.h"
 
 #include "plugins/shared/localtime/LocalTime.h"
 

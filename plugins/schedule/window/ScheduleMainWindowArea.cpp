@@ -1,10 +1,10 @@
 // ScheduleMainWindow's services to the appointment area (ScheduleArea): the selected box and
 // record as the drag rules see them, the columns' geometry, the drop, the host's data timer
 // held off during a drag, the tips' texts and the popup menu's states.
-#include "plugins/schedule/frame/ScheduleMainWindow.h"
+#include "plugins/schedule/window/ScheduleMainWindow.h"
 
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/schedule/frame/DravikResources.h"
+#include "plugins/schedule/window/DravikResources.h"
 #include "plugins/schedule/model/HoverTip.h"
 #include "plugins/schedule/model/ShownUserList.h"
 #include "plugins/schedule/model/WriterNames.h"

@@ -1,10 +1,10 @@
-#include "plugins/schedule/frame/AppointmentDialog.h"
+#include "plugins/schedule/window/AppointmentDialog.h"
 
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/shared/dialogs/DateTimeFields.h"
-#include "plugins/schedule/frame/DravikResources.h"
-#include "plugins/schedule/frame/ScheduleStrings.h"
+#include "plugins/schedule/window/DravikResources.h"
+#include "plugins/schedule/window/ScheduleStrings.h"
 #include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 #include <algorithm>

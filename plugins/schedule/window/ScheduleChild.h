@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/schedule/frame/ScheduleWindow.h"
+#include "plugins/schedule/window/ScheduleWindow.h"
 
 // A child of the schedule window that paints and takes clicks and drags through the main
 // window, which holds its state: the time ruler.

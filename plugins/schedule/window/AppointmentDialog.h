@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/schedule/frame/DialogObject.h"
+#include "plugins/schedule/window/DialogObject.h"
 #include "plugins/schedule/model/AppointmentForm.h"
 
 // The appointment dialog (its period, text, colour and private box) and the result dialog

@@ -1,7 +1,7 @@
-#include "plugins/schedule/frame/RulerCursors.h"
+#include "plugins/schedule/window/RulerCursors.h"
 
-#include "plugins/schedule/frame/DravikResources.h"
-#include "plugins/schedule/frame/TimeRulerPainter.h"
+#include "plugins/schedule/window/DravikResources.h"
+#include "plugins/schedule/window/TimeRulerPainter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugins/schedule/frame/DialogObject.h"
+#include "plugins/schedule/window/DialogObject.h"
 
 #include "plugins/shared/dialogs/DialogCenterer.h"
 

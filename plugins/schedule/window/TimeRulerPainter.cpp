@@ -1,4 +1,4 @@
-#include "plugins/schedule/frame/TimeRulerPainter.h"
+#include "plugins/schedule/window/TimeRulerPainter.h"
 
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"

@@ -2,8 +2,8 @@
 // InitChildWindow3 and finishes it with FinishChildWindow.
 #include "foundation/ModuleGlobals.h"
 #include "foundation/protocol/PluginEntry.h"
-#include "plugins/schedule/frame/DravikResources.h"
-#include "plugins/schedule/frame/ScheduleMainWindow.h"
+#include "plugins/schedule/window/DravikResources.h"
+#include "plugins/schedule/window/ScheduleMainWindow.h"
 
 #include <cstring>
 #include <new>

@@ -1,9 +1,9 @@
-#include "plugins/schedule/frame/ScheduleArea.h"
+#include "plugins/schedule/window/ScheduleArea.h"
 
-#include "plugins/schedule/frame/DravikResources.h"
-#include "plugins/schedule/frame/ScheduleMainWindow.h"
-#include "plugins/schedule/frame/ScheduleStrings.h"
-#include "plugins/schedule/frame/TipWindow.h"
+#include "plugins/schedule/window/DravikResources.h"
+#include "plugins/schedule/window/ScheduleMainWindow.h"
+#include "plugins/schedule/window/ScheduleStrings.h"
+#include "plugins/schedule/window/TipWindow.h"
 #include "plugins/schedule/model/AreaMenu.h"
 
 #include <windowsx.h>

@@ -1,4 +1,4 @@
-#include "plugins/schedule/frame/ScheduleStrings.h"
+#include "plugins/schedule/window/ScheduleStrings.h"
 
 std::string LoadScheduleString(HINSTANCE instance, UINT id)
 {

@@ -1,10 +1,10 @@
-#include "plugins/schedule/frame/SchedulePrinter.h"
+#include "plugins/schedule/window/SchedulePrinter.h"
 
 #include "foundation/MessageBoxSeam.h"
-#include "plugins/schedule/frame/DravikResources.h"
-#include "plugins/schedule/frame/PageBox.h"
-#include "plugins/schedule/frame/TimeRulerPainter.h"
-#include "plugins/schedule/frame/ScheduleStrings.h"
+#include "plugins/schedule/window/DravikResources.h"
+#include "plugins/schedule/window/PageBox.h"
+#include "plugins/schedule/window/TimeRulerPainter.h"
+#include "plugins/schedule/window/ScheduleStrings.h"
 #include "plugins/shared/printsetup/PrintSetupResources.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "plugins/schedule/frame/Bevel.h"
+#include "plugins/schedule/window/Bevel.h"
 
 void DrawBevel(HDC dc, const RECT& rect, bool pressed)
 {
