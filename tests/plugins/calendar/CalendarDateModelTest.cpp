@@ -1,8 +1,8 @@
 // The calendar's months, limits, texts and hit testing, with a clock the test sets.
-#include "plugins/calendar/CalendarDateModel.h"
+#include "plugins/calendar/model/CalendarDateModel.h"
 
 #include "FixedClock.h"
-#include "plugins/calendar/HolidayTable.h"
+#include "plugins/calendar/model/HolidayTable.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // host, a clicked day reported to the plug-in, and a holiday entered in edit mode on one PC
 // that the other PC shows after its start.
 #include "foundation/protocol/CalendarMessages.h"
-#include "plugins/calendar/CalendarDateModel.h"
-#include "plugins/calendar/HolidayTable.h"
-#include "plugins/calendar/LocalDate.h"
+#include "plugins/calendar/model/CalendarDateModel.h"
+#include "plugins/calendar/model/HolidayTable.h"
+#include "plugins/calendar/model/LocalDate.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/FixtureProbes.h"
 #include "support/ProgramFolder.h"

@@ -1,8 +1,8 @@
 // The day colours that other plug-ins ask the calendar for.
-#include "plugins/calendar/DayColours.h"
+#include "plugins/calendar/model/DayColours.h"
 
-#include "plugins/calendar/HolidayTable.h"
-#include "plugins/calendar/LocalDate.h"
+#include "plugins/calendar/model/HolidayTable.h"
+#include "plugins/calendar/model/LocalDate.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 
 #include <gtest/gtest.h>

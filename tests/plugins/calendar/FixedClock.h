@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/calendar/CalendarClock.h"
+#include "plugins/calendar/model/CalendarClock.h"
 
 // A clock that stands where the test sets it.
 class FixedClock : public CalendarClock {

@@ -1,7 +1,7 @@
 // The holiday table and its block, against the host's real data service: a PC that saves
 // and another that loads, blocks of every shape a data folder may hold, and memory that runs
 // out in the middle of an edit.
-#include "plugins/calendar/HolidayTable.h"
+#include "plugins/calendar/model/HolidayTable.h"
 
 #include "foundation/DataRequest.h"
 #include "plugins/shared/datalink/DataServiceLink.h"

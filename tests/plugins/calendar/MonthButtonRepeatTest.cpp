@@ -1,6 +1,6 @@
 // The month buttons' auto-repeat on a timeline of the test's own: presses, cursor moves and
 // releases at given milliseconds, the button's timer fired when it falls due.
-#include "plugins/calendar/MonthButtonRepeat.h"
+#include "plugins/calendar/model/MonthButtonRepeat.h"
 
 #include <gtest/gtest.h>
 

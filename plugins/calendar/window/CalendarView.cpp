@@ -1,14 +1,14 @@
-#include "plugins/calendar/CalendarView.h"
+#include "plugins/calendar/window/CalendarView.h"
 
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/PaintScope.h"
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
-#include "plugins/calendar/CalendarDialogs.h"
-#include "plugins/calendar/CalendarWindow.h"
-#include "plugins/calendar/CalendarResources.h"
-#include "plugins/calendar/DayColours.h"
+#include "plugins/calendar/window/CalendarDialogs.h"
+#include "plugins/calendar/window/CalendarWindow.h"
+#include "plugins/calendar/window/CalendarResources.h"
+#include "plugins/calendar/model/DayColours.h"
 
 #include <cstdio>
 

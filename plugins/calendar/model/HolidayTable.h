@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/calendar/LocalDate.h"
+#include "plugins/calendar/model/LocalDate.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "plugins/calendar/CalendarClock.h"
-#include "plugins/calendar/CalendarDateModel.h"
-#include "plugins/calendar/HolidayTable.h"
-#include "plugins/calendar/HolidayTooltips.h"
-#include "plugins/calendar/MonthButtonRepeat.h"
+#include "plugins/calendar/model/CalendarClock.h"
+#include "plugins/calendar/model/CalendarDateModel.h"
+#include "plugins/calendar/model/HolidayTable.h"
+#include "plugins/calendar/window/HolidayTooltips.h"
+#include "plugins/calendar/model/MonthButtonRepeat.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostWindowSender.h"
 

@@ -2,7 +2,7 @@
 // InitChildWindow2 returns in its calendar pane.
 #include "foundation/ModuleGlobals.h"
 #include "foundation/protocol/PluginEntry.h"
-#include "plugins/calendar/CalendarWindow.h"
+#include "plugins/calendar/window/CalendarWindow.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "plugins/calendar/HolidayTable.h"
+#include "plugins/calendar/model/HolidayTable.h"
 
 #include "foundation/ByteOrder.h"
 #include "foundation/DataRequest.h"

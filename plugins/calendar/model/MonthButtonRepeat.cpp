@@ -1,4 +1,4 @@
-#include "plugins/calendar/MonthButtonRepeat.h"
+#include "plugins/calendar/model/MonthButtonRepeat.h"
 
 int MonthButtonRepeat::ButtonDown()
 {

@@ -1,7 +1,7 @@
-#include "plugins/calendar/DayColours.h"
+#include "plugins/calendar/model/DayColours.h"
 
-#include "plugins/calendar/HolidayTable.h"
-#include "plugins/calendar/LocalDate.h"
+#include "plugins/calendar/model/HolidayTable.h"
+#include "plugins/calendar/model/LocalDate.h"
 
 namespace DayColours {
 

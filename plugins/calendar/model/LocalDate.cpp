@@ -1,4 +1,4 @@
-#include "plugins/calendar/LocalDate.h"
+#include "plugins/calendar/model/LocalDate.h"
 
 #include <ctime>
 

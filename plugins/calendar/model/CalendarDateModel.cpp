@@ -1,8 +1,8 @@
-#include "plugins/calendar/CalendarDateModel.h"
+#include "plugins/calendar/model/CalendarDateModel.h"
 
 #include "foundation/DateText.h"
-#include "plugins/calendar/CalendarClock.h"
-#include "plugins/calendar/HolidayTable.h"
+#include "plugins/calendar/model/CalendarClock.h"
+#include "plugins/calendar/model/HolidayTable.h"
 
 #include <cstdio>
 

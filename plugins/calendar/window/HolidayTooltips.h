@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/calendar/CalendarDateModel.h"
+#include "plugins/calendar/model/CalendarDateModel.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "plugins/calendar/CalendarDialogs.h"
+#include "plugins/calendar/window/CalendarDialogs.h"
 
 #include "foundation/DateText.h"
-#include "plugins/calendar/CalendarResources.h"
-#include "plugins/calendar/CalendarView.h"
+#include "plugins/calendar/window/CalendarResources.h"
+#include "plugins/calendar/window/CalendarView.h"
 #include "plugins/shared/dialogs/EditByteLimit.h"
 
 #include <cstdio>

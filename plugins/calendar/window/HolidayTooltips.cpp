@@ -1,4 +1,4 @@
-#include "plugins/calendar/HolidayTooltips.h"
+#include "plugins/calendar/window/HolidayTooltips.h"
 
 #include <commctrl.h>
 

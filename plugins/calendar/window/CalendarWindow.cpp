@@ -1,7 +1,7 @@
-#include "plugins/calendar/CalendarWindow.h"
+#include "plugins/calendar/window/CalendarWindow.h"
 
 #include "foundation/protocol/CalendarMessages.h"
-#include "plugins/calendar/CalendarView.h"
+#include "plugins/calendar/window/CalendarView.h"
 
 #include <windowsx.h>
 
