@@ -1,8 +1,8 @@
 // The character animation: pattern files read or refused, the frames each state plays, the
 // idle choice seeded from the clock, and the staged set of a character change.
-#include "plugins/assistant/IdleChoice.h"
-#include "plugins/assistant/PatternFile.h"
-#include "plugins/assistant/Tobrin_AnmBitmap.h"
+#include "plugins/assistant/model/IdleChoice.h"
+#include "plugins/assistant/model/PatternFile.h"
+#include "plugins/assistant/model/Tobrin_AnmBitmap.h"
 
 #include "plugins/assistant/AssistantTestFiles.h"
 #include "plugins/assistant/pages/PageTestSupport.h"

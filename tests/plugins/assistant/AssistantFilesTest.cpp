@@ -1,7 +1,7 @@
 // The assistant's file readers: inverted text files read whole and closed with retries, and
 // pictures checked by the help pages' reader before they are kept.
-#include "plugins/assistant/DibData.h"
-#include "plugins/assistant/HelpTextFile.h"
+#include "plugins/assistant/model/DibData.h"
+#include "plugins/assistant/model/HelpTextFile.h"
 #include "plugins/assistant/pages/PageFile.h"
 
 #include "plugins/assistant/AssistantTestFiles.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "plugins/assistant/HelpTextFile.h"
-#include "plugins/assistant/IdleChoice.h"
+#include "plugins/assistant/model/HelpTextFile.h"
+#include "plugins/assistant/model/IdleChoice.h"
 #include "support/PointerInput.h"
 
 // A top-level window in place of the host's: it records the messages from the assistant

@@ -3,9 +3,9 @@
 // area, the help button, F1 and the pane's side, pages in the help frame, the record on this PC
 // and another, the boxes of missing files, a hidden start, and the picture menu's items with a
 // character chosen that comes back at the next logon.
-#include "plugins/assistant/FukidashiTalk.h"
-#include "plugins/assistant/DibData.h"
-#include "plugins/assistant/Tobrin_Assistant.h"
+#include "plugins/assistant/model/FukidashiTalk.h"
+#include "plugins/assistant/model/DibData.h"
+#include "plugins/assistant/window/Tobrin_Assistant.h"
 
 #include "host/shell/MainWindowCommands.h"
 #include "plugins/assistant/AssistantHarness.h"

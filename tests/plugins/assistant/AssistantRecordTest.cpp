@@ -1,6 +1,6 @@
 // The "Tobrin" settings record: its twelve characters read within their length, written
 // back, and kept by the host's real data service for the next start on this PC or another.
-#include "plugins/assistant/AssistantRecord.h"
+#include "plugins/assistant/model/AssistantRecord.h"
 
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"

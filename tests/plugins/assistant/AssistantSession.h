@@ -9,8 +9,8 @@
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/AssistantMessages.h"
 #include "plugins/assistant/AssistantHarness.h"
-#include "plugins/assistant/Tobrin_Assistant.h"
-#include "plugins/assistant/Tobrin_Fukidashi.h"
+#include "plugins/assistant/window/Tobrin_Assistant.h"
+#include "plugins/assistant/window/Tobrin_Fukidashi.h"
 #include "support/BoxRecorder.h"
 
 struct Session {

@@ -1,6 +1,6 @@
 // The assistant's transition table: every row of this table run as one script of
 // {state, input, facts -> state, actions}, and inputs without a row changing nothing.
-#include "plugins/assistant/AssistantStates.h"
+#include "plugins/assistant/model/AssistantStates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Talking with the assistant in-process under Wine: the signboard and the board leading to a
 // page and back, the picture menu and its items, the character choice, the level question, the
 // first start, the version window with its credits, and the files they need missing.
-#include "plugins/assistant/AssistantCommands.h"
-#include "plugins/assistant/CDib.h"
-#include "plugins/assistant/ContentsWindow.h"
-#include "plugins/assistant/FirstAssistant.h"
-#include "plugins/assistant/HelpTextFile.h"
-#include "plugins/assistant/StaffRoll.h"
+#include "plugins/assistant/model/AssistantCommands.h"
+#include "plugins/assistant/window/CDib.h"
+#include "plugins/assistant/window/ContentsWindow.h"
+#include "plugins/assistant/window/FirstAssistant.h"
+#include "plugins/assistant/model/HelpTextFile.h"
+#include "plugins/assistant/window/StaffRoll.h"
 
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/assistant/AssistantSession.h"

@@ -2,13 +2,13 @@
 // messages from memory, with the build's help folder, a still clock and the timer's ticks sent
 // directly. The record read and written, the starts that fail, the protocol with the host, the
 // chatter, the character's pixels, pages opened through the assistant and the end.
-#include "plugins/assistant/AssistantCommands.h"
-#include "plugins/assistant/CDib.h"
-#include "plugins/assistant/ContentsWindow.h"
-#include "plugins/assistant/PageNameHandover.h"
-#include "plugins/assistant/Tobrin_AnmBitmap.h"
-#include "plugins/assistant/Tobrin_Assistant.h"
-#include "plugins/assistant/Tobrin_Fukidashi.h"
+#include "plugins/assistant/model/AssistantCommands.h"
+#include "plugins/assistant/window/CDib.h"
+#include "plugins/assistant/window/ContentsWindow.h"
+#include "plugins/assistant/window/PageNameHandover.h"
+#include "plugins/assistant/model/Tobrin_AnmBitmap.h"
+#include "plugins/assistant/window/Tobrin_Assistant.h"
+#include "plugins/assistant/window/Tobrin_Fukidashi.h"
 
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/AssistantMessages.h"

@@ -1,9 +1,9 @@
 // The balloon without its window: what "次へ" and "終わる" do in each kind of talk, the chatter
 // moving on as the balloon hides, and the balloon's shape on either side of the character.
-#include "plugins/assistant/AssistantCommands.h"
-#include "plugins/assistant/FukidashiGeometry.h"
-#include "plugins/assistant/FukidashiTalk.h"
-#include "plugins/assistant/Tobrin_List.h"
+#include "plugins/assistant/model/AssistantCommands.h"
+#include "plugins/assistant/model/FukidashiGeometry.h"
+#include "plugins/assistant/model/FukidashiTalk.h"
+#include "plugins/assistant/model/Tobrin_List.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The speech balloon's window under Wine: its region on either side (a fresh one each time,
 // none leaked), its pixels following the region, the buttons and keys of each talk answering
 // the owner, the boxes of a talk that cannot start, and every text of the help fitting it.
-#include "plugins/assistant/AssistantCommands.h"
-#include "plugins/assistant/Tobrin_Fukidashi.h"
+#include "plugins/assistant/model/AssistantCommands.h"
+#include "plugins/assistant/window/Tobrin_Fukidashi.h"
 
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/assistant/AssistantHarness.h"

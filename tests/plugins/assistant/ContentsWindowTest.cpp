@@ -1,8 +1,8 @@
 // The help frame on its own under Wine, owned by a window that records what the frame posts:
 // the history and its buttons, the close box and the board button, Enter just after a move,
 // the modes that bring it up, and its end after its windows.
-#include "plugins/assistant/AssistantCommands.h"
-#include "plugins/assistant/ContentsWindow.h"
+#include "plugins/assistant/model/AssistantCommands.h"
+#include "plugins/assistant/window/ContentsWindow.h"
 #include "plugins/assistant/pages/Wendle_Html.h"
 #include "plugins/assistant/pages/Wendle_Window.h"
 

@@ -1,6 +1,6 @@
 // The hot spots of the picture windows: which rectangle the mouse is over, the change each
 // move raises for the next paint, and the rings of the hover frame.
-#include "plugins/assistant/HotSpotList.h"
+#include "plugins/assistant/model/HotSpotList.h"
 
 #include <gtest/gtest.h>
 

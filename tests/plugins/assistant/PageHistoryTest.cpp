@@ -1,6 +1,6 @@
 // The help frame's history: pages opened, walked back and forward, cut off by a new page and
 // dropped when the frame closes, with the buttons' states and the focus each step leaves.
-#include "plugins/assistant/PageHistory.h"
+#include "plugins/assistant/model/PageHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The assistant's pictures and hot spots drawn under Wine: cells and parts clipped to the
 // picture, and the hover frame's rings with the capture it holds while the mouse is on a spot.
-#include "plugins/assistant/CDib.h"
-#include "plugins/assistant/DrawFrame.h"
+#include "plugins/assistant/window/CDib.h"
+#include "plugins/assistant/window/DrawFrame.h"
 
 #include "plugins/assistant/AssistantHarness.h"
 #include "plugins/assistant/pages/PageTestSupport.h"

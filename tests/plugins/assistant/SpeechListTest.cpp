@@ -1,6 +1,6 @@
 // The speech lists: entries and lists split by their separators, positions and statuses, and
 // the staged set of a character change.
-#include "plugins/assistant/Tobrin_List.h"
+#include "plugins/assistant/model/Tobrin_List.h"
 
 #include "plugins/assistant/AssistantTestFiles.h"
 
