@@ -1,8 +1,8 @@
 #include "plugins/messages/window/RowPainter.h"
 
 #include "foundation/GdiSelection.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/NameCache.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/NameCache.h"
 #include "plugins/messages/view/MessageRows.h"
 #include "plugins/messages/view/RowColours.h"
 #include "plugins/messages/view/RowDates.h"

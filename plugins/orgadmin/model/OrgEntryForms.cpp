@@ -1,6 +1,6 @@
 #include "plugins/orgadmin/model/OrgEntryForms.h"
 
-#include "plugins/messages/MailAddressCheck.h"
+#include "plugins/messages/mailforms/MailAddressCheck.h"
 #include "plugins/shared/shiftjis/ShiftJisCut.h"
 
 namespace OrgEntryForms {

@@ -1,9 +1,9 @@
 // The address book: its stored entries, kana rows and readings, the order of a row, ids as
 // places, and the item through the host's real data service on two PCs.
-#include "plugins/messages/AddressBook.h"
+#include "plugins/messages/mailforms/AddressBook.h"
 
 #include "foundation/DataRequest.h"
-#include "plugins/messages/KanaReading.h"
+#include "plugins/messages/mailforms/KanaReading.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/NoDataHost.h"
 #include "support/ServiceDataSender.h"

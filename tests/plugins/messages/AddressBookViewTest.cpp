@@ -1,8 +1,8 @@
 // What the address book control shows: paths and lists of the two views, and where the rows
 // of both panes go.
-#include "plugins/messages/AddressBookView.h"
+#include "plugins/messages/mailforms/AddressBookView.h"
 
-#include "plugins/messages/AddressBook.h"
+#include "plugins/messages/mailforms/AddressBook.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/NoDataHost.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/messages/HostQuerySender.h"
+#include "plugins/messages/model/HostQuerySender.h"
 #include "support/OrgAnswer.h"
 
 struct FakeUser {

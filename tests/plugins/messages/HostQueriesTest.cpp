@@ -1,5 +1,5 @@
 // The messages plug-in's organisation questions against an organisation in memory.
-#include "plugins/messages/HostQueries.h"
+#include "plugins/messages/model/HostQueries.h"
 
 #include "FakeOrganisation.h"
 

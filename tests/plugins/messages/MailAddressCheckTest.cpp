@@ -1,9 +1,9 @@
 // The mail address checks of the mail dialogs and the address form: one address with the
 // place of its fault, the To and CC lists, and the form's check and entry.
-#include "plugins/messages/MailAddressCheck.h"
+#include "plugins/messages/mailforms/MailAddressCheck.h"
 
-#include "plugins/messages/AddressForm.h"
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/mailforms/AddressForm.h"
+#include "plugins/messages/model/MessageRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The mail settings form's check, in the order its OK runs it.
-#include "plugins/messages/MailSettingsForm.h"
+#include "plugins/messages/mailforms/MailSettingsForm.h"
 
 #include <gtest/gtest.h>
 

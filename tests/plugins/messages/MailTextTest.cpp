@@ -1,7 +1,7 @@
 // The texts of the mail dialogs' edits cut at their limit, and the names of the attachments'
 // temporary copies.
-#include "plugins/messages/AttachmentTempName.h"
-#include "plugins/messages/LimitedText.h"
+#include "plugins/messages/mailforms/AttachmentTempName.h"
+#include "plugins/messages/mailforms/LimitedText.h"
 
 #include "plugins/shared/shiftjis/ShiftJisCut.h"
 

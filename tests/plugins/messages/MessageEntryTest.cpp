@@ -1,6 +1,6 @@
 // Stored message and answer entries: the encoder against the bytes of the entry tables,
 // round trips, the limits, and hostile blocks.
-#include "plugins/messages/MessageEntry.h"
+#include "plugins/messages/model/MessageEntry.h"
 
 #include "SampleEntries.h"
 

@@ -1,11 +1,11 @@
 // The list model: which messages the own user sees, for which picked users, within the
 // display days, and the eight sorts, over stores loaded from the host's real data service.
-#include "plugins/messages/MessageListModel.h"
+#include "plugins/messages/model/MessageListModel.h"
 
 #include "FakeOrganisation.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/MessageStore.h"
-#include "plugins/messages/NameCache.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/MessageStore.h"
+#include "plugins/messages/model/NameCache.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/ServiceDataSender.h"
 

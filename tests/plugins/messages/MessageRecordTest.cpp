@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 
 namespace {
 

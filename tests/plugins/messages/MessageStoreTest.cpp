@@ -1,15 +1,15 @@
 // Message stores of several users on PCs of their own, one data folder, the host's real data
 // service: writes, delta loads, answer merges, changes and deletions.
-#include "plugins/messages/MessageStore.h"
+#include "plugins/messages/model/MessageStore.h"
 
 #include "FakeOrganisation.h"
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "host/data/DataItemName.h"
 #include "host/data/FieldRecord.h"
-#include "plugins/messages/HostQueries.h"
-#include "plugins/messages/MessageEntryRecord.h"
-#include "plugins/messages/NameCache.h"
+#include "plugins/messages/model/HostQueries.h"
+#include "plugins/messages/model/MessageEntryRecord.h"
+#include "plugins/messages/model/NameCache.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/ServiceDataSender.h"
 

@@ -1,16 +1,16 @@
 // The message window's writes over the host's real data service: attachment items, received
 // mail, mail creation, deletion and expiry, with the failures of the folder and the server.
-#include "plugins/messages/MessageWrites.h"
+#include "plugins/messages/model/MessageWrites.h"
 
 #include "FakeOrganisation.h"
 #include "ReceivedMail.h"
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/messages/AttachedFile.h"
-#include "plugins/messages/MessageListModel.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/MessageStore.h"
-#include "plugins/messages/NameCache.h"
+#include "plugins/messages/model/AttachedFile.h"
+#include "plugins/messages/model/MessageListModel.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/MessageStore.h"
+#include "plugins/messages/model/NameCache.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/localtime/LocalTime.h"

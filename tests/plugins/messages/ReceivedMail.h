@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 
 inline std::unique_ptr<MessageRecord> ReceivedMail(int32_t user, int32_t sent, const char* subject)
 {

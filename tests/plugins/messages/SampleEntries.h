@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/messages/MessageEntry.h"
+#include "plugins/messages/model/MessageEntry.h"
 
 namespace SampleEntries {
 

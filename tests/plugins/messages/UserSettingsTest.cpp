@@ -1,6 +1,6 @@
 // The settings item: its block, the values the window keeps with their ranges, and the
 // item through the host's real data service on two PCs.
-#include "plugins/messages/MessageSettings.h"
+#include "plugins/messages/model/MessageSettings.h"
 
 #include "foundation/DataRequest.h"
 #include "plugins/shared/datalink/DataServiceLink.h"

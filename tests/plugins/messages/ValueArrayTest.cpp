@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugins/messages/ValueArray.h"
+#include "plugins/messages/model/ValueArray.h"
 
 namespace {
 

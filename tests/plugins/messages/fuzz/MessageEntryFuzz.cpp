@@ -1,5 +1,5 @@
 // The entry reader on any block: it never reads past it, and what it reads writes again.
-#include "plugins/messages/MessageEntry.h"
+#include "plugins/messages/model/MessageEntry.h"
 
 #include "../SampleEntries.h"
 #include "support/FuzzSeeds.h"

@@ -1,5 +1,5 @@
 // The pair list reader on any field: counts and lengths never lead it past the field.
-#include "plugins/messages/AddressLists.h"
+#include "plugins/messages/model/AddressLists.h"
 
 #include "../SampleEntries.h"
 #include "support/FuzzSeeds.h"

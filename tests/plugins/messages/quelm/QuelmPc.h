@@ -7,7 +7,7 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
-#include "plugins/messages/MessageSettings.h"
+#include "plugins/messages/model/MessageSettings.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/DcPixels.h"

@@ -4,9 +4,9 @@
 // cases without a printer. Run by hand without that printer the printing tests are skipped.
 #include "../FakeOrganisation.h"
 #include "foundation/MessageBoxSeam.h"
-#include "plugins/messages/HostQueries.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/NameCache.h"
+#include "plugins/messages/model/HostQueries.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/NameCache.h"
 #include "plugins/messages/view/MessageRows.h"
 #include "plugins/messages/window/ListPrintJob.h"
 #include "plugins/messages/window/ListPrinter.h"
