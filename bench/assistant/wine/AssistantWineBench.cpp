@@ -19,7 +19,7 @@
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/AssistantMessages.h"
 #include "plugins/assistant/model/AssistantCommands.h"
-#include "plugins/assistant/AssistantHarness.h"
+#include "plugins/assistant/window/AssistantHarness.h"
 #include "plugins/assistant/window/Blackboard.h"
 #include "plugins/assistant/window/CDib.h"
 #include "plugins/assistant/window/FirstAssistant.h"

@@ -5,8 +5,8 @@
 // also after Cancel; the sender's address filed; the complaint mail.
 #include "plugins/messages/quelm/MailCommands.h"
 
-#include "plugins/messages/FakeOrganisation.h"
-#include "plugins/messages/ReceivedMail.h"
+#include "plugins/messages/model/FakeOrganisation.h"
+#include "plugins/messages/model/ReceivedMail.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/mailforms/AddressBook.h"

@@ -10,7 +10,7 @@
 #include "Maildirs.h"
 #include "QuelmPc.h"
 
-#include "../FakeOrganisation.h"
+#include "../model/FakeOrganisation.h"
 #include "plugins/messages/model/AttachmentItems.h"
 #include "plugins/messages/model/HostQueries.h"
 #include "plugins/messages/model/MessageStore.h"

@@ -5,7 +5,7 @@
 #include "Maildirs.h"
 #include "QuelmPc.h"
 
-#include "../FakeOrganisation.h"
+#include "../model/FakeOrganisation.h"
 #include "host/shell/MainWindowCommands.h"
 #include "../mailtransport/MailNetSupport.h"
 #include "plugins/messages/mailtransport/CommunicatorThread.h"

@@ -7,7 +7,7 @@
 #include "QuelmPc.h"
 
 #include "foundation/protocol/OrgLibraryMessages.h"
-#include "plugins/messages/FakeOrganisation.h"
+#include "plugins/messages/model/FakeOrganisation.h"
 #include "plugins/messages/model/HostQueries.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/model/MessageStore.h"

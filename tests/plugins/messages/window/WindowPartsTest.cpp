@@ -1,6 +1,6 @@
 // The message window's parts in-process, in windows of the test's own: every notice as a real
 // message box (text, caption, buttons, icon), the popup message window, and the scroll bar.
-#include "../FakeOrganisation.h"
+#include "../model/FakeOrganisation.h"
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/messages/model/HostQueries.h"
 #include "plugins/messages/model/MessageRecord.h"

@@ -9,7 +9,7 @@
 #include "plugins/assistant/window/StaffRoll.h"
 
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/assistant/AssistantSession.h"
+#include "plugins/assistant/window/AssistantSession.h"
 #include "support/PointerInput.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the staged set of a character change.
 #include "plugins/assistant/model/Tobrin_List.h"
 
-#include "plugins/assistant/AssistantTestFiles.h"
+#include "plugins/assistant/model/AssistantTestFiles.h"
 
 #include <gtest/gtest.h>
 

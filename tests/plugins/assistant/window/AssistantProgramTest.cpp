@@ -8,7 +8,7 @@
 #include "plugins/assistant/window/Tobrin_Assistant.h"
 
 #include "host/shell/MainWindowCommands.h"
-#include "plugins/assistant/AssistantHarness.h"
+#include "plugins/assistant/window/AssistantHarness.h"
 #include "support/FixtureProbes.h"
 #include "support/PointerInput.h"
 #include "support/ProgramFolder.h"

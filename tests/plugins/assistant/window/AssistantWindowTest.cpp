@@ -13,9 +13,9 @@
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/AssistantMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/assistant/AssistantHarness.h"
-#include "plugins/assistant/AssistantSession.h"
-#include "plugins/assistant/AssistantTestFiles.h"
+#include "plugins/assistant/window/AssistantHarness.h"
+#include "plugins/assistant/window/AssistantSession.h"
+#include "plugins/assistant/model/AssistantTestFiles.h"
 #include "support/BoxRecorder.h"
 
 #include <gtest/gtest.h>

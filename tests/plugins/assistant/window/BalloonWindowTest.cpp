@@ -5,7 +5,7 @@
 #include "plugins/assistant/window/Tobrin_Fukidashi.h"
 
 #include "foundation/MessageBoxSeam.h"
-#include "plugins/assistant/AssistantHarness.h"
+#include "plugins/assistant/window/AssistantHarness.h"
 #include "support/BoxRecorder.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/AssistantMessages.h"
-#include "plugins/assistant/AssistantHarness.h"
+#include "plugins/assistant/window/AssistantHarness.h"
 #include "plugins/assistant/window/Tobrin_Assistant.h"
 #include "plugins/assistant/window/Tobrin_Fukidashi.h"
 #include "support/BoxRecorder.h"

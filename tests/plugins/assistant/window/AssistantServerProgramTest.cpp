@@ -1,7 +1,7 @@
 // Tobrin.DLL in the real Vantor.exe in server mode: two program folders against the test data
 // server, as two PCs of its user. The record a first start writes is the server's, and the
 // other PC's start reads it.
-#include "plugins/assistant/AssistantHarness.h"
+#include "plugins/assistant/window/AssistantHarness.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDataServer.h"
 

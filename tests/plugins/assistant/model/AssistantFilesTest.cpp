@@ -4,7 +4,7 @@
 #include "plugins/assistant/model/HelpTextFile.h"
 #include "plugins/assistant/pages/PageFile.h"
 
-#include "plugins/assistant/AssistantTestFiles.h"
+#include "plugins/assistant/model/AssistantTestFiles.h"
 #include "plugins/assistant/pages/PageTestSupport.h"
 
 #include <gtest/gtest.h>

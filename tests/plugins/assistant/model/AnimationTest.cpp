@@ -4,7 +4,7 @@
 #include "plugins/assistant/model/PatternFile.h"
 #include "plugins/assistant/model/Tobrin_AnmBitmap.h"
 
-#include "plugins/assistant/AssistantTestFiles.h"
+#include "plugins/assistant/model/AssistantTestFiles.h"
 #include "plugins/assistant/pages/PageTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "plugins/assistant/pages/Wendle_Html.h"
 #include "plugins/assistant/pages/Wendle_Window.h"
 
-#include "plugins/assistant/AssistantHarness.h"
+#include "plugins/assistant/window/AssistantHarness.h"
 
 #include <gtest/gtest.h>
 

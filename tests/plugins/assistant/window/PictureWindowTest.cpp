@@ -3,7 +3,7 @@
 #include "plugins/assistant/window/CDib.h"
 #include "plugins/assistant/window/DrawFrame.h"
 
-#include "plugins/assistant/AssistantHarness.h"
+#include "plugins/assistant/window/AssistantHarness.h"
 #include "plugins/assistant/pages/PageTestSupport.h"
 
 #include <gtest/gtest.h>
