@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "plugins/messages/AddressForm.h"
-#include "plugins/messages/KanaReading.h"
+#include "plugins/messages/mailforms/AddressForm.h"
+#include "plugins/messages/mailforms/KanaReading.h"
 #include "plugins/messages/maildialogs/AddressSelectWnd.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"

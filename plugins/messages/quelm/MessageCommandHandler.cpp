@@ -3,9 +3,9 @@
 #include <string>
 
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/MessageStore.h"
-#include "plugins/messages/MessageWrites.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/MessageStore.h"
+#include "plugins/messages/model/MessageWrites.h"
 #include "plugins/messages/dialogs/DeadlineChoices.h"
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/messages/dialogs/DisplayPeriodDialogContext.h"

@@ -1,6 +1,6 @@
 #include "plugins/messages/view/ListPrintLayout.h"
 
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/view/TaggedText.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "plugins/messages/view/ToolTipRules.h"
 
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "foundation/ShiftJisCut.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "plugins/messages/window/ListPrintJob.h"
 
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/NameCache.h"
 #include "foundation/GdiOwners.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/NameCache.h"
 #include "plugins/messages/view/MessageRows.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/messages/window/RowPainter.h"

@@ -1,9 +1,9 @@
 #include "plugins/messages/window/NoticeContext.h"
 
 #include "foundation/MessageBoxSeam.h"
-#include "plugins/messages/HostQueries.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/NameCache.h"
+#include "plugins/messages/model/HostQueries.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/NameCache.h"
 #include "plugins/messages/view/NoticeTexts.h"
 #include "plugins/messages/view/TaggedText.h"
 #include "foundation/ResourceText.h"

@@ -2,8 +2,8 @@
 
 #include "foundation/GdiOwners.h"
 #include "foundation/GdiSelection.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/NameCache.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/NameCache.h"
 #include "plugins/messages/view/MessageRows.h"
 #include "plugins/messages/view/RowColours.h"
 #include "plugins/messages/view/RowDates.h"

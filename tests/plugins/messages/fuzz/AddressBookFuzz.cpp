@@ -1,6 +1,6 @@
 // The address book item reader on any bytes: whole entries only, every text inside its
 // field with room for its NUL, ids as places, and each tab's list as long as its count.
-#include "plugins/messages/AddressBook.h"
+#include "plugins/messages/mailforms/AddressBook.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "foundation/ShiftJisCut.h"
 

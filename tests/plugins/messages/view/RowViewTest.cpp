@@ -1,4 +1,4 @@
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/view/ColouredText.h"
 #include "plugins/messages/view/RowColours.h"
 #include "plugins/messages/view/RowGeometry.h"

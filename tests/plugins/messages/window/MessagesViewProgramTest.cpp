@@ -3,7 +3,7 @@
 // the scroll bar and the tooltip, and opens notices and popups on request. The rows are checked
 // from outside as the display shows them, at points computed from the rows' geometry; the
 // header, the tooltip and the popups are driven with the display's pointer and keyboard.
-#include "../MessagesPc.h"
+#include "../model/MessagesPc.h"
 #include "ScreenPixels.h"
 
 #include "foundation/protocol/MainWindowMessages.h"

@@ -1,8 +1,0 @@
-#include "plugins/schedule/frame/ScheduleStrings.h"
-
-#include "foundation/ResourceText.h"
-
-std::string LoadScheduleString(HINSTANCE instance, UINT id)
-{
-    return LoadText(instance, id);
-}
