@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-3}
 plugin=${2:-schedule}
 case "$plugin" in
-  schedule) dll=plugins/schedule/frame/Dravik.DLL=Dravik.DLL ;;
+  schedule) dll=plugins/schedule/window/Dravik.DLL=Dravik.DLL ;;
   messages) dll=plugins/messages/quelm/Quelm.DLL=Quelm.DLL ;;
   *) echo "usage: measure-pick.sh [N] [schedule|messages]" >&2; exit 2 ;;
 esac
