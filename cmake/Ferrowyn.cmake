@@ -245,7 +245,7 @@ function(fw_test)
 endfunction()
 
 # Layering. Code includes headers by their path from the top of the tree
-# ("host/data/FieldRecord.h"), but the top of the tree is no include path: each folder's
+# ("foundation/FieldRecord.h"), but the top of the tree is no include path: each folder's
 # headers are reached through an include folder of its own in the build, which holds only a
 # link to that source folder, and a library hands it on to what links it. So a file sees
 # the headers of its own folder and of the libraries it links, and an include of anything
