@@ -17,7 +17,7 @@
 #include "host/orgselect/OrgQueryProxy.h"
 #include "host/orgselect/SelectionList.h"
 #include "host/orgselect/SelectorForm.h"
-#include "host/orgselect/SelectorScroll.h"
+#include "foundation/ListScroll.h"
 
 class OrgCommandSender;
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "foundation/ScrollBarCtrl.h"
-#include "host/orgselect/SelectorScroll.h"
+#include "foundation/ListScroll.h"
 
 class ScrollPanel {
 public:

@@ -2,6 +2,8 @@
 
 #include "plugins/activity/model/ActivityCommand.h"
 
+#include "foundation/ListScroll.h"
+
 #include <algorithm>
 
 void ActivityListState::SetClient(int width, int height)
@@ -63,31 +65,37 @@ void ActivityListState::ClampCursor()
     }
 }
 
+namespace {
+
+// The list's own request codes for the shared scroll arithmetic's; -1 for none.
+int SharedScrollRequest(int request)
+{
+    switch (request) {
+    case ActivityListState::kLineUp: return kScrollLineUp;
+    case ActivityListState::kLineDown: return kScrollLineDown;
+    case ActivityListState::kPageUp: return kScrollPageUp;
+    case ActivityListState::kPageDown: return kScrollPageDown;
+    case ActivityListState::kThumbPosition: return kScrollThumbTrack;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
 ActivityListState::Effect ActivityListState::Scroll(int request, int thumb)
 {
     Effect effect;
+    const int shared = SharedScrollRequest(request);
+    if (shared < 0) return effect;
     const int page = Page();
-    const int maximum = Maximum();
     const int old = position_;
-    int position = old;
-    switch (request) {
-    case kLineUp:
-        if (1 < old) position = old - 1;
-        break;
-    case kLineDown:
-        if (old <= maximum - page) position = old + 1;
-        break;
-    case kPageUp: position = std::max(1, old - (page > 0 ? page : 1)); break;
-    case kPageDown:
-        if (page > 0) {
-            position = std::min(old + page, maximum - page + 1);
-        } else if (old + 1 < maximum + 1) {
-            position = old + 1;
-        }
-        break;
-    case kThumbPosition: position = thumb; break;
-    default: return effect;
-    }
+    ScrollState state;
+    state.minimum = 1;
+    state.maximum = Maximum();
+    state.page = page;
+    state.position = old;
+    // A window too low for a whole row still pages, a row at a time.
+    const int position = ScrollTarget(state, shared, thumb, kEmptyPageMovesALine);
     SetPosition(position);
     effect.scrolled = old - position_;
     if (effect.scrolled == 0) return effect;

@@ -1,44 +1,39 @@
 #include "plugins/calendar/model/MonthButtonRepeat.h"
 
+namespace {
+
+int TimerAction(int timer)
+{
+    if (timer < 0) return MonthButtonRepeat::kStopTimer;
+    if (timer == HoldRepeat::kFirstDelay) return MonthButtonRepeat::kStartFirstDelay;
+    return timer > 0 ? MonthButtonRepeat::kStartRepeat : MonthButtonRepeat::kNothing;
+}
+
+}  // namespace
+
 int MonthButtonRepeat::ButtonDown()
 {
-    pressed_ = true;
-    repeated_ = false;
-    releasedLook_ = false;
-    return kStartFirstDelay | kRedraw;
+    return TimerAction(hold_.Press()) | kRedraw;
 }
 
 int MonthButtonRepeat::ButtonUp()
 {
-    pressed_ = false;
-    releasedLook_ = false;
-    return kStopTimer | kRedraw;
+    return TimerAction(hold_.Release()) | kRedraw;
 }
 
 int MonthButtonRepeat::MouseMove(bool overButton)
 {
-    if (!pressed_) return kNothing;
-    if (overButton) {
-        // Only a cursor that comes back restarts the repeat; moves on the button keep the
-        // running delay, so the first step still waits its full delay.
-        if (!releasedLook_) return kNothing;
-        releasedLook_ = false;
-        return kStartRepeat | kRedraw;
-    }
-    if (releasedLook_) return kNothing;
-    releasedLook_ = true;
-    return kStopTimer | kRedraw;
+    const int timer = TimerAction(hold_.Move(overButton));
+    return hold_.LookChanged() ? timer | kRedraw : timer;
 }
 
 int MonthButtonRepeat::Timer(bool overButton)
 {
-    if (!pressed_ || !overButton) return kStopTimer;
-    repeated_ = true;
-    return kStartRepeat | kStep;
+    const int timer = TimerAction(hold_.Tick(overButton));
+    return hold_.Stepped() ? timer | kStep : timer;
 }
 
 int MonthButtonRepeat::Hidden()
 {
-    pressed_ = false;
-    return kStopTimer;
+    return TimerAction(hold_.Release());
 }

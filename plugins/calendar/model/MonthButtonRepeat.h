@@ -1,14 +1,18 @@
 #pragma once
 
+#include "foundation/HoldRepeat.h"
+
 // The auto-repeat of the previous-month and next-month buttons: a plain click steps once, at
 // the release; a press held on the button steps after kFirstDelayMs and then every
 // kRepeatMs while the cursor stays on it, and the release that ends such a press adds no
 // step. Each event returns what the button must do (Action bits); the button's timer and
-// looks are the window's.
+// looks are the window's. The timing is the shared HoldRepeat's: moves on the button keep the
+// running delay, so the first step still waits its full delay; only a cursor that comes back
+// restarts the repeat.
 class MonthButtonRepeat {
 public:
-    static const unsigned kFirstDelayMs = 1300;
-    static const unsigned kRepeatMs = 200;
+    static const unsigned kFirstDelayMs = HoldRepeat::kFirstDelay;
+    static const unsigned kRepeatMs = HoldRepeat::kRepeatDelay;
 
     enum Action {
         kNothing = 0,
@@ -28,12 +32,10 @@ public:
     int Hidden();
 
     // The button's click, which comes at the release: it steps unless the press repeated.
-    bool ClickSteps() const { return !repeated_; }
+    bool ClickSteps() const { return hold_.ClickActs(); }
     // The look: pushed while pressed with the cursor on the button.
-    bool LooksPushed() const { return pressed_ && !releasedLook_; }
+    bool LooksPushed() const { return hold_.LooksPushed(); }
 
 private:
-    bool repeated_ = false;
-    bool pressed_ = false;
-    bool releasedLook_ = false;
+    HoldRepeat hold_{HoldRepeat::kKeepRunningDelay};
 };

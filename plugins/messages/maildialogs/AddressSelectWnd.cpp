@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/PaintScope.h"
-#include "host/orgselect/SelectorScroll.h"
+#include "foundation/ListScroll.h"
 #include "plugins/messages/mailforms/AddressBookView.h"
 #include "plugins/messages/maildialogs/AddressFormDialog.h"
 #include "plugins/messages/maildialogs/MailDialogMessages.h"

@@ -2,8 +2,6 @@
 
 #include <commctrl.h>
 
-#include <cstdio>
-
 namespace {
 
 const char kClassName[] = "Sarnic_Progress_Class";
@@ -52,8 +50,7 @@ bool ProgressWindow::Create(HWND parent, HWND centreOn)
                             window_, nullptr, instance_, nullptr);
     bar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 12, 40, kWidth - 30, 18,
                            window_, nullptr, instance_, nullptr);
-    SendMessageA(bar_, PBM_SETRANGE32, 0, total_);
-    SendMessageA(bar_, PBM_SETSTEP, 1, 0);
+    ProgressDialog::PrepareBar(bar_, total_);
     ShowCount(0);
     SetWindowPos(window_, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     return true;
@@ -61,9 +58,7 @@ bool ProgressWindow::Create(HWND parent, HWND centreOn)
 
 void ProgressWindow::ShowCount(int done)
 {
-    char count[32];
-    std::snprintf(count, sizeof count, "%d/%d", done, total_);
-    SetWindowTextA(text_, (prefix_ + count).c_str());
+    SetWindowTextA(text_, ProgressDialog::CountText(prefix_, done, total_).c_str());
 }
 
 void ProgressWindow::OnStep(int done)
@@ -82,7 +77,7 @@ LRESULT CALLBACK ProgressWindow::WindowProc(HWND window, UINT message, WPARAM wP
     }
     auto* self = reinterpret_cast<ProgressWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     switch (message) {
-    case UM_PROGRESS_STEP:
+    case ProgressDialog::UM_PROGRESS_STEP:
         if (self) self->OnStep(int(lParam));
         return 0;
     case WM_CLOSE:

@@ -2,10 +2,9 @@
 
 #include <windows.h>
 
-#include <string>
+#include "plugins/shared/progress/ProgressDialog.h"
 
-// Message of the progress window: one more item done, lParam = the items done so far.
-const UINT UM_PROGRESS_STEP = WM_USER + 1;
+#include <string>
 
 // The window that a send-now or receive-now request shows while the mail worker works: the
 // caption, the text prefix + done + "/" + total, and a bar. It belongs to the worker

@@ -121,7 +121,7 @@ void SocketTransport::ShowProgress(int total)
 void SocketTransport::StepProgress(int done)
 {
     if (progress_ && progress_->GetWindow())
-        SendMessageA(progress_->GetWindow(), UM_PROGRESS_STEP, 0, done);
+        SendMessageA(progress_->GetWindow(), ProgressDialog::UM_PROGRESS_STEP, 0, done);
 }
 
 void SocketTransport::CloseProgress()

@@ -10,7 +10,7 @@
 
 #include "foundation/RefString.h"
 #include "host/orgselect/OrgTreeModel.h"
-#include "host/orgselect/SelectorScroll.h"
+#include "foundation/ListScroll.h"
 
 class OrgLink;
 

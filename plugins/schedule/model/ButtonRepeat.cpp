@@ -4,20 +4,21 @@ ButtonRepeat::Actions ButtonRepeat::Press()
 {
     Actions actions;
     if (inert_) return actions;
-    repeated_ = 0;
     actions.pressed = 1;
     actions.capture = 1;
-    actions.timer = kFirstDelay;
+    actions.timer = hold_.Press();
     return actions;
 }
 
+// A tick off the button leaves the timer running: the next move back restarts it anyway.
 ButtonRepeat::Actions ButtonRepeat::Tick(bool inside)
 {
     Actions actions;
-    if (inert_ || !inside) return actions;
-    repeated_ = 1;
+    if (inert_) return actions;
+    const int timer = hold_.Tick(inside);
+    if (!hold_.Stepped()) return actions;
     actions.command = 1;
-    actions.timer = kRepeatDelay;
+    actions.timer = timer;
     return actions;
 }
 
@@ -26,7 +27,7 @@ ButtonRepeat::Actions ButtonRepeat::Move(bool inside, bool captured)
     Actions actions;
     if (inert_ || !captured) return actions;
     actions.pressed = inside ? 1 : 0;
-    actions.timer = inside ? kRepeatDelay : -1;
+    actions.timer = hold_.Move(inside);
     return actions;
 }
 
@@ -35,9 +36,10 @@ ButtonRepeat::Actions ButtonRepeat::Release(bool inside, bool captured)
     Actions actions;
     actions.timer = -1;
     if (inert_) return actions;
+    hold_.Release();
     actions.pressed = 0;
     if (!captured) return actions;
     actions.capture = -1;
-    actions.command = inside && !repeated_ ? 1 : 0;
+    actions.command = inside && hold_.ClickActs() ? 1 : 0;
     return actions;
 }

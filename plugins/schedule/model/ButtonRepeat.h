@@ -1,14 +1,14 @@
 #pragma once
 
+#include "foundation/HoldRepeat.h"
+
 // The press-and-hold rule of the icon push button: a click sends its command once at the
 // release; a held press sends it after 1300 ms, then every 200 ms while the pointer stays
 // inside (each move inside restarts the 200 ms), and the release then sends nothing more.
 // The window feeds it its mouse and timer messages and carries out the actions.
+// The timing is the shared HoldRepeat's; this maps it to the button's looks and capture.
 class ButtonRepeat {
 public:
-    static const int kFirstDelay = 1300;
-    static const int kRepeatDelay = 200;
-
     struct Actions {
         int timer = 0;     // > 0: (re)start the timer with that many ms; -1: stop it
         int command = 0;   // 1: send the command to the parent
@@ -27,5 +27,5 @@ public:
 
 private:
     int inert_;
-    int repeated_ = 0;  // a command was sent by the repeat during this press
+    HoldRepeat hold_{HoldRepeat::kRestartOnEveryMove};
 };

@@ -36,9 +36,21 @@ void ProgressDialog::Release()
     prefix_.clear();
 }
 
+std::string ProgressDialog::CountText(const std::string& prefix, int done, int total)
+{
+    return prefix + std::to_string(done) + "/" + std::to_string(total);
+}
+
+void ProgressDialog::PrepareBar(HWND bar, int total)
+{
+    SendMessageA(bar, PBM_SETPOS, 0, 0);
+    SendMessageA(bar, PBM_SETRANGE32, 0, total);
+    SendMessageA(bar, PBM_SETSTEP, 1, 0);
+}
+
 std::string ProgressDialog::SetCountText(int done)
 {
-    text_ = prefix_ + std::to_string(done) + "/" + std::to_string(total_);
+    text_ = CountText(prefix_, done, total_);
     return text_;
 }
 
@@ -69,9 +81,7 @@ INT_PTR ProgressDialog::OnInitDialog(HWND hwnd)
                            client.bottom - kBarBottomGap, client.right - 2 * kBarMargin, kBarHeight,
                            hwnd, reinterpret_cast<HMENU>(kBarId), instance_, nullptr);
     SetCountText(0);
-    SendMessageA(bar_, PBM_SETPOS, 0, 0);
-    SendMessageA(bar_, PBM_SETRANGE32, 0, total_);
-    SendMessageA(bar_, PBM_SETSTEP, 1, 0);
+    PrepareBar(bar_, total_);
     return 1;
 }
 

@@ -8,7 +8,8 @@
 // while it loads newly added users and the messages and activity plug-ins while they work.
 // The dialog template is the calling library's (an empty box; the caption replaces its
 // title). The owner creates the dialog with Create, steps it with UM_PROGRESS_STEP and ends
-// it with DestroyWindow.
+// it with DestroyWindow. The mail worker's window (ProgressWindow) takes the same step message,
+// count line and bar from here.
 class ProgressDialog {
 public:
     // lParam: the number of items done.
@@ -23,6 +24,11 @@ public:
     void Release();
 
     // The line for done items: the prefix, done, "/" and the total.
+    static std::string CountText(const std::string& prefix, int done, int total);
+    // A new progress bar at 0 of total, one item a step.
+    static void PrepareBar(HWND bar, int total);
+
+    // Keeps and returns CountText for done items.
     std::string SetCountText(int done);
     const std::string& GetText() const { return text_; }
 

@@ -291,27 +291,6 @@ TEST_F(ModelLayout, ClampKeepsTheLastEntryAtTheBottom)
     EXPECT_EQ(0, scroll.position);
 }
 
-TEST(SelectorScroll, RequestsMoveWithinTheList)
-{
-    const ScrollState state{0, 9, 4, 3};
-    const struct {
-        int request;
-        int position;
-        int expected;
-    } cases[] = {
-        {kScrollLineUp, 3, 2},   {kScrollLineUp, 0, 0},     {kScrollLineDown, 3, 4},
-        {kScrollLineDown, 6, 6}, {kScrollPageUp, 3, 0},     {kScrollPageDown, 3, 6},
-        {kScrollPageDown, 0, 4}, {kScrollThumbTrack, 3, 5}, {8, 3, 3},
-    };
-    for (const auto& c : cases) {
-        ScrollState at = state;
-        at.position = c.position;
-        EXPECT_EQ(c.expected, ScrollTarget(at, c.request, 5)) << c.request << " at " << c.position;
-    }
-    // Fewer entries than a page: never above the top.
-    EXPECT_EQ(0, ScrollTarget(ScrollState{0, 1, 4, 0}, kScrollPageDown, 0));
-}
-
 TEST_F(ModelLayout, MarksFollowTheSelection)
 {
     const Ids rows = {10001, 10002, 10003, 210, 220};

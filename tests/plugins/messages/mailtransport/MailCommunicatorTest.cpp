@@ -771,7 +771,7 @@ struct ProgressWatch {
                 watch->answered =
                     SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result) != 0;
                 // A message posted to it reaches it, not the worker's hidden window.
-                PostMessageA(window, UM_PROGRESS_STEP, 0, 7);
+                PostMessageA(window, ProgressDialog::UM_PROGRESS_STEP, 0, 7);
                 HWND label = FindWindowExA(window, nullptr, "STATIC", nullptr);
                 while (!watch->done && IsWindow(window) && !watch->reached) {
                     char shown[128] = {};

@@ -1,19 +1,19 @@
-#include "host/orgselect/SelectorScroll.h"
+#include "foundation/ListScroll.h"
 
 #include <algorithm>
 
-int ScrollTarget(const ScrollState& state, int request, int thumbPosition)
+int ScrollTarget(const ScrollState& state, int request, int thumbPosition, EmptyPage emptyPage)
 {
     const int position = state.position;
+    const int page = state.page <= 0 && emptyPage == kEmptyPageMovesALine ? 1 : state.page;
     switch (request) {
     case kScrollLineUp: return position > state.minimum ? position - 1 : position;
     case kScrollLineDown:
         // Stops once the last entry is in view.
         return position + state.page - 1 < state.maximum ? position + 1 : position;
-    case kScrollPageUp: return std::max(position - state.page, state.minimum);
+    case kScrollPageUp: return std::max(position - page, state.minimum);
     case kScrollPageDown:
-        return std::max(std::min(position + state.page, state.maximum - state.page + 1),
-                        state.minimum);
+        return std::max(std::min(position + page, state.maximum - page + 1), state.minimum);
     case kScrollThumbTrack: return thumbPosition;
     default: return position;
     }

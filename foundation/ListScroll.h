@@ -1,5 +1,7 @@
 #pragma once
-// A list pane's scroll bar as numbers: range 0 to entries - 1, a page of the rows that fit.
+// A list's scroll bar as numbers: a range of positions (a list pane's: 0 to entries - 1), a
+// page of the rows that fit, the position of the top row. Shared by the program's selector,
+// the organisation chart's panes and the activity list, each mapping its own request codes.
 
 struct ScrollState {
     int minimum = 0;
@@ -8,7 +10,7 @@ struct ScrollState {
     int position = 0;
 };
 
-// Request codes of WM_VSCROLL that move the list.
+// Request codes that move the list (those of WM_VSCROLL).
 enum ScrollRequest {
     kScrollLineUp = 0,
     kScrollLineDown = 1,
@@ -17,8 +19,12 @@ enum ScrollRequest {
     kScrollThumbTrack = 5,
 };
 
+// What a page request does when no whole row fits: nothing, or move as a line request does.
+enum EmptyPage { kEmptyPageStays, kEmptyPageMovesALine };
+
 // The position after a request (thumb: the tracked position); unchanged for other codes.
-int ScrollTarget(const ScrollState& state, int request, int thumbPosition);
+int ScrollTarget(const ScrollState& state, int request, int thumbPosition,
+                 EmptyPage emptyPage = kEmptyPageStays);
 
 // The scroll bar of a list of count entries in a pane roomHeight pixels high (rows of
 // rowHeight), at position.
