@@ -429,7 +429,13 @@ int Pop3Session::OnReply()
     // it is never searched for the end of a mail.
     bool ok = line == Pop3Reply::kComplete && Pop3Reply::IsOk(reply);
     // A retrieved mail is logged once it is whole.
-    if (code == kRetr && ok) return OnRetrieved(command, statusEnd);
+    if (code == kRetr && ok) {
+        int result = OnRetrieved(command, statusEnd);
+        // The mail is spooled or left on the server: the session keeps no copy of every mail
+        // until it ends.
+        if (result != kWait) command->GetReply() = ByteBuffer();
+        return result;
+    }
     // A status line past its cap cannot be told from the replies behind it.
     if ((code == kCapa || code == kListAll) && line == Pop3Reply::kOverlong)
         return Fail(Mailbox::kStat);
