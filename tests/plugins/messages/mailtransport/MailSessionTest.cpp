@@ -821,3 +821,27 @@ TEST(MailReplyScanTest, AReplyInSmallPiecesIsSearchedOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// The parts of a split mail come through the pipeline cut across reads and are joined.
+TEST_F(Pop3Test, APipelinedSessionJoinsASplitMail)
+{
+    OutgoingMail mail;
+    mail.to = {"me@example.jp"};
+    mail.subject = "large";
+    mail.attachments = {{"a.bin", LongBody(400000)}};
+    QueueMails({});
+    mail.QueueInto(&sendBox);
+    ScriptedServer server(ScriptedServer::kPop3);
+    server.maildrop.push_back(Mail("small"));
+    for (const std::string& text : QueuedTexts()) server.maildrop.push_back(text);
+    server.pipelining = true;
+    server.dripSize = 65536;
+    Pop3Session session(&receiveBox, &server, "me", "pw");
+    std::vector<std::string> got = Fetch(&server, &session);
+    EXPECT_EQ(got, (std::vector<std::string>{"small", "large"}));
+    EXPECT_EQ(ReceiveFailure(), 0);
+    EXPECT_GT(server.linesAhead, 0);
+}
+}  // namespace
