@@ -1,4 +1,5 @@
 #include "foundation/DateText.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,11 +15,6 @@ const char kReiwa[] = "\x97\xDF\x98\x61";   // 令和
 const char kFirstYear[] = "\x8C\xB3";       // 元
 const size_t kEraNameLength = 4;
 
-bool IsLeadByte(unsigned char byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 void AppendNumber(std::string& text, int value, int width, bool dropZeros)
 {
     char digits[16];
@@ -26,7 +22,8 @@ void AppendNumber(std::string& text, int value, int width, bool dropZeros)
     text += digits;
 }
 
-void AppendYear(std::string& text, const Date& date, const Era* era, bool twoDigits, bool dropZeros)
+void AppendYear(std::string& text, const DateTime& date, const Era* era, bool twoDigits,
+                bool dropZeros)
 {
     if (era && era->year == 1) {
         text += kFirstYear;
@@ -41,7 +38,7 @@ void AppendYear(std::string& text, const Date& date, const Era* era, bool twoDig
 }
 
 // Appends one conversion; returns false for a conversion this writer does not know.
-bool AppendConversion(std::string& text, char conversion, bool dropZeros, const Date& date,
+bool AppendConversion(std::string& text, char conversion, bool dropZeros, const DateTime& date,
                       const Era* era)
 {
     switch (conversion) {
@@ -59,13 +56,13 @@ bool AppendConversion(std::string& text, char conversion, bool dropZeros, const 
 
 }  // namespace
 
-Era EraOf(const Date& date)
+Era EraOf(const DateTime& date)
 {
     const bool reiwa = date.year > 2019 || (date.year == 2019 && date.month >= 5);
     return reiwa ? Era{kReiwa, date.year - 2018} : Era{kHeisei, date.year - 1988};
 }
 
-int Format(const char* pattern, const Date& date, int eraBase, char* out, size_t outSize)
+int Format(const char* pattern, const DateTime& date, int eraBase, char* out, size_t outSize)
 {
     if (!out || outSize == 0) return -4;
     out[0] = '\0';
@@ -79,7 +76,7 @@ int Format(const char* pattern, const Date& date, int eraBase, char* out, size_t
         if (eraYears && std::strncmp(pattern + at, kHeisei, kEraNameLength) == 0) {
             text += era.name;
             at += kEraNameLength;
-        } else if (IsLeadByte(byte) && at + 1 < length) {
+        } else if (ShiftJisCut::IsLeadByte(byte) && at + 1 < length) {
             text.append(pattern + at, 2);
             at += 2;
         } else if (byte == '%' && at + 1 < length) {

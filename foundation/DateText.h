@@ -12,7 +12,7 @@
 // The stored value and the era base 1988 stay as they are: only the writing follows the date.
 namespace DateText {
 
-struct Date {
+struct DateTime {
     int year;   // 1990 to 2029
     int month;  // 1 to 12
     int day;    // 1 to 31
@@ -25,12 +25,12 @@ struct Era {
 };
 
 // The era of a date; dates before 平成 count as 平成 years below 1.
-Era EraOf(const Date& date);
+Era EraOf(const DateTime& date);
 
 // Writes the date with the pattern into out (NUL-terminated). Conversions: %Y, %y, %m, %d,
 // %H, %M, %S and %%; a '#' after '%' drops leading zeros; any other conversion is copied as
 // it stands. Double-byte characters of the pattern are copied whole. Returns the length
 // written, or -4 when out cannot hold it (out then holds an empty text).
-int Format(const char* pattern, const Date& date, int eraBase, char* out, size_t outSize);
+int Format(const char* pattern, const DateTime& date, int eraBase, char* out, size_t outSize);
 
 }  // namespace DateText

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "foundation/LogFile.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace {
 
@@ -17,25 +18,6 @@ const uint64_t kTrimDrop = 8192;
 const size_t kStampLength = 18;  // "yy/mm/dd hh:mm:ss "
 const size_t kMaxMessage = 1024;
 const size_t kLineCapacity = kStampLength + kMaxMessage + 2 + 1;
-
-bool IsLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
-// Length of text without a lead byte whose trail byte was cut off.
-size_t WholeCharactersLength(const char* text, size_t length)
-{
-    size_t i = 0;
-    while (i < length) {
-        size_t step = IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-        if (i + step > length) {
-            return i;
-        }
-        i += step;
-    }
-    return length;
-}
 
 // Stamp, message (at most kMaxMessage bytes, whole characters) and "\r\n"; 0 when the
 // local time cannot be had.
@@ -58,7 +40,7 @@ size_t BuildLine(char* line, const char* format, va_list args)
     if (formatted > 0) {
         messageLength = static_cast<size_t>(formatted);
         if (messageLength > kMaxMessage) {
-            messageLength = WholeCharactersLength(message, kMaxMessage);
+            messageLength = ShiftJisCut::WholeLength(message, kMaxMessage, kMaxMessage);
         }
     }
     memcpy(message + messageLength, "\r\n", 2);

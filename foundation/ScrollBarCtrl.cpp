@@ -23,6 +23,25 @@ int ScrollBarCtrl::SetPos(int position, BOOL redraw)
     return SetScrollPos(control_, SB_CTL, position, redraw);
 }
 
+void ScrollBarCtrl::MoveThumb(int position)
+{
+    RECT before = {};
+    RECT after = {};
+    const bool known = ThumbSpan(&before);
+    SetScrollPos(control_, SB_CTL, position, FALSE);
+    if (known && ThumbSpan(&after) && EqualRect(&before, &after)) return;
+    RedrawWindow(control_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+bool ScrollBarCtrl::ThumbSpan(RECT* span) const
+{
+    SCROLLBARINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetScrollBarInfo(control_, OBJID_CLIENT, &info)) return false;
+    *span = RECT{0, info.xyThumbTop, 0, info.xyThumbBottom};
+    return true;
+}
+
 BOOL ScrollBarCtrl::GetRange(int* min, int* max) const
 {
     return GetScrollRange(control_, SB_CTL, min, max);

@@ -18,6 +18,10 @@ public:
 
     int GetPos() const;
     int SetPos(int position, BOOL redraw);
+    // Sets the position and draws the bar again only when its thumb lands on other pixels: in
+    // a long list a step moves the thumb by less than a pixel, and a drawing of the bar costs
+    // more than the step itself.
+    void MoveThumb(int position);
     BOOL GetRange(int* min, int* max) const;
     BOOL SetRange(int min, int max, BOOL redraw);
     BOOL Show(BOOL show);
@@ -28,6 +32,9 @@ public:
     int GetMaxPos() const;
 
 private:
+    // The thumb's span along the bar; false when the bar cannot tell.
+    bool ThumbSpan(RECT* span) const;
+
     HINSTANCE instance_;
     HWND control_ = nullptr;
 };

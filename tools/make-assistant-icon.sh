@@ -5,7 +5,7 @@
 # run this only to redraw it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out="$root/plugins/assistant/pictures/Contents.ico"
+out="$root/plugins/assistant/window/pictures/Contents.ico"
 mkdir -p "$(dirname "$out")"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -27,7 +27,7 @@ convert "$tmp/icon32.png" "$tmp/icon16.png" "$out"
 echo "wrote $out"
 
 # The character choice's icon (resource 109): three round faces on an olive tile.
-out="$root/plugins/assistant/pictures/Characters.ico"
+out="$root/plugins/assistant/window/pictures/Characters.ico"
 for size in 32 16; do
   s=$size
   convert -size ${s}x${s} xc:'#808000' \

@@ -4,7 +4,7 @@
 # previous-month and next-month icons. The files are committed; run this only to redraw them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out="$root/plugins/calendar/pictures"
+out="$root/plugins/calendar/window/pictures"
 font=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -11,7 +11,7 @@
 # run this only to redraw them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out="$root/plugins/schedule/frame/pictures"
+out="$root/plugins/schedule/window/pictures"
 mkdir -p "$out"
 PYTHONPATH="$root/tools" python3 - "$out" <<'PY'
 import sys

@@ -6,7 +6,7 @@
 # committed; run this only to redraw them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out="$root/plugins/schedule/frame/pictures"
+out="$root/plugins/schedule/window/pictures"
 mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

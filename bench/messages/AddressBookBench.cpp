@@ -5,10 +5,10 @@
 // back whole, through the host's data service on a data folder.
 // Run by hand: build/bench/bench/messages/address_book_bench
 #include "host/data/DataService.h"
-#include "plugins/messages/AddressBook.h"
-#include "plugins/messages/KanaReading.h"
+#include "plugins/messages/mailforms/AddressBook.h"
+#include "plugins/messages/mailforms/KanaReading.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/datalink/LocalDataSender.h"
+#include "tools/localdata/LocalDataSender.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,12 +4,12 @@
 // counters give the host exchanges of a refresh and of each sort.
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "host/data/DataItemName.h"
-#include "plugins/messages/HostQueries.h"
-#include "plugins/messages/HostQuerySender.h"
-#include "plugins/messages/MessageEntry.h"
-#include "plugins/messages/MessageListModel.h"
-#include "plugins/messages/MessageRecord.h"
+#include "foundation/protocol/DataItemName.h"
+#include "plugins/messages/model/HostQueries.h"
+#include "plugins/messages/model/HostQuerySender.h"
+#include "plugins/messages/model/MessageEntry.h"
+#include "plugins/messages/model/MessageListModel.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 
 #include <benchmark/benchmark.h>

@@ -6,8 +6,10 @@
 # (bench/messages/wine/ListProbe.cpp, "Probe.DLL" beside Quelm.DLL) lays the message window over the maximised host window, picks section 200 as the
 # organisation pane does (the window's first load of those users' stores), ticks it with
 # nothing changed, sorts it by sender with a click on that column's title, and presses Page
-# Down and scrolls one row. Over N runs (default 3; a warm-up run first) it reports the medians
-# against the budgets: a tick under 20 ms, the sort under 300 ms, a key under a frame (16 ms).
+# Down and scrolls one row, 20 times each. Over N runs (default 3; a warm-up run first) it reports
+# the medians against the budgets: a tick under 20 ms, the sort under 300 ms, a key under a frame
+# (16 ms), the keys with their 95th percentile (the runs' median) and their worst (of all runs,
+# with the range of each run's worst): every frame is to be within the budget, not the median.
 # Not a test; run by hand:
 #   bash bench/messages/measure-list.sh [N] [MESSAGES]
 set -euo pipefail
@@ -53,15 +55,19 @@ fw_offer_user "BenchMessageList_$$" 10001
 
 fw_bench_rounds "$runs" 1 "the message window was not measured"
 # The line's numbers in order: pick, painted, commands, data messages, rows; tick, its data
-# messages; sort, painted, round trips; page down, worst; row, worst; width, height.
-tail -n "$runs" bench.log | sed 's/\([0-9]\)x\([0-9]\)/\1 \2/' | tr -c '0-9.\n' ' ' |
+# messages; sort, painted, round trips; page down, its 95th percentile, worst; row, the same;
+# width, height.
+tail -n "$runs" bench.log | sed 's/p95//g; s/\([0-9]\)x\([0-9]\)/\1 \2/' | tr -c '0-9.\n' ' ' |
   awk 'function median(a, n,   i, j, t) {
          for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) {
            t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
          return a[int((n + 1) / 2)] }
+       function worst(a, n,   i, w) { w = a[1]; for (i = 2; i <= n; i++) if (a[i] > w) w = a[i]; return w }
+       function best(a, n,   i, b) { b = a[1]; for (i = 2; i <= n; i++) if (a[i] < b) b = a[i]; return b }
        { pick[NR] = $1; picked[NR] = $2; commands = $3; data = $4; rows = $5; tick[NR] = $6;
          tickData = $7; sort[NR] = $8; sorted[NR] = $9; trips = $10; page[NR] = $11;
-         pageWorst[NR] = $12; row[NR] = $13; rowWorst[NR] = $14; width = $15; height = $16 }
+         page95[NR] = $12; pageWorst[NR] = $13; row[NR] = $14; row95[NR] = $15; rowWorst[NR] = $16;
+         width = $17; height = $18 }
        END {
          printf "first load of 100 users (%d rows): runs %d  median %.1f ms loaded, %.1f ms painted; organisation commands %d, data messages %d\n",
            rows, NR, median(pick, NR), median(picked, NR), commands, data;
@@ -69,7 +75,9 @@ tail -n "$runs" bench.log | sed 's/\([0-9]\)x\([0-9]\)/\1 \2/' | tr -c '0-9.\n' 
            median(tick, NR), tickData;
          printf "sort by sender: median %.1f ms sorted, %.1f ms painted  (budget 300 ms); host round trips %d\n",
            median(sort, NR), median(sorted, NR), trips;
-         printf "Page Down on a %dx%d list: median %.2f ms, worst %.2f ms  (budget 16 ms)\n",
-           width, height, median(page, NR), median(pageWorst, NR);
-         printf "one row scrolled: median %.2f ms, worst %.2f ms  (budget 16 ms)\n",
-           median(row, NR), median(rowWorst, NR) }'
+         printf "Page Down on a %dx%d list: median %.2f ms, p95 %.2f ms, worst %.2f ms (each run'"'"'s worst %.2f-%.2f)  (budget 16 ms)\n",
+           width, height, median(page, NR), median(page95, NR), worst(pageWorst, NR),
+           best(pageWorst, NR), worst(pageWorst, NR);
+         printf "one row scrolled: median %.2f ms, p95 %.2f ms, worst %.2f ms (each run'"'"'s worst %.2f-%.2f)  (budget 16 ms)\n",
+           median(row, NR), median(row95, NR), worst(rowWorst, NR), best(rowWorst, NR),
+           worst(rowWorst, NR) }'

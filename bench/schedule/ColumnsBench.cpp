@@ -4,11 +4,11 @@
 // that span days. Reports the time of LoadColumns(-1) and the data messages it sent.
 // Run by hand: build/bench/bench/schedule/schedule_columns_bench
 #include "bench/schedule/ScheduleYear.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/data/DataService.h"
 #include "host/orgselect/OrgCommandSender.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/datalink/LocalDataSender.h"
+#include "tools/localdata/LocalDataSender.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/ScheduleColumns.h"

@@ -1,7 +1,7 @@
 #include "bench/schedule/ScheduleYear.h"
 
 #include "foundation/DataRequest.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentCodec.h"
 #include "plugins/shared/localtime/LocalTime.h"

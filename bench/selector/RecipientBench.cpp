@@ -75,8 +75,8 @@ void Report(benchmark::State& state, const Organisation& org, int startQueries)
 struct PickedSection {
     explicit PickedSection(int users) : org(users), model(org)
     {
-        model.BuildPath(kSection);
-        model.LoadEntries(kSection);
+        model.BuildSectionPath(kSection);
+        model.FillOrgList(kSection);
         model.ApplySelection(static_cast<int>(org.ids.size()), org.ids.data());
         rows.sectionPath = model.Path();
         rows.orgList = model.Entries();

@@ -2,7 +2,7 @@
 // last fetch: in server mode (a data server in memory behind the data commands' link: commands
 // sent and reply bytes received are counted) beside the shared folder's fetch of the same change.
 #include "foundation/DataRequest.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/data/DataService.h"
 #include "host/data/FieldRecord.h"
 #include "support/MemoryDataServer.h"

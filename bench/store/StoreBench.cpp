@@ -1,4 +1,4 @@
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/data/FieldRecord.h"
 #include "host/data/LocalStore.h"
 

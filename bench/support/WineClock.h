@@ -1,6 +1,6 @@
 #pragma once
-// Timing for the benchmarks that run under Wine: the performance counter, and the median and
-// worst of a series.
+// Timing for the benchmarks that run under Wine: the performance counter, and the median, the
+// 95th percentile and the worst of a series.
 
 #include <windows.h>
 
@@ -23,6 +23,14 @@ inline double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The nearest rank: the 19th of 20, the 95th of 100.
+inline double Percentile95(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t rank = (values.size() * 95 + 99) / 100;
+    return values[rank > 0 ? rank - 1 : 0];
 }
 
 inline double Worst(const std::vector<double>& values)

@@ -1,7 +1,7 @@
 #include "host/data/DataCacheImage.h"
 
 #include "foundation/ByteOrder.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/data/FieldRecord.h"
 
 #include <cstring>

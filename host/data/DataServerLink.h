@@ -18,6 +18,11 @@ public:
     virtual int DeleteData(int32_t session, const char* tag, int32_t value) = 0;
     virtual int GetUpdateTable(int32_t session) = 0;
 
+    // Bounds the requests from now on, as a whole, by what that many requests may take each
+    // (connect attempts and exchange): a request that the bound cuts short, or that starts
+    // past it, ends with the time-out status 52. 0 lifts the bound.
+    virtual void BoundRequests(int requests) = 0;
+
     virtual int GetLastStatus() const = 0;
     virtual const unsigned char* GetReplyData() const = 0;
     virtual int GetReplyDataLength() const = 0;

@@ -6,6 +6,7 @@
 #include "host/data/DataServiceItem.h"
 #include "host/data/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
+#include "host/data/OrgServerError.h"
 
 #include <climits>
 #include <cstring>
@@ -21,8 +22,10 @@ const int32_t kFileBuffer = 4096;
 const int32_t kFileBufferExtra = 1024;
 // Room beyond what the server's first stage says the second needs.
 const int32_t kServerBufferExtra = 1024;
-// MB_ICONINFORMATION.
+// MB_ICONINFORMATION, MB_ICONSTOP and MB_TASKMODAL.
 const unsigned kInformationIcon = 0x40;
+const unsigned kStopIcon = 0x10;
+const unsigned kTaskModal = 0x2000;
 // The data server's update table, left in the program folder by a run in server mode; a
 // run on the shared folder has no use for it.
 const char kUpdateTableFile[] = "UpdateInfo";
@@ -183,7 +186,7 @@ void DataService::ApplyServerEntries(WatchedItem& item, const uint8_t* entries, 
 
 // The two stages of a server read. 1 done (also when nothing came), 0 no buffer, -2 failed
 // or a reply that did not hold what it announced (the item keeps its position), -3 stale,
-// -5 refused session.
+// -5 refused session, -6 no answer in time.
 int DataService::FetchFromServer(WatchedItem& item)
 {
     int32_t needed = 0;
@@ -193,7 +196,7 @@ int DataService::FetchFromServer(WatchedItem& item)
         Refuse();
     }
     if (result != 1) {
-        return result == -5 ? -5 : -2;
+        return result == -5 || result == -6 ? result : -2;
     }
     if (needed == 0) {
         return 1;
@@ -257,13 +260,45 @@ int DataService::FetchItem(int index)
 
 int DataService::FetchUpdates(int32_t kind, int periodic)
 {
-    if (state_ != kRunning) {
+    if (state_ != kRunning || telling_) {
         return 0;
     }
+    if (!server_) {
+        return FetchItems(kind, periodic);
+    }
+    server_->BoundRequests(kUpdateBoundRequests);
+    const int result = FetchItems(kind, periodic);
+    server_->BoundRequests(0);
+    if (result == -6) {
+        TellTimeOut();
+    }
+    return result;
+}
+
+void DataService::TellTimeOut()
+{
+    const OrgServerErrorBox box = OrgServerError::Choose(ServerStore::kTimeOutStatus, 0, false);
+    if (box.icon == OrgServerErrorBox::kNone) {
+        return;
+    }
+    const unsigned icon =
+        box.icon == OrgServerErrorBox::kInformation ? kInformationIcon : kStopIcon;
+    telling_ = true;
+    ShowMessageBox(nullptr, box.text.c_str(), OrgServerError::kCaption, icon | kTaskModal);
+    telling_ = false;
+}
+
+// The first request that the server does not answer in time ends the update: the items not
+// read yet wait for the next one.
+int DataService::FetchItems(int32_t kind, int periodic)
+{
     if (server_ && periodic) {
         const int refreshed = server_->RefreshUpdateTable();
         if (refreshed == -5) {
             Refuse();
+        }
+        if (refreshed == -6) {
+            return -6;
         }
         if (refreshed != 0 && refreshed != -200 && refreshed != -201) {
             return 0;
@@ -294,6 +329,8 @@ int DataService::FetchUpdates(int32_t kind, int periodic)
             result = -3;
         } else if (fetched == -5 && state_ == kRefused) {
             return -5;
+        } else if (fetched == -6) {
+            return -6;
         } else if (fetched != 1 && result == 1) {
             result = fetched == -2 ? -2 : 0;
         }
@@ -509,6 +546,10 @@ int DataService::StoreOnServer(int32_t kind, const char* tag, int32_t owner, uin
     }
     if (stored == -5) {
         Refuse();
+    }
+    // A store the server did not answer in time is one that did not reach it, for the plug-in.
+    if (stored == -6) {
+        return -2;
     }
     if (stored == -1 || stored == -2 || stored == -5) {
         return stored;

@@ -62,12 +62,18 @@ public:
     // Rewrites the cache files from memory (nothing before LoadCache). 1, or 0 when they
     // could not be written (the log is then left empty, so the next start fetches anew).
     int SaveCache();
+    // An update on the server as a whole waits no longer than one request may on its own
+    // (its connect attempts and its exchange), however many items it reads.
+    static constexpr int kUpdateBoundRequests = 1;
+
     // Fetches the changes of every watched item (of the kind, or all for 0). 1 done, 0
-    // refused (suspended or refused session) or an item's read found no memory (it is read
-    // on from its position next time), -2 a server read failed, -3 when an item was found
-    // stale (it was read again from the start), -5 the server refused the session. On the
-    // server a periodic fetch first refreshes the update table and reads only the owners whose
-    // stamp changed; a rebuilt table makes every item read again from the start.
+    // refused (suspended or refused session, or while the user is told of a time-out) or an
+    // item's read found no memory (it is read on from its position next time), -2 a server
+    // read failed, -3 when an item was found stale (it was read again from the start), -5 the
+    // server refused the session, -6 a request was not answered in time: the update ended
+    // there, within its bound, the items not read yet wait for the next, and the user was told
+    // once. On the server a periodic fetch first refreshes the update table and reads only the
+    // owners whose stamp changed; a rebuilt table makes every item read again from the start.
     int FetchUpdates(int32_t kind, int periodic);
 
     // Compacts every record log of the data folder; logs that another PC holds are skipped.
@@ -95,6 +101,8 @@ private:
     WatchedItem* ItemAt(int index) const;
     int FindItem(int32_t kind, const char* tag, int32_t owner) const;
     int FetchItem(int index);
+    int FetchItems(int32_t kind, int periodic);
+    void TellTimeOut();
     int FetchFromStore(WatchedItem& item);
     int FetchFromServer(WatchedItem& item);
     void ApplyServerEntries(WatchedItem& item, const uint8_t* entries, int32_t size);
@@ -125,6 +133,8 @@ private:
     State state_ = kRunning;
     bool messagesHeld_ = false;
     bool minimized_ = false;
+    // While the user is told of a time-out, no update runs: one box, not one per update.
+    bool telling_ = false;
     int64_t lastUpdateTime_ = -1;
     ScratchBuffer fetchBuffer_;
     PtrArray items_;

@@ -1,15 +1,11 @@
 #include "host/data/LocalStoreNames.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cstring>
 
 namespace LocalStoreNames {
 
 namespace {
-
-bool IsLeadByte(unsigned char byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 bool IsPathCharacter(char c)
 {
@@ -26,7 +22,7 @@ int CheckName(const char* name)
     // Trail bytes of Shift_JIS may be "\": step over each double-byte character whole.
     for (size_t i = 0; name[i] != '\0'; ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (IsLeadByte(c)) {
+        if (ShiftJisCut::IsLeadByte(c)) {
             if (name[i + 1] == '\0') {
                 return -1;
             }
@@ -44,7 +40,7 @@ const char* LastPart(const char* path, char separator)
 {
     const char* part = path;
     for (const char* c = path; *c != '\0'; ++c) {
-        if (IsLeadByte(static_cast<unsigned char>(*c)) && c[1] != '\0') {
+        if (ShiftJisCut::IsLeadByte(static_cast<unsigned char>(*c)) && c[1] != '\0') {
             ++c;
         } else if (*c == separator) {
             part = c + 1;

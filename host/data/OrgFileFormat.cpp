@@ -1,15 +1,11 @@
 #include "host/data/OrgFileFormat.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-bool IsLeadByte(uint8_t byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 bool IsTrailByte(uint8_t byte)
 {
@@ -58,7 +54,7 @@ private:
     {
         while (pos_ < bytes_.size()) {
             uint8_t byte = static_cast<uint8_t>(bytes_[pos_]);
-            if (IsLeadByte(byte) && pos_ + 1 < bytes_.size() &&
+            if (ShiftJisCut::IsLeadByte(byte) && pos_ + 1 < bytes_.size() &&
                 IsTrailByte(static_cast<uint8_t>(bytes_[pos_ + 1]))) {
                 text.append(bytes_, pos_, 2);
                 pos_ += 2;
@@ -204,7 +200,9 @@ void OrgFileFormat::CopyText(char* destination, size_t capacity, const char* sou
 {
     size_t used = 0;
     while (used < length) {
-        size_t step = IsLeadByte(static_cast<uint8_t>(source[used])) && used + 1 < length ? 2 : 1;
+        size_t step =
+            ShiftJisCut::IsLeadByte(static_cast<uint8_t>(source[used])) && used + 1 < length ? 2
+                                                                                             : 1;
         if (used + step > capacity - 1) break;
         used += step;
     }
@@ -218,7 +216,7 @@ bool OrgFileFormat::IsPlainText(const char* text, size_t capacity)
     if (length == capacity) return false;
     for (size_t i = 0; i < length; ++i) {
         uint8_t byte = static_cast<uint8_t>(text[i]);
-        if (IsLeadByte(byte) && i + 1 < length) {
+        if (ShiftJisCut::IsLeadByte(byte) && i + 1 < length) {
             ++i;
             continue;
         }

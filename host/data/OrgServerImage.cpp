@@ -8,13 +8,9 @@
 #include "host/data/OrgFileFormat.h"
 #include "host/data/OrgFileSystem.h"
 #include "host/data/OrgServerReader.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace {
-
-bool IsLeadByte(uint8_t byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 // A record: int32 L, then L bytes; the next record starts after them.
 OrgServerReader NextRecord(OrgServerReader& reader)
@@ -145,7 +141,7 @@ void OrgServerImage::CleanText(char* text)
 {
     for (size_t i = 0; text[i] != '\0'; ++i) {
         uint8_t byte = static_cast<uint8_t>(text[i]);
-        if (IsLeadByte(byte) && text[i + 1] != '\0') {
+        if (ShiftJisCut::IsLeadByte(byte) && text[i + 1] != '\0') {
             ++i;
         } else if (byte == ',' || byte == '\r' || byte == '\n') {
             text[i] = ' ';

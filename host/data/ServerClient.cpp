@@ -11,7 +11,9 @@ enum ConnectResult {
     kNotStarted = 1,
     kSocketFailed = 2,
     kConnectFailed = 3,
-    kNoServer = 4
+    kNoServer = 4,
+    // The requests' bound ran out before a connection was made.
+    kConnectTimedOut = 100
 };
 enum SendResult {
     kSent = 0,
@@ -171,11 +173,39 @@ int ServerClient::RunWithTimeout(long seconds, long microseconds, Build build)
     return result;
 }
 
+DWORD ServerClient::RequestLimit(const timeval& timeout)
+{
+    const uint64_t limit =
+        uint64_t(Milliseconds(timeout)) * (kConnectAttempts + kExchangeTimeouts) +
+        uint64_t(kConnectRetryDelay) * (kConnectAttempts - 1);
+    return limit > 0x7FFFFFFFu ? 0x7FFFFFFFu : DWORD(limit);
+}
+
+void ServerClient::BoundRequests(int requests)
+{
+    requestsBounded_ = requests > 0;
+    const uint64_t limit = requestsBounded_ ? uint64_t(RequestLimit(timeout_)) * requests : 0;
+    boundLimit_ = limit > 0x7FFFFFFFu ? 0x7FFFFFFFu : DWORD(limit);
+    boundStart_ = GetTickCount();
+}
+
+DWORD ServerClient::BoundLeft() const
+{
+    if (!requestsBounded_) return 0x7FFFFFFFu;
+    const DWORD spent = GetTickCount() - boundStart_;
+    return spent >= boundLimit_ ? 0 : boundLimit_ - spent;
+}
+
 int ServerClient::Transact()
 {
+    const int timedOut = SRV_STATUS_RECEIVE + SRV_RECEIVE_TIMEOUT;
+    if (BoundLeft() == 0) {
+        lastStatus_ = timedOut;
+        return 0;
+    }
     int result = Connect();
     if (result != kConnected) {
-        lastStatus_ = SRV_STATUS_CONNECT + result;
+        lastStatus_ = result == kConnectTimedOut ? timedOut : SRV_STATUS_CONNECT + result;
         return 0;
     }
     uint64_t limit = uint64_t(Milliseconds(timeout_)) * kExchangeTimeouts;
@@ -186,8 +216,7 @@ int ServerClient::Transact()
     if (result != kSent) {
         exchangeBounded_ = false;
         CloseSocket();
-        lastStatus_ = result == kSendTimedOut ? SRV_STATUS_RECEIVE + SRV_RECEIVE_TIMEOUT
-                                              : SRV_STATUS_SEND + result;
+        lastStatus_ = result == kSendTimedOut ? timedOut : SRV_STATUS_SEND + result;
         return 0;
     }
     result = Receive();
@@ -208,6 +237,8 @@ int ServerClient::Connect()
     for (int attempt = 1; attempt <= kConnectAttempts; ++attempt) {
         result = ConnectOnce();
         if (result == kConnected || result == kNotStarted || result == kNoServer) return result;
+        // An attempt that the requests' bound cut short, or no room left for another.
+        if (BoundLeft() <= kConnectRetryDelay) return kConnectTimedOut;
         if (attempt < kConnectAttempts) {
             RestartSockets();
             Sleep(kConnectRetryDelay);
@@ -296,9 +327,11 @@ DWORD ServerClient::Milliseconds(const timeval& value)
 
 DWORD ServerClient::ExchangeLeft() const
 {
-    if (!exchangeBounded_) return 0x7FFFFFFFu;
+    const DWORD bound = BoundLeft();
+    if (!exchangeBounded_) return bound;
     const DWORD spent = GetTickCount() - exchangeStart_;
-    return spent >= exchangeLimit_ ? 0 : exchangeLimit_ - spent;
+    const DWORD left = spent >= exchangeLimit_ ? 0 : exchangeLimit_ - spent;
+    return left < bound ? left : bound;
 }
 
 int ServerClient::WaitReady(bool forWriting, const timeval& timeout)

@@ -17,7 +17,8 @@
 // Every wait is bounded: each connect attempt and each wait for the server by the time-out
 // (SV_TIMEOUT), and the exchange as a whole (sending the request and receiving the reply)
 // by kExchangeTimeouts time-outs, after which the request ends with status 52: a server
-// that trickles its reply holds the program no longer than that.
+// that trickles its reply holds the program no longer than that. A run of requests (a data
+// update) can be bounded as a whole as well (BoundRequests).
 class ServerClient : public DataServerLink {
 public:
     static constexpr int kHostTextSize = 255;
@@ -35,6 +36,10 @@ public:
 
     int SetServer(const char* host, int port, long seconds, long microseconds);
     int SetTimeout(long seconds, long microseconds);
+    // The longest one request may take with this time-out: its connect attempts with their
+    // pauses, and its exchange.
+    static DWORD RequestLimit(const timeval& timeout);
+    void BoundRequests(int requests) override;
     // Called every kHookSliceMs while a request waits (for instance to keep a window's
     // messages flowing during a long server job); none by default.
     void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
@@ -66,6 +71,8 @@ public:
     int AddRecords(int32_t session, const unsigned char* payload, int length) override;
     int ChangeRecords(int32_t session, const unsigned char* payload, int length) override;
     int DeleteRecords(int32_t session, const unsigned char* payload, int length) override;
+    // Commands 10 and 11 belong to the server's command table but no part of the program sends
+    // them: the client builds and checks them as it does every command, and they answer no data.
     int Command10(int32_t session, const unsigned char* payload, int length);
     int Command11(int32_t session, const char* tag, int32_t value, long seconds, long microseconds);
     int Cleanup(int32_t session, long seconds, long microseconds);
@@ -102,11 +109,13 @@ private:
     int SendAll();
     int Receive();
     // Waits until the socket can be read (or written), for at most the time-out and never
-    // past the exchange's deadline: SRV_RECEIVE_OK, _TIMEOUT or _SOCKET_ERROR.
+    // past the exchange's deadline or the requests' bound: SRV_RECEIVE_OK, _TIMEOUT or
+    // _SOCKET_ERROR.
     int WaitReady(bool forWriting, const timeval& timeout);
     int WaitReadable(const timeval& timeout) { return WaitReady(false, timeout); }
-    // Milliseconds left of the exchange (0 when past its deadline).
+    // Milliseconds left of the exchange and of the requests' bound (0 when past either).
     DWORD ExchangeLeft() const;
+    DWORD BoundLeft() const;
     static DWORD Milliseconds(const timeval& value);
     bool HasExcessBytes();
     void CloseSocket();
@@ -129,4 +138,7 @@ private:
     bool exchangeBounded_ = false;
     DWORD exchangeStart_ = 0;
     DWORD exchangeLimit_ = 0;
+    bool requestsBounded_ = false;
+    DWORD boundStart_ = 0;
+    DWORD boundLimit_ = 0;
 };

@@ -140,6 +140,7 @@ int ServerStore::MapStatus(int status)
     case 5: return -8;
     case 6: return -9;
     case 14: return 10;
+    case kTimeOutStatus: return -6;
     case 33:
     case 34: usable_ = 0; return -2;
     default: return -2;

@@ -25,8 +25,8 @@
 // it announces is refused whole (-2) and nothing of it is applied.
 //
 // Results: 1 success; -1 bad tag; -2 failure; -3 stale position or no memory; -4 buffer too small
-// (needed size given); -5 session refused; -8 and -9 the server's statuses 5 and 6; 10 its status
-// 14.
+// (needed size given); -5 session refused; -6 no answer within the time-out (status 52); -8 and -9
+// the server's statuses 5 and 6; 10 its status 14.
 class ServerStore {
 public:
     // Posts UM_FORCED_END (reason, status) to the main window.
@@ -35,6 +35,8 @@ public:
     static constexpr int32_t kOwnerTableStep = 5000;
     static constexpr int32_t kOwnerEntrySize = 12;
     static constexpr int kTagLimit = 32;
+    // The link's status of a request the server did not answer in time (result -6).
+    static constexpr int kTimeOutStatus = 52;
 
     // Reads updateInfoPath; a file of another user, or one that does not hold what its lengths
     // and counts announce, is ignored.
@@ -87,6 +89,10 @@ public:
     int IsUsable() const { return usable_; }
     int GetOwnerCount() const { return static_cast<int>(owners_.size()); }
     const std::vector<uint8_t>& GetUpdateTable() const { return updateTable_; }
+
+    // Bounds the requests from now on, as a whole, by what that many requests may take each; a
+    // request past the bound answers -6. 0 lifts the bound.
+    void BoundRequests(int requests) { link_->BoundRequests(requests); }
 
     // The result for the link's last status after a failed command, with its effects.
     int MapStatus(int status);

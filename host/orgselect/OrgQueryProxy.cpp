@@ -1,7 +1,7 @@
 #include "host/orgselect/OrgQueryProxy.h"
 
 #include "host/orgselect/OrgCommandSender.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <algorithm>
 #include <cstring>

@@ -19,7 +19,7 @@ bool Contains(const std::vector<int32_t>& ids, int32_t id)
 // Walks up from the section to the root. A parent that is unknown, or one already walked
 // (a damaged organisation can hold a cycle), ends the walk: the path then starts below the
 // root.
-void OrgTreeModel::BuildPath(int32_t section)
+void OrgTreeModel::BuildSectionPath(int32_t section)
 {
     std::vector<int32_t> upward;
     int32_t current = section;
@@ -37,7 +37,7 @@ void OrgTreeModel::BuildPath(int32_t section)
     path_.assign(upward.rbegin(), upward.rend());
 }
 
-void OrgTreeModel::LoadEntries(int32_t section)
+void OrgTreeModel::FillOrgList(int32_t section)
 {
     entries_.clear();
     int count = 0;

@@ -67,8 +67,8 @@ public:
 
     OrgQueryProxy& Query() { return query_; }
 
-    void BuildPath(int32_t section);
-    void LoadEntries(int32_t section);
+    void BuildSectionPath(int32_t section);
+    void FillOrgList(int32_t section);
 
     // count 0 or a null array empties the selection.
     void SetSelection(int count, const int32_t* ids);

@@ -4,7 +4,7 @@
 #include "host/orgselect/OrgQueryProxy.h"
 #include "host/orgselect/OrgSelectResources.h"
 #include "host/orgselect/OrgWindowSender.h"
-#include "host/orgselect/SectionPickerWnd.h"
+#include "host/orgselect/VantorSectionPickerWnd.h"
 #include "host/orgselect/Vantor_SelectUser.h"
 
 #include <memory>
@@ -19,7 +19,7 @@ struct SectionPick {
     int operation;
     int* result;
     // The popup picker, from the first press of the picker button until the dialog ends.
-    std::unique_ptr<SectionPickerWnd> picker;
+    std::unique_ptr<VantorSectionPickerWnd> picker;
 };
 
 struct UserPick {
@@ -86,7 +86,7 @@ void TogglePicker(HWND dialog, SectionPick& pick)
         ShowWindow(window, IsWindowVisible(window) ? SW_HIDE : SW_SHOW);
         return;
     }
-    pick.picker = std::make_unique<SectionPickerWnd>();
+    pick.picker = std::make_unique<VantorSectionPickerWnd>();
     if (pick.picker->Create(pick.mainWindow, dialog, pick.instance, pick.operation) == 0) {
         pick.picker.reset();
     }

@@ -7,9 +7,9 @@
 
 namespace PickDialogs {
 
-// The section comes from the popup picker; operation (SectionPickerWnd::Operation): 0 create a
-// section under the pick (which must leave room for one more level), 1 change or move it,
-// 2 delete it, 3 create a user in it.
+// The section comes from the popup picker; operation (VantorSectionPickerWnd::Operation): 0 create
+// a section under the pick (which must leave room for one more level), 1 change or move it, 2
+// delete it, 3 create a user in it.
 INT_PTR PickSection(HWND parent, HWND mainWindow, HINSTANCE instance, int operation, int* result);
 INT_PTR PickUser(HWND parent, HWND mainWindow, HINSTANCE instance, int* result);
 

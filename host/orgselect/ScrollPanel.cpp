@@ -56,25 +56,6 @@ int ScrollPanel::OnVScroll(WPARAM wParam)
     if (target == state.position) {
         return 0;
     }
-    // In a long list a step moves the thumb by less than a pixel: the bar is drawn again only
-    // when the thumb lands elsewhere, since each drawing of it costs more than the step itself.
-    RECT before = {};
-    RECT after = {};
-    const int known = Thumb(&before);
-    control_.SetPos(target, FALSE);
-    if (known != 1 || Thumb(&after) != 1 || !EqualRect(&before, &after)) {
-        RedrawWindow(control_.GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    }
-    return 1;
-}
-
-int ScrollPanel::Thumb(RECT* span) const
-{
-    SCROLLBARINFO info = {};
-    info.cbSize = sizeof(info);
-    if (!GetScrollBarInfo(control_.GetHwnd(), OBJID_CLIENT, &info)) {
-        return 0;
-    }
-    *span = RECT{0, info.xyThumbTop, 0, info.xyThumbBottom};
+    control_.MoveThumb(target);
     return 1;
 }

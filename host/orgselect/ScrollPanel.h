@@ -20,8 +20,5 @@ public:
     int OnVScroll(WPARAM wParam);
 
 private:
-    // The thumb's span along the bar in span; 0 when the bar cannot tell.
-    int Thumb(RECT* span) const;
-
     ScrollBarCtrl control_;
 };

@@ -1,5 +1,7 @@
 #include "host/orgselect/SelectorDrawing.h"
 
+#include "foundation/GdiOwners.h"
+
 #include <initializer_list>
 
 namespace {
@@ -11,15 +13,13 @@ const COLORREF kGrey = RGB(128, 128, 128);
 // Lines stop short of their end point, as LineTo does.
 void Line(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2)
 {
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    const GdiPen pen(CreatePen(PS_SOLID, 1, colour));
     if (pen == nullptr) {
         return;
     }
-    HGDIOBJ old = SelectObject(dc, pen);
+    const SelectedObject chosen(dc, pen);
     MoveToEx(dc, x1, y1, nullptr);
     LineTo(dc, x2, y2);
-    SelectObject(dc, old);
-    DeleteObject(pen);
 }
 
 HBITMAP LoadPicture(HINSTANCE instance, int id)
@@ -79,23 +79,17 @@ SIZE SelectorBitmapSize(HBITMAP bitmap)
 void DrawSelectorBitmap(HDC dc, HINSTANCE instance, HBITMAP bitmap, int fallbackId, int x, int y,
                         int width, int height)
 {
-    HBITMAP loaded = nullptr;
+    const GdiBitmap loaded(bitmap == nullptr ? LoadPicture(instance, fallbackId) : nullptr);
     if (bitmap == nullptr) {
-        loaded = LoadPicture(instance, fallbackId);
         bitmap = loaded;
     }
     if (bitmap == nullptr) {
         return;
     }
-    HDC memory = CreateCompatibleDC(dc);
+    const MemoryDC memory(dc);
     if (memory != nullptr) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
+        const SelectedObject picture(memory, bitmap);
         BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
-    }
-    if (loaded != nullptr) {
-        DeleteObject(loaded);
     }
 }
 

@@ -38,12 +38,12 @@ LRESULT SelectorPane::OnCreate(HWND, UINT, WPARAM, LPARAM)
     return 0;
 }
 
-int SectionWnd::AddRow()
+int SelectorSectionWnd::AddRow()
 {
     return AddPathRow(kSectionRowCommand, kSectionArrowCommand);
 }
 
-int UserWnd::AddRow()
+int SelectorUserWnd::AddRow()
 {
     return AddListRow(kArrowWidth + 1, kUserRowCommand, kUserArrowCommand);
 }

@@ -6,8 +6,8 @@
 // The buttons report to the pane's parent directly.
 //
 // SelectorPaneOf and ListPaneOf are one piece of code over whichever window-object variant and
-// buttons the module's selector has: the program's SectionWnd and UserWnd below, the messages
-// plug-in's six panes in plugins/shared/selector.
+// buttons the module's selector has: the program's SelectorSectionWnd and SelectorUserWnd below,
+// the messages plug-in's six panes in plugins/shared/selector.
 
 #include <windows.h>
 
@@ -288,7 +288,7 @@ protected:
 };
 
 // The path from the root to the shown section.
-class SectionWnd : public SelectorPane {
+class SelectorSectionWnd : public SelectorPane {
 public:
     using SelectorPane::SelectorPane;
     int Create(HWND parent, const RECT& place)
@@ -299,10 +299,10 @@ public:
 };
 
 // The shown section's users and child sections.
-class UserWnd : public ListPaneOf<SelectorPane> {
+class SelectorUserWnd : public ListPaneOf<SelectorPane> {
 public:
-    UserWnd(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form,
-            std::function<void()> onScrolled, const int* enabled = nullptr)
+    SelectorUserWnd(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form,
+                    std::function<void()> onScrolled, const int* enabled = nullptr)
         : ListPaneOf<SelectorPane>(std::move(onScrolled), instance, sender, form, enabled)
     {
     }

@@ -24,10 +24,10 @@ public:
     // Shows the section with the list from its top; marks is 0 when an arrow opened it.
     void ShowSection(int32_t section, int marks)
     {
-        model_.BuildPath(section);
+        model_.BuildSectionPath(section);
         SizeSectionPane();
         LayOutSectionPane();
-        model_.LoadEntries(section);
+        model_.FillOrgList(section);
         SizeUserPane();
         users_.Scroll().Set(
             model_.ResetScroll(0, Client(window_).bottom, Client(sections_.GetHwnd()).bottom));

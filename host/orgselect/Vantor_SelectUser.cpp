@@ -145,8 +145,8 @@ RECT Vantor_SelectUser::AnchorRect() const
 LRESULT Vantor_SelectUser::OnCreate(HWND hwnd, UINT, WPARAM, LPARAM)
 {
     const RECT client = ClientRect(hwnd);
-    sectionPane_ = new SectionWnd(instance_, *sender_, form_, &enabled_);
-    userPane_ = new UserWnd(
+    sectionPane_ = new SelectorSectionWnd(instance_, *sender_, form_, &enabled_);
+    userPane_ = new SelectorUserWnd(
         instance_, *sender_, form_, [this] { OnScrolled(); }, &enabled_);
     const RECT sectionPlace = {0, 0, client.right, 50};
     const RECT userPlace = {0, 101, client.right, std::max(client.bottom, 101L)};
@@ -154,8 +154,8 @@ LRESULT Vantor_SelectUser::OnCreate(HWND hwnd, UINT, WPARAM, LPARAM)
         return -1;
     }
     model_ = std::make_unique<OrgTreeModel>(*sender_, form_);
-    panes_ = std::make_unique<SelectorPanesOf<SectionWnd, UserWnd>>(hwnd, *model_, *sectionPane_,
-                                                                    *userPane_);
+    panes_ = std::make_unique<SelectorPanesOf<SelectorSectionWnd, SelectorUserWnd>>(
+        hwnd, *model_, *sectionPane_, *userPane_);
     ShowSection(ORG_ROOT_SECTION, 1);
     return 0;
 }

@@ -3,7 +3,7 @@
 // shown section on top, that section's users and child sections below. A click on a user is
 // reported to the anchor dialog with UM_SELECTION_CHANGED (wParam 1, lParam the user id).
 // Closing only hides the window; the owner that created the object deletes it.
-// The section picker (SectionPickerWnd) is the same window in another form: it handles a
+// The section picker (VantorSectionPickerWnd) is the same window in another form: it handles a
 // picked row itself and never becomes the module's selector. The dialog control
 // (SelectUserControl) is the module's selector of a plug-in that shows it in a dialog.
 
@@ -18,8 +18,8 @@
 struct CommandItem;
 class OrgCommandSender;
 class OrgTreeModel;
-class SectionWnd;
-class UserWnd;
+class SelectorSectionWnd;
+class SelectorUserWnd;
 template <class SectionPane, class UserPane>
 class SelectorPanesOf;
 
@@ -43,8 +43,8 @@ public:
     static Vantor_SelectUser* Current();
 
     OrgTreeModel* Model() const { return model_.get(); }
-    SectionWnd* SectionPane() const { return sectionPane_; }
-    UserWnd* UserPane() const { return userPane_; }
+    SelectorSectionWnd* SectionPane() const { return sectionPane_; }
+    SelectorUserWnd* UserPane() const { return userPane_; }
 
     // Runs the fixed sequence that shows a section; marks is 0 when an arrow opened it.
     void ShowSection(int section, int marks);
@@ -111,7 +111,7 @@ private:
     HBRUSH background_ = nullptr;
     std::unique_ptr<OrgCommandSender> sender_;
     std::unique_ptr<OrgTreeModel> model_;
-    SectionWnd* sectionPane_ = nullptr;
-    UserWnd* userPane_ = nullptr;
-    std::unique_ptr<SelectorPanesOf<SectionWnd, UserWnd>> panes_;
+    SelectorSectionWnd* sectionPane_ = nullptr;
+    SelectorUserWnd* userPane_ = nullptr;
+    std::unique_ptr<SelectorPanesOf<SelectorSectionWnd, SelectorUserWnd>> panes_;
 };

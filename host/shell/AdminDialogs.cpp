@@ -53,8 +53,8 @@ Application* TakeApp(HWND dialog, UINT message, LPARAM lParam)
 
 void ShowAdminError(Application& app, HWND owner, UINT textId)
 {
-    const std::string text = ShellString::Load(app.GetInstance(), textId);
-    const std::string caption = ShellString::Load(app.GetInstance(), ShellString::kNoticeCaption);
+    const std::string text = LoadText(app.GetInstance(), textId);
+    const std::string caption = LoadText(app.GetInstance(), ShellString::kNoticeCaption);
     ShowMessageBox(owner, text.c_str(), caption.c_str(), MB_ICONERROR);
 }
 
@@ -116,11 +116,11 @@ void ShowSample(HWND dialog, Application& app, int format)
     std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
     if (!local) return;
-    const DateText::Date date = {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
-                                 local->tm_hour,        local->tm_min,     local->tm_sec};
+    const DateText::DateTime date = {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
+                                     local->tm_hour,        local->tm_min,     local->tm_sec};
     const int stored = format >= 2 && format <= kFormatCount ? format : 1;
     const std::string pattern =
-        ShellString::Load(app.GetInstance(), ShellString::kFirstDatePattern + stored - 1);
+        LoadText(app.GetInstance(), ShellString::kFirstDatePattern + stored - 1);
     char text[128] = "";
     DateText::Format(pattern.c_str(), date, format == kFormatCount ? 1988 : 0, text, sizeof text);
     SetDlgItemTextA(dialog, kFormatSample, text);
@@ -132,7 +132,7 @@ INT_PTR CALLBACK DateFormatProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     if (!app) return FALSE;
     if (message == WM_INITDIALOG) {
         for (int format = 1; format <= kFormatCount; ++format) {
-            const std::string name = ShellString::Load(
+            const std::string name = LoadText(
                 app->GetInstance(), ShellString::kFirstDateName + static_cast<UINT>(format) - 1);
             SendDlgItemMessageA(dialog, kFormatList, CB_ADDSTRING, 0,
                                 reinterpret_cast<LPARAM>(name.c_str()));

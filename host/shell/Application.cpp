@@ -213,7 +213,7 @@ void Application::ReadUserSettings()
 std::string Application::GetDatePattern() const
 {
     const int format = dateFormat_ >= 2 && dateFormat_ <= 12 ? dateFormat_ : 1;
-    return ShellString::Load(instance_, ShellString::kFirstDatePattern + format - 1);
+    return LoadText(instance_, ShellString::kFirstDatePattern + format - 1);
 }
 
 // Every failure after the single-instance check lets "ChkDupHwnd" go with the instance, so
@@ -282,7 +282,7 @@ void Application::AddSystemMenuItems()
             InsertMenuA(menu, position++, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
             continue;
         }
-        const std::string text = ShellString::Load(instance_, item.stringId);
+        const std::string text = LoadText(instance_, item.stringId);
         InsertMenuA(menu, position++, MF_BYPOSITION | MF_STRING, item.commandId, text.c_str());
     }
 }
@@ -294,7 +294,7 @@ void Application::UpdateSystemMenu(int admin)
     namespace Msg = MainWindowMessage;
     const int adminItem = FindMenuItem(menu, Msg::kSysAdminLogon);
     if (admin == 1 && adminItem < 0) {
-        const std::string text = ShellString::Load(instance_, kAdminLogonString);
+        const std::string text = LoadText(instance_, kAdminLogonString);
         InsertMenuA(menu, kAdminSeparatorPosition, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
         InsertMenuA(menu, kAdminSeparatorPosition + 1, MF_BYPOSITION | MF_STRING,
                     Msg::kSysAdminLogon, text.c_str());
@@ -305,7 +305,7 @@ void Application::UpdateSystemMenu(int admin)
     const int complaintItem = FindMenuItem(menu, Msg::kSysComplaintMail);
     if (flagged && complaintItem < 0) {
         const UINT separator = admin == 1 ? kComplaintSeparatorPosition : kAdminSeparatorPosition;
-        const std::string text = ShellString::Load(instance_, kComplaintMailString);
+        const std::string text = LoadText(instance_, kComplaintMailString);
         InsertMenuA(menu, separator, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
         InsertMenuA(menu, separator + 1, MF_BYPOSITION | MF_STRING, Msg::kSysComplaintMail,
                     text.c_str());
@@ -663,8 +663,8 @@ void Application::LeaveAdminDisplay()
 
 int Application::ConfirmAdminLogon() const
 {
-    const std::string text = ShellString::Load(instance_, kAdminLogonConfirmString);
-    const std::string caption = ShellString::Load(instance_, ShellString::kConfirmCaption);
+    const std::string text = LoadText(instance_, kAdminLogonConfirmString);
+    const std::string caption = LoadText(instance_, ShellString::kConfirmCaption);
     return ShowMessageBox(mainWindow_, text.c_str(), caption.c_str(),
                           MB_OKCANCEL | MB_ICONWARNING) == IDOK;
 }
@@ -712,8 +712,8 @@ void Application::SetDateFormat(int format)
 // Both commands force users off: Cancel is the default, so that Enter forces nobody off.
 int Application::ConfirmAdminCommand(UINT textId) const
 {
-    const std::string text = ShellString::Load(instance_, textId);
-    const std::string caption = ShellString::Load(instance_, ShellString::kConfirmCaption);
+    const std::string text = LoadText(instance_, textId);
+    const std::string caption = LoadText(instance_, ShellString::kConfirmCaption);
     return ShowMessageBox(mainWindow_, text.c_str(), caption.c_str(),
                           MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) == IDOK;
 }

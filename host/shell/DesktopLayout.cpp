@@ -227,7 +227,7 @@ void DesktopLayout::Init(HWND mainWindow, int pluginCount)
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(Msg::kCommandScrollDown)), instance_, nullptr);
     if (scrollUp_) ShowWindow(scrollUp_, SW_HIDE);
     if (scrollDown_) ShowWindow(scrollDown_, SW_HIDE);
-    tipFormat_ = ShellString::Load(instance_, kTitleTipFormat);
+    tipFormat_ = LoadText(instance_, kTitleTipFormat);
     ReadSettings();
     initialised_ = 1;
 }
@@ -352,7 +352,7 @@ void DesktopLayout::CreateToolButtons()
         if (!large) large = icon(iconId);
         if (!smallIcon) smallIcon = small(iconId);
         const int index = toolBar_->AddItem(large, smallIcon, command);
-        toolBar_->SetTip(index, ShellString::Load(instance_, tip).c_str());
+        toolBar_->SetTip(index, LoadText(instance_, tip).c_str());
         return index;
     };
     if (roster_.GetCount() > 1) {

@@ -129,21 +129,32 @@ private:
     HWND FixedWindow(int pane) const { return roster_.GetFixed(pane); }
 
     HINSTANCE instance_;
+    // The host's main window, parent of every window of the layout.
     HWND main_ = nullptr;
+    // The plug-ins' and the fixed libraries' windows, and which plug-in is current.
     PluginRoster roster_;
+    // The arrangement (side, split mode, shown panes, ratios) and the rectangles made of it.
     LayoutGeometry geometry_;
+    // Each plug-in's display name (its button's tip) and large and small icons, and the fixed
+    // libraries' icons, kept until the launcher buttons are made.
     std::string names_[PluginRoster::kMaxPlugins];
     HICON pluginIcons_[PluginRoster::kMaxPlugins][2] = {};
     HICON fixedIcons_[3][2] = {};
+    // 1 after Init: the windows exist and the arrangement was read (and is saved at the end).
     int initialised_ = 0;
+    // The font size and launcher button size the user chose ("FontSize", "ToolBtnSize").
     int fontSize_ = LayoutSetting::kDefaultFontSize;
     int buttonSize_ = LayoutSetting::kLargeButtonSize;
+    // The shown panes and the split mode before the administration display, given back after it.
     int savedPaneBits_ = 0;
     int savedSplitMode_ = 0;
     // The panes shown as the arrangement was read: a pane whose library is missing or failed
     // this run keeps the state the user left it in.
     int readPaneBits_ = 0;
+    // The last activity reported to the assistant (1 active, 0 idle).
     int userActive_ = 0;
+    // A divider drag: what the press hit, whether the drag runs, where it started, where its
+    // line is drawn, and the cursor to give back at its end.
     int dragKind_ = LayoutGeometry::kDragNone;
     int dragging_ = 0;
     POINT dragStart_ = {};
@@ -154,24 +165,32 @@ private:
     HCURSOR splitterDragCursor_;
     HCURSOR dividerCursor_;
     HCURSOR dividerDragCursor_;
+    // The pane framed as focused in the three-way split (empty: none).
     LayoutRect focusFrame_ = {};
 
+    // The administration display: on or off, the panel's maker (the selector library's own
+    // unless a test gives another) and the panel's window.
     int adminMode_ = 0;
     SelectorAdminPanel ownPanel_;
     AdminPanelSeam* adminPanel_ = &ownPanel_;
     HWND adminWindow_ = nullptr;
 
+    // The help button's backing, the tool column's frame and its scroll buttons with their
+    // icons.
     HWND helpBack_ = nullptr;
     HWND toolFrame_ = nullptr;
     HWND scrollUp_ = nullptr;
     HWND scrollDown_ = nullptr;
     HICON scrollUpIcon_ = nullptr;
     HICON scrollDownIcon_ = nullptr;
+    // The title bar's date tip: its window, made at the first activity, its format and text.
     HWND titleTip_ = nullptr;
     int tipsCreated_ = 0;
     std::string tipFormat_;
     char tipText_[81] = "";
 
+    // The launcher bars (plug-ins; tools and panes) and the tool bar's button indexes (-1:
+    // none).
     std::unique_ptr<LauncherBar> pluginBar_;
     std::unique_ptr<LauncherBar> toolBar_;
     int splitButton_ = -1;

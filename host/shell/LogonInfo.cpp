@@ -10,8 +10,8 @@
 #include "host/shell/MainWindowCommands.h"
 #include "host/shell/ShellStrings.h"
 #include "host/shell/SjisText.h"
-#include "plugins/shared/dialogs/EditByteLimit.h"
-#include "plugins/shared/dialogs/FieldFocus.h"
+#include "foundation/EditByteLimit.h"
+#include "foundation/FieldFocus.h"
 
 #include <cstdio>
 #include <cstring>
@@ -191,7 +191,7 @@ void LogonInfo::ShowLogonError(int code, HWND owner) const
 
 void LogonInfo::CloseNoticeBoxes(HWND owner) const
 {
-    NoticeSearch search{owner, ShellString::Load(instance_, ShellString::kNoticeCaption)};
+    NoticeSearch search{owner, LoadText(instance_, ShellString::kNoticeCaption)};
     EnumWindows(CloseIfNotice, reinterpret_cast<LPARAM>(&search));
 }
 

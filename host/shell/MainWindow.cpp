@@ -656,7 +656,7 @@ LRESULT MainWindow::OnCommand(WPARAM wParam, LPARAM lParam)
         auto* offer = reinterpret_cast<Msg::RightClickOffer*>(lParam);
         const bool calendar = id == Msg::kCommandCalendarRightClick;
         offer->id = calendar ? Msg::kCommandDateFormat : Msg::kCommandUpdateCheckMenu;
-        const std::string text = ShellString::Load(
+        const std::string text = LoadText(
             instance_, calendar ? ShellString::kDateFormat : ShellString::kUpdateCheckSettings);
         lstrcpynA(offer->text, text.c_str(), sizeof offer->text);
     } else if (id == Msg::kCommandUpdateCheck || id == Msg::kCommandUpdateCheckMenu ||

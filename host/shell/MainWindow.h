@@ -91,13 +91,21 @@ private:
     void FocusPaneAt(WPARAM hookWParam, const MSG* message);
 
     HINSTANCE instance_;
+    // The show command the program was started with (WinMain's), used at the first show.
     int showCommand_;
+    // Today's year, checked against the supported range before the logon.
     LocalYearSource localYear_;
     HWND window_ = nullptr;
+    // The saved normal rectangle ("RECT"), in screen coordinates once read.
     WindowPlace place_;
+    // The saved maximised or minimised state ("FACE"), applied at the first show.
     WindowPlace::State placeState_ = WindowPlace::kNormal;
+    // The window's rectangle at the last move or size: a move that keeps the size moves the
+    // assistant with the window.
     RECT lastRect_ = {};
+    // The logged-on session, its desktop and plug-ins; null before the logon and after close.
     std::unique_ptr<Application> application_;
+    // The shared folder's or data server's service, made in WM_CREATE.
     std::unique_ptr<DataServiceHandle> dataHandle_;
     // The host timers' way to the data service; goes with the application.
     std::unique_ptr<HostTimersDataFetcher> dataFetcher_;
@@ -106,18 +114,34 @@ private:
     RequestSeam* dataService_ = nullptr;
     RequestSeam* organisation_ = nullptr;
     RequestSeam* timers_ = nullptr;
+    // 1 when the assistant started: it reports when its first show is over, and the main
+    // window waits for that report before it shows itself.
     int assistantStarted_ = 0;
+    // 1 once the start-up (logon, plug-ins, assistant) has run to its end.
     int startupDone_ = 0;
+    // The assistant's first-show report: 0 none yet, 1 came before the start-up ended (the
+    // window shows at Run), 2 acted on (the window placed and shown).
     int firstShowState_ = 0;
+    // 1 until the assistant's first-show report came; later reports are ignored.
     int firstReportPending_ = 1;
+    // A mouse button is held (a drag): the idle timer does not report the user idle.
     int mouseButtonDown_ = 0;
+    // Where the pointer was at the last mouse move: a move to the same point is no activity.
     POINT lastMouse_ = {-1, -1};
+    // The user drags a left edge: the next move moves the assistant even though the size changes.
     int leftEdgeSizing_ = 0;
+    // A close was asked while a server job held the thread: posted again at the next message.
     int closePending_ = 0;
+    // The session was ended from outside (forced off): no data message passes the slot
+    // check any more.
     int forcedEnd_ = 0;
+    // The last passed logon slot check, reused for reads until the next host tick.
     SlotCheckReuse slotCheck_;
+    // 1 from the start of the close sequence, which runs once and posts the quit itself.
     int closing_ = 0;
+    // 1 once WM_CREATE succeeded: a destroy outside the close sequence then ends the loop.
     int created_ = 0;
+    // The thread's message filter, which sees the messages of modal loops (user activity).
     HHOOK hook_ = nullptr;
     // The message the program's own loop dispatches, or null while it waits for one.
     const MSG* dispatching_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "host/data/DataAccess.h"
 #include "host/shell/SjisText.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <climits>
 #include <cstdlib>
@@ -44,7 +45,7 @@ private:
     unsigned char Byte(size_t at) const { return static_cast<unsigned char>(bytes_[at]); }
     size_t CharLength(size_t at) const
     {
-        return SjisText::IsLeadByte(Byte(at)) && at + 1 < length_ ? 2 : 1;
+        return ShiftJisCut::IsLeadByte(Byte(at)) && at + 1 < length_ ? 2 : 1;
     }
 
     const char* bytes_;

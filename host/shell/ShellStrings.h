@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "foundation/ResourceText.h"
+
 #include <string>
 
 // Ids of the main program's string table (Vantor.rc).
@@ -41,9 +43,6 @@ const UINT kCleanUpConfirm = 81;
 const UINT kLogoffAllConfirm = 91;
 const UINT kFirstDateName = 100;
 const UINT kFirstDatePattern = 120;
-
-// The string, or an empty one when the table lacks it.
-std::string Load(HINSTANCE instance, UINT id);
 
 // A message box with string textId (plus extra) and caption string 30, through the
 // message-box seam. Returns the box's answer.

@@ -1,17 +1,13 @@
 #include "host/shell/SjisText.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace SjisText {
-
-bool IsLeadByte(unsigned char byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 // Length in bytes of the character at text: 2 for a lead byte followed by a trail byte,
 // else 1 (a lead byte at the end of the text stands alone).
 static size_t CharLength(const char* text)
 {
-    if (IsLeadByte(static_cast<unsigned char>(text[0])) && text[1] != '\0') return 2;
+    if (ShiftJisCut::IsLeadByte(static_cast<unsigned char>(text[0])) && text[1] != '\0') return 2;
     return 1;
 }
 

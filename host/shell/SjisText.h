@@ -6,8 +6,6 @@
 // character: a trail byte can be any of 0x40-0xFC, "\" and "." included.
 namespace SjisText {
 
-bool IsLeadByte(unsigned char byte);
-
 // Copies as many whole characters of source as fit in destSize - 1 bytes and terminates
 // the copy. Returns 1 when the whole text fit, 0 when it was cut (or destSize is 0).
 int CopyBounded(char* dest, size_t destSize, const char* source);

@@ -20,7 +20,7 @@ const std::string kEraPattern = kHeisei + "%#Y" + kNen + "%#m" + kTsuki + "%#d" 
 struct Case {
     const char* name;
     std::string pattern;
-    DateText::Date date;
+    DateText::DateTime date;
     int eraBase;
     std::string expected;
 };

@@ -16,6 +16,11 @@ const UINT kStoreBatch = WM_USER + 501;
 // wParam the query mode, answered after a fetch of the updates.
 const UINT kFetchQuery = WM_USER + 502;
 
+// wParam the first owner, lParam how many: to each owner's schedule item in turn one record is
+// stored, then the item is queried, so the host watches it and its owner's stamp has moved;
+// logs "watch <first> <count>" at the end.
+const UINT kWatchOwners = WM_USER + 508;
+
 // To the calendar fixture's window (fixture_calendar): wParam a time value of the first day,
 // lParam how many days; it asks the host for their day colours and logs
 // "colours <answer> <colour>,<colour>...".

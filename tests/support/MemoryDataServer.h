@@ -33,6 +33,7 @@ public:
     int DeleteRecords(int32_t session, const unsigned char* payload, int length) override;
     int DeleteData(int32_t session, const char* tag, int32_t value) override;
     int GetUpdateTable(int32_t session) override;
+    void BoundRequests(int requests) override { bounds.push_back(requests); }
     int GetLastStatus() const override { return status_; }
     const unsigned char* GetReplyData() const override
     {
@@ -50,6 +51,8 @@ public:
     int commands = 0;
     int64_t replyBytes = 0;
     std::vector<int> commandLog;
+    // Each bound set on the requests, 0 for each one lifted.
+    std::vector<int> bounds;
 
 private:
     int Answer(int command, int status, std::vector<uint8_t> data);

@@ -2,7 +2,7 @@
 
 #include "host/data/DataService.h"
 #include "plugins/shared/datalink/DataMessageSender.h"
-#include "plugins/shared/datalink/LocalDataSender.h"
+#include "tools/localdata/LocalDataSender.h"
 
 #include <string>
 

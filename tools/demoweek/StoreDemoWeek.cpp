@@ -11,19 +11,19 @@
 // with "\r\n" for a line break in an appointment or a message, and SECTION and NAME those of a
 // requester typed in by hand (empty for one of the organisation).
 //   StoreDemoWeek.exe DATA_FOLDER LIST
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/data/DataService.h"
 #include "plugins/activity/model/ActivityRecordCodec.h"
-#include "plugins/messages/MessageEntry.h"
-#include "plugins/messages/MessageEntryRecord.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/MessageStore.h"
+#include "plugins/messages/model/MessageEntry.h"
+#include "plugins/messages/model/MessageEntryRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/MessageStore.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/datalink/LocalDataSender.h"
+#include "tools/localdata/LocalDataSender.h"
 #include "plugins/schedule/model/AppointmentCodec.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/shared/localtime/LocalTime.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 
 #include <cstdio>

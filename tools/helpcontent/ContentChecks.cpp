@@ -7,10 +7,10 @@
 #include <cstring>
 #include <map>
 
-#include "plugins/assistant/DibData.h"
-#include "plugins/assistant/HelpTextFile.h"
-#include "plugins/assistant/Tobrin_AnmBitmap.h"
-#include "plugins/assistant/Tobrin_List.h"
+#include "plugins/assistant/model/DibData.h"
+#include "plugins/assistant/model/HelpTextFile.h"
+#include "plugins/assistant/model/Tobrin_AnmBitmap.h"
+#include "plugins/assistant/model/Tobrin_List.h"
 #include "plugins/assistant/board/BoardFile.h"
 #include "plugins/assistant/credits/StaffRollScript.h"
 #include "plugins/assistant/pages/ImageData.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/mailtransport/MailCommunicator.h"
 #include "plugins/messages/mailtransport/SpoolEntry.h"
 #include "plugins/messages/mailtransport/SpoolIndex.h"

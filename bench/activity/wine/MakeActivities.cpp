@@ -5,10 +5,10 @@
 #include "bench/activity/ActivityWorkload.h"
 
 #include "foundation/ByteOrder.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/data/DataService.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/datalink/LocalDataSender.h"
+#include "tools/localdata/LocalDataSender.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 
 #include <cstdio>

@@ -4,9 +4,9 @@
 // PDF in the printer's folder, in all and per page, so that the cost shows against the pages.
 #include "bench/messages/wine/ProxyNames.h"
 #include "bench/support/WineClock.h"
-#include "plugins/messages/HostQueries.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/NameCache.h"
+#include "plugins/messages/model/HostQueries.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/NameCache.h"
 #include "plugins/messages/view/MessageRows.h"
 #include "plugins/messages/window/ListPrintJob.h"
 #include "plugins/messages/window/RowPainter.h"

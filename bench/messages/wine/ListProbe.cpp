@@ -10,12 +10,13 @@
 //     the data messages of a tick;
 //   - clicks the sender's column title, which sorts the rows by sender, timed to sorted and to
 //     painted, counting the host's organisation commands and order answers (round trips);
-//   - presses Page Down (median of 20, from the top) and scrolls one row with the scroll bar's
-//     arrow (median of 20), each to painted.
+//   - presses Page Down 20 times from the top and scrolls one row with the scroll bar's arrow
+//     20 times, each to painted: the median, the 95th percentile (the 19th of 20) and the worst.
 // It appends one line to "bench.log":
 //   "pick <ms> ms, painted <ms> ms, organisation commands <n>, data messages <n>, rows <n>;
 //    tick <ms> ms, data messages <n>; sort <ms> ms, painted <ms> ms, round trips <n>;
-//    page down <ms> ms, worst <ms> ms; row <ms> ms, worst <ms> ms; list <w>x<h>"
+//    page down <ms> ms, p95 <ms> ms, worst <ms> ms; row <ms> ms, p95 <ms> ms, worst <ms> ms;
+//    list <w>x<h>"
 // Nothing is logged when the window does not come.
 #include "bench/support/ProbePlugin.h"
 #include "bench/support/WineClock.h"
@@ -151,16 +152,17 @@ void Measure(HWND list)
     RECT area = {};
     GetClientRect(list, &area);
 
-    char line[400];
+    char line[480];
     std::snprintf(line, sizeof line,
                   "pick %.1f ms, painted %.1f ms, organisation commands %d, data messages %d, "
                   "rows %d; tick %.2f ms, data messages %d; sort %.1f ms, painted %.1f ms, "
-                  "round trips %d; page down %.2f ms, worst %.2f ms; row %.2f ms, worst %.2f ms; "
-                  "list %ldx%ld\n",
+                  "round trips %d; page down %.2f ms, p95 %.2f ms, worst %.2f ms; row %.2f ms, "
+                  "p95 %.2f ms, worst %.2f ms; list %ldx%ld\n",
                   (loaded - pickStart) * 1000.0, (pickPainted - pickStart) * 1000.0, pickCommands,
                   pickData, rows, Median(ticks), tickData, (sorted - sortStart) * 1000.0,
-                  (sortPainted - sortStart) * 1000.0, roundTrips, Median(pages), Worst(pages),
-                  Median(lines), Worst(lines), area.right, area.bottom);
+                  (sortPainted - sortStart) * 1000.0, roundTrips, Median(pages),
+                  Percentile95(pages), Worst(pages), Median(lines), Percentile95(lines),
+                  Worst(lines), area.right, area.bottom);
     AppendBenchLog(line);
 }
 

@@ -22,15 +22,15 @@
 #include "FakeOrganisation.h"
 #include "bench/messages/wine/QuietWriteFeedback.h"
 #include "host/data/DataService.h"
-#include "plugins/messages/AttachedFile.h"
-#include "plugins/messages/HostQueries.h"
-#include "plugins/messages/MessageListModel.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/MessageStore.h"
-#include "plugins/messages/MessageWrites.h"
+#include "plugins/messages/model/AttachedFile.h"
+#include "plugins/messages/model/HostQueries.h"
+#include "plugins/messages/model/MessageListModel.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/MessageStore.h"
+#include "plugins/messages/model/MessageWrites.h"
 #include "plugins/messages/mailtransport/MailCommunicator.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/datalink/LocalDataSender.h"
+#include "tools/localdata/LocalDataSender.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // the tooltip of a 30,000-byte text measured and drawn; a popup opened on a megabyte of text.
 #include "bench/messages/wine/ProxyNames.h"
 #include "bench/support/WineClock.h"
-#include "plugins/messages/HostQueries.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/NameCache.h"
+#include "plugins/messages/model/HostQueries.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/NameCache.h"
 #include "plugins/messages/view/MessageRows.h"
 #include "plugins/messages/view/RowGeometry.h"
 #include "plugins/messages/view/ScrollRules.h"

@@ -2,7 +2,7 @@
 // The host's names as the message benchmarks under Wine answer them: every user and section
 // is "代理 <id>".
 
-#include "plugins/messages/HostQuerySender.h"
+#include "plugins/messages/model/HostQuerySender.h"
 
 #include <cstdio>
 

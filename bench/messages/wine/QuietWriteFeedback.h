@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/messages/MessageWrites.h"
+#include "plugins/messages/model/MessageWrites.h"
 
 #include <string>
 

@@ -7,8 +7,9 @@
 // It then scrolls the user list down one row at a time as its scroll bar's arrow does, each
 // step timed to laid out and to painted. It appends one line to "bench.log":
 //   "open <ms> ms, painted <ms> ms, organisation commands <n> (<ms> ms), rows <n>; scroll step
-//    <ms> ms, painted <ms> ms, worst <ms> ms, organisation commands <n> (<ms> ms)"
-// (the steps' medians, the worst step painted, the commands a step and their mean answer time)
+//    <ms> ms, painted <ms> ms, p95 <ms> ms, worst <ms> ms, organisation commands <n> (<ms> ms)"
+// (the steps' medians, the 95th percentile and the worst of the steps painted, the commands a
+// step and their mean answer time)
 // Nothing is logged when the chart's panes do not come.
 #include "bench/support/ProbePlugin.h"
 #include "bench/support/WineClock.h"
@@ -91,11 +92,12 @@ void Measure(HWND chart, HWND users)
     char line[260];
     std::snprintf(line, sizeof line,
                   "open %.1f ms, painted %.1f ms, organisation commands %d (%.1f ms), rows %d; "
-                  "scroll step %.2f ms, painted %.2f ms, worst %.2f ms, organisation commands "
-                  "%.1f (%.2f ms)\n",
+                  "scroll step %.2f ms, painted %.2f ms, p95 %.2f ms, worst %.2f ms, "
+                  "organisation commands %.1f (%.2f ms)\n",
                   (laidOut - start) * 1000.0, (painted - start) * 1000.0, openCommands,
                   openAnswering * 1000.0, ShownRows(users), Median(stepsLaidOut), Median(steps),
-                  Worst(steps), static_cast<double>(g_orgCommands) / kScrollSteps,
+                  Percentile95(steps), Worst(steps),
+                  static_cast<double>(g_orgCommands) / kScrollSteps,
                   g_answering * 1000.0 / kScrollSteps);
     AppendBenchLog(line);
 }

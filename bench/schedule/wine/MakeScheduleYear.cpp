@@ -7,7 +7,7 @@
 #include "bench/schedule/ScheduleYear.h"
 #include "host/data/DataService.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/datalink/LocalDataSender.h"
+#include "tools/localdata/LocalDataSender.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 
 #include <cstdio>

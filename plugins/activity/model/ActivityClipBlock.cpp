@@ -4,7 +4,7 @@
 #include "foundation/protocol/OrgCommandBlock.h"
 #include "host/orgselect/OrgQueryProxy.h"
 #include "plugins/activity/model/ActivityEditRules.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cstring>
 

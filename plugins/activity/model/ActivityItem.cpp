@@ -1,7 +1,7 @@
 #include "plugins/activity/model/ActivityItem.h"
 
 #include "plugins/activity/model/ActivityClock.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "foundation/DataRequest.h"
 #include "host/data/FieldRecord.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/orgselect/OrgQueryProxy.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/shared/datalink/DataServiceLink.h"

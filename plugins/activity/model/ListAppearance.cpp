@@ -2,7 +2,7 @@
 
 #include "foundation/DateText.h"
 #include "plugins/activity/model/ActivityClock.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cstring>
 
@@ -29,6 +29,6 @@ int ListAppearance::FormatDate(const ActivityClock& clock, int64_t time, char* o
     int64_t year = 0;
     int month = 1, day = 1;
     ActivityClock::CivilDate(clock.LocalDay(time), &year, &month, &day);
-    const DateText::Date date = {static_cast<int>(year), month, day, 0, 0, 0};
+    const DateText::DateTime date = {static_cast<int>(year), month, day, 0, 0, 0};
     return DateText::Format(pattern_, date, eraBase_, out, size);
 }

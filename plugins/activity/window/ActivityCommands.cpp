@@ -6,17 +6,11 @@
 #include "plugins/activity/model/ActivitySession.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/activity/window/SessionHold.h"
+#include "foundation/ResourceText.h"
 
 #include <string>
 
 namespace {
-
-std::string Load(HINSTANCE instance, UINT id)
-{
-    char text[256] = {};
-    LoadStringA(instance, id, text, sizeof text);
-    return text;
-}
 
 }  // namespace
 
@@ -75,18 +69,18 @@ void ActivityCommands::Delete()
     ActivityItem item = ChangedCopy(*row);
     if (!MayEdit(item)) {
         SessionHold held(session_, host_, false);
-        ShowMessageBox(window_, Load(instance_, IDS_MIRREL_NOT_OWN_DELETE).c_str(),
-                       Load(instance_, IDS_MIRREL_REFUSED_CAPTION).c_str(),
+        ShowMessageBox(window_, LoadText(instance_, IDS_MIRREL_NOT_OWN_DELETE).c_str(),
+                       LoadText(instance_, IDS_MIRREL_REFUSED_CAPTION).c_str(),
                        MB_OK | MB_ICONINFORMATION);
         return;
     }
-    const std::string text = Load(instance_, IDS_MIRREL_DELETE_ASK_HEAD) + item.Data().title +
-                             Load(instance_, IDS_MIRREL_DELETE_ASK_TAIL);
+    const std::string text = LoadText(instance_, IDS_MIRREL_DELETE_ASK_HEAD) + item.Data().title +
+                             LoadText(instance_, IDS_MIRREL_DELETE_ASK_TAIL);
     int answer = IDCANCEL;
     {
         SessionHold held(session_, host_, false);
         answer = ShowIconMessageBox(window_, text.c_str(),
-                                    Load(instance_, IDS_MIRREL_DELETE_CAPTION).c_str(),
+                                    LoadText(instance_, IDS_MIRREL_DELETE_CAPTION).c_str(),
                                     MB_OKCANCEL | MB_TASKMODAL, instance_, IDI_MIRREL_DELETE);
     }
     if (answer != IDOK) return;

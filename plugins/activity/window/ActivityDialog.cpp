@@ -10,7 +10,8 @@
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/dialogs/DateTimeFields.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
-#include "plugins/shared/dialogs/FieldFocus.h"
+#include "foundation/FieldFocus.h"
+#include "foundation/ResourceText.h"
 
 #include <cstring>
 
@@ -255,8 +256,8 @@ void ActivityDialog::OnOK()
     const ActivityParties parties = {ids_.requester, requesterFreeText_, ids_.worker,
                                      workerFreeText_};
     if (!ActivityEditRules::PassesPartyCheck(parties, setup_.user, setup_.actsFor)) {
-        ShowMessageBox(dialog_, ActivityDialogFields::String(instance_, IDS_MIRREL_PARTY).c_str(),
-                       ActivityDialogFields::String(instance_, IDS_MIRREL_PARTY_CAPTION).c_str(),
+        ShowMessageBox(dialog_, LoadText(instance_, IDS_MIRREL_PARTY).c_str(),
+                       LoadText(instance_, IDS_MIRREL_PARTY_CAPTION).c_str(),
                        MB_OK | MB_ICONINFORMATION);
         FieldFocus::Refuse(dialog_, IDC_MIRREL_REQUESTER_SECTION);
         return;

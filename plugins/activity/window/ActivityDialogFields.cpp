@@ -3,19 +3,13 @@
 #include "plugins/activity/model/ActivityDate.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
-#include "plugins/shared/dialogs/EditByteLimit.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/EditByteLimit.h"
+#include "foundation/ShiftJisCut.h"
+#include "foundation/ResourceText.h"
 
 #include <vector>
 
 namespace ActivityDialogFields {
-
-std::string String(HINSTANCE instance, UINT id)
-{
-    char text[256] = {};
-    LoadStringA(instance, id, text, sizeof text);
-    return text;
-}
 
 void Centre(HWND dialog, HWND owner)
 {

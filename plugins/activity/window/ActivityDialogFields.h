@@ -16,8 +16,6 @@ namespace ActivityDialogFields {
 const size_t kTitleBytes = 80;
 const size_t kDetailsBytes = 600;
 
-// A module string.
-std::string String(HINSTANCE instance, UINT id);
 // The dialog centred on the activity window, or on the desktop while the host is minimised.
 void Centre(HWND dialog, HWND owner);
 // The edits' limits in characters: names 20, title 80, details 600, dates 11.

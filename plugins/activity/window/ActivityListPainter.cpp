@@ -1,5 +1,7 @@
 #include "plugins/activity/window/ActivityListPainter.h"
 
+#include "foundation/GdiOwners.h"
+#include "foundation/GdiSelection.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/activity/model/ActivityCollection.h"
 #include "plugins/activity/model/ActivityListState.h"
@@ -30,12 +32,9 @@ const UINT kTextFormat = DT_EDITCONTROL | DT_NOPREFIX | DT_WORDBREAK;
 // A 1-pixel line of a colour, from (x1, y1) up to but not including (x2, y2).
 void Line(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2)
 {
-    const HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    const HGDIOBJ old = SelectObject(dc, pen);
+    const GdiSelection pen(dc, CreatePen(PS_SOLID, 1, colour));
     MoveToEx(dc, x1, y1, nullptr);
     LineTo(dc, x2, y2);
-    SelectObject(dc, old);
-    DeleteObject(pen);
 }
 
 }  // namespace
@@ -65,11 +64,8 @@ void ActivityListPainter::PaintRows(HDC dc, const RECT& update, const Sources& s
         const int due = item.UpdateDueState(sources.clock);
         if (item.Data().important == 1 && !item.IsCompleted()) {
             context.SelectBrush(RowDrawContext::kPaleYellow);
-            const HPEN pen = CreatePen(PS_SOLID, 1, kImportant);
-            const HGDIOBJ old = SelectObject(dc, pen);
+            const GdiSelection pen(dc, CreatePen(PS_SOLID, 1, kImportant));
             Rectangle(dc, 1, y + 1, state.Width() - 1, y + height - 1);
-            SelectObject(dc, old);
-            DeleteObject(pen);
         } else {
             context.SelectBrush(RowDrawContext::kWhite);
         }
@@ -167,8 +163,8 @@ void ActivityListPainter::PaintGrid(HDC dc, const Sources& sources)
 {
     const ActivityListState& state = sources.state;
     const int height = state.RowHeight();
-    const HPEN dark = CreatePen(PS_SOLID, 1, kGridDark);
-    const HPEN light = CreatePen(PS_SOLID, 1, kGridLight);
+    const GdiPen dark(CreatePen(PS_SOLID, 1, kGridDark));
+    const GdiPen light(CreatePen(PS_SOLID, 1, kGridLight));
     const HGDIOBJ old = SelectObject(dc, dark);
     for (int p = 0; p < sources.columns.VisibleCount(); ++p) {
         const int x = sources.columns.OffsetOf(p);
@@ -185,13 +181,10 @@ void ActivityListPainter::PaintGrid(HDC dc, const Sources& sources)
         }
     }
     SelectObject(dc, old);
-    DeleteObject(dark);
-    DeleteObject(light);
     const int right = state.ListRight();
-    const HBRUSH edge = CreateSolidBrush(kEdge);
+    const GdiBrush edge(CreateSolidBrush(kEdge));
     const RECT band = {right, ActivityListState::kHeaderHeight, right + kEdgeWidth, state.Height()};
     FillRect(dc, &band, edge);
-    DeleteObject(edge);
     Line(dc, kEdgeLine, right - kEdgeLineOffset, ActivityListState::kHeaderHeight,
          right - kEdgeLineOffset, state.Height());
 }

@@ -9,7 +9,8 @@
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/activity/window/RowDrawContext.h"
 #include "plugins/shared/printsetup/PrintedIcon.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
+#include "foundation/ResourceText.h"
 
 #include <algorithm>
 #include <string>
@@ -42,9 +43,8 @@ ActivityPrintJob::~ActivityPrintJob() = default;
 
 void ActivityPrintJob::Notice(UINT text)
 {
-    ShowMessageBox(owner_, ActivityDialogFields::String(instance_, text).c_str(),
-                   ActivityDialogFields::String(instance_, IDS_MIRREL_PRINTER_CAPTION).c_str(),
-                   MB_OK | MB_ICONWARNING);
+    ShowMessageBox(owner_, LoadText(instance_, text).c_str(),
+                   LoadText(instance_, IDS_MIRREL_PRINTER_CAPTION).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void ActivityPrintJob::RunSettings()

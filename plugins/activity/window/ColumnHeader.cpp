@@ -2,6 +2,7 @@
 
 #include "foundation/protocol/ColumnHeaderMessages.h"
 #include "plugins/activity/window/MirrelResources.h"
+#include "foundation/ResourceText.h"
 
 #include <cstring>
 #include <string>
@@ -38,13 +39,6 @@ int XOf(LPARAM point)
 int PlatformTextOrder(const char* first, const char* second)
 {
     return lstrcmpA(first, second);
-}
-
-std::string MenuText(HINSTANCE instance, UINT id)
-{
-    char text[ColumnHeader::kTitleSize] = {};
-    LoadStringA(instance, id, text, sizeof text);
-    return text;
 }
 
 }  // namespace
@@ -253,19 +247,19 @@ void ColumnHeader::OnMenu(int column, POINT screen)
     }
     const int state = columns_.SortOf(column);
     AppendMenuA(menu, MF_STRING | (state == HeaderColumns::kAscending ? MF_CHECKED : 0),
-                kSortAscending, MenuText(instance_, IDS_MIRREL_SORT_UP).c_str());
+                kSortAscending, LoadText(instance_, IDS_MIRREL_SORT_UP).c_str());
     AppendMenuA(menu, MF_STRING | (state == HeaderColumns::kDescending ? MF_CHECKED : 0),
-                kSortDescending, MenuText(instance_, IDS_MIRREL_SORT_DOWN).c_str());
+                kSortDescending, LoadText(instance_, IDS_MIRREL_SORT_DOWN).c_str());
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     for (int k = 0; k < columns_.HiddenCount(); ++k)
         AppendMenuA(hidden, MF_STRING, kInsertFirst + k, titles_[columns_.HiddenAt(k)]);
     if (columns_.HiddenCount() == 0)
         AppendMenuA(hidden, MF_STRING | MF_GRAYED, kInsertFirst,
-                    MenuText(instance_, IDS_MIRREL_NO_COLUMN).c_str());
+                    LoadText(instance_, IDS_MIRREL_NO_COLUMN).c_str());
     AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(hidden),
-                MenuText(instance_, IDS_MIRREL_INSERT_COLUMN).c_str());
+                LoadText(instance_, IDS_MIRREL_INSERT_COLUMN).c_str());
     AppendMenuA(menu, MF_STRING | (columns_.CanHide() ? 0 : MF_GRAYED), kHide,
-                MenuText(instance_, IDS_MIRREL_DELETE_COLUMN).c_str());
+                LoadText(instance_, IDS_MIRREL_DELETE_COLUMN).c_str());
     TrackPopupMenu(menu, TPM_RIGHTBUTTON, screen.x, screen.y, 0, window_, nullptr);
     DestroyMenu(menu);  // with its submenu
 }

@@ -1,6 +1,6 @@
 #include "plugins/activity/window/DeadlineDialog.h"
 
-#include "plugins/activity/model/DeadlineChoices.h"
+#include "plugins/activity/model/ActivityDeadlineChoices.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
 
@@ -31,15 +31,17 @@ void DeadlineDialog::OnInit(HWND dialog)
 {
     DialogCenterer::CenterDialogOnOwner(dialog, owner_);
     const HWND list = GetDlgItem(dialog, IDC_MIRREL_DEADLINE_LIST);
-    for (int i = 0; i < DeadlineChoices::kCount; ++i)
-        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DeadlineChoices::At(i).text));
-    SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(DeadlineChoices::IndexOf(deadline_)), 0);
+    for (int i = 0; i < ActivityDeadlineChoices::kCount; ++i)
+        SendMessageA(list, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(ActivityDeadlineChoices::At(i).text));
+    SendMessageA(list, CB_SETCURSEL,
+                 static_cast<WPARAM>(ActivityDeadlineChoices::IndexOf(deadline_)), 0);
     SetFocus(list);
 }
 
 void DeadlineDialog::OnOK(HWND dialog)
 {
     const LRESULT index = SendDlgItemMessageA(dialog, IDC_MIRREL_DEADLINE_LIST, CB_GETCURSEL, 0, 0);
-    deadline_ = DeadlineChoices::DeadlineAt(static_cast<int>(index), deadline_);
+    deadline_ = ActivityDeadlineChoices::DeadlineAt(static_cast<int>(index), deadline_);
     EndDialog(dialog, 1);
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // How long completed activities stay listed (template 114): a drop-down of the twelve
-// choices of DeadlineChoices, opened on the current deadline (or "2週間後まで").
+// choices of ActivityDeadlineChoices, opened on the current deadline (or "2週間後まで").
 class DeadlineDialog {
 public:
     DeadlineDialog(HINSTANCE instance, HWND owner) : instance_(instance), owner_(owner) {}

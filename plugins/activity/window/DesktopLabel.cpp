@@ -5,6 +5,7 @@
 #include "plugins/activity/model/LabelRules.h"
 #include "plugins/activity/window/LabelDialogs.h"
 #include "plugins/activity/window/MirrelResources.h"
+#include "foundation/ResourceText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,13 +28,6 @@ LabelRules::Box BoxOf(const RECT& rect)
     box.right = rect.right;
     box.bottom = rect.bottom;
     return box;
-}
-
-std::string LoadText(HINSTANCE instance, UINT id)
-{
-    char text[64] = {};
-    LoadStringA(instance, id, text, sizeof text);
-    return text;
 }
 
 struct HostDialogSearch {

@@ -2,6 +2,7 @@
 
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/progress/ProgressDialog.h"
+#include "foundation/ResourceText.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ const UINT kTexts[] = {
 static_assert(sizeof kTexts / sizeof kTexts[0] == ActivityFeedback::kNotShownCaption + 1,
               "a string for every text");
 
-std::string Load(HINSTANCE instance, UINT id)
-{
-    char text[256] = {};
-    LoadStringA(instance, id, text, sizeof text);
-    return text;
-}
-
 }  // namespace
 
 WindowFeedback::WindowFeedback(HINSTANCE instance) : instance_(instance) {}
@@ -41,7 +35,7 @@ WindowFeedback::~WindowFeedback()
 
 std::string WindowFeedback::TextOf(Text text)
 {
-    return Load(instance_, kTexts[text]);
+    return LoadText(instance_, kTexts[text]);
 }
 
 void WindowFeedback::SetBusy(int busy)
@@ -57,8 +51,8 @@ void WindowFeedback::BeginProgress(int total)
 {
     EndProgress();
     progress_.reset(new ProgressDialog(instance_, window_, total,
-                                       Load(instance_, IDS_MIRREL_PROGRESS_CAPTION).c_str(),
-                                       Load(instance_, IDS_MIRREL_PROGRESS_PREFIX).c_str()));
+                                       LoadText(instance_, IDS_MIRREL_PROGRESS_CAPTION).c_str(),
+                                       LoadText(instance_, IDS_MIRREL_PROGRESS_PREFIX).c_str()));
     progressWindow_ = progress_->Create(IDD_MIRREL_PROGRESS);
     if (progressWindow_ != nullptr) ShowWindow(progressWindow_, SW_SHOW);
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace {
 

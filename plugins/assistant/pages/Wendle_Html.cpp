@@ -10,6 +10,7 @@
 #include "plugins/assistant/pages/TextItem.h"
 #include "plugins/assistant/pages/Wendle_Img.h"
 #include "plugins/assistant/pages/Wendle_Table.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ const int kMaxSpan = Wendle_Table::kMaxSpan;
 const char* const kPreStops[] = {"/PRE", nullptr};
 const char* const kItemStops[] = {"LI", "/UL", "/OL", nullptr};
 const char* const kCellStops[] = {"TR", "/TR", "TD", "/TD", "TH", "/TH", "/TABLE", nullptr};
-
-bool IsLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 
 bool IsSpace(char c)
 {
@@ -36,7 +32,7 @@ std::string UpperCase(const std::string& text)
     std::string out(text);
     for (size_t i = 0; i < out.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(out[i]);
-        if (IsLeadByte(c)) {
+        if (ShiftJisCut::IsLeadByte(c)) {
             ++i;
         } else if (c >= 'a' && c <= 'z') {
             out[i] = static_cast<char>(c - 'a' + 'A');
@@ -249,7 +245,7 @@ int Wendle_Html::ReadToken(Token* token)
         }
         token->text[0] = static_cast<char>(byte);
         token->length = 1;
-        if (IsLeadByte(byte)) {
+        if (ShiftJisCut::IsLeadByte(byte)) {
             unsigned char trail = 0;
             if (!reader_->ReadByte(&trail)) {
                 return token->type = kTokenEnd;

@@ -8,8 +8,7 @@ namespace DeadlineChoices {
 
 namespace {
 
-// Days of each choice; "なし" last.
-const int kDays[kCount] = {0, 1, 2, 3, 4, 5, 6, 7, 14, 21, 30, -1};
+using DeadlineDays::kDays;
 
 bool InTable(int index)
 {

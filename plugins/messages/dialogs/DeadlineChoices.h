@@ -3,13 +3,15 @@
 // list: "今日中" to "１ヶ月(３０日)後まで", then "なし". A message's validity is -(days + 1),
 // 0 for no deadline; the display period is days + 1, 0 for "なし".
 
+#include "plugins/shared/dialogs/DeadlineDays.h"
+
 #include <cstdint>
 
 namespace DeadlineChoices {
 
-const int kCount = 12;
-const int kNone = 11;         // "なし"
-const int kOwnDeadline = 12;  // the changed message's own deadline, kept as it was
+const int kCount = DeadlineDays::kCount;
+const int kNone = DeadlineDays::kNone;  // "なし"
+const int kOwnDeadline = 12;            // the changed message's own deadline, kept as it was
 
 // The string of the choice, or 0 outside 0..11.
 unsigned StringId(int index);

@@ -5,8 +5,8 @@
 
 #include "foundation/protocol/MainWindowMessages.h"
 #include "host/orgselect/OrgQueryProxy.h"
-#include "plugins/messages/HostQueries.h"
-#include "plugins/messages/HostQuerySender.h"
+#include "plugins/messages/model/HostQueries.h"
+#include "plugins/messages/model/HostQuerySender.h"
 #include "plugins/messages/dialogs/DeadlineChoices.h"
 
 namespace {

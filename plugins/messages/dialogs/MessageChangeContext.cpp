@@ -1,6 +1,6 @@
 #include "plugins/messages/dialogs/MessageChangeContext.h"
 
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/dialogs/DeadlineChoices.h"
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/messages/view/RowDates.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/messages/HostWindowQuerySender.h"
+#include "plugins/messages/window/HostWindowQuerySender.h"
 #include "plugins/messages/dialogs/DialogParts.h"
 
 class MessageRecord;

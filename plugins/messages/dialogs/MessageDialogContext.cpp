@@ -1,7 +1,7 @@
 #include "plugins/messages/dialogs/MessageDialogContext.h"
 
 #include "host/orgselect/OrgQueryProxy.h"
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/dialogs/DeadlineChoices.h"
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/messages/dialogs/RecipientExpansion.h"

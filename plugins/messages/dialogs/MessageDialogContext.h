@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "plugins/messages/HostQueries.h"
-#include "plugins/messages/HostWindowQuerySender.h"
+#include "plugins/messages/model/HostQueries.h"
+#include "plugins/messages/window/HostWindowQuerySender.h"
 #include "plugins/messages/dialogs/DialogParts.h"
 #include "plugins/messages/dialogs/RecipientSelectWnd.h"
 

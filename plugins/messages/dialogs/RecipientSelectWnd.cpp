@@ -96,8 +96,8 @@ void RecipientSelectWnd::OnCreate(HWND window)
     model_->SetFavourites(favourites_);
     model_->SetFavouritesPath(RecipientTreeModel::kRootClosed);
     model_->FillFavouritesList(RecipientTreeModel::kRootClosed);
-    model_->BuildPath(ORG_ROOT_SECTION);
-    model_->LoadEntries(ORG_ROOT_SECTION);
+    model_->BuildSectionPath(ORG_ROOT_SECTION);
+    model_->FillOrgList(ORG_ROOT_SECTION);
     panes_ = std::make_unique<RecipientPanes>(instance_, *sender_, *model_);
     if (panes_->Create(window) != 1) {
         panes_.reset();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/messages/window/QuelmResources.h"
 

@@ -1,6 +1,6 @@
 #include "plugins/messages/dialogs/SendingDeletion.h"
 
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "plugins/messages/maildialogs/AddressEntryContext.h"
 
-#include "plugins/messages/AddressBookEntry.h"
+#include "plugins/messages/mailforms/AddressBookEntry.h"
 #include "plugins/messages/maildialogs/AddressFormDialog.h"
 
 AddressEntryContext::AddressEntryContext(HINSTANCE module, HWND owner, HWND centre, int userId,

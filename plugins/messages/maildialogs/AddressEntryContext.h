@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "plugins/messages/AddressBook.h"
+#include "plugins/messages/mailforms/AddressBook.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostWindowSender.h"

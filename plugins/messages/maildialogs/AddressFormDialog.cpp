@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "plugins/messages/AddressForm.h"
-#include "plugins/messages/KanaReading.h"
+#include "plugins/messages/mailforms/AddressForm.h"
+#include "plugins/messages/mailforms/KanaReading.h"
 #include "plugins/messages/maildialogs/AddressSelectWnd.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
-#include "plugins/shared/dialogs/EditByteLimit.h"
+#include "foundation/EditByteLimit.h"
 
 using MailDialogFields::TextOf;
 

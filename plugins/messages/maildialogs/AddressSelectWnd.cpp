@@ -5,7 +5,7 @@
 
 #include "foundation/PaintScope.h"
 #include "host/orgselect/SelectorScroll.h"
-#include "plugins/messages/AddressBookView.h"
+#include "plugins/messages/mailforms/AddressBookView.h"
 #include "plugins/messages/maildialogs/AddressFormDialog.h"
 #include "plugins/messages/maildialogs/MailDialogMessages.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"

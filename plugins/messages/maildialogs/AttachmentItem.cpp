@@ -6,7 +6,7 @@
 #include <limits>
 #include <new>
 
-#include "plugins/messages/AttachmentTempName.h"
+#include "plugins/messages/mailforms/AttachmentTempName.h"
 
 namespace {
 

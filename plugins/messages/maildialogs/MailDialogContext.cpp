@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
 #include "plugins/messages/maildialogs/MailDialogMessages.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/messages/MailAddressCheck.h"
+#include "plugins/messages/mailforms/ListedAddresses.h"
 #include "plugins/messages/maildialogs/AddressSelectWnd.h"
 #include "plugins/messages/maildialogs/AttachmentList.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"

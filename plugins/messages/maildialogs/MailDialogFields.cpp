@@ -7,9 +7,9 @@
 
 #include "foundation/protocol/MainWindowMessages.h"
 
-#include "plugins/messages/AttachedFile.h"
-#include "plugins/messages/LimitedText.h"
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/AttachedFile.h"
+#include "plugins/messages/mailforms/LimitedText.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/maildialogs/AttachmentList.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/window/NoticeContext.h"

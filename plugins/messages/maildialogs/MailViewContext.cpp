@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/messages/MailAddressCheck.h"
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/mailforms/ListedAddresses.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/window/NoticeContext.h"

@@ -1,8 +1,10 @@
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 
+#include "foundation/ShiftJisCut.h"
+
 bool JapaneseCodeConverter::IsShiftJisLead(unsigned char byte)
 {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    return ShiftJisCut::IsLeadByte(byte);
 }
 
 bool JapaneseCodeConverter::IsShiftJisPair(const unsigned char* pair)

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "plugins/messages/AttachedFile.h"
+#include "plugins/messages/model/AttachedFile.h"
 #include "plugins/messages/mailtransport/ByteBuffer.h"
 
 // The buffer's bytes as a NUL-terminated text (cut at an embedded NUL by C readers).

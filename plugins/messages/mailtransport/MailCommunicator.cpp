@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/mailtransport/CommunicatorThread.h"
 #include "plugins/messages/mailtransport/MailFailure.h"
 #include "plugins/messages/mailtransport/MailItem.h"

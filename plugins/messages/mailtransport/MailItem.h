@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "foundation/PtrArray.h"
-#include "plugins/messages/AddressEntry.h"
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/AddressEntry.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/mailtransport/ByteBuffer.h"
 #include "plugins/messages/mailtransport/MailAttachment.h"
 

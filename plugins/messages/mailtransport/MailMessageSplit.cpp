@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <new>
 
-#include "plugins/messages/ValueArray.h"
+#include "plugins/messages/model/ValueArray.h"
 #include "plugins/messages/mailtransport/HeaderField.h"
 #include "plugins/messages/mailtransport/HeaderParameters.h"
 #include "plugins/messages/mailtransport/MailClock.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "plugins/messages/MailAddressCheck.h"
-#include "plugins/messages/MessageListModel.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/MessageSettings.h"
-#include "plugins/messages/MessageStore.h"
-#include "plugins/messages/MessageWrites.h"
+#include "plugins/messages/model/MessageListModel.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/MessageSettings.h"
+#include "plugins/messages/model/MessageStore.h"
+#include "plugins/messages/model/MessageWrites.h"
+#include "plugins/shared/mailaddress/MailAddressCheck.h"
 #include "plugins/messages/maildialogs/AddressBookDialogContext.h"
 #include "plugins/messages/maildialogs/AddressEntryContext.h"
 #include "plugins/messages/maildialogs/MailDialogContext.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/WaitCursor.h"
 #include "foundation/protocol/OrgCommandBlock.h"
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/mailtransport/MailCommunicator.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"

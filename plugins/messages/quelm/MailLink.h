@@ -3,7 +3,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "plugins/messages/MessageWrites.h"
+#include "plugins/messages/model/MessageWrites.h"
 
 #include <cstdint>
 #include <memory>

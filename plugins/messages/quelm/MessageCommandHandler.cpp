@@ -3,9 +3,9 @@
 #include <string>
 
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/MessageStore.h"
-#include "plugins/messages/MessageWrites.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/MessageStore.h"
+#include "plugins/messages/model/MessageWrites.h"
 #include "plugins/messages/dialogs/DeadlineChoices.h"
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/messages/dialogs/DisplayPeriodDialogContext.h"
@@ -19,7 +19,7 @@
 #include "plugins/messages/window/MessagePopup.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/PopupMenu.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ void FetchAndFire(HWND host)
 
 }  // namespace
 
-MessageCommandHandler::MessageCommandHandler(MessageWindow& window, MessageOperations* operations)
+MessageCommandHandler::MessageCommandHandler(MessageWindowState& window,
+                                             MessageOperations* operations)
     : window_(window), operations_(operations)
 {
 }

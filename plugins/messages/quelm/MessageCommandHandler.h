@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "plugins/messages/quelm/MessageWindow.h"
+#include "plugins/messages/window/MessageWindow.h"
 
 class MessageOperations;
 class MessagePopup;
@@ -21,7 +21,7 @@ class MessageStore;
 class MessageCommandHandler : public MessageCommands {
 public:
     // operations may be null: then nothing is stored.
-    MessageCommandHandler(MessageWindow& window, MessageOperations* operations);
+    MessageCommandHandler(MessageWindowState& window, MessageOperations* operations);
     ~MessageCommandHandler() override;
     MessageCommandHandler(const MessageCommandHandler&) = delete;
     MessageCommandHandler& operator=(const MessageCommandHandler&) = delete;
@@ -46,7 +46,7 @@ private:
     std::string SenderTitle(const MessageRecord& record, const char* tail) const;
     void KeepPopup(std::unique_ptr<MessagePopup> popup, HWND window);
 
-    MessageWindow& window_;
+    MessageWindowState& window_;
     MessageOperations* operations_;
     std::vector<std::pair<HWND, std::unique_ptr<MessagePopup>>> popups_;
 };

@@ -6,7 +6,7 @@
 #include "plugins/messages/dialogs/RecipientSelectWnd.h"
 #include "plugins/messages/maildialogs/AttachmentItem.h"
 #include "plugins/messages/quelm/MessageCommandHandler.h"
-#include "plugins/messages/quelm/MessageWindow.h"
+#include "plugins/messages/window/MessageWindow.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
 
@@ -52,10 +52,10 @@ BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH) {
         SetUpModule(module);
-        if (MessageWindow::RegisterWindowClass(module) != 1) return FALSE;
+        if (MessageWindowState::RegisterWindowClass(module) != 1) return FALSE;
         g_instance = module;
     } else if (reason == DLL_PROCESS_DETACH) {
-        MessageWindow::UnregisterWindowClass(module);
+        MessageWindowState::UnregisterWindowClass(module);
         RecipientSelectWnd::UnregisterWindowClass(module);
     }
     return TRUE;
@@ -73,7 +73,7 @@ FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int userId, int, char*
     }
     if (displayName != nullptr)
         LoadStringA(g_instance, IDS_QUELM_DISPLAY_NAME, displayName, kNameLimit);
-    if (MessageWindow::Current() != nullptr) return nullptr;
+    if (MessageWindowState::Current() != nullptr) return nullptr;
     if (TakeLibraries() != 1) {
         ReleaseLibraries();
         return nullptr;
@@ -81,7 +81,7 @@ FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int userId, int, char*
     // Copies of attachments that were still open in their programs when an earlier run
     // closed its dialogs.
     AttachmentItem::EmptyTempFolder();
-    MessageWindow* window = new (std::nothrow) MessageWindow(g_instance, host, userId);
+    MessageWindowState* window = new (std::nothrow) MessageWindowState(g_instance, host, userId);
     if (window == nullptr || window->Create() == nullptr) {
         delete window;
         ReleaseLibraries();
@@ -96,7 +96,7 @@ FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int userId, int, char*
 FW_PLUGIN_EXPORT void __cdecl FinishChildWindow(HWND handle)
 {
     if (handle) DestroyWindow(handle);
-    MessageWindow* window = MessageWindow::Current();
+    MessageWindowState* window = MessageWindowState::Current();
     if (window) window->SetCommands(nullptr);
     delete g_commands;
     g_commands = nullptr;

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "plugins/messages/MessageWrites.h"
+#include "plugins/messages/model/MessageWrites.h"
 #include "plugins/shared/progress/ProgressDialog.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/messages/MessageWrites.h"
+#include "plugins/messages/model/MessageWrites.h"
 #include "plugins/messages/quelm/MessageOperations.h"
 
 // The store operations of the window's commands, carried out by the window's writes.

@@ -1,10 +1,10 @@
 #include "plugins/messages/view/ColouredText.h"
 
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace ColouredText {
 
-void LayOut(const TaggedText& text, const RowGeometry::Box& area, TextMeasurer& measurer,
+void LayOut(const TaggedText& text, const RowGeometry::Box& area, RowTextMeasurer& measurer,
             const std::function<void(const Run&)>& draw)
 {
     const std::string& bytes = text.Text();

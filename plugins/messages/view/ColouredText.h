@@ -9,9 +9,9 @@
 
 // Measures text for the layouts: the painter's measurer asks the list font, the tests give
 // fixed widths, so that the rules run without a screen.
-class TextMeasurer {
+class RowTextMeasurer {
 public:
-    virtual ~TextMeasurer() = default;
+    virtual ~RowTextMeasurer() = default;
     // The width in pixels of one character (one or two bytes).
     virtual int CharacterWidth(const char* character, int length) = 0;
     virtual int LineHeight() = 0;
@@ -32,7 +32,7 @@ struct Run {
 };
 
 // Calls draw for each run in order.
-void LayOut(const TaggedText& text, const RowGeometry::Box& area, TextMeasurer& measurer,
+void LayOut(const TaggedText& text, const RowGeometry::Box& area, RowTextMeasurer& measurer,
             const std::function<void(const Run&)>& draw);
 
 }  // namespace ColouredText

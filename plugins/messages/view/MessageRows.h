@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/messages/MessageListModel.h"
+#include "plugins/messages/model/MessageListModel.h"
 
 class MessageRecord;
 

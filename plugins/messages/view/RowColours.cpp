@@ -1,6 +1,6 @@
 #include "plugins/messages/view/RowColours.h"
 
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 
 namespace RowColours {
 

@@ -17,8 +17,8 @@ const char kFullWidthColon[] = "\x81\x46";  // ：
 bool DatePart(int32_t time, const char* pattern, int eraBase, std::string* text, std::tm* fields)
 {
     if (pattern == nullptr || !LocalTime::Split(time, fields)) return false;
-    const DateText::Date date = {fields->tm_year + 1900, fields->tm_mon + 1, fields->tm_mday,
-                                 fields->tm_hour,        fields->tm_min,     fields->tm_sec};
+    const DateText::DateTime date = {fields->tm_year + 1900, fields->tm_mon + 1, fields->tm_mday,
+                                     fields->tm_hour,        fields->tm_min,     fields->tm_sec};
     if (eraBase != 0 && DateText::EraOf(date).year < 1) return false;
     // A conversion writes at most four bytes for its two; an era name as many as it replaces.
     text->assign(2 * std::strlen(pattern) + 8, '\0');

@@ -71,51 +71,54 @@ std::vector<Line> Layout::Grid() const
     return lines;
 }
 
-Box Layout::OwnHeaderLine(int half, int g) const
+Box Layout::OwnHeaderLine(int half, int lineTop) const
 {
     const int* x = edges_.x;
-    return half == 0 ? Box{x[0] + 3, g - 3, x[2], g + textHeight_}
-                     : Box{x[2] + 3, g - 3, x[4], g + textHeight_};
+    return half == 0 ? Box{x[0] + 3, lineTop - 3, x[2], lineTop + textHeight_}
+                     : Box{x[2] + 3, lineTop - 3, x[4], lineTop + textHeight_};
 }
 
-Box Layout::HeaderCell(int column, int g) const
+Box Layout::HeaderCell(int column, int lineTop) const
 {
     const int* x = edges_.x;
-    const int bottom = g + textHeight_;
+    const int bottom = lineTop + textHeight_;
     switch (column) {
-    case kSendDate: return {x[0] + 6, g, x[1], bottom};
-    case kSender: return {x[1] + 1, g, x[2] - 4, bottom};
-    case kReplyDate: return {x[2] + 6, g, x[3], bottom};
-    default: return {x[3] + 4, g, x[4] - 2, bottom};
+    case kSendDate: return {x[0] + 6, lineTop, x[1], bottom};
+    case kSender: return {x[1] + 1, lineTop, x[2] - 4, bottom};
+    case kReplyDate: return {x[2] + 6, lineTop, x[3], bottom};
+    default: return {x[3] + 4, lineTop, x[4] - 2, bottom};
     }
 }
 
-Box Layout::MessageText(int g) const
+Box Layout::MessageText(int lineTop) const
 {
-    return {edges_.x[0] + 6, g + textHeight_, edges_.x[2] - 4, g + lines_ * textHeight_};
+    return {edges_.x[0] + 6, lineTop + textHeight_, edges_.x[2] - 4,
+            lineTop + lines_ * textHeight_};
 }
 
-Box Layout::ReplyText(int g) const
+Box Layout::ReplyText(int lineTop) const
 {
-    return {edges_.x[2] + 6, g + textHeight_, edges_.x[4] - 6, g + lines_ * textHeight_};
+    return {edges_.x[2] + 6, lineTop + textHeight_, edges_.x[4] - 6,
+            lineTop + lines_ * textHeight_};
 }
 
-Box Layout::SentMailFill(int g) const
+Box Layout::SentMailFill(int lineTop) const
 {
-    return {edges_.x[2] + 3, g + textHeight_, edges_.x[4], g + lines_ * textHeight_ + 3};
+    return {edges_.x[2] + 3, lineTop + textHeight_, edges_.x[4],
+            lineTop + lines_ * textHeight_ + 3};
 }
 
-Box Layout::Stamp(int g) const
+Box Layout::Stamp(int lineTop) const
 {
     const int x2 = edges_.x[2];
     const int width = edges_.x[4] - x2;
     const int height = (lines_ - 1) * textHeight_;
     if (height >= width - 7) {
-        const int top = g + textHeight_ + height / 2 - width / 2 + 3;
+        const int top = lineTop + textHeight_ + height / 2 - width / 2 + 3;
         return {x2 + 6, top, x2 + 6 + (width - 11), top + (width - 8)};
     }
     const int left = x2 + width / 2 - height / 2;
-    return {left, g + textHeight_, left + height, g + textHeight_ + height};
+    return {left, lineTop + textHeight_, left + height, lineTop + textHeight_ + height};
 }
 
 std::vector<Layout::Ring> Layout::FocusFrame(int half, int shown) const

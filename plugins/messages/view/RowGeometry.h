@@ -39,7 +39,8 @@ public:
     Layout(const Box& client, const Edges& edges, int textHeight, int lines);
 
     int RowHeight() const { return lines_ * textHeight_ + 9; }
-    // The top g of the header line of the row shown in place `shown` (0 the first shown).
+    // The top of the header line (its first line) of the row shown in place `shown` (0 the
+    // first shown): the lineTop the boxes below take.
     int LineTop(int shown) const;
     // The index just past the last row that shows, counting from the first shown row.
     int VisibleRows() const;
@@ -49,16 +50,17 @@ public:
     // The grid's lines, black then grey, in the order they are drawn.
     std::vector<Line> Grid() const;
 
+    // The boxes of a row whose header line starts at lineTop (LineTop()).
     // The grey header line of a row of the own user: half 0 or 1.
-    Box OwnHeaderLine(int half, int g) const;
-    Box HeaderCell(int column, int g) const;
+    Box OwnHeaderLine(int half, int lineTop) const;
+    Box HeaderCell(int column, int lineTop) const;
     // The text of the message half and of the answer half.
-    Box MessageText(int g) const;
-    Box ReplyText(int g) const;
+    Box MessageText(int lineTop) const;
+    Box ReplyText(int lineTop) const;
     // The grey answer half of a mail to send, once sent.
-    Box SentMailFill(int g) const;
+    Box SentMailFill(int lineTop) const;
     // Where the answer stamp is stretched to.
-    Box Stamp(int g) const;
+    Box Stamp(int lineTop) const;
 
     // The three rings of the focus frame around half `half` of the row shown in place
     // `shown` (may lie outside the shown rows): the outer ring first, each given as the

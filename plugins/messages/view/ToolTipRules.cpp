@@ -1,7 +1,7 @@
 #include "plugins/messages/view/ToolTipRules.h"
 
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "plugins/messages/window/ComplaintMailContext.h"
 
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/messages/LimitedText.h"
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/mailforms/LimitedText.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
-#include "plugins/shared/dialogs/EditByteLimit.h"
+#include "foundation/EditByteLimit.h"
 
 #include <commctrl.h>
 

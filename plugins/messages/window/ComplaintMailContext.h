@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/messages/MailAddressCheck.h"
+#include "plugins/messages/mailforms/ListedAddresses.h"
 
 class MessageRecord;
 

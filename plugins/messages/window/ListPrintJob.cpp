@@ -1,7 +1,8 @@
 #include "plugins/messages/window/ListPrintJob.h"
 
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/NameCache.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/NameCache.h"
+#include "foundation/GdiOwners.h"
 #include "plugins/messages/view/MessageRows.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/messages/window/RowPainter.h"
@@ -22,22 +23,6 @@ const UINT kTitleIds[4] = {IDS_QUELM_COLUMN_SEND_DATE, IDS_QUELM_COLUMN_SENDER,
                            IDS_QUELM_COLUMN_REPLY_DATE, IDS_QUELM_COLUMN_REPLIER};
 const int kTitleSize = 16;
 const int kDateSize = 64;
-
-// An object of the caller's (a stock pen, the job's font) selected for a scope, then put back.
-class Selected {
-public:
-    Selected(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-    ~Selected()
-    {
-        if (old_ != nullptr) SelectObject(dc_, old_);
-    }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
 
 void Line(HDC dc, int x1, int y1, int x2, int y2)
 {
@@ -110,7 +95,7 @@ int ListPrintJob::Print(const int32_t weights[4])
                 break;
             }
             // A page starts with the printer's defaults: the font is chosen on every one.
-            const Selected selected(dc, font);
+            const SelectedObject selected(dc, font);
             PrintPage(dc, page, columns);
             if (EndPage(dc) <= 0) pagesPrinted = 0;
         }
@@ -137,7 +122,7 @@ void ListPrintJob::PrintPage(HDC dc, int page, const ListPrintLayout::Columns& c
         const MessageRecord* record = rows_.Row(i);
         if (record != nullptr) top = PrintRow(dc, columns, *record, top);
     }
-    const Selected pen(dc, GetStockObject(BLACK_PEN));
+    const SelectedObject pen(dc, GetStockObject(BLACK_PEN));
     Line(dc, columns.x[0], top, columns.x[4], top);
     for (int x : {columns.x[0], columns.x[2], columns.x[4]}) Line(dc, x, area_.top, x, top);
 }
@@ -148,7 +133,7 @@ void ListPrintJob::PrintHeader(HDC dc, const ListPrintLayout::Columns& columns, 
     const int* x = columns.x;
     FillGrey(dc, x[0], top, x[4], top + height);
     {
-        const Selected pen(dc, GetStockObject(BLACK_PEN));
+        const SelectedObject pen(dc, GetStockObject(BLACK_PEN));
         Line(dc, x[0], top, x[4], top);
         Line(dc, x[1], top, x[1], top + height);
         Line(dc, x[3], top, x[3], top + height);
@@ -178,7 +163,7 @@ int ListPrintJob::PrintRow(HDC dc, const ListPrintLayout::Columns& columns,
     const int bottom = g + pages_.rowHeight - t - 2;
     FillGrey(dc, x[0], top, x[4], g);
     {
-        const Selected pen(dc, GetStockObject(BLACK_PEN));
+        const SelectedObject pen(dc, GetStockObject(BLACK_PEN));
         Line(dc, x[0], top, x[4], top);
     }
     SetTextColor(dc, RGB(0, 0, 0));

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "plugins/messages/MailSettingsForm.h"
+#include "plugins/messages/mailforms/MailSettingsForm.h"
 
 // Dialog 4006 "メール設定": the user's two fixed answer texts, signature, mail password and
 // fetch interval, checked at OK (MailSettingsForm) with the notices of an empty text or

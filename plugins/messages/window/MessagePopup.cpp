@@ -8,7 +8,7 @@
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/messages/view/PopupPlacement.h"
 #include "plugins/messages/window/QuelmResources.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace {
 

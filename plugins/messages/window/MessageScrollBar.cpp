@@ -31,7 +31,7 @@ void MessageScrollBar::Scroll(HWND list, int code, int thumb, int topOffset, int
     bar.position = GetPos();
     const int oldPosition = bar.position;
     const int perPage = ScrollRules::RowsPerPage(client.bottom - topOffset, rowHeight);
-    SetPos(ScrollRules::NewPosition(bar, code, perPage, thumb), TRUE);
+    MoveThumb(ScrollRules::NewPosition(bar, code, perPage, thumb));
     bar.position = GetPos();
     const bool shown = ScrollRules::IsShown(bar, perPage) != 0;
     Show(shown);

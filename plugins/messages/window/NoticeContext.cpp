@@ -1,18 +1,17 @@
 #include "plugins/messages/window/NoticeContext.h"
 
 #include "foundation/MessageBoxSeam.h"
-#include "plugins/messages/HostQueries.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/NameCache.h"
+#include "plugins/messages/model/HostQueries.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/NameCache.h"
 #include "plugins/messages/view/NoticeTexts.h"
 #include "plugins/messages/view/TaggedText.h"
+#include "foundation/ResourceText.h"
 
 namespace {
 
 // The host's names are at most 31 bytes.
 const int kNameSize = 32;
-// The longest string of the table, with room to spare.
-const int kStringSize = 512;
 
 // A user as the host's organisation names them; the record's own texts for a user the
 // organisation no longer holds.
@@ -33,9 +32,7 @@ NoticeContext::~NoticeContext()
 
 std::string NoticeContext::LoadText(UINT id) const
 {
-    char text[kStringSize] = {};
-    LoadStringA(module_, id, text, sizeof text);
-    return text;
+    return ::LoadText(module_, id);
 }
 
 int NoticeContext::ShowBox(const char* text, const char* caption, UINT flags)

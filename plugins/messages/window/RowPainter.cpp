@@ -1,13 +1,14 @@
 #include "plugins/messages/window/RowPainter.h"
 
+#include "foundation/GdiOwners.h"
 #include "foundation/GdiSelection.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/NameCache.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/NameCache.h"
 #include "plugins/messages/view/MessageRows.h"
 #include "plugins/messages/view/RowColours.h"
 #include "plugins/messages/view/RowDates.h"
 #include "plugins/messages/window/QuelmResources.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cstring>
 
@@ -157,34 +158,32 @@ bool RowPainter::Paint(HDC dc, const RECT& client, const RowGeometry::Edges& edg
     const RowGeometry::Layout layout({client.left, client.top, client.right, client.bottom}, edges,
                                      textHeight_, lines);
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    const HBRUSH band = CreateSolidBrush(RowColours::kBand);
+    const GdiBrush band(CreateSolidBrush(RowColours::kBand));
     for (const Box& box : layout.Bands()) {
         const RECT rect = RectOf(box);
         FillRect(dc, &rect, band);
     }
-    DeleteObject(band);
     PaintGrid(dc, layout);
 
     SetBkMode(dc, TRANSPARENT);
     const HGDIOBJ oldFont = SelectObject(dc, font_);
     measurer_.Reset(dc, textHeight_);
-    // Only the rows that reach into the DC's clipping box: a scroll repaints the uncovered
-    // strip, a move of the selection its two cells.
-    RECT clip = {};
-    if (GetClipBox(dc, &clip) <= NULLREGION) clip = client;
+    // Only the rows that reach into the DC's clipping region, not its box: a one-row scroll
+    // repaints the uncovered strip at the bottom and the selection's cells at the top, and the
+    // rows between keep their pixels.
     // One memory DC for all the stamps of the paint: making one costs more than a row's text.
-    const HDC stampDc = CreateCompatibleDC(dc);
+    const MemoryDC stampDc(dc);
     const int shownRows = layout.VisibleRows();
     const int rowPixels = layout.RowHeight();
     for (int i = first < 0 ? 0 : first, shown = 0;
          i < end && i < rows_.Count() && shown < shownRows; ++i, ++shown) {
         const int top = client.top + shown * rowPixels;
-        if (top >= clip.bottom || top + rowPixels <= clip.top) continue;
+        const RECT row = {client.left, top, client.right, top + rowPixels};
+        if (!RectVisible(dc, &row)) continue;
         const MessageRecord* record = rows_.Row(i);
         if (record) PaintRow(dc, stampDc, layout, *record, layout.LineTop(shown));
     }
     SelectObject(dc, oldFont);
-    if (stampDc) DeleteDC(stampDc);
 
     for (const RowGeometry::Layout::Ring& ring :
          layout.FocusFrame(currentHalf, currentRow - first)) {
@@ -204,16 +203,14 @@ bool RowPainter::Paint(HDC dc, const RECT& client, const RowGeometry::Edges& edg
 void RowPainter::PaintGrid(HDC dc, const RowGeometry::Layout& layout)
 {
     // The grid has two colours: one pen of each for the whole grid.
-    const HPEN black = CreatePen(PS_SOLID, 1, RowColours::kBlack);
-    const HPEN silver = CreatePen(PS_SOLID, 1, RowColours::kSilver);
+    const GdiPen black(CreatePen(PS_SOLID, 1, RowColours::kBlack));
+    const GdiPen silver(CreatePen(PS_SOLID, 1, RowColours::kSilver));
     const HGDIOBJ old = SelectObject(dc, black);
     for (const RowGeometry::Line& line : layout.Grid()) {
-        SelectObject(dc, line.colour == RowColours::kBlack ? black : silver);
+        SelectObject(dc, line.colour == RowColours::kBlack ? black.Get() : silver.Get());
         DrawLine(dc, line.x1, line.y1, line.x2, line.y2);
     }
     SelectObject(dc, old);
-    DeleteObject(black);
-    DeleteObject(silver);
 }
 
 void RowPainter::PaintRow(HDC dc, HDC stampDc, const RowGeometry::Layout& layout,
@@ -300,16 +297,14 @@ void RowPainter::PaintStamp(HDC dc, HDC stampDc, const Box& box, int answer)
         stamp.height = height;
         BITMAP size = {};
         GetObjectA(stamp.picture, sizeof size, &size);
-        const HDC from = CreateCompatibleDC(dc);
-        const HDC to = CreateCompatibleDC(dc);
+        const MemoryDC from(dc);
+        const MemoryDC to(dc);
         const HGDIOBJ oldFrom = SelectObject(from, stamp.picture);
         const HGDIOBJ oldTo = SelectObject(to, stamp.scaled);
         SetStretchBltMode(to, COLORONCOLOR);
         StretchBlt(to, 0, 0, width, height, from, 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
         SelectObject(from, oldFrom);
         SelectObject(to, oldTo);
-        DeleteDC(from);
-        DeleteDC(to);
     }
     const HGDIOBJ old = SelectObject(stampDc, stamp.scaled);
     BitBlt(dc, box.left, box.top, width, height, stampDc, 0, 0, SRCCOPY);

@@ -49,7 +49,7 @@ public:
 
 private:
     // Widths of the list font's characters, asked once per font.
-    class Measurer : public TextMeasurer {
+    class Measurer : public RowTextMeasurer {
     public:
         void Reset(HDC dc, int lineHeight);
         int CharacterWidth(const char* character, int length) override;

@@ -4,24 +4,19 @@
 #include "plugins/orgadmin/chart/ChartResources.h"
 #include "plugins/orgadmin/model/ChartEdits.h"
 #include "plugins/orgadmin/window/OrgChartResources.h"
+#include "foundation/ResourceText.h"
 
 namespace ChartNotices {
 
-std::string Text(HINSTANCE module, int id)
-{
-    char text[512] = "";
-    LoadStringA(module, static_cast<UINT>(id), text, sizeof text);
-    return text;
-}
-
 int Show(HWND owner, HINSTANCE module, int text, int caption, UINT flags)
 {
-    return ShowMessageBox(owner, Text(module, text).c_str(), Text(module, caption).c_str(), flags);
+    return ShowMessageBox(owner, LoadText(module, text).c_str(), LoadText(module, caption).c_str(),
+                          flags);
 }
 
 int ShowWithIcon(HWND owner, HINSTANCE module, const std::string& text, int caption, UINT flags)
 {
-    return ShowIconMessageBox(owner, text.c_str(), Text(module, caption).c_str(), flags, module,
+    return ShowIconMessageBox(owner, text.c_str(), LoadText(module, caption).c_str(), flags, module,
                               IDI_LUNNET_USER);
 }
 

@@ -4,11 +4,12 @@
 
 #include <windows.h>
 
+#include "foundation/ResourceText.h"
+
 #include <string>
 
 namespace ChartNotices {
 
-std::string Text(HINSTANCE module, int id);
 // The box's answer (IDOK, IDCANCEL...).
 int Show(HWND owner, HINSTANCE module, int text, int caption, UINT flags);
 // The same with the chart's user icon.

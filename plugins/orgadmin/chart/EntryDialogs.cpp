@@ -12,9 +12,9 @@
 #include "plugins/orgadmin/window/ParentCheck.h"
 #include "plugins/orgadmin/window/SectionPickerWnd.h"
 #include "plugins/shared/dialogs/CentredPlace.h"
-#include "plugins/shared/dialogs/EditByteLimit.h"
-#include "plugins/shared/dialogs/FieldFocus.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/EditByteLimit.h"
+#include "foundation/FieldFocus.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace Lunnet {
 
@@ -275,7 +275,7 @@ void UserDialog::OnInit()
     for (int control : kMailFields) {
         EditByteLimit::ApplyToItem(dialog_, control, OrgEntryForms::kMaxMailField);
     }
-    const std::string prefix = adding_ ? "level" : ChartNotices::Text(module_, IDS_LUNNET_LEVEL);
+    const std::string prefix = adding_ ? "level" : LoadText(module_, IDS_LUNNET_LEVEL);
     for (int level = 1; level <= 5; ++level) {
         const std::string text = prefix + std::to_string(level);
         SendDlgItemMessageA(dialog_, IDC_LUNNET_LEVEL, CB_ADDSTRING, 0,

@@ -165,9 +165,9 @@ void OrgChartWindow::MoveEntry(int command, int32_t id)
 int OrgChartWindow::ConfirmDelete(const CommandItem& item, int caption)
 {
     const RefString name = item.name.GetLength() > 0 ? item.name : link_->GetName(item.id);
-    const std::string text = ChartNotices::Text(module_, IDS_LUNNET_CONFIRM_OPEN) +
+    const std::string text = LoadText(module_, IDS_LUNNET_CONFIRM_OPEN) +
                              static_cast<const char*>(name) +
-                             ChartNotices::Text(module_, IDS_LUNNET_CONFIRM_CLOSE);
+                             LoadText(module_, IDS_LUNNET_CONFIRM_CLOSE);
     return ChartNotices::ShowWithIcon(GetHwnd(), module_, text, caption,
                                       MB_OKCANCEL | MB_TASKMODAL) == IDOK
                ? 1

@@ -38,6 +38,20 @@ bool IsEditCommand(int command)
            (command >= ChartCommand::kSectionFirst && command <= ChartCommand::kUserLast);
 }
 
+// The host shows and hides its panes with DeferWindowPos(SWP_SHOWWINDOW) and the like, which
+// send no WM_SHOWWINDOW: the chart's class procedure sends it the one ShowWindow would, once
+// the move has shown or hidden it.
+LRESULT CALLBACK ChartWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = WindowObjectProc(hwnd, msg, wParam, lParam);
+    const auto* place = reinterpret_cast<const WINDOWPOS*>(lParam);
+    if (msg != WM_WINDOWPOSCHANGED || place == nullptr) return result;
+    if (place->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) {
+        SendMessageA(hwnd, WM_SHOWWINDOW, (place->flags & SWP_SHOWWINDOW) ? TRUE : FALSE, 0);
+    }
+    return result;
+}
+
 }  // namespace
 
 const char OrgChartWindow::kClassName[] = "組織図";
@@ -67,6 +81,7 @@ HWND OrgChartWindow::Create(HWND host, int32_t user, int32_t section)
     GetClientRect(host, &client);
     if (background_ == nullptr) background_ = CreateSolidBrush(kBackground);
     WNDCLASSA cls = {};
+    cls.lpfnWndProc = ChartWindowProc;
     cls.hInstance = module_;
     cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
     cls.hIcon = LoadIconA(module_, MAKEINTRESOURCEA(IDI_ORGCHART));
@@ -111,9 +126,19 @@ LRESULT OrgChartWindow::OnSize(HWND, UINT, WPARAM, LPARAM)
     return 0;
 }
 
+// Only a change of state counts: ShowWindow sends WM_SHOWWINDOW and then shows the window
+// by a move, which the class procedure reports again.
 LRESULT OrgChartWindow::OnShowWindow(HWND, UINT, WPARAM wParam, LPARAM)
 {
-    if (made_ && wParam) panes_->Rebuild(ORG_ROOT_SECTION, panes_->Mode());
+    const bool shown = wParam != 0;
+    if (shown == shown_ || !made_) return 0;
+    shown_ = shown;
+    if (!shown) return 0;
+    if (selectionHeld_) {
+        ApplySelection(static_cast<int32_t>(heldSelection_.size()), heldSelection_.data());
+        selectionHeld_ = false;
+    }
+    panes_->Rebuild(ORG_ROOT_SECTION, panes_->Mode());
     return 0;
 }
 
@@ -124,21 +149,33 @@ LRESULT OrgChartWindow::OnClose(HWND, UINT msg, WPARAM, LPARAM)
     return 0;
 }
 
-// While hidden only the first one is applied; later ones change the mode alone.
+// While hidden only the first one is applied at once; the last of the later ones is applied
+// when the chart shows, so that it marks the picks of the plug-in then in use.
 LRESULT OrgChartWindow::OnSelectEntries(HWND hwnd, UINT, WPARAM, LPARAM lParam)
 {
     const auto* block = reinterpret_cast<const SelectEntriesBlock*>(lParam);
     selectionMode_ = block != nullptr ? block->mode : ChartPicks::kNoPick;
-    if (!IsWindowVisible(hwnd) && selectedOnce_) return 1;
+    const int32_t count = block != nullptr && block->count > 0 ? block->count : 0;
+    const int32_t* ids = count > 0 ? reinterpret_cast<const int32_t*>(block + 1) : nullptr;
+    if (!IsWindowVisible(hwnd) && selectedOnce_) {
+        heldSelection_.assign(ids, ids + count);
+        selectionHeld_ = true;
+        return 1;
+    }
     selectedOnce_ = true;
+    selectionHeld_ = false;
     if (!made_) return 1;
-    const int32_t* ids = block != nullptr ? reinterpret_cast<const int32_t*>(block + 1) : nullptr;
-    link_->SetSelection(block != nullptr ? block->count : 0, ids);
+    ApplySelection(count, ids);
+    return 1;
+}
+
+void OrgChartWindow::ApplySelection(int32_t count, const int32_t* ids)
+{
+    link_->SetSelection(count, ids);
     for (int list = 1; list <= 3; ++list) {
         link_->SetWholeList(list, link_->FindListedId(ORG_FIRST_FAVOURITES + list - 1, nullptr));
     }
     panes_->Mark();
-    return 1;
 }
 
 LRESULT OrgChartWindow::OnGetSelectionCount(HWND, UINT, WPARAM, LPARAM)
@@ -236,8 +273,7 @@ void OrgChartWindow::Tell(int send, int flag, int32_t id)
 void OrgChartWindow::AddToList(int list, ChartItem& item)
 {
     if (link_->AddFavourite(list, item.id) != 1) {
-        ChartNotices::ShowWithIcon(GetHwnd(), module_,
-                                   ChartNotices::Text(module_, IDS_LUNNET_LIST_FULL),
+        ChartNotices::ShowWithIcon(GetHwnd(), module_, LoadText(module_, IDS_LUNNET_LIST_FULL),
                                    IDS_LUNNET_LIST_ADD_CAPTION, MB_OKCANCEL);
         return;
     }

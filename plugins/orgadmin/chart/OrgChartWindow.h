@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "plugins/orgadmin/chart/EntryDialogs.h"
 #include "plugins/orgadmin/window/LunnetWindow.h"
@@ -78,6 +79,7 @@ private:
     void Refused();
     // The section opened again after a change, with the favourites, whose entries it may touch.
     void ShowChanged(int32_t section);
+    void ApplySelection(int32_t count, const int32_t* ids);
 
     HINSTANCE module_;
     HWND host_ = nullptr;
@@ -86,6 +88,11 @@ private:
     int editFlag_ = 0;
     int selectionMode_ = -1;
     bool selectedOnce_ = false;
+    // Whether the window was last told it is shown.
+    bool shown_ = false;
+    // The last selection the host sent while the chart was hidden, applied when it shows.
+    std::vector<int32_t> heldSelection_;
+    bool selectionHeld_ = false;
     bool made_ = false;
     HBRUSH background_ = nullptr;
     // Kept while the user repeats an add with "続けて追加".

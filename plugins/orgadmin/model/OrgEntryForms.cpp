@@ -1,7 +1,7 @@
 #include "plugins/orgadmin/model/OrgEntryForms.h"
 
-#include "plugins/messages/MailAddressCheck.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
+#include "plugins/shared/mailaddress/MailAddressCheck.h"
 
 namespace OrgEntryForms {
 

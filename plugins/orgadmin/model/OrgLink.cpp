@@ -228,12 +228,12 @@ int32_t OrgLink::ReadableSection(int32_t section)
 
 void OrgLink::BuildPath(int32_t section)
 {
-    tree_.BuildPath(ReadableSection(section));
+    tree_.BuildSectionPath(ReadableSection(section));
 }
 
 void OrgLink::BuildUserList(int32_t section)
 {
-    tree_.LoadEntries(ReadableSection(section));
+    tree_.FillOrgList(ReadableSection(section));
 }
 
 // The tree's depth walk already ends at a section passed before; a chain longer than any

@@ -7,19 +7,11 @@
 #include "plugins/orgadmin/model/ChartRowLook.h"
 #include "plugins/orgadmin/model/ChartRowMenu.h"
 #include "plugins/orgadmin/window/OrgChartResources.h"
+#include "foundation/ResourceText.h"
 
 namespace Lunnet {
 
 namespace {
-
-std::string LoadText(HINSTANCE instance, int id)
-{
-    char text[256] = "";
-    if (LoadStringA(instance, static_cast<UINT>(id), text, sizeof text) <= 0) {
-        return "";
-    }
-    return text;
-}
 
 std::string ItemText(HINSTANCE instance, const ChartMenuItem& item)
 {

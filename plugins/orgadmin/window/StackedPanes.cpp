@@ -2,17 +2,11 @@
 
 #include "plugins/orgadmin/model/OrgLink.h"
 #include "plugins/orgadmin/window/OrgChartResources.h"
+#include "foundation/ResourceText.h"
 
 namespace Lunnet {
 
 namespace {
-
-RefString LoadText(HINSTANCE instance, UINT id)
-{
-    char text[64] = "";
-    LoadStringA(instance, id, text, sizeof text);
-    return RefString(text);
-}
 
 // The first places of the panes, before the first rebuild moves them.
 const int kFirstTops[4] = {0, 51, 101, 151};
@@ -38,7 +32,7 @@ void Move(HWND pane, const PanePlace& place)
 StackedPanes::StackedPanes(HINSTANCE instance, OrgLink& link)
     : instance_(instance),
       link_(link),
-      stripText_(LoadText(instance, IDS_ORGCHART_STRIP)),
+      stripText_(LoadText(instance, IDS_ORGCHART_STRIP).c_str()),
       layout_(link, stripText_)
 {
 }

@@ -3,7 +3,7 @@
 #include "plugins/schedule/model/AppointmentRecord.h"
 #include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/TimeScale.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/TimeScale.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "foundation/ByteOrder.h"
 #include "plugins/shared/localtime/LocalTime.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "plugins/schedule/model/DatePattern.h"
 
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/DateText.h"
 #include "plugins/shared/localtime/LocalTime.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +17,8 @@ std::string DateOf(int32_t time, const char* pattern, int eraBase)
 {
     std::tm fields = {};
     if (!LocalTime::Split(time, &fields)) return std::string();
-    const DateText::Date date = {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
-                                 fields.tm_hour,        fields.tm_min,     fields.tm_sec};
+    const DateText::DateTime date = {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
+                                     fields.tm_hour,        fields.tm_min,     fields.tm_sec};
     char out[128];
     if (DateText::Format(pattern, date, eraBase, out, sizeof out) < 0) return std::string();
     return out;

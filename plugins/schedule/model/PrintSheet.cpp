@@ -1,7 +1,7 @@
 #include "plugins/schedule/model/PrintSheet.h"
 
 #include "plugins/shared/localtime/LocalTime.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <algorithm>
 #include <cstdint>

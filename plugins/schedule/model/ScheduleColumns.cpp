@@ -4,12 +4,14 @@
 #include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/ViewRights.h"
 #include "plugins/schedule/model/WriterNames.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -89,12 +91,14 @@ ScheduleColumns::~ScheduleColumns() = default;
 
 void ScheduleColumns::SetUsers(const std::vector<int32_t>& users)
 {
+    // The old columns by user: a pick of a whole organisation meets thousands of them.
+    std::unordered_map<int32_t, size_t> old;
+    for (size_t i = 0; i < columns_.size(); ++i) old[columns_[i]->user] = i;
     std::vector<std::unique_ptr<ScheduleColumn>> columns;
     for (int32_t user : users) {
         std::unique_ptr<ScheduleColumn> column;
-        for (auto& old : columns_) {
-            if (old && old->user == user) column = std::move(old);
-        }
+        const auto found = old.find(user);
+        if (found != old.end()) column = std::move(columns_[found->second]);
         if (!column) {
             column.reset(new ScheduleColumn);
             column->user = user;
@@ -125,26 +129,48 @@ int ScheduleColumns::IsShown(int column) const
 
 int ScheduleColumns::LoadColumns(int column)
 {
-    const int32_t first = FirstTime();
-    const int32_t last = LastTime();
-    const int32_t stepSeconds = view_.scale.Step() * 60;
-    if (column == -1) view_.selItem = -1;
-    if (view_.selTime < first) view_.selTime = first;
-    if (static_cast<int64_t>(last) < static_cast<int64_t>(view_.selTime) + stepSeconds)
-        view_.selTime = view_.scale.YToTime(view_.areaHeight, 0, 0) - stepSeconds;
     if (column == -1) {
+        view_.selItem = -1;
         for (auto& each : columns_) {
             each->layout.Clear();
             each->loaded = 0;
         }
     }
-    store_.SetShownPeriod(first, last);
-    feedback_.SetBusy(1);
-    int result = 1;
+    std::vector<int> wanted;
     for (int i = 0; i < GetCount(); ++i) {
         if (columns_[static_cast<size_t>(i)]->loaded || !IsShown(i)) continue;
         if (column >= 0 && column != i) continue;
-        if (!LoadOne(i)) result = 0;
+        wanted.push_back(i);
+    }
+    return LoadList(wanted, nullptr);
+}
+
+std::vector<int> ScheduleColumns::ShownUnloaded(const std::vector<int32_t>& users) const
+{
+    const std::unordered_set<int32_t> wanted(users.begin(), users.end());
+    std::vector<int> columns;
+    const int last = std::min(GetCount() - 1, view_.firstShown + view_.shownCount);
+    for (int i = std::max(0, view_.firstShown); i <= last; ++i) {
+        const ScheduleColumn& column = *columns_[static_cast<size_t>(i)];
+        if (!column.loaded && wanted.count(column.user) != 0) columns.push_back(i);
+    }
+    return columns;
+}
+
+int ScheduleColumns::LoadList(const std::vector<int>& columns, const std::function<void(int)>& step)
+{
+    const int32_t first = FirstTime();
+    const int32_t last = LastTime();
+    const int32_t stepSeconds = view_.scale.Step() * 60;
+    if (view_.selTime < first) view_.selTime = first;
+    if (static_cast<int64_t>(last) < static_cast<int64_t>(view_.selTime) + stepSeconds)
+        view_.selTime = view_.scale.YToTime(view_.areaHeight, 0, 0) - stepSeconds;
+    store_.SetShownPeriod(first, last);
+    feedback_.SetBusy(1);
+    int result = 1;
+    for (size_t j = 0; j < columns.size(); ++j) {
+        if (step) step(static_cast<int>(j + 1));
+        if (!LoadOne(columns[j])) result = 0;
     }
     if (view_.selItem == -1) std::memset(view_.selKey, 0, sizeof view_.selKey);
     feedback_.SetBusy(0);

@@ -6,6 +6,7 @@
 #include "plugins/schedule/model/TimeScale.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,11 @@ public:
     // column when it is not loaded. Columns out of the shown range (and one past it) wait.
     // 1, or 0 when a query failed (the records read so far stay).
     int LoadColumns(int column);
+    // The shown columns of these users that are not loaded yet, in column order.
+    std::vector<int> ShownUnloaded(const std::vector<int32_t>& users) const;
+    // Loads these columns (indexes), telling step before each the count so far (from 1), and
+    // lays the area out once; 1, or 0 when a query failed.
+    int LoadList(const std::vector<int>& columns, const std::function<void(int)>& step);
     // Gives every column its rectangle and arranges its boxes.
     void Relayout();
     // Reads each loaded column's changes since the last call; 1 when any column changed.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -20,14 +21,13 @@ const int kNameSize = 32;
 // The selection mode of UM_SELECT_ENTRIES that adds to what is picked.
 const int32_t kSelectAdditive = 2;
 
-bool Contains(const std::vector<int32_t>& ids, int32_t id)
+// Every id of gone out of ids, in one pass: a pick may drop thousands.
+void RemoveAll(std::vector<int32_t>& ids, const std::vector<int32_t>& gone)
 {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-void Remove(std::vector<int32_t>& ids, int32_t id)
-{
-    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+    const std::unordered_set<int32_t> dropped(gone.begin(), gone.end());
+    ids.erase(std::remove_if(ids.begin(), ids.end(),
+                             [&dropped](int32_t id) { return dropped.count(id) != 0; }),
+              ids.end());
 }
 
 template <typename T>
@@ -112,8 +112,9 @@ int ShownUserList::Expand(int32_t id, std::vector<int32_t>* found, int* kind)
     } else if (*kind == kKindUser) {
         candidates.push_back(id);
     }
+    std::unordered_set<int32_t> seen(found->begin(), found->end());
     for (int32_t user : candidates) {
-        if (rights_.Rights(user) > 0 && !Contains(*found, user)) found->push_back(user);
+        if (rights_.Rights(user) > 0 && seen.insert(user).second) found->push_back(user);
     }
     return 1;
 }
@@ -128,16 +129,16 @@ void ShownUserList::ExpandPicks(const std::vector<int32_t>& picks, std::vector<i
     }
     if (added != nullptr) *added = found;
     lost_.clear();
-    std::vector<int32_t> fresh = found;
+    std::unordered_set<int32_t> unseen(found.begin(), found.end());
     for (int32_t user : users_) {
-        if (Contains(fresh, user)) {
-            Remove(fresh, user);
-        } else {
-            lost_.push_back(user);
-        }
+        if (unseen.erase(user) == 0) lost_.push_back(user);
+    }
+    std::vector<int32_t> fresh;
+    for (int32_t user : found) {
+        if (unseen.count(user) != 0) fresh.push_back(user);
     }
     if (removed != nullptr) *removed = lost_;
-    for (int32_t user : lost_) Remove(users_, user);
+    RemoveAll(users_, lost_);
     if (added != nullptr) {
         users_ = *added;
         *added = fresh;
@@ -154,10 +155,11 @@ void ShownUserList::OnSelectionChanged(int32_t id, int flag, int selectedColumn,
     if (!Expand(id, &found, &kind)) return;
     if (kind != kKindFixedList && flag == 1) {
         // Users shown already move to after the selected column with the others.
-        std::vector<int32_t> moving;
+        const std::unordered_set<int32_t> shown(users_.begin(), users_.end());
+        std::unordered_set<int32_t> moving;
         for (int32_t user : found) {
-            if (Contains(users_, user)) {
-                moving.push_back(user);
+            if (shown.count(user) != 0) {
+                moving.insert(user);
             } else if (added != nullptr) {
                 added->push_back(user);
             }
@@ -168,17 +170,15 @@ void ShownUserList::OnSelectionChanged(int32_t id, int flag, int selectedColumn,
         std::vector<int32_t> kept;
         for (int i = 0; i < static_cast<int>(users_.size()); ++i) {
             if (i == at) kept.insert(kept.end(), found.begin(), found.end());
-            if (!Contains(moving, users_[static_cast<size_t>(i)]))
+            if (moving.count(users_[static_cast<size_t>(i)]) == 0)
                 kept.push_back(users_[static_cast<size_t>(i)]);
         }
         if (at >= static_cast<int>(users_.size()))
             kept.insert(kept.end(), found.begin(), found.end());
         users_ = kept;
     } else if (kind != kKindFixedList && flag == 0) {
-        for (int32_t user : found) {
-            if (removed != nullptr) removed->push_back(user);
-            Remove(users_, user);
-        }
+        if (removed != nullptr) removed->insert(removed->end(), found.begin(), found.end());
+        RemoveAll(users_, found);
     }
     if (!ReadPicksFromHost()) return;
     if (kind == kKindFixedList) ExpandPicks(picks_, added, removed);

@@ -1,6 +1,6 @@
 #include "plugins/shared/dialogs/DateTimeFields.h"
 
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <cstdio>
 #include <cstring>

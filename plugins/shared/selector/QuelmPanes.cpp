@@ -91,13 +91,13 @@ LRESULT QuelmPane::OnSize(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return QuelmPaneBase::OnSize(hwnd, msg, wParam, lParam);
 }
 
-CustomSectionWnd::CustomSectionWnd(HINSTANCE instance, OrgCommandSender& sender)
+QuelmCustomSectionWnd::QuelmCustomSectionWnd(HINSTANCE instance, OrgCommandSender& sender)
     : QuelmPane(kCustomSection, instance, &sender, nullptr)
 {
 }
 
-CustomUserWnd::CustomUserWnd(HINSTANCE instance, OrgCommandSender& sender,
-                             std::function<void()> onScrolled)
+QuelmCustomUserWnd::QuelmCustomUserWnd(HINSTANCE instance, OrgCommandSender& sender,
+                                       std::function<void()> onScrolled)
     : QuelmListPane(std::move(onScrolled), kCustomUser, instance, &sender, nullptr)
 {
 }

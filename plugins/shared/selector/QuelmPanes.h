@@ -6,7 +6,7 @@
 //
 // Each pane's class name, rows, commands, inset and handling of WM_SIZE and WM_COMMAND are
 // one row of the kinds' table in QuelmPanes.cpp:
-//   CustomSectionWnd, CustomUserWnd: the recipient selector's favourites path and list
+//   QuelmCustomSectionWnd, QuelmCustomUserWnd: the recipient selector's favourites path and list
 //     ("Lunnet_CustomSectionWnd", "Lunnet_CustomUserWnd"; rows 5 and 6);
 //   AddressSectionWnd, AddressUserWnd: its organisation path and list
 //     ("Lunnet_AddressSectionWnd", "Lunnet_AddressUserWnd"; rows 1 and 3);
@@ -69,15 +69,16 @@ private:
 using QuelmListPane = ListPaneOf<QuelmPane>;
 
 // The recipient selector's favourites path: "いつもの" and an open list.
-class CustomSectionWnd : public QuelmPane {
+class QuelmCustomSectionWnd : public QuelmPane {
 public:
-    CustomSectionWnd(HINSTANCE instance, OrgCommandSender& sender);
+    QuelmCustomSectionWnd(HINSTANCE instance, OrgCommandSender& sender);
 };
 
 // The three favourites lists, or an open list's members.
-class CustomUserWnd : public QuelmListPane {
+class QuelmCustomUserWnd : public QuelmListPane {
 public:
-    CustomUserWnd(HINSTANCE instance, OrgCommandSender& sender, std::function<void()> onScrolled);
+    QuelmCustomUserWnd(HINSTANCE instance, OrgCommandSender& sender,
+                       std::function<void()> onScrolled);
 };
 
 // The recipient selector's organisation path.

@@ -33,8 +33,9 @@ RecipientPanes::RecipientPanes(HINSTANCE instance, OrgCommandSender& sender,
                                RecipientTreeModel& model)
     : instance_(instance),
       model_(model),
-      favouritesPath_(std::make_unique<CustomSectionWnd>(instance, sender)),
-      favouritesList_(std::make_unique<CustomUserWnd>(instance, sender, [this] { OnScrolled(1); })),
+      favouritesPath_(std::make_unique<QuelmCustomSectionWnd>(instance, sender)),
+      favouritesList_(
+          std::make_unique<QuelmCustomUserWnd>(instance, sender, [this] { OnScrolled(1); })),
       sectionPath_(std::make_unique<AddressSectionWnd>(instance, sender)),
       orgList_(std::make_unique<AddressUserWnd>(instance, sender, [this] { OnScrolled(0); }))
 {

@@ -32,8 +32,8 @@ public:
     void Mark();
     void Repaint();
 
-    CustomSectionWnd& FavouritesPath() { return *favouritesPath_; }
-    CustomUserWnd& FavouritesList() { return *favouritesList_; }
+    QuelmCustomSectionWnd& FavouritesPath() { return *favouritesPath_; }
+    QuelmCustomUserWnd& FavouritesList() { return *favouritesList_; }
     AddressSectionWnd& SectionPath() { return *sectionPath_; }
     AddressUserWnd& OrgList() { return *orgList_; }
 
@@ -47,8 +47,8 @@ private:
     HINSTANCE instance_;
     RecipientTreeModel& model_;
     HWND selector_ = nullptr;
-    std::unique_ptr<CustomSectionWnd> favouritesPath_;
-    std::unique_ptr<CustomUserWnd> favouritesList_;
+    std::unique_ptr<QuelmCustomSectionWnd> favouritesPath_;
+    std::unique_ptr<QuelmCustomUserWnd> favouritesList_;
     std::unique_ptr<AddressSectionWnd> sectionPath_;
     std::unique_ptr<AddressUserWnd> orgList_;
 };

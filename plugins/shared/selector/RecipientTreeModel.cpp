@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "host/orgselect/CommandItem.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 namespace {
 
@@ -306,8 +306,8 @@ int RecipientTreeModel::Click(int command, int32_t id, int selectedBefore)
             FillFavouritesList(target);
             return kRecipientFavouritesRebuilt | kRecipientMarksChanged;
         }
-        BuildPath(id);
-        LoadEntries(id);
+        BuildSectionPath(id);
+        FillOrgList(id);
         return kRecipientOrganisationRebuilt | kRecipientMarksChanged;
     case kFavouritesPathRowCommand:
     case kFavouritesRowCommand:

@@ -1,7 +1,7 @@
 #include "plugins/shared/usersettings/HostVersion.h"
 
 #include "foundation/ProgramVersion.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 
 namespace HostVersion {
 

@@ -2,7 +2,7 @@
 
 #include "foundation/ByteOrder.h"
 #include "foundation/DataRequest.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 
 #include <algorithm>

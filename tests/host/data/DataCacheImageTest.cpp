@@ -1,6 +1,6 @@
 #include "host/data/DataCacheImage.h"
 
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/data/FieldRecord.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "foundation/DataRequest.h"
 #include "foundation/MessageBoxSeam.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/data/FieldRecord.h"
 #include "host/data/LocalStore.h"
 

@@ -218,6 +218,34 @@ TEST_F(ServerClientTest, AServerThatTricklesOrTakesNothingEndsTheRequestWithin2T
     }
 }
 
+// Requests bounded as a whole by what one request may take: each one answered inside its own
+// exchange, they run until the bound cuts one short with status 52; a request past the bound
+// ends with 52 without reaching the server, and once the bound is lifted requests go through.
+TEST_F(ServerClientTest, RequestsBoundAsAWholeEndAtTheBoundWithStatus52)
+{
+    ASSERT_EQ(1, client_.SetTimeout(1, 0));
+    const DWORD bound = ServerClient::RequestLimit(timeval{1, 0});
+    SetControl("trickle 0.15");  // a reply of 6 bytes in about 0.8 s
+    client_.BoundRequests(1);
+    const DWORD started = GetTickCount();
+    int requests = 0;
+    for (; requests < 20 && client_.GetLastStatus() != 52; ++requests) client_.Logoff(1);
+    const DWORD elapsed = GetTickCount() - started;
+    EXPECT_EQ(52, client_.GetLastStatus());
+    EXPECT_GT(requests, 2);
+    EXPECT_GE(elapsed + 50, bound);
+    EXPECT_LT(elapsed, bound + 1000);
+    const int logged = RequestsLogged();
+    EXPECT_EQ(0, client_.Logoff(1));
+    EXPECT_EQ(52, client_.GetLastStatus());
+    EXPECT_EQ(logged, RequestsLogged());
+    client_.BoundRequests(0);
+    SetControl("normal");
+    EXPECT_EQ(0, client_.Logoff(1));
+    EXPECT_EQ(12, client_.GetLastStatus());  // the server's own answer: no such session
+    EXPECT_FALSE(client_.IsBusy());
+}
+
 TEST_F(ServerClientTest, MalformedRepliesGiveStatus54)
 {
     const char* modes[] = {"short",

@@ -1,6 +1,7 @@
 #include "host/data/ServerStore.h"
 
 #include "foundation/DataRequest.h"
+#include "foundation/MessageBoxSeam.h"
 #include "host/data/DataService.h"
 #include "host/data/FieldRecord.h"
 #include "host/data/XorTransform.h"
@@ -187,7 +188,7 @@ TEST_F(ServerStoreTest, StatusesMapToResultsAndEachForcedEndHasItsReason)
     } cases[] = {
         {3, -5, {1, 3}, 1},   {5, -8, {0, 0}, 1},  {6, -9, {0, 0}, 1},
         {12, -5, {3, 12}, 1}, {14, 10, {0, 0}, 1}, {33, -2, {2, 33}, 0},
-        {34, -2, {0, 0}, 0},  {52, -2, {0, 0}, 1}, {0, -2, {0, 0}, 1},
+        {34, -2, {0, 0}, 0},  {52, -6, {0, 0}, 1}, {0, -2, {0, 0}, 1},
     };
     for (const auto& c : cases) {
         auto store = Make();
@@ -282,7 +283,7 @@ TEST_F(ServerStoreTest, ARewrittenBlockStaysWholeWhenTheServerRefusesTheNewOne)
     const Case cases[] = {
         {"the new block refused", 8, 5, -8},
         {"the new block's reply lost", 8, 54, -2},
-        {"the block's records unreadable", 6, 52, -2},
+        {"the block's records not answered in time", 6, 52, -6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,6 +405,7 @@ public:
     }
     int DeleteData(int32_t s, const char* t, int32_t v) override { return to_.DeleteData(s, t, v); }
     int GetUpdateTable(int32_t s) override { return to_.GetUpdateTable(s); }
+    void BoundRequests(int requests) override { to_.BoundRequests(requests); }
     int GetLastStatus() const override { return to_.GetLastStatus(); }
     const unsigned char* GetReplyData() const override { return to_.GetReplyData(); }
     int GetReplyDataLength() const override { return to_.GetReplyDataLength(); }
@@ -545,6 +547,85 @@ TEST_F(ServerServiceTest, AServerThatFailsLeavesWhatIsStoredAndEndsTheSessionWhe
     ASSERT_EQ(1u, forcedEnds_.size());
     EXPECT_EQ(std::make_pair(3, 12), forcedEnds_[0]);
     EXPECT_EQ(0, Query(*service, 0, &serials));
+}
+
+// The boxes the service shows, and the service they came from: a box's own loop may run an
+// update meanwhile.
+std::vector<std::string> g_boxes;
+DataService* g_boxService = nullptr;
+int g_updateDuringBox = 1;
+
+int RecordTimeOutBox(void*, const char* text, const char* caption, unsigned flags)
+{
+    g_boxes.push_back(std::string(caption) + "|" + text + "|" + std::to_string(flags));
+    if (g_boxService) g_updateDuringBox = g_boxService->FetchUpdates(0, 1);
+    return 1;
+}
+
+// The first read of an update that the server does not answer in time ends the update, under
+// one bound for all its requests: the user is told once, the items after it are not read, and
+// the next update reads every item the failed one left.
+TEST_F(ServerServiceTest, AnUpdateEndsAtItsFirstReadNotAnsweredInTime)
+{
+    MemoryDataServer* server = nullptr;
+    auto service = Service(&server);
+    const int32_t owners[] = {20001, 20002, 20003};
+    auto storeAndWatch = [&](int32_t serial) {
+        for (int32_t owner : owners) {
+            std::vector<uint8_t> record = Schedule(0, 0, serial);
+            int32_t number = 0;
+            ServerStore(kUser, kSession,
+                        std::unique_ptr<DataServerLink>(new ForwardingLink(*server)), nullptr,
+                        SystemStoreFiles(), folder_ + "/Other")
+                .StoreRecord(1, kTag, owner, record.data(), static_cast<int32_t>(record.size()),
+                             &number);
+            DataRequest request(1, kTag, owner);
+            service->QueryItem(0, &request);
+            request.Clear();
+        }
+    };
+    storeAndWatch(1);
+    ASSERT_EQ(1, service->FetchUpdates(0, 1));
+    storeAndWatch(2);  // every owner's stamp moves: the next update reads the three items
+
+    g_boxes.clear();
+    g_boxService = service.get();
+    const MessageBoxHandler previous = SetMessageBoxHandler(RecordTimeOutBox);
+    server->Script(6, 52);
+    server->commandLog.clear();
+    server->bounds.clear();
+    EXPECT_EQ(-6, service->FetchUpdates(0, 1));
+    SetMessageBoxHandler(previous);
+    g_boxService = nullptr;
+    EXPECT_EQ((std::vector<int>{23, 6}), server->commandLog);
+    EXPECT_EQ((std::vector<int>{DataService::kUpdateBoundRequests, 0}), server->bounds);
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ(
+        "FERROWYN 通知|接続時にエラーが生じました。\n以下の原因が考えられますので御確認下さい。\n"
+        "・サーバーが起動されていない。\n・IPアドレス,ポート番号の設定に誤りがある。\n・サーバー"
+        "が高負荷の状態にある。\n・ネットワークが不正。\nErrCode:Msysd/52|" +
+            std::to_string(0x10 | 0x2000),
+        g_boxes[0]);
+    EXPECT_EQ(0, g_updateDuringBox);  // no update while the box is up
+    EXPECT_EQ(DataService::kRunning, service->GetState());
+
+    // A table request not answered in time ends the update as well.
+    server->Script(23, 52);
+    g_boxes.clear();
+    SetMessageBoxHandler(RecordTimeOutBox);
+    EXPECT_EQ(-6, service->FetchUpdates(0, 1));
+    SetMessageBoxHandler(previous);
+    EXPECT_EQ(1u, g_boxes.size());
+
+    server->commandLog.clear();
+    ASSERT_EQ(1, service->FetchUpdates(0, 1));
+    EXPECT_EQ((std::vector<int>{23, 6, 6, 6}), server->commandLog);
+    for (int32_t owner : owners) {
+        DataRequest request(1, kTag, owner);
+        ASSERT_EQ(1, service->QueryItem(0, &request));
+        EXPECT_EQ(2, request.GetBlockCount()) << owner;
+        request.Clear();
+    }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "host/orgselect/OrgQueryProxy.h"
 #include "host/orgselect/OrgSelectResources.h"
 #include "host/orgselect/OrgWindowSender.h"
-#include "host/orgselect/SectionPickerWnd.h"
+#include "host/orgselect/VantorSectionPickerWnd.h"
 #include "host/orgselect/SelectorPane.h"
 #include "host/orgselect/Vantor_SelectUser.h"
 #include "support/DialogDriver.h"
@@ -77,13 +77,13 @@ HWND MakeWindow(const char* className, WNDPROC proc, DWORD style, HWND parent)
 }
 
 // The section picker of the open dialog 195, or null: found among the module's window objects.
-SectionPickerWnd* Picker()
+VantorSectionPickerWnd* Picker()
 {
     const LinkedList& objects = WindowObject::Registry();
     LinkedList::Node* position = objects.GetHead();
     for (int i = 0; i < objects.GetCount(); ++i) {
         const WindowBinding* binding = static_cast<const WindowBinding*>(objects.GetNext(position));
-        if (auto* picker = dynamic_cast<SectionPickerWnd*>(binding->object)) return picker;
+        if (auto* picker = dynamic_cast<VantorSectionPickerWnd*>(binding->object)) return picker;
     }
     return nullptr;
 }
@@ -120,7 +120,7 @@ std::vector<int32_t> ShownRows(SelectorPane& pane)
 void ChooseSection(HWND dialog, HWND frame, int32_t section)
 {
     SendMessageA(dialog, WM_COMMAND, IDC_PICK_BUTTON, 0);
-    SectionPickerWnd* picker = Picker();
+    VantorSectionPickerWnd* picker = Picker();
     ASSERT_NE(nullptr, picker);
     // Tall enough for the path of eight levels and a row below it.
     SetWindowPos(picker->GetHwnd(), nullptr, 0, 0, 300, 400, SWP_NOMOVE | SWP_NOZORDER);
@@ -131,7 +131,7 @@ void ChooseSection(HWND dialog, HWND frame, int32_t section)
     while (proxy.GetParent(parent, &parent) == 1 && parent != ORG_ROOT_SECTION) {
         down.insert(down.begin(), parent);
     }
-    UserWnd& rows = *picker->UserPane();
+    SelectorUserWnd& rows = *picker->UserPane();
     for (int32_t step : down) {
         ASSERT_NE(-1, RowOf(rows, step)) << step;
         Click(rows.RowArrow(RowOf(rows, step)).GetHwnd());
@@ -345,7 +345,7 @@ TEST_F(AdminPanelTest, ThePickerOpensBesideTheDialogAndItsPickReachesIt)
 {
     DialogDriver driver(IDC_PICK_BUTTON, [this](HWND dialog) {
         SendMessageA(dialog, WM_COMMAND, IDC_PICK_BUTTON, 0);
-        SectionPickerWnd* picker = Picker();
+        VantorSectionPickerWnd* picker = Picker();
         if (!picker) return IDCANCEL;
         const HWND window = picker->GetHwnd();
         char className[32] = "";
@@ -360,7 +360,7 @@ TEST_F(AdminPanelTest, ThePickerOpensBesideTheDialogAndItsPickReachesIt)
         EXPECT_EQ(frame.right / 3, beside.right - beside.left);
         EXPECT_EQ(frame.bottom / 3, beside.bottom - beside.top);
 
-        UserWnd& rows = *picker->UserPane();
+        SelectorUserWnd& rows = *picker->UserPane();
         EXPECT_EQ(std::vector<int32_t>({10}), ShownRows(*picker->SectionPane()));
         EXPECT_EQ(std::vector<int32_t>({100, 200, 300}), ShownRows(rows));
         Click(rows.RowArrow(RowOf(rows, 200)).GetHwnd());
@@ -422,10 +422,10 @@ TEST_F(AdminPanelTest, EscapeOrClosingThePickerPicksNothing)
     bool okStayedOff = true;
     DialogDriver driver(IDC_PICK_BUTTON, [&okStayedOff](HWND dialog) {
         SendMessageA(dialog, WM_COMMAND, IDC_PICK_BUTTON, 0);
-        SectionPickerWnd* picker = Picker();
+        VantorSectionPickerWnd* picker = Picker();
         if (!picker) return IDCANCEL;
         const HWND window = picker->GetHwnd();
-        UserWnd& rows = *picker->UserPane();
+        SelectorUserWnd& rows = *picker->UserPane();
         Click(rows.RowArrow(RowOf(rows, 300)).GetHwnd());
         SendMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
         EXPECT_FALSE(IsWindowVisible(window));

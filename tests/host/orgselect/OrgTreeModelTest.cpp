@@ -90,25 +90,25 @@ TEST(OrgQueryProxy, UnansweredQueriesReadAsNothing)
     EXPECT_EQ(0, proxy.GetUserInfo(&user));
 
     OrgTreeModel model(silent);
-    model.BuildPath(103);
+    model.BuildSectionPath(103);
     EXPECT_EQ(Ids({103}), model.Path());
-    model.LoadEntries(103);
+    model.FillOrgList(103);
     EXPECT_TRUE(model.Entries().empty());
 }
 
 TEST_F(DispatchedOrganisation, ModelWalksAndListsTheTree)
 {
     OrgTreeModel model(sender_);
-    model.BuildPath(ORG_ROOT_SECTION);
+    model.BuildSectionPath(ORG_ROOT_SECTION);
     EXPECT_EQ(Ids({10}), model.Path());
-    model.BuildPath(103);
+    model.BuildSectionPath(103);
     EXPECT_EQ(Ids({10, 101, 103}), model.Path());
 
-    model.LoadEntries(100);
+    model.FillOrgList(100);
     EXPECT_EQ(Ids({10000, 10001, 10002}), model.Entries());
-    model.LoadEntries(ORG_ROOT_SECTION);
+    model.FillOrgList(ORG_ROOT_SECTION);
     EXPECT_EQ(Ids({100, 101}), model.Entries());
-    model.LoadEntries(103);
+    model.FillOrgList(103);
     EXPECT_EQ(Ids({10004}), model.Entries());
 }
 
@@ -126,7 +126,7 @@ TEST(OrgTreeModel, PathWalkStopsAtUnknownParentsAndCycles)
         {800, {800}},          {500, {501, 500}}, {600, {600}},
     };
     for (const auto& c : cases) {
-        model.BuildPath(c.section);
+        model.BuildSectionPath(c.section);
         EXPECT_EQ(c.path, model.Path()) << c.section;
     }
 }
@@ -138,10 +138,10 @@ TEST(OrgTreeModel, EntriesAreUsersThenSectionsEachByOrderKeepingTiesInHostOrder)
     org.sections[200] = {230, 210, 220};
     org.orders = {{10001, 5}, {10002, 3}, {10003, 5}, {10004, 1}, {210, 2}, {220, 2}, {230, 9}};
     OrgTreeModel model(org);
-    model.LoadEntries(200);
+    model.FillOrgList(200);
     // 10005 has no record: it goes after the users that have one.
     EXPECT_EQ(Ids({10004, 10002, 10001, 10003, 10005, 210, 220, 230}), model.Entries());
-    model.LoadEntries(999);
+    model.FillOrgList(999);
     EXPECT_TRUE(model.Entries().empty());
 }
 
@@ -223,8 +223,8 @@ protected:
         org_.parents = {{200, 10}, {210, 200}, {10001, 200}, {10002, 200}, {10003, 200}};
         org_.users[200] = {10001, 10002, 10003};
         org_.sections[200] = {210, 220};
-        model_.BuildPath(200);
-        model_.LoadEntries(200);
+        model_.BuildSectionPath(200);
+        model_.FillOrgList(200);
     }
     TableSender org_;
     OrgTreeModel model_{org_};
@@ -338,8 +338,8 @@ TEST_F(ModelLayout, SectionPickerListsSectionsWithArrowsOnlyWhereTheyLead)
     org_.sections[210] = {211};
     org_.orders = {{210, 2}, {220, 1}};
     OrgTreeModel picker(org_, SelectorForm::kSectionPicker);
-    picker.BuildPath(200);
-    picker.LoadEntries(200);
+    picker.BuildSectionPath(200);
+    picker.FillOrgList(200);
     EXPECT_EQ(Ids({220, 210}), picker.Entries());
 
     UserPanePlacement pane = picker.LayoutUserRows(picker.ResetScroll(0, 400, 40), 200, 400, 40);
@@ -386,8 +386,8 @@ TEST(OrgTreeModel, DialogControlFormListsWalksAndScrolls)
     for (int32_t user = 20000; user < 20030; ++user) org.users[210].push_back(user);
     OrgTreeModel model(org, SelectorForm::kDialogControl);
 
-    model.BuildPath(ORG_ROOT_SECTION);
-    model.LoadEntries(ORG_ROOT_SECTION);
+    model.BuildSectionPath(ORG_ROOT_SECTION);
+    model.FillOrgList(ORG_ROOT_SECTION);
     EXPECT_EQ(Ids({10001, 10002, 10003, 200, 300}), model.Entries());
     UserPanePlacement pane = model.LayoutUserRows(model.ResetScroll(0, 400, 20), 200, 400, 20);
     ASSERT_EQ(5u, pane.rows.size());
@@ -395,7 +395,7 @@ TEST(OrgTreeModel, DialogControlFormListsWalksAndScrolls)
     const int arrows[] = {0, 0, 0, 1, 1};
     for (int r = 0; r < 5; ++r) EXPECT_EQ(arrows[r], pane.rows[r].arrowShown) << r;
 
-    model.BuildPath(210);
+    model.BuildSectionPath(210);
     EXPECT_EQ(Ids({10, 200, 210}), model.Path());
     const std::vector<RowPlacement> path = model.LayoutSectionRows(200);
     ASSERT_EQ(3u, path.size());
@@ -406,7 +406,7 @@ TEST(OrgTreeModel, DialogControlFormListsWalksAndScrolls)
     EXPECT_EQ(200, path[2].buttonWidth);
 
     // 30 users under a 60-pixel path in a 300-pixel control: 12 rows fit.
-    model.LoadEntries(210);
+    model.FillOrgList(210);
     ScrollState scroll = model.ResetScroll(0, 300, 60);
     EXPECT_EQ(29, scroll.maximum);
     EXPECT_EQ(12, scroll.page);
@@ -430,7 +430,7 @@ TEST(OrgTreeModel, DialogControlFormListsWalksAndScrolls)
     EXPECT_EQ(1, pane.scrollShown);
     EXPECT_EQ(184, pane.rows[0].buttonWidth);
 
-    model.BuildPath(400);
+    model.BuildSectionPath(400);
     EXPECT_EQ(Ids({401, 400}), model.Path());
 }
 

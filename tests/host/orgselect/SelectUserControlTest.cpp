@@ -123,7 +123,7 @@ protected:
     }
     int UserRowOf(int32_t id)
     {
-        UserWnd& pane = *selector_->UserPane();
+        SelectorUserWnd& pane = *selector_->UserPane();
         for (int i = 0; i < pane.RowCount(); ++i) {
             if (IsWindowVisible(pane.RowButton(i).GetHwnd()) && pane.RowButton(i).Item().id == id)
                 return i;

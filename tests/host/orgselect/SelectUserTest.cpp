@@ -101,7 +101,7 @@ protected:
 
     int UserRowOf(int32_t id)
     {
-        UserWnd& pane = *selector_->UserPane();
+        SelectorUserWnd& pane = *selector_->UserPane();
         for (int i = 0; i < pane.RowCount(); ++i) {
             if (IsWindowVisible(pane.RowButton(i).GetHwnd()) && pane.RowButton(i).Item().id == id)
                 return i;
@@ -128,11 +128,11 @@ TEST_F(SelectUserTest, OpensBesideTheAnchorAtTheRootWithItsSections)
     EXPECT_EQ(anchor.bottom - anchor.top, window.bottom - window.top);
 
     EXPECT_EQ(std::vector<int32_t>({10}), PathRows());
-    SectionWnd& path = *selector_->SectionPane();
+    SelectorSectionWnd& path = *selector_->SectionPane();
     EXPECT_STREQ("フェロウィン商事", path.RowButton(0).Item().name);
     EXPECT_FALSE(IsWindowVisible(path.RowArrow(0).GetHwnd()));
     EXPECT_EQ(std::vector<int32_t>({100, 200, 300}), UserRows());
-    UserWnd& entries = *selector_->UserPane();
+    SelectorUserWnd& entries = *selector_->UserPane();
     EXPECT_STREQ("総務部", entries.RowButton(0).Item().name);
     EXPECT_TRUE(IsWindowVisible(entries.RowArrow(0).GetHwnd()));
 }
@@ -278,7 +278,7 @@ TEST_F(SelectUserTest, ShortWindowScrollsTheEntries)
     ASSERT_GE(rowsFit, 1);
     ASSERT_LT(rowsFit, 3);
 
-    UserWnd& pane = *selector_->UserPane();
+    SelectorUserWnd& pane = *selector_->UserPane();
     const HWND scrollBar = pane.Scroll().GetHwnd();
     EXPECT_TRUE(IsWindowVisible(scrollBar));
     RECT bar;

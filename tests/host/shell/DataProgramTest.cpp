@@ -2,7 +2,7 @@
 // one program folder, so that the data-service cache carries records from run to run.
 #include "support/ProgramFolder.h"
 
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/data/FieldRecord.h"
 #include "host/data/LocalStore.h"
 

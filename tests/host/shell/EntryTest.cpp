@@ -8,7 +8,7 @@
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/RegistryKey.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/shell/MainWindow.h"
 #include "host/shell/MainWindowCommands.h"
 #include "support/BoxRecorder.h"

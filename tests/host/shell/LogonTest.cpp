@@ -95,7 +95,7 @@ protected:
     }
     std::string Text(UINT id, const char* suffix = "")
     {
-        return ShellString::Load(GetModuleHandleA(nullptr), id) + suffix;
+        return LoadText(GetModuleHandleA(nullptr), id) + suffix;
     }
 
     HWND owner_ = nullptr;

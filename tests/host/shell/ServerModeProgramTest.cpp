@@ -2,7 +2,11 @@
 // organisation comes from the server, the logon dialog opens a session there, and the close
 // ends it; two programs share their records through the server, and a restart reads only what
 // changed.
+// The client's header first: its Winsock header must come before <windows.h>.
+#include "host/data/ServerClient.h"
+
 #include "foundation/protocol/OrgLibraryMessages.h"
+#include "host/data/DataService.h"
 #include "host/shell/MainWindowCommands.h"
 #include "support/FixtureProbes.h"
 #include "support/ProgramFolder.h"
@@ -14,12 +18,15 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <functional>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
-#include <vector>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -165,8 +172,15 @@ TEST(VantorServerMode, TwoProgramsShareRecordsThroughTheServer)
     a.folder.DeleteValue("AutoCheckUseage");
 }
 
+// The box of a request to the server that failed, up to its status.
+const std::string kConnectError =
+    "接続時にエラーが生じました。\n以下の原因が考えられますので御確認下さい。\n・サーバーが起動"
+    "されていない。\n・IPアドレス,ポート番号の設定に誤りがある。\n・サーバーが高負荷の状態にある。"
+    "\n・ネットワークが不正。\nErrCode:Msysd/";
+
 // A server that stalls, or answers with what its reply cannot hold, never hangs the program:
-// the fetch answers within the time-out and the records stay.
+// the fetch answers within the time-out and the records stay; a server that did not answer
+// in time is told.
 TEST(VantorServerMode, AStalledOrMisbehavingServerNeitherHangsNorLosesRecords)
 {
     ServerPc a("server_fault_a");
@@ -175,12 +189,31 @@ TEST(VantorServerMode, AStalledOrMisbehavingServerNeitherHangsNorLosesRecords)
     ASSERT_FALSE(kept.empty());
     ASSERT_TRUE(a.StoreBatch(200, 1));
     const std::vector<int> all = a.FetchAndQuery();
-    for (const char* control : {"@23 stall", "@23 short", "@23 length 4294967295",
-                                "@23 data 0100000011", "@6 data 01", "@23 status 52"}) {
-        SCOPED_TRACE(control);
-        TestDataServer::WriteFile("control", std::string(control) + "\n");
+    struct Case {
+        const char* control;
+        bool timedOut;
+    };
+    const Case cases[] = {
+        {"@23 stall", true},
+        {"@23 short", false},
+        {"@23 length 4294967295", false},
+        {"@23 data 0100000011", false},
+        {"@6 data 01", false},
+        {"@23 status 52", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        TestDataServer::WriteFile("control", std::string(c.control) + "\n");
         const DWORD start = GetTickCount();
-        EXPECT_EQ(all, a.FetchAndQuery());
+        std::vector<int> fetched;
+        std::thread fetching([&] { fetched = a.FetchAndQuery(); });
+        VantorProcess::Box box;
+        if (c.timedOut) {
+            EXPECT_TRUE(a.program->AnswerBox(&box));
+            EXPECT_EQ(kConnectError + "52", box.text);
+        }
+        fetching.join();
+        EXPECT_EQ(all, fetched);
         EXPECT_LT(GetTickCount() - start, 15000u);  // within SV_TIMEOUT (5 s) and its retries
     }
     TestDataServer::WriteFile("control", "");
@@ -234,10 +267,6 @@ const DWORD kExchangeMs = 2 * kTimeoutMs;
 // What a start of the program under Wine may take before its first request, on a busy machine
 // (a two-core machine running the whole Wine suite at once has taken more than 9 s).
 const DWORD kStartMs = 15000;
-const std::string kConnectError =
-    "接続時にエラーが生じました。\n以下の原因が考えられますので御確認下さい。\n・サーバーが起動"
-    "されていない。\n・IPアドレス,ポート番号の設定に誤りがある。\n・サーバーが高負荷の状態にある。"
-    "\n・ネットワークが不正。\nErrCode:Msysd/";
 
 // Whether the window answers a message within timeoutMs; elapsed gets the time it took.
 bool Answers(HWND window, DWORD timeoutMs, DWORD* elapsed)
@@ -281,10 +310,123 @@ TEST(VantorServerMode, AServerThatTricklesOrHoldsAReplyHoldsTheWindowWithinItsBo
         DWORD elapsed = 0;
         EXPECT_TRUE(Answers(a.mainWindow, kExchangeMs + 3000, &elapsed));
         EXPECT_LT(elapsed, kExchangeMs + 1000);
+        // The fetch ended at the time-out, which the user is told.
+        VantorProcess::Box box;
+        EXPECT_TRUE(a.program->AnswerBox(&box));
+        EXPECT_EQ(kConnectError + "52", box.text);
         EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(fetch, 40000));
         CloseHandle(fetch);
     }
     TestDataServer::WriteFile("control", "");
+    a.Close();
+}
+
+// The bound of an update as a whole: what one request may take on its own with the tests'
+// time-out (its three connect attempts with their pauses, and its exchange).
+const DWORD kUpdateBoundMs =
+    DataService::kUpdateBoundRequests *
+    (ServerClient::kConnectAttempts * kTimeoutMs +
+     (ServerClient::kConnectAttempts - 1) * ServerClient::kConnectRetryDelay +
+     ServerClient::kExchangeTimeouts * kTimeoutMs);
+
+// The lines of the data server's request log for a data read served as trickled.
+size_t TrickledReads()
+{
+    const std::string log = TestDataServer::ReadFile("requests.log");
+    size_t count = 0;
+    for (size_t at = log.find("6 trickle"); at != std::string::npos;
+         at = log.find("6 trickle", at + 1)) {
+        if (at == 0 || log[at - 1] == '\n') ++count;
+    }
+    return count;
+}
+
+// Asks the window again and again whether it answers, each time for at most the update's
+// bound, until stopped: the longest it took, and whether it ever did not answer.
+struct WindowProber {
+    explicit WindowProber(HWND window)
+        : probing([this, window] {
+              while (!stop) {
+                  DWORD elapsed = 0;
+                  if (!Answers(window, kUpdateBoundMs + 2000, &elapsed)) silent = true;
+                  longest = std::max(longest.load(), elapsed);
+                  Sleep(50);
+              }
+          })
+    {
+    }
+    ~WindowProber()
+    {
+        stop = true;
+        probing.join();
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<bool> silent{false};
+    std::atomic<DWORD> longest{0};
+    std::thread probing;
+};
+
+// An update whose reads of six items the server trickles ends at its first read not answered
+// in time, or once its reads as a whole reach the update's bound: the window answers within
+// that bound throughout, the server sees no further read of that update, and the user is
+// told once.
+TEST(VantorServerMode, AnUpdateOfTrickledReadsEndsAtItsFirstTimeOutWithinOneBound)
+{
+    ServerPc a("server_update_bound");
+    ASSERT_TRUE(a.probe);
+    const int kOwners = 6;
+    PostMessageA(a.probe, FixtureProbe::kWatchOwners, 20001, kOwners);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const std::vector<std::string> log = a.folder.FixtureLog();
+            return std::find(log.begin(), log.end(), "data_fixture data watch 20001 6") !=
+                   log.end();
+        },
+        30000));
+    struct Case {
+        const char* control;
+        size_t reads;  // 0: fewer than the items, however many the bound let through
+    };
+    const Case cases[] = {
+        // A byte a second: each read runs into its exchange's bound.
+        {"@6 trickle 1", 1},
+        // Each read of 19 bytes just inside its exchange's bound: the update's bound ends them.
+        {"@6 trickle 0.4", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        TestDataServer::WriteFile("control", std::string(c.control) + "\n");
+        const size_t before = TrickledReads();
+        DWORD longest = 0;
+        VantorProcess::Box box;
+        bool told = false;
+        {
+            WindowProber prober(a.mainWindow);
+            PostMessageA(a.mainWindow, WM_COMMAND, MainWindowMessage::kCommandFetchUpdates, 0);
+            told = a.program->AnswerBox(&box, kUpdateBoundMs + 10000);
+            TestDataServer::WriteFile("control", "");
+            DWORD elapsed = 0;
+            EXPECT_TRUE(Answers(a.mainWindow, 5000, &elapsed));
+            EXPECT_FALSE(prober.silent);
+            longest = prober.longest;
+        }
+        ASSERT_TRUE(told);
+        EXPECT_EQ(kConnectError + "52", box.text);
+        const double ratio = static_cast<double>(longest) / kUpdateBoundMs;
+        std::printf("%s: the window took at most %lu ms to answer, %.2f of the bound of %lu ms\n",
+                    c.control, static_cast<unsigned long>(longest), ratio,
+                    static_cast<unsigned long>(kUpdateBoundMs));
+        EXPECT_LT(ratio, 1.1);
+        const size_t reads = TrickledReads() - before;
+        if (c.reads != 0) {
+            EXPECT_EQ(c.reads, reads);
+        } else {
+            EXPECT_GE(reads, 1u);
+            EXPECT_LT(reads, static_cast<size_t>(kOwners));
+        }
+        // One box: no other follows.
+        EXPECT_FALSE(a.program->AnswerBox(&box, 1000)) << box.text;
+    }
     a.Close();
 }
 

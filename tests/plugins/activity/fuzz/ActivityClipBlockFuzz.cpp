@@ -4,8 +4,8 @@
 #include "plugins/activity/model/ActivityClipBlock.h"
 
 #include "host/orgselect/OrgQueryProxy.h"
-#include "plugins/activity/ActivityTestSupport.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "plugins/activity/model/ActivityTestSupport.h"
+#include "foundation/ShiftJisCut.h"
 #include "support/FuzzSeeds.h"
 
 #include <cstddef>

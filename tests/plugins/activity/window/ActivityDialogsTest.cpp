@@ -3,7 +3,7 @@
 // organisation commands with the real dispatcher (ActivityTestSupport.h's organisation; the
 // test's user is 10002 鈴木一郎 of 営業部 (100), level 2). What was stored is read back from the
 // folder by a store link of another PC.
-#include "plugins/activity/ActivityTestSupport.h"
+#include "plugins/activity/model/ActivityTestSupport.h"
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/OrgLibraryMessages.h"

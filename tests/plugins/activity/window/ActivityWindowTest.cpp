@@ -1,7 +1,7 @@
 // Mirrel.DLL's window in a host window of the test's own, which answers the data messages
 // with the host's real data service on a data folder and the organisation commands with the
 // real dispatcher, and records what the plug-in tells it.
-#include "plugins/activity/ActivityTestSupport.h"
+#include "plugins/activity/model/ActivityTestSupport.h"
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginEntry.h"

@@ -6,7 +6,7 @@
 // reads the user's names anew. The dialogs are filled from the test as the user would (the
 // focus in a party's field, a pick of the chart, texts, boxes); what was stored is read back
 // from the folder.
-#include "plugins/activity/ActivityTestSupport.h"
+#include "plugins/activity/model/ActivityTestSupport.h"
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileWin.h"

@@ -2,7 +2,7 @@
 // a second PC of the same user, against the test data server: a store the server refuses with
 // an error status offers Retry and Cancel, is not taken as stored when cancelled, and is
 // stored by Retry once the server stores again.
-#include "../ActivityPcs.h"
+#include "../model/ActivityPcs.h"
 #include "MirrelPc.h"
 #include "plugins/activity/model/ActivityCommand.h"
 #include "support/TestDataServer.h"

@@ -2,7 +2,7 @@
 // fixture (ActivityPcs.h) on the same data: what A stores reaches B's list at B's tick, what B
 // completes, un-completes and deletes reaches A at A's tick, a record A deleted meanwhile is
 // told on B, and a store that fails offers Retry and Cancel and is never taken as stored.
-#include "../ActivityPcs.h"
+#include "../model/ActivityPcs.h"
 #include "MirrelPc.h"
 #include "plugins/activity/model/ActivityCommand.h"
 #include "support/TestDataServer.h"

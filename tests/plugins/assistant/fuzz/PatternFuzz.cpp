@@ -1,8 +1,8 @@
 // libFuzzer target of the pattern file reader with the strips stubbed: any text either loads
 // patterns whose every frame lies inside its strip, or is refused; frames of every state then
 // play without reading outside a list or a strip.
-#include "plugins/assistant/IdleChoice.h"
-#include "plugins/assistant/Tobrin_AnmBitmap.h"
+#include "plugins/assistant/model/IdleChoice.h"
+#include "plugins/assistant/model/Tobrin_AnmBitmap.h"
 #include "plugins/assistant/pages/PageTestSupport.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // libFuzzer target of the assistant's picture checks: a picture taken holds a colour table that
 // fits its info block and every row that drawing reads; blits of cells and parts anywhere stay
 // inside it.
-#include "plugins/assistant/DibData.h"
+#include "plugins/assistant/model/DibData.h"
 
 #include <cstdint>
 #include <cstdlib>

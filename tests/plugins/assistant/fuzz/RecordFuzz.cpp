@@ -1,6 +1,6 @@
 // libFuzzer target of the settings record reader: any block reads within its length into
 // values in range, and what is written of them reads back the same.
-#include "plugins/assistant/AssistantRecord.h"
+#include "plugins/assistant/model/AssistantRecord.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // libFuzzer target of the speech file reader: any text loads into four lists whose texts stay
 // inside the input, and every position of every list gives a text or status 2.
-#include "plugins/assistant/Tobrin_List.h"
+#include "plugins/assistant/model/Tobrin_List.h"
 
 #include <cstdint>
 #include <cstdlib>

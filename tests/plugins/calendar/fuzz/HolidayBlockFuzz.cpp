@@ -1,6 +1,6 @@
 // libFuzzer target of the holiday block reader: any stored block loads within its bytes,
 // gives only valid types and NUL-terminated names, survives edits and reads back the same.
-#include "plugins/calendar/HolidayTable.h"
+#include "plugins/calendar/model/HolidayTable.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 
 #include <cstdlib>

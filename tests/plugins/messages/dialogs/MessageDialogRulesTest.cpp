@@ -5,7 +5,7 @@
 #include "plugins/messages/dialogs/MessageMenu.h"
 #include "plugins/messages/dialogs/RecipientExpansion.h"
 #include "plugins/messages/dialogs/SendingDeletion.h"
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 
 #include "host/orgselect/FakeOrganisation.h"
 #include "host/orgselect/OrgQueryProxy.h"

@@ -7,7 +7,7 @@
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/orgselect/CommandItem.h"
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/dialogs/DeadlineChoices.h"
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/messages/dialogs/DisplayPeriodDialogContext.h"

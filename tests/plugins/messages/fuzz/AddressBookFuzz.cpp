@@ -1,8 +1,8 @@
 // The address book item reader on any bytes: whole entries only, every text inside its
 // field with room for its NUL, ids as places, and each tab's list as long as its count.
-#include "plugins/messages/AddressBook.h"
+#include "plugins/messages/mailforms/AddressBook.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include "support/FuzzSeeds.h"
 #include "support/NoDataHost.h"

@@ -1,6 +1,6 @@
 // The To and CC check on any text: every address it takes is one valid address of printable
 // ASCII, and a fault lies inside the text with nothing taken.
-#include "plugins/messages/MailAddressCheck.h"
+#include "plugins/shared/mailaddress/MailAddressCheck.h"
 
 #include "support/FuzzSeeds.h"
 

@@ -1,7 +1,7 @@
 // A stored attachment item of any bytes: split at its first zero byte or refused, never read
 // past its end, and a split item built again gives the same bytes.
-#include "plugins/messages/AttachedFile.h"
-#include "plugins/messages/AttachmentItems.h"
+#include "plugins/messages/model/AttachedFile.h"
+#include "plugins/messages/model/AttachmentItems.h"
 
 #include "support/FuzzSeeds.h"
 

@@ -1,7 +1,7 @@
 // The temporary copy's path made from any attachment name: always inside the item's own
 // folder, one component of allowed characters, within the path limit, never a device.
-#include "plugins/messages/AttachmentTempName.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "plugins/messages/mailforms/AttachmentTempName.h"
+#include "foundation/ShiftJisCut.h"
 
 #include "support/FuzzSeeds.h"
 

@@ -1,7 +1,7 @@
 // The edits' text cut on any text and limit (the first two bytes): never longer than the
 // limit, never inside a character, the whole text as it is when it fits.
-#include "plugins/messages/LimitedText.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "plugins/messages/mailforms/LimitedText.h"
+#include "foundation/ShiftJisCut.h"
 
 #include "support/FuzzSeeds.h"
 

@@ -1,7 +1,7 @@
 // The entry reader on any block: it never reads past it, and what it reads writes again.
-#include "plugins/messages/MessageEntry.h"
+#include "plugins/messages/model/MessageEntry.h"
 
-#include "../SampleEntries.h"
+#include "../model/SampleEntries.h"
 #include "support/FuzzSeeds.h"
 
 #include <cstdlib>

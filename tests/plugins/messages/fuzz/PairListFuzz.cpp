@@ -1,7 +1,7 @@
 // The pair list reader on any field: counts and lengths never lead it past the field.
-#include "plugins/messages/AddressLists.h"
+#include "plugins/messages/model/AddressLists.h"
 
-#include "../SampleEntries.h"
+#include "../model/SampleEntries.h"
 #include "support/FuzzSeeds.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The reading of the address form on any text, with the form's address check: the sort
 // reading holds only half-width katakana and ASCII and is never longer than the reading,
 // the row is 1-11, and the entry the form files reads back as it was written.
-#include "plugins/messages/AddressForm.h"
-#include "plugins/messages/KanaReading.h"
+#include "plugins/messages/mailforms/AddressForm.h"
+#include "plugins/messages/mailforms/KanaReading.h"
 
 #include "support/FuzzSeeds.h"
 

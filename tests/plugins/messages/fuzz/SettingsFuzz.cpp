@@ -1,5 +1,5 @@
 // The window's values read from any settings item: each lands in its range.
-#include "plugins/messages/MessageSettings.h"
+#include "plugins/messages/model/MessageSettings.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 

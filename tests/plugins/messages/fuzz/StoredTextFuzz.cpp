@@ -1,11 +1,11 @@
 // The functions of the message window's parts that take stored text, on any bytes: the
 // excerpt, the tag and colour buffers, the section-and-name join and the tooltip's runs never
 // reach outside a buffer nor cut a double-byte character in two.
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/view/NoticeTexts.h"
 #include "plugins/messages/view/TaggedText.h"
 #include "plugins/messages/view/ToolTipRules.h"
-#include "plugins/shared/shiftjis/ShiftJisCut.h"
+#include "foundation/ShiftJisCut.h"
 
 #include <sys/stat.h>
 

@@ -5,7 +5,7 @@
 #include "plugins/messages/maildialogs/AddressSelectWnd.h"
 
 #include "foundation/MessageBoxSeam.h"
-#include "plugins/messages/AddressBookView.h"
+#include "plugins/messages/mailforms/AddressBookView.h"
 #include "plugins/messages/maildialogs/MailDialogMessages.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "support/BoxRecorder.h"

@@ -11,9 +11,9 @@
 
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/messages/AddressEntry.h"
-#include "plugins/messages/AttachedFile.h"
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/AddressEntry.h"
+#include "plugins/messages/model/AttachedFile.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/maildialogs/MailDialogMessages.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "ShellDrop.h"

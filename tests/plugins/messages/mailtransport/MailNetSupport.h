@@ -302,7 +302,7 @@ private:
 
 #include <memory>
 
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/mailtransport/MailItem.h"
 
 inline AddressEntry* NewAddress(const std::string& address, const std::string& name = "")

@@ -5,15 +5,15 @@
 #include "Maildirs.h"
 #include "QuelmPc.h"
 
-#include "../FakeOrganisation.h"
+#include "../model/FakeOrganisation.h"
 #include "host/shell/MainWindowCommands.h"
 #include "../mailtransport/MailNetSupport.h"
 #include "plugins/messages/mailtransport/CommunicatorThread.h"
 #include "plugins/messages/mailtransport/MailCommunicator.h"
-#include "plugins/messages/AttachmentItems.h"
-#include "plugins/messages/HostQueries.h"
-#include "plugins/messages/MessageStore.h"
-#include "plugins/messages/NameCache.h"
+#include "plugins/messages/model/AttachmentItems.h"
+#include "plugins/messages/model/HostQueries.h"
+#include "plugins/messages/model/MessageStore.h"
+#include "plugins/messages/model/NameCache.h"
 
 #include <winsock2.h>
 

@@ -2,12 +2,12 @@
 // One PC running the real Vantor.exe with the real Quelm.DLL in its program folder (user
 // 10002, or another user on the data folder of another PC), with the user's settings item read
 // and written from the data folder.
-#include "../MessagesPc.h"
+#include "../model/MessagesPc.h"
 
 #include "foundation/ByteOrder.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
-#include "plugins/messages/MessageSettings.h"
+#include "plugins/messages/model/MessageSettings.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/DcPixels.h"

@@ -6,7 +6,7 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
-#include "plugins/messages/MessageSettings.h"
+#include "plugins/messages/model/MessageSettings.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/view/MessageWindowCommands.h"
 #include "plugins/messages/window/QuelmResources.h"

@@ -7,12 +7,12 @@
 #include "QuelmPc.h"
 
 #include "foundation/protocol/OrgLibraryMessages.h"
-#include "plugins/messages/FakeOrganisation.h"
-#include "plugins/messages/HostQueries.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/MessageStore.h"
-#include "plugins/messages/NameCache.h"
-#include "plugins/messages/TimeValue.h"
+#include "plugins/messages/model/FakeOrganisation.h"
+#include "plugins/messages/model/HostQueries.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/MessageStore.h"
+#include "plugins/messages/model/NameCache.h"
+#include "plugins/messages/model/TimeValue.h"
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/messages/view/MessageWindowCommands.h"
 

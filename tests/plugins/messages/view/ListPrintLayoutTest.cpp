@@ -1,4 +1,4 @@
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/view/ListPrintLayout.h"
 #include "plugins/messages/view/TaggedText.h"
 

@@ -1,4 +1,4 @@
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/view/ColouredText.h"
 #include "plugins/messages/view/RowColours.h"
 #include "plugins/messages/view/RowGeometry.h"
@@ -249,7 +249,7 @@ TEST(RowGeometry, TheFocusFrameHasThreeRingsAroundTheCurrentHalf)
 }
 
 // Every character 10 pixels wide, double-byte ones 20; lines of 14.
-class FixedMeasurer : public TextMeasurer {
+class FixedMeasurer : public RowTextMeasurer {
 public:
     int CharacterWidth(const char*, int length) override { return 10 * length; }
     int LineHeight() override { return 14; }

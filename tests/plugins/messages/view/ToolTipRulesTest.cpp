@@ -1,4 +1,4 @@
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/view/PopupPlacement.h"
 #include "plugins/messages/view/ScrollRules.h"
 #include "plugins/messages/view/ToolTipRules.h"

@@ -2,11 +2,11 @@
 // driving the print set-up's dialogs as a user would: the summary, the pages and the abort
 // dialog's progress, the settings kept under the messages plug-in's key, and the notices'
 // cases without a printer. Run by hand without that printer the printing tests are skipped.
-#include "../FakeOrganisation.h"
+#include "../model/FakeOrganisation.h"
 #include "foundation/MessageBoxSeam.h"
-#include "plugins/messages/HostQueries.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/NameCache.h"
+#include "plugins/messages/model/HostQueries.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/NameCache.h"
 #include "plugins/messages/view/MessageRows.h"
 #include "plugins/messages/window/ListPrintJob.h"
 #include "plugins/messages/window/ListPrinter.h"

@@ -2,7 +2,7 @@
 // settings dialog's checks in order, its notices, and what it hands back.
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/messages/MessageRecord.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/window/ComplaintMailContext.h"
 #include "plugins/messages/window/MailSettingsContext.h"
 #include "plugins/messages/window/QuelmResources.h"

@@ -3,7 +3,7 @@
 // the scroll bar and the tooltip, and opens notices and popups on request. The rows are checked
 // from outside as the display shows them, at points computed from the rows' geometry; the
 // header, the tooltip and the popups are driven with the display's pointer and keyboard.
-#include "../MessagesPc.h"
+#include "../model/MessagesPc.h"
 #include "ScreenPixels.h"
 
 #include "foundation/protocol/MainWindowMessages.h"
@@ -556,6 +556,18 @@ TEST(MessagesView, TheTooltipAndTheScrollBarFollowThePointer)
     GetClientRect(bar, &arrow);
     Hand::Click(bar, arrow.right / 2, arrow.bottom - 4);
     EXPECT_TRUE(Eventually([&] { return GetScrollPos(bar, SB_CTL) == 1; }));
+    RECT whole = {};
+    // The step moved the rows' pixels and painted only the uncovered row and the selection's
+    // cells, and the bar only where its thumb went: list and bar look as a full repaint draws
+    // them (the pointer off the arrow, which it lights).
+    GetClientRect(a.probe, &whole);
+    Hand::MoveTo(a.probe, 4, whole.bottom - 4);
+    Settle(a.probe);
+    whole.top = view.Area().top;
+    const ScreenPixels scrolled(a.probe, whole);
+    RedrawWindow(a.probe, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    Settle(a.probe);
+    EXPECT_TRUE(scrolled.pixels == ScreenPixels(a.probe, whole).pixels);
     EXPECT_EQ("scrolled 0 1", a.Drive(MessagesProbe::kScroll, 0, 0, "scrolled"));
     EXPECT_EQ("scrolled 0 1", a.Drive(MessagesProbe::kScroll, 4, 0, "scrolled"));
     a.Close();

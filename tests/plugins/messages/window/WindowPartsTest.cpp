@@ -1,10 +1,10 @@
 // The message window's parts in-process, in windows of the test's own: every notice as a real
 // message box (text, caption, buttons, icon), the popup message window, and the scroll bar.
-#include "../FakeOrganisation.h"
+#include "../model/FakeOrganisation.h"
 #include "foundation/MessageBoxSeam.h"
-#include "plugins/messages/HostQueries.h"
-#include "plugins/messages/MessageRecord.h"
-#include "plugins/messages/NameCache.h"
+#include "plugins/messages/model/HostQueries.h"
+#include "plugins/messages/model/MessageRecord.h"
+#include "plugins/messages/model/NameCache.h"
 #include "plugins/messages/view/ScrollRules.h"
 #include "plugins/messages/window/MessagePopup.h"
 #include "plugins/messages/window/MessageScrollBar.h"

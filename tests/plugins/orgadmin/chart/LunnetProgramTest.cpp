@@ -1,8 +1,9 @@
 // Lunnet.DLL in the real Vantor.exe, beside Mirrel.DLL, on the chart tests' organisation: the
 // chart in the organisation pane after logon with its rows, the selection count the host asks
-// for, its system menu's close item hiding the pane through the host, an administrator's
-// logon, and the program's end with the chart loaded. In server mode, a user an administrator
-// deletes in the chart on one PC is gone from the chart of a PC started afterwards.
+// for, its system menu's close item hiding the pane through the host, the pane hidden and
+// shown again by the host's tool button around a change to a stand-in plug-in (C.DLL), an
+// administrator's logon, and the program's end with the chart loaded. In server mode, a user an
+// administrator deletes in the chart on one PC is gone from the chart of a PC started afterwards.
 #include "../window/ChartTestOrg.h"
 
 #include "foundation/protocol/OrgLibraryMessages.h"
@@ -146,6 +147,82 @@ TEST(LunnetProgram, TheChartHidesThroughTheHostAndLivesThroughAnAdministratorsLo
     for (int i = 0; i < 200 && !panel; ++i, Sleep(50)) panel = FindAdminPanel(main);
     EXPECT_TRUE(panel);
     EXPECT_GE(FindChart(main).rows, 5);
+
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+// Clicks the tool column's button with the command id, as the user does.
+void ClickToolButton(HWND mainWindow, int id)
+{
+    const HWND button = FindLauncherButton(mainWindow, id);
+    ASSERT_TRUE(button) << id;
+    RECT place = {};
+    GetWindowRect(button, &place);
+    ClickAt(Middle(place));
+}
+
+// Clicks the plug-in buttons until the stand-in plug-in's window is shown (inUse) or hidden.
+void UsePlugIn(HWND mainWindow, HWND standIn, bool inUse)
+{
+    for (int id = 200; id <= 201 && (IsWindowVisible(standIn) != FALSE) != inUse; ++id) {
+        ClickToolButton(mainWindow, id);
+        WaitVisible(standIn, inUse, 3000);
+    }
+    ASSERT_EQ(inUse, IsWindowVisible(standIn) != FALSE);
+}
+
+// The chart once its rows differ from those it showed before and stay as they are.
+Found ChartChangedFrom(HWND mainWindow, const Found& before)
+{
+    Found last;
+    Found now = FindChart(mainWindow);
+    for (DWORD waited = 0;
+         (now.rows == before.rows || now.rows != last.rows) && waited < kTimeoutMs; waited += 500) {
+        last = now;
+        now = FindChart(mainWindow);
+    }
+    return now;
+}
+
+// The host hides the pane with ShowWindow and shows it with DeferWindowPos. Shown again by its
+// tool button after the user changed plug-in, the chart is back at the root; laid out again
+// while it is shown, as at a change of plug-in, it stays in its section.
+TEST(LunnetProgram, TheChartShownAgainByTheHostIsBackAtTheRoot)
+{
+    ProgramFolder folder("lunnet_shown");
+    LayOut(folder);
+    folder.AddFixture("fixture_plugin3", "C.DLL");
+    VantorProcess program(folder);
+    ASSERT_TRUE(program.LogOn(ChartTestOrg::kPassword));
+    HWND main = program.WaitForMainWindow();
+    ASSERT_TRUE(main);
+    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    HWND standIn = nullptr;
+    for (DWORD waited = 0; !standIn && waited < kTimeoutMs; waited += 50, Sleep(50)) {
+        standIn = FindChildOfClass(main, "FixturePlugin_C");
+    }
+    ASSERT_TRUE(standIn);
+    UsePlugIn(main, standIn, false);
+    const Found root = FindChart(main);
+    ASSERT_TRUE(root.chart);
+    ASSERT_FALSE(root.arrows.empty());
+    ClickAt(Middle(root.arrows.back()));
+    const Found opened = ChartChangedFrom(main, root);
+    ASSERT_NE(root.rows, opened.rows);
+
+    ClickToolButton(main, 220);
+    ASSERT_TRUE(WaitVisible(root.chart, false, kTimeoutMs));
+    UsePlugIn(main, standIn, true);
+    ClickToolButton(main, 220);
+    ASSERT_TRUE(WaitVisible(root.chart, true, kTimeoutMs));
+    EXPECT_EQ(root.rows, FindChart(main).rows);
+
+    ClickAt(Middle(root.arrows.back()));
+    const Found again = ChartChangedFrom(main, root);
+    ASSERT_EQ(opened.rows, again.rows);
+    UsePlugIn(main, standIn, false);
+    EXPECT_EQ(opened.rows, FindChart(main).rows);
 
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.WaitForExit());

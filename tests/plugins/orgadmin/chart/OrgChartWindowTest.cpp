@@ -638,6 +638,49 @@ TEST_F(OrgChartWindowTest, TypedNamesStopAtTheBytesStored)
     }
 }
 
+// A name stored longer than the 20 bytes the field takes (24 bytes here) stays whole when the
+// change dialog's OK is pressed without an edit; in the section's and the user's dialog alike.
+TEST_F(OrgChartWindowTest, AStoredNameLongerThanTheFieldStaysUnlessEdited)
+{
+    const std::string longName = "営業企画推進第一課長代理";
+    OrgMemoryFiles stored = host_->files;
+    const struct {
+        const char* file;
+        std::string entry;
+        int command;
+        int32_t id;
+        int field;
+    } cases[] = {
+        {"SECTION10", "104,空課,", ChartCommand::kChangeSection, 104, IDC_LUNNET_SECTION_NAME},
+        {"USER10", "10004,田中三郎,", ChartCommand::kChangeUser, 10004, IDC_LUNNET_USER_NAME},
+    };
+    for (const auto& c : cases) {
+        std::string& text = stored.files[OrgPath(c.file)];
+        const size_t at = text.find(c.entry);
+        ASSERT_NE(std::string::npos, at) << c.file;
+        text.replace(at, c.entry.size(), std::to_string(c.id) + "," + longName + ",");
+    }
+    chart_.reset();
+    host_ = std::make_unique<TestHost>(1, &stored);
+    chart_ = std::make_unique<Lunnet::OrgChartWindow>(Module());
+    window_ = chart_->Create(host_->window, kViewer, 102);
+    ASSERT_TRUE(window_);
+    EditMode();
+    for (const auto& c : cases) {
+        std::string shown;
+        DialogScript script({[&](HWND dialog) {
+            shown = Text(dialog, c.field);
+            return IDOK;
+        }});
+        Command(c.command, c.id);
+        EXPECT_EQ(1u, script.Done()) << c.file;
+        EXPECT_EQ(longName, shown) << c.file;
+        EXPECT_NE(std::string::npos, host_->File(c.file).find("," + longName + ",")) << c.file;
+        EXPECT_EQ(longName, static_cast<const char*>(chart_->Link()->GetName(c.id))) << c.file;
+    }
+    EXPECT_TRUE(RecordedBoxes().empty());
+}
+
 TEST_F(OrgChartWindowTest, UsersAreCheckedAddedAndAFailedSaveIsSaid)
 {
     EditMode();

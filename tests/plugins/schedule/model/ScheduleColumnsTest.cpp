@@ -5,7 +5,7 @@
 
 #include "CountingSender.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "host/data/OrgFixture.h"
 #include "host/orgselect/FakeOrganisation.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
@@ -200,6 +200,34 @@ TEST_F(ScheduleColumnsTest, ColumnsQueryEachDayOnceAndTicksFetchChanges)
 
     b.columns.SetUsers({kLevel1});
     EXPECT_EQ(1, b.counting.sent[MainWindowMessage::UM_DATA_RELEASE]);
+}
+
+// A pick that adds thousands of users reads only the columns in view, once each, under one
+// progress count; the others wait until they are scrolled in.
+TEST_F(ScheduleColumnsTest, APickOfThousandsReadsOnlyTheColumnsInView)
+{
+    const int32_t kAdded = 10000;
+    Pc pc(1, kFolder, org_);
+    ShowWeek(pc, {kViewer});
+    std::vector<int32_t> users = {kViewer};
+    std::vector<int32_t> added;
+    for (int32_t i = 0; i < kAdded; ++i) added.push_back(30000 + i);
+    users.insert(users.end(), added.begin(), added.end());
+    pc.view.shownCount = 3;
+    pc.columns.SetUsers(users);
+    const int queriesBefore = pc.counting.sent[MainWindowMessage::UM_DATA_QUERY];
+    // Shown are the first shownCount columns and one past them; the viewer's is read already.
+    const std::vector<int> now = pc.columns.ShownUnloaded(added);
+    ASSERT_EQ(std::vector<int>({1, 2, 3}), now);
+    std::vector<int> steps;
+    EXPECT_EQ(1, pc.columns.LoadList(now, [&steps](int done) { steps.push_back(done); }));
+    EXPECT_EQ(std::vector<int>({1, 2, 3}), steps);
+    EXPECT_EQ(3 * (7 + 1), pc.counting.sent[MainWindowMessage::UM_DATA_QUERY] - queriesBefore);
+    EXPECT_TRUE(pc.columns.ShownUnloaded(added).empty());
+    EXPECT_EQ(0, pc.columns.GetColumn(4)->loaded);
+    // Scrolled on, the next columns are read when asked for, as the area does when it paints.
+    pc.view.firstShown = 4;
+    EXPECT_EQ(std::vector<int>({4, 5, 6, 7}), pc.columns.ShownUnloaded(added));
 }
 
 // Creating needs right 3; a copy needs a positive length; a private item copied into

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -262,6 +264,76 @@ TEST_F(ShownUsersTest, AUserWhoseRightsAreLostIsDroppedAndListedAsLost)
     users.DropUnviewable(&removed);
     EXPECT_EQ(Ids({10000}), removed);
     EXPECT_EQ(Ids({10004}), users.GetUsers());
+}
+
+// The host's answers with one more section, 900, holding kCrowd users of level 5 whom the
+// level-2 viewer may see: the size of a whole large organisation.
+class CrowdedOrganisation : public OrgCommandSender {
+public:
+    static const int32_t kSection = 900;
+    static const int32_t kFirst = 20000;
+    static const int32_t kCrowd = 30000;
+    explicit CrowdedOrganisation(OrgCommandSender& next) : next_(next) {}
+    intptr_t Send(int code, OrgCommandBlock* block) override
+    {
+        const bool member = block->id >= kFirst && block->id < kFirst + kCrowd;
+        if (block->id == kSection && code == ORG_GET_ID_KIND) return Answer(block, 1);
+        if (block->id == kSection && code == ORG_COUNT_SUBTREE_USERS) return Answer(block, kCrowd);
+        if (block->id == kSection && code == ORG_GET_SUBTREE_USERS) {
+            int32_t* ids = static_cast<int32_t*>(block->list);
+            for (int32_t i = 0; i < kCrowd; ++i) ids[i] = kFirst + i;
+            return Answer(block, kCrowd);
+        }
+        if (member && code == ORG_GET_USER_INFO) {
+            static_cast<UserInfo*>(block->text)->level = 5;
+            return Answer(block, 0);
+        }
+        if (member && code == ORG_GET_USER_NAME) {
+            std::snprintf(static_cast<char*>(block->text), 32, "社員%d", block->id);
+            return 1;
+        }
+        return next_.Send(code, block);
+    }
+
+private:
+    static intptr_t Answer(OrgCommandBlock* block, int32_t result)
+    {
+        block->result = result;
+        return 1;
+    }
+    OrgCommandSender& next_;
+};
+
+// Picking, picking again and unpicking a section of a whole large organisation each take time
+// in proportion to its users (a pass over them, no pass per user): well within a second here.
+TEST_F(ShownUsersTest, APickOfAWholeOrganisationTakesTimeInProportionToIt)
+{
+    const double kPickBoundSeconds = 1.0;
+    UserSettings settings(link_, 1, "Dravik", 10002, 0x10000);
+    CrowdedOrganisation crowd(org_);
+    ViewRights rights(crowd, 10002);
+    ShownUserList users(crowd, pane_, settings, rights, 10002);
+    users.Load();
+    const int32_t section = CrowdedOrganisation::kSection;
+    pane_.picks = {10002, section};
+    struct Step {
+        int flag;
+        size_t added, removed, shown;
+    };
+    const size_t many = CrowdedOrganisation::kCrowd;
+    const Step steps[] = {{1, many, 0, many + 1}, {1, 0, 0, many + 1}, {0, 0, many, 1}};
+    for (const Step& step : steps) {
+        Ids added;
+        Ids removed;
+        const auto start = std::chrono::steady_clock::now();
+        users.OnSelectionChanged(section, step.flag, 0, &added, &removed);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(step.added, added.size()) << step.flag;
+        EXPECT_EQ(step.removed, removed.size()) << step.flag;
+        EXPECT_EQ(step.shown, users.GetUsers().size()) << step.flag;
+        EXPECT_LT(took.count() / kPickBoundSeconds, 1.0) << "flag " << step.flag;
+    }
+    EXPECT_EQ(Ids({10002}), users.GetUsers());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include "plugins/shared/datalink/DataServiceLink.h"
 
 #include "foundation/DataRequest.h"
-#include "host/data/DataItemName.h"
+#include "foundation/protocol/DataItemName.h"
 #include "support/ScheduleRecord.h"
 #include "support/ServiceDataSender.h"
 

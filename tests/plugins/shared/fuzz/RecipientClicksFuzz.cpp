@@ -190,8 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         lists.Set(list, members);
     }
     model.SetFavourites(lists);
-    model.BuildPath(ORG_ROOT_SECTION);
-    model.LoadEntries(ORG_ROOT_SECTION);
+    model.BuildSectionPath(ORG_ROOT_SECTION);
+    model.FillOrgList(ORG_ROOT_SECTION);
     View view;
     for (int steps = 0; steps < 64 && !bytes.Empty(); ++steps) {
         const uint8_t action = bytes.Next() % 6;

@@ -127,8 +127,8 @@ protected:
         ASSERT_NE(nullptr, window_);
         selector_.model = std::make_unique<RecipientTreeModel>(sender_);
         selector_.model->SetFavourites(RecipientFavourites());
-        selector_.model->BuildPath(ORG_ROOT_SECTION);
-        selector_.model->LoadEntries(ORG_ROOT_SECTION);
+        selector_.model->BuildSectionPath(ORG_ROOT_SECTION);
+        selector_.model->FillOrgList(ORG_ROOT_SECTION);
         selector_.panes =
             std::make_unique<RecipientPanes>(GetModuleHandleA(nullptr), sender_, *selector_.model);
         ASSERT_EQ(1, selector_.panes->Create(window_));
@@ -158,7 +158,7 @@ protected:
 
 TEST_F(RecipientPanesTest, PanesStackFromTheTopWithTheirRows)
 {
-    CustomSectionWnd& root = Panes().FavouritesPath();
+    QuelmCustomSectionWnd& root = Panes().FavouritesPath();
     EXPECT_EQ(Ids({-30}), ShownIds(root));
     EXPECT_STREQ("いつもの", root.RowButton(0).Item().name);
     EXPECT_FALSE(IsWindowVisible(root.RowArrow(0).GetHwnd()));
@@ -191,7 +191,7 @@ TEST_F(RecipientPanesTest, ArrowsOpenSectionsAndListsAndTheRootRowOpensAndCloses
 
     // The root row opens the three lists, pressed by nothing; arrows never notify.
     Click(Panes().FavouritesPath().RowButton(0).GetHwnd());
-    CustomUserWnd& lists = Panes().FavouritesList();
+    QuelmCustomUserWnd& lists = Panes().FavouritesList();
     EXPECT_EQ(Ids({30}), ShownIds(Panes().FavouritesPath()));
     EXPECT_EQ(Ids({31, 32, 33}), ShownIds(lists));
     EXPECT_STREQ("いつもの２", lists.RowButton(1).Item().name);
@@ -247,7 +247,7 @@ TEST_F(RecipientPanesTest, RowsPressToPickAndReleaseToDrop)
 
     // A favourites list picked: its row, and the rows its members cover.
     Click(Panes().FavouritesPath().RowButton(0).GetHwnd());
-    CustomUserWnd& lists = Panes().FavouritesList();
+    QuelmCustomUserWnd& lists = Panes().FavouritesList();
     Click(lists.RowButton(RowOf(lists, 33)).GetHwnd());
     EXPECT_EQ("001", Pressed(lists));
     EXPECT_EQ(Ids({10003, 100, 10002, 33}), selector_.notified);
@@ -258,7 +258,7 @@ TEST_F(RecipientPanesTest, AShortWindowScrollsTheListsAndHidesWhatHasNoRoom)
     Close();
     Open(240, 70);
     Click(Panes().FavouritesPath().RowButton(0).GetHwnd());
-    CustomUserWnd& lists = Panes().FavouritesList();
+    QuelmCustomUserWnd& lists = Panes().FavouritesList();
     EXPECT_EQ(Ids({31, 32}), ShownIds(lists));
     EXPECT_TRUE(IsWindowVisible(lists.Scroll().GetHwnd()));
     const RECT row = PlaceIn(lists.RowButton(0).GetHwnd(), lists.GetHwnd());

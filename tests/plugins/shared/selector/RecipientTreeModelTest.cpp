@@ -39,8 +39,8 @@ protected:
     {
         model_.SetFavouritesPath(30);
         model_.FillFavouritesList(30);
-        model_.BuildPath(100);
-        model_.LoadEntries(100);
+        model_.BuildSectionPath(100);
+        model_.FillOrgList(100);
     }
 
     // "lists|path|organisation" for the rows of that view.
@@ -294,7 +294,7 @@ TEST_F(RecipientModel, ArrowsAndTheRootRowOpenListsAndSectionsWithoutPicking)
          {10}},
         {77, 10002, 0, {-30}, {}, {10}},
     };
-    model_.BuildPath(10);
+    model_.BuildSectionPath(10);
     for (const auto& s : steps) {
         SCOPED_TRACE(testing::Message() << s.command << " on " << s.id);
         EXPECT_EQ(s.effect, model_.Click(s.command, s.id, 0));
@@ -346,8 +346,8 @@ TEST_F(RecipientModel, PathsRunFromTheRootAndListsByDisplayOrder)
         {4242, {4242}, {}},
     };
     for (const auto& c : cases) {
-        model_.BuildPath(c.section);
-        model_.LoadEntries(c.section);
+        model_.BuildSectionPath(c.section);
+        model_.FillOrgList(c.section);
         EXPECT_EQ(c.path, model_.Path()) << c.section;
         EXPECT_EQ(c.entries, model_.Entries()) << c.section;
     }
@@ -475,7 +475,7 @@ TEST(RecipientWalks, EndOnALoopingParentChain)
     const int32_t picked[] = {501};
     model.ApplySelection(1, picked);
     EXPECT_EQ(1, model.HasSelectedAncestor(10001));
-    model.BuildPath(10001);
+    model.BuildSectionPath(10001);
     EXPECT_EQ(Ids({501, 500, 10001}), model.Path());
     // The picked 501 gives way to what lies below it but the way down to 10001.
     model.Click(kUserRowCommand, 10001, 1);
@@ -492,7 +492,7 @@ TEST(RecipientNames, RowsShowWholeCharactersOnly)
     org.names = {{300, longName}, {301, "\x95\x94\x95\x94"}};
     org.parents = {{300, 10}, {301, 300}};
     RecipientTreeModel model(org);
-    model.BuildPath(301);
+    model.BuildSectionPath(301);
     const std::vector<RowPlacement> rows = model.LayoutSectionRows(200);
     ASSERT_EQ(3u, rows.size());
     EXPECT_EQ(longName.substr(0, 30), std::string(rows[1].name));

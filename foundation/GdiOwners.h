@@ -1,0 +1,70 @@
+#pragma once
+
+#include <windows.h>
+
+// Owners of the GDI objects a window makes to paint with, beside GdiSelection: each deletes
+// what it holds when its scope ends, on every path. An owner converts to its handle, so it is
+// passed to SelectObject, FillRect and the like as the handle was. Put back what was selected
+// before the owner's scope ends: GDI does not delete an object still selected into a DC.
+template <typename Handle>
+class GdiObject {
+public:
+    explicit GdiObject(Handle handle = nullptr) : handle_(handle) {}
+    ~GdiObject() { Reset(); }
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
+
+    operator Handle() const { return handle_; }
+    Handle Get() const { return handle_; }
+    // Deletes the held object and holds handle in its place.
+    void Reset(Handle handle = nullptr)
+    {
+        if (handle_ != nullptr) DeleteObject(handle_);
+        handle_ = handle;
+    }
+
+private:
+    Handle handle_;
+};
+
+using GdiFont = GdiObject<HFONT>;
+using GdiPen = GdiObject<HPEN>;
+using GdiBrush = GdiObject<HBRUSH>;
+using GdiBitmap = GdiObject<HBITMAP>;
+using GdiRegion = GdiObject<HRGN>;
+
+// A memory device context compatible with dc, deleted when the scope ends (null when it could
+// not be made).
+class MemoryDC {
+public:
+    explicit MemoryDC(HDC dc) : dc_(CreateCompatibleDC(dc)) {}
+    ~MemoryDC()
+    {
+        if (dc_ != nullptr) DeleteDC(dc_);
+    }
+    MemoryDC(const MemoryDC&) = delete;
+    MemoryDC& operator=(const MemoryDC&) = delete;
+
+    operator HDC() const { return dc_; }
+    HDC Get() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
+// An object selected into dc for the scope and the one before put back; the object stays its
+// owner's (GdiSelection is the same for an object made for the scope alone).
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+    ~SelectedObject()
+    {
+        if (old_ != nullptr) SelectObject(dc_, old_);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};

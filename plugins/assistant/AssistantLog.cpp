@@ -1,9 +1,0 @@
-#include "plugins/assistant/AssistantLog.h"
-
-#include "foundation/LogWriter.h"
-
-void LogTobrin(const char* module, int step)
-{
-    LogWriter log(1);
-    log.Write("Tobrin %s(%d)", module != nullptr ? module : "ファイル不明", step);
-}

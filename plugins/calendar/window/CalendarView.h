@@ -1,0 +1,107 @@
+#pragma once
+
+#include "plugins/calendar/model/CalendarClock.h"
+#include "plugins/calendar/model/CalendarDateModel.h"
+#include "plugins/calendar/model/HolidayTable.h"
+#include "plugins/calendar/window/HolidayTooltips.h"
+#include "plugins/calendar/model/MonthButtonRepeat.h"
+#include "plugins/shared/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/HostWindowSender.h"
+
+#include <windows.h>
+
+#include <string>
+
+// The system's local clock.
+class SystemClock : public CalendarClock {
+public:
+    Now LocalNow() const override;
+};
+
+// The calendar window's state and the work of its messages: one per process, made by the
+// window's WM_CREATE and destroyed once by its WM_DESTROY.
+class CalendarView : public RangeReceiver {
+public:
+    // The four small buttons, by control id.
+    enum ButtonId { kPrevious = 1, kNext = 2, kJump = 3, kReturn = 4 };
+    static const UINT_PTR kMinuteTimer = 1;
+    static const UINT_PTR kRepeatTimer = 99;
+    // The notification code of a repeat step of a month button.
+    static const WORD kRepeatStep = 9;
+
+    CalendarView(HWND window, HINSTANCE module);
+    ~CalendarView() override;
+
+    CalendarView(const CalendarView&) = delete;
+    CalendarView& operator=(const CalendarView&) = delete;
+
+    void Create();
+    // Months that fit; false when none does (the host is told).
+    bool Layout(bool tellHost);
+    void Paint();
+    void DrawButton(const DRAWITEMSTRUCT& item);
+    void OnCommand(WORD id, WORD code);
+    void OnLButtonDown(int x, int y);
+    void OnLButtonUp();
+    void OnMinuteTimer();
+    void OnTimeChange();
+    int SetFontSize(int size);
+    LRESULT FillDayColours(LPARAM block);
+    LRESULT Attach(HWND plugin);
+    void SetEditMode(int editMode);
+    void SetEraBase(int eraBase);
+    void JumpTo(int year, int month);
+    void RelayMouse(WPARAM wParam, LPARAM lParam) { tooltips_.RelayMouse(window_, wParam, lParam); }
+
+    // The month buttons' press handling, from their subclass.
+    MonthButtonRepeat& Repeat(int id) { return repeat_[id == kPrevious ? 0 : 1]; }
+    void SetCaptionState(int id, int state);
+    // Shows the notice of an edit that was not saved, when ok is 0.
+    void ReportSaved(int ok);
+
+    HWND Window() const { return window_; }
+    HINSTANCE Module() const { return module_; }
+    HWND Button(int id) const { return buttons_[id - 1]; }
+    HolidayTable& Table() { return table_; }
+    CalendarDateModel& Model() { return model_; }
+    const CalendarClock& Clock() const { return clock_; }
+
+    void RangePicked(int64_t start, int64_t end) override;
+
+private:
+    void GoToToday();
+    void ApplyLimit(int limit);
+    void StartMinuteTimer();
+    void CreateDayFont();
+    HBITMAP Numeral(int month, bool today);
+    void PaintYear(HDC dc, const RECT& client);
+    void PaintNumerals(HDC dc, const RECT& client);
+    void PaintWeekdays(HDC dc, const RECT& client);
+    RECT PaintCells(HDC dc, const RECT& client);
+    void StepMonth(int id, WORD code);
+
+    HWND window_;
+    HINSTANCE module_;
+    SystemClock clock_;
+    HostWindowSender sender_;
+    DataServiceLink link_;
+    HolidayTable table_;
+    CalendarDateModel model_;
+    HolidayTooltips tooltips_;
+    HFONT textFont_ = nullptr;
+    // What a year strip too narrow for the text font takes.
+    static const int kYearFontCount = 3;
+    HFONT smallerTextFonts_[kYearFontCount - 1] = {};
+    HFONT buttonFont_ = nullptr;
+    HFONT dayFont_ = nullptr;
+    int dayFontHeight_ = 9;
+    int dayFontWidth_ = 5;
+    HICON previousIcon_ = nullptr;
+    HICON nextIcon_ = nullptr;
+    HBITMAP numerals_[24] = {};
+    HWND buttons_[4] = {};
+    MonthButtonRepeat repeat_[2];
+    int captionState_[2] = {2, 2};  // JUMP, RETURN: 1 pressed, 2 released
+    POINT pressPoint_ = {};
+    HWND attached_ = nullptr;
+};

@@ -1,0 +1,75 @@
+// The page button in real time: the mouse pressed and released through the input queue, the
+// commands timed by the real clock (tolerantly: the machine may be loaded).
+#include "plugins/schedule/window/IconButton.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<DWORD> g_commands;
+
+LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_COMMAND && wParam == 5) g_commands.push_back(GetTickCount());
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void Pump(DWORD milliseconds)
+{
+    const DWORD end = GetTickCount() + milliseconds;
+    while (static_cast<LONG>(end - GetTickCount()) > 0) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(5);
+    }
+}
+
+void Mouse(DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+TEST(IconButton, AClickSendsOnceAndAHeldPressRepeats)
+{
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA cls = {};
+    cls.lpfnWndProc = ParentProc;
+    cls.hInstance = instance;
+    cls.lpszClassName = "IconButtonTestParent";
+    RegisterClassA(&cls);
+    const HWND parent = CreateWindowA("IconButtonTestParent", "", WS_POPUP | WS_VISIBLE, 100, 100,
+                                      200, 100, nullptr, nullptr, instance, nullptr);
+    ASSERT_NE(nullptr, parent);
+    SetForegroundWindow(parent);
+    IconButton button(5);
+    ASSERT_EQ(1, button.Create(0, 0, 40, 20, parent, instance));
+    SetCursorPos(120, 110);
+    Pump(200);
+
+    g_commands.clear();
+    Mouse(MOUSEEVENTF_LEFTDOWN);
+    Pump(100);
+    Mouse(MOUSEEVENTF_LEFTUP);
+    Pump(300);
+    EXPECT_EQ(1u, g_commands.size());
+
+    g_commands.clear();
+    const DWORD pressed = GetTickCount();
+    Mouse(MOUSEEVENTF_LEFTDOWN);
+    Pump(1900);
+    Mouse(MOUSEEVENTF_LEFTUP);
+    Pump(300);
+    // 1300, 1500 and 1700 ms after the press; the release adds nothing.
+    ASSERT_GE(g_commands.size(), 2u);
+    EXPECT_LE(g_commands.size(), 4u);
+    EXPECT_GE(g_commands[0] - pressed, 1250u);
+    EXPECT_EQ(nullptr, GetCapture());
+    DestroyWindow(parent);
+}
+
+}  // namespace
