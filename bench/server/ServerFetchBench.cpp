@@ -4,7 +4,7 @@
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/DataItemName.h"
 #include "host/data/DataService.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 #include "support/MemoryDataServer.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 #include "foundation/protocol/DataItemName.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 #include "host/data/LocalStore.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 
 #include "foundation/ByteOrder.h"
 #include "foundation/protocol/DataItemName.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 
 #include <cstring>
 #include <string>

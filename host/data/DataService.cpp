@@ -4,7 +4,7 @@
 #include "foundation/DataRequest.h"
 #include "foundation/MessageBoxSeam.h"
 #include "host/data/DataServiceItem.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
 #include "host/data/OrgServerError.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/PtrArray.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "host/data/LocalStore.h"
 
 #include "foundation/ByteOrder.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
 #include "host/data/LocalStoreNames.h"
 #include "host/data/XorTransform.h"

@@ -1,7 +1,7 @@
 #include "host/data/ServerStore.h"
 
 #include "foundation/ByteOrder.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
 #include "host/data/ServerForcedEnd.h"
 #include "host/data/XorTransform.h"

@@ -4,21 +4,12 @@
 // and the thread's messages pumped meanwhile. Such tests share the display's one pointer and
 // take turns (fw_pointer_tests).
 
+#include "support/TestWindow.h"
+
 #include <windows.h>
 
 #include <string>
 #include <thread>
-
-// Dispatches this thread's messages for that many milliseconds.
-inline void Pump(DWORD milliseconds)
-{
-    const DWORD end = GetTickCount() + milliseconds;
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        Sleep(5);
-    } while (static_cast<LONG>(end - GetTickCount()) > 0);
-}
 
 // The window top above every other on the display, and the point of the screen showing target
 // (top or a window in it): other tests' programs come and go on the same display meanwhile. A

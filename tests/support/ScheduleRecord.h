@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 
 inline std::vector<uint8_t> TestScheduleRecord(int32_t number, const char* tag, int32_t owner)
 {

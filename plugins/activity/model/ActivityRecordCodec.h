@@ -55,7 +55,7 @@ struct DecodedActivity {
     int32_t key[3];
 };
 
-// An activity as a stored record of kind 3 (host/data/FieldRecord.h). The writers always mark
+// An activity as a stored record of kind 3 (foundation/FieldRecord.h). The writers always mark
 // the same fields, bitmap 7F EA 00 00 C0 A8 F0 F0, at these places:
 //   0 bitmap, 8 kind (3), 12 kind name (32 bytes, zero-filled), 44 and 48 zero, 52 field 5
 //   (the requester), 56-64 the key (fields 6-8), 68 operation, 72 last update, 76 start,
@@ -106,7 +106,7 @@ public:
                          const int32_t key[kKeyWords]);
     // As Decode; kNoLink also without a link.
     int ReadRecord(const uint8_t* record, int32_t length, DecodedActivity* out) const;
-    // The first byte of the field's value inside the record, or null (host/data/FieldRecord.h).
+    // The first byte of the field's value inside the record, or null (foundation/FieldRecord.h).
     static const uint8_t* FindField(const uint8_t* record, int32_t length, int field);
 
 private:

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "foundation/ByteOrder.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 
 namespace {
 

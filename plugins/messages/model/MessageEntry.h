@@ -7,7 +7,7 @@
 #include "plugins/messages/model/AddressLists.h"
 
 // One stored entry of the messages plug-in: a message, or the answer to one, as a record of
-// kind 2 in the host's field format (host/data/FieldRecord.h). Message entries carry fields
+// kind 2 in the host's field format (foundation/FieldRecord.h). Message entries carry fields
 // 1-12, 24, 25, 32, 33, 40, 42 and 48-58; answer entries fields 1-12, 24-30, 40, 42 and
 // 48-59, where field 59 (who answered) is stored as 8 bytes though readers give it 32.
 // Texts are stored without a NUL; field 54 is the byte length of the values in field 55;

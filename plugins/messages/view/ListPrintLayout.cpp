@@ -41,20 +41,20 @@ Columns ColumnEdges(int left, int right, const int32_t weights[4])
     return columns;
 }
 
-AnswerMark AnswerMarkOf(int x2, int x4, int lineTop, int linesPerRow, int textHeight, int answer)
+AnswerMark AnswerMarkOf(int x2, int x4, int textTop, int linesPerRow, int textHeight, int answer)
 {
     AnswerMark mark;
     const int width = x4 - x2;
     const int height = (linesPerRow - 1) * textHeight;
     if (height < width - 6) {
         mark.left = x2 + width / 2 - height / 2;
-        mark.top = lineTop + 1;
+        mark.top = textTop + 1;
         mark.right = mark.left + height;
         mark.bottom = mark.top + height;
         mark.stroke = height / 3 / 2;
     } else {
         mark.left = x2 + 2;
-        mark.top = height / 2 + lineTop - width / 2;
+        mark.top = height / 2 + textTop - width / 2;
         mark.right = mark.left + width - 3;
         mark.bottom = mark.top + width - 2;
         mark.stroke = (width - 1) / 3 / 2;

@@ -18,8 +18,8 @@ struct Columns {
 };
 Columns ColumnEdges(int left, int right, const int32_t weights[4]);
 
-// The answer's mark drawn in the right half of a row below its first line (at lineTop): a ring for
-// the positive answer (1, the screen's "○"), a cross for the negative one (0). The cross is two
+// The answer's mark drawn in the right half of a row below its first line (from textTop): a ring
+// for the positive answer (1, the screen's "○"), a cross for the negative one (0). The cross is two
 // bands, each a four-cornered polygon given in drawing order.
 struct Point {
     int x, y;
@@ -31,7 +31,7 @@ struct AnswerMark {
     int stroke = 0;
     Point bands[2][4] = {};
 };
-AnswerMark AnswerMarkOf(int x2, int x4, int lineTop, int linesPerRow, int textHeight, int answer);
+AnswerMark AnswerMarkOf(int x2, int x4, int textTop, int linesPerRow, int textHeight, int answer);
 
 // The header's sort mark: the ascending picture for an even sort state, the descending one
 // for an odd state; a square of half the text height at the right end of the sorted column

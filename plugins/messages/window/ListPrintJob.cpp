@@ -159,9 +159,9 @@ int ListPrintJob::PrintRow(HDC dc, const ListPrintLayout::Columns& columns,
 {
     const int* x = columns.x;
     const int t = pages_.textHeight;
-    const int g = top + t + 2;
-    const int bottom = g + pages_.rowHeight - t - 2;
-    FillGrey(dc, x[0], top, x[4], g);
+    const int textTop = top + t + 2;
+    const int bottom = textTop + pages_.rowHeight - t - 2;
+    FillGrey(dc, x[0], top, x[4], textTop);
     {
         const SelectedObject pen(dc, GetStockObject(BLACK_PEN));
         Line(dc, x[0], top, x[4], top);
@@ -170,46 +170,47 @@ int ListPrintJob::PrintRow(HDC dc, const ListPrintLayout::Columns& columns,
     const int16_t kind = record.GetKind();
     char date[kDateSize] = {};
     painter_.FormatDateTime(record.GetWriteTime().GetValue(), date, sizeof date);
-    Cell(dc, date, x[0] + 2, top + 2, x[1] - 1, g, kSingleLine);
+    Cell(dc, date, x[0] + 2, top + 2, x[1] - 1, textTop, kSingleLine);
     const size_t whole = static_cast<size_t>(-1);
     Cell(dc,
          RowTexts::SectionAndName(record.GetSenderSection(), record.GetSenderName(),
                                   kind == kKindReceivedMail, whole),
-         x[1] + 1, top + 2, x[2] - 2, g, kSingleLine);
+         x[1] + 1, top + 2, x[2] - 2, textTop, kSingleLine);
     const bool answered = record.GetReplyTime().GetValue() != 0;
     if (answered) {
         painter_.FormatDateTime(record.GetReplyTime().GetValue(), date, sizeof date);
-        Cell(dc, date, x[2] + 2, top + 2, x[3] - 1, g, kSingleLine);
+        Cell(dc, date, x[2] + 2, top + 2, x[3] - 1, textTop, kSingleLine);
     }
     Cell(dc,
          RowTexts::SectionAndName(record.GetReceiverSection(), record.GetReceiverName(),
                                   kind == kKindMailToSend, whole),
-         x[3] + 1, top + 2, x[4] - 2, g, kSingleLine);
+         x[3] + 1, top + 2, x[4] - 2, textTop, kSingleLine);
     if (lines_ <= 0) return bottom;
 
     const bool mail = kind == kKindMailToSend || kind == kKindReceivedMail;
     if (mail) {
-        Cell(dc, record.GetSubject() ? record.GetSubject() : "", x[0] + 2, g, x[2] - 2, bottom - 1,
-             kSingleLine);
-        Cell(dc, record.GetText() ? record.GetText() : "", x[0] + 2, g + t, x[2] - 2, bottom - 1,
-             kWrapped);
+        Cell(dc, record.GetSubject() ? record.GetSubject() : "", x[0] + 2, textTop, x[2] - 2,
+             bottom - 1, kSingleLine);
+        Cell(dc, record.GetText() ? record.GetText() : "", x[0] + 2, textTop + t, x[2] - 2,
+             bottom - 1, kWrapped);
     } else {
-        Cell(dc, ListPrintLayout::MessageText(record, words_), x[0] + 2, g, x[2] - 2, bottom - 1,
-             kWrapped);
+        Cell(dc, ListPrintLayout::MessageText(record, words_), x[0] + 2, textTop, x[2] - 2,
+             bottom - 1, kWrapped);
     }
     if (!answered) return bottom;
-    PrintMark(dc, ListPrintLayout::AnswerMarkOf(x[2], x[4], g, lines_, t, record.GetAnswer()));
+    PrintMark(dc,
+              ListPrintLayout::AnswerMarkOf(x[2], x[4], textTop, lines_, t, record.GetAnswer()));
     if (kind == kKindMailToSend) {
-        FillGrey(dc, x[2] + 1, g, x[4], bottom);
+        FillGrey(dc, x[2] + 1, textTop, x[4], bottom);
     } else if (kind == kKindReceivedMail) {
-        Cell(dc, record.GetReplySubject() ? record.GetReplySubject() : "", x[2] + 2, g, x[4] - 2,
-             bottom - 1, kSingleLine);
-        Cell(dc, record.GetReplyText() ? record.GetReplyText() : "", x[2] + 2, g + t, x[4] - 2,
-             bottom - 1, kWrapped);
+        Cell(dc, record.GetReplySubject() ? record.GetReplySubject() : "", x[2] + 2, textTop,
+             x[4] - 2, bottom - 1, kSingleLine);
+        Cell(dc, record.GetReplyText() ? record.GetReplyText() : "", x[2] + 2, textTop + t,
+             x[4] - 2, bottom - 1, kWrapped);
     } else {
         const std::string proxy =
             RowTexts::HasProxy(record) ? names_.UserName(record.GetAnsweredBy()) : std::string();
-        Cell(dc, ListPrintLayout::ReplyText(record, words_, proxy), x[2] + 2, g, x[4] - 2,
+        Cell(dc, ListPrintLayout::ReplyText(record, words_, proxy), x[2] + 2, textTop, x[4] - 2,
              bottom - 1, kWrapped);
     }
     return bottom;

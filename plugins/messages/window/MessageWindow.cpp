@@ -839,8 +839,8 @@ void MessageWindowState::RefreshTip()
     const int shown = mouseY_ >= area.top ? (mouseY_ - area.top) / RowPixels() : -1;
     const MessageRecord* record = shown >= 0 ? rows_.Row(Position() + shown) : nullptr;
     if (record) {
-        const int g = layout.LineTop(shown);
-        const RowGeometry::Box boxes[] = {layout.MessageText(g), layout.ReplyText(g)};
+        const int lineTop = layout.LineTop(shown);
+        const RowGeometry::Box boxes[] = {layout.MessageText(lineTop), layout.ReplyText(lineTop)};
         for (int half = 0; half < 2; ++half) {
             const RowGeometry::Box& box = boxes[half];
             if (mouseX_ < box.left || mouseX_ >= box.right || mouseY_ < box.top ||

@@ -182,47 +182,74 @@ private:
     int RowAt(int y) const;
     int BoundaryAt(int y) const;
 
+    // Quelm.DLL, the host's main window and the message window itself.
     HINSTANCE instance_;
     HWND host_;
     HWND window_ = nullptr;
+    // The logged-on user and the host's version (part of the stored items' names).
     int32_t userId_;
     uint32_t version_;
+    // The data messages to the host and the data service reached through them; the
+    // organisation commands and the queries made of them; the users' names, kept.
     HostWindowSender data_;
     DataServiceLink link_;
     HostWindowQuerySender org_;
     HostQueries queries_;
     NameCache names_;
+    // The stored settings item "Quelm" and the values read from it.
     UserSettings settingsItem_;
     MessageSettings settings_;
+    // The shown users' messages and answers, sorted, and the rows they make.
     MessageListModel model_;
     ListModelRows rows_;
+    // The parts: the row painter, the column header, the scroll bar and the tooltip.
     RowPainter painter_;
     std::unique_ptr<HeaderControl> header_;
     MessageScrollBar bar_;
     ToolTipWindow tip_;
+    // Notices a new day, when the rows' dates are drawn again.
     DayTracker days_;
+    // Quelm's commands (menus, dialogs), set once the plug-in made them; null before.
     MessageCommands* commands_ = nullptr;
+    // The window has the host fire its timers after a write: it does not answer its own
+    // refresh meanwhile.
     bool firingTimers_ = false;
+    // The writes and their notices to the user, and the write commands built on them.
     WriteNotices notices_;
     MessageWrites writes_;
     WriteOperations operations_{writes_};
+    // The mail worker and the mail menu's commands.
     MailLink mail_;
     MailCommands mailCommands_{*this};
+    // Expired messages are looked for at each tick until the own store had entries to look at.
     bool expiryPending_ = true;
 
+    // The key of the host timer that ticks the window.
     WPARAM timerKey_ = 0;
+    // Text lines per row (the row height), and the height a drag or Shift+arrow started from,
+    // given back when the drag is cancelled with the row selected then.
     int lines_ = 3;
     int savedLines_ = 3;
     int savedRow_ = 0;
+    // The selected cell: its half (0 message, 1 answer) and its row.
     int selectedSide_ = 0;
     int selectedRow_ = 0;
+    // A drag of a row boundary: the y it last took the height from.
     int dragY_ = 0;
+    // The pointer's last place in the window, for the tooltip.
     int mouseX_ = 0;
     int mouseY_ = 0;
+    // Enter went down in this window: only its release here opens the selected cell.
     bool enterDown_ = false;
+    // No key is held: a tick while one is held is skipped, so the list does not change under
+    // a repeating key.
     bool keyReleased_ = true;
+    // The press was on a row boundary (a height drag), not on a cell.
     bool onBoundary_ = false;
+    // A mouse button is held in the list: ticks wait until it is let go.
     bool buttonDown_ = false;
+    // A tick runs: a host timer that a notice of it lets through is dropped.
     bool ticking_ = false;
+    // The window was made and the settings read: only then are they saved.
     bool created_ = false;
 };

@@ -214,46 +214,47 @@ void RowPainter::PaintGrid(HDC dc, const RowGeometry::Layout& layout)
 }
 
 void RowPainter::PaintRow(HDC dc, HDC stampDc, const RowGeometry::Layout& layout,
-                          const MessageRecord& record, int g)
+                          const MessageRecord& record, int lineTop)
 {
     const int ownRow = RowColours::IsOwnRow(record, ownUser_);
     if (ownRow) {
         for (int half = 0; half < 2; ++half) {
-            const RECT rect = RectOf(layout.OwnHeaderLine(half, g));
+            const RECT rect = RectOf(layout.OwnHeaderLine(half, lineTop));
             FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
         }
     }
     rowColour_ = RowColours::TextColour(record, ownUser_);
     SetTextColor(dc, rowColour_);
-    PaintHeaderLine(dc, layout, record, g);
-    PaintMessageSide(dc, layout, record, g, ownRow);
+    PaintHeaderLine(dc, layout, record, lineTop);
+    PaintMessageSide(dc, layout, record, lineTop, ownRow);
     if (record.GetReplyTime().GetValue() == 0) return;
-    PaintStamp(dc, stampDc, layout.Stamp(g), record.GetAnswer());
-    PaintReplySide(dc, layout, record, g, ownRow);
+    PaintStamp(dc, stampDc, layout.Stamp(lineTop), record.GetAnswer());
+    PaintReplySide(dc, layout, record, lineTop, ownRow);
 }
 
 void RowPainter::PaintHeaderLine(HDC dc, const RowGeometry::Layout& layout,
-                                 const MessageRecord& record, int g)
+                                 const MessageRecord& record, int lineTop)
 {
     const int16_t kind = record.GetKind();
-    PaintDate(dc, layout.HeaderCell(RowGeometry::kSendDate, g), record.GetWriteTime().GetValue());
-    const Box sender = layout.HeaderCell(RowGeometry::kSender, g);
+    PaintDate(dc, layout.HeaderCell(RowGeometry::kSendDate, lineTop),
+              record.GetWriteTime().GetValue());
+    const Box sender = layout.HeaderCell(RowGeometry::kSender, lineTop);
     PaintCell(dc, sender,
               RowTexts::SectionAndName(record.GetSenderSection(), record.GetSenderName(),
                                        kind == kKindReceivedMail, Visible(sender)));
     if (record.GetReplyTime().GetValue() != 0)
-        PaintDate(dc, layout.HeaderCell(RowGeometry::kReplyDate, g),
+        PaintDate(dc, layout.HeaderCell(RowGeometry::kReplyDate, lineTop),
                   record.GetReplyTime().GetValue());
-    const Box replier = layout.HeaderCell(RowGeometry::kReplier, g);
+    const Box replier = layout.HeaderCell(RowGeometry::kReplier, lineTop);
     PaintCell(dc, replier,
               RowTexts::SectionAndName(record.GetReceiverSection(), record.GetReceiverName(),
                                        kind == kKindMailToSend, Visible(replier)));
 }
 
 void RowPainter::PaintMessageSide(HDC dc, const RowGeometry::Layout& layout,
-                                  const MessageRecord& record, int g, int ownRow)
+                                  const MessageRecord& record, int lineTop, int ownRow)
 {
-    const Box box = layout.MessageText(g);
+    const Box box = layout.MessageText(lineTop);
     const int16_t kind = record.GetKind();
     if (kind == kKindMailToSend || kind == kKindReceivedMail) {
         PaintMail(dc, box, record.GetSubject(), record.GetText());
@@ -264,15 +265,15 @@ void RowPainter::PaintMessageSide(HDC dc, const RowGeometry::Layout& layout,
 }
 
 void RowPainter::PaintReplySide(HDC dc, const RowGeometry::Layout& layout,
-                                const MessageRecord& record, int g, int ownRow)
+                                const MessageRecord& record, int lineTop, int ownRow)
 {
     const int16_t kind = record.GetKind();
     if (kind == kKindMailToSend) {
-        const RECT rect = RectOf(layout.SentMailFill(g));
+        const RECT rect = RectOf(layout.SentMailFill(lineTop));
         FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
         return;
     }
-    const Box box = layout.ReplyText(g);
+    const Box box = layout.ReplyText(lineTop);
     if (kind == kKindReceivedMail) {
         PaintMail(dc, box, record.GetReplySubject(), record.GetReplyText());
         return;

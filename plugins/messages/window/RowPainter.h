@@ -67,13 +67,13 @@ private:
     void PaintGrid(HDC dc, const RowGeometry::Layout& layout);
     // stampDc: the paint's memory DC that the answer stamps are copied from.
     void PaintRow(HDC dc, HDC stampDc, const RowGeometry::Layout& layout,
-                  const MessageRecord& record, int g);
+                  const MessageRecord& record, int lineTop);
     void PaintHeaderLine(HDC dc, const RowGeometry::Layout& layout, const MessageRecord& record,
-                         int g);
+                         int lineTop);
     void PaintMessageSide(HDC dc, const RowGeometry::Layout& layout, const MessageRecord& record,
-                          int g, int ownRow);
+                          int lineTop, int ownRow);
     void PaintReplySide(HDC dc, const RowGeometry::Layout& layout, const MessageRecord& record,
-                        int g, int ownRow);
+                        int lineTop, int ownRow);
     void PaintStamp(HDC dc, HDC stampDc, const RowGeometry::Box& box, int answer);
     // A mail's subject on the first line, its text below with word wrap.
     void PaintMail(HDC dc, RowGeometry::Box box, const char* subject, const char* text);

@@ -7,7 +7,7 @@
 
 class DataServiceLink;
 
-// An appointment as a stored record of kind 1 (host/data/FieldRecord.h), and back. The
+// An appointment as a stored record of kind 1 (foundation/FieldRecord.h), and back. The
 // writers always mark the same fields: bitmap 7F EB C0 80 00 80 C0 00, that is fields 1-10,
 // 12, 14-17, 24, 40, 48 and 49:
 //   1 kind (1), 2 item name (32 bytes, NUL-padded), 3 and 4 reserved (0), 5 the user whose

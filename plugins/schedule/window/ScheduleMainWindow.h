@@ -4,9 +4,10 @@
 
 #include "host/orgselect/OrgWindowSender.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
+#include "plugins/shared/datalink/HostWindowMessenger.h"
 #include "plugins/shared/datalink/HostWindowSender.h"
 #include "plugins/schedule/window/AreaPainter.h"
-#include "plugins/schedule/window/HostWindowMessenger.h"
+#include "plugins/schedule/window/WindowStoreFeedback.h"
 #include "plugins/schedule/window/IconButton.h"
 #include "plugins/schedule/window/RulerCursors.h"
 #include "plugins/schedule/window/TimeRulerPainter.h"

@@ -1,7 +1,7 @@
 #include "host/data/DataCacheImage.h"
 
 #include "foundation/protocol/DataItemName.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "foundation/DataRequest.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/DataItemName.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 #include "host/data/LocalStore.h"
 
 #include "LocalStoreTestSupport.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/DataRequest.h"
 #include "host/data/DataServiceHandle.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/DataRequest.h"
 #include "foundation/MessageBoxSeam.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 #include "host/data/LocalStore.h"
 
 #include "LocalStoreTestSupport.h"

@@ -1,7 +1,7 @@
 #include "LocalStoreTestSupport.h"
 
 #include "foundation/ByteOrder.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
 
 #include <cstring>

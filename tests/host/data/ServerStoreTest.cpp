@@ -3,7 +3,7 @@
 #include "foundation/DataRequest.h"
 #include "foundation/MessageBoxSeam.h"
 #include "host/data/DataService.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 #include "host/data/XorTransform.h"
 #include "support/MemoryDataServer.h"
 

@@ -19,6 +19,7 @@
 #include "support/DialogDriver.h"
 #include "support/FixtureFiles.h"
 #include "support/MessageBoxDriver.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -67,11 +68,7 @@ LRESULT CALLBACK LibraryProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 HWND MakeWindow(const char* className, WNDPROC proc, DWORD style, HWND parent)
 {
-    WNDCLASSA cls = {};
-    cls.lpfnWndProc = proc;
-    cls.hInstance = GetModuleHandleA(nullptr);
-    cls.lpszClassName = className;
-    RegisterClassA(&cls);
+    RegisterTestClass(className, proc);
     return CreateWindowExA(0, className, className, style, 0, 0, 700, 500, parent, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
 }

@@ -72,11 +72,7 @@ protected:
         g_org = org_.get();
         g_picked.clear();
         g_started = -1;
-        WNDCLASSA cls = {};
-        cls.lpfnWndProc = OrgOwnerProc;
-        cls.hInstance = Instance();
-        cls.lpszClassName = "ControlOrgOwner";
-        RegisterClassA(&cls);
+        RegisterTestClass("ControlOrgOwner", OrgOwnerProc);
         owner_ = CreateWindowExA(0, "ControlOrgOwner", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
                                  nullptr, nullptr, Instance(), nullptr);
         ASSERT_NE(nullptr, owner_);
@@ -214,16 +210,6 @@ TEST_F(SelectUserControlTest, PicksReachTheDialogOnlyWhileSwitchedOn)
     // Back up to the root through the path's arrow.
     Click(selector_->SectionPane()->RowArrow(0).GetHwnd());
     EXPECT_EQ(std::vector<int32_t>({10}), PathRows());
-}
-
-// Pumps this thread's messages until done, within timeoutMs; whether done came.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs;) {
-        if (done()) return true;
-        Pump(50);
-    }
-    return done();
 }
 
 // The display's pointer opens a section by its arrow and picks a user there.

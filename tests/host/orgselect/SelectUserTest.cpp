@@ -8,6 +8,7 @@
 #include "host/orgselect/SelectorPane.h"
 #include "host/orgselect/Vantor_SelectUser.h"
 #include "support/FixtureFiles.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,7 @@ LRESULT CALLBACK AnchorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 HWND MakeWindow(const char* className, WNDPROC proc, DWORD style, int x, int y, int width,
                 int height)
 {
-    WNDCLASSA cls = {};
-    cls.lpfnWndProc = proc;
-    cls.hInstance = GetModuleHandleA(nullptr);
-    cls.lpszClassName = className;
-    RegisterClassA(&cls);
+    RegisterTestClass(className, proc);
     return CreateWindowExA(0, className, className, style, x, y, width, height, nullptr, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
 }

@@ -3,7 +3,7 @@
 #include "support/ProgramFolder.h"
 
 #include "foundation/protocol/DataItemName.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 #include "host/data/LocalStore.h"
 
 #include <gtest/gtest.h>

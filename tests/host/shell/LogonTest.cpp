@@ -15,6 +15,7 @@
 #include "support/MessageBoxDriver.h"
 #include "support/FixtureFiles.h"
 #include "support/DialogDriver.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -167,13 +168,9 @@ HWND RowOf(SelectorPane& pane, int32_t id, bool arrow)
 
 TEST_F(LogonTest, OrganisationButtonOpensTheSelectorWhoseUserLogsOn)
 {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = OrgOwnerProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "LogonTestOrgOwner";
-    RegisterClassA(&windowClass);
-    const HWND mainWindow = CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 10,
-                                            10, nullptr, nullptr, windowClass.hInstance, nullptr);
+    RegisterTestClass("LogonTestOrgOwner", OrgOwnerProc);
+    const HWND mainWindow = CreateWindowExA(0, "LogonTestOrgOwner", "", WS_POPUP, 0, 0, 10, 10,
+                                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     g_org = &data_;
     logon_.Init(mainWindow, "Data", &data_);
     char shownName[64] = "";

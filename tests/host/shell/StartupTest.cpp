@@ -13,6 +13,7 @@
 #include "support/MessageBoxDriver.h"
 #include "support/FixtureFiles.h"
 #include "support/ProgramFolder.h"
+#include "support/TestWindow.h"
 #include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +47,7 @@ LRESULT CALLBACK TestMainProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 void RegisterTestClasses()
 {
     for (const char* name : {kMainClass, kOtherClass}) {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = TestMainProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = name;
-        RegisterClassA(&windowClass);
+        RegisterTestClass(name, TestMainProc);
     }
 }
 
@@ -87,18 +84,6 @@ std::string HandleBytes(HWND window)
     const uint32_t value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
     return std::string{static_cast<char>(value), static_cast<char>(value >> 8),
                        static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
-}
-
-void PumpFor(DWORD milliseconds)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= milliseconds) return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - elapsed, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    }
 }
 
 HWND g_activated = nullptr;
@@ -242,7 +227,7 @@ public:
     int Logon(HWND) override
     {
         Note("logon open");
-        PumpFor(holdMs_);
+        Pump(holdMs_);
         Note("logon closed");
         return result_;
     }
@@ -632,7 +617,7 @@ TEST(VantorStartup, ASecondInstanceInTheSameFolderEndsAndRaisesTheFirst)
     for (int waited = 0; waited < 20000 && !raised; waited += 10) {
         raised = GetForegroundWindow() == window;
         if (exitCode < 0) exitCode = second.WaitForExit(0);
-        PumpFor(10);
+        Pump(10);
     }
     EXPECT_TRUE(raised);
     EXPECT_EQ(0, second.WaitForExit());

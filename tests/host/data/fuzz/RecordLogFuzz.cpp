@@ -1,4 +1,4 @@
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
 
 #include <cstddef>

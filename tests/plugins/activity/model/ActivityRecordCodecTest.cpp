@@ -4,7 +4,7 @@
 
 #include "foundation/ByteOrder.h"
 #include "foundation/DataRequest.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/ServiceDataSender.h"
 

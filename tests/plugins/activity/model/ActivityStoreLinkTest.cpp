@@ -7,7 +7,7 @@
 #include "host/orgselect/OrgQueryProxy.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "foundation/DataRequest.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/ServiceDataSender.h"
 

@@ -169,11 +169,7 @@ protected:
         g_service = service_.get();
         g_org = &org_;
         g_timersHeld = 0;
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = HostProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "ActivityDialogsHost";
-        RegisterClassA(&windowClass);
+        RegisterTestClass("ActivityDialogsHost", HostProc);
         host_ = CreateWindowExA(0, "ActivityDialogsHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 900,
                                 500, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         library_ = LoadLibraryA(FW_MIRREL_DLL);

@@ -10,6 +10,7 @@
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/DcPixels.h"
 #include "support/ServiceDataSender.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -101,11 +102,7 @@ protected:
         service_.reset(new ServiceDataSender(kUser, 1, kFolder));
         g_service = service_.get();
         g_org = &org_;
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = HostProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "ActivityTestHost";
-        RegisterClassA(&windowClass);
+        RegisterTestClass("ActivityTestHost", HostProc);
         host_ = CreateWindowExA(0, "ActivityTestHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400,
                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         library_ = LoadLibraryA(FW_MIRREL_DLL);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,11 +35,7 @@ LRESULT CALLBACK ActivityProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 HWND MakeWindow(const char* className, WNDPROC proc, DWORD style, HWND parent)
 {
-    WNDCLASSA cls = {};
-    cls.lpfnWndProc = proc;
-    cls.hInstance = GetModuleHandleA(nullptr);
-    cls.lpszClassName = className;
-    RegisterClassA(&cls);
+    RegisterTestClass(className, proc);
     return CreateWindowExA(0, className, className, style, 100, 100, 600, 400, parent, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
 }
@@ -412,19 +409,12 @@ TEST_F(DesktopLabelTest, NewLabelsGoTopRightOfTheWorkAreaAndComeBackWhereTheyWer
         ++number;
         const bool none = IsRectEmpty(&c.tray) != 0;
         if (none && systemTray) continue;  // the system's own taskbar stays
-        HWND tray = nullptr;
+        std::optional<TestWindow> tray;
         if (!none) {
-            WNDCLASSA cls = {};
-            cls.lpfnWndProc = DefWindowProcA;
-            cls.hInstance = Instance();
-            cls.lpszClassName = "Shell_TrayWnd";
-            RegisterClassA(&cls);
+            RegisterTestClass("Shell_TrayWnd", DefWindowProcA);
             // Made last, so the first of its class that a search finds.
-            tray =
-                CreateWindowExA(WS_EX_TOOLWINDOW, "Shell_TrayWnd", "", WS_POPUP, c.tray.left,
-                                c.tray.top, c.tray.right - c.tray.left, c.tray.bottom - c.tray.top,
-                                nullptr, nullptr, Instance(), nullptr);
-            ASSERT_NE(nullptr, tray);
+            tray.emplace("Shell_TrayWnd", WS_POPUP, c.tray, nullptr, WS_EX_TOOLWINDOW);
+            ASSERT_NE(nullptr, tray->Get());
         }
         DesktopLabel& label = MakeLabel(labels_.NewLayout(), number);
         EXPECT_TRUE(Same(c.label, Rect(label.GetHwnd())));
@@ -447,7 +437,6 @@ TEST_F(DesktopLabelTest, NewLabelsGoTopRightOfTheWorkAreaAndComeBackWhereTheyWer
             EXPECT_EQ(GetWindowLongPtrA(label.GetHwnd(), GWL_STYLE),
                       GetWindowLongPtrA(back, GWL_STYLE));
         }
-        if (tray != nullptr) DestroyWindow(tray);
     }
 }
 

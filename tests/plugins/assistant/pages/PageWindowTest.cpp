@@ -10,6 +10,7 @@
 #include "plugins/assistant/pages/PageFile.h"
 #include "plugins/assistant/pages/Wendle_Html.h"
 #include "plugins/assistant/pages/Wendle_Window.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -41,23 +42,11 @@ std::string Lines(int count)
     return markup;
 }
 
-void Pump()
-{
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        DispatchMessageA(&message);
-    }
-}
-
 class PageWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        WNDCLASSA parentClass = {};
-        parentClass.lpfnWndProc = ParentProc;
-        parentClass.hInstance = GetModuleHandleA(nullptr);
-        parentClass.lpszClassName = kParentClass;
-        RegisterClassA(&parentClass);
+        RegisterTestClass(kParentClass, ParentProc);
         parent_ = CreateWindowExA(0, kParentClass, "pages", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                   420, 400, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(nullptr, parent_);

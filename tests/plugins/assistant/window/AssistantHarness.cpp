@@ -10,6 +10,7 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/assistant/pages/PageFile.h"
 #include "support/DcPixels.h"
+#include "support/TestWindow.h"
 
 namespace fs = std::filesystem;
 
@@ -111,12 +112,7 @@ LRESULT CALLBACK StandInHost::Proc(HWND window, UINT message, WPARAM wParam, LPA
 
 RecordingWindow::RecordingWindow(HWND owner, int x, int y, int width, int height)
 {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = Proc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = "AssistantRecorder";
-    RegisterClassA(&windowClass);
+    RegisterTestClass("AssistantRecorder", Proc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     window_ = CreateWindowExA(WS_EX_TOPMOST, "AssistantRecorder", "", WS_POPUP, x, y, width, height,
                               owner, nullptr, GetModuleHandleA(nullptr), this);
     ShowWindow(window_, SW_SHOWNOACTIVATE);

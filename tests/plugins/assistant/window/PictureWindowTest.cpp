@@ -5,6 +5,7 @@
 
 #include "plugins/assistant/window/AssistantHarness.h"
 #include "plugins/assistant/pages/PageTestSupport.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -88,12 +89,7 @@ TEST(PictureDrawing, CellsAndPartsStayInsideThePicture)
 struct SpotWindow {
     SpotWindow()
     {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = Proc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-        windowClass.lpszClassName = "SpotWindow";
-        RegisterClassA(&windowClass);
+        RegisterTestClass("SpotWindow", Proc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         Frame().AddRect(24, 242, 106, 263);
         Frame().SetFrameStyle(RGB(0, 0, 255), 3);
         window = CreateWindowExA(WS_EX_TOPMOST, "SpotWindow", "", WS_POPUP, 300, 200, 200, 300,

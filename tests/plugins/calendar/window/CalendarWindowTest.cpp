@@ -13,6 +13,7 @@
 #include "support/DialogDriver.h"
 #include "support/MessageBoxDriver.h"
 #include "support/ServiceDataSender.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -73,29 +74,6 @@ LRESULT CALLBACK PluginProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void Register(const char* name, WNDPROC procedure)
-{
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszClassName = name;
-    RegisterClassA(&windowClass);
-}
-
-void Pump(DWORD ms)
-{
-    const DWORD start = GetTickCount();
-    do {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        Sleep(5);
-    } while (GetTickCount() - start < ms);
-}
-
 LocalDate::Date Today()
 {
     SYSTEMTIME now;
@@ -112,8 +90,10 @@ protected:
         fs::create_directory(kFolder);
         service_.reset(new ServiceDataSender(10002, 1, kFolder));
         g_service = service_.get();
-        Register("CalendarTestHost", HostProc);
-        Register("CalendarTestPlugin", PluginProc);
+        RegisterTestClass("CalendarTestHost", HostProc,
+                          static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        RegisterTestClass("CalendarTestPlugin", PluginProc,
+                          static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         host_ = CreateWindowExA(0, "CalendarTestHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
                                 0, 400, 500, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         plugin_ = CreateWindowExA(0, "CalendarTestPlugin", "plugin", WS_CHILD, 200, 0, 100, 100,

@@ -21,6 +21,7 @@
 #include "support/BoxRecorder.h"
 #include "support/DialogDriver.h"
 #include "support/ServiceDataSender.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -115,12 +116,8 @@ protected:
         g_host.data = data_.get();
         g_host.timerHolds.clear();
         WriteFavourites();
-        WNDCLASSA cls = {};
-        cls.lpfnWndProc = HostProc;
-        cls.hInstance = Instance();
-        cls.lpszClassName = "DialogsTestHost";
-        RegisterClassA(&cls);
-        host_ = CreateWindowExA(0, cls.lpszClassName, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
+        RegisterTestClass("DialogsTestHost", HostProc);
+        host_ = CreateWindowExA(0, "DialogsTestHost", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
                                 500, 400, nullptr, nullptr, Instance(), nullptr);
         ASSERT_NE(nullptr, host_);
         RecordedBoxes().clear();
@@ -320,19 +317,6 @@ TEST_F(MessageDialogsTest, NoRecipientOrNoTextKeepsTheDialogOnThatField)
     }
 }
 
-void PumpFor(DWORD milliseconds)
-{
-    const DWORD end = GetTickCount() + milliseconds;
-    while (static_cast<LONG>(end - GetTickCount()) > 0) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    }
-}
-
 TEST_F(MessageDialogsTest, SeveralPicksDropTheRecipientListUntilThePointerMoves)
 {
     MessageRecord record;
@@ -344,10 +328,10 @@ TEST_F(MessageDialogsTest, SeveralPicksDropTheRecipientListUntilThePointerMoves)
     RunNew(record, receivers, 0, [&](HWND dialog) {
         HWND box = GetDlgItem(dialog, IDC_QUELM_RECIPIENTS);
         ClickRow(dialog, kUserRowCommand, 10001, 0);
-        PumpFor(200);
+        Pump(200);
         droppedAfterOne = SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0);
         ClickRow(dialog, kUserRowCommand, 10031, 0);
-        PumpFor(200);
+        Pump(200);
         dropped = SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0);
         line = SendMessageA(box, CB_GETCURSEL, 0, 0);
         // The focus passing among the fields, as another program's window taking the
@@ -396,7 +380,7 @@ TEST_F(MessageDialogsTest, TheClickClosingTheDroppedListActsWhereItWasMade)
             SetWindowTextA(edit, "0123456789");
             ClickRow(dialog, kUserRowCommand, 10001, 0);
             ClickRow(dialog, kUserRowCommand, 10031, 0);
-            PumpFor(200);
+            Pump(200);
             dropped = SendDlgItemMessageA(dialog, IDC_QUELM_RECIPIENTS, CB_GETDROPPEDSTATE, 0, 0);
             // At the start of the text's first line, or the middle of a button.
             const HWND target = GetDlgItem(dialog, c.control);

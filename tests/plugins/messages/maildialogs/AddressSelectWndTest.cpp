@@ -11,6 +11,7 @@
 #include "support/BoxRecorder.h"
 #include "support/DialogDriver.h"
 #include "support/ServiceDataSender.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -77,11 +78,7 @@ protected:
         std::filesystem::remove_all(kFolder);
         std::filesystem::create_directory(kFolder);
         pc_ = std::make_unique<ServiceDataSender>(kUser, 1, kFolder);
-        WNDCLASSA owner = {};
-        owner.lpfnWndProc = OwnerProc;
-        owner.hInstance = Instance();
-        owner.lpszClassName = "AddressControlOwner";
-        RegisterClassA(&owner);
+        RegisterTestClass("AddressControlOwner", OwnerProc);
         owner_ = CreateWindowExA(0, "AddressControlOwner", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 400,
                                  400, nullptr, nullptr, Instance(), nullptr);
         ShowWindow(owner_, SW_SHOWNOACTIVATE);

@@ -55,15 +55,6 @@ std::string LongPath(const std::string& path)
     return length > 0 && length < sizeof full ? std::string(full, length) : path;
 }
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 INT_PTR CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM)
 {
     return FALSE;
@@ -420,17 +411,6 @@ POINT EntryOnScreen(HWND list, int index)
     return at;
 }
 
-// Pumps until the file exists, for at most that many milliseconds.
-bool PumpUntilExists(const std::string& path, DWORD milliseconds)
-{
-    const DWORD end = GetTickCount() + milliseconds;
-    while (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        if (static_cast<LONG>(end - GetTickCount()) <= 0) return false;
-        ::Pump(50);
-    }
-    return true;
-}
-
 // Steps of the display's pointer played one a tick by a timer of this thread: a drag's press
 // leads into modal loops (the list's drag check, the drag itself) that go on dispatching this
 // thread's timers, and input sent from another thread of the test was not delivered here.
@@ -510,7 +490,9 @@ TEST_F(AttachmentListTest, ADoubleClickOpensTheEntryWithItsRegisteredProgram)
                                               {at, MOUSEEVENTF_LEFTDOWN},
                                               {at, MOUSEEVENTF_LEFTUP}},
                                              0));
-            opened = PumpUntilExists(record, 10000);
+            opened = PumpUntil(
+                [&] { return GetFileAttributesA(record.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                10000);
         }
         ASSERT_TRUE(opened);
         const std::string recorded = ReadWhole(record);
@@ -582,12 +564,7 @@ TEST_F(AttachmentListTest, AnEntryDraggedWithThePointerLandsOnADropTargetWithIts
     SetForegroundWindow(dialog_);
     RECT placed;
     GetWindowRect(dialog_, &placed);
-    WNDCLASSA plain = {};
-    plain.lpfnWndProc = DefWindowProcA;
-    plain.hInstance = GetModuleHandleA(nullptr);
-    plain.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    plain.lpszClassName = "AttachmentDropTarget";
-    RegisterClassA(&plain);
+    RegisterTestClass("AttachmentDropTarget", DefWindowProcA, GetSysColorBrush(COLOR_WINDOW));
     HWND target = CreateWindowExA(WS_EX_TOPMOST, "AttachmentDropTarget", "drop here",
                                   WS_POPUP | WS_VISIBLE | WS_BORDER, placed.right + 40, placed.top,
                                   240, 160, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);

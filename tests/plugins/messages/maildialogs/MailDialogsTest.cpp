@@ -19,6 +19,7 @@
 #include "ShellDrop.h"
 #include "support/BoxRecorder.h"
 #include "support/DialogDriver.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -78,11 +79,7 @@ protected:
     void SetUp() override
     {
         OleInitialize(nullptr);
-        WNDCLASSA host = {};
-        host.lpfnWndProc = HostProc;
-        host.hInstance = Instance();
-        host.lpszClassName = "MailDialogsHost";
-        RegisterClassA(&host);
+        RegisterTestClass("MailDialogsHost", HostProc);
         host_ = CreateWindowExA(0, "MailDialogsHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
                                 0, 300, 200, nullptr, nullptr, Instance(), nullptr);
         g_timers.clear();

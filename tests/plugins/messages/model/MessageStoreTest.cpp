@@ -6,7 +6,7 @@
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/DataItemName.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 #include "plugins/messages/model/HostQueries.h"
 #include "plugins/messages/model/MessageEntryRecord.h"
 #include "plugins/messages/model/NameCache.h"

@@ -25,6 +25,7 @@
 #include "support/BoxRecorder.h"
 #include "support/DialogDriver.h"
 #include "support/ServiceDataSender.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -140,11 +141,7 @@ protected:
         writes_->SetMail(&mail_);
         model_->CreateStores();
         model_->SetSelectionIds({});
-        WNDCLASSA host = {};
-        host.lpfnWndProc = HostProc;
-        host.hInstance = Instance();
-        host.lpszClassName = "MailCommandsHost";
-        RegisterClassA(&host);
+        RegisterTestClass("MailCommandsHost", HostProc);
         host_ = CreateWindowExA(0, "MailCommandsHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
                                 0, 400, 300, nullptr, nullptr, Instance(), nullptr);
         settings_.goodText = "了解";

@@ -8,6 +8,7 @@
 #include "plugins/messages/window/QuelmResources.h"
 #include "support/BoxRecorder.h"
 #include "support/DialogDriver.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +36,7 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 struct Host {
     Host()
     {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = HostProc;
-        windowClass.hInstance = Module();
-        windowClass.lpszClassName = "MailDialogsHost";
-        RegisterClassA(&windowClass);
+        RegisterTestClass("MailDialogsHost", HostProc);
         window = CreateWindowA("MailDialogsHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
                                nullptr, nullptr, Module(), nullptr);
         g_timerSwitches.clear();

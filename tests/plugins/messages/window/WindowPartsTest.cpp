@@ -12,6 +12,7 @@
 #include "plugins/messages/window/PopupMenu.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "support/MessageBoxDriver.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -343,16 +344,6 @@ protected:
     static void SetUpTestSuite() { LoadLibraryExA("RICHED32.DLL", nullptr, 0); }
 
     // Runs the window messages for a moment.
-    static void Pump(DWORD ms)
-    {
-        const DWORD end = GetTickCount() + ms;
-        MSG message;
-        while (GetTickCount() < end) {
-            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-            Sleep(10);
-        }
-    }
-
     static HWND Pane(HWND popup)
     {
         return GetWindow(popup, GW_CHILD) ? FindWindowExA(popup, nullptr, "RICHEDIT", nullptr)

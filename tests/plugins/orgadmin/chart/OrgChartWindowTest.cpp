@@ -50,15 +50,6 @@ HINSTANCE Module()
     return GetModuleHandleA(nullptr);
 }
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 // The host's main window as the chart sees it: organisation commands and data messages
 // answered, the chart's notices recorded.
 struct TestHost {

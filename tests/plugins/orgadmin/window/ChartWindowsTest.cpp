@@ -16,6 +16,7 @@
 #include "plugins/shared/quelmwindow/QuelmWindow.h"
 #include "support/BoxRecorder.h"
 #include "support/ServiceDataSender.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +32,6 @@ using Ids = std::vector<int32_t>;
 HINSTANCE Module()
 {
     return GetModuleHandleA(nullptr);
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
 }
 
 // ---- The slots ---------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 #include "plugins/schedule/model/AppointmentCodec.h"
 
 #include "foundation/ByteOrder.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 
 #include <gtest/gtest.h>
 

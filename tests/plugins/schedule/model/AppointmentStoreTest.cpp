@@ -5,7 +5,7 @@
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/DataItemName.h"
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/localtime/LocalTime.h"
 #include "support/ServiceDataSender.h"

@@ -5,6 +5,7 @@
 #include "plugins/schedule/window/DravikResources.h"
 #include "support/DialogDriver.h"
 #include "support/MessageBoxDriver.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,7 @@ class AppointmentDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = HostProc;
-        windowClass.hInstance = Instance();
-        windowClass.lpszClassName = "DialogTestHost";
-        RegisterClassA(&windowClass);
+        RegisterTestClass("DialogTestHost", HostProc);
         host_ = CreateWindowA("DialogTestHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
                               nullptr, nullptr, Instance(), nullptr);
         ASSERT_NE(nullptr, host_);

@@ -2,6 +2,8 @@
 // commands timed by the real clock (tolerantly: the machine may be loaded).
 #include "plugins/schedule/window/IconButton.h"
 
+#include "support/PointerInput.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -16,34 +18,11 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-void Pump(DWORD milliseconds)
-{
-    const DWORD end = GetTickCount() + milliseconds;
-    while (static_cast<LONG>(end - GetTickCount()) > 0) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        Sleep(5);
-    }
-}
-
-void Mouse(DWORD flags)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
-
 TEST(IconButton, AClickSendsOnceAndAHeldPressRepeats)
 {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA cls = {};
-    cls.lpfnWndProc = ParentProc;
-    cls.hInstance = instance;
-    cls.lpszClassName = "IconButtonTestParent";
-    RegisterClassA(&cls);
-    const HWND parent = CreateWindowA("IconButtonTestParent", "", WS_POPUP | WS_VISIBLE, 100, 100,
-                                      200, 100, nullptr, nullptr, instance, nullptr);
+    RegisterTestClass("IconButtonTestParent", ParentProc);
+    const TestWindow parent("IconButtonTestParent", WS_POPUP | WS_VISIBLE, {100, 100, 300, 200});
     ASSERT_NE(nullptr, parent);
     SetForegroundWindow(parent);
     IconButton button(5);
@@ -69,7 +48,6 @@ TEST(IconButton, AClickSendsOnceAndAHeldPressRepeats)
     EXPECT_LE(g_commands.size(), 4u);
     EXPECT_GE(g_commands[0] - pressed, 1250u);
     EXPECT_EQ(nullptr, GetCapture());
-    DestroyWindow(parent);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "support/BoxRecorder.h"
 #include "support/DialogDriver.h"
 #include "support/TestPrinter.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -87,13 +88,9 @@ LRESULT CALLBACK TimerHostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 struct HostWindow {
     HostWindow()
     {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = TimerHostProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "PrintTimerHost";
-        RegisterClassA(&windowClass);
+        RegisterTestClass("PrintTimerHost", TimerHostProc);
         hwnd = CreateWindowA("PrintTimerHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
-                             nullptr, windowClass.hInstance, nullptr);
+                             nullptr, GetModuleHandleA(nullptr), nullptr);
     }
     ~HostWindow() { DestroyWindow(hwnd); }
     HWND hwnd;

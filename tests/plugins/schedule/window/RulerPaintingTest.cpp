@@ -4,6 +4,7 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/schedule/window/TimeRulerPainter.h"
 #include "plugins/shared/localtime/LocalTime.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +37,6 @@ struct Host {
 std::vector<DayColoursBlock> Host::requests;
 bool Host::withCalendar = true;
 
-HWND MakeHost()
-{
-    WNDCLASSA cls = {};
-    cls.lpfnWndProc = Host::Proc;
-    cls.hInstance = GetModuleHandleA(nullptr);
-    cls.lpszClassName = "RulerTestHost";
-    RegisterClassA(&cls);
-    return CreateWindowA("RulerTestHost", "", 0, 0, 0, 10, 10, nullptr, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
-}
-
 // Pixels of colour in a rectangle of the picture.
 int CountColour(HDC dc, const RECT& rect, COLORREF colour)
 {
@@ -59,8 +49,9 @@ int CountColour(HDC dc, const RECT& rect, COLORREF colour)
 
 TEST(TimeRulerPainter, DayLabelsTakeTheCalendarsColoursOrStayBlack)
 {
-    const HWND host = MakeHost();
-    ASSERT_TRUE(host);
+    RegisterTestClass("RulerTestHost", Host::Proc);
+    const TestWindow host("RulerTestHost", 0, {0, 0, 10, 10});
+    ASSERT_TRUE(host.Get());
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP picture = CreateCompatibleBitmap(screen, 60, 160);
@@ -100,7 +91,6 @@ TEST(TimeRulerPainter, DayLabelsTakeTheCalendarsColoursOrStayBlack)
     DeleteObject(font);
     DeleteObject(picture);
     DeleteDC(dc);
-    DestroyWindow(host);
 }
 
 }  // namespace

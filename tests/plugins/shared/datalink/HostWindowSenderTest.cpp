@@ -5,6 +5,7 @@
 
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +36,8 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 TEST(HostWindowSender, EachWrapperSendsItsMessageWithTheRequest)
 {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = RecordingProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "DataLinkHostProbe";
-    ASSERT_NE(0, RegisterClassA(&windowClass));
-    HWND host = CreateWindowA("DataLinkHostProbe", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              windowClass.hInstance, nullptr);
+    RegisterTestClass("DataLinkHostProbe", RecordingProc);
+    const TestWindow host("DataLinkHostProbe", 0, {}, HWND_MESSAGE);
     ASSERT_NE(nullptr, host);
 
     HostWindowSender sender(host);
@@ -70,7 +66,6 @@ TEST(HostWindowSender, EachWrapperSendsItsMessageWithTheRequest)
         EXPECT_EQ(wParam, g_received[0].wParam) << test.message;
         EXPECT_EQ(test.lParam, g_received[0].lParam) << test.message;
     }
-    DestroyWindow(host);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "host/orgselect/FakeOrganisation.h"
 #include "plugins/shared/selector/BookWndButton.h"
 #include "plugins/shared/selector/RecipientPanes.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -113,17 +114,13 @@ protected:
     // the favourites closed.
     void Open(int width, int height)
     {
-        WNDCLASSA cls = {};
-        cls.lpfnWndProc = SelectorProc;
-        cls.hInstance = GetModuleHandleA(nullptr);
-        cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-        cls.lpszClassName = "TestRecipientSelector";
-        RegisterClassA(&cls);
+        RegisterTestClass("TestRecipientSelector", SelectorProc,
+                          static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         RECT frame = {0, 0, width, height};
         AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-        window_ = CreateWindowExA(0, cls.lpszClassName, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50,
-                                  50, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                                  nullptr, cls.hInstance, nullptr);
+        window_ = CreateWindowExA(0, "TestRecipientSelector", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  50, 50, frame.right - frame.left, frame.bottom - frame.top,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(nullptr, window_);
         selector_.model = std::make_unique<RecipientTreeModel>(sender_);
         selector_.model->SetFavourites(RecipientFavourites());

@@ -99,7 +99,9 @@ TEST_F(UserSettingsTest, SetReplacesAtTheEndAndGetAsksForRoom)
     EXPECT_EQ(0, settings.Set("SixteenCharsLong", 4, "abcd"));
     EXPECT_EQ(1, settings.Set("FifteenCharsLon", 4, "abcd"));
     EXPECT_EQ(0, settings.Set(nullptr, 4, "abcd"));
+    EXPECT_EQ(0, settings.Set("ViewUser", 4, nullptr));
     EXPECT_EQ(0, settings.Get("UserArra", &length, nullptr));  // exact keys only
+    EXPECT_EQ(0, settings.Get("viewuser", &length, nullptr));
     EXPECT_EQ(0, settings.Get("ViewUser", nullptr, nullptr));
 }
 
@@ -123,12 +125,14 @@ TEST_F(UserSettingsTest, OnlyWholeSoundEntriesAreLoaded)
     const auto c = entry(24, "C", 1, "3333");
     const Case cases[] = {
         {"count says 5, three are there", 5, {a, b, c}, 0, 3},
+        {"count beyond any data", 0xFFFFFFFF, {a, b}, 0, 2},
         {"last entry cut", 3, {a, b, c}, 2, 2},
         {"count below the entries", 1, {a, b, c}, 0, 1},
         {"size below 20", 3, {a, entry(19, "B", 1, "222"), c}, 0, 1},
         {"size 0", 2, {entry(0, "A", 1, ""), b}, 0, 0},
         {"size past the block", 2, {a, entry(4000, "B", 1, "2222")}, 0, 1},
         {"key without NUL", 2, {a, entry(24, "BBBBBBBBBBBBBBBB", 16, "2222")}, 0, 1},
+        {"key without NUL, then one", 3, {a, entry(20, "BBBBBBBBBBBBBBBB", 16, ""), c}, 0, 2},
         {"empty data", 1, {entry(20, "E", 1, "")}, 0, 1},
         {"a key twice", 3, {a, entry(24, "A", 1, "9999"), b}, 0, 2},
     };
@@ -154,6 +158,67 @@ TEST_F(UserSettingsTest, OnlyWholeSoundEntriesAreLoaded)
             EXPECT_EQ(0, settings.GetCount()) << item.size() << " kind " << kind;
         }
     }
+}
+
+// The stored bytes of a built item: count, then each entry's size, key and data in place.
+TEST_F(UserSettingsTest, TwoEntriesOfTwentyFourAndThirtySixBytesMakeAnItemOfSixtyFour)
+{
+    UserSettings settings(link_, 1, "Dravik", kOwner, kVersion);
+    const int32_t rows = 3;
+    ASSERT_EQ(1, settings.Set("RowHeight", 4, &rows));
+    ASSERT_EQ(1, settings.Set("Sign", 16, "signature text.."));
+    const std::vector<uint8_t> item = settings.Build();
+    ASSERT_EQ(64u, item.size());
+    EXPECT_EQ(2u, ByteOrder::ReadU32(item.data()));
+    EXPECT_EQ(24u, ByteOrder::ReadU32(item.data() + 4));
+    EXPECT_EQ(0, std::memcmp(item.data() + 8, "RowHeight\0\0\0\0\0\0\0", 16));
+    EXPECT_EQ(3u, ByteOrder::ReadU32(item.data() + 24));
+    EXPECT_EQ(36u, ByteOrder::ReadU32(item.data() + 28));
+    EXPECT_EQ(0, std::memcmp(item.data() + 32, "Sign\0\0\0\0\0\0\0\0\0\0\0\0", 16));
+    EXPECT_EQ(0, std::memcmp(item.data() + 48, "signature text..", 16));
+
+    // A Set of a key already there moves it to the end.
+    ASSERT_EQ(1, settings.Set("RowHeight", 4, &rows));
+    const std::vector<uint8_t> moved = settings.Build();
+    EXPECT_STREQ("Sign", reinterpret_cast<const char*>(moved.data() + 8));
+    EXPECT_STREQ("RowHeight", reinterpret_cast<const char*>(moved.data() + 44));
+}
+
+// An item cut anywhere keeps the entries that are whole before the cut.
+TEST_F(UserSettingsTest, AnItemCutAtEveryLengthKeepsItsWholeEntries)
+{
+    std::vector<uint8_t> whole;
+    ByteOrder::Append32(&whole, 2);
+    PutEntry(whole, 24, "A", 1, "1111");
+    PutEntry(whole, 24, "B", 1, "2222");
+    UserSettings settings(link_, 1, "Dravik", kOwner, kVersion);
+    EXPECT_EQ(0, settings.Parse(nullptr, 0));
+    for (uint32_t length = 0; length <= whole.size(); ++length) {
+        const int expected = length == whole.size() ? 2 : length >= 4 + 24 ? 1 : 0;
+        EXPECT_EQ(expected, settings.Parse(whole.data(), length)) << length;
+    }
+}
+
+// Saved on request: what is set after the last Save goes with the object, unwritten.
+TEST_F(UserSettingsTest, OnRequestOnlyWhatIsSavedIsWritten)
+{
+    const auto saving = UserSettings::Saving::kOnRequest;
+    {
+        UserSettings settings(link_, 2, "Quelm", kOwner, kVersion, saving);
+        settings.Load();
+        EXPECT_EQ(1, settings.Set("RowHeight", 4, "\3\0\0\0"));
+    }
+    UserSettings again(link_, 2, "Quelm", kOwner, kVersion, saving);
+    EXPECT_EQ(0, again.Load());
+    EXPECT_EQ(0, again.GetCount());
+    EXPECT_EQ(1, again.Set("RowHeight", 4, "\4\0\0\0"));
+    EXPECT_EQ(1, again.Save());
+    EXPECT_EQ(1, again.Load());
+    EXPECT_EQ(1, again.Set("Sign", 2, "ab"));
+    EXPECT_EQ(2, again.GetCount());
+    UserSettings last(link_, 2, "Quelm", kOwner, kVersion, saving);
+    EXPECT_EQ(1, last.Load());
+    EXPECT_EQ(1, last.GetCount());
 }
 
 // A damaged item that holds a key twice: the first is the value, and a Set replaces it for

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/shared/datalink/HostWindowMessenger.h"
 #include "plugins/schedule/model/ScheduleColumns.h"
 
 // The store's and the column model's hourglass and message boxes: the notice that a record

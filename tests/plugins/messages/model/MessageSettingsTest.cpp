@@ -1,5 +1,5 @@
-// The settings item: its block, the values the window keeps with their ranges, and the
-// item through the host's real data service on two PCs.
+// The messages plug-in's settings: the values the window keeps with their ranges, its texts,
+// the mail dialog's part, and the item through the host's real data service on two PCs.
 #include "plugins/messages/model/MessageSettings.h"
 
 #include "foundation/DataRequest.h"
@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -18,113 +17,14 @@ namespace {
 const int32_t kUser = 10002;
 const uint32_t kVersion = 0x00010000;  // 1.0
 
-std::vector<uint8_t> Le32(uint32_t value)
-{
-    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-}
-
-// An entry as stored: size, name in 16 bytes, value.
-std::vector<uint8_t> StoredEntry(uint32_t size, const char* name, size_t nameBytes,
-                                 const std::vector<uint8_t>& value)
-{
-    std::vector<uint8_t> entry = Le32(size);
-    std::vector<uint8_t> field(16, 0);
-    std::memcpy(field.data(), name, nameBytes);
-    entry.insert(entry.end(), field.begin(), field.end());
-    entry.insert(entry.end(), value.begin(), value.end());
-    return entry;
-}
-
-class UserSettingsTest : public ::testing::Test {
+class MessageSettingsTest : public ::testing::Test {
 protected:
     NoDataHost noHost_;
     DataServiceLink link_{noHost_};
     UserSettings settings_ = MessageSettings::Item(link_, kUser, kVersion);
-
-    int Parse(const std::vector<uint8_t>& block)
-    {
-        return settings_.Parse(block.empty() ? nullptr : block.data(),
-                               static_cast<uint32_t>(block.size()));
-    }
 };
 
-TEST_F(UserSettingsTest, TwoEntriesOfTwentyFourAndThirtySixBytesMakeABlockOfSixtyFour)
-{
-    const int32_t rows = 3;
-    ASSERT_EQ(1, settings_.Set("RowHeight", 4, &rows));
-    ASSERT_EQ(1, settings_.Set("Sign", 16, "signature text.."));
-    const std::vector<uint8_t> block = settings_.Build();
-    ASSERT_EQ(64u, block.size());
-    EXPECT_EQ(Le32(2), std::vector<uint8_t>(block.begin(), block.begin() + 4));
-    EXPECT_EQ(Le32(24), std::vector<uint8_t>(block.begin() + 4, block.begin() + 8));
-    EXPECT_STREQ("RowHeight", reinterpret_cast<const char*>(block.data() + 8));
-    EXPECT_EQ(Le32(36), std::vector<uint8_t>(block.begin() + 28, block.begin() + 32));
-    EXPECT_EQ(0, std::memcmp(block.data() + 48, "signature text..", 16));
-    EXPECT_STREQ("Quelm0100", settings_.GetName());
-}
-
-TEST_F(UserSettingsTest, SetReplacesAtTheEndAndGetCopiesOnlyIntoRoom)
-{
-    const int32_t one = 1;
-    const int32_t two = 2;
-    settings_.Set("A", 4, &one);
-    settings_.Set("B", 4, &one);
-    settings_.Set("A", 4, &two);
-    const std::vector<uint8_t> block = settings_.Build();
-    EXPECT_STREQ("B", reinterpret_cast<const char*>(block.data() + 8));
-    EXPECT_STREQ("A", reinterpret_cast<const char*>(block.data() + 32));
-
-    uint8_t small[2] = {7, 7};
-    uint32_t size = sizeof small;
-    EXPECT_EQ(1, settings_.Get("A", &size, small));
-    EXPECT_EQ(4u, size);
-    EXPECT_EQ(7, small[0]);
-    EXPECT_EQ(0, settings_.Get("a", &size, nullptr));  // names match exactly
-
-    EXPECT_EQ(1, settings_.Set("Sign", 3, "abc"));
-    size = 0;
-    EXPECT_EQ(1, settings_.Get("Sign", &size, nullptr));
-    EXPECT_EQ(3u, size);
-    EXPECT_EQ(1, settings_.Set("FifteenLetters_", 4, &one));
-    EXPECT_EQ(0, settings_.Set("SixteenLetters__", 4, &one));
-    EXPECT_EQ(0, settings_.Set(nullptr, 4, &one));
-    EXPECT_EQ(0, settings_.Set("A", 4, nullptr));
-}
-
-TEST_F(UserSettingsTest, BadBlocksKeepTheWholeEntriesBeforeTheFault)
-{
-    const std::vector<uint8_t> a = StoredEntry(24, "A", 1, Le32(1));
-    const std::vector<uint8_t> b = StoredEntry(24, "B", 1, Le32(2));
-    auto block = [](uint32_t count, std::initializer_list<std::vector<uint8_t>> entries) {
-        std::vector<uint8_t> bytes = Le32(count);
-        for (const auto& entry : entries) bytes.insert(bytes.end(), entry.begin(), entry.end());
-        return bytes;
-    };
-    const struct {
-        std::vector<uint8_t> bytes;
-        int entries;
-        const char* what;
-    } cases[] = {
-        {block(2, {a, b}), 2, "two entries"},
-        {block(3, {a, b}), 2, "a count of 3 with two entries"},
-        {block(0xFFFFFFFF, {a, b}), 2, "a count beyond the data"},
-        {block(2, {a, StoredEntry(0, "B", 1, {})}), 1, "a size of 0"},
-        {block(2, {a, StoredEntry(19, "B", 1, {})}), 1, "a size of 19"},
-        {block(3, {a, StoredEntry(20, "SixteenLetters__", 16, {}), b}), 2, "a name without NUL"},
-        {block(2, {a, StoredEntry(40, "B", 1, Le32(2))}), 1, "a size past the block"},
-        {{}, 0, "no block"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(c.entries, Parse(c.bytes)) << c.what;
-
-    const std::vector<uint8_t> whole = block(2, {a, b});
-    for (size_t length = 0; length < whole.size(); ++length) {
-        const std::vector<uint8_t> cut(whole.begin(), whole.begin() + length);
-        EXPECT_EQ(length >= 4 + 24 ? 1 : 0, Parse(cut)) << length;
-    }
-}
-
-TEST_F(UserSettingsTest, ValuesAreReadIntoTheirRanges)
+TEST_F(MessageSettingsTest, ValuesAreReadIntoTheirRanges)
 {
     auto stored = [this](const char* name, int32_t value) { settings_.Set(name, 4, &value); };
     MessageSettings values;
@@ -172,7 +72,7 @@ TEST_F(UserSettingsTest, ValuesAreReadIntoTheirRanges)
     EXPECT_EQ(3, values.rowHeight);
 }
 
-TEST_F(UserSettingsTest, TextsArePasswordInvertedAndAnswersCutToFifteenBytes)
+TEST_F(MessageSettingsTest, TextsArePasswordInvertedAndAnswersCutToFifteenBytes)
 {
     MessageSettings values;
     values.password = "pop3pass";
@@ -201,7 +101,7 @@ TEST_F(UserSettingsTest, TextsArePasswordInvertedAndAnswersCutToFifteenBytes)
 
 // The mail settings dialog's save: the mail values are the window's, the others stay as the
 // item holds them, and a missing "Organization" is written empty.
-TEST_F(UserSettingsTest, TheMailPartLeavesTheOtherValuesAsStored)
+TEST_F(MessageSettingsTest, TheMailPartLeavesTheOtherValuesAsStored)
 {
     MessageSettings stored;
     stored.rowHeight = 5;
@@ -232,7 +132,7 @@ TEST_F(UserSettingsTest, TheMailPartLeavesTheOtherValuesAsStored)
     EXPECT_EQ(0u, size);
 }
 
-TEST(UserSettingsItem, SavedOnOnePcIsLoadedOnTheOther)
+TEST(MessageSettingsItem, SavedOnOnePcIsLoadedOnTheOther)
 {
     const char* folder = "settings_data";
     std::filesystem::remove_all(folder);
@@ -243,6 +143,13 @@ TEST(UserSettingsItem, SavedOnOnePcIsLoadedOnTheOther)
     DataServiceLink linkB(pcB);
 
     UserSettings onB = MessageSettings::Item(linkB, kUser, kVersion);
+    EXPECT_STREQ("Quelm0100", onB.GetName());
+    {
+        // The window saves when it chooses: an item let go unsaved writes nothing.
+        UserSettings unsaved = MessageSettings::Item(linkA, kUser, kVersion);
+        unsaved.Load();
+        MessageSettings().Write(&unsaved);
+    }
     EXPECT_EQ(0, onB.Load());  // no item yet: the host refuses the read
     UserSettings onA = MessageSettings::Item(linkA, kUser, kVersion);
     MessageSettings values;
@@ -256,25 +163,6 @@ TEST(UserSettingsItem, SavedOnOnePcIsLoadedOnTheOther)
     read.Read(onB, "", "");
     EXPECT_EQ(5, read.sortState);
     EXPECT_EQ(std::vector<int32_t>{200}, read.organization);
-}
-
-// The window saves when it chooses: a settings object let go unsaved writes nothing.
-TEST(UserSettingsItem, WhatIsNotSavedIsNotWritten)
-{
-    const char* folder = "settings_unsaved";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directory(folder);
-    ServiceDataSender pc(kUser, 1, folder);
-    DataServiceLink link(pc);
-    {
-        UserSettings settings = MessageSettings::Item(link, kUser, kVersion);
-        settings.Load();
-        MessageSettings values;
-        values.Write(&settings);
-    }
-    UserSettings again = MessageSettings::Item(link, kUser, kVersion);
-    EXPECT_EQ(0, again.Load());
-    EXPECT_EQ(0, again.GetCount());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "plugins/schedule/window/HostWindowMessenger.h"
+#include "plugins/schedule/window/WindowStoreFeedback.h"
 
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/schedule/window/AppointmentDialog.h"

@@ -1,4 +1,4 @@
-#include "host/data/FieldRecord.h"
+#include "foundation/FieldRecord.h"
 
 #include <gtest/gtest.h>
 
