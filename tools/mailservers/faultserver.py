@@ -28,6 +28,10 @@ do not produce. Each connection reads its scenario from DIR/scenario:
   pop3-stat-huge        STAT answers a count of twenty digits
   pop3-drop-after-dele  the connection drops right after the first DELE is answered
 
+A POP3 scenario followed by " pipelining" (e.g. "pop3-close-mid-retr pipelining") answers CAPA
+with PIPELINING, so the client may send its commands without waiting for each reply; without
+it CAPA is refused.
+
 Besides, a listener whose queue of waiting connections is full (its port in DIR/full-port):
 a connection to it is neither accepted nor refused, it just hangs.
 
@@ -52,9 +56,10 @@ LOCK = threading.Lock()
 def scenario():
     try:
         with open(os.path.join(STATE["dir"], "scenario")) as f:
-            return f.read().strip()
+            words = f.read().split()
     except OSError:
-        return "pop3-normal"
+        words = []
+    return (words[0] if words else "pop3-normal"), "pipelining" in words[1:]
 
 
 def log_command(line):
@@ -65,7 +70,7 @@ def log_command(line):
 
 class Connection(socketserver.BaseRequestHandler):
     def setup(self):
-        self.name = scenario()
+        self.name, self.pipelining = scenario()
         self.buffer = b""
         self.request.settimeout(STATE["idle"])
         self.counts = {}
@@ -170,6 +175,11 @@ class Connection(socketserver.BaseRequestHandler):
         os.makedirs(folder, exist_ok=True)
         return [os.path.join(folder, name) for name in sorted(os.listdir(folder))]
 
+    def size(self, mails, number):
+        if self.name == "pop3-oversize" and number == 1:
+            return 64 * 1024 * 1024 + 1
+        return os.path.getsize(mails[number - 1])
+
     def pop3(self):
         mails = self.maildrop()
         deleted = set()
@@ -187,12 +197,15 @@ class Connection(socketserver.BaseRequestHandler):
             number = int(parts[1]) if len(parts) > 1 and parts[1].isdigit() else 0
             if verb in (b"USER", b"PASS"):
                 self.send(b"+OK\r\n")
+            elif verb == b"CAPA" and self.pipelining:
+                self.send(b"+OK\r\nUSER\r\nPIPELINING\r\n.\r\n")
+            elif verb == b"LIST" and self.name != "pop3-no-list" and len(parts) == 1:
+                listing = b"".join(b"%d %d\r\n" % (n, self.size(mails, n))
+                                   for n in range(1, len(mails) + 1) if n - 1 not in deleted)
+                self.send(b"+OK\r\n" + listing + b".\r\n")
             elif (verb == b"LIST" and self.name != "pop3-no-list" and 1 <= number <= len(mails)
                   and number - 1 not in deleted):
-                size = os.path.getsize(mails[number - 1])
-                if self.name == "pop3-oversize" and number == 1:
-                    size = 64 * 1024 * 1024 + 1
-                self.send(b"+OK %d %d\r\n" % (number, size))
+                self.send(b"+OK %d %d\r\n" % (number, self.size(mails, number)))
             elif verb == b"STAT":
                 if self.name == "pop3-stat-huge":
                     self.send(b"+OK 99999999999999999999 1\r\n")

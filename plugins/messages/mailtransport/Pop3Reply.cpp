@@ -27,6 +27,20 @@ bool ReadNumber(const unsigned char* data, uint32_t end, uint32_t* pos, uint64_t
     return true;
 }
 
+// Calls take(line start, line end) for each line of a multi-line reply, its "\r\n" left out.
+template <typename Take>
+void ForEachLine(const ByteBuffer& reply, uint32_t statusEnd, uint32_t end, Take take)
+{
+    const unsigned char* data = reply.GetData();
+    uint32_t pos = statusEnd + 2;
+    while (pos < end + 2) {
+        const void* cr = std::memchr(data + pos, '\r', end - pos);
+        uint32_t lineEnd = cr ? uint32_t(static_cast<const unsigned char*>(cr) - data) : end;
+        take(pos, lineEnd);
+        pos = lineEnd + 2;
+    }
+}
+
 }  // namespace
 
 StatusLine ReadStatusLine(const ByteBuffer& reply, uint32_t* end)
@@ -105,6 +119,37 @@ int ParseListSize(const ByteBuffer& reply, uint64_t* size)
     uint64_t number = 0;
     return ReadNumber(data, lineEnd, &pos, INT32_MAX, &number) &&
            ReadNumber(data, lineEnd, &pos, UINT64_MAX, size);
+}
+
+bool ListsPipelining(const ByteBuffer& reply, uint32_t statusEnd, uint32_t end)
+{
+    static const char kName[] = "PIPELINING";
+    const uint32_t nameLength = sizeof kName - 1;
+    bool listed = false;
+    ForEachLine(reply, statusEnd, end, [&](uint32_t start, uint32_t lineEnd) {
+        if (lineEnd - start != nameLength) return;
+        for (uint32_t i = 0; i < nameLength; ++i) {
+            unsigned char c = reply.GetData()[start + i];
+            if ((c >= 'a' && c <= 'z' ? c - 32 : c) != kName[i]) return;
+        }
+        listed = true;
+    });
+    return listed;
+}
+
+void ParseListing(const ByteBuffer& reply, uint32_t statusEnd, uint32_t end, int32_t count,
+                  std::map<int32_t, uint64_t>* sizes)
+{
+    sizes->clear();
+    ForEachLine(reply, statusEnd, end, [&](uint32_t start, uint32_t lineEnd) {
+        uint32_t pos = start;
+        uint64_t number = 0;
+        uint64_t size = 0;
+        if (ReadNumber(reply.GetData(), lineEnd, &pos, INT32_MAX, &number) && number >= 1 &&
+            number <= uint64_t(count) &&
+            ReadNumber(reply.GetData(), lineEnd, &pos, UINT64_MAX, &size))
+            (*sizes)[int32_t(number)] = size;
+    });
 }
 
 }  // namespace Pop3Reply

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "plugins/messages/mailtransport/SessionCommand.h"
 
@@ -30,5 +31,13 @@ uint32_t FindMailEnd(SessionCommand* command, uint32_t statusEnd);
 int ParseStatCount(const ByteBuffer& reply, int32_t* count, uint64_t* size = nullptr);
 // The size of a "LIST n" reply "+OK n size": 1 with size set, 0 when there is none.
 int ParseListSize(const ByteBuffer& reply, uint64_t* size);
+// Multi-line replies whose status line ends at statusEnd and whose final "\r\n.\r\n" stands
+// at end (FindMailEnd). True when a CAPA reply lists "PIPELINING" (case-insensitive), as a line of
+// its own.
+bool ListsPipelining(const ByteBuffer& reply, uint32_t statusEnd, uint32_t end);
+// The sizes of a "LIST" reply, by number: lines "n size" with n from 1 to count; other lines
+// are passed over.
+void ParseListing(const ByteBuffer& reply, uint32_t statusEnd, uint32_t end, int32_t count,
+                  std::map<int32_t, uint64_t>* sizes);
 
 }  // namespace Pop3Reply

@@ -14,9 +14,9 @@ namespace {
 
 const char* TagOf(int code)
 {
-    static const char* const kTags[] = {"",       "[CNCT]", "[USER]", "[PASS]", "[QUIT]",
-                                        "[STAT]", "[RETR]", "[DELE]", "[LIST]"};
-    return code >= 1 && code <= 8 ? kTags[code] : "";
+    static const char* const kTags[] = {"",       "[CNCT]", "[USER]", "[PASS]", "[QUIT]", "[STAT]",
+                                        "[RETR]", "[DELE]", "[LIST]", "[CAPA]", "[LIST]"};
+    return code >= 1 && code <= 10 ? kTags[code] : "";
 }
 
 // The sender is looked for in the mail's header only: a long mail is not parsed whole here.
@@ -32,6 +32,10 @@ bool HasSender(const ByteBuffer& text)
 // Retrieve step's stored flag for a mail that is too large: its bytes are dropped as they
 // come until its end.
 const int kDiscarding = -1;
+// Retrieve step's stored flag for a mail whose spooling failed: it is asked for once more.
+const int kAskAgain = 3;
+// What a LIST reply may hold per mail, beyond its status line.
+const uint64_t kListingBytesPerMail = 32;
 
 }  // namespace
 
@@ -69,7 +73,12 @@ int Pop3Session::Start(const char* serverAddress, unsigned short port, bool with
     quitQueued_ = false;
     number_ = 0;
     left_ = 0;
-    storeAttempts_ = 0;
+    storeFailures_.clear();
+    pipelining_ = false;
+    count_ = 0;
+    sizes_.clear();
+    nextNumber_ = 0;
+    inFlight_ = 0;
     statSize_ = 0;
     mailSize_ = 0;
     skipCurrent_ = false;
@@ -109,15 +118,20 @@ uint32_t Pop3Session::ExtraTimeMs(const SessionCommand& command) const
     if (command.GetCode() != kRetr) return 0;
     // The size the server gave for the mail, else its total for the maildrop, else the most
     // a mail may have.
-    uint64_t size = mailSize_ ? mailSize_ : statSize_ ? statSize_ : kMaxMailBytes;
+    uint64_t size = pipelining_ ? ListedSize(command.GetNumber()) : mailSize_;
+    if (!size) size = statSize_ ? statSize_ : kMaxMailBytes;
     return TransferTimeMs(size);
 }
 
-bool Pop3Session::QueueNumbered(int code, const char* verb)
+bool Pop3Session::QueueNumbered(int code, const char* verb, int32_t number, uint64_t digest)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%s %d\r\n", verb, number_);
-    return Queue(code, text);
+    std::snprintf(text, sizeof text, "%s %d\r\n", verb, number);
+    if (!Queue(code, text)) return false;
+    SessionCommand* command = GetCommand(GetCommandCount() - 1);
+    command->SetNumber(number);
+    command->SetDigest(digest);
+    return true;
 }
 
 void Pop3Session::QueueNextMail()
@@ -126,9 +140,40 @@ void Pop3Session::QueueNextMail()
         mailSize_ = 0;
         discarded_ = 0;
         skipCurrent_ = false;
-        QueueNumbered(kList, "LIST");
+        QueueNumbered(kList, "LIST", number_);
         return;
     }
+    quitQueued_ = true;
+    Queue(kQuit, "QUIT\r\n");
+}
+
+uint64_t Pop3Session::ListedSize(int32_t number) const
+{
+    auto size = sizes_.find(number);
+    return size == sizes_.end() ? 0 : size->second;
+}
+
+void Pop3Session::FillWindow()
+{
+    while (inFlight_ < kWindow && nextNumber_ >= 1 && nextNumber_ <= count_) {
+        int32_t number = nextNumber_++;
+        uint64_t size = ListedSize(number);
+        if (size > kMaxMailBytes) {
+            // Never downloaded: it stays on the server, and the user hears of it once.
+            if (box_->NoteOversize(size)) tellTooLarge_ = true;
+            SkipMail();
+            continue;
+        }
+        uint64_t known = size ? 0 : box_->OversizeAt(number);
+        if (known) {
+            NoteOversizeHere(number, known);
+            SkipMail();
+            continue;
+        }
+        if (!QueueNumbered(kRetr, "RETR", number)) return;
+        ++inFlight_;
+    }
+    if (inFlight_ > 0 || quitQueued_) return;
     quitQueued_ = true;
     Queue(kQuit, "QUIT\r\n");
 }
@@ -141,8 +186,9 @@ void Pop3Session::SendNext()
         return;
     }
     if (failed_) {
+        // Replies to the commands sent ahead are still read, up to QUIT's.
         if (quitQueued_) {
-            Close();
+            if (!CurrentCommand()) Close();
             return;
         }
         quitQueued_ = true;
@@ -184,21 +230,47 @@ void Pop3Session::SendNext()
         return;
     }
     case kPass: Queue(kStat, "STAT\r\n"); return;
-    case kStat: QueueNextMail(); return;
+    case kStat:
+        // Pipelining pays only where there is more than one mail.
+        if (left_ > 1)
+            Queue(kCapa, "CAPA\r\n");
+        else
+            QueueNextMail();
+        return;
+    case kCapa:
+        if (pipelining_)
+            Queue(kListAll, "LIST\r\n");
+        else
+            QueueNextMail();
+        return;
+    case kListAll:
+        nextNumber_ = 1;
+        FillWindow();
+        return;
     case kList:
         if (skipCurrent_)
             QueueNextMail();
         else
-            QueueNumbered(kRetr, "RETR");
+            QueueNumbered(kRetr, "RETR", number_);
         return;
     case kRetr:
-        if (previous->GetStored() == 1) {
-            QueueNumbered(kDele, "DELE");
+        if (previous->GetStored() == 1)
+            QueueNumbered(kDele, "DELE", previous->GetNumber(), previous->GetDigest());
+        if (!pipelining_) {
+            if (previous->GetStored() != 1) QueueNextMail();
             return;
         }
-        QueueNextMail();
+        if (previous->GetStored() == kAskAgain &&
+            QueueNumbered(kRetr, "RETR", previous->GetNumber()))
+            ++inFlight_;
+        FillWindow();
         return;
-    case kDele: QueueNextMail(); return;
+    case kDele:
+        if (!pipelining_)
+            QueueNextMail();
+        else if (!CurrentCommand())
+            FillWindow();
+        return;
     default: Close(); return;
     }
 }
@@ -212,9 +284,9 @@ int Pop3Session::Fail(uint32_t bit)
 
 void Pop3Session::SkipMail()
 {
-    ++number_;
+    // A pipelining session numbers its mails as it asks for them.
+    if (!pipelining_) ++number_;
     --left_;
-    storeAttempts_ = 0;
     ProgressStep();
     box_->SetStatus(Mailbox::kDele);
 }
@@ -237,16 +309,16 @@ int Pop3Session::PassOverKnownOversize()
 {
     uint64_t size = box_->OversizeAt(number_);
     if (!size) return kNext;
-    NoteOversizeHere(size);
+    NoteOversizeHere(number_, size);
     skipCurrent_ = true;
     SkipMail();
     return kNext;
 }
 
-void Pop3Session::NoteOversizeHere(uint64_t size)
+void Pop3Session::NoteOversizeHere(int32_t number, uint64_t size)
 {
     if (box_->NoteOversize(size)) tellTooLarge_ = true;
-    oversizeHere_.emplace_back(number_, size);
+    oversizeHere_.emplace_back(number, size);
 }
 
 int Pop3Session::OnRetrieved(SessionCommand* command, uint32_t statusEnd)
@@ -270,10 +342,16 @@ int Pop3Session::OnRetrieved(SessionCommand* command, uint32_t statusEnd)
     box_->SetStatus(Mailbox::kRetr);
     // The mail with its end marker, the bytes dropped before included.
     uint64_t mailBytes = discarded_ + end + 5 - (statusEnd + 2);
+    discarded_ = 0;
+    if (pipelining_) {
+        --inFlight_;
+        KeepSurplus(end + 5);
+    }
+    int32_t number = command->GetNumber();
     if (command->GetStored() == kDiscarding || mailBytes > kMaxMailBytes) {
         // Never retrieved again, and told of once, as a size from LIST would have it.
         command->SetStored(0);
-        NoteOversizeHere(mailBytes);
+        NoteOversizeHere(number, mailBytes);
         SkipMail();
         return kNext;
     }
@@ -283,14 +361,55 @@ int Pop3Session::OnRetrieved(SessionCommand* command, uint32_t statusEnd)
         SkipMail();
         return kNext;
     }
-    int stored = box_->StoreFetched(text, &currentDigest_);
-    if (stored) {
-        storeAttempts_ = 0;
+    uint64_t digest = 0;
+    if (box_->StoreFetched(text, &digest)) {
         command->SetStored(1);
+        command->SetDigest(digest);
         return kNext;
     }
     // Not spooled: asked for once more, then left on the server.
-    if (++storeAttempts_ >= kMaxStoreAttempts) SkipMail();
+    if (++storeFailures_[number] >= kMaxStoreAttempts)
+        SkipMail();
+    else
+        command->SetStored(kAskAgain);
+    return kNext;
+}
+
+uint32_t Pop3Session::MultiLineEnd(SessionCommand* command, uint32_t statusEnd, uint64_t limit,
+                                   bool* failed)
+{
+    uint32_t end = Pop3Reply::FindMailEnd(command, statusEnd);
+    *failed = end == ByteBuffer::kNotFound && command->GetReply().GetLength() > limit;
+    return end;
+}
+
+int Pop3Session::OnCapabilities(SessionCommand* command, uint32_t statusEnd, bool ok)
+{
+    // A server without CAPA answers one line: the session goes on one command at a time.
+    if (!ok) return kNext;
+    bool failed = false;
+    uint32_t end = MultiLineEnd(command, statusEnd, Pop3Reply::kMaxStatusBytes, &failed);
+    if (failed) return Fail(Mailbox::kStat);
+    if (end == ByteBuffer::kNotFound) return kWait;
+    LogReply("[RECV]", TagOf(kCapa), command->GetReply());
+    pipelining_ = Pop3Reply::ListsPipelining(command->GetReply(), statusEnd, end);
+    if (pipelining_) KeepSurplus(end + 5);
+    return kNext;
+}
+
+int Pop3Session::OnListing(SessionCommand* command, uint32_t statusEnd, bool ok)
+{
+    // No sizes: every mail is left to RETR and its cap.
+    if (!ok) return kNext;
+    bool failed = false;
+    uint64_t limit = Pop3Reply::kMaxStatusBytes + kListingBytesPerMail * uint64_t(count_);
+    uint32_t end =
+        MultiLineEnd(command, statusEnd, std::min<uint64_t>(limit, kMaxMailBytes), &failed);
+    if (failed) return Fail(Mailbox::kStat);
+    if (end == ByteBuffer::kNotFound) return kWait;
+    LogReply("[RECV]", TagOf(kListAll), command->GetReply());
+    Pop3Reply::ParseListing(command->GetReply(), statusEnd, end, count_, &sizes_);
+    KeepSurplus(end + 5);
     return kNext;
 }
 
@@ -310,7 +429,20 @@ int Pop3Session::OnReply()
     // it is never searched for the end of a mail.
     bool ok = line == Pop3Reply::kComplete && Pop3Reply::IsOk(reply);
     // A retrieved mail is logged once it is whole.
-    if (code == kRetr && ok) return OnRetrieved(command, statusEnd);
+    if (code == kRetr && ok) {
+        int result = OnRetrieved(command, statusEnd);
+        // The mail is spooled or left on the server: the session keeps no copy of every mail
+        // until it ends.
+        if (result != kWait) command->GetReply() = ByteBuffer();
+        return result;
+    }
+    // A status line past its cap cannot be told from the replies behind it.
+    if ((code == kCapa || code == kListAll) && line == Pop3Reply::kOverlong)
+        return Fail(Mailbox::kStat);
+    if (code == kCapa) return OnCapabilities(command, statusEnd, ok);
+    if (code == kListAll) return OnListing(command, statusEnd, ok);
+    // The replies to the commands sent behind this one follow its line.
+    if (pipelining_ && line == Pop3Reply::kComplete) KeepSurplus(statusEnd + 2);
     LogReply("[RECV]", TagOf(code), reply);
     if (code == kRetr) return Fail(Mailbox::kRetr);
     switch (code) {
@@ -334,6 +466,7 @@ int Pop3Session::OnReply()
         if (!ok || !Pop3Reply::ParseStatCount(reply, &count, &statSize_))
             return Fail(Mailbox::kStat);
         left_ = count;
+        count_ = count;
         number_ = count > 0 ? 1 : 0;
         statAnswered_ = true;
         if (count > 0 && withProgress_) ShowProgress(count);
@@ -342,8 +475,8 @@ int Pop3Session::OnReply()
     }
     case kList: return OnListed(reply, ok);
     case kDele:
-        if (ok) deletedHere_.push_back(number_);
-        ++number_;
+        if (ok) deletedHere_.push_back(command->GetNumber());
+        if (!pipelining_) ++number_;
         --left_;
         if (!ok) {
             // The mail's digest stays pending: when the server hands the mail out again, it
@@ -352,7 +485,7 @@ int Pop3Session::OnReply()
             deleteRefused_ = true;
             return kNext;
         }
-        box_->DeleteAccepted(currentDigest_);
+        box_->DeleteAccepted(command->GetDigest());
         ProgressStep();
         box_->SetStatus(Mailbox::kDele);
         return kNext;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -10,11 +11,14 @@
 
 // Fetches every mail waiting on one POP3 server into the receive box over one connection:
 // USER, PASS, STAT, then per mail LIST (its size), RETR, spooling and only then DELE, and
-// QUIT, after which the box joins split mails. A failed step still ends with QUIT, so that
-// the server keeps the deletions of the mails already spooled; the failure stays visible in
-// the status (the QUIT bit is set only for a session that went through). A mail too large
-// to keep is left on the server unread, with one notice for the user; on a server whose LIST
-// gives no size it is read (and dropped) once, and its place on the server is remembered.
+// QUIT, after which the box joins split mails. A server that announces PIPELINING (CAPA,
+// asked when more than one mail waits) gets one LIST for every size, then up to kWindow
+// RETRs in flight, each mail's DELE sent once it was spooled and QUIT behind the last. A failed
+// step still ends with QUIT, so that the server keeps the deletions of the mails already spooled;
+// the failure stays visible in the status (the QUIT bit is set only for a session that went
+// through). A mail too large to keep is left on the server unread, with one notice for the user; on
+// a server whose LIST gives no size it is read (and dropped) once, and its place on the server is
+// remembered.
 class Pop3Session : public SocketSession {
 public:
     enum Code {
@@ -25,13 +29,17 @@ public:
         kStat = 5,
         kRetr = 6,
         kDele = 7,
-        kList = 8
+        kList = 8,
+        kCapa = 9,
+        kListAll = 10
     };
     static constexpr unsigned short kDefaultPort = 110;
     // A mail larger than this is left on the server.
     static constexpr uint32_t kMaxMailBytes = 64u << 20;
     // Retrievals of one mail whose spooling failed before it is left on the server.
     static constexpr int kMaxStoreAttempts = 2;
+    // RETRs in flight on a server that takes pipelined commands.
+    static constexpr int kWindow = 4;
 
     Pop3Session(Mailbox* receiveBox, SessionTransport* transport, const char* user,
                 const char* password);
@@ -56,15 +64,27 @@ protected:
 private:
     int OnRetrieved(SessionCommand* command, uint32_t statusEnd);
     int OnListed(const ByteBuffer& reply, bool ok);
+    // The replies of many lines that a pipelining session asks for (CAPA, LIST).
+    int OnCapabilities(SessionCommand* command, uint32_t statusEnd, bool ok);
+    int OnListing(SessionCommand* command, uint32_t statusEnd, bool ok);
+    // The whole reply of many lines: its end marker's position, kNotFound while it is
+    // incomplete, and failed set when it grew past limit.
+    static uint32_t MultiLineEnd(SessionCommand* command, uint32_t statusEnd, uint64_t limit,
+                                 bool* failed);
+    // Pipelining: RETRs for the next mails up to the window, passing over those too large;
+    // QUIT once none is left in flight.
+    void FillWindow();
+    uint64_t ListedSize(int32_t number) const;
     // No size from LIST: a mail the last session found too large at this number is passed
     // over, not retrieved again.
     int PassOverKnownOversize();
     // A mail too large to keep, met at the current number: told of once, and remembered
     // where the server will hold it for the next session.
-    void NoteOversizeHere(uint64_t size);
-    bool QueueNumbered(int code, const char* verb);
+    void NoteOversizeHere(int32_t number, uint64_t size);
+    bool QueueNumbered(int code, const char* verb, int32_t number, uint64_t digest = 0);
     // The next mail, or QUIT when none is left.
     void QueueNextMail();
+    // The current mail is done without a deletion (too large, without sender, not spooled).
     void SkipMail();
     // A step failed: the session goes on to QUIT.
     int Fail(uint32_t bit);
@@ -76,8 +96,16 @@ private:
     bool withProgress_ = false;
     int number_ = 0;
     int left_ = 0;
-    int storeAttempts_ = 0;
+    // Failed spoolings by mail number.
+    std::map<int32_t, int> storeFailures_;
     bool failed_ = false;
+    // The server takes pipelined commands: the STAT count, the sizes from LIST, the next
+    // mail to ask for and the RETRs in flight.
+    bool pipelining_ = false;
+    int32_t count_ = 0;
+    std::map<int32_t, uint64_t> sizes_;
+    int32_t nextNumber_ = 0;
+    int inFlight_ = 0;
     // The server refused a deletion: the session goes on, but does not count as through.
     bool deleteRefused_ = false;
     bool quitQueued_ = false;
@@ -88,7 +116,6 @@ private:
     bool skipCurrent_ = false;
     // A too large mail the user has not been told of: one notice at the end.
     bool tellTooLarge_ = false;
-    uint64_t currentDigest_ = 0;
     // Bytes of the current RETR reply dropped as too large.
     uint64_t discarded_ = 0;
     // Too large mails met by number (and size), mails whose deletion the server took, and

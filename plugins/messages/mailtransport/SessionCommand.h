@@ -42,6 +42,12 @@ public:
     // Retrieve step: 1 when the mail was spooled, 2 when it was spooled before.
     int GetStored() const { return stored_; }
     void SetStored(int stored) { stored_ = stored; }
+    // The mail a POP3 command names (its number on the server), and the digest of the mail a
+    // deletion removes.
+    int32_t GetNumber() const { return number_; }
+    void SetNumber(int32_t number) { number_ = number; }
+    uint64_t GetDigest() const { return digest_; }
+    void SetDigest(uint64_t digest) { digest_ = digest; }
 
 private:
     int code_;
@@ -53,4 +59,6 @@ private:
     uint32_t lineScanned_ = 0;
     uint64_t bytesSearched_ = 0;
     int stored_ = 0;
+    int32_t number_ = 0;
+    uint64_t digest_ = 0;
 };

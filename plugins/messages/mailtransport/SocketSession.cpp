@@ -52,6 +52,7 @@ int SocketSession::Begin(unsigned short port, const char* address, uint32_t nowM
 {
     busy_ = true;
     ClearCommands();
+    surplus_.Empty();
     box_->ClearAllStatus();
     progressShown_ = false;
     progressCount_ = 0;
@@ -88,10 +89,25 @@ void SocketSession::OnConnected(bool connected, uint32_t nowMs)
 
 void SocketSession::OnReceived(const unsigned char* data, uint32_t length, uint32_t nowMs)
 {
-    SessionCommand* command = CurrentCommand();
-    if (!open_ || !command || length == 0) return;
+    if (!open_ || !CurrentCommand() || length == 0) return;
     lastActivityMs_ = nowMs;
     connected_ = true;
+    Deliver(data, length, nowMs);
+    // Replies that came together with the one just judged go to the commands they answer.
+    while (open_ && !surplus_.IsEmpty() && CurrentCommand()) {
+        ByteBuffer ahead(surplus_);
+        surplus_.Empty();
+        if (ahead.HasFailed()) {
+            Close();
+            return;
+        }
+        Deliver(ahead.GetData(), ahead.GetLength(), nowMs);
+    }
+}
+
+void SocketSession::Deliver(const unsigned char* data, uint32_t length, uint32_t nowMs)
+{
+    SessionCommand* command = CurrentCommand();
     if (!command->AppendReply(data, length)) {
         Close();
         return;
@@ -106,6 +122,15 @@ void SocketSession::OnReceived(const unsigned char* data, uint32_t length, uint3
         Advance(nowMs);
     else
         Close();
+}
+
+void SocketSession::KeepSurplus(uint32_t replyEnd)
+{
+    SessionCommand* command = CurrentCommand();
+    if (!command || replyEnd >= command->GetReply().GetLength()) return;
+    ByteBuffer& reply = command->GetReply();
+    surplus_.Append(reply.GetData() + replyEnd, reply.GetLength() - replyEnd);
+    reply.Remove(replyEnd, reply.GetLength() - replyEnd);
 }
 
 void SocketSession::Advance(uint32_t nowMs)
@@ -139,22 +164,24 @@ uint32_t SocketSession::TransferTimeMs(uint64_t bytes)
 
 void SocketSession::SendPending(uint32_t nowMs)
 {
-    SessionCommand* command = CurrentCommand();
-    if (!open_ || !command || command->GetState() != SessionCommand::kQueued) return;
-    const ByteBuffer& text = command->GetText();
-    // A non-blocking socket may take part of the text: the rest goes when it has room.
-    while (command->GetSentBytes() < text.GetLength()) {
-        int taken = transport_->Send(text.GetData() + command->GetSentBytes(),
-                                     text.GetLength() - command->GetSentBytes());
-        if (taken < 0) {
-            Close();
-            return;
+    for (int index = current_; open_ && index < commands_.GetSize(); ++index) {
+        SessionCommand* command = GetCommand(index);
+        if (command->GetState() != SessionCommand::kQueued) continue;
+        const ByteBuffer& text = command->GetText();
+        // A non-blocking socket may take part of the text: the rest goes when it has room.
+        while (command->GetSentBytes() < text.GetLength()) {
+            int taken = transport_->Send(text.GetData() + command->GetSentBytes(),
+                                         text.GetLength() - command->GetSentBytes());
+            if (taken < 0) {
+                Close();
+                return;
+            }
+            if (taken == 0) return;
+            command->AddSentBytes(uint32_t(taken));
+            lastActivityMs_ = nowMs;
         }
-        if (taken == 0) return;
-        command->AddSentBytes(uint32_t(taken));
-        lastActivityMs_ = nowMs;
+        command->SetState(SessionCommand::kSent);
     }
-    command->SetState(SessionCommand::kSent);
 }
 
 void SocketSession::OnWritable(uint32_t nowMs)
@@ -187,6 +214,7 @@ void SocketSession::Close()
         transport_->Disconnect();
     }
     connected_ = false;
+    surplus_.Empty();
     box_->SetStatus(Mailbox::kEnded);
     currentEntry_ = nullptr;
     busy_ = false;

@@ -9,9 +9,12 @@ class Mailbox;
 class SessionTransport;
 class SpoolEntry;
 
-// Base of the two mail protocol clients: one connection, a queue of commands sent one at a
-// time, and the reply collected for each. The subclasses know the protocol: SendNext queues
-// the next command(s) after a reply was accepted, OnReply judges the reply collected so far.
+// Base of the two mail protocol clients: one connection, a queue of commands, and the reply
+// collected for each. The subclasses know the protocol: SendNext queues the next command(s)
+// after a reply was accepted, OnReply judges the reply collected so far. Every queued command
+// goes out in order; a client that queues one command per reply has one in flight, one that
+// queues several (a server that takes pipelined commands) has their replies handed to each in
+// turn.
 // The outcome goes into the mailbox's status bits. Everything runs on the mail worker
 // thread; the transport calls in when the connection moves.
 class SocketSession {
@@ -79,8 +82,11 @@ protected:
     SessionCommand* PreviousCommand() const { return GetCommand(current_ - 1); }
     void ClearCommands();
     bool IsConnected() const { return connected_; }
-    // Sends what is left of the current command's text; closes on failure.
+    // Sends what is left of the queued commands' texts, in order; closes on failure.
     void SendPending(uint32_t nowMs);
+    // The current reply ends at replyEnd: the bytes behind it answer the commands sent after
+    // it, and are handed to them once it was judged.
+    void KeepSurplus(uint32_t replyEnd);
 
     void ShowProgress(int total);
     void ProgressStep();
@@ -93,11 +99,14 @@ protected:
     SpoolEntry* currentEntry_ = nullptr;
 
 private:
+    void Deliver(const unsigned char* data, uint32_t length, uint32_t nowMs);
     void Advance(uint32_t nowMs);
     void StartDeadline(const SessionCommand& command, uint32_t nowMs);
 
     PtrArray commands_;
     int current_ = 0;
+    // Bytes read past the current reply (see KeepSurplus).
+    ByteBuffer surplus_;
     bool busy_ = false;
     bool connected_ = false;
     bool open_ = false;

@@ -508,6 +508,13 @@ TEST_F(MailCommunicatorTest, OverSeveralSessionsEveryMailIsSpooledOnceOrStillOnT
         {"pop3-drop-after-dele", 3, 2, 1, 0},
         {"pop3-long-retr", 2, 2, 0, 0},
         {"pop3-trickle", 2, 4, 0, 0},
+        // The same faults with several commands in flight.
+        {"pop3-dele-refused pipelining", 3, 2, 3, 0},
+        {"pop3-oversize pipelining", 2, 0, 1, 1},
+        {"pop3-close-mid-retr pipelining", 3, 2, 1, 0},
+        // Every RETR was answered before the server read the first DELE and dropped.
+        {"pop3-drop-after-dele pipelining", 3, 2, 3, 0},
+        {"pop3-long-retr pipelining", 2, 2, 0, 0},
     };
     int user = 100;
     for (const Case& c : cases) {

@@ -86,7 +86,9 @@ public:
 // A mail server in a script: it answers every command line from a table, per verb
 // ("HELO", "RCPT", "." for the end of a mail text...), where "VERB#n" overrides the n-th
 // time the verb comes. Replies may carry actions: "<close>" drops the connection, "<stall>"
-// answers nothing. The POP3 kind serves a maildrop whose deletions hold only after QUIT.
+// answers nothing. The POP3 kind serves a maildrop whose deletions hold only after QUIT; it
+// announces PIPELINING when told to, and counts the command lines that came while a reply
+// was still unread (sent without waiting for it).
 class ScriptedServer : public SessionTransport {
 public:
     enum Kind { kSmtp, kPop3 };
@@ -118,7 +120,7 @@ public:
     int Send(const unsigned char* data, uint32_t length) override
     {
         if (!connected) return -1;
-        if (stopReading) return 0;
+        if (stopReading || dropped_) return 0;
         if (blockNextSend) {
             blockNextSend = false;
             writablePending = true;
@@ -187,12 +189,16 @@ public:
     bool blockNextSend = false;
     bool writablePending = false;
     bool closeWhenDrained = false;
-    std::string statReply;  // replaces the computed STAT reply when set
+    std::string statReply;                  // replaces the computed STAT reply when set
+    bool pipelining = false;                // CAPA lists PIPELINING (else CAPA is refused)
+    size_t closeAfterReplies = size_t(-1);  // the connection drops after this many replies
+    int linesAhead = 0;
 
 private:
     // The reply given (before its actions are carried out).
     std::string Reply(const std::string& verb, const std::string& fallback)
     {
+        ++replies_;
         int n = ++counts_[verb];
         std::string reply = fallback;
         auto numbered = replies.find(verb + "#" + std::to_string(n));
@@ -227,7 +233,15 @@ private:
             if (end == std::string::npos) return;
             std::string line = input_.substr(0, end);
             input_.erase(0, end + 2);
+            if (dropped_) continue;
+            // The server goes down before it reads the next command.
+            if (replies_ >= closeAfterReplies) {
+                dropped_ = true;
+                closeWhenDrained = true;
+                continue;
+            }
             lines.push_back(line);
+            if (!output_.empty()) ++linesAhead;
             std::string verb = line.substr(0, line.find_first_of(" :"));
             if (kind_ == kSmtp) {
                 std::string reply = Reply(verb, "500 what\r\n");
@@ -249,6 +263,15 @@ private:
             for (bool gone : deleted) count += gone ? 0 : 1;
             Reply(verb,
                   statReply.empty() ? "+OK " + std::to_string(count) + " 100\r\n" : statReply);
+        } else if (verb == "CAPA" && pipelining) {
+            Reply(verb, "+OK\r\nUSER\r\nPIPELINING\r\n.\r\n");
+        } else if (line == "LIST") {
+            std::string listing = "+OK\r\n";
+            for (size_t i = 0; i < maildrop.size(); ++i)
+                if (!deleted[i])
+                    listing +=
+                        std::to_string(i + 1) + " " + std::to_string(maildrop[i].size()) + "\r\n";
+            Reply(verb, listing + ".\r\n");
         } else if (verb == "LIST") {
             Reply(verb, valid ? "+OK " + std::to_string(number) + " " +
                                     std::to_string(maildrop[size_t(number - 1)].size()) + "\r\n"
@@ -273,6 +296,8 @@ private:
     bool inData_ = false;
     std::map<std::string, int> counts_;
     std::vector<int> pendingDeletes_;
+    size_t replies_ = 0;
+    bool dropped_ = false;
 };
 
 #include <memory>

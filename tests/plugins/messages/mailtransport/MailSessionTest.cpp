@@ -366,9 +366,9 @@ TEST_F(Pop3Test, EveryMailIsRetrievedSpooledAndOnlyThenDeleted)
     Pop3Session session(&receiveBox, &server, "me", "secret");
     EXPECT_EQ(Fetch(&server, &session), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(server.lines,
-              (std::vector<std::string>{"USER me", "PASS secret", "STAT", "LIST 1", "RETR 1",
-                                        "DELE 1", "LIST 2", "RETR 2", "DELE 2", "LIST 3", "RETR 3",
-                                        "DELE 3", "QUIT"}));
+              (std::vector<std::string>{"USER me", "PASS secret", "STAT", "CAPA", "LIST 1",
+                                        "RETR 1", "DELE 1", "LIST 2", "RETR 2", "DELE 2", "LIST 3",
+                                        "RETR 3", "DELE 3", "QUIT"}));
     EXPECT_EQ(server.deleted, (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(Str(receiveBox.GetAt(0)->GetText()) == Mail("one"));
     EXPECT_EQ(receiveBox.GetStatus(), Mailbox::kEnded | Mailbox::kQuit | Mailbox::kGreeting |
@@ -390,8 +390,9 @@ TEST_F(Pop3Test, EveryRefusalEndsWithQuitAndItsFailureCode)
         std::vector<std::string> lines;
         int stored;
     };
-    const std::vector<std::string> all = {"USER me", "PASS pw", "STAT",   "LIST 1", "RETR 1",
-                                          "DELE 1",  "LIST 2",  "RETR 2", "DELE 2", "QUIT"};
+    const std::vector<std::string> all = {"USER me", "PASS pw", "STAT",   "CAPA",
+                                          "LIST 1",  "RETR 1",  "DELE 1", "LIST 2",
+                                          "RETR 2",  "DELE 2",  "QUIT"};
     const std::string overlong = "+OK " + std::string(70000, 'x');
     const Case cases[] = {
         {"greeting refused", {{"", "-ERR go away\r\n"}}, "me", "pw", 4, {}, 0},
@@ -443,14 +444,14 @@ TEST_F(Pop3Test, EveryRefusalEndsWithQuitAndItsFailureCode)
          "me",
          "pw",
          2,
-         {"USER me", "PASS pw", "STAT", "LIST 1", "RETR 1", "QUIT"},
+         {"USER me", "PASS pw", "STAT", "CAPA", "LIST 1", "RETR 1", "QUIT"},
          0},
         {"retrieval answered +OK and a line that does not end",
          {{"RETR#1", overlong}},
          "me",
          "pw",
          2,
-         {"USER me", "PASS pw", "STAT", "LIST 1", "RETR 1", "QUIT"},
+         {"USER me", "PASS pw", "STAT", "CAPA", "LIST 1", "RETR 1", "QUIT"},
          0},
         {"mail dripped one byte per read", {}, "me", "pw", 0, all, 2},
     };
@@ -514,8 +515,8 @@ TEST_F(Pop3Test, MailsThatCannotBeKeptStayOnTheServer)
     // The mail without sender is passed over; the one that cannot be spooled is asked for
     // once more and then left.
     EXPECT_EQ(server.lines,
-              (std::vector<std::string>{"USER me", "PASS pw", "STAT", "LIST 1", "RETR 1", "LIST 2",
-                                        "RETR 2", "LIST 2", "RETR 2", "QUIT"}));
+              (std::vector<std::string>{"USER me", "PASS pw", "STAT", "CAPA", "LIST 1", "RETR 1",
+                                        "LIST 2", "RETR 2", "LIST 2", "RETR 2", "QUIT"}));
     EXPECT_EQ(server.deleted, (std::vector<bool>{false, false}));
     EXPECT_EQ(ReceiveFailure(), 0);
 }
@@ -568,8 +569,8 @@ TEST_F(Pop3Test, AMailTooLargeToKeepIsNeverDownloadedAndToldOfOnce)
         EXPECT_EQ(Fetch(&server, &session), (std::vector<std::string>{"one", "three"}));
     }
     EXPECT_EQ(server.lines,
-              (std::vector<std::string>{"USER me", "PASS pw", "STAT", "LIST 1", "RETR 1", "DELE 1",
-                                        "LIST 2", "LIST 3", "RETR 3", "DELE 3", "QUIT"}));
+              (std::vector<std::string>{"USER me", "PASS pw", "STAT", "CAPA", "LIST 1", "RETR 1",
+                                        "DELE 1", "LIST 2", "LIST 3", "RETR 3", "DELE 3", "QUIT"}));
     EXPECT_EQ(server.deleted, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(ReceiveFailure(), 0);
     EXPECT_EQ(g_notices, 1);
@@ -585,6 +586,102 @@ TEST_F(Pop3Test, AMailTooLargeToKeepIsNeverDownloadedAndToldOfOnce)
         EXPECT_EQ(again.lines,
                   (std::vector<std::string>{"USER me", "PASS pw", "STAT", "LIST 1", "QUIT"}));
         EXPECT_EQ(g_notices, 1);
+    }
+}
+
+TEST_F(Pop3Test, CommandsArePipelinedOnlyWhereTheServerAnnouncesIt)
+{
+    struct Case {
+        const char* name;
+        bool announced;
+        size_t drip;
+    };
+    const Case cases[] = {
+        {"not announced", false, 1u << 20},
+        {"announced, replies read together", true, 1u << 20},
+        // Replies cut anywhere and joined to the next ones in the same read.
+        {"announced, seven bytes per read", true, 7},
+    };
+    const std::vector<std::string> subjects = {"1", "2", "3", "4", "5", "6"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetReceived();
+        receiveBox.Open(&owner, 7, "me@example.jp", 0);
+        ScriptedServer server(ScriptedServer::kPop3);
+        for (const std::string& subject : subjects) server.maildrop.push_back(Mail(subject));
+        server.pipelining = c.announced;
+        server.dripSize = c.drip;
+        Pop3Session session(&receiveBox, &server, "me", "pw");
+        EXPECT_EQ(Fetch(&server, &session), subjects);
+        EXPECT_EQ(server.deleted, std::vector<bool>(subjects.size(), true));
+        EXPECT_EQ(ReceiveFailure(), 0);
+        EXPECT_EQ(server.events.size(), subjects.size() + 4);
+        std::vector<std::string> start = {"USER me", "PASS pw", "STAT", "CAPA"};
+        if (!c.announced) {
+            for (size_t n = 1; n <= subjects.size(); ++n)
+                for (const char* verb : {"LIST ", "RETR ", "DELE "})
+                    start.push_back(verb + std::to_string(n));
+            start.push_back("QUIT");
+            EXPECT_EQ(server.lines, start);
+            EXPECT_EQ(server.linesAhead, 0);
+            continue;
+        }
+        // One LIST for every size, four RETRs in flight, each DELE once its mail was spooled.
+        start.insert(start.end(), {"LIST", "RETR 1", "RETR 2", "RETR 3", "RETR 4"});
+        ASSERT_GE(server.lines.size(), start.size());
+        EXPECT_EQ(std::vector<std::string>(server.lines.begin(), server.lines.begin() + 9), start);
+        EXPECT_EQ(server.lines.size(), 9 + 2 + subjects.size() + 1);
+        EXPECT_EQ(server.lines.back(), "QUIT");
+        for (size_t n = 1; n <= subjects.size(); ++n) {
+            auto retr =
+                std::find(server.lines.begin(), server.lines.end(), "RETR " + std::to_string(n));
+            auto dele =
+                std::find(server.lines.begin(), server.lines.end(), "DELE " + std::to_string(n));
+            EXPECT_TRUE(retr < dele && dele != server.lines.end()) << n;
+        }
+        EXPECT_GT(server.linesAhead, 0);
+    }
+}
+
+TEST_F(Pop3Test, AServerGoneAfterAnyReplyLeavesEachMailOnceInTheSpoolOrOnTheServer)
+{
+    const std::vector<std::string> subjects = {"1", "2", "3", "4", "5"};
+    for (bool announced : {false, true}) {
+        // Past the last reply of a whole session: every point of the session is cut.
+        for (size_t replies = 1; replies <= 22; ++replies) {
+            SCOPED_TRACE((announced ? "pipelined, " : "one at a time, ") + std::to_string(replies) +
+                         " replies");
+            ForgetReceived();
+            receiveBox.Open(&owner, 7, "me@example.jp", 0);
+            ScriptedServer server(ScriptedServer::kPop3);
+            for (const std::string& subject : subjects) server.maildrop.push_back(Mail(subject));
+            server.pipelining = announced;
+            server.closeAfterReplies = replies;
+            std::vector<std::string> taken;
+            for (int round = 0; round < 2; ++round) {
+                Pop3Session session(&receiveBox, &server, "me", "pw");
+                std::vector<std::string> now = Fetch(&server, &session);
+                EXPECT_FALSE(session.IsBusy());
+                taken.insert(taken.end(), now.begin(), now.end());
+                // The plug-in takes what came; the next session meets what the server kept.
+                while (receiveBox.GetCount() > 0) receiveBox.Remove(receiveBox.GetAt(0));
+                std::vector<std::string> left;
+                for (size_t i = 0; i < server.maildrop.size(); ++i)
+                    if (i >= server.deleted.size() || !server.deleted[i])
+                        left.push_back(server.maildrop[i]);
+                for (const std::string& subject : subjects) {
+                    int times = int(std::count(taken.begin(), taken.end(), subject));
+                    bool onServer = std::count(left.begin(), left.end(), Mail(subject)) > 0;
+                    EXPECT_LE(times, 1) << subject;
+                    EXPECT_TRUE(times == 1 || onServer) << subject;
+                }
+                server = ScriptedServer(ScriptedServer::kPop3);
+                server.maildrop = left;
+                server.pipelining = announced;
+            }
+            EXPECT_EQ(taken.size(), subjects.size());
+            EXPECT_EQ(ReceiveFailure(), 0);
+        }
     }
 }
 
@@ -723,4 +820,28 @@ TEST(MailReplyScanTest, AReplyInSmallPiecesIsSearchedOnce)
     }
 }
 
+}  // namespace
+
+namespace {
+
+// The parts of a split mail come through the pipeline cut across reads and are joined.
+TEST_F(Pop3Test, APipelinedSessionJoinsASplitMail)
+{
+    OutgoingMail mail;
+    mail.to = {"me@example.jp"};
+    mail.subject = "large";
+    mail.attachments = {{"a.bin", LongBody(400000)}};
+    QueueMails({});
+    mail.QueueInto(&sendBox);
+    ScriptedServer server(ScriptedServer::kPop3);
+    server.maildrop.push_back(Mail("small"));
+    for (const std::string& text : QueuedTexts()) server.maildrop.push_back(text);
+    server.pipelining = true;
+    server.dripSize = 65536;
+    Pop3Session session(&receiveBox, &server, "me", "pw");
+    std::vector<std::string> got = Fetch(&server, &session);
+    EXPECT_EQ(got, (std::vector<std::string>{"small", "large"}));
+    EXPECT_EQ(ReceiveFailure(), 0);
+    EXPECT_GT(server.linesAhead, 0);
+}
 }  // namespace
