@@ -82,6 +82,7 @@ int MessageListModel::CreateStores()
         storesByOwner_[owner] = number;
     }
     ranked_ = false;
+    passOpen_ = false;
     return static_cast<int>(stores_.size());
 }
 
@@ -96,24 +97,26 @@ void MessageListModel::LoadAuthorities()
         std::fill(authorities_, authorities_ + HostQueries::kMatrixSize, kDefaultAuthority);
 }
 
-void MessageListModel::SetSelectionIds(const std::vector<int32_t>& ids)
+void MessageListModel::SetSelectionIds(const std::vector<int32_t>& ids, bool admitNow)
 {
     selection_.RemoveAll();
     viewUsers_.RemoveAll();
+    waiting_.clear();
+    nextWaiting_ = 0;
     if (ids.empty()) {
         selection_.Add(ownUser_);
         viewUsers_.Add(ownUser_);
     } else {
-        TakeIds(ids);
+        TakeIds(ids, admitNow);
     }
     UpdateActiveStores();
 }
 
-void MessageListModel::TakeSelection(const std::vector<int32_t>& ids)
+void MessageListModel::TakeSelection(const std::vector<int32_t>& ids, bool admitNow)
 {
     selection_.RemoveAll();
     viewUsers_.RemoveAll();
-    TakeIds(ids);
+    TakeIds(ids, admitNow);
     UpdateActiveStores();
 }
 
@@ -124,37 +127,81 @@ void MessageListModel::SendSelection()
     queries_.SelectEntries(2, ids);
 }
 
-void MessageListModel::TakeIds(const std::vector<int32_t>& ids)
+// The picked users wait in id order, so that admitting them one by one keeps the users in
+// view sorted.
+void MessageListModel::TakeIds(const std::vector<int32_t>& ids, bool admitNow)
 {
+    waiting_.clear();
+    nextWaiting_ = 0;
     for (int32_t id : ids) {
         selection_.Add(id);
         if (id >= ORG_FIRST_FAVOURITES && id <= ORG_LAST_FAVOURITES) continue;
         if (queries_.IsSection(id) == 1)
             AddSectionUsers(id);
         else
-            AddViewUser(id);
+            waiting_.push_back(id);
     }
-    SortViewUsers();
+    std::sort(waiting_.begin(), waiting_.end());
+    if (admitNow) AdmitWaiting(false);
 }
 
-void MessageListModel::AddViewUser(int32_t id)
+bool MessageListModel::MayAdmit(int32_t id)
 {
     const bool linked = std::find(linkUsers_.begin(), linkUsers_.end(), id) != linkUsers_.end();
-    if (linked || MayView(ownUser_, id, kViewFlag) == 1) viewUsers_.Add(id);
+    return linked || MayView(ownUser_, id, kViewFlag) == 1;
+}
+
+bool MessageListModel::AddViewUser(int32_t id)
+{
+    if (!MayAdmit(id)) return false;
+    viewUsers_.Add(id);
+    return true;
 }
 
 void MessageListModel::AddSectionUsers(int32_t section)
 {
-    for (int32_t id : queries_.GetSubtreeUsers(section)) AddViewUser(id);
+    const std::vector<int32_t> users = queries_.GetSubtreeUsers(section);
+    waiting_.insert(waiting_.end(), users.begin(), users.end());
 }
 
-void MessageListModel::SortViewUsers()
+bool MessageListModel::IsWaiting(int32_t id) const
 {
-    std::vector<int32_t> ids;
-    for (int32_t i = 0; i < viewUsers_.GetCount(); ++i) ids.push_back(viewUsers_.GetAt(i));
-    std::sort(ids.begin(), ids.end());
-    for (int32_t i = 0; i < viewUsers_.GetCount(); ++i)
-        viewUsers_.SetAt(i, ids[static_cast<size_t>(i)]);
+    return std::binary_search(waiting_.begin() + static_cast<std::ptrdiff_t>(nextWaiting_),
+                              waiting_.end(), id);
+}
+
+void MessageListModel::AdmitWaiting(bool withRows)
+{
+    while (nextWaiting_ < waiting_.size()) {
+        if (!withRows) {
+            AddViewUser(waiting_[nextWaiting_++]);
+            continue;
+        }
+        AdmitNext(false);
+    }
+}
+
+// The next waiting user into view, with the rows of what the store holds already (the own
+// store, a served user's, or one kept from the last pick) and, with load, its changes.
+int MessageListModel::AdmitNext(bool load)
+{
+    const int32_t id = waiting_[nextWaiting_++];
+    MessageStore* store = AddViewUser(id) ? FindStore(id) : nullptr;
+    if (store == nullptr) return 0;
+    store->SetActive(1);
+    for (int position = 0; position < store->GetCount(); ++position) {
+        const int32_t index = store->GetOrdered(position);
+        if (IsShown(store->GetRecord(index), id) == 1) AddRow(store->GetNumber(), index);
+    }
+    if (!load || loadedInPass_[static_cast<size_t>(store->GetNumber())]) return 0;
+    return LoadStore(*store);
+}
+
+int MessageListModel::LoadStore(MessageStore& store)
+{
+    const int loaded = store.Load();
+    if (loaded >= 0) loadedInPass_[static_cast<size_t>(store.GetNumber())] = true;
+    return loaded;
 }
 
 bool MessageListModel::IsViewUser(int32_t id) const
@@ -231,14 +278,23 @@ void MessageListModel::TakeToday()
     todayDay_ = DayOf(localNow());
 }
 
-int MessageListModel::Refresh(RefreshProgress* progress)
+// The organisation may have changed since the last refresh.
+void MessageListModel::StartPass()
 {
-    if (stores_.empty()) return -1;
-    // The organisation may have changed since the last refresh.
     facts_.clear();
     names_.Clear();
     ranked_ = false;
     TakeToday();
+    nextStore_ = 0;
+    loadedInPass_.assign(stores_.size(), false);
+}
+
+int MessageListModel::Refresh(RefreshProgress* progress)
+{
+    passOpen_ = false;
+    if (stores_.empty()) return -1;
+    StartPass();
+    AdmitWaiting(true);
     std::vector<int32_t> pending;
     for (int32_t user : linkUsers_) {
         if (!IsViewUser(user)) pending.push_back(user);
@@ -265,6 +321,51 @@ int MessageListModel::Refresh(RefreshProgress* progress)
         if (showing && counted) progress->Step(++done);
     }
     if (showing) progress->End();
+    return total;
+}
+
+void MessageListModel::BeginRefresh()
+{
+    StartPass();
+    passOpen_ = !stores_.empty();
+}
+
+int MessageListModel::RefreshStep(const std::function<bool()>& goOn)
+{
+    if (!passOpen_) return 0;
+    int total = 0;
+    bool worked = false;
+    const auto more = [&] { return !worked || goOn(); };
+    while (nextWaiting_ < waiting_.size()) {
+        if (!more()) return total;
+        worked = true;
+        const int loaded = AdmitNext(true);
+        if (loaded < 0) {
+            passOpen_ = false;
+            return -1;
+        }
+        total += loaded;
+    }
+    for (; nextStore_ < stores_.size(); ++nextStore_) {
+        MessageStore& store = *stores_[nextStore_];
+        // Only a watched store holds records or costs the host anything to release.
+        const bool load = store.IsActive() && !loadedInPass_[nextStore_];
+        const bool release = !store.IsActive() && store.IsWatched();
+        if (!load && !release) continue;
+        if (!more()) return total;
+        worked = true;
+        if (release) {
+            store.Release();
+            continue;
+        }
+        const int loaded = LoadStore(store);
+        if (loaded < 0) {
+            passOpen_ = false;
+            return -1;
+        }
+        total += loaded;
+    }
+    passOpen_ = false;
     return total;
 }
 
@@ -421,10 +522,11 @@ void MessageListModel::AddRow(int32_t store, int32_t index)
     rows_.insert(rows_.begin() + position, ListEntry{store, index});
 }
 
-void MessageListModel::RemoveRow(const MessageRecord& record)
+void MessageListModel::RemoveRow(const MessageRecord& record, int32_t store)
 {
     const int position = FindListPosition(&record, kFindPosition);
-    if (position >= 0) rows_.erase(rows_.begin() + position);
+    if (position >= 0 && rows_[static_cast<size_t>(position)].store == store)
+        rows_.erase(rows_.begin() + position);
 }
 
 const ListEntry* MessageListModel::GetListEntry(int i) const
@@ -478,11 +580,13 @@ int MessageListModel::SetSortState(int32_t state)
     return 1;
 }
 
-bool MessageListModel::AnySelected(const std::vector<int32_t>& ids) const
+// A user still waiting counts as the refresh will decide.
+bool MessageListModel::AnySelected(const std::vector<int32_t>& ids)
 {
-    if (IsViewUser(ownUser_)) return true;
-    for (int32_t id : ids) {
-        if (IsViewUser(id)) return true;
+    std::vector<int32_t> users = ids;
+    users.push_back(ownUser_);
+    for (int32_t id : users) {
+        if (IsViewUser(id) || (IsWaiting(id) && MayAdmit(id))) return true;
     }
     return false;
 }

@@ -63,9 +63,11 @@ public:
     void LoadAuthorities();
 
     // The saved selection at start-up: with no ids, the own user's messages.
-    void SetSelectionIds(const std::vector<int32_t>& ids);
-    // The organisation window's selection after the user changed it.
-    void TakeSelection(const std::vector<int32_t>& ids);
+    void SetSelectionIds(const std::vector<int32_t>& ids, bool admitNow = true);
+    // The organisation window's selection after the user changed it. Without admitNow the
+    // picked users wait, in id order, for the refresh (or its steps) to admit them: each is
+    // a question to the host, and a pick of a whole organisation has thousands.
+    void TakeSelection(const std::vector<int32_t>& ids, bool admitNow = true);
     // Shows the selection in the organisation window.
     void SendSelection();
     // 1 when viewer may see target's messages: equal levels always, otherwise as the
@@ -75,6 +77,17 @@ public:
     // Loads every active store, releases the others; the number of entries loaded, or -1
     // when there are no stores or a store's load failed.
     int Refresh(RefreshProgress* progress);
+    // The same refresh in steps: BeginRefresh starts a pass, and each RefreshStep works on
+    // it until goOn says stop (one store at least): first the users still waiting, in id
+    // order, each admitted with its store's rows and load, then the other stores in order.
+    // Rows are right at every step: a record is listed from its lower party's store, and
+    // every lower party is decided before a store is loaded. The entries loaded, or -1
+    // when a load failed (which ends the pass; the users still waiting stay for the next).
+    void BeginRefresh();
+    int RefreshStep(const std::function<bool()>& goOn);
+    bool PassOpen() const { return passOpen_; }
+    // Picked users not yet admitted or turned away.
+    int WaitingCount() const { return static_cast<int>(waiting_.size() - nextWaiting_); }
     void RebuildList(bool fillNames);
     void ClearList() { rows_.clear(); }
 
@@ -87,9 +100,10 @@ public:
     int FindListPosition(const MessageRecord* record, int mode);
 
     // The stores' side of the rows: a row for the record at index of store (none when it
-    // has one already), and the removal of the record's row.
+    // has one already), and the removal of the record's row when that store lists it (the
+    // other party's store may list the same message).
     void AddRow(int32_t store, int32_t index);
-    void RemoveRow(const MessageRecord& record);
+    void RemoveRow(const MessageRecord& record, int32_t store);
 
     int GetListCount() const { return static_cast<int>(rows_.size()); }
     const ListEntry* GetListEntry(int i) const;
@@ -110,7 +124,7 @@ public:
     const std::vector<int32_t>& LinkUsers() const { return linkUsers_; }
     int32_t GetVersion() const { return version_; }
     // true when the own user, or any of the ids, is among the users in view.
-    bool AnySelected(const std::vector<int32_t>& ids) const;
+    bool AnySelected(const std::vector<int32_t>& ids);
 
     // The local time of "now"; today is taken from it at construction and at the start of
     // each refresh.
@@ -124,10 +138,15 @@ private:
         int32_t rank = -1;  // place in the host's display order, -1 not ranked
     };
 
-    void AddViewUser(int32_t id);
+    bool AddViewUser(int32_t id);
     void AddSectionUsers(int32_t section);
-    void TakeIds(const std::vector<int32_t>& ids);
-    void SortViewUsers();
+    void TakeIds(const std::vector<int32_t>& ids, bool admitNow);
+    bool MayAdmit(int32_t id);
+    void AdmitWaiting(bool withRows);
+    int AdmitNext(bool load);
+    bool IsWaiting(int32_t id) const;
+    void StartPass();
+    int LoadStore(MessageStore& store);
     void UpdateActiveStores();
     bool IsViewUser(int32_t id) const;
     UserFacts& Facts(int32_t id);
@@ -159,4 +178,11 @@ private:
     // Organisation facts of this refresh.
     std::map<int32_t, UserFacts> facts_;
     bool ranked_ = false;
+    // Picked users (ascending) that wait to be admitted to viewUsers_, from nextWaiting_ on.
+    std::vector<int32_t> waiting_;
+    size_t nextWaiting_ = 0;
+    // The pass of RefreshStep: the next store to visit and the stores it loaded already.
+    bool passOpen_ = false;
+    size_t nextStore_ = 0;
+    std::vector<bool> loadedInPass_;
 };

@@ -257,7 +257,7 @@ void MessageStore::ShowRecord(int32_t index)
 
 void MessageStore::HideRecord(const MessageRecord& record)
 {
-    if (model_) model_->RemoveRow(record);
+    if (model_) model_->RemoveRow(record, number_);
 }
 
 int32_t MessageStore::FirstNotLower(int32_t sentTime, int32_t sendTick, const int32_t* key) const

@@ -32,6 +32,8 @@ public:
                  int32_t version, MessageListModel* model);
 
     bool IsActive() const { return active_; }
+    // The host watches the item: it was loaded and not released since.
+    bool IsWatched() const { return watched_; }
     // 0 or 1; other values are refused (0).
     int SetActive(int flag);
     int32_t GetOwner() const { return owner_; }

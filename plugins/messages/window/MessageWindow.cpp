@@ -18,6 +18,7 @@
 #include "foundation/ResourceText.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <vector>
 
@@ -34,6 +35,12 @@ const UINT kColumnTitles[] = {IDS_QUELM_COLUMN_SEND_DATE, IDS_QUELM_COLUMN_SENDE
 const int kFewestLines = 2;
 const int kMostLines = 6;
 const int kMillisecondsPerSecond = 1000;
+// The window's own timer of the refresh's steps: beyond the host's 16-bit keys. A timer's
+// message waits until no input or paint does, so the desktop answers between steps.
+const UINT_PTR kStepTimer = 0x10001;
+const UINT kStepPeriodMs = 10;
+// The work of one step; a pick's first step and its paint stay well within a second.
+const std::chrono::milliseconds kStepBudget(150);
 
 int ScrollCode(WPARAM request)
 {
@@ -206,7 +213,7 @@ LRESULT MessageWindowState::OnCreate()
     lines_ = savedLines_ = settings_.rowHeight;
     ApplyMailRecord();
     model_.CreateStores();
-    model_.SetSelectionIds(settings_.organization);
+    model_.SetSelectionIds(settings_.organization, false);
     painter_.ApplyFontSize();
     RECT client = {};
     GetClientRect(window_, &client);
@@ -299,20 +306,29 @@ void MessageWindowState::EditMailSettings()
     SaveMailSettings();
 }
 
+// The refresh's steps go and wait with the host's timer (around dialogs and reloads).
 void MessageWindowState::StartTimer()
 {
     timerKey_ = static_cast<WPARAM>(
         SendMessageA(host_, UM_REGISTER_TIMER, 0, reinterpret_cast<LPARAM>(window_)) & 0xFFFF);
     SendMessageA(host_, UM_SET_TIMER, timerKey_, settings_.reloadTime * kMillisecondsPerSecond);
+    timerOn_ = true;
+    if (model_.PassOpen()) SetTimer(window_, kStepTimer, kStepPeriodMs, nullptr);
 }
 
 void MessageWindowState::StopTimer()
 {
     SendMessageA(host_, UM_SET_TIMER, timerKey_, 0);
+    timerOn_ = false;
+    KillTimer(window_, kStepTimer);
 }
 
 void MessageWindowState::OnTimer(WPARAM key)
 {
+    if (key == kStepTimer) {
+        OnStep();
+        return;
+    }
     if (key != timerKey_) {
         SendMessageA(host_, UM_SET_TIMER, key, 0);
         return;
@@ -334,21 +350,96 @@ void MessageWindowState::OnTimer(WPARAM key)
     ticking_ = false;
 }
 
+// A pass still going (a pick's) is this tick's reload.
 int MessageWindowState::Tick()
 {
     if (mail_.IsOn() && writes_.StoreReceivedMail()) SendMessageA(host_, UM_FETCH_UPDATES, 2, 0);
+    if (model_.PassOpen()) return 0;
+    BeginPass(false);
+    return StepPass();
+}
+
+void MessageWindowState::BeginPass(bool pick)
+{
+    model_.BeginRefresh();
+    passChanges_ = 0;
+    passFromPick_ = pick;
+}
+
+// Steps wait, as ticks do, while the user holds a key or the mouse in the list.
+void MessageWindowState::OnStep()
+{
+    if (!model_.PassOpen()) {
+        KillTimer(window_, kStepTimer);
+        return;
+    }
+    if (ticking_ || Captured() || !keyReleased_ || buttonDown_) return;
+    ticking_ = true;
+    StepPass();
+    ticking_ = false;
+}
+
+int MessageWindowState::StepPass()
+{
     const int oldRows = RowCount();
     MessageRecord remembered;
     const bool hasEntry = Remember(&remembered);
-    int changes = model_.Refresh(nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + kStepBudget;
+    const int loaded =
+        model_.RefreshStep([deadline] { return std::chrono::steady_clock::now() < deadline; });
+    if (loaded > 0) passChanges_ += loaded;
+    if (!model_.PassOpen()) {
+        KillTimer(window_, kStepTimer);
+        return FinishPass(oldRows, hasEntry, remembered);
+    }
+    if (PickAtTop()) {
+        ShowTop();
+    } else if (loaded > 0 || RowCount() != oldRows) {
+        FollowSelection(oldRows, hasEntry, remembered);
+    }
+    if (timerOn_) SetTimer(window_, kStepTimer, kStepPeriodMs, nullptr);
+    return 0;
+}
+
+// A pick's list shows from its top while the user has not moved in it.
+bool MessageWindowState::PickAtTop() const
+{
+    return passFromPick_ && selectedRow_ == 0 && Position() == 0;
+}
+
+void MessageWindowState::ShowTop()
+{
+    RefreshScrollBar(0);
+    Layout();
+    InvalidateList();
+}
+
+// A pick's end builds its rows afresh with their names read again, as a pick always did;
+// a tick's end is as a tick always was: expiry, a new day, and notices when anything came.
+int MessageWindowState::FinishPass(int oldRows, bool hasEntry, const MessageRecord& remembered)
+{
+    if (passFromPick_) {
+        const bool top = PickAtTop();
+        model_.RebuildList(true);
+        if (top)
+            ShowTop();
+        else
+            FollowSelection(oldRows, hasEntry, remembered);
+        return 1;
+    }
+    int changes = passChanges_;
     if (expiryPending_) changes += DeleteExpired();
     const bool newDay = days_.DayChanged() != 0;
-    if (changes <= 0 && !newDay) return 0;
+    if (changes <= 0 && !newDay) {
+        if (RowCount() != oldRows) FollowSelection(oldRows, hasEntry, remembered);
+        return 0;
+    }
     model_.RebuildList(true);
-    StopTimer();
+    const bool running = timerOn_;
+    if (running) StopTimer();
     FollowSelection(oldRows, hasEntry, remembered);
     ShowUrgentNotices();
-    StartTimer();
+    if (running) StartTimer();
     RefreshTip();
     return 1;
 }
@@ -443,10 +534,11 @@ void MessageWindowState::OnSelectionChanged()
     std::vector<int32_t> ids(count > 0 ? static_cast<size_t>(count) : 0);
     if (!ids.empty())
         SendMessageA(host_, UM_COPY_SELECTION, 0, reinterpret_cast<LPARAM>(ids.data()));
-    model_.TakeSelection(ids);
-    if (model_.Refresh(nullptr) >= 0) model_.RebuildList(true);
+    model_.TakeSelection(ids, false);
     bar_.SetPos(0, FALSE);
     selectedRow_ = 0;
+    BeginPass(true);
+    StepPass();
     RefreshScrollBar(0);
     Layout();
     InvalidateList();

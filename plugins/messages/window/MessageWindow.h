@@ -138,6 +138,15 @@ private:
     void Print(bool settingsOnly);
     void EditMailSettings();
     int Tick();
+    // The stores' refresh in bounded steps, so that a pick or a tick over thousands of users
+    // never holds the desktop: a step now, the others at the step timer, the pass's end as a
+    // tick's (expiry, a new day, notices).
+    void BeginPass(bool pick);
+    int StepPass();
+    int FinishPass(int oldRows, bool hasEntry, const MessageRecord& remembered);
+    bool PickAtTop() const;
+    void ShowTop();
+    void OnStep();
     bool Remember(MessageRecord* remembered) const;
     void FollowSelection(int oldRows, bool hasEntry, const MessageRecord& remembered);
     int DeleteExpired();
@@ -226,6 +235,12 @@ private:
 
     // The key of the host timer that ticks the window.
     WPARAM timerKey_ = 0;
+    // The entries the refresh's pass loaded so far, and whether a pick began it (its rows
+    // then show from the top while the user has not moved, and are built afresh at its end).
+    int passChanges_ = 0;
+    bool passFromPick_ = false;
+    // The host's timer is registered (between StartTimer and StopTimer).
+    bool timerOn_ = false;
     // Text lines per row (the row height), and the height a drag or Shift+arrow started from,
     // given back when the drag is cancelled with the row selected then.
     int lines_ = 3;

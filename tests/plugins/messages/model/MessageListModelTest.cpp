@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -279,6 +281,95 @@ TEST_F(MessageListModelTest, ARefreshStepsOncePerUserInViewAndReleasesTheOthers)
     model->TakeSelection({});
     model->Refresh(&none);
     EXPECT_EQ("begin 1 step 1 end", none.log);  // nothing shown without users in view
+}
+
+// Messages between the demo's users, each written to its sender's item.
+void WriteMessages(MessageStore& writer, const std::vector<std::pair<int32_t, int32_t>>& pairs)
+{
+    int32_t written = 1000;
+    for (const auto& pair : pairs) {
+        MessageRecord record;
+        record.SetSenderId(pair.first);
+        record.SetReceiverId(pair.second);
+        record.SetSentTime(TimeValue(written));
+        record.SetWriteTime(TimeValue(written));
+        record.SetText((std::to_string(pair.first) + ">" + std::to_string(pair.second)).c_str());
+        record.SetSubject("");
+        ASSERT_EQ(0, writer.Write(record, MessageStore::kMessagePart, 0));
+        written += 1000;
+    }
+}
+
+std::vector<std::string> RowTexts(const MessageListModel& model)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < model.GetListCount(); ++i)
+        texts.push_back(model.GetListRecord(i)->GetText());
+    return texts;
+}
+
+// A pick admits its users in id order, one store a step here: every step lists only rows of
+// the whole pick, in its order and none twice, and the last leaves the list that a refresh
+// at once gives. A pick that keeps fewer users releases the others' stores in its steps.
+TEST_F(MessageListModelTest, APickInStepsListsOnlyAndInTheEndAllOfWhatTheWholePickLists)
+{
+    MessageStore writer(link_, names_, 10005, 0, kVersion, nullptr);
+    WriteMessages(writer, {{10001, 10003},
+                           {10003, 10005},
+                           {10004, 10002},
+                           {10005, 10001},
+                           {10002, 10004},
+                           {10004, 10001}});
+    // The whole pick at once on a second PC of the user, whose service hands out the same
+    // entries afresh.
+    ServiceDataSender secondPc(10005, 2, kFolder);
+    DataServiceLink secondLink(secondPc);
+    MessageListModel whole(secondLink, queries_, 10005, 0, 0, kVersion, [] { return Noon(12); });
+    whole.CreateStores();
+    whole.TakeSelection({ORG_ROOT_SECTION});
+    ASSERT_GE(whole.Refresh(nullptr), 0);
+    whole.RebuildList(false);
+    const std::vector<std::string> expected = RowTexts(whole);
+    ASSERT_EQ(6u, expected.size());
+
+    std::unique_ptr<MessageListModel> model = NewModel(10005, 0);
+    model->TakeSelection({ORG_ROOT_SECTION}, false);
+    EXPECT_EQ(8, model->WaitingCount());
+    EXPECT_EQ(0, model->ViewUsers().GetCount());
+    EXPECT_TRUE(model->AnySelected({10003})) << "a waiting user counts";
+    model->BeginRefresh();
+    int steps = 0;
+    std::vector<std::string> before;
+    while (model->PassOpen()) {
+        ASSERT_GE(model->RefreshStep([] { return false; }), 0);
+        ++steps;
+        const std::vector<std::string> rows = RowTexts(*model);
+        // The rows are the whole list's, in its order, and keep what the steps before listed.
+        std::vector<std::string> inOrder;
+        for (const std::string& text : expected) {
+            if (std::find(rows.begin(), rows.end(), text) != rows.end()) inOrder.push_back(text);
+        }
+        EXPECT_EQ(inOrder, rows) << "step " << steps;
+        for (const std::string& text : before)
+            EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), text)) << text;
+        before = rows;
+    }
+    EXPECT_EQ(8, steps) << "a user a step";
+    EXPECT_EQ(0, model->WaitingCount());
+    EXPECT_EQ(expected, RowTexts(*model));
+    model->RebuildList(false);
+    EXPECT_EQ(expected, RowTexts(*model));
+
+    model->ClearList();
+    model->TakeSelection({10003}, false);
+    model->BeginRefresh();
+    while (model->PassOpen()) ASSERT_GE(model->RefreshStep([] { return false; }), 0);
+    EXPECT_EQ((std::vector<std::string>{"10001>10003", "10003>10005"}), RowTexts(*model));
+    for (int32_t gone : {10001, 10002, 10004}) {
+        EXPECT_FALSE(model->FindStore(gone)->IsWatched()) << gone;
+        EXPECT_EQ(0, model->FindStore(gone)->GetCount()) << gone;
+    }
+    EXPECT_TRUE(model->FindStore(10005)->IsWatched()) << "the own store stays";
 }
 
 // With one row, only that row's own record is found in it.

@@ -3,9 +3,15 @@
 // A's host, goes again when B deletes it, and an urgent message brings its notice once.
 #include "QuelmPc.h"
 
+#include "../model/FakeOrganisation.h"
+
 #include "foundation/ByteOrder.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
+#include "host/data/OrgFileFormat.h"
+#include "plugins/messages/model/HostQueries.h"
+#include "plugins/messages/model/MessageStore.h"
+#include "plugins/messages/model/NameCache.h"
 #include "plugins/messages/model/MessageSettings.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/view/MessageWindowCommands.h"
@@ -23,7 +29,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -543,6 +552,137 @@ TEST(QuelmProgram, AClickInTheOrganisationPaneListsWhatThePickedSectionMayShow)
     a.Tick();
     a.Settle();
     EXPECT_EQ(1, a.Bar().nMax) << "and stays so after a tick";
+    a.Close();
+}
+
+// An organisation of kCrowd users, all of level 1 (who see each other), in ten sections under
+// the root, each with the password "crowd", written over the folder's demo organisation.
+const int32_t kCrowd = 10000;
+const int32_t kFirstCrowdUser = 10000;
+const int32_t kCrowdViewer = kFirstCrowdUser + kCrowd - 1;
+
+void WriteCrowd(const ProgramFolder& folder)
+{
+    std::string sections;
+    std::string users;
+    std::string relations;
+    SectionRecord root{};
+    root.id = ORG_ROOT_SECTION;
+    std::strcpy(root.name, "本社");
+    root.displayOrder = 10;
+    OrgFileFormat::AppendSection(sections, root);
+    for (int32_t i = 0; i < 10; ++i) {
+        SectionRecord section{};
+        section.id = 100 + i;
+        std::snprintf(section.name, sizeof section.name, "第%d部", i + 1);
+        section.displayOrder = static_cast<uint32_t>(10 + i);
+        OrgFileFormat::AppendSection(sections, section);
+        OrgFileFormat::AppendRelation(relations,
+                                      RelationRecord{ORG_ROOT_SECTION, section.id, 0, 0});
+    }
+    std::unique_ptr<UserRecord> user(new UserRecord());
+    for (int32_t i = 0; i < kCrowd; ++i) {
+        std::memset(user.get(), 0, sizeof(UserRecord));
+        user->id = kFirstCrowdUser + i;
+        std::snprintf(user->name, sizeof user->name, "社員%d", i);
+        std::strcpy(user->password, "crowd");
+        user->level = 1;
+        user->displayOrder = static_cast<uint32_t>(10 + i);
+        OrgFileFormat::AppendUser(users, *user, true);
+        OrgFileFormat::AppendRelation(relations, RelationRecord{100 + i % 10, user->id, 0, 0});
+    }
+    folder.WriteFile("Data\\SECTION10", sections);
+    folder.WriteFile("Data\\USER10", users);
+    folder.WriteFile("Data\\RELATION10", relations);
+}
+
+// Messages {sender, receiver} written into the data folder as the senders' PCs would.
+void WriteCrowdMessages(const std::string& dataFolder,
+                        const std::vector<std::pair<int32_t, int32_t>>& messages)
+{
+    ServiceDataSender service(kFirstCrowdUser, 19, dataFolder);
+    DataServiceLink link(service);
+    FakeOrganisation none;
+    HostQueries queries(none);
+    NameCache names(queries);
+    int32_t written = 1700000000;
+    for (const auto& message : messages) {
+        MessageStore writer(link, names, message.first, 0, static_cast<int32_t>(kVersion), nullptr);
+        MessageRecord record;
+        record.SetSenderId(message.first);
+        record.SetReceiverId(message.second);
+        record.SetSentTime(TimeValue(written));
+        record.SetWriteTime(TimeValue(written));
+        record.SetText("全社への連絡");
+        record.SetSubject("");
+        ASSERT_EQ(0, writer.Write(record, MessageStore::kMessagePart, 0));
+        written += 60;
+    }
+}
+
+// A pick of the root of an organisation of 10,000 users with the real chart, its row clicked
+// with the pointer: the list is painted with the first users' rows (the lowest ids come first)
+// long before the others are loaded, and every user's messages arrive afterwards, each once,
+// with the list kept at its top. The time to the first paint, against its bound of a second,
+// is printed: it holds the chart's own share too, and on a loaded machine both grow (the
+// benchmark bench/org/measure-pick.sh times the shares apart).
+TEST(QuelmProgram, APickOfTenThousandUsersPaintsItsFirstRowsAndListsEveryUserInTheEnd)
+{
+    const double kFirstPaintBoundSeconds = 1.0;
+    QuelmPc a("quelm_crowd_pick", kCrowdViewer, "crowd", "", false);
+    CreateDirectoryA((a.folder.Path() + "\\SYS").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(FW_LUNNET_DLL, (a.folder.Path() + "\\SYS\\Lunnet.DLL").c_str(), FALSE));
+    WriteCrowd(a.folder);
+    // Two messages among the first users, which the pick's first step lists; forty across the
+    // ids; three to the viewer, listed before the pick.
+    std::vector<std::pair<int32_t, int32_t>> messages = {{10000, 10001}, {10001, 10002}};
+    for (int32_t k = 0; k < 40; ++k) messages.push_back({10100 + k * 240, 19900 - k * 240});
+    for (int32_t k = 0; k < 3; ++k) messages.push_back({19990 + k, kCrowdViewer});
+    const int all = static_cast<int>(messages.size());
+    WriteCrowdMessages(a.dataFolder, messages);
+    a.Start();
+    ASSERT_TRUE(a.window);
+    // The viewer's own messages once the host answers message queries.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            a.Tick();
+            a.Settle();
+            return a.Bar().nMax == 3;
+        },
+        60000))
+        << a.Bar().nMax;
+
+    HWND chart = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        chart = FindChildOfClass(a.mainWindow, "組織図");
+        return chart != nullptr && IsWindowVisible(chart) && ChartRows(chart).size() >= 2;
+    })) << "the chart with its root";
+    a.Raise();
+    // The favourites strip, then the root's row.
+    const RECT root = ChartRows(chart)[1];
+    const POINT point = {root.left + 30, (root.top + root.bottom) / 2};
+    ASSERT_TRUE(BringUnderPointer(a.mainWindow, point, chart));
+    const auto clicked = std::chrono::steady_clock::now();
+    ClickAt(point);
+    // Each look waits for the program's thread: a paint of the list, then its scroll bar.
+    std::chrono::duration<double> firstPaint(0);
+    for (;;) {
+        RedrawWindow(a.window, nullptr, nullptr, RDW_UPDATENOW);
+        firstPaint = std::chrono::steady_clock::now() - clicked;
+        if (a.Bar().nMax != 3 || firstPaint.count() > 60) break;
+        Sleep(5);
+    }
+    const int firstRows = a.Bar().nMax;
+    std::printf("first paint after the pick: %.3f of its bound, %d rows\n",
+                firstPaint.count() / kFirstPaintBoundSeconds, firstRows);
+    EXPECT_GE(firstRows, 2) << "the first users' two messages";
+    EXPECT_LT(firstRows, all) << "painted before all came";
+
+    EXPECT_TRUE(WaitUntil([&] { return a.Bar().nMax >= all; }, 300000)) << a.Bar().nMax;
+    a.Tick();
+    a.Settle();
+    EXPECT_EQ(all, a.Bar().nMax) << "every message once";
+    EXPECT_EQ(0, a.Bar().nPos) << "the list at its top";
     a.Close();
 }
 
