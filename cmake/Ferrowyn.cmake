@@ -246,8 +246,8 @@ function(fw_test)
   fw_i686_test(${T_NAME} "${T_I686}")
 endfunction()
 
-# In the i686 build: a test with a filter is built with the build (target i686_tests) and runs
-# its cases that match; any other is disabled.
+# In the i686 build: a test with a filter is part of the target i686_tests (which
+# scripts/i686-tests.sh builds) and runs its cases that match; any other is disabled.
 function(fw_i686_test test filter)
   if(NOT FW_I686_TESTS)
     return()

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs the i686 build's program tests (label i686, cmake/Ferrowyn.cmake) under 32-bit Wine, in
-# the build's own 32-bit prefix and on a virtual display of their own, so that they neither wait
-# on the x86_64 tests' display nor move its pointer. The i686 build must stand (scripts/build.sh
-# win32). First a tiny 32-bit program of the build is run: on a machine that runs no 32-bit
-# program (a kernel without 32-bit support, no 32-bit Wine) one line says that the tests were not
-# run and why, and the script succeeds. A test that fails is run once more, as in the x86_64 run.
+# Builds and runs the i686 build's program tests (label i686, target i686_tests,
+# cmake/Ferrowyn.cmake) under 32-bit Wine, in the build's own 32-bit prefix and on a virtual
+# display of their own, so that they neither wait on the x86_64 tests' display nor move its
+# pointer. On a machine that runs no 32-bit program (a kernel or virtual machine without 32-bit
+# support, no 32-bit Wine) one line says that the tests were not run and why, nothing is built
+# and the script succeeds; a tiny 32-bit program of the build run first shows that Wine runs
+# one. A test that fails is run once more, as in the x86_64 run.
 set -euo pipefail
 shopt -s extglob
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,6 +20,9 @@ not_run() {
 loader_error=$(/lib/ld-linux.so.2 --version 2>&1 >/dev/null) ||
   not_run "this machine runs no 32-bit program (${loader_error##*: line +([0-9]): })"
 [ -x /usr/lib/wine/wine ] || not_run "32-bit Wine (wine32:i386) is not installed"
+
+# Beside the other tests, at their builds' priority.
+FW_BUILD_TARGET=i686_tests nice -n 19 bash scripts/build.sh win32
 
 export FW_WINEPREFIX="$build/test-wineprefix" FW_WINE_UNMANAGED=1 WINEARCH=win32
 unset DISPLAY

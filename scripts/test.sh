@@ -66,7 +66,8 @@ trap "fw_wine_tests_stop; ${fw_wine_chain}" EXIT
 
 nice -n $background bash scripts/build.sh native fuzz win32
 
-# The i686 tests beside the rest, on a display and in a prefix of their own.
+# The i686 tests beside the rest, on a display and in a prefix of their own; their programs are
+# built only where they can run.
 i686_log="$root/$out/win32/wine-tests.log"
 setsid bash scripts/i686-tests.sh >"$i686_log" 2>&1 &
 i686_tests=$!
