@@ -521,6 +521,7 @@ function(fw_without_printer_test)
                    $<TARGET_FILE:${W_TEST}> --gtest_filter=${W_FILTER}
            WORKING_DIRECTORY ${workdir})
   set_tests_properties(${W_NAME} PROPERTIES TIMEOUT 300)
+  fw_i686_test(${W_NAME} "")
 endfunction()
 
 # Order of the Wine tests in a run without recorded times (a fresh build, as in CI): ctest
