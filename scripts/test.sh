@@ -82,13 +82,14 @@ echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
 echo "== fuzz targets (libFuzzer, bounded time each)"
 (cd "$out/fuzz" && nice -n $background ctest --output-on-failure -j "$jobs")
 
-echo "== Windows x86_64 tests under Wine"
-status=0
-wait "$wine_tests" || status=$?
-cat "$wine_log"
-
+# The x86_64 report comes last: its summary closes the output.
 echo "== Windows i686 tests under 32-bit Wine"
+status=0
 wait "$i686_tests" || status=1
 cat "$i686_log"
+
+echo "== Windows x86_64 tests under Wine"
+wait "$wine_tests" || status=$?
+cat "$wine_log"
 python3 scripts/retried-tests.py "$wine_log" "$i686_log"
 exit $status
