@@ -14,9 +14,10 @@ packages=(
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
+fw_installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  fw_installed "$p" || missing+=("$p")
 done
 
 # The i686 build's tests run the 32-bit program under 32-bit Wine, from the i386 architecture;
@@ -25,7 +26,6 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   echo "setup: adding the i386 architecture"
   $sudo dpkg --add-architecture i386
 fi
-fw_installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 fw_installed libc6:i386 || missing+=(libc6:i386)
 
 fw_install() {
