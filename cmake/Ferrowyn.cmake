@@ -2,8 +2,8 @@
 #
 # Three builds come from one source tree:
 #   Windows x86_64  (FW_WINDOWS, FW_RUN_TESTS): everything, tests run under Wine;
-#   Windows i686    (FW_WINDOWS): the program, its plug-ins and tools compiled and linked, no
-#                   tests (they run in the x86_64 build);
+#   Windows i686    (FW_WINDOWS, FW_I686_TESTS): the program, its plug-ins and tools, and the
+#                   few program tests marked I686 (fw_program_test), run under 32-bit Wine;
 #   native Linux    (FW_NATIVE): the platform-free libraries and their tests, with sanitizers.
 # A fourth, the fuzz build (FW_FUZZ, chosen by configuring with clang), builds the
 # libFuzzer targets and the platform-free libraries they link. A fifth, the bench build (FW_BENCH),
@@ -33,6 +33,14 @@ set(FW_RUN_TESTS OFF)
 if(NOT FW_FUZZ AND NOT FW_BENCH AND NOT FW_HOST_TOOLS AND
    (FW_NATIVE OR CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64"))
   set(FW_RUN_TESTS ON)
+endif()
+# The i686 build runs the program tests marked I686 (label i686): start-up and shut-down, the
+# plug-in protocol, a logon with every plug-in and a data round trip of each, which show a
+# fault of the 32-bit program (a pointer kept in an int, a structure's size, a calling
+# convention). Its other tests are defined but neither built nor run (DISABLED).
+set(FW_I686_TESTS OFF)
+if(FW_WINDOWS AND NOT FW_HOST_TOOLS AND CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+  set(FW_I686_TESTS ON)
 endif()
 
 # Unity builds: most of the cost of compiling a file of this tree is the same for every file
@@ -76,8 +84,8 @@ if(FW_WINDOWS)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   add_link_options(-static -static-libgcc -static-libstdc++)
   set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
-  # The i686 build is compiled and linked only, never run or debugged here: writing debug
-  # information would be about a fifth of its compile time.
+  # The i686 build is not debugged here: writing debug information would be about a fifth of
+  # its compile time.
   if(NOT FW_RUN_TESTS)
     add_compile_options(-g0)
   endif()
@@ -86,7 +94,13 @@ if(FW_WINDOWS)
   # (scripts/run.sh) is build/win64/wineprefix. FW_WINE_TEST_RUNNER follows `env`.
   set(FW_WINEPREFIX ${CMAKE_BINARY_DIR}/test-wineprefix)
   set(FW_WINE_TEST_RUNNER FW_WINE_UNMANAGED=1 ${FW_SOURCE_ROOT}/tools/wine-run.sh)
-  set(CMAKE_CROSSCOMPILING_EMULATOR env FW_WINEPREFIX=${FW_WINEPREFIX} ${FW_WINE_TEST_RUNNER})
+  # The i686 build's prefix is a 32-bit one, which only a Wine that runs 32-bit programs makes.
+  set(fw_wine_arch)
+  if(FW_I686_TESTS)
+    set(fw_wine_arch WINEARCH=win32)
+  endif()
+  set(CMAKE_CROSSCOMPILING_EMULATOR env FW_WINEPREFIX=${FW_WINEPREFIX} ${fw_wine_arch}
+      ${FW_WINE_TEST_RUNNER})
 elseif(FW_BENCH OR FW_HOST_TOOLS)
   add_compile_options(-O2)
   add_compile_definitions(NDEBUG)
@@ -100,7 +114,7 @@ else()
 endif()
 
 # GoogleTest from Debian's source package, built with this build's compiler.
-if(FW_RUN_TESTS)
+if(FW_RUN_TESTS OR FW_I686_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -200,11 +214,12 @@ endif()
 #   Tests are built where they run (FW_RUN_TESTS); their working directory is a folder of
 #   their own.
 #   WRAPPER script: the test runs as `script <emulator...> <test program>`, e.g. to start a peer.
+#   I686 filter: in the i686 build too, with the GoogleTest filter given (fw_program_test).
 function(fw_test)
-  if(NOT FW_RUN_TESTS)
+  if(NOT FW_RUN_TESTS AND NOT FW_I686_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "NATIVE" "NAME;WRAPPER" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NATIVE" "NAME;WRAPPER;I686" "SOURCES;LIBS" ${ARGN})
   if(FW_NATIVE AND NOT T_NATIVE)
     return()
   endif()
@@ -228,6 +243,22 @@ function(fw_test)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
   endif()
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300)
+  fw_i686_test(${T_NAME} "${T_I686}")
+endfunction()
+
+# In the i686 build: a test with a filter is part of the target i686_tests (which
+# scripts/i686-tests.sh builds) and runs its cases that match; any other is disabled.
+function(fw_i686_test test filter)
+  if(NOT FW_I686_TESTS)
+    return()
+  endif()
+  if(NOT filter)
+    set_tests_properties(${test} PROPERTIES DISABLED TRUE)
+    return()
+  endif()
+  add_dependencies(i686_tests ${test})
+  set_tests_properties(${test} PROPERTIES LABELS i686)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT GTEST_FILTER=${filter})
 endfunction()
 
 # Layering. Code includes headers by their path from the top of the tree
@@ -419,17 +450,21 @@ function(fw_write_library_resources)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/LibraryResources.rc CONTENT "${text}")
 endfunction()
 
-# fw_program_test(NAME name SOURCES ... [FIXTURES target ...] [LIBS ...] [WRAPPER script]):
-# a test that runs the real Vantor.exe in program folders that it lays out
-# (tests/support/ProgramFolder.h), with the plug-ins it names copied in. Windows only.
+# fw_program_test(NAME name SOURCES ... [FIXTURES target ...] [LIBS ...] [WRAPPER script]
+#                 [I686 filter]): a test that runs the real Vantor.exe in program folders that
+# it lays out (tests/support/ProgramFolder.h), with the plug-ins it names copied in. Windows
+# only. I686: its cases that the GoogleTest filter picks run in the i686 build too.
 function(fw_program_test)
-  if(NOT FW_WINDOWS OR NOT FW_RUN_TESTS)
+  if(NOT FW_WINDOWS OR (NOT FW_RUN_TESTS AND NOT FW_I686_TESTS))
     return()
   endif()
-  cmake_parse_arguments(P "" "NAME;WRAPPER" "SOURCES;FIXTURES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "" "NAME;WRAPPER;I686" "SOURCES;FIXTURES;LIBS" ${ARGN})
   set(wrapper)
   if(P_WRAPPER)
     set(wrapper WRAPPER ${P_WRAPPER})
+  endif()
+  if(P_I686)
+    list(APPEND wrapper I686 ${P_I686})
   endif()
   fw_test(NAME ${P_NAME} SOURCES ${P_SOURCES} LIBS test_support ${P_LIBS} ${wrapper})
   fw_test_cost(${P_NAME} ${FW_COST_PROGRAM})
@@ -486,6 +521,7 @@ function(fw_without_printer_test)
                    $<TARGET_FILE:${W_TEST}> --gtest_filter=${W_FILTER}
            WORKING_DIRECTORY ${workdir})
   set_tests_properties(${W_NAME} PROPERTIES TIMEOUT 300)
+  fw_i686_test(${W_NAME} "")
 endfunction()
 
 # Order of the Wine tests in a run without recorded times (a fresh build, as in CI): ctest

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds the three builds into build/: win64 (run under Wine), win32 (the
-# users' 32-bit target, compiled only) and native (platform-free code with sanitizers).
+# users' 32-bit target and its few program tests) and native (platform-free code with sanitizers).
 # Usage: scripts/build.sh [win64|win32|native|fuzz|bench ...]   (default: the first three)
 # FW_BUILD_TARGET=name builds that target of each build instead of all (scripts/run.sh: demo).
 # bench: the benchmarks, optimised, without sanitizers (built, not run).

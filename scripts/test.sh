@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test: the Windows x86_64 tests under Wine, the native sanitizer tests and the fuzz
-# targets, and builds the i686 program and the benchmarks (compiled and linked, not run).
+# Runs every test: the Windows x86_64 tests under Wine, the native sanitizer tests, the fuzz
+# targets and the i686 build's program tests under 32-bit Wine (scripts/i686-tests.sh; on a
+# machine that runs no 32-bit program, one line says they were not run), and builds the
+# benchmarks (not run).
 # First it checks that every tracked C/C++ source follows the tree's .clang-format.
 # The Wine tests mostly wait on programs and windows, so they start as soon as their build
 # stands, with more of them at once than there are processors, and the other builds and
@@ -62,7 +64,17 @@ fw_wine_tests_stop() { kill -- -"$wine_tests" 2>/dev/null || true; }
 fw_wine_chain=$(trap -p EXIT | sed -n "s/^trap -- '\(.*\)' EXIT$/\1/p")
 trap "fw_wine_tests_stop; ${fw_wine_chain}" EXIT
 
-nice -n $background bash scripts/build.sh native fuzz win32 bench
+nice -n $background bash scripts/build.sh native fuzz win32
+
+# The i686 tests beside the rest, on a display and in a prefix of their own; their programs are
+# built only where they can run.
+i686_log="$root/$out/win32/wine-tests.log"
+setsid bash scripts/i686-tests.sh >"$i686_log" 2>&1 &
+i686_tests=$!
+fw_i686_tests_stop() { kill -- -"$i686_tests" 2>/dev/null || true; }
+trap "fw_i686_tests_stop; fw_wine_tests_stop; ${fw_wine_chain}" EXIT
+
+nice -n $background bash scripts/build.sh bench
 
 echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
 (cd "$out/native" && nice -n $background ctest --output-on-failure -j "$jobs")
@@ -70,9 +82,14 @@ echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
 echo "== fuzz targets (libFuzzer, bounded time each)"
 (cd "$out/fuzz" && nice -n $background ctest --output-on-failure -j "$jobs")
 
-echo "== Windows x86_64 tests under Wine"
+# The x86_64 report comes last: its summary closes the output.
+echo "== Windows i686 tests under 32-bit Wine"
 status=0
+wait "$i686_tests" || status=1
+cat "$i686_log"
+
+echo "== Windows x86_64 tests under Wine"
 wait "$wine_tests" || status=$?
 cat "$wine_log"
-python3 scripts/retried-tests.py "$wine_log"
+python3 scripts/retried-tests.py "$wine_log" "$i686_log"
 exit $status

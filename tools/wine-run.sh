@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs a Windows program under wine64 the way the tests expect it: the build's own prefix,
-# the Japanese locale (ANSI code page 932) and a display. Used as CMake's cross-compiling
-# emulator, so `ctest` in the Windows x86_64 build runs every test through it.
+# Runs a Windows program under Wine the way the tests expect it: the build's own prefix, the
+# Japanese locale (ANSI code page 932) and a display. Used as CMake's cross-compiling emulator,
+# so `ctest` in the Windows builds runs every test through it (the i686 build's in a 32-bit
+# prefix, WINEARCH=win32, under 32-bit Wine).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8

@@ -494,7 +494,8 @@ TEST(AssistantProgram, AFirstStartLoggedOnWithEnterShowsTheFirstGreeting)
     GetClientRect(balloon, &client);
     const auto text = [&] {
         std::vector<uint32_t> pixels = ClientPixels(balloon);
-        pixels.resize(std::min(pixels.size(), static_cast<size_t>(client.right) * button.top));
+        pixels.resize(std::min(
+            pixels.size(), static_cast<size_t>(client.right) * static_cast<size_t>(button.top)));
         return pixels;
     };
     const std::vector<uint32_t> first = text();
