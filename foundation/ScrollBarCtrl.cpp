@@ -1,5 +1,7 @@
 #include "foundation/ScrollBarCtrl.h"
 
+#include <uxtheme.h>
+
 ScrollBarCtrl::ScrollBarCtrl(HINSTANCE instance) : instance_(instance) {}
 
 int ScrollBarCtrl::Create(DWORD style, const RECT* rect, HWND parent, HMENU id)
@@ -10,7 +12,12 @@ int ScrollBarCtrl::Create(DWORD style, const RECT* rect, HWND parent, HMENU id)
     control_ =
         CreateWindowExA(0, "SCROLLBAR", "", style, rect->left, rect->top, rect->right - rect->left,
                         rect->bottom - rect->top, parent, id, instance_, nullptr);
-    return control_ != nullptr ? 1 : 0;
+    if (control_ == nullptr) return 0;
+    // The plain bar, as the program's other controls: a visual style draws the bar from
+    // pictures in many calls, and a move of the thumb then costs more than a page of the list
+    // it scrolls. A blank names no style class; an empty name is not taken everywhere.
+    SetWindowTheme(control_, L" ", L" ");
+    return 1;
 }
 
 int ScrollBarCtrl::GetPos() const

@@ -2,6 +2,8 @@
 
 #include "foundation/ScrollBarCtrl.h"
 
+#include <uxtheme.h>
+
 namespace {
 
 class ScrollBarCtrlTest : public ::testing::Test {
@@ -38,6 +40,12 @@ TEST_F(ScrollBarCtrlTest, CreatesAChildScrollBar)
     EXPECT_STRCASEEQ("SCROLLBAR", className);
     EXPECT_EQ(parent_, GetParent(bar_.GetHwnd()));
     EXPECT_EQ(7, GetDlgCtrlID(bar_.GetHwnd()));
+}
+
+// Drawn plain even where a visual style is on: a styled bar costs a frame at each thumb move.
+TEST_F(ScrollBarCtrlTest, DrawsWithoutAVisualStyle)
+{
+    EXPECT_EQ(nullptr, GetWindowTheme(bar_.GetHwnd()));
 }
 
 TEST_F(ScrollBarCtrlTest, MaxPosIsTheLastThumbPosition)
