@@ -31,6 +31,35 @@ inline bool BringUnderPointer(HWND top, POINT point, HWND target)
     return false;
 }
 
+// Puts the pointer at a point of the screen for a program that reads it (GetCursorPos), and
+// waits until the system reports it there; whether it did within a few seconds. Wine answers
+// from its own copy of the position for 100 ms after a change and asks the display after
+// that: a program of another test with a window under an earlier point takes that move late
+// on a busy machine and leaves an older position in the copy, and a move the display did not
+// take leaves the display's. So the position must read right past that time, and is set
+// again (from a pixel aside, which the copy always takes as a move) until it does.
+inline bool PointerAt(POINT point)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        SetCursorPos(point.x + 1, point.y);
+        SetCursorPos(point.x, point.y);
+        const DWORD set = GetTickCount();
+        for (DWORD now = set; now - set < 1000; now = GetTickCount()) {
+            POINT read = {};
+            const bool there = GetCursorPos(&read) && read.x == point.x && read.y == point.y;
+            if (!there) break;
+            if (now - set > 150) return true;
+            Sleep(10);
+        }
+    }
+    return false;
+}
+
+inline bool PointerAt(int x, int y)
+{
+    return PointerAt(POINT{x, y});
+}
+
 inline void MouseTo(POINT screen)
 {
     INPUT input = {};
