@@ -31,6 +31,41 @@ inline bool BringUnderPointer(HWND top, POINT point, HWND target)
     return false;
 }
 
+// Puts the pointer at a point of the screen for a program that reads it (GetCursorPos), and
+// waits until the system reports it there; whether it did within a few seconds. Wine answers
+// from its own copy of the position for 100 ms after a change and asks the display after
+// that: a program of another test with a window under an earlier point takes that move late
+// on a busy machine and leaves an older position in the copy, and a move the display did not
+// take leaves the display's. So the position must read right past that time, and is set
+// again (from a pixel aside, which the copy always takes as a move) until it does. A point
+// off the screen leaves the pointer at the screen's edge.
+inline bool PointerAt(POINT point)
+{
+    const auto within = [](LONG value, LONG end) {
+        return value < 0 ? 0 : value >= end ? end - 1 : value;
+    };
+    const POINT reached = {within(point.x, GetSystemMetrics(SM_CXSCREEN)),
+                           within(point.y, GetSystemMetrics(SM_CYSCREEN))};
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        SetCursorPos(reached.x > 0 ? reached.x - 1 : 1, reached.y);
+        SetCursorPos(reached.x, reached.y);
+        const DWORD set = GetTickCount();
+        for (DWORD now = set; now - set < 1000; now = GetTickCount()) {
+            POINT read = {};
+            const bool there = GetCursorPos(&read) && read.x == reached.x && read.y == reached.y;
+            if (!there) break;
+            if (now - set > 150) return true;
+            Sleep(10);
+        }
+    }
+    return false;
+}
+
+inline bool PointerAt(int x, int y)
+{
+    return PointerAt(POINT{x, y});
+}
+
 inline void MouseTo(POINT screen)
 {
     INPUT input = {};

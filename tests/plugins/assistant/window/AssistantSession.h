@@ -45,8 +45,7 @@ struct Session {
         host.SetRecord(kUser, record);
         if (Start() == nullptr) return nullptr;
         ShowPane();
-        SetCursorPos(5, 5);
-        return window;
+        return PointerAt(5, 5) ? window : nullptr;
     }
     // Shown as the host shows its pane.
     void ShowPane()

@@ -87,7 +87,7 @@ void ClickSpot(HWND window, int x, int y)
 void OpenMenu(Session& run)
 {
     const RECT own = WindowRect(run.window);
-    SetCursorPos(own.left + 30, own.top + 20);
+    ASSERT_TRUE(PointerAt(own.left + 30, own.top + 20));
     SendMessageA(run.window, WM_RBUTTONUP, 0, MAKELPARAM(30, 20));
 }
 
@@ -108,7 +108,7 @@ TEST_F(AssistantTalk, TheSignboardAndTheBoardLeadToAPageAndBack)
 
     // Resting on the character shows the signboard directly above it within one tick; 40
     // pixels above still count, further away hides it.
-    SetCursorPos(centre.x, centre.y);
+    ASSERT_TRUE(PointerAt(centre.x, centre.y));
     run.Tick();
     EXPECT_EQ(11, assistant->GetState());
     ASSERT_TRUE(IsWindowVisible(signboard));
@@ -118,16 +118,16 @@ TEST_F(AssistantTalk, TheSignboardAndTheBoardLeadToAPageAndBack)
     HRGN shape = CreateRectRgn(0, 0, 98, 40);
     EXPECT_EQ(1, WindowRegionIs(signboard, shape));
     DeleteObject(shape);
-    SetCursorPos(centre.x, own.top - 39);
+    ASSERT_TRUE(PointerAt(centre.x, own.top - 39));
     run.Tick();
     EXPECT_EQ(11, assistant->GetState());
-    SetCursorPos(5, 5);
+    ASSERT_TRUE(PointerAt(5, 5));
     run.Tick();
     EXPECT_EQ(3, assistant->GetState());
     EXPECT_FALSE(IsWindowVisible(signboard));
 
     // A click opens the board above the character at the user's level, topic 1 first.
-    SetCursorPos(centre.x, centre.y);
+    ASSERT_TRUE(PointerAt(centre.x, centre.y));
     run.Tick();
     SendMessageA(run.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(49, 49));
     EXPECT_EQ(12, assistant->GetState());
@@ -150,7 +150,7 @@ TEST_F(AssistantTalk, TheSignboardAndTheBoardLeadToAPageAndBack)
     EXPECT_EQ("メッセージを読む", Selected(board, Blackboard::kSubjectId));
     EXPECT_EQ("どこで読むの？", Selected(board, Blackboard::kQuestionId));
     Pick(board, Blackboard::kQuestionId, 1);
-    SetCursorPos(5, 5);  // the timer ticks while the messages are pumped
+    ASSERT_TRUE(PointerAt(5, 5));  // the timer ticks while the messages are pumped
     KeyUpOn(GetDlgItem(board, Blackboard::kQuestionId), VK_TAB);
     ASSERT_EQ(GetDlgItem(board, Blackboard::kTellId), GetFocus());
     KeyUpOn(GetDlgItem(board, Blackboard::kTellId), VK_RETURN);
@@ -464,7 +464,7 @@ TEST_F(AssistantTalk, ACaptureAnotherWindowTookStaysThatWindows)
         SendCommand(run.window, Command::AC_MENU_ITEM, 2);
     };
     const auto pointerAway = [&run]() {
-        SetCursorPos(5, 5);
+        ASSERT_TRUE(PointerAt(5, 5));
         run.Tick();
     };
     const auto escape = [choice]() { SendMessageA(choice, WM_KEYUP, VK_ESCAPE, 0); };
@@ -565,7 +565,7 @@ TEST_F(AssistantTalk, AFirstStartAsksTheLevelBeforeTheAssistantShows)
     EXPECT_FALSE(IsWindowVisible(window));
 
     // Tab with nothing hovered puts the pointer on the beginner choice, again on the expert.
-    SetCursorPos(2, 2);
+    ASSERT_TRUE(PointerAt(2, 2));
     SendMessageA(level, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
     SendMessageA(level, WM_KEYUP, VK_TAB, 0);
     POINT cursor = {};
@@ -584,7 +584,7 @@ TEST_F(AssistantTalk, AFirstStartAsksTheLevelBeforeTheAssistantShows)
     const auto hover = [level](int x, int y) {
         POINT point = {x, y};
         ClientToScreen(level, &point);
-        SetCursorPos(point.x, point.y);
+        ASSERT_TRUE(PointerAt(point.x, point.y));
         SendMessageA(level, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
         UpdateWindow(level);
     };
@@ -696,10 +696,10 @@ TEST_F(AssistantTalk, BoardFilesMissingGiveTheOtherLevelOrNoBoard)
         EXPECT_EQ(c.box, RecordedBoxes()[0].text) << c.name;
         // Without a board, no signboard and F1 does nothing.
         const POINT centre = Centre(run.window);
-        SetCursorPos(centre.x, centre.y);
+        ASSERT_TRUE(PointerAt(centre.x, centre.y));
         run.Tick();
         EXPECT_EQ(c.unavailable ? 3 : 11, assistant->GetState()) << c.name;
-        SetCursorPos(5, 5);
+        ASSERT_TRUE(PointerAt(5, 5));
         run.Tick();
         SendMessageA(run.window, Host::UM_ASSISTANT_HELP, 0, 0);
         EXPECT_EQ(c.unavailable ? 3 : 12, assistant->GetState()) << c.name;
@@ -725,7 +725,7 @@ struct VersionVisit {
         Current() = this;
         SetTimer(nullptr, 0, 200, OnTimer);
         SendCommand(run.window, Command::AC_MENU_ITEM, 5);
-        SetCursorPos(5, 5);
+        ASSERT_TRUE(PointerAt(5, 5));
         Pump(600);
         Current() = nullptr;
     }
@@ -797,7 +797,7 @@ TEST_F(AssistantTalk, WithoutTheVersionPictureString29Tells)
     ASSERT_NE(nullptr, run.StartShown("000100000000"));
     OpenMenu(run);
     SendCommand(run.window, Command::AC_MENU_ITEM, 5);
-    SetCursorPos(5, 5);
+    ASSERT_TRUE(PointerAt(5, 5));
     Pump(100);
     EXPECT_EQ(3, run.Object()->GetState());
     ASSERT_EQ(1u, RecordedBoxes().size());

@@ -314,11 +314,11 @@ TEST_F(AssistantWindow, TheMouseInTheBalloonOrInputAtTheDesktopEndsTheChatter)
     ASSERT_GT(TicksUntil(run, 4), 0);
     RECT box;
     GetWindowRect(balloon->GetWindow(), &box);
-    SetCursorPos(box.left + 40, box.top + 20);
+    ASSERT_TRUE(PointerAt(box.left + 40, box.top + 20));
     run.Tick();
     EXPECT_EQ(3, run.Object()->GetState());
     EXPECT_FALSE(balloon->IsVisible());
-    SetCursorPos(5, 5);
+    ASSERT_TRUE(PointerAt(5, 5));
 
     ASSERT_GT(TicksUntil(run, 4), 0);
     SendMessageA(run.window, Host::UM_USER_ACTIVE, 0, 1);
@@ -334,12 +334,12 @@ TEST_F(AssistantWindow, TheMouseInTheBalloonOrInputAtTheDesktopEndsTheChatter)
     // to rest on the character): back to idle, the chatter stays held all the same.
     RECT own;
     GetWindowRect(run.window, &own);
-    SetCursorPos((own.left + own.right) / 2, (own.top + own.bottom) / 2);
+    ASSERT_TRUE(PointerAt((own.left + own.right) / 2, (own.top + own.bottom) / 2));
     ASSERT_GT(TicksUntil(run, 11), 0);
     SendMessageA(run.window, Host::UM_USER_ACTIVE, 0, 1);
     EXPECT_EQ(11, run.Object()->GetState());
     EXPECT_EQ(2, run.Object()->GetSpeakMode());
-    SetCursorPos(5, 5);
+    ASSERT_TRUE(PointerAt(5, 5));
     ASSERT_GT(TicksUntil(run, 3), 0);
     EXPECT_EQ(-1, TicksUntil(run, 4, 80)) << "held while the user works";
     SendMessageA(run.window, Host::UM_USER_ACTIVE, 0, 0);

@@ -407,7 +407,8 @@ TEST_F(MailCommunicatorTest, ARestartBetweenRetrAndDeleFetchesNothingTwice)
 
 TEST_F(MailCommunicatorTest, EveryFaultServerCaseEndsWithItsFailureCodeInBoundedTime)
 {
-    // left: mails still queued (SMTP) or still on the server (POP3); taken: mails fetched.
+    // left: mails still queued (SMTP) or still on the server (POP3); taken: mails fetched;
+    // commands: those the session sends, the connection's greeting counted as one.
     struct Case {
         const char* scenario;
         bool receive;
@@ -416,31 +417,32 @@ TEST_F(MailCommunicatorTest, EveryFaultServerCaseEndsWithItsFailureCodeInBounded
         int left;
         int taken;
         int notices;
+        int commands;
     };
     const Case cases[] = {
-        {"smtp-greeting-lines", false, 1, 0, 0, 0, 0},
-        {"smtp-drip", false, 1, 0, 0, 0, 0},
-        {"smtp-rcpt-451", false, 1, 1, 1, 0, 0},
+        {"smtp-greeting-lines", false, 1, 0, 0, 0, 0, 7},
+        {"smtp-drip", false, 1, 0, 0, 0, 0, 7},
+        {"smtp-rcpt-451", false, 1, 1, 1, 0, 0, 4},
         // A part that reaches nobody is set aside, reported and told of; the other goes.
-        {"smtp-rcpt-550", false, 2, 1, 0, 0, 1},
-        {"smtp-mail-550", false, 2, 1, 0, 0, 1},
-        {"smtp-data-554", false, 2, 1, 0, 0, 1},
-        {"smtp-text-451", false, 1, 1, 1, 0, 0},
-        {"smtp-text-554", false, 2, 1, 0, 0, 1},
-        {"smtp-no-read", false, 1, 1, 1, 0, 0},
+        {"smtp-rcpt-550", false, 2, 1, 0, 0, 1, 10},
+        {"smtp-mail-550", false, 2, 1, 0, 0, 1, 9},
+        {"smtp-data-554", false, 2, 1, 0, 0, 1, 11},
+        {"smtp-text-451", false, 1, 1, 1, 0, 0, 6},
+        {"smtp-text-554", false, 2, 1, 0, 0, 1, 12},
+        {"smtp-no-read", false, 1, 1, 1, 0, 0, 6},
         // Never silent for the reply time-out, and still ended at the greeting's deadline.
-        {"smtp-trickle", false, 1, 3, 1, 0, 0},
-        {"stall", false, 1, 3, 1, 0, 0},
-        {"stall", true, 1, 4, 1, 0, 0},
-        {"pop3-drip", true, 1, 0, 0, 1, 0},
-        {"pop3-trickle", true, 1, 4, 1, 0, 0},
+        {"smtp-trickle", false, 1, 3, 1, 0, 0, 1},
+        {"stall", false, 1, 3, 1, 0, 0, 1},
+        {"stall", true, 1, 4, 1, 0, 0, 1},
+        {"pop3-drip", true, 1, 0, 0, 1, 0, 8},
+        {"pop3-trickle", true, 1, 4, 1, 0, 0, 1},
         // A status line that does not end within 64 KiB is a refusal.
-        {"pop3-long-greeting", true, 1, 4, 1, 0, 0},
-        {"pop3-long-retr", true, 1, 2, 1, 0, 0},
+        {"pop3-long-greeting", true, 1, 4, 1, 0, 0, 1},
+        {"pop3-long-retr", true, 1, 2, 1, 0, 0, 7},
         // The first mail was deleted, but without QUIT the server keeps it; the spool knows
         // it, so the next session deletes it without storing it again.
-        {"pop3-close-mid-retr", true, 2, 2, 2, 1, 0},
-        {"pop3-stat-huge", true, 1, 2, 1, 0, 0},
+        {"pop3-close-mid-retr", true, 2, 2, 2, 1, 0, 9},
+        {"pop3-stat-huge", true, 1, 2, 1, 0, 0, 5},
     };
     int user = 40;
     for (const Case& c : cases) {
@@ -465,8 +467,13 @@ TEST_F(MailCommunicatorTest, EveryFaultServerCaseEndsWithItsFailureCodeInBounded
             pc->ReceiveNow(0, nullptr);
         else
             pc->SendNow(0, nullptr);
-        DWORD waited = GetTickCount() - start;
-        EXPECT_LT(waited, kReplyTimeoutMs + CommunicatorThread::kWaitMarginMs + 500);
+        // The call's own bound: the worker's take-up of the request, each command's deadline
+        // (the wait follows it from command to command) and the margin after the last. The
+        // exchanges themselves take part of it: seconds for a few of them on two busy
+        // processors.
+        const DWORD bound = CommunicatorThread::kTakeUpWaitMs + c.commands * kReplyTimeoutMs +
+                            CommunicatorThread::kWaitMarginMs;
+        EXPECT_LT(GetTickCount() - start, bound);
         ASSERT_TRUE(SessionEnded(pc.get(), c.receive));
         EXPECT_EQ(pc->GetFailureCode(), c.failure);
         PumpNotices();
