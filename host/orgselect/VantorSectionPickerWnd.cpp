@@ -23,9 +23,13 @@ int VantorSectionPickerWnd::Create(HWND parent, HWND anchor, HINSTANCE instance,
 }
 
 // The picker hides before the anchor hears of the pick; a refused one brings it back at the
-// root. No selection survives a click.
+// root. No selection survives a click. A click that reaches a row while the refusal's notice
+// shows (the second click of a double click, handled by the notice's loop) picks nothing.
 void VantorSectionPickerWnd::OnRowPicked(const CommandItem& item)
 {
+    if (noticeShown_) {
+        return;
+    }
     // 0 for a click on the row, 1 for a release over it after a press elsewhere.
     const WPARAM releasedOnly = item.pressed == 1 ? 0 : 1;
     const int32_t id = item.id;
@@ -36,8 +40,10 @@ void VantorSectionPickerWnd::OnRowPicked(const CommandItem& item)
     Model()->SetSelection(0, nullptr);
     ShowWindow(GetHwnd(), SW_HIDE);
     if (operation_ == kCreateSection && Model()->GetDepth(id) > kDeepestParent) {
+        noticeShown_ = 1;
         ShowMessageBox(Anchor(), LoadText(Instance(), IDS_ORGSELECT_TOO_DEEP).c_str(),
                        LoadText(Instance(), IDS_ORGSELECT_NOTICE).c_str(), MB_ICONINFORMATION);
+        noticeShown_ = 0;
         ShowWindow(GetHwnd(), SW_SHOW);
         return;
     }

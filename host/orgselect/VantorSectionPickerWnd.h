@@ -5,7 +5,8 @@
 // anchor (the section pick dialog) with UM_SELECTION_CHANGED, wParam 0 for a click on the row
 // and 1 for a release over it after a press elsewhere. A new section needs room for one more level:
 // in the create-a-section operation a section at depth 8 is refused with a notice and the picker
-// comes back. Closing only hides the window; the dialog that made the object deletes it.
+// comes back; clicks that reach it while the notice shows pick nothing. Closing only hides
+// the window; the dialog that made the object deletes it.
 
 #include <windows.h>
 
@@ -32,4 +33,6 @@ protected:
 
 private:
     int operation_ = kCreateSection;
+    // 1 while the notice of a refused pick shows.
+    int noticeShown_ = 0;
 };

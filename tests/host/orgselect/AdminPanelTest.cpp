@@ -113,8 +113,9 @@ std::vector<int32_t> ShownRows(SelectorPane& pane)
 }
 
 // Opens the picker of dialog 195 with its button, goes down to the section's parent by the
-// arrows and clicks the section's row.
-void ChooseSection(HWND dialog, HWND frame, int32_t section)
+// arrows and clicks the section's row; twice when asked, the second click of the double click
+// waiting in the queue while the first is handled.
+void ChooseSection(HWND dialog, HWND frame, int32_t section, bool twice = false)
 {
     SendMessageA(dialog, WM_COMMAND, IDC_PICK_BUTTON, 0);
     VantorSectionPickerWnd* picker = Picker();
@@ -134,7 +135,12 @@ void ChooseSection(HWND dialog, HWND frame, int32_t section)
         Click(rows.RowArrow(RowOf(rows, step)).GetHwnd());
     }
     ASSERT_NE(-1, RowOf(rows, section)) << section;
-    Click(rows.RowButton(RowOf(rows, section)).GetHwnd());
+    const HWND row = rows.RowButton(RowOf(rows, section)).GetHwnd();
+    if (twice) {
+        PostMessageA(row, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        PostMessageA(row, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    }
+    Click(row);
 }
 
 int LineMiddle(int line)
@@ -308,8 +314,9 @@ int32_t FindSection(HWND frame, const char* name)
     return find.result;
 }
 
-// Creating a section (line 0) under one at depth 8 is refused with a notice and no pick; depth
-// 7 is taken, and so is depth 8 for the other section operations.
+// Creating a section (line 0) under one at depth 8 is refused with a notice and no pick, also
+// when the row is double-clicked: the second click, taken in while the notice shows, brings
+// no second notice. Depth 7 is taken, and so is depth 8 for the other section operations.
 TEST_F(AdminPanelTest, ANewSectionNeedsRoomForOneMoreLevel)
 {
     ASSERT_NO_FATAL_FAILURE(AddSectionChain(frame_, 8));
@@ -317,20 +324,26 @@ TEST_F(AdminPanelTest, ANewSectionNeedsRoomForOneMoreLevel)
     const struct {
         int line;
         const char* section;
+        bool twice;
         bool taken;
-    } cases[] = {{0, "depth8", false}, {0, "depth7", true}, {1, "depth8", true}};
+    } cases[] = {{0, "depth8", false, false},
+                 {0, "depth8", true, false},
+                 {0, "depth7", false, true},
+                 {1, "depth8", false, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.line) + " " + c.section);
+        SCOPED_TRACE(std::to_string(c.line) + " " + c.section + (c.twice ? " twice" : ""));
         const size_t sent = g_libraryLog.size();
         const size_t shown = boxes.Boxes().size();
         DialogDriver driver(IDC_PICK_BUTTON, [&c, this](HWND dialog) {
-            ChooseSection(dialog, frame_, FindSection(frame_, c.section));
+            ChooseSection(dialog, frame_, FindSection(frame_, c.section), c.twice);
             return IDOK;
         });
         ASSERT_EQ(1, panel_.RunLine(c.line));
         EXPECT_EQ(c.taken ? 0u : 1u, boxes.Boxes().size() - shown);
         ASSERT_EQ(c.taken ? sent + 1 : sent, g_libraryLog.size());
-        if (c.taken) EXPECT_EQ(c.section, g_libraryLog.back().name);
+        if (c.taken) {
+            EXPECT_EQ(c.section, g_libraryLog.back().name);
+        }
     }
     EXPECT_EQ("階層が深すぎるため部門を作成できません。", boxes.Boxes().front().text);
 }

@@ -379,16 +379,16 @@ TEST(QuelmMailLoop, AMailWithThreeDroppedFilesArrivesWholeFromASendOnlyUser)
     MessagesPc second("quelm_loop_drop_second", carol.folder.Path() + "\\Data", 10001, "admin01");
     ASSERT_TRUE(second.probe);
     second.WaitForRows();
-    std::string read;
-    // The mails are stored when the session ends, a moment after the last one left the box.
-    for (int tries = 0; tries < 20; ++tries) {
-        read = second.Drive(MessagesProbe::kReadAttachments, kCarol, 0, "attachments");
-        if (read != "attachments refused" && LoggedMails(read, kCarol).size() == 2) break;
-        Sleep(500);
-    }
     std::vector<std::string> mails = {LoggedMail(kSubject, DroppedFiles()),
                                       LoggedMail(kLargeSubject, large)};
     std::sort(mails.begin(), mails.end());
+    // The mails are stored when the session ends, a moment after the last one left the box,
+    // each entry before its files: a mail may show before its files can be read.
+    std::string read;
+    for (const ULONGLONG end = GetTickCount64() + kTransferMs;; Sleep(500)) {
+        read = second.Drive(MessagesProbe::kReadAttachments, kCarol, 0, "attachments");
+        if (LoggedMails(read, kCarol) == mails || GetTickCount64() > end) break;
+    }
     EXPECT_EQ(mails, LoggedMails(read, kCarol));
     carol.Close();
 }

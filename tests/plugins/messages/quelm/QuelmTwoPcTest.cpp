@@ -498,7 +498,9 @@ TEST(QuelmTwoPcs, AMessageOfARemovedSenderCannotBeAnswered)
     deskA.Key(VK_HOME);
     deskA.Command(MessageWindowCommand::kReply);
     VantorProcess::Box box;
-    ASSERT_TRUE(a.program->AnswerBox(&box, kTimeoutMs));
+    ASSERT_TRUE(a.program->AnswerBox(&box, kTimeoutMs))
+        << (a.program->FindDialogWith(IDC_QUELM_REPLY_TEXT) ? "the answer dialog came instead"
+                                                            : "no answer dialog either");
     EXPECT_EQ("組織図から削除されたユーザーのメッセージなので、返答できません。", box.text);
     EXPECT_FALSE(WaitForDialogWith(*a.program, IDC_QUELM_REPLY_TEXT, 1000)) << "no answer dialog";
     a.Close();
