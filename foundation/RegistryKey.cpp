@@ -157,6 +157,11 @@ int RegistryKey::OpenSettingsKey(const char* subKey)
     return Create(path.c_str());
 }
 
+int RegistryKey::OpenSettings(const char* subKey)
+{
+    return !IsEmpty(subKey) && OpenSettingsKey(subKey);
+}
+
 int RegistryKey::FinishAccess(int result)
 {
     return Close() ? result : 0;

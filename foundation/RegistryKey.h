@@ -28,6 +28,10 @@ public:
     int SetValue(const char* name, DWORD type, const void* data, DWORD size);
     int DeleteValue(const char* name);
 
+    // Opens (creating when needed) the settings key subKey, as each typed accessor does, and
+    // keeps it open for QueryValue and SetValue until Close: many values, one opening.
+    int OpenSettings(const char* subKey);
+
     // Typed accessors. For the reads, size is in: the buffer's size, out: the bytes stored
     // (NUL included for texts); with a null buffer only the size is asked for.
     int ReadDword(const char* subKey, const char* name, DWORD* value);

@@ -4,6 +4,7 @@
 #include "plugins/messages/mailtransport/MailNotice.h"
 
 #include <cstring>
+#include <utility>
 
 ByteBuffer::ByteBuffer()
     : growStep_(kMinGrowStep), capacity_(0), length_(0), data_(nullptr), failed_(false)
@@ -67,6 +68,15 @@ ByteBuffer& ByteBuffer::operator=(const ByteBuffer& other)
 {
     Assign(other);
     return *this;
+}
+
+void ByteBuffer::Swap(ByteBuffer& other)
+{
+    std::swap(growStep_, other.growStep_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(length_, other.length_);
+    std::swap(data_, other.data_);
+    std::swap(failed_, other.failed_);
 }
 
 ByteBuffer& ByteBuffer::operator=(char byte)
@@ -163,6 +173,11 @@ ByteBuffer ByteBuffer::operator+(const ByteBuffer& other) const
     return sum;
 }
 
+bool ByteBuffer::IsFoldedLetter(unsigned char byte)
+{
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
+
 bool ByteBuffer::EqualNoCase(unsigned char a, unsigned char b)
 {
     if (a >= 'a' && a <= 'z') {
@@ -201,6 +216,23 @@ uint32_t ByteBuffer::Find(const void* data, uint32_t n, uint32_t start, uint32_t
         return kNotFound;
     }
     const unsigned char* pattern = static_cast<const unsigned char*>(data);
+    if (!IsFoldedLetter(pattern[0])) {
+        // A first byte that no case folding touches is looked for with memchr: a long mail
+        // is searched for its line ends and dots several times while it is queued.
+        const unsigned char* last = data_ + (end - n);
+        for (const unsigned char* at = data_ + start; at <= last; ++at) {
+            at = static_cast<const unsigned char*>(
+                std::memchr(at, pattern[0], static_cast<size_t>(last - at) + 1));
+            if (at == nullptr) {
+                return kNotFound;
+            }
+            uint32_t pos = static_cast<uint32_t>(at - data_);
+            if (MatchesAt(pos, pattern, n)) {
+                return pos;
+            }
+        }
+        return kNotFound;
+    }
     for (uint32_t pos = start; pos <= end - n; ++pos) {
         if (MatchesAt(pos, pattern, n)) {
             return pos;

@@ -37,6 +37,8 @@ public:
     ByteBuffer& operator=(const ByteBuffer& other);
     ByteBuffer& operator=(char byte);
     ByteBuffer& operator=(const char* text);
+    // Exchanges the contents (blocks, lengths, grow steps and failure marks) without a copy.
+    void Swap(ByteBuffer& other);
 
     // False (with the memory-shortage notice) when the block cannot grow; the
     // buffer then keeps its old content.
@@ -86,6 +88,8 @@ public:
     bool operator!=(const ByteBuffer& other) const { return !(*this == other); }
 
     static bool EqualNoCase(unsigned char a, unsigned char b);
+    // A-Z and a-z: the bytes that searches and equality fold.
+    static bool IsFoldedLetter(unsigned char byte);
 
 private:
     void Release();

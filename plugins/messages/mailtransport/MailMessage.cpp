@@ -29,9 +29,12 @@ uint32_t ClampLimit(uint32_t limit)
 // Encoded straight into out: an attachment is not first encoded into a block of its own.
 bool AppendBase64(const unsigned char* data, uint32_t length, ByteBuffer* out)
 {
+    // Room for the lines that close the part and the mail as well: a long mail's text is
+    // then never moved into a block twice its size for the few bytes behind its data.
+    const uint32_t closingRoom = 1024;
     uint64_t bound = Base64Codec::EncodedBound(length);
-    if (bound > UINT32_MAX) return false;
-    char* room = reinterpret_cast<char*>(out->Reserve(static_cast<uint32_t>(bound)));
+    if (bound + closingRoom > UINT32_MAX) return false;
+    char* room = reinterpret_cast<char*>(out->Reserve(static_cast<uint32_t>(bound) + closingRoom));
     if (!room) return false;
     uint32_t column = 0;
     out->Grow(Base64Codec::EncodeBlock(data, length, room, &column));

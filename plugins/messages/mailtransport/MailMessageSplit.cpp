@@ -39,16 +39,16 @@ ByteBuffer Unstuffed(const ByteBuffer& text, uint32_t end)
     return out;
 }
 
-// Ends of the pieces of text: each piece but a line longer than a piece ends behind a
-// CR LF, and each piece, once its lines are dot-stuffed, is at most pieceSize bytes.
-void CutAtLineEnds(const ByteBuffer& text, uint32_t pieceSize, ValueArray* cuts)
+// Ends of the pieces of the first length bytes of text: each piece but a line longer than a
+// piece ends behind a CR LF, and each piece, once its lines are dot-stuffed, is at most
+// pieceSize bytes.
+void CutAtLineEnds(const ByteBuffer& text, uint32_t length, uint32_t pieceSize, ValueArray* cuts)
 {
     const unsigned char* data = text.GetData();
-    uint32_t length = text.GetLength();
     uint32_t pieceBytes = 0;
     uint32_t lineStart = 0;
     while (lineStart < length) {
-        uint32_t lineBreak = text.Find("\r\n", lineStart);
+        uint32_t lineBreak = text.Find("\r\n", lineStart, length);
         uint32_t lineEnd = lineBreak == ByteBuffer::kNotFound ? length : lineBreak + 2;
         uint32_t lineBytes = lineEnd - lineStart + (data[lineStart] == '.' ? 1 : 0);
         if (pieceBytes > 0 && pieceBytes + lineBytes > pieceSize) {
@@ -76,6 +76,12 @@ void AddPiece(PtrArray* out, const ByteBuffer& piece)
     if (copy) out->Add(copy);
 }
 
+// Hands a part that was built in its own block to the list, which owns it then.
+void AddPart(PtrArray* out, ByteBuffer* part)
+{
+    if (out->Add(part) < 0) delete part;
+}
+
 }  // namespace
 
 void MailMessage::SplitMessage(const ByteBuffer& text, PtrArray* out, uint32_t pieceSize) const
@@ -91,14 +97,19 @@ void MailMessage::SplitMessage(const ByteBuffer& text, PtrArray* out, uint32_t p
         return;
     }
     // The stuffed text is unstuffed, cut at line ends and each part stuffed on its own: a
-    // cut inside "\r\n.." would end the SMTP data early and lose the line's dot.
-    ByteBuffer plain = Unstuffed(text, end);
-    uint32_t plainHeaderEnd = plain.Find("MIME-Version");
+    // cut inside "\r\n.." would end the SMTP data early and lose the line's dot. A text
+    // with no stuffed line is its own plain form and is cut where it lies.
+    ByteBuffer unstuffed;
+    bool stuffed = text.Find("\r\n..", 0, end) != ByteBuffer::kNotFound;
+    if (stuffed) unstuffed = Unstuffed(text, end);
+    const ByteBuffer& plain = stuffed ? unstuffed : text;
+    uint32_t plainEnd = stuffed ? unstuffed.GetLength() : end;
+    uint32_t plainHeaderEnd = plain.Find("MIME-Version", 0, plainEnd);
     ByteBuffer header(plain.GetData(), plainHeaderEnd);
     header.Append("MIME-Version: 1.0\r\nContent-Transfer-Encoding: 7bit\r\n");
 
     ValueArray cuts(10);
-    CutAtLineEnds(plain, pieceSize, &cuts);
+    CutAtLineEnds(plain, plainEnd, pieceSize, &cuts);
     ByteBuffer setId;
     FormatHex(static_cast<uint32_t>(MailClock::Now()), 8, &setId);
     setId.Append('.');
@@ -108,24 +119,28 @@ void MailMessage::SplitMessage(const ByteBuffer& text, PtrArray* out, uint32_t p
     uint32_t pieceStart = 0;
     for (uint32_t n = 1; n <= total; ++n) {
         uint32_t pieceEnd = static_cast<uint32_t>(cuts.GetAt(int32_t(n - 1)));
-        ByteBuffer part(header);
-        part.Append("Content-Type: message/partial; number=");
-        FormatDecimal(n, 0, &part);
-        part.Append("; total=");
-        FormatDecimal(total, 0, &part);
-        part.Append("; id=\"");
-        part.Append(setId);
-        part.Append("\"\r\n\r\n");
-        part.Append(plain.GetData() + pieceStart, pieceEnd - pieceStart);
+        ByteBuffer* part = new (std::nothrow) ByteBuffer;
+        if (!part) return;
+        // One block for the whole part: its headers, the piece and the endings.
+        part->SetGrowStep(header.GetLength() + setId.GetLength() + 128 + (pieceEnd - pieceStart));
+        part->Append(header);
+        part->Append("Content-Type: message/partial; number=");
+        FormatDecimal(n, 0, part);
+        part->Append("; total=");
+        FormatDecimal(total, 0, part);
+        part->Append("; id=\"");
+        part->Append(setId);
+        part->Append("\"\r\n\r\n");
+        part->Append(plain.GetData() + pieceStart, pieceEnd - pieceStart);
         // A piece that ends in CR LF gets one more, which the join takes off again; a piece
         // cut inside a line longer than a piece gets none: the terminator's own CR LF ends
         // it, and the join, taking the text up to the terminator, adds nothing to the line.
         if (pieceEnd - pieceStart >= 2 && plain.GetAt(pieceEnd - 2) == '\r' &&
             plain.GetAt(pieceEnd - 1) == '\n')
-            part.Append("\r\n");
-        StuffDots(&part);
-        part.Append(kTerminator);
-        AddPiece(out, part);
+            part->Append("\r\n");
+        StuffDots(part);
+        part->Append(kTerminator);
+        AddPart(out, part);
         pieceStart = pieceEnd;
     }
 }

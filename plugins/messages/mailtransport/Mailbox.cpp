@@ -77,6 +77,7 @@ void Mailbox::Open(MailboxOwner* owner, int userIndex, const char* address, int 
     std::vector<SpoolIndexItem> items;
     uint32_t listedSlots = 0;
     index.Load(&items, &listedSlots);
+    index.DropUnlisted(items);
     std::vector<SpoolIndexItem> kept;
     std::vector<SpoolEntry*> loaded;
     for (const SpoolIndexItem& item : items) {
@@ -161,7 +162,7 @@ int Mailbox::Send(const MailItem& mail)
     if (!message.Compose(MailMessage::kOmitBcc)) return 0;
     PtrArray parts;
     message.SplitMessage(message.GetText(), &parts);
-    SpoolIndex index(owner_ ? owner_->GetSpoolStore() : nullptr, userIndex_, direction_);
+    std::vector<SpoolEntry*> entries;
     for (int i = 0; i < parts.GetSize(); ++i) {
         ByteBuffer* part = static_cast<ByteBuffer*>(parts.GetAt(i));
         SpoolEntry* entry = new (std::nothrow) SpoolEntry;
@@ -169,14 +170,32 @@ int Mailbox::Send(const MailItem& mail)
             entry->SetSender(mail.GetFrom());
             entry->DeriveHeloName();
             AddRecipients(mail, entry);
-            entry->SetText(*part);
-            // A part that could not be spooled is still sent while the program runs.
-            if (owner_ && owner_->GetSpoolStore()) entry->Spool(&index);
-            if (queue_.Add(entry) < 0) delete entry;
+            entry->TakeText(part);
+            entries.push_back(entry);
         }
         delete part;
     }
+    // Parts that could not be spooled are still sent while the program runs.
+    if (owner_ && owner_->GetSpoolStore()) SpoolAll(entries);
+    for (SpoolEntry* entry : entries) {
+        if (queue_.Add(entry) < 0) delete entry;
+    }
     return 1;
+}
+
+void Mailbox::SpoolAll(const std::vector<SpoolEntry*>& entries)
+{
+    std::vector<const ByteBuffer*> texts;
+    std::vector<std::string> envelopes;
+    for (SpoolEntry* entry : entries) {
+        texts.push_back(&entry->GetText());
+        envelopes.push_back(entry->EncodeEnvelope());
+    }
+    std::vector<SpoolIndexItem> listed;
+    SpoolIndex index(owner_->GetSpoolStore(), userIndex_, direction_);
+    if (!index.AddAll(texts, envelopes, &listed)) return;
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i]->SetSpooled(listed[i].path, listed[i].slot);
 }
 
 SpoolEntry* Mailbox::Receive(MailItem* out, const char* pop3User, const char* pop3Server)
@@ -224,11 +243,18 @@ void Mailbox::Remove(SpoolEntry* entry)
 
 int Mailbox::AddReceived(const ByteBuffer& text)
 {
-    if (text.IsEmpty() || !owner_ || !owner_->GetSpoolStore()) return 0;
+    ByteBuffer copy(text);
+    if (copy.HasFailed()) return 0;
+    return TakeReceived(&copy);
+}
+
+int Mailbox::TakeReceived(ByteBuffer* text)
+{
+    if (text->IsEmpty() || !owner_ || !owner_->GetSpoolStore()) return 0;
     Guard guard(owner_);
     SpoolEntry* entry = new (std::nothrow) SpoolEntry;
     if (!entry) return 0;
-    entry->SetText(text);
+    entry->TakeText(text);
     SpoolIndex index(owner_->GetSpoolStore(), userIndex_, direction_);
     if (entry->GetText().HasFailed() || !entry->Spool(&index)) {
         delete entry;
@@ -287,9 +313,9 @@ void SavePending(SpoolIndex* index, const std::vector<uint64_t>& earlier,
 
 }  // namespace
 
-int Mailbox::StoreFetched(const ByteBuffer& text, uint64_t* digest)
+int Mailbox::StoreFetched(ByteBuffer* text, uint64_t* digest)
 {
-    *digest = Digest(text);
+    *digest = Digest(*text);
     if (!owner_ || !owner_->GetSpoolStore()) return 0;
     Guard guard(owner_);
     SpoolIndex index(owner_->GetSpoolStore(), userIndex_, direction_);
@@ -302,7 +328,7 @@ int Mailbox::StoreFetched(const ByteBuffer& text, uint64_t* digest)
         SavePending(&index, earlierFetched_, fetchedNow_, deletedNow_);
         return 2;
     }
-    if (!AddReceived(text)) return 0;
+    if (!TakeReceived(text)) return 0;
     fetchedNow_.push_back(*digest);
     SavePending(&index, earlierFetched_, fetchedNow_, deletedNow_);
     return 1;
@@ -427,7 +453,7 @@ bool Mailbox::JoinSet(int first, int total, const ByteBuffer& setId)
     }
     ByteBuffer joined;
     MailMessage::JoinParts(texts, &joined);
-    if (joined.IsEmpty() || joined.HasFailed() || !AddReceived(joined)) return false;
+    if (joined.IsEmpty() || joined.HasFailed() || !TakeReceived(&joined)) return false;
     // Duplicates of a part go with the set.
     for (auto position = members.rbegin(); position != members.rend(); ++position)
         RemoveAt(*position);

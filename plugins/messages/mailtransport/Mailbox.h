@@ -83,14 +83,16 @@ public:
     void Remove(SpoolEntry* entry);
     // Spools a joined or fetched text as a new entry; 1, or 0 when it could not be spooled.
     int AddReceived(const ByteBuffer& text);
+    // The same with the bytes of text taken over (text is left empty), not copied.
+    int TakeReceived(ByteBuffer* text);
     // Joins every split mail whose parts are all queued.
     void Reassemble();
     void LoadEnvelopes();
 
     // A fetched mail: 1 spooled, 0 not spooled, 2 already spooled by a session whose
     // deletions the server did not confirm (not stored again, safe to delete on the server).
-    // Its digest goes to digest.
-    int StoreFetched(const ByteBuffer& text, uint64_t* digest);
+    // Its digest goes to digest. A text stored is taken over (left empty), not copied.
+    int StoreFetched(ByteBuffer* text, uint64_t* digest);
     // The server took the deletion of the mail of this digest (it holds from QUIT on).
     void DeleteAccepted(uint64_t digest);
     // The server answered QUIT: the mails whose deletion it took are gone; those whose
@@ -133,6 +135,8 @@ private:
     void RemoveAt(int index);
     SpoolEntry* EntryAt(int index) const;
     bool JoinSet(int first, int total, const ByteBuffer& setId);
+    // Spools the parts of one mail together (SpoolIndex::AddAll); left unspooled on failure.
+    void SpoolAll(const std::vector<SpoolEntry*>& entries);
 
     MailboxOwner* owner_ = nullptr;
     int direction_ = 0;

@@ -362,7 +362,7 @@ int Pop3Session::OnRetrieved(SessionCommand* command, uint32_t statusEnd)
         return kNext;
     }
     uint64_t digest = 0;
-    if (box_->StoreFetched(text, &digest)) {
+    if (box_->StoreFetched(&text, &digest)) {
         command->SetStored(1);
         command->SetDigest(digest);
         return kNext;

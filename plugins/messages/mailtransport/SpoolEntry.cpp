@@ -16,6 +16,12 @@ void SpoolEntry::SetText(const ByteBuffer& text)
     partKnown_ = 0;
 }
 
+void SpoolEntry::TakeText(ByteBuffer* text)
+{
+    text_.Swap(*text);
+    partKnown_ = 0;
+}
+
 int SpoolEntry::AddRecipient(ByteBuffer* address)
 {
     if (!address) return -1;

@@ -26,6 +26,14 @@ public:
     void SetHeloName(const ByteBuffer& name) { heloName_ = name; }
     const ByteBuffer& GetText() const { return text_; }
     void SetText(const ByteBuffer& text);
+    // Takes the bytes of text (left with the entry's old text) without copying them.
+    void TakeText(ByteBuffer* text);
+    // Records where SpoolIndex::AddAll put the text.
+    void SetSpooled(const std::string& path, int32_t slot)
+    {
+        path_ = path;
+        slot_ = slot;
+    }
     const std::string& GetPath() const { return path_; }
 
     // Takes an owned address; index, or -1 for null or when memory fails (it is then freed).

@@ -12,6 +12,10 @@ const char kCount[] = "Count";
 const char kDate[] = "Date";
 const char kPath[] = "Path";
 const char kEnvelope[] = "Envelope";
+// Files named by an AddAll that are not listed yet, one path a line.
+const char kPending[] = "Pending";
+// Slot numbers have 8 digits.
+const uint32_t kMaxSlots = 99999999u;
 const char* const kWordLists[] = {"Fetched", "Oversize", "OversizeAt"};
 
 }  // namespace
@@ -38,6 +42,7 @@ int SpoolIndex::ReadPath(uint32_t slot, std::string* path)
 
 void SpoolIndex::Load(std::vector<SpoolIndexItem>* items, uint32_t* listedSlots)
 {
+    SpoolKeyScope scope(store_, subKey_);
     items->clear();
     uint32_t count = 0;
     if (!store_->ReadDword(subKey_, kCount, &count)) count = 0;
@@ -66,6 +71,7 @@ int SpoolIndex::WriteSlot(uint32_t slot, const SpoolIndexItem& item)
 
 void SpoolIndex::Save(std::vector<SpoolIndexItem>* items)
 {
+    SpoolKeyScope scope(store_, subKey_);
     uint32_t count = 0;
     for (SpoolIndexItem& item : *items) {
         if (item.path.empty()) {
@@ -91,6 +97,7 @@ int SpoolIndex::Add(const ByteBuffer& text, const std::string& envelope, std::st
     *slot = -1;
     std::string written;
     if (text.IsEmpty() || !store_->WriteTempFile(text, &written) || written.empty()) return 0;
+    SpoolKeyScope scope(store_, subKey_);
     uint32_t count = 0;
     if (!store_->ReadDword(subKey_, kCount, &count)) count = 0;
     SpoolIndexItem item;
@@ -98,7 +105,7 @@ int SpoolIndex::Add(const ByteBuffer& text, const std::string& envelope, std::st
     item.date = uint32_t(store_->Now());
     item.envelope = envelope;
     // "Count" goes last: a slot that was not written whole is never listed.
-    if (count >= 99999999u || !WriteSlot(count, item) ||
+    if (count >= kMaxSlots || !WriteSlot(count, item) ||
         !store_->WriteDword(subKey_, kCount, count + 1)) {
         store_->RemoveFile(written);
         return 0;
@@ -108,9 +115,86 @@ int SpoolIndex::Add(const ByteBuffer& text, const std::string& envelope, std::st
     return 1;
 }
 
+int SpoolIndex::Abandon(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) store_->RemoveFile(path);
+    store_->WriteString(subKey_, kPending, std::string());
+    return 0;
+}
+
+int SpoolIndex::AddAll(const std::vector<const ByteBuffer*>& texts,
+                       const std::vector<std::string>& envelopes,
+                       std::vector<SpoolIndexItem>* listed)
+{
+    listed->clear();
+    if (texts.empty() || envelopes.size() != texts.size()) return 0;
+    for (const ByteBuffer* text : texts) {
+        if (!text || text->IsEmpty()) return 0;
+    }
+    SpoolKeyScope scope(store_, subKey_);
+    uint32_t count = 0;
+    if (!store_->ReadDword(subKey_, kCount, &count)) count = 0;
+    if (count >= kMaxSlots || texts.size() > kMaxSlots - count) return 0;
+    // Named and listed as pending before a byte is written: files that a crash leaves
+    // unlisted are known at the next Open and deleted there.
+    std::vector<std::string> paths;
+    std::string pending;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        std::string path;
+        if (!store_->ReserveTempFile(&path) || path.empty()) return Abandon(paths);
+        paths.push_back(path);
+        pending += path;
+        pending += '\n';
+    }
+    if (!store_->WriteString(subKey_, kPending, pending)) return Abandon(paths);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!store_->FillFile(paths[i], *texts[i])) return Abandon(paths);
+    }
+    uint32_t date = uint32_t(store_->Now());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SpoolIndexItem item;
+        item.path = paths[i];
+        item.date = date;
+        item.envelope = envelopes[i];
+        item.slot = int32_t(count + uint32_t(i));
+        if (!WriteSlot(uint32_t(item.slot), item)) {
+            listed->clear();
+            return Abandon(paths);
+        }
+        listed->push_back(item);
+    }
+    // "Count" goes last: until it is written no part is listed, so a mail is queued whole
+    // or not at all.
+    if (!store_->WriteDword(subKey_, kCount, count + uint32_t(texts.size()))) {
+        listed->clear();
+        return Abandon(paths);
+    }
+    store_->WriteString(subKey_, kPending, std::string());
+    return 1;
+}
+
+void SpoolIndex::DropUnlisted(const std::vector<SpoolIndexItem>& items)
+{
+    SpoolKeyScope scope(store_, subKey_);
+    std::string pending;
+    if (!store_->ReadString(subKey_, kPending, &pending) || pending.empty()) return;
+    std::set<std::string> listed;
+    for (const SpoolIndexItem& item : items) listed.insert(item.path);
+    size_t start = 0;
+    while (start < pending.size()) {
+        size_t end = pending.find('\n', start);
+        if (end == std::string::npos) end = pending.size();
+        std::string path = pending.substr(start, end - start);
+        if (!path.empty() && listed.count(path) == 0) store_->RemoveFile(path);
+        start = end + 1;
+    }
+    store_->WriteString(subKey_, kPending, std::string());
+}
+
 void SpoolIndex::Remove(const std::string& path, int32_t slotHint)
 {
     if (path.empty()) return;
+    SpoolKeyScope scope(store_, subKey_);
     uint32_t count = 0;
     if (!store_->ReadDword(subKey_, kCount, &count)) count = 0;
     int64_t found = -1;
@@ -147,6 +231,7 @@ bool SpoolIndex::IsPartialPart(const std::string& path)
 
 void SpoolIndex::PurgeStalePartials()
 {
+    SpoolKeyScope scope(store_, subKey_);
     std::vector<SpoolIndexItem> items;
     uint32_t listedSlots = 0;
     Load(&items, &listedSlots);
@@ -164,6 +249,7 @@ void SpoolIndex::PurgeStalePartials()
 
 void SpoolIndex::LoadWords(WordList list, std::vector<uint64_t>* words)
 {
+    SpoolKeyScope scope(store_, subKey_);
     words->clear();
     std::string text;
     if (!store_->ReadString(subKey_, kWordLists[list], &text)) return;
@@ -180,6 +266,7 @@ void SpoolIndex::LoadWords(WordList list, std::vector<uint64_t>* words)
 
 void SpoolIndex::SaveWords(WordList list, const std::vector<uint64_t>& words)
 {
+    SpoolKeyScope scope(store_, subKey_);
     std::string text;
     for (uint64_t word : words) {
         char hex[20];
@@ -193,5 +280,6 @@ void SpoolIndex::SaveWords(WordList list, const std::vector<uint64_t>& words)
 int SpoolIndex::WriteEnvelope(int32_t slot, const std::string& envelope)
 {
     if (slot < 0) return 0;
+    SpoolKeyScope scope(store_, subKey_);
     return store_->WriteString(subKey_, ValueName(kEnvelope, uint32_t(slot)).c_str(), envelope);
 }

@@ -41,6 +41,15 @@ public:
     // Writes text to a new spool file and lists it in a new last slot. 1 with path and slot
     // set; 0 (nothing listed, no file left) when the file or its slot could not be written.
     int Add(const ByteBuffer& text, const std::string& envelope, std::string* path, int32_t* slot);
+    // Spools several texts (the parts of one mail) with one writing of the index: the files
+    // are named first and listed as "Pending", then written, then listed in new last slots
+    // ("Count" last). All or nothing: 1 with listed holding each text's path and slot (and
+    // the envelope given for it); 0 with nothing listed and no file left.
+    int AddAll(const std::vector<const ByteBuffer*>& texts,
+               const std::vector<std::string>& envelopes, std::vector<SpoolIndexItem>* listed);
+    // Deletes the files that an AddAll cut short (the program ended in it) named but did not
+    // list; items are the listed files as Load gives them.
+    void DropUnlisted(const std::vector<SpoolIndexItem>& items);
     // Unlists path (its slot when slotHint names it, else the first slot listing it) and
     // deletes the file, also when it was not listed.
     void Remove(const std::string& path, int32_t slotHint);
@@ -62,6 +71,8 @@ private:
     static std::string ValueName(const char* base, uint32_t slot);
     int ReadPath(uint32_t slot, std::string* path);
     int WriteSlot(uint32_t slot, const SpoolIndexItem& item);
+    // Removes the files of an AddAll that failed and its "Pending" list; 0.
+    int Abandon(const std::vector<std::string>& paths);
     bool IsPartialPart(const std::string& path);
 
     SpoolStore* store_;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <new>
 #include <vector>
 
 #include "foundation/RegistryKey.h"
@@ -42,53 +43,106 @@ int WriteAll(HANDLE file, const unsigned char* data, uint32_t length)
 
 }  // namespace
 
+WinSpoolStore::WinSpoolStore() = default;
+
+WinSpoolStore::~WinSpoolStore() = default;
+
+RegistryKey* WinSpoolStore::HeldKey(const std::string& subKey) const
+{
+    return heldKey_ && subKey == heldSubKey_ ? heldKey_.get() : nullptr;
+}
+
+void WinSpoolStore::OpenKey(const std::string& subKey)
+{
+    if (openDepth_++ > 0) return;
+    heldKey_.reset(new (std::nothrow) RegistryKey);
+    // A key that cannot be held leaves every value to open it on its own.
+    if (heldKey_ && !heldKey_->OpenSettings(subKey.c_str())) heldKey_.reset();
+    heldSubKey_ = subKey;
+}
+
+void WinSpoolStore::CloseKey()
+{
+    if (openDepth_ == 0 || --openDepth_ > 0) return;
+    heldKey_.reset();
+    heldSubKey_.clear();
+}
+
 int WinSpoolStore::ReadDword(const std::string& subKey, const char* name, uint32_t* value)
 {
     DWORD read = 0;
-    if (!RegistryKey().ReadDword(subKey.c_str(), name, &read)) return 0;
+    if (RegistryKey* held = HeldKey(subKey)) {
+        DWORD type = 0;
+        DWORD size = sizeof read;
+        if (!held->QueryValue(name, &type, &read, &size) || type != REG_DWORD ||
+            size != sizeof read)
+            return 0;
+    } else if (!RegistryKey().ReadDword(subKey.c_str(), name, &read)) {
+        return 0;
+    }
     *value = read;
     return 1;
 }
 
 int WinSpoolStore::WriteDword(const std::string& subKey, const char* name, uint32_t value)
 {
-    return RegistryKey().WriteDword(subKey.c_str(), name, value);
+    DWORD stored = value;
+    if (RegistryKey* held = HeldKey(subKey))
+        return held->SetValue(name, REG_DWORD, &stored, sizeof stored);
+    return RegistryKey().WriteDword(subKey.c_str(), name, stored);
 }
 
 int WinSpoolStore::ReadString(const std::string& subKey, const char* name, std::string* text)
 {
     text->clear();
-    RegistryKey key;
+    RegistryKey own;
+    RegistryKey* held = HeldKey(subKey);
+    DWORD type = REG_SZ;
     DWORD size = 0;
-    if (!key.ReadString(subKey.c_str(), name, nullptr, &size) || size > kMaxValueBytes) return 0;
+    int sized = held ? held->QueryValue(name, &type, nullptr, &size)
+                     : own.ReadString(subKey.c_str(), name, nullptr, &size);
+    if (!sized || type != REG_SZ || size > kMaxValueBytes) return 0;
     // One byte more for a NUL that the stored text may lack.
     std::vector<char> buffer(size_t(size) + 1);
     DWORD capacity = DWORD(buffer.size());
-    if (!key.ReadString(subKey.c_str(), name, buffer.data(), &capacity)) return 0;
+    int read = held ? held->QueryValue(name, &type, buffer.data(), &capacity)
+                    : own.ReadString(subKey.c_str(), name, buffer.data(), &capacity);
+    if (!read || type != REG_SZ) return 0;
     text->assign(buffer.data());
     return 1;
 }
 
 int WinSpoolStore::WriteString(const std::string& subKey, const char* name, const std::string& text)
 {
+    if (RegistryKey* held = HeldKey(subKey))
+        return held->SetValue(name, REG_SZ, text.c_str(), DWORD(text.size() + 1));
     return RegistryKey().WriteString(subKey.c_str(), name, text.c_str());
 }
 
-int WinSpoolStore::WriteTempFile(const ByteBuffer& text, std::string* path)
+int WinSpoolStore::ReserveTempFile(std::string* path)
 {
     path->clear();
     char folder[MAX_PATH + 1];
     char name[MAX_PATH + 1];
     DWORD length = GetTempPathA(MAX_PATH, folder);
     if (length == 0 || length > MAX_PATH || !GetTempFileNameA(folder, "", 0, name)) return 0;
-    int ok = 0;
-    {
-        FileHandle file(CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-        ok = file.IsOpen() && WriteAll(file.Get(), text.GetData(), text.GetLength());
-    }
-    if (!ok) {
-        DeleteFileA(name);
+    *path = name;
+    return 1;
+}
+
+int WinSpoolStore::FillFile(const std::string& path, const ByteBuffer& text)
+{
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.IsOpen() && WriteAll(file.Get(), text.GetData(), text.GetLength());
+}
+
+int WinSpoolStore::WriteTempFile(const ByteBuffer& text, std::string* path)
+{
+    std::string name;
+    if (!ReserveTempFile(&name)) return 0;
+    if (!FillFile(name, text)) {
+        DeleteFileA(name.c_str());
         return 0;
     }
     *path = name;

@@ -25,7 +25,7 @@ public:
     }
     int WriteDword(const std::string& subKey, const char* name, uint32_t value) override
     {
-        if (++writes == failWriteNumber) return 0;
+        if (++writes == failWriteNumber || Ended()) return 0;
         dwords[subKey + "\\" + name] = value;
         return 1;
     }
@@ -39,7 +39,7 @@ public:
     }
     int WriteString(const std::string& subKey, const char* name, const std::string& text) override
     {
-        if (++writes == failWriteNumber) return 0;
+        if (++writes == failWriteNumber || Ended()) return 0;
         strings[subKey + "\\" + name] = text;
         return 1;
     }
@@ -50,6 +50,19 @@ public:
         files[*path] = Str(text);
         return 1;
     }
+    int ReserveTempFile(std::string* path) override
+    {
+        if (failFileWrites) return 0;
+        *path = "C:\\temp\\" + std::to_string(++fileCounter) + ".tmp";
+        files[*path] = std::string();
+        return 1;
+    }
+    int FillFile(const std::string& path, const ByteBuffer& text) override
+    {
+        if (failFileWrites || ++fills == failFillNumber || Ended()) return 0;
+        files[path] = Str(text);
+        return 1;
+    }
     int ReadFile(const std::string& path, ByteBuffer* text) override
     {
         text->Empty();
@@ -58,8 +71,13 @@ public:
         *text = Buf(found->second);
         return 1;
     }
-    void RemoveFile(const std::string& path) override { files.erase(path); }
+    void RemoveFile(const std::string& path) override
+    {
+        if (!Ended()) files.erase(path);
+    }
     int64_t Now() override { return now; }
+
+    bool Ended() const { return endAtWrite != 0 && writes >= endAtWrite; }
 
     std::map<std::string, uint32_t> dwords;
     std::map<std::string, std::string> strings;
@@ -67,7 +85,13 @@ public:
     int fileCounter = 0;
     long reads = 0;
     long writes = 0;
+    long fills = 0;
     bool failFileWrites = false;
+    // The FillFile of this number (as counted in fills) fails.
+    long failFillNumber = 0;
+    // The program ends at the registry write of this number: it and everything after it
+    // (writes, fills, removals) never happen.
+    long endAtWrite = 0;
     // The registry write of this number (as counted in writes) fails.
     long failWriteNumber = 0;
     int64_t now = 1700000000;

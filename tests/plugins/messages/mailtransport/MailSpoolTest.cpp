@@ -165,8 +165,9 @@ TEST(MailSpoolTest, ALongMailIsQueuedAsPartsEachWithTheWholeEnvelopeAtLinearCost
                   (std::vector<std::string>{"to@example.jp", "hidden@example.jp"}));
         EXPECT_EQ(Str(box.GetAt(i)->GetText()).find("Bcc:"), std::string::npos);
     }
-    // Date, Envelope, Path and Count per part: no part rewrites the slots before it.
-    EXPECT_EQ(owner.store.writes - writesBefore, 3 * 4);
+    // Date, Envelope and Path per part, "Count" once and the pending list set and cleared:
+    // no part rewrites the slots before it.
+    EXPECT_EQ(owner.store.writes - writesBefore, 3 * 3 + 3);
 
     // Removing parts from the front empties their slots; the last one gives all slots back.
     box.Remove(box.GetAt(0));
@@ -175,6 +176,61 @@ TEST(MailSpoolTest, ALongMailIsQueuedAsPartsEachWithTheWholeEnvelopeAtLinearCost
     box.Remove(box.GetAt(0));
     EXPECT_EQ(owner.store.dwords[std::string(kSendKey) + "\\Count"], 0u);
     EXPECT_TRUE(owner.store.files.empty());
+}
+
+TEST(MailSpoolTest, AMailIsSpooledWholeOrNotAtAllWhereverQueueingBreaksOff)
+{
+    // Registry writes of a mail of 3 parts: 1 the pending list, 2-10 the slots, 11 "Count",
+    // 12 the pending list cleared. The files are written between 1 and 2.
+    struct Case {
+        const char* name;
+        long failWrite;   // this write fails, the program goes on
+        long failFill;    // this file write fails
+        long endAtWrite;  // the program ends at this write
+        int partsAfterRestart;
+    };
+    const Case cases[] = {
+        {"pending list refused", 1, 0, 0, 0},
+        {"second file not written", 0, 2, 0, 0},
+        {"a slot refused", 5, 0, 0, 0},
+        {"count refused", 11, 0, 0, 0},
+        {"ended before the slots", 0, 0, 2, 0},
+        {"ended before count", 0, 0, 11, 0},
+        {"ended before the pending list was cleared", 0, 0, 12, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryOwner owner;
+        OutgoingMail mail;
+        mail.to = {"to@example.jp"};
+        mail.body = LongBody(3 * 61440 - 4000);
+        owner.store.failWriteNumber = c.failWrite;
+        owner.store.failFillNumber = c.failFill;
+        owner.store.endAtWrite = c.endAtWrite;
+        {
+            Mailbox box;
+            box.Open(&owner, 7, "me@example.jp", 1);
+            mail.QueueInto(&box);
+            // Parts that could not be spooled still go out while the program runs.
+            EXPECT_EQ(box.GetCount(), 3);
+            if (c.endAtWrite == 0) {
+                for (int i = 0; i < box.GetCount(); ++i)
+                    EXPECT_TRUE(box.GetAt(i)->GetPath().empty());
+                EXPECT_TRUE(owner.store.files.empty());
+            }
+        }
+        owner.store.failWriteNumber = 0;
+        owner.store.failFillNumber = 0;
+        owner.store.endAtWrite = 0;
+        // The next start lists the whole mail or nothing, and no file stays unlisted.
+        Mailbox box;
+        box.Open(&owner, 7, "me@example.jp", 1);
+        ASSERT_EQ(box.GetCount(), c.partsAfterRestart);
+        EXPECT_EQ(owner.store.files.size(), size_t(c.partsAfterRestart));
+        for (int i = 0; i < box.GetCount(); ++i)
+            EXPECT_EQ(owner.store.files.count(box.GetAt(i)->GetPath()), 1u);
+        EXPECT_EQ(owner.store.strings[std::string(kSendKey) + "\\Pending"], "");
+    }
 }
 
 TEST(MailSpoolTest, FilesGoneBehindTheProgramsBackAreDroppedAndTheIndexCompacted)
@@ -325,13 +381,18 @@ TEST(MailSpoolTest, StalePartsArePurgedFromTheReceiveBoxOnlyAndWholeMailsStay)
 TEST(MailSpoolTest, AMailFetchedAgainAfterABrokenSessionIsNotStoredTwice)
 {
     MemoryOwner owner;
-    ByteBuffer text = Buf("From: <a@example.jp>\r\nSubject: once\r\n\r\nhi\r\n.\r\n");
+    const std::string mail = "From: <a@example.jp>\r\nSubject: once\r\n\r\nhi\r\n.\r\n";
     uint64_t digest = 0;
+    // Each fetch brings the text anew: a stored one is taken over by the box.
+    auto store = [&mail, &digest](Mailbox* box) {
+        ByteBuffer text = Buf(mail);
+        return box->StoreFetched(&text, &digest);
+    };
     {
         Mailbox box;
         box.Open(&owner, 7, "me@example.jp", 0);
         box.BeginFetch();
-        EXPECT_EQ(box.StoreFetched(text, &digest), 1);
+        EXPECT_EQ(store(&box), 1);
         // The session breaks off before QUIT: the server keeps the mail.
     }
     Mailbox box;
@@ -340,19 +401,19 @@ TEST(MailSpoolTest, AMailFetchedAgainAfterABrokenSessionIsNotStoredTwice)
     MailItem item;
     box.Remove(box.Receive(&item, "me", "example.jp"));  // the plug-in took it meanwhile
     box.BeginFetch();
-    EXPECT_EQ(box.StoreFetched(text, &digest), 2);
+    EXPECT_EQ(store(&box), 2);
     EXPECT_EQ(box.GetCount(), 0);
     // The server refused its deletion and answered QUIT: the mail is still there, and the
     // next session knows it.
     box.ConfirmFetched(true);
     box.BeginFetch();
-    EXPECT_EQ(box.StoreFetched(text, &digest), 2);
+    EXPECT_EQ(store(&box), 2);
     box.DeleteAccepted(digest);
     box.ConfirmFetched(true);
     // Once the server confirmed the deletion, the same bytes are a new mail.
     box.BeginFetch();
-    EXPECT_EQ(box.StoreFetched(text, &digest), 1);
-    EXPECT_EQ(box.StoreFetched(text, &digest), 1);
+    EXPECT_EQ(store(&box), 1);
+    EXPECT_EQ(store(&box), 1);
     EXPECT_EQ(box.GetCount(), 2);
 }
 

@@ -24,6 +24,12 @@ public:
         *path = "spool" + std::to_string(text.GetLength());
         return 1;
     }
+    int ReserveTempFile(std::string* path) override
+    {
+        *path = "spool";
+        return 1;
+    }
+    int FillFile(const std::string&, const ByteBuffer&) override { return 1; }
     int ReadFile(const std::string&, ByteBuffer* text) override
     {
         text->Empty();
