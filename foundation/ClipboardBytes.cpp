@@ -4,6 +4,24 @@
 
 namespace ClipboardBytes {
 
+namespace {
+
+// Another program may hold the clipboard open for a moment; the window thread waits this
+// long at most for it.
+const DWORD kOpenTries = 10;
+const DWORD kOpenPauseMs = 15;
+
+bool OpenSoon(HWND owner)
+{
+    for (DWORD tried = 1;; ++tried) {
+        if (OpenClipboard(owner)) return true;
+        if (tried == kOpenTries) return false;
+        Sleep(kOpenPauseMs);
+    }
+}
+
+}  // namespace
+
 int Put(HWND owner, const void* bytes, size_t size)
 {
     const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
@@ -15,7 +33,7 @@ int Put(HWND owner, const void* bytes, size_t size)
     }
     std::memcpy(target, bytes, size);
     GlobalUnlock(memory);
-    if (!OpenClipboard(owner)) {
+    if (!OpenSoon(owner)) {
         GlobalFree(memory);
         return 0;
     }
@@ -29,7 +47,7 @@ int Put(HWND owner, const void* bytes, size_t size)
 int Get(HWND owner, std::vector<uint8_t>* bytes)
 {
     bytes->clear();
-    if (!OpenClipboard(owner)) return 0;
+    if (!OpenSoon(owner)) return 0;
     int found = 0;
     const HANDLE memory = GetClipboardData(CF_TEXT);
     const void* data = memory != nullptr ? GlobalLock(memory) : nullptr;

@@ -22,4 +22,52 @@ TEST(MessageBoxThroughSeam, RealBoxShowsJapaneseTextAndCaptionAndIsAnswered)
     EXPECT_EQ("保存しました", driver.Boxes()[1].text);
 }
 
+// Refuses every activation, before the driver's hook sees it, as when the box opens behind
+// another program's window.
+LRESULT CALLBACK RefuseActivation(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE) return 1;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+struct Watchdog {
+    DWORD threadId = GetCurrentThreadId();
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+};
+
+// Closes the thread's boxes when the test is not done within a bound, so a driver that
+// misses a box fails the test (the box answers IDCANCEL) in place of blocking it.
+DWORD WINAPI CloseBoxesLate(void* watchdog)
+{
+    const auto* dog = static_cast<const Watchdog*>(watchdog);
+    if (WaitForSingleObject(dog->done, 10000) != WAIT_TIMEOUT) return 0;
+    EnumThreadWindows(
+        dog->threadId,
+        [](HWND window, LPARAM) -> BOOL {
+            PostMessageA(window, WM_CLOSE, 0, 0);
+            return TRUE;
+        },
+        0);
+    return 0;
+}
+
+TEST(MessageBoxThroughSeam, BoxNeverActivatedIsStillAnswered)
+{
+    MessageBoxDriver driver(IDNO);
+    const HHOOK refuse = SetWindowsHookExA(WH_CBT, RefuseActivation, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, refuse);
+    Watchdog dog;
+    const HANDLE watcher = CreateThread(nullptr, 0, CloseBoxesLate, &dog, 0, nullptr);
+    ASSERT_NE(nullptr, watcher);
+    EXPECT_EQ(IDNO, ShowMessageBox(nullptr, "送信しますか？", "FERROWYN 確認",
+                                   MB_YESNOCANCEL | MB_ICONQUESTION));
+    UnhookWindowsHookEx(refuse);
+    SetEvent(dog.done);
+    WaitForSingleObject(watcher, 5000);
+    CloseHandle(watcher);
+    CloseHandle(dog.done);
+    ASSERT_EQ(1u, driver.Boxes().size());
+    EXPECT_EQ("送信しますか？", driver.Boxes()[0].text);
+}
+
 }  // namespace

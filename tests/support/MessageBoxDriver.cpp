@@ -8,6 +8,8 @@ thread_local MessageBoxDriver* t_driver = nullptr;
 
 // The static control that holds a message box's text has the id 0xFFFF.
 const int kTextControlId = 0xFFFF;
+// How often the thread's shown windows are looked through for a box never activated.
+const UINT kLookEveryMs = 100;
 
 std::string WindowText(HWND window)
 {
@@ -81,6 +83,8 @@ std::vector<COLORREF> MessageBoxDriver::Look(HICON icon)
 MessageBoxDriver::MessageBoxDriver(int answer) : answer_(answer)
 {
     hook_ = SetWindowsHookExA(WH_CBT, CbtProc, nullptr, GetCurrentThreadId());
+    // A box's modal loop dispatches this thread's timer too.
+    timer_ = SetTimer(nullptr, 0, kLookEveryMs, OnTimer);
     t_driver = this;
 }
 
@@ -89,18 +93,31 @@ MessageBoxDriver::~MessageBoxDriver()
     if (hook_ != nullptr) {
         UnhookWindowsHookEx(hook_);
     }
+    if (timer_ != 0) KillTimer(nullptr, timer_);
     t_driver = nullptr;
 }
 
 LRESULT CALLBACK MessageBoxDriver::CbtProc(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_ACTIVATE && t_driver != nullptr) {
-        t_driver->OnActivate(reinterpret_cast<HWND>(wParam));
+        t_driver->Answer(reinterpret_cast<HWND>(wParam));
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-void MessageBoxDriver::OnActivate(HWND window)
+void CALLBACK MessageBoxDriver::OnTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (t_driver != nullptr) EnumThreadWindows(GetCurrentThreadId(), AnswerShown, 0);
+}
+
+BOOL CALLBACK MessageBoxDriver::AnswerShown(HWND window, LPARAM)
+{
+    // A box shows once its text and buttons are in place.
+    if (IsWindowVisible(window)) t_driver->Answer(window);
+    return TRUE;
+}
+
+void MessageBoxDriver::Answer(HWND window)
 {
     // A box can be activated more than once; it is read and answered the first time.
     if (!IsDialog(window) || GetDlgItem(window, kTextControlId) == nullptr ||

@@ -6,8 +6,9 @@
 #include <vector>
 
 // Drives the real message boxes that the current thread shows: a WH_CBT hook sees each box
-// as it is activated, records its caption and text and presses the chosen button. One
-// driver at a time per thread; the hook is removed with the driver.
+// as it is activated, records its caption and text and presses the chosen button. A box that
+// is never activated is found by a thread timer once it shows. One driver at a time per
+// thread; the hook and the timer go with the driver.
 class MessageBoxDriver {
 public:
     struct Box {
@@ -33,9 +34,12 @@ public:
 
 private:
     static LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam);
-    void OnActivate(HWND window);
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+    static BOOL CALLBACK AnswerShown(HWND window, LPARAM);
+    void Answer(HWND window);
 
     HHOOK hook_ = nullptr;
+    UINT_PTR timer_ = 0;
     int answer_;
     std::vector<Box> boxes_;
     std::vector<HWND> answered_;

@@ -235,7 +235,7 @@ TEST(AssistantProgram, TheCharacterAnimatesInItsPaneAndChatsTowardsThePlugIns)
     EXPECT_EQ(1u, cells.count(ClientPixels(pc.assistant)));
 
     // Left idle, it chats in a balloon left of it, towards the plug-in area.
-    SetCursorPos(5, 5);
+    ASSERT_TRUE(PointerAt(5, 5));
     ASSERT_TRUE(WaitFor([&] { return pc.Balloon() && IsWindowVisible(pc.Balloon()); }, 40000));
     const HWND balloon = pc.Balloon();
     const RECT box = RectOf(balloon);
@@ -262,9 +262,9 @@ TEST(AssistantProgram, TheCharacterAnimatesInItsPaneAndChatsTowardsThePlugIns)
 
     // The mouse in the balloon hides it.
     ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(balloon) != 0; }, 40000));
-    SetCursorPos(box.left + 40, box.top + 20);
+    ASSERT_TRUE(PointerAt(box.left + 40, box.top + 20));
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(balloon); }, 2000));
-    SetCursorPos(5, 5);
+    ASSERT_TRUE(PointerAt(5, 5));
 
     // Input at the desktop holds the chatter until the host reports the user idle again.
     ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(balloon) != 0; }, 40000));
@@ -305,7 +305,7 @@ TEST(AssistantProgram, TheHelpButtonAndF1HideAndShowItAndThePaneSideMovesTheBall
     POINT origin = {0, 0};
     ClientToScreen(pc.mainWindow, &origin);
     ASSERT_TRUE(WaitFor([&] { return RectOf(pc.assistant).left < origin.x + 200; }));
-    SetCursorPos(5, 5);
+    ASSERT_TRUE(PointerAt(5, 5));
     ASSERT_TRUE(WaitFor([&] { return pc.Balloon() && IsWindowVisible(pc.Balloon()); }, 40000));
     EXPECT_EQ(RectOf(pc.assistant).right - 8, RectOf(pc.Balloon()).left);
 }
