@@ -7,9 +7,10 @@ namespace ClipboardBytes {
 namespace {
 
 // Another program may hold the clipboard open for a moment; the window thread waits this
-// long at most for it.
-const DWORD kOpenTries = 10;
-const DWORD kOpenPauseMs = 15;
+// long at most for it (about half a second, which also covers a holder slow to let go on a
+// busy machine).
+const DWORD kOpenTries = 20;
+const DWORD kOpenPauseMs = 25;
 
 bool OpenSoon(HWND owner)
 {

@@ -8,7 +8,7 @@
 
 // A block of bytes on the system clipboard under CF_TEXT, as the plug-ins exchange their
 // items there (the block need not be text: its reader checks it). A clipboard that another
-// program holds open is tried again for up to about 150 ms before the call gives up.
+// program holds open is tried again for up to about half a second before the call gives up.
 namespace ClipboardBytes {
 
 // Places size bytes for owner, replacing what the clipboard held: 1, or 0 when nothing was
