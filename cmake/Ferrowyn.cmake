@@ -560,6 +560,16 @@ endfunction()
 
 # Tests that run with no other test beside them, since other tests' windows could come between
 # them and the display.
+# Tests that put bytes on the clipboard and read them back. The Wine tests share one
+# wineserver, and with it one clipboard, so these take turns.
+function(fw_clipboard_tests)
+  foreach(test ${ARGN})
+    if(TEST ${test})
+      set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK clipboard)
+    endif()
+  endforeach()
+endfunction()
+
 function(fw_alone_tests)
   fw_tests_of_kind("${ARGN}" ${FW_COST_ALONE} RUN_SERIAL TRUE)
 endfunction()
