@@ -220,8 +220,8 @@ TEST_F(MessageListModelTest, EightSortsAndTheHostAskedOncePerRefresh)
         ASSERT_EQ(1, model->SetSortState(state));
         EXPECT_EQ(expected[state], rows()) << state;
     }
-    // One ranking of the organisation's eight users, at most once per pair, then nothing
-    // more per comparison.
+    // The users' sections and the sections' places, asked once, then nothing more per
+    // comparison.
     const int ranking = org_.comparisons + org_.commands - before;
     EXPECT_GT(ranking, 0);
     EXPECT_LE(ranking, 8 * 7 / 2);
