@@ -6,9 +6,10 @@
 # (bench/org/wine/PickProbe.cpp, "Zbench.DLL"), which clicks the root's row in the real chart
 # and times the chart's share (to its notice reaching the host) and the pick to the plug-in's
 # window painted. Over N runs (default 3; a warm-up run first) it reports the medians against
-# the budget: the first paint within 1 s.
+# the budget: the first paint within 1 s. With "sorted" (messages only) the list is sorted by
+# sender (its title clicked) before the pick.
 # Not a test; run by hand:
-#   bash bench/org/measure-pick.sh [N] [schedule|messages]
+#   bash bench/org/measure-pick.sh [N] [schedule|messages] [sorted]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-3}
@@ -16,7 +17,13 @@ plugin=${2:-schedule}
 case "$plugin" in
   schedule) dll=plugins/schedule/window/Dravik.DLL=Dravik.DLL ;;
   messages) dll=plugins/messages/quelm/Quelm.DLL=Quelm.DLL ;;
-  *) echo "usage: measure-pick.sh [N] [schedule|messages]" >&2; exit 2 ;;
+  *) echo "usage: measure-pick.sh [N] [schedule|messages] [sorted]" >&2; exit 2 ;;
+esac
+case "${3:-}" in
+  '') ;;
+  sorted) [ "$plugin" = messages ] || { echo "sorted: messages only" >&2; exit 2; }
+          export FW_PICK_SORT=sender; plugin="messages sorted by sender" ;;
+  *) echo "usage: measure-pick.sh [N] [schedule|messages] [sorted]" >&2; exit 2 ;;
 esac
 user=11000
 out=${FW_BUILD_DIR:-build}

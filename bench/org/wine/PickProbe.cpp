@@ -9,13 +9,16 @@
 //     share);
 //   - painted: from the click to the end of the plug-in window's first paint after it (what
 //     the user waits for with the desktop held);
-// and counts the organisation commands and data messages that reached the host's main window
-// before the first paint, with the host's time answering them; then it unpicks the root, so
+// and counts the organisation commands (with the host's answers on two users' display order)
+// and data messages that reached the host's main window before the first paint, with the
+// host's time answering them; then it unpicks the root, so
 // that each run starts from the same view. It appends one line to
 // "bench.log":
 //   "pick root <ms> ms told, <ms> ms painted; organisation commands <n> (<ms> ms), data
 //    messages <n> (<ms> ms); a message to the host <us> us"
 // (the last: WM_NULL sent to the host's window, timed before the pick).
+// With FW_PICK_SORT=sender in its environment it first clicks the message window's sender
+// title, so that the pick comes to a list sorted by sender.
 // Nothing is logged when the chart or the plug-in's window does not come.
 #include "bench/support/ProbePlugin.h"
 #include "bench/support/WineClock.h"
@@ -49,7 +52,7 @@ double g_dataSeconds = 0;  // and the data messages
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == UM_SELECTION_CHANGED && g_told == 0) g_told = NowSeconds();
-    const bool org = message == UM_ORG_COMMAND;
+    const bool org = message == UM_ORG_COMMAND || message == UM_ORG_COMPARE_ORDER;
     const bool data = message >= UM_DATA_QUERY && message <= UM_DATA_RELEASE_ALL;
     if (!org && !data) return g_watch.Pass(window, message, wParam, lParam);
     const double start = NowSeconds();
@@ -78,9 +81,28 @@ void Paint(HWND window)
     GdiFlush();
 }
 
+// The press and release on the sender's title, as ListProbe does; false when it did not sort.
+bool SortBySender(HWND view)
+{
+    char wanted[16] = {};
+    GetEnvironmentVariableA("FW_PICK_SORT", wanted, sizeof wanted);
+    if (lstrcmpA(wanted, "sender") != 0) return true;
+    const HWND header = FindWindowExA(view, nullptr, "Quelm_HeaderControl", nullptr);
+    const HWND sender = header != nullptr ? GetDlgItem(header, 1) : nullptr;
+    if (sender == nullptr) return false;
+    SendMessageA(sender, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    if (GetCapture() != sender) return false;
+    SendMessageA(sender, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    return true;
+}
+
 void Measure(HWND chart)
 {
     const HWND view = FindView(g_watch.Host());
+    if (!SortBySender(view)) {
+        AppendBenchLog("the sender's title did not take the press\n");
+        return;
+    }
     Paint(chart);
     Paint(view);
     // Under Wine a message sent to the host's window costs about a microsecond in most runs

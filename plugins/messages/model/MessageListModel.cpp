@@ -1,6 +1,8 @@
 #include "plugins/messages/model/MessageListModel.h"
 
 #include <algorithm>
+#include <climits>
+#include <tuple>
 #include <utility>
 
 #include "foundation/protocol/OrgCommandBlock.h"
@@ -81,7 +83,6 @@ int MessageListModel::CreateStores()
         stores_.emplace_back(new MessageStore(link_, names_, owner, number, version_, this));
         storesByOwner_[owner] = number;
     }
-    ranked_ = false;
     passOpen_ = false;
     return static_cast<int>(stores_.size());
 }
@@ -256,6 +257,7 @@ int32_t MessageListModel::StatusOf(int32_t id)
         std::unique_ptr<UserInfo> info(new UserInfo());
         facts.status = queries_.GetUserInfo(id, info.get());
         facts.level = facts.status == 0 && IsLevel(info->level) ? info->level : -1;
+        facts.order = facts.status == kUnknownUser ? 0 : info->displayOrder;
     }
     return facts.status;
 }
@@ -282,8 +284,9 @@ void MessageListModel::TakeToday()
 void MessageListModel::StartPass()
 {
     facts_.clear();
+    sectionOrder_.clear();
+    sectionPlaces_.clear();
     names_.Clear();
-    ranked_ = false;
     TakeToday();
     nextStore_ = 0;
     loadedInPass_.assign(stores_.size(), false);
@@ -413,41 +416,40 @@ bool MessageListModel::WithinDisplayDays(int32_t replyTime) const
     return todayDay_ - DayOf(*local) < displayDays_;
 }
 
-void MessageListModel::RankUsers()
+// A section's place among the sections met in this refresh, found by the host's comparisons
+// (ties by id, as the host's comparison of users falls back to their sections' ids). A
+// section the host does not know comes after all, as the host ranks it.
+int32_t MessageListModel::SectionPlace(int32_t section)
 {
-    std::vector<int32_t> users;
-    for (auto& store : stores_) users.push_back(store->GetOwner());
-    // A merge sort stays within the array even if the host's answers contradict each other.
-    std::stable_sort(users.begin(), users.end(), [this](int32_t first, int32_t second) {
-        return HostOrderBefore(first, second);
-    });
-    for (size_t i = 0; i < users.size(); ++i) Facts(users[i]).rank = static_cast<int32_t>(i);
-    ranked_ = true;
+    const auto found = sectionPlaces_.find(section);
+    if (found != sectionPlaces_.end()) return found->second;
+    if (section != ORG_ROOT_SECTION && queries_.CompareOrder(section, ORG_ROOT_SECTION) == 0) {
+        sectionPlaces_[section] = INT32_MAX;
+        return INT32_MAX;
+    }
+    const auto before = [this](int32_t first, int32_t second) {
+        const intptr_t order = queries_.CompareOrder(first, second);
+        return order != 0 ? order < 0 : first < second;
+    };
+    const auto at = std::lower_bound(sectionOrder_.begin(), sectionOrder_.end(), section, before);
+    sectionOrder_.insert(at, section);
+    for (size_t i = 0; i < sectionOrder_.size(); ++i)
+        sectionPlaces_[sectionOrder_[i]] = static_cast<int32_t>(i);
+    return sectionPlaces_[section];
 }
 
-bool MessageListModel::HostOrderBefore(int32_t first, int32_t second)
-{
-    if (first == second) return false;
-    const intptr_t order = queries_.CompareOrder(first, second);
-    if (order != 0) return order < 0;
-    const int32_t firstParent = ParentOf(first);
-    const int32_t secondParent = ParentOf(second);
-    if (firstParent != secondParent) return firstParent < secondParent;
-    return first < second;
-}
-
-// The host's display order, asked once per refresh for all users; ids the organisation
-// does not know come by their parents and ids, as the host's comparison has them.
+// The host's display order: by section, then by display order within it, then by id. Ids
+// the organisation does not know come first, by their parents and ids, as the host's
+// comparison (which cannot tell them) leaves them.
 bool MessageListModel::UserBefore(int32_t first, int32_t second)
 {
-    if (!ranked_) RankUsers();
-    const int32_t firstRank = Facts(first).rank;
-    const int32_t secondRank = Facts(second).rank;
-    if (firstRank >= 0 && secondRank >= 0) return firstRank < secondRank;
-    const int32_t firstParent = ParentOf(first);
-    const int32_t secondParent = ParentOf(second);
-    if (firstParent != secondParent) return firstParent < secondParent;
-    return first < second;
+    const auto key = [this](int32_t id) {
+        const bool known = StatusOf(id) != kUnknownUser;
+        const int32_t parent = ParentOf(id);
+        const int32_t place = known ? SectionPlace(parent) : 0;
+        return std::make_tuple(known, place, parent, known ? Facts(id).order : 0u, id);
+    };
+    return key(first) < key(second);
 }
 
 int MessageListModel::Compare(const MessageRecord& record, const ListEntry& entry)

@@ -37,7 +37,9 @@ public:
 // secretary), loads those users' stores on each refresh and keeps the rows: one entry per
 // visible record, in one of eight sort orders (2 x column + 1 for descending: write time,
 // sender, reply time, receiver). Organisation facts are asked of the host once per refresh
-// and kept until the next, so sorting asks nothing per comparison.
+// and kept until the next, so sorting asks nothing per comparison: a user's place in the
+// host's display order is its section's place, then its display order there, so each user
+// costs one question (its section) and each section a few comparisons with the others.
 class MessageListModel {
 public:
     static const int kInsertPosition = 1000;
@@ -135,7 +137,7 @@ private:
         int32_t status = -2;  // GetUserInfo's status, -2 not asked yet
         int32_t level = -2;
         int32_t parent = -2;
-        int32_t rank = -1;  // place in the host's display order, -1 not ranked
+        uint32_t order = 0;  // display order within the section
     };
 
     bool AddViewUser(int32_t id);
@@ -153,9 +155,8 @@ private:
     int32_t StatusOf(int32_t id);
     int32_t LevelOf(int32_t id);
     int32_t ParentOf(int32_t id);
-    void RankUsers();
+    int32_t SectionPlace(int32_t section);
     bool UserBefore(int32_t first, int32_t second);
-    bool HostOrderBefore(int32_t first, int32_t second);
     void TakeToday();
     bool WithinDisplayDays(int32_t replyTime) const;
     void SortRows();
@@ -177,7 +178,9 @@ private:
     uint8_t authorities_[HostQueries::kMatrixSize] = {};
     // Organisation facts of this refresh.
     std::map<int32_t, UserFacts> facts_;
-    bool ranked_ = false;
+    // The sections met so far in the host's display order, and each one's place in it.
+    std::vector<int32_t> sectionOrder_;
+    std::map<int32_t, int32_t> sectionPlaces_;
     // Picked users (ascending) that wait to be admitted to viewUsers_, from nextWaiting_ on.
     std::vector<int32_t> waiting_;
     size_t nextWaiting_ = 0;

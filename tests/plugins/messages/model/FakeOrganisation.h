@@ -89,13 +89,15 @@ public:
             block->result = parent;
             return parent == -1 ? 0 : 1;
         }
-        case ORG_IS_SECTION:
-            return block->id == ORG_ROOT_SECTION || sections.count(block->id) ? 1 : 0;
+        case ORG_IS_SECTION: return IsSection(block->id) ? 1 : 0;
         case ORG_GET_USER_INFO: {
             const FakeUser* user = User(block->id);
             auto* info = static_cast<UserInfo*>(block->text);
             block->result = user ? (user->section == ORG_DELETED_SECTION ? 1 : 0) : 2;
-            if (user) info->level = user->level;
+            if (user) {
+                info->level = user->level;
+                info->displayOrder = user->order;
+            }
             return 1;
         }
         case ORG_GET_AUTHORITIES: std::memcpy(block->list, matrix.data(), 25); return 1;
@@ -106,16 +108,21 @@ public:
         }
     }
 
-    // The users' display orders within one section, else their sections' ids.
+    // The users' display orders within one section, else their sections' ids; sections by
+    // their ids; 0 for an id it does not know.
     intptr_t CompareOrder(int32_t first, int32_t second) override
     {
         ++comparisons;
         const FakeUser* a = User(first);
         const FakeUser* b = User(second);
-        if (!answering || !a || !b) return 0;
+        if (!answering) return 0;
+        if (!a && !b && IsSection(first) && IsSection(second)) return first - second;
+        if (!a || !b) return 0;
         if (a->section != b->section) return a->section - b->section;
         return static_cast<intptr_t>(a->order) - static_cast<intptr_t>(b->order);
     }
+
+    bool IsSection(int32_t id) const { return id == ORG_ROOT_SECTION || sections.count(id) != 0; }
 
     intptr_t SelectEntries(const SelectEntriesBlock* block) override
     {

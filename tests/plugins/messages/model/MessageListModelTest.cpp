@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -219,8 +220,8 @@ TEST_F(MessageListModelTest, EightSortsAndTheHostAskedOncePerRefresh)
         ASSERT_EQ(1, model->SetSortState(state));
         EXPECT_EQ(expected[state], rows()) << state;
     }
-    // One ranking of the organisation's eight users, at most once per pair, then nothing
-    // more per comparison.
+    // The users' sections and the sections' places, asked once, then nothing more per
+    // comparison.
     const int ranking = org_.comparisons + org_.commands - before;
     EXPECT_GT(ranking, 0);
     EXPECT_LE(ranking, 8 * 7 / 2);
@@ -242,6 +243,52 @@ TEST_F(MessageListModelTest, EightSortsAndTheHostAskedOncePerRefresh)
     model->Refresh(nullptr);
     EXPECT_EQ("m2 m6 m3 m4 m5", rows());
     EXPECT_EQ(-1, model->FindListPosition(&late, MessageListModel::kFindPosition));
+}
+
+// A whole organisation sorted by sender: each user costs the host one question (its
+// section; its display order comes with the facts the refresh asks anyway) and each section a
+// few comparisons, not a comparison sort of all users through the host.
+TEST_F(MessageListModelTest, TheSortBySenderAsksOncePerUserAndFollowsTheHostsOrder)
+{
+    const int kSections = 30;
+    const int kUsers = 300;
+    for (int s = 0; s < kSections; ++s) org_.sections[300 + s] = {ORG_ROOT_SECTION, "s"};
+    for (int i = 0; i < kUsers; ++i) {
+        const int32_t section = 300 + (i * 7) % kSections;
+        org_.users.push_back({20000 + i, section, 3, "u", static_cast<uint32_t>(i * 13 % 5)});
+    }
+    MessageStore writer(link_, names_, 10005, 0, kVersion, nullptr);
+    for (int i = 0; i < kUsers; ++i) {
+        MessageRecord record;
+        record.SetSenderId(20000 + i);
+        record.SetReceiverId(10005);
+        record.SetSentTime(TimeValue(1000 + i));
+        record.SetWriteTime(TimeValue(1000 + i));
+        record.SetText("m");
+        record.SetSubject("");
+        ASSERT_EQ(0, writer.Write(record, MessageStore::kMessagePart, 0));
+    }
+    std::unique_ptr<MessageListModel> model = NewModel(10005, 0);
+    model->SetSelectionIds({ORG_ROOT_SECTION});
+    ASSERT_GE(model->Refresh(nullptr), 0);
+    model->RebuildList(false);
+    ASSERT_EQ(kUsers, model->GetListCount());
+
+    const int before = org_.comparisons + org_.commands;
+    ASSERT_EQ(1, model->SetSortState(2));
+    const int asked = org_.comparisons + org_.commands - before;
+    EXPECT_GT(asked, 0);
+    EXPECT_LE(asked, kUsers + kSections * 8) << "one question a user, a few a section";
+    ASSERT_EQ(1, model->SetSortState(3));
+    ASSERT_EQ(1, model->SetSortState(2));
+    EXPECT_EQ(before + asked, org_.comparisons + org_.commands);
+
+    // Section, then display order, then id.
+    auto place = [&](int i) {
+        const FakeUser* user = org_.User(model->GetListRecord(i)->GetSenderId());
+        return std::make_tuple(user->section, user->order, user->id);
+    };
+    for (int i = 1; i < kUsers; ++i) EXPECT_LT(place(i - 1), place(i)) << i;
 }
 
 // The progress of a refresh counts the users in view, not the own user nor the users served
