@@ -35,21 +35,6 @@ const int kFewestLines = 2;
 const int kMostLines = 6;
 const int kMillisecondsPerSecond = 1000;
 
-int ScrollCode(WPARAM request)
-{
-    switch (LOWORD(request)) {
-    case SB_LINEUP: return ScrollRules::kLineUp;
-    case SB_LINEDOWN: return ScrollRules::kLineDown;
-    case SB_PAGEUP: return ScrollRules::kPageUp;
-    case SB_PAGEDOWN: return ScrollRules::kPageDown;
-    case SB_TOP: return ScrollRules::kTop;
-    case SB_BOTTOM: return ScrollRules::kBottom;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: return ScrollRules::kThumb;
-    default: return -1;
-    }
-}
-
 }  // namespace
 
 int MessageWindowState::RegisterWindowClass(HINSTANCE instance)
@@ -729,7 +714,7 @@ void MessageWindowState::RefreshView()
 
 void MessageWindowState::OnVScroll(WPARAM request)
 {
-    const int code = ScrollCode(request);
+    const int code = MessageScrollBar::CodeOf(request);
     if (LOWORD(request) == SB_ENDSCROLL || code < 0) {
         RefreshScrollBar(1);
         Layout();
