@@ -1,6 +1,10 @@
 #include "foundation/WindowObject.h"
 
+#include "foundation/protocol/OrgLibraryMessages.h"
+
 namespace {
+
+const int kSlotCount = 17;
 
 const WindowSlotRow kSlotRows[] = {
     {WM_COMMAND, WM_COMMAND, 0},
@@ -23,57 +27,28 @@ const WindowSlotRow kSlotRows[] = {
     {WM_CLOSE, WM_CLOSE, 16},
 };
 
-const WindowSlotTable kSlots(kSlotRows, 17);
-
-typedef LRESULT (WindowObject::*Handler)(HWND, UINT, WPARAM, LPARAM);
+const WindowSlotTable kSlots(kSlotRows, kSlotCount);
 
 }  // namespace
+
+const SlotHandlerWindow::Handler WindowObject::kHandlers[] = {
+    &WindowObject::OnCommand,       &WindowObject::OnCaptureChanged,
+    &WindowObject::OnSize,          &WindowObject::OnGetMinMaxInfo,
+    &WindowObject::OnSelectEntries, &WindowObject::OnGetSelectionCount,
+    &WindowObject::OnCopySelection, &WindowObject::OnMove,
+    &WindowObject::OnCreate,        &WindowObject::OnPaint,
+    &WindowObject::OnKeyDown,       &WindowObject::OnLButtonUp,
+    &WindowObject::OnLButtonDown,   &WindowObject::OnMouseMove,
+    &WindowObject::OnShowWindow,    &WindowObject::OnVScroll,
+    &WindowObject::OnClose,
+};
+
+WindowObject::WindowObject() : SlotHandlerWindow(kSlots, kHandlers)
+{
+    static_assert(sizeof kHandlers / sizeof kHandlers[0] == kSlotCount, "one handler per slot");
+}
 
 const WindowSlotTable& WindowObject::SlotTable()
 {
     return kSlots;
 }
-
-LRESULT WindowObject::CallSlot(int slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    // In slot order; each entry calls the derived class's override.
-    static const Handler kHandlers[] = {
-        &WindowObject::OnCommand,       &WindowObject::OnCaptureChanged,
-        &WindowObject::OnSize,          &WindowObject::OnGetMinMaxInfo,
-        &WindowObject::OnSelectEntries, &WindowObject::OnGetSelectionCount,
-        &WindowObject::OnCopySelection, &WindowObject::OnMove,
-        &WindowObject::OnCreate,        &WindowObject::OnPaint,
-        &WindowObject::OnKeyDown,       &WindowObject::OnLButtonUp,
-        &WindowObject::OnLButtonDown,   &WindowObject::OnMouseMove,
-        &WindowObject::OnShowWindow,    &WindowObject::OnVScroll,
-        &WindowObject::OnClose,
-    };
-    static_assert(sizeof kHandlers / sizeof kHandlers[0] == 17, "one handler per slot");
-    return (this->*kHandlers[slot])(hwnd, msg, wParam, lParam);
-}
-
-#define FW_DEFAULT_SLOT(name)                                                     \
-    LRESULT WindowObject::name(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) \
-    {                                                                             \
-        return DefWindowProcA(hwnd, msg, wParam, lParam);                         \
-    }
-
-FW_DEFAULT_SLOT(OnCommand)
-FW_DEFAULT_SLOT(OnCaptureChanged)
-FW_DEFAULT_SLOT(OnSize)
-FW_DEFAULT_SLOT(OnGetMinMaxInfo)
-FW_DEFAULT_SLOT(OnSelectEntries)
-FW_DEFAULT_SLOT(OnGetSelectionCount)
-FW_DEFAULT_SLOT(OnCopySelection)
-FW_DEFAULT_SLOT(OnMove)
-FW_DEFAULT_SLOT(OnCreate)
-FW_DEFAULT_SLOT(OnPaint)
-FW_DEFAULT_SLOT(OnKeyDown)
-FW_DEFAULT_SLOT(OnLButtonUp)
-FW_DEFAULT_SLOT(OnLButtonDown)
-FW_DEFAULT_SLOT(OnMouseMove)
-FW_DEFAULT_SLOT(OnShowWindow)
-FW_DEFAULT_SLOT(OnVScroll)
-FW_DEFAULT_SLOT(OnClose)
-
-#undef FW_DEFAULT_SLOT

@@ -1,5 +1,6 @@
 #include "host/orgselect/AdminPanel.h"
 
+#include "foundation/GdiOwners.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "host/orgselect/CommandItem.h"
 #include "host/orgselect/OrgQueryProxy.h"
@@ -140,15 +141,13 @@ void AdminPanel::Paint()
     if (picture_) {
         BITMAP info = {};
         GetObjectA(picture_, sizeof info, &info);
-        const HDC memory = CreateCompatibleDC(dc);
-        const HGDIOBJ old = SelectObject(memory, picture_);
+        const MemoryDC memory(dc);
+        const SelectedObject shown(memory, picture_);
         BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
     }
     RECT client;
     GetClientRect(window_, &client);
-    const HPEN pen = CreatePen(PS_SOLID, 3, kHighlightColour);
+    const GdiPen pen(CreatePen(PS_SOLID, 3, kHighlightColour));
     const HGDIOBJ oldPen = SelectObject(dc, pen);
     for (int line = 0; line < kLineCount; ++line) {
         if (!rows_[line]) continue;
@@ -162,7 +161,6 @@ void AdminPanel::Paint()
         Polyline(dc, points, 5);
     }
     SelectObject(dc, oldPen);
-    DeleteObject(pen);
     EndPaint(window_, &paint);
 }
 

@@ -99,22 +99,18 @@ void DrawRowName(HDC dc, const RECT& client, const RefString& name, int bold, CO
         return;
     }
     HFONT guiFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    HFONT boldFont = nullptr;
+    GdiFont boldFont;
     if (bold) {
         LOGFONTA face = {};
         GetObjectA(guiFont, sizeof(face), &face);
         face.lfWeight = FW_BOLD;
-        boldFont = CreateFontIndirectA(&face);
+        boldFont.Reset(CreateFontIndirectA(&face));
     }
-    HGDIOBJ oldFont = SelectObject(dc, boldFont != nullptr ? boldFont : guiFont);
+    const SelectedObject selected(dc, boldFont != nullptr ? boldFont.Get() : guiFont);
     const COLORREF oldColour = SetTextColor(dc, colour);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     RECT text = {client.left + 20, client.top + 2, client.right - 2, client.bottom - 2};
     DrawTextA(dc, name, name.GetLength(), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColour);
-    SelectObject(dc, oldFont);
-    if (boldFont != nullptr) {
-        DeleteObject(boldFont);
-    }
 }

@@ -1,5 +1,6 @@
 #include "host/shell/DesktopLayout.h"
 
+#include "foundation/GdiOwners.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/protocol/AssistantMessages.h"
 #include "foundation/protocol/CalendarMessages.h"
@@ -90,7 +91,7 @@ void DeferPlace(HDWP* batch, HWND window, const LayoutRect& rect)
 
 void FrameRect2(HDC dc, const LayoutRect& pane, COLORREF colour)
 {
-    const HBRUSH brush = CreateSolidBrush(colour);
+    const GdiBrush brush(CreateSolidBrush(colour));
     if (!brush) return;
     const RECT outer = {pane.left - 3, pane.top - 3, pane.right + 3, pane.bottom + 3};
     const RECT inner = {pane.left - 1, pane.top - 1, pane.right + 1, pane.bottom + 1};
@@ -99,7 +100,6 @@ void FrameRect2(HDC dc, const LayoutRect& pane, COLORREF colour)
                             {outer.left, inner.top, inner.left, inner.bottom},
                             {inner.right, inner.top, outer.right, inner.bottom}};
     for (const RECT& strip : strips) FillRect(dc, &strip, brush);
-    DeleteObject(brush);
 }
 
 struct DialogSearch {
@@ -810,7 +810,7 @@ void DesktopLayout::DrawDragLine(int x, int y)
 {
     const HDC dc = GetDC(main_);
     if (!dc) return;
-    const HPEN pen = CreatePen(PS_SOLID, 3, kDragLineColour);
+    const GdiPen pen(CreatePen(PS_SOLID, 3, kDragLineColour));
     const HGDIOBJ oldPen = pen ? SelectObject(dc, pen) : nullptr;
     const int oldMix = SetROP2(dc, R2_XORPEN);
     const bool vertical =
@@ -826,6 +826,5 @@ void DesktopLayout::DrawDragLine(int x, int y)
     }
     SetROP2(dc, oldMix);
     if (oldPen) SelectObject(dc, oldPen);
-    if (pen) DeleteObject(pen);
     ReleaseDC(main_, dc);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/ScrollBarCtrl.h"
+#include "support/TestWindow.h"
 
 #include <uxtheme.h>
 
@@ -10,13 +11,10 @@ class ScrollBarCtrlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        parent_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr,
-                                  nullptr, nullptr);
-        ASSERT_NE(nullptr, parent_);
+        ASSERT_NE(nullptr, parent_.Get());
         RECT rect = {0, 0, 16, 150};
         ASSERT_EQ(1, bar_.Create(WS_CHILD | SBS_VERT, &rect, parent_, reinterpret_cast<HMENU>(7)));
     }
-    void TearDown() override { DestroyWindow(parent_); }
 
     void SetPage(int min, int max, UINT page)
     {
@@ -29,7 +27,7 @@ protected:
         EXPECT_EQ(1, bar_.SetInfo(&info, FALSE));
     }
 
-    HWND parent_ = nullptr;
+    const TestWindow parent_{"STATIC", WS_POPUP, {0, 0, 200, 200}};
     ScrollBarCtrl bar_{GetModuleHandleA(nullptr)};
 };
 
@@ -38,7 +36,7 @@ TEST_F(ScrollBarCtrlTest, CreatesAChildScrollBar)
     char className[16] = {};
     GetClassNameA(bar_.GetHwnd(), className, sizeof className);
     EXPECT_STRCASEEQ("SCROLLBAR", className);
-    EXPECT_EQ(parent_, GetParent(bar_.GetHwnd()));
+    EXPECT_EQ(parent_.Get(), GetParent(bar_.GetHwnd()));
     EXPECT_EQ(7, GetDlgCtrlID(bar_.GetHwnd()));
 }
 

@@ -22,10 +22,7 @@ CharaSelect::CharaSelect(HINSTANCE module) : module_(module) {}
 CharaSelect::~CharaSelect()
 {
     picture_.Spots().Reset();
-    if (window_ != nullptr) {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
+    DestroyPictureWindow(window_);
 }
 
 int CharaSelect::Init()
@@ -38,7 +35,8 @@ int CharaSelect::Init()
     }
     HICON icon = LoadIconA(module_, MAKEINTRESOURCEA(IDI_ASSISTANT_CHARACTERS));
     if (!LoadPictureAndRegister(picture_.Picture(), "help\\bitmap\\CharaSelect.bmp", module_,
-                                kClassName, WndProc, kModule, icon, background)) {
+                                kClassName, ObjectWindowProc<CharaSelect>, kModule, icon,
+                                background)) {
         if (background != nullptr) DeleteObject(background);
         return 0;
     }
@@ -56,20 +54,14 @@ int CharaSelect::Init()
 
 int CharaSelect::Create(HWND owner)
 {
-    if (!initialised_ || owner == nullptr) {
-        LogTobrin(kModule, 10);
-        return 0;
-    }
-    owner_ = owner;
     char caption[64] = "";
     LoadStringA(module_, IDS_ASSISTANT_CHARACTER_CHOICE, caption, sizeof caption);
-    window_ = CreateWindowExA(0, kClassName, caption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner,
-                              nullptr, module_, this);
-    if (window_ == nullptr) {
-        LogTobrin(kModule, 11);
-        return 0;
-    }
+    window_ = CreatePictureWindow(initialised_, owner,
+                                  {kClassName, caption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT},
+                                  module_, this, kModule);
+    if (window_ == nullptr) return 0;
+    owner_ = owner;
     return 1;
 }
 
@@ -125,9 +117,4 @@ LRESULT CharaSelect::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     default: break;
     }
     return DefWindowProcA(window_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK CharaSelect::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DispatchToObject<CharaSelect>(window, message, wParam, lParam);
 }

@@ -3,6 +3,7 @@
 #include "plugins/assistant/model/AssistantCommands.h"
 #include "plugins/assistant/model/AssistantLog.h"
 #include "plugins/assistant/window/PicturePalette.h"
+#include "plugins/assistant/window/PictureWindowInit.h"
 #include "plugins/assistant/window/WindowUserData.h"
 
 namespace {
@@ -26,10 +27,7 @@ DetailOmakeKanban::DetailOmakeKanban(HINSTANCE module, int mode) : module_(modul
 DetailOmakeKanban::~DetailOmakeKanban()
 {
     spots_.Reset();
-    if (window_ != nullptr) {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
+    DestroyPictureWindow(window_);
 }
 
 int DetailOmakeKanban::Init()
@@ -48,7 +46,7 @@ int DetailOmakeKanban::Init()
         spots_.AddRect(14, top, 14 + kItemWidth, top + kItemHeight);
     }
     spots_.SetFrameStyle(kFrameColour, 2);
-    if (!RegisterAssistantClass(module_, kClassName, WndProc)) {
+    if (!RegisterAssistantClass(module_, kClassName, ObjectWindowProc<DetailOmakeKanban>)) {
         LogTobrin(kModule, 2);
         return 0;
     }
@@ -58,17 +56,11 @@ int DetailOmakeKanban::Init()
 
 int DetailOmakeKanban::Create(HWND owner)
 {
-    if (!initialised_ || owner == nullptr) {
-        LogTobrin(kModule, 10);
-        return 0;
-    }
+    window_ =
+        CreatePictureWindow(initialised_, owner, {kClassName, "", WS_POPUP, 0, 0, kWidth, kHeight},
+                            module_, this, kModule);
+    if (window_ == nullptr) return 0;
     owner_ = owner;
-    window_ = CreateWindowExA(0, kClassName, "", WS_POPUP, 0, 0, kWidth, kHeight, owner, nullptr,
-                              module_, this);
-    if (window_ == nullptr) {
-        LogTobrin(kModule, 11);
-        return 0;
-    }
     Picture().CreatePalette();
     return 1;
 }
@@ -237,9 +229,4 @@ LRESULT DetailOmakeKanban::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     default: break;
     }
     return DefWindowProcA(window_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK DetailOmakeKanban::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DispatchToObject<DetailOmakeKanban>(window, message, wParam, lParam);
 }

@@ -40,7 +40,6 @@ public:
 private:
     template <class Object>
     friend LRESULT DispatchToObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void OnPaint();

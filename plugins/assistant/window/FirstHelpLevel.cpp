@@ -23,16 +23,13 @@ FirstHelpLevel::FirstHelpLevel(HINSTANCE module) : module_(module) {}
 FirstHelpLevel::~FirstHelpLevel()
 {
     picture_.Spots().Reset();
-    if (window_ != nullptr) {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
+    DestroyPictureWindow(window_);
 }
 
 int FirstHelpLevel::Init()
 {
     if (!LoadPictureAndRegister(picture_.Picture(), "help\\bitmap\\FirstHelpLevel.bmp", module_,
-                                kClassName, WndProc, kModule)) {
+                                kClassName, ObjectWindowProc<FirstHelpLevel>, kModule)) {
         return 0;
     }
     picture_.Spots().AddRect(33, 218, 129, 258);
@@ -44,23 +41,18 @@ int FirstHelpLevel::Init()
 
 int FirstHelpLevel::Create(HWND owner)
 {
-    if (!initialised_ || owner == nullptr) {
-        LogTobrin(kModule, 10);
-        return 0;
-    }
-    owner_ = owner;
     char caption[64] = "";
     LoadStringA(module_, IDS_ASSISTANT_LEVEL_CHOICE, caption, sizeof caption);
     const SIZE size = picture_.WindowSize();
     const SIZE picture = picture_.PictureSize();
-    window_ = CreateWindowExA(0, kClassName, caption, WS_OVERLAPPED | WS_CAPTION | WS_BORDER,
-                              GetSystemMetrics(SM_CXSCREEN) / 2 - picture.cx / 2,
-                              GetSystemMetrics(SM_CYSCREEN) / 2 - picture.cy / 2, size.cx, size.cy,
-                              owner, nullptr, module_, this);
-    if (window_ == nullptr) {
-        LogTobrin(kModule, 11);
-        return 0;
-    }
+    window_ =
+        CreatePictureWindow(initialised_, owner,
+                            {kClassName, caption, WS_OVERLAPPED | WS_CAPTION | WS_BORDER,
+                             GetSystemMetrics(SM_CXSCREEN) / 2 - picture.cx / 2,
+                             GetSystemMetrics(SM_CYSCREEN) / 2 - picture.cy / 2, size.cx, size.cy},
+                            module_, this, kModule);
+    if (window_ == nullptr) return 0;
+    owner_ = owner;
     return 1;
 }
 
@@ -120,9 +112,4 @@ LRESULT FirstHelpLevel::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     default: break;
     }
     return DefWindowProcA(window_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK FirstHelpLevel::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DispatchToObject<FirstHelpLevel>(window, message, wParam, lParam);
 }

@@ -23,3 +23,39 @@ inline int LoadPictureAndRegister(CDib& picture, const char* path, HINSTANCE mod
     }
     return 1;
 }
+
+// Where and how a picture window is made.
+struct PictureWindowShape {
+    const char* className;
+    const char* caption;
+    DWORD style;
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// The window of a picture window's object, made at its Create with the object as creation
+// parameter: null with log line 10 before the object's Init succeeded or without an owner, null
+// with log line 11 when the system made none.
+inline HWND CreatePictureWindow(int initialised, HWND owner, const PictureWindowShape& shape,
+                                HINSTANCE module, void* object, const char* logModule)
+{
+    if (!initialised || owner == nullptr) {
+        LogTobrin(logModule, 10);
+        return nullptr;
+    }
+    HWND window = CreateWindowExA(0, shape.className, shape.caption, shape.style, shape.x, shape.y,
+                                  shape.width, shape.height, owner, nullptr, module, object);
+    if (window == nullptr) LogTobrin(logModule, 11);
+    return window;
+}
+
+// Destroys the window of a picture window's object as the object goes: its messages no longer
+// reach the object, which is already half gone.
+inline void DestroyPictureWindow(HWND window)
+{
+    if (window == nullptr) return;
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    DestroyWindow(window);
+}

@@ -17,16 +17,13 @@ Tobrin_Kanban::Tobrin_Kanban(HINSTANCE module) : module_(module) {}
 Tobrin_Kanban::~Tobrin_Kanban()
 {
     // The region went to the window with SetWindowRgn: the system deletes it with the window.
-    if (window_ != nullptr) {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
+    DestroyPictureWindow(window_);
 }
 
 int Tobrin_Kanban::Init()
 {
-    if (!LoadPictureAndRegister(picture_, "help\\bitmap\\kanban.bmp", module_, kClassName, WndProc,
-                                kModule)) {
+    if (!LoadPictureAndRegister(picture_, "help\\bitmap\\kanban.bmp", module_, kClassName,
+                                ObjectWindowProc<Tobrin_Kanban>, kModule)) {
         return 0;
     }
     initialised_ = 1;
@@ -35,17 +32,11 @@ int Tobrin_Kanban::Init()
 
 int Tobrin_Kanban::Create(HWND owner)
 {
-    if (!initialised_ || owner == nullptr) {
-        LogTobrin(kModule, 10);
-        return 0;
-    }
+    window_ =
+        CreatePictureWindow(initialised_, owner, {kClassName, "", WS_POPUP, 0, 0, kWidth, kHeight},
+                            module_, this, kModule);
+    if (window_ == nullptr) return 0;
     owner_ = owner;
-    window_ = CreateWindowExA(0, kClassName, "", WS_POPUP, 0, 0, kWidth, kHeight, owner, nullptr,
-                              module_, this);
-    if (window_ == nullptr) {
-        LogTobrin(kModule, 11);
-        return 0;
-    }
     HRGN region = CreateRectRgn(0, 0, kWidth, kHeight);
     if (region != nullptr && !SetWindowRgn(window_, region, FALSE)) DeleteObject(region);
     return 1;
@@ -91,9 +82,4 @@ LRESULT Tobrin_Kanban::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     default: break;
     }
     return DefWindowProcA(window_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK Tobrin_Kanban::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DispatchToObject<Tobrin_Kanban>(window, message, wParam, lParam);
 }

@@ -39,6 +39,13 @@ LRESULT DispatchToObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     return object->Handle(message, wParam, lParam);
 }
 
+// DispatchToObject as a class's window procedure.
+template <class Object>
+LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DispatchToObject<Object>(window, message, wParam, lParam);
+}
+
 // Registers a class of the assistant's windows (drawn whole again on a size change, the arrow
 // cursor) unless the module has it already. 1, or 0 when it could not.
 inline int RegisterAssistantClass(HINSTANCE module, const char* name, WNDPROC procedure,

@@ -1,9 +1,7 @@
 #include "plugins/messages/dialogs/DialogParts.h"
 
 #include <ctime>
-#include <vector>
 
-#include "foundation/protocol/MainWindowMessages.h"
 #include "host/orgselect/OrgQueryProxy.h"
 #include "plugins/messages/model/HostQueries.h"
 #include "plugins/messages/model/HostQuerySender.h"
@@ -15,21 +13,6 @@ namespace {
 const int kNameSize = 33;
 
 }  // namespace
-
-HostTimerHold::HostTimerHold(HWND host) : host_(host)
-{
-    SendMessageA(host_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 0);
-}
-
-HostTimerHold::~HostTimerHold()
-{
-    Resume();
-}
-
-void HostTimerHold::Resume() const
-{
-    SendMessageA(host_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 1);
-}
 
 namespace DialogParts {
 
@@ -61,16 +44,6 @@ void FillChoices(HWND dialog, int comboId, HINSTANCE module, int index)
     const bool inTable = index >= 0 && index < DeadlineChoices::kCount;
     SendMessageA(combo, CB_SETCURSEL,
                  inTable ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1), 0);
-}
-
-std::string ReadText(HWND dialog, int editId)
-{
-    HWND edit = GetDlgItem(dialog, editId);
-    const LRESULT length = SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0);
-    if (length <= 0) return std::string();
-    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-    const int got = GetWindowTextA(edit, buffer.data(), static_cast<int>(buffer.size()));
-    return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
 }
 
 int32_t Now()

@@ -3,6 +3,7 @@
 #include "plugins/messages/dialogs/DeadlineChoices.h"
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
+#include "plugins/shared/dialogs/DialogContextOf.h"
 
 DisplayPeriodDialogContext::DisplayPeriodDialogContext(HINSTANCE module, HWND host, HWND centre,
                                                        int32_t period)
@@ -19,7 +20,7 @@ INT_PTR CALLBACK DisplayPeriodDialogContext::DialogProc(HWND dialog, UINT messag
                                                         LPARAM lParam)
 {
     DisplayPeriodDialogContext* self =
-        DialogParts::ContextOf<DisplayPeriodDialogContext>(dialog, message, lParam);
+        DialogContextOf<DisplayPeriodDialogContext>(dialog, message, lParam);
     if (self == nullptr) return 0;
     if (message == WM_INITDIALOG) {
         DialogCenterer::CenterInWorkArea(dialog, self->centre_);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "plugins/messages/dialogs/DialogParts.h"
+#include "plugins/shared/dialogs/HostTimerHold.h"
 
 class DisplayPeriodDialogContext {
 public:

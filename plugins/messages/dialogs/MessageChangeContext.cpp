@@ -5,6 +5,8 @@
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/messages/view/RowDates.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
+#include "plugins/shared/dialogs/DialogItemText.h"
+#include "plugins/shared/dialogs/DialogContextOf.h"
 
 MessageChangeContext::MessageChangeContext(HINSTANCE module, HWND host, HWND centre,
                                            MessageRecord& record,
@@ -29,8 +31,7 @@ INT_PTR MessageChangeContext::Run(HWND parent)
 INT_PTR CALLBACK MessageChangeContext::DialogProc(HWND dialog, UINT message, WPARAM wParam,
                                                   LPARAM lParam)
 {
-    MessageChangeContext* self =
-        DialogParts::ContextOf<MessageChangeContext>(dialog, message, lParam);
+    MessageChangeContext* self = DialogContextOf<MessageChangeContext>(dialog, message, lParam);
     if (self == nullptr) return 0;
     if (message == WM_INITDIALOG) self->OnInitDialog(dialog);
     if (message != WM_COMMAND) return 0;
@@ -70,7 +71,7 @@ void MessageChangeContext::OnInitDialog(HWND dialog)
 
 void MessageChangeContext::OnSend()
 {
-    const std::string text = DialogParts::ReadText(dialog_, IDC_QUELM_TEXT);
+    const std::string text = DialogItemText(dialog_, IDC_QUELM_TEXT);
     if (text.empty()) {
         SetFocus(GetDlgItem(dialog_, IDC_QUELM_TEXT));
         return;

@@ -12,6 +12,7 @@
 
 #include "plugins/messages/window/HostWindowQuerySender.h"
 #include "plugins/messages/dialogs/DialogParts.h"
+#include "plugins/shared/dialogs/HostTimerHold.h"
 
 class MessageRecord;
 

@@ -7,6 +7,8 @@
 #include "plugins/messages/dialogs/RecipientExpansion.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
+#include "plugins/shared/dialogs/DialogItemText.h"
+#include "plugins/shared/dialogs/DialogContextOf.h"
 
 using MessageDialogMessage::UM_DROP_RECIPIENTS;
 
@@ -52,8 +54,7 @@ INT_PTR MessageDialogContext::Run(HWND parent)
 INT_PTR CALLBACK MessageDialogContext::DialogProc(HWND dialog, UINT message, WPARAM wParam,
                                                   LPARAM lParam)
 {
-    MessageDialogContext* self =
-        DialogParts::ContextOf<MessageDialogContext>(dialog, message, lParam);
+    MessageDialogContext* self = DialogContextOf<MessageDialogContext>(dialog, message, lParam);
     if (self == nullptr) return 0;
     switch (message) {
     case WM_INITDIALOG: self->OnInitDialog(dialog); break;
@@ -187,7 +188,7 @@ void MessageDialogContext::OnSend()
         SetFocus(GetDlgItem(dialog_, IDC_QUELM_RECIPIENTS));
         return;
     }
-    const std::string text = DialogParts::ReadText(dialog_, IDC_QUELM_TEXT);
+    const std::string text = DialogItemText(dialog_, IDC_QUELM_TEXT);
     if (text.empty()) {
         SetFocus(GetDlgItem(dialog_, IDC_QUELM_TEXT));
         return;

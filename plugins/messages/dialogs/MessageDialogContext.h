@@ -14,6 +14,7 @@
 #include "plugins/messages/model/HostQueries.h"
 #include "plugins/messages/window/HostWindowQuerySender.h"
 #include "plugins/messages/dialogs/DialogParts.h"
+#include "plugins/shared/dialogs/HostTimerHold.h"
 #include "plugins/messages/dialogs/RecipientSelectWnd.h"
 
 class MessageRecord;

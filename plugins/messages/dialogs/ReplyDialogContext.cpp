@@ -5,6 +5,8 @@
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/messages/window/QuelmResources.h"
+#include "plugins/shared/dialogs/DialogItemText.h"
+#include "plugins/shared/dialogs/DialogContextOf.h"
 
 ReplyDialogContext::ReplyDialogContext(HINSTANCE module, HWND host, HWND placement,
                                        MessageRecord& record)
@@ -27,7 +29,7 @@ INT_PTR ReplyDialogContext::Run(HWND parent)
 INT_PTR CALLBACK ReplyDialogContext::DialogProc(HWND dialog, UINT message, WPARAM wParam,
                                                 LPARAM lParam)
 {
-    ReplyDialogContext* self = DialogParts::ContextOf<ReplyDialogContext>(dialog, message, lParam);
+    ReplyDialogContext* self = DialogContextOf<ReplyDialogContext>(dialog, message, lParam);
     if (self == nullptr) return 0;
     if (message == WM_INITDIALOG) self->OnInitDialog(dialog);
     if (message != WM_COMMAND) return 0;
@@ -80,7 +82,7 @@ void ReplyDialogContext::OnInitDialog(HWND dialog)
 void ReplyDialogContext::OnAnswer(int button)
 {
     record_.SetReplyTime(TimeValue(DialogParts::Now()));
-    record_.SetReplyText(DialogParts::ReadText(dialog_, IDC_QUELM_REPLY_TEXT).c_str());
+    record_.SetReplyText(DialogItemText(dialog_, IDC_QUELM_REPLY_TEXT).c_str());
     record_.SetMailSender("");
     record_.SetReplySubject("");
     record_.SetAnswer(button == IDC_QUELM_ANSWER_YES ? 1 : 0);

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "plugins/messages/dialogs/DialogParts.h"
+#include "plugins/shared/dialogs/HostTimerHold.h"
 
 class MessageRecord;
 

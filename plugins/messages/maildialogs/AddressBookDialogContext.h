@@ -4,6 +4,7 @@
 
 #include "plugins/messages/maildialogs/AddressSelectWnd.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
+#include "plugins/shared/dialogs/HostTimerHold.h"
 #include "plugins/shared/datalink/HostWindowSender.h"
 
 // Dialog 4002 "アドレス帳": the user's address book in the address book control (1058), to
@@ -27,7 +28,7 @@ private:
     static INT_PTR CALLBACK Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
     void OnInit(HWND dialog);
 
-    MailDialogFields::TimersHold timers_;
+    HostTimerHold timers_;
     HINSTANCE module_;
     HWND owner_;
     HWND centre_;

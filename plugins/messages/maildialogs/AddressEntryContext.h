@@ -6,6 +6,7 @@
 
 #include "plugins/messages/mailforms/AddressBook.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
+#include "plugins/shared/dialogs/HostTimerHold.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostWindowSender.h"
 
@@ -24,7 +25,7 @@ public:
     int Run();
 
 private:
-    MailDialogFields::TimersHold timers_;
+    HostTimerHold timers_;
     HINSTANCE module_;
     HWND owner_;
     HWND centre_;

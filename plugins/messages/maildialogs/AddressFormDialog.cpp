@@ -5,13 +5,11 @@
 #include "plugins/messages/mailforms/AddressForm.h"
 #include "plugins/messages/mailforms/KanaReading.h"
 #include "plugins/messages/maildialogs/AddressSelectWnd.h"
-#include "plugins/messages/maildialogs/MailDialogFields.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
+#include "plugins/shared/dialogs/DialogItemText.h"
 #include "foundation/EditByteLimit.h"
-
-using MailDialogFields::TextOf;
 
 namespace {
 
@@ -60,9 +58,9 @@ void OnInit(HWND dialog, FormContext& context)
 void OnOk(HWND dialog, FormContext& context)
 {
     AddressForm form;
-    form.reading = TextOf(dialog, IDC_ADDRESS_READING);
-    form.name = TextOf(dialog, IDC_ADDRESS_NAME);
-    form.address = TextOf(dialog, IDC_ADDRESS_ADDRESS);
+    form.reading = DialogItemText(dialog, IDC_ADDRESS_READING);
+    form.name = DialogItemText(dialog, IDC_ADDRESS_NAME);
+    form.address = DialogItemText(dialog, IDC_ADDRESS_ADDRESS);
     switch (form.Check()) {
     case AddressForm::kName: SetFocus(GetDlgItem(dialog, IDC_ADDRESS_NAME)); return;
     case AddressForm::kAddress:
@@ -87,7 +85,8 @@ INT_PTR CALLBACK FormProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
     if (context == nullptr || msg != WM_COMMAND) return FALSE;
     switch (LOWORD(wParam)) {
     case IDC_ADDRESS_READING:
-        if (HIWORD(wParam) == EN_CHANGE) ShowRow(dialog, TextOf(dialog, IDC_ADDRESS_READING));
+        if (HIWORD(wParam) == EN_CHANGE)
+            ShowRow(dialog, DialogItemText(dialog, IDC_ADDRESS_READING));
         break;
     case IDC_ADDRESS_OK:
     case IDOK: OnOk(dialog, *context); break;

@@ -5,6 +5,7 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
+#include "plugins/shared/dialogs/DialogItemText.h"
 #include "plugins/messages/maildialogs/MailDialogMessages.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/window/NoticeContext.h"
@@ -130,7 +131,7 @@ void MailDialogContext::OnAddressText(HWND dialog, const char* address)
     HWND focused = GetFocus();
     const int id = GetDlgCtrlID(focused);
     if (id != IDC_MAIL_TO && id != IDC_MAIL_CC) return;
-    const std::string text = TextOf(dialog, id) + address + ";";
+    const std::string text = DialogItemText(dialog, id) + address + ";";
     SetLimitedText(dialog, id, text);
     const LRESULT length = GetWindowTextLengthA(focused);
     SendMessageA(focused, EM_SETSEL, static_cast<WPARAM>(length), length);
@@ -139,7 +140,7 @@ void MailDialogContext::OnAddressText(HWND dialog, const char* address)
 // 1 when the field is empty or holds valid addresses; else the notice, the caret at the fault.
 int MailDialogContext::CheckField(HWND dialog, int id, int kind)
 {
-    const std::string text = TextOf(dialog, id);
+    const std::string text = DialogItemText(dialog, id);
     if (text.empty()) return 1;
     const MailAddressCheck check = ParseAddressList(text.data(), text.size(), kind, &addresses_);
     if (check.Valid()) return 1;
@@ -162,13 +163,13 @@ void MailDialogContext::OnSend(HWND dialog)
         FocusAt(dialog, IDC_MAIL_TO, 0);
         return;
     }
-    const std::string subject = TextOf(dialog, IDC_MAIL_SUBJECT);
+    const std::string subject = DialogItemText(dialog, IDC_MAIL_SUBJECT);
     if (subject.empty() && notices.AskNoSubject() != IDYES) {
         addresses_.clear();
         FocusAt(dialog, IDC_MAIL_SUBJECT, 0);
         return;
     }
-    const std::string body = TextOf(dialog, IDC_MAIL_BODY);
+    const std::string body = DialogItemText(dialog, IDC_MAIL_BODY);
     if (body.empty() && notices.AskNoBody() != IDYES) {
         addresses_.clear();
         FocusAt(dialog, IDC_MAIL_BODY, 0);

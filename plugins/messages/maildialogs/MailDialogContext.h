@@ -10,6 +10,7 @@
 #include "plugins/messages/maildialogs/AddressSelectWnd.h"
 #include "plugins/messages/maildialogs/AttachmentList.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
+#include "plugins/shared/dialogs/HostTimerHold.h"
 #include "plugins/shared/datalink/HostWindowSender.h"
 
 class MessageRecord;
@@ -51,7 +52,7 @@ private:
     void Finish(HWND dialog, int result);
     void EnableBook(HWND dialog, int enabled);
 
-    MailDialogFields::TimersHold timers_;
+    HostTimerHold timers_;
     HINSTANCE module_;
     HWND owner_;
     HWND centre_;

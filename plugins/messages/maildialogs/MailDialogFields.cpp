@@ -5,8 +5,6 @@
 
 #include <commctrl.h>
 
-#include "foundation/protocol/MainWindowMessages.h"
-
 #include "plugins/messages/model/AttachedFile.h"
 #include "plugins/messages/mailforms/LimitedText.h"
 #include "plugins/messages/model/MessageRecord.h"
@@ -21,15 +19,6 @@ namespace {
 const size_t kLimit = 30000;
 
 }  // namespace
-
-std::string TextOf(HWND dialog, int id)
-{
-    HWND edit = GetDlgItem(dialog, id);
-    const int length = GetWindowTextLengthA(edit);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(edit, &text[0], length + 1)));
-    return text;
-}
 
 bool SetLimitedText(HWND dialog, int id, std::string text)
 {
@@ -92,16 +81,6 @@ int RunDialog(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, void* 
     const INT_PTR result = DialogBoxParamA(module, MAKEINTRESOURCEA(templateId), owner, proc,
                                            reinterpret_cast<LPARAM>(context));
     return result == 1 || result == 2 ? static_cast<int>(result) : 0;
-}
-
-TimersHold::TimersHold(HWND host) : host_(host)
-{
-    SendMessageA(host_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 0);
-}
-
-TimersHold::~TimersHold()
-{
-    SendMessageA(host_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 1);
 }
 
 }  // namespace MailDialogFields

@@ -1,6 +1,6 @@
 #pragma once
-// What the mail dialogs share: their edits' texts, the texts put into them cut to the limit
-// without splitting a character, and attachments moved between a record and the list.
+// What the mail dialogs share: the texts put into their edits cut to the limit without
+// splitting a character, and attachments moved between a record and the list.
 
 #include <windows.h>
 
@@ -12,7 +12,6 @@ class MessageRecord;
 
 namespace MailDialogFields {
 
-std::string TextOf(HWND dialog, int id);
 // Puts text into the edit cut to 30000 bytes; true when it was cut.
 bool SetLimitedText(HWND dialog, int id, std::string text);
 // The view dialogs' cut, ending the shown text with the module's mark of a cut text.
@@ -31,17 +30,5 @@ int32_t Now();
 // Runs the module's dialog template modally for context: 1 or 2 as the dialog ended, 0 when
 // it could not be made.
 int RunDialog(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, void* context);
-
-// Holds the host's timers while it lives.
-class TimersHold {
-public:
-    explicit TimersHold(HWND host);
-    ~TimersHold();
-    TimersHold(const TimersHold&) = delete;
-    TimersHold& operator=(const TimersHold&) = delete;
-
-private:
-    HWND host_;
-};
 
 }  // namespace MailDialogFields

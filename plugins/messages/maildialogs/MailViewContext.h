@@ -4,6 +4,7 @@
 
 #include "plugins/messages/maildialogs/AttachmentList.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
+#include "plugins/shared/dialogs/HostTimerHold.h"
 
 class MessageRecord;
 
@@ -32,7 +33,7 @@ private:
     bool AnswerPart() const { return mode_ == kAnswerPart; }
     int AttachmentCount() const;
 
-    MailDialogFields::TimersHold timers_;
+    HostTimerHold timers_;
     HINSTANCE module_;
     HWND owner_;
     HWND centre_;

@@ -8,6 +8,7 @@
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/mailforms/ListedAddresses.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
+#include "plugins/shared/dialogs/DialogItemText.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
@@ -89,7 +90,7 @@ void ReplyMailDialogContext::OnAnswer(HWND dialog, int button)
 {
     NoticeContext notices(module_, dialog);
     record_.ClearAddressLists();
-    const std::string to = TextOf(dialog, IDC_MAIL_TO);
+    const std::string to = DialogItemText(dialog, IDC_MAIL_TO);
     if (!to.empty()) {
         std::vector<ListedAddress> addresses;
         const MailAddressCheck check = ParseAddressList(to.data(), to.size(), 0, &addresses);
@@ -100,13 +101,13 @@ void ReplyMailDialogContext::OnAnswer(HWND dialog, int button)
         }
         if (AddListedAddresses(addresses, true, &record_) != 1) return;
     }
-    const std::string subject = TextOf(dialog, IDC_MAIL_SUBJECT);
+    const std::string subject = DialogItemText(dialog, IDC_MAIL_SUBJECT);
     if (subject.empty() && notices.AskNoSubject() != IDYES) {
         FocusAt(dialog, IDC_MAIL_SUBJECT, 0);
         return;
     }
     const std::string& fixed = button == IDC_MAIL_REPLY_GOOD ? goodText_ : badText_;
-    const std::string body = TextOf(dialog, IDC_MAIL_BODY);
+    const std::string body = DialogItemText(dialog, IDC_MAIL_BODY);
     std::string text = body;
     if (body.empty()) {
         text = fixed;

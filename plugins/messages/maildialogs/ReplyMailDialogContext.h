@@ -6,6 +6,7 @@
 
 #include "plugins/messages/maildialogs/AttachmentList.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
+#include "plugins/shared/dialogs/HostTimerHold.h"
 
 class MessageRecord;
 
@@ -32,7 +33,7 @@ private:
     void OnAnswer(HWND dialog, int button);
     void Finish(HWND dialog, int result);
 
-    MailDialogFields::TimersHold timers_;
+    HostTimerHold timers_;
     HINSTANCE module_;
     HWND owner_;
     HWND centre_;

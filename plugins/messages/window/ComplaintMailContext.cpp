@@ -1,11 +1,12 @@
 #include "plugins/messages/window/ComplaintMailContext.h"
 
-#include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/mailforms/LimitedText.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
+#include "plugins/shared/dialogs/DialogContextOf.h"
+#include "plugins/shared/dialogs/DialogItemText.h"
 #include "foundation/EditByteLimit.h"
 
 #include <commctrl.h>
@@ -16,17 +17,6 @@ namespace {
 
 const int kToKind = 0;
 const int kAddressSize = 200;
-
-std::string ReadEdit(HWND dialog, int id)
-{
-    const HWND edit = GetDlgItem(dialog, id);
-    const int length = GetWindowTextLengthA(edit);
-    if (length <= 0) return std::string();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const int read = GetWindowTextA(edit, &text[0], length + 1);
-    text.resize(static_cast<size_t>(read > 0 ? read : 0));
-    return text;
-}
 
 // The caret at the body's start with nothing selected.
 void CaretToStart(HWND dialog)
@@ -44,14 +34,9 @@ ComplaintMailContext::ComplaintMailContext(HINSTANCE instance, HWND owner, HWND 
       centre_(centre),
       addresses_(addresses),
       record_(record),
-      body_(body != nullptr ? body : "")
+      body_(body != nullptr ? body : ""),
+      timers_(owner)
 {
-    if (owner_ != nullptr) SendMessageA(owner_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 0);
-}
-
-ComplaintMailContext::~ComplaintMailContext()
-{
-    if (owner_ != nullptr) SendMessageA(owner_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 1);
 }
 
 INT_PTR ComplaintMailContext::Run()
@@ -66,15 +51,13 @@ INT_PTR ComplaintMailContext::Run()
 INT_PTR CALLBACK ComplaintMailContext::DialogProc(HWND dialog, UINT message, WPARAM wParam,
                                                   LPARAM lParam)
 {
+    ComplaintMailContext* context = DialogContextOf<ComplaintMailContext>(dialog, message, lParam);
+    if (context == nullptr) return FALSE;
     if (message == WM_INITDIALOG) {
-        ComplaintMailContext* context = reinterpret_cast<ComplaintMailContext*>(lParam);
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
         context->OnInit(dialog);
         return FALSE;  // the focus is set
     }
-    ComplaintMailContext* context =
-        reinterpret_cast<ComplaintMailContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (context == nullptr || message != WM_COMMAND) return FALSE;
+    if (message != WM_COMMAND) return FALSE;
     const int id = LOWORD(wParam);
     if (id == IDC_QUELM_COMPLAINT_BODY && HIWORD(wParam) == EN_SETFOCUS) {
         CaretToStart(dialog);
@@ -117,19 +100,19 @@ int ComplaintMailContext::OnSend(HWND dialog)
     record_->ClearAddressLists();
     addresses_->clear();
     NoticeContext notice(instance_, dialog);
-    const std::string to = ReadEdit(dialog, IDC_QUELM_COMPLAINT_TO);
+    const std::string to = DialogItemText(dialog, IDC_QUELM_COMPLAINT_TO);
     const MailAddressCheck check = ParseAddressList(to.c_str(), to.size(), kToKind, addresses_);
     if (!check.Valid()) {
         notice.ShowBadAddress();
         if (to.empty()) SetFocus(GetDlgItem(dialog, IDC_QUELM_COMPLAINT_TO));
         return 0;
     }
-    const std::string subject = ReadEdit(dialog, IDC_QUELM_COMPLAINT_SUBJECT);
+    const std::string subject = DialogItemText(dialog, IDC_QUELM_COMPLAINT_SUBJECT);
     if (subject.empty() && notice.AskNoSubject() != IDYES) {
         addresses_->clear();
         return 0;
     }
-    const std::string body = ReadEdit(dialog, IDC_QUELM_COMPLAINT_BODY);
+    const std::string body = DialogItemText(dialog, IDC_QUELM_COMPLAINT_BODY);
     if (body.empty() && notice.AskNoBody() != IDYES) {
         addresses_->clear();
         SetFocus(GetDlgItem(dialog, IDC_QUELM_COMPLAINT_BODY));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plugins/messages/mailforms/ListedAddresses.h"
+#include "plugins/shared/dialogs/HostTimerHold.h"
 
 class MessageRecord;
 
@@ -20,7 +21,6 @@ public:
     ComplaintMailContext(HINSTANCE instance, HWND owner, HWND centre,
                          std::vector<ListedAddress>* addresses, MessageRecord* record,
                          const char* body);
-    ~ComplaintMailContext();
     ComplaintMailContext(const ComplaintMailContext&) = delete;
     ComplaintMailContext& operator=(const ComplaintMailContext&) = delete;
 
@@ -40,4 +40,5 @@ private:
     std::vector<ListedAddress>* addresses_;
     MessageRecord* record_;
     std::string body_;
+    HostTimerHold timers_;
 };

@@ -1,27 +1,16 @@
 #include "plugins/messages/window/MailSettingsContext.h"
 
-#include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
-
-#include <vector>
+#include "plugins/shared/dialogs/DialogContextOf.h"
+#include "plugins/shared/dialogs/DialogItemText.h"
 
 namespace {
 
 std::string Text(const char* text)
 {
     return text != nullptr ? text : "";
-}
-
-std::string ReadEdit(HWND dialog, int id)
-{
-    const HWND edit = GetDlgItem(dialog, id);
-    const int length = GetWindowTextLengthA(edit);
-    if (length <= 0) return std::string();
-    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
-    const int read = GetWindowTextA(edit, text.data(), length + 1);
-    return std::string(text.data(), static_cast<size_t>(read > 0 ? read : 0));
 }
 
 void FocusAll(HWND dialog, int id)
@@ -36,18 +25,12 @@ void FocusAll(HWND dialog, int id)
 MailSettingsContext::MailSettingsContext(HINSTANCE instance, HWND owner, HWND centre,
                                          const char* goodText, const char* badText,
                                          const char* password, const char* sign, int interval)
-    : instance_(instance), owner_(owner), centre_(centre), interval_(interval)
+    : instance_(instance), owner_(owner), centre_(centre), interval_(interval), timers_(owner)
 {
     values_.goodText = Text(goodText);
     values_.badText = Text(badText);
     values_.password = Text(password);
     values_.sign = Text(sign);
-    if (owner_ != nullptr) SendMessageA(owner_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 0);
-}
-
-MailSettingsContext::~MailSettingsContext()
-{
-    if (owner_ != nullptr) SendMessageA(owner_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 1);
 }
 
 INT_PTR MailSettingsContext::Run()
@@ -69,15 +52,13 @@ void MailSettingsContext::GetValues(std::string* goodText, std::string* badText,
 INT_PTR CALLBACK MailSettingsContext::DialogProc(HWND dialog, UINT message, WPARAM wParam,
                                                  LPARAM lParam)
 {
+    MailSettingsContext* context = DialogContextOf<MailSettingsContext>(dialog, message, lParam);
+    if (context == nullptr) return FALSE;
     if (message == WM_INITDIALOG) {
-        MailSettingsContext* context = reinterpret_cast<MailSettingsContext*>(lParam);
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
         context->OnInit(dialog);
         return FALSE;  // the focus is set
     }
-    MailSettingsContext* context =
-        reinterpret_cast<MailSettingsContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (context == nullptr || message != WM_COMMAND) return FALSE;
+    if (message != WM_COMMAND) return FALSE;
     switch (LOWORD(wParam)) {
     case IDC_QUELM_SETTINGS_OK:
         if (context->OnOk(dialog)) EndDialog(dialog, IDOK);
@@ -102,11 +83,11 @@ void MailSettingsContext::OnInit(HWND dialog)
 int MailSettingsContext::OnOk(HWND dialog)
 {
     MailSettingsForm form;
-    form.goodText = ReadEdit(dialog, IDC_QUELM_SETTINGS_GOOD_TEXT);
-    form.badText = ReadEdit(dialog, IDC_QUELM_SETTINGS_BAD_TEXT);
-    form.password = ReadEdit(dialog, IDC_QUELM_SETTINGS_PASSWORD);
-    form.sign = ReadEdit(dialog, IDC_QUELM_SETTINGS_SIGN);
-    form.interval = ReadEdit(dialog, IDC_QUELM_SETTINGS_INTERVAL);
+    form.goodText = DialogItemText(dialog, IDC_QUELM_SETTINGS_GOOD_TEXT);
+    form.badText = DialogItemText(dialog, IDC_QUELM_SETTINGS_BAD_TEXT);
+    form.password = DialogItemText(dialog, IDC_QUELM_SETTINGS_PASSWORD);
+    form.sign = DialogItemText(dialog, IDC_QUELM_SETTINGS_SIGN);
+    form.interval = DialogItemText(dialog, IDC_QUELM_SETTINGS_INTERVAL);
     const MailSettingsForm::Check check = form.Validate();
     NoticeContext notice(instance_, dialog);
     switch (check.fault) {

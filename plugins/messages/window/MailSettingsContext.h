@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plugins/messages/mailforms/MailSettingsForm.h"
+#include "plugins/shared/dialogs/HostTimerHold.h"
 
 // Dialog 4006 "メール設定": the user's two fixed answer texts, signature, mail password and
 // fetch interval, checked at OK (MailSettingsForm) with the notices of an empty text or
@@ -14,7 +15,6 @@ class MailSettingsContext {
 public:
     MailSettingsContext(HINSTANCE instance, HWND owner, HWND centre, const char* goodText,
                         const char* badText, const char* password, const char* sign, int interval);
-    ~MailSettingsContext();
     MailSettingsContext(const MailSettingsContext&) = delete;
     MailSettingsContext& operator=(const MailSettingsContext&) = delete;
 
@@ -36,4 +36,5 @@ private:
     HWND centre_;
     MailSettingsForm values_;
     int interval_;
+    HostTimerHold timers_;
 };

@@ -2,6 +2,21 @@
 
 #include "plugins/messages/view/ScrollRules.h"
 
+int MessageScrollBar::CodeOf(WPARAM request)
+{
+    switch (LOWORD(request)) {
+    case SB_LINEUP: return ScrollRules::kLineUp;
+    case SB_LINEDOWN: return ScrollRules::kLineDown;
+    case SB_PAGEUP: return ScrollRules::kPageUp;
+    case SB_PAGEDOWN: return ScrollRules::kPageDown;
+    case SB_TOP: return ScrollRules::kTop;
+    case SB_BOTTOM: return ScrollRules::kBottom;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return ScrollRules::kThumb;
+    default: return -1;
+    }
+}
+
 HWND MessageScrollBar::Create(HWND parent, LONG_PTR data, int left, int top, int right, int bottom)
 {
     const RECT rect = {left, top, right, bottom};

@@ -11,6 +11,10 @@ class MessageScrollBar : public ScrollBarCtrl {
 public:
     explicit MessageScrollBar(HINSTANCE module) : ScrollBarCtrl(module) {}
 
+    // The scroll code (ScrollRules::Code) of a WM_VSCROLL request; -1 for one that moves
+    // nothing, such as SB_ENDSCROLL.
+    static int CodeOf(WPARAM request);
+
     // A hidden bar in parent at the rectangle, with range 0..0, page 1 and position 0.
     HWND Create(HWND parent, LONG_PTR data, int left, int top, int right, int bottom);
     // Moves by a scroll code (ScrollRules::Code; 6: to the row thumb), shows or hides the bar,

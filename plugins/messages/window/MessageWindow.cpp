@@ -42,21 +42,6 @@ const UINT kStepPeriodMs = 10;
 // The work of one step; a pick's first step and its paint stay well within a second.
 const std::chrono::milliseconds kStepBudget(150);
 
-int ScrollCode(WPARAM request)
-{
-    switch (LOWORD(request)) {
-    case SB_LINEUP: return ScrollRules::kLineUp;
-    case SB_LINEDOWN: return ScrollRules::kLineDown;
-    case SB_PAGEUP: return ScrollRules::kPageUp;
-    case SB_PAGEDOWN: return ScrollRules::kPageDown;
-    case SB_TOP: return ScrollRules::kTop;
-    case SB_BOTTOM: return ScrollRules::kBottom;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: return ScrollRules::kThumb;
-    default: return -1;
-    }
-}
-
 }  // namespace
 
 int MessageWindowState::RegisterWindowClass(HINSTANCE instance)
@@ -821,7 +806,7 @@ void MessageWindowState::RefreshView()
 
 void MessageWindowState::OnVScroll(WPARAM request)
 {
-    const int code = ScrollCode(request);
+    const int code = MessageScrollBar::CodeOf(request);
     if (LOWORD(request) == SB_ENDSCROLL || code < 0) {
         RefreshScrollBar(1);
         Layout();

@@ -6,6 +6,8 @@ namespace {
 
 using namespace OrgLibraryMessage;
 
+const int kSlotCount = 18;
+
 const WindowSlotRow kSlotRows[] = {
     {WM_COMMAND, WM_COMMAND, 0},
     {WM_CAPTURECHANGED, WM_CAPTURECHANGED, 1},
@@ -30,7 +32,7 @@ const WindowSlotRow kSlotRows[] = {
     {WM_CLOSE, WM_CLOSE, 17},
 };
 
-const WindowSlotTable kSlots(kSlotRows, 18);
+const WindowSlotTable kSlots(kSlotRows, kSlotCount);
 
 // Each notice's code on slot 13.
 WPARAM NoticeCode(UINT msg)
@@ -42,9 +44,33 @@ WPARAM NoticeCode(UINT msg)
     }
 }
 
-typedef LRESULT (LunnetWindow::*Handler)(HWND, UINT, WPARAM, LPARAM);
-
 }  // namespace
+
+const SlotHandlerWindow::Handler LunnetWindow::kHandlers[] = {
+    &LunnetWindow::OnCommand,
+    &LunnetWindow::OnCaptureChanged,
+    &LunnetWindow::OnSize,
+    &LunnetWindow::OnSelectEntries,
+    &LunnetWindow::OnGetSelectionCount,
+    &LunnetWindow::OnCopySelection,
+    &LunnetWindow::OnGetMinMaxInfo,
+    &LunnetWindow::OnCreate,
+    &LunnetWindow::OnPaint,
+    &LunnetWindow::OnKeyDown,
+    &LunnetWindow::OnLButtonUp,
+    &LunnetWindow::OnLButtonDown,
+    &LunnetWindow::OnRButtonDown,
+    &LunnetWindow::OnHostNotice,
+    &LunnetWindow::OnMouseMove,
+    &LunnetWindow::OnShowWindow,
+    &LunnetWindow::OnVScroll,
+    &LunnetWindow::OnClose,
+};
+
+LunnetWindow::LunnetWindow() : SlotHandlerWindow(kSlots, kHandlers)
+{
+    static_assert(sizeof kHandlers / sizeof kHandlers[0] == kSlotCount, "one handler per slot");
+}
 
 const WindowSlotTable& LunnetWindow::SlotTable()
 {
@@ -53,57 +79,8 @@ const WindowSlotTable& LunnetWindow::SlotTable()
 
 LRESULT LunnetWindow::CallSlot(int slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    // In slot order; each entry calls the derived class's override.
-    static const Handler kHandlers[] = {
-        &LunnetWindow::OnCommand,
-        &LunnetWindow::OnCaptureChanged,
-        &LunnetWindow::OnSize,
-        &LunnetWindow::OnSelectEntries,
-        &LunnetWindow::OnGetSelectionCount,
-        &LunnetWindow::OnCopySelection,
-        &LunnetWindow::OnGetMinMaxInfo,
-        &LunnetWindow::OnCreate,
-        &LunnetWindow::OnPaint,
-        &LunnetWindow::OnKeyDown,
-        &LunnetWindow::OnLButtonUp,
-        &LunnetWindow::OnLButtonDown,
-        &LunnetWindow::OnRButtonDown,
-        &LunnetWindow::OnHostNotice,
-        &LunnetWindow::OnMouseMove,
-        &LunnetWindow::OnShowWindow,
-        &LunnetWindow::OnVScroll,
-        &LunnetWindow::OnClose,
-    };
-    static_assert(sizeof kHandlers / sizeof kHandlers[0] == 18, "one handler per slot");
     if (slot == kNoticeSlot) {
         return OnHostNotice(hwnd, WM_SYSCOMMAND, NoticeCode(msg), 0);
     }
-    return (this->*kHandlers[slot])(hwnd, msg, wParam, lParam);
+    return SlotHandlerWindow::CallSlot(slot, hwnd, msg, wParam, lParam);
 }
-
-#define FW_DEFAULT_SLOT(name)                                                     \
-    LRESULT LunnetWindow::name(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) \
-    {                                                                             \
-        return DefWindowProcA(hwnd, msg, wParam, lParam);                         \
-    }
-
-FW_DEFAULT_SLOT(OnCommand)
-FW_DEFAULT_SLOT(OnCaptureChanged)
-FW_DEFAULT_SLOT(OnSize)
-FW_DEFAULT_SLOT(OnSelectEntries)
-FW_DEFAULT_SLOT(OnGetSelectionCount)
-FW_DEFAULT_SLOT(OnCopySelection)
-FW_DEFAULT_SLOT(OnGetMinMaxInfo)
-FW_DEFAULT_SLOT(OnCreate)
-FW_DEFAULT_SLOT(OnPaint)
-FW_DEFAULT_SLOT(OnKeyDown)
-FW_DEFAULT_SLOT(OnLButtonUp)
-FW_DEFAULT_SLOT(OnLButtonDown)
-FW_DEFAULT_SLOT(OnRButtonDown)
-FW_DEFAULT_SLOT(OnHostNotice)
-FW_DEFAULT_SLOT(OnMouseMove)
-FW_DEFAULT_SLOT(OnShowWindow)
-FW_DEFAULT_SLOT(OnVScroll)
-FW_DEFAULT_SLOT(OnClose)
-
-#undef FW_DEFAULT_SLOT

@@ -1,5 +1,7 @@
 #include "plugins/schedule/window/PageBox.h"
 
+#include "foundation/GdiOwners.h"
+#include "foundation/GdiSelection.h"
 #include "foundation/ShiftJisCut.h"
 #include "plugins/shared/tabtext/TabTextDrawer.h"
 
@@ -19,8 +21,7 @@ void DrawPageBoxLabel(HDC dc, const std::string& label, const RECT& r, LOGFONTA 
     const int height = r.bottom - r.top;
     const int width = r.right - r.left;
     if (std::abs(font.lfHeight) > height) font.lfHeight = font.lfHeight < 0 ? -height : height;
-    HFONT handle = CreateFontIndirectA(&font);
-    HGDIOBJ old = SelectObject(dc, handle);
+    const GdiSelection selected(dc, CreateFontIndirectA(&font));
     SetBkMode(dc, TRANSPARENT);
     TEXTMETRICA metrics = {};
     GetTextMetricsA(dc, &metrics);
@@ -40,8 +41,6 @@ void DrawPageBoxLabel(HDC dc, const std::string& label, const RECT& r, LOGFONTA 
         if (needHeight < height) place.top += (height - needHeight) / 2;
         drawer.Draw(dc, text.c_str(), length, &place, kLabelFlags, nullptr);
     }
-    SelectObject(dc, old);
-    DeleteObject(handle);
 }
 
 // A box on the page: a public one filled with its colour over its rectangle widened by a pixel
@@ -57,9 +56,9 @@ void DrawPageBox(HDC dc, const PrintBox& box, RECT r, LOGFONTA font)
         ++r.right;
         ++r.bottom;
     }
-    HBRUSH fill = CreateSolidBrush(box.colour & 0xFFFFFF);
+    const GdiBrush fill(CreateSolidBrush(box.colour & 0xFFFFFF));
     FillRect(dc, &r, fill);
-    FrameRect(dc, &r, box.isPrivate ? fill : static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    DeleteObject(fill);
+    FrameRect(dc, &r,
+              box.isPrivate ? fill.Get() : static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     DrawPageBoxLabel(dc, box.label, r, font);
 }

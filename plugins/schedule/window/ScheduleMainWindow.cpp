@@ -4,6 +4,7 @@
 
 #include "foundation/ClipboardBytes.h"
 #include "foundation/DateText.h"
+#include "foundation/GdiOwners.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
@@ -996,14 +997,13 @@ void ScheduleMainWindow::PaintRuler(HDC dc, const RECT& client)
     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof bold, &bold);
     bold.lfHeight = TimeRuler::kFontHeight;
     bold.lfWeight = FW_BOLD;
-    HFONT font = CreateFontIndirectA(&bold);
-    const HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+    const GdiFont font(CreateFontIndirectA(&bold));
+    const SelectedObject selected(
+        dc, font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
     const bool dragging = drag_.timeY >= 0 || drag_.zoomY >= 0;
     int32_t end = 0;
     rulerPainter_->Paint(dc, client, dragging ? drag_.scale : view_.scale, eraBase_, Now(), &end);
     if (!dragging && end > 0) timeRuler_.end = end;
-    SelectObject(dc, old);
-    if (font != nullptr) DeleteObject(font);
 }
 
 void ScheduleMainWindow::PaintArea(HDC dc, const RECT& client)
@@ -1017,9 +1017,10 @@ void ScheduleMainWindow::PaintArea(HDC dc, const RECT& client)
     }
     const int32_t now = Now();
     lastNow_ = now - now % 60;
-    HFONT font = CreateFontIndirectA(&font_);
-    areaPainter_->Paint(dc, client, font, now, users_->GetCount());
-    if (font != nullptr) DeleteObject(font);
+    {
+        const GdiFont font(CreateFontIndirectA(&font_));
+        areaPainter_->Paint(dc, client, font, now, users_->GetCount());
+    }
     ShowLostRightsNotice();
 }
 

@@ -1,5 +1,7 @@
 #include "plugins/schedule/window/SchedulePrinter.h"
 
+#include "foundation/GdiOwners.h"
+#include "foundation/GdiSelection.h"
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/schedule/window/DravikResources.h"
 #include "plugins/schedule/window/PageBox.h"
@@ -87,12 +89,9 @@ int SchedulePrinter::Prepare()
     rowsPerPage_ = 0;
     pageCount_ = 1;
     if (mode_ == SchedulePrintJob::kText && itemCount_ > 0 && area_.HasRoom()) {
-        HFONT font = CreateTextFont(dc);
-        HGDIOBJ old = SelectObject(dc, font);
+        const GdiSelection font(dc, CreateTextFont(dc));
         std::vector<TextListLine> lines;
         pageCount_ = static_cast<int>(TextPages(dc, &lines).size());
-        SelectObject(dc, old);
-        DeleteObject(font);
     }
     DeleteDC(dc);
     if (itemCount_ == 0) {
@@ -158,8 +157,8 @@ int SchedulePrintJob::Print(HWND mainWindow)
 // Every page of the list is printed; a list that runs past the first page goes on.
 int SchedulePrintJob::PrintText(HDC dc, SchedulePrinter& printer)
 {
-    HFONT font = printer.CreateTextFont(dc);
-    HGDIOBJ old = SelectObject(dc, font);
+    const GdiFont font(printer.CreateTextFont(dc));
+    const SelectedObject selected(dc, font);
     SetBkMode(dc, TRANSPARENT);
     const PrintArea& area = printer.GetPrintArea();
     std::vector<TextListLine> lines;
@@ -186,8 +185,6 @@ int SchedulePrintJob::PrintText(HDC dc, SchedulePrinter& printer)
         }
         if (EndPage(dc) <= 0) pagesPrinted = 0;
     }
-    SelectObject(dc, old);
-    DeleteObject(font);
     return pagesPrinted;
 }
 
@@ -207,8 +204,8 @@ int SchedulePrintJob::PrintPicture(HDC dc, SchedulePrinter& printer)
     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof pageFont, &pageFont);
     pageFont.lfHeight = -PageFontHeight(g.header, view_.ruler.pitch, g.h, view_.screenHeight);
     pageFont.lfCharSet = SHIFTJIS_CHARSET;
-    HFONT font = CreateFontIndirectA(&pageFont);
-    HGDIOBJ oldFont = SelectObject(dc, font);
+    GdiFont font(CreateFontIndirectA(&pageFont));
+    const HGDIOBJ oldFont = SelectObject(dc, font);
     // A user name wider than its cell shrinks the page font for every column.
     for (const PrintColumn& column : view_.columns) {
         SIZE size = {};
@@ -217,22 +214,20 @@ int SchedulePrintJob::PrintPicture(HDC dc, SchedulePrinter& printer)
         pageFont.lfHeight =
             static_cast<LONG>(static_cast<long long>(pageFont.lfHeight) * columnWidth / size.cx);
         SelectObject(dc, oldFont);
-        DeleteObject(font);
-        font = CreateFontIndirectA(&pageFont);
+        font.Reset(CreateFontIndirectA(&pageFont));
         SelectObject(dc, font);
     }
     RECT page = {0, 0, g.w, g.h};
     FillRect(dc, &page, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     if (view_.resultView) {
         // The results' strip: the right 2/5 of each column.
-        HBRUSH grey = CreateSolidBrush(RGB(240, 240, 240));
+        const GdiBrush grey(CreateSolidBrush(RGB(240, 240, 240)));
         const int strip = columnWidth * 2 / 5;
         for (int k = 0; k < count; ++k) {
             const int x1 = g.ruler + (k + 1) * columnWidth;
             RECT results = {x1 - strip, g.header + 1, x1, g.h};
             FillRect(dc, &results, grey);
         }
-        DeleteObject(grey);
     }
     PrintRuler(dc, g.ruler, g.h, g.header);
 
@@ -263,7 +258,6 @@ int SchedulePrintJob::PrintPicture(HDC dc, SchedulePrinter& printer)
         }
     }
     SelectObject(dc, oldFont);
-    DeleteObject(font);
 
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
     const int lines[][4] = {
@@ -295,7 +289,7 @@ void SchedulePrintJob::PrintRuler(HDC dc, int width, int height, int header)
     const PageRulerLayout layout = LayOutPageRuler(input);
     const TimeRulerPainter painter(view_.weekdays, view_.host);
     const int half = width / 2;
-    HPEN dotted = CreatePen(PS_DOT, 1, RGB(128, 128, 128));
+    const GdiPen dotted(CreatePen(PS_DOT, 1, RGB(128, 128, 128)));
     const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
     const auto line = [dc](int x1, int y1, int x2, int y2) {
         MoveToEx(dc, x1, y1, nullptr);
@@ -303,7 +297,7 @@ void SchedulePrintJob::PrintRuler(HDC dc, int width, int height, int header)
     };
     line(half, header, half, height);
     for (const PageRulerCell& row : layout.units) {
-        SelectObject(dc, row.solidTop ? GetStockObject(BLACK_PEN) : dotted);
+        SelectObject(dc, row.solidTop ? GetStockObject(BLACK_PEN) : dotted.Get());
         line(half, row.top, width, row.top);
         SelectObject(dc, GetStockObject(BLACK_PEN));
         line(half, row.bottom, width, row.bottom);
@@ -316,6 +310,5 @@ void SchedulePrintJob::PrintRuler(HDC dc, int width, int height, int header)
         painter.Label(dc, group.label, {0, group.top, half, group.bottom}, colour);
     }
     SelectObject(dc, oldPen);
-    DeleteObject(dotted);
     SetTextColor(dc, RGB(0, 0, 0));
 }

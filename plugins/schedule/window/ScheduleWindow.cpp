@@ -2,6 +2,8 @@
 
 namespace {
 
+const int kSlotCount = 22;
+
 const WindowSlotRow kSlotRows[] = {
     {WM_COMMAND, WM_COMMAND, 0},
     {WM_SIZE, WM_SIZE, 1},
@@ -27,11 +29,28 @@ const WindowSlotRow kSlotRows[] = {
     {WM_QUERYNEWPALETTE, WM_QUERYNEWPALETTE, 21},
 };
 
-const WindowSlotTable kSlots(kSlotRows, 22);
-
-typedef LRESULT (ScheduleWindow::*Handler)(HWND, UINT, WPARAM, LPARAM);
+const WindowSlotTable kSlots(kSlotRows, kSlotCount);
 
 }  // namespace
+
+const SlotHandlerWindow::Handler ScheduleWindow::kHandlers[] = {
+    &ScheduleWindow::OnCommand,        &ScheduleWindow::OnSize,
+    &ScheduleWindow::OnMove,           &ScheduleWindow::OnCreate,
+    &ScheduleWindow::OnPaint,          &ScheduleWindow::OnKeyDown,
+    &ScheduleWindow::OnKeyUp,          &ScheduleWindow::OnLButtonUp,
+    &ScheduleWindow::OnLButtonDown,    &ScheduleWindow::OnLButtonDblClk,
+    &ScheduleWindow::OnRButtonUp,      &ScheduleWindow::OnRButtonDown,
+    &ScheduleWindow::OnMouseMove,      &ScheduleWindow::OnShowWindow,
+    &ScheduleWindow::OnTimer,          &ScheduleWindow::OnActivate,
+    &ScheduleWindow::OnCaptureChanged, &ScheduleWindow::OnVScroll,
+    &ScheduleWindow::OnHScroll,        &ScheduleWindow::OnUserMessage,
+    &ScheduleWindow::OnPaletteChanged, &ScheduleWindow::OnQueryNewPalette,
+};
+
+ScheduleWindow::ScheduleWindow() : SlotHandlerWindow(kSlots, kHandlers)
+{
+    static_assert(sizeof kHandlers / sizeof kHandlers[0] == kSlotCount, "one handler per slot");
+}
 
 const WindowSlotTable& ScheduleWindow::SlotTable()
 {
@@ -70,53 +89,3 @@ int ScheduleWindow::Create(const char* className, const char* windowName, DWORD 
     return SlotWindow::Create(className, windowName, style | WS_CHILD, x, y, width, height, parent,
                               menu, instance, createParam, &windowClass, 1);
 }
-
-LRESULT ScheduleWindow::CallSlot(int slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    static const Handler kHandlers[] = {
-        &ScheduleWindow::OnCommand,        &ScheduleWindow::OnSize,
-        &ScheduleWindow::OnMove,           &ScheduleWindow::OnCreate,
-        &ScheduleWindow::OnPaint,          &ScheduleWindow::OnKeyDown,
-        &ScheduleWindow::OnKeyUp,          &ScheduleWindow::OnLButtonUp,
-        &ScheduleWindow::OnLButtonDown,    &ScheduleWindow::OnLButtonDblClk,
-        &ScheduleWindow::OnRButtonUp,      &ScheduleWindow::OnRButtonDown,
-        &ScheduleWindow::OnMouseMove,      &ScheduleWindow::OnShowWindow,
-        &ScheduleWindow::OnTimer,          &ScheduleWindow::OnActivate,
-        &ScheduleWindow::OnCaptureChanged, &ScheduleWindow::OnVScroll,
-        &ScheduleWindow::OnHScroll,        &ScheduleWindow::OnUserMessage,
-        &ScheduleWindow::OnPaletteChanged, &ScheduleWindow::OnQueryNewPalette,
-    };
-    static_assert(sizeof kHandlers / sizeof kHandlers[0] == 22, "one handler per slot");
-    return (this->*kHandlers[slot])(hwnd, msg, wParam, lParam);
-}
-
-#define FW_DEFAULT_SLOT(name)                                                       \
-    LRESULT ScheduleWindow::name(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) \
-    {                                                                               \
-        return DefWindowProcA(hwnd, msg, wParam, lParam);                           \
-    }
-
-FW_DEFAULT_SLOT(OnCommand)
-FW_DEFAULT_SLOT(OnSize)
-FW_DEFAULT_SLOT(OnMove)
-FW_DEFAULT_SLOT(OnCreate)
-FW_DEFAULT_SLOT(OnPaint)
-FW_DEFAULT_SLOT(OnKeyDown)
-FW_DEFAULT_SLOT(OnKeyUp)
-FW_DEFAULT_SLOT(OnLButtonUp)
-FW_DEFAULT_SLOT(OnLButtonDown)
-FW_DEFAULT_SLOT(OnLButtonDblClk)
-FW_DEFAULT_SLOT(OnRButtonUp)
-FW_DEFAULT_SLOT(OnRButtonDown)
-FW_DEFAULT_SLOT(OnMouseMove)
-FW_DEFAULT_SLOT(OnShowWindow)
-FW_DEFAULT_SLOT(OnTimer)
-FW_DEFAULT_SLOT(OnActivate)
-FW_DEFAULT_SLOT(OnCaptureChanged)
-FW_DEFAULT_SLOT(OnVScroll)
-FW_DEFAULT_SLOT(OnHScroll)
-FW_DEFAULT_SLOT(OnUserMessage)
-FW_DEFAULT_SLOT(OnPaletteChanged)
-FW_DEFAULT_SLOT(OnQueryNewPalette)
-
-#undef FW_DEFAULT_SLOT

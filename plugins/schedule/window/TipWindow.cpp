@@ -2,6 +2,9 @@
 
 #include "plugins/schedule/model/TipPlacement.h"
 
+#include "foundation/GdiOwners.h"
+#include "foundation/GdiSelection.h"
+
 #include <cstring>
 
 namespace {
@@ -75,12 +78,9 @@ bool TipWindow::CursorAtAnchor() const
 
 SIZE TipWindow::MeasureText(HDC dc) const
 {
-    HFONT font = CreateFontIndirectA(&font_);
-    HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+    const GdiSelection font(dc, CreateFontIndirectA(&font_));
     RECT box = {0, 0, kMeasureWidth, 0};
     drawer_.Draw(dc, text_.c_str(), -1, &box, DT_CALCRECT | kTextFormat, nullptr);
-    if (old != nullptr) SelectObject(dc, old);
-    if (font != nullptr) DeleteObject(font);
     return {box.right - box.left, box.bottom - box.top};
 }
 
@@ -214,13 +214,11 @@ LRESULT TipWindow::OnPaint(HWND hwnd, UINT, WPARAM, LPARAM)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);
-    HBRUSH back = CreateSolidBrush(backColour_);
-    HGDIOBJ oldBrush = SelectObject(dc, back);
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    Polygon(dc, outline_, 5);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(back);
+    {
+        const GdiSelection back(dc, CreateSolidBrush(backColour_));
+        const SelectedObject pen(dc, GetStockObject(BLACK_PEN));
+        Polygon(dc, outline_, 5);
+    }
     RECT box = {};
     GetClientRect(hwnd, &box);
     if (left_) {
@@ -232,13 +230,12 @@ LRESULT TipWindow::OnPaint(HWND hwnd, UINT, WPARAM, LPARAM)
     InflateRect(&box, -1, -1);
     const SIZE text = MeasureText(dc);
     box.right = box.left + text.cx;
-    HFONT font = CreateFontIndirectA(&font_);
-    HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
-    SetTextColor(dc, textColour_);
-    SetBkMode(dc, TRANSPARENT);
-    drawer_.Draw(dc, text_.c_str(), -1, &box, kTextFormat, nullptr);
-    if (oldFont != nullptr) SelectObject(dc, oldFont);
-    if (font != nullptr) DeleteObject(font);
+    {
+        const GdiSelection font(dc, CreateFontIndirectA(&font_));
+        SetTextColor(dc, textColour_);
+        SetBkMode(dc, TRANSPARENT);
+        drawer_.Draw(dc, text_.c_str(), -1, &box, kTextFormat, nullptr);
+    }
     EndPaint(hwnd, &paint);
     return 0;
 }

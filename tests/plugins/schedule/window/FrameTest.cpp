@@ -6,6 +6,7 @@
 #include "plugins/schedule/window/ScheduleWindow.h"
 #include "plugins/shared/progress/ProgressDialog.h"
 #include "plugins/shared/tabtext/TabTextDrawer.h"
+#include "support/TestWindow.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -65,8 +66,7 @@ protected:
 
 TEST(ScheduleWindow, AWindowIsAChildOfADoubleClickClass)
 {
-    const HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                                        Instance(), nullptr);
+    const TestWindow parent("STATIC", WS_POPUP, {0, 0, 100, 100});
     Recorder window;
     ASSERT_EQ(1, window.Create("FrameTestClass", "", 0, 0, 0, 50, 50, parent, nullptr, Instance(),
                                nullptr, nullptr));
@@ -75,7 +75,6 @@ TEST(ScheduleWindow, AWindowIsAChildOfADoubleClickClass)
     EXPECT_EQ(7, SendMessageA(window.GetHwnd(), WM_USER + 9, 0, 0));
     EXPECT_EQ(0, SendMessageA(window.GetHwnd(), 0x8000, 0, 0));
     EXPECT_EQ(std::vector<UINT>({WM_USER + 9}), window.userMessages);
-    DestroyWindow(parent);
 }
 
 // Posts its own script at the start and records which handler each command reached.
