@@ -7,6 +7,7 @@
 #include <winspool.h>
 
 #include "support/TestPrinter.h"
+#include "support/UnixProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -59,15 +60,7 @@ inline bool RunUnix(const std::string& command)
 {
     const std::string done = WorkingFolder() + "/unix-command.done";
     DeleteFileA(WindowsPath(done).c_str());
-    std::string line = "Z:\\bin\\sh -c \"" + command + "; touch '" + done + "'\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    if (!StartUnixProgram("Z:\\bin\\sh -c \"" + command + "; touch '" + done + "'\"")) return false;
     for (int waited = 0; waited < 600; ++waited) {
         if (GetFileAttributesA(WindowsPath(done).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
         Sleep(100);

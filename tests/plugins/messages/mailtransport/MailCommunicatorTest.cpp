@@ -21,6 +21,7 @@
 #include "plugins/messages/mailtransport/MailCommunicator.h"
 #include "plugins/messages/mailtransport/Pop3Session.h"
 #include "plugins/messages/mailtransport/ProgressWindow.h"
+#include "support/UnixProgram.h"
 
 namespace {
 
@@ -268,16 +269,9 @@ TEST_F(MailCommunicatorTest, AJapaneseMailWithAttachmentsGoesOutBySmtpAndComesBa
 // itself is awaited.
 bool WriteUtf8Mail(const std::string& user)
 {
-    std::string command = "Z:\\usr\\bin\\python3 \"" FW_UTF8_MAIL_WRITER "\" \"" +
-                          std::string(std::getenv("FW_MAILDIR")) + "/" + user + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
-        return false;
-    if (process.hThread) CloseHandle(process.hThread);
-    if (process.hProcess) CloseHandle(process.hProcess);
+    const std::string command = "Z:\\usr\\bin\\python3 \"" FW_UTF8_MAIL_WRITER "\" \"" +
+                                std::string(std::getenv("FW_MAILDIR")) + "/" + user + "\"";
+    if (!StartUnixProgram(command)) return false;
     for (DWORD waited = 0; waited < 30000; waited += 100) {
         if (!Maildir(user).empty()) return true;
         Sleep(100);

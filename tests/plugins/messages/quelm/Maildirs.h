@@ -4,6 +4,8 @@
 // holds, and a mail read back by Python's email package (FW_MAIL_CHECKER, check-mail.py).
 #include <windows.h>
 
+#include "support/UnixProgram.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -115,16 +117,9 @@ inline std::string CheckedMail(const char* user, const ExpectedMail& expected)
     const std::string reportFile = "Z:" + reportPath;
     DeleteFileA(reportFile.c_str());
     if (!WriteWholeFile("Z:" + expectedPath, lines)) return "the expectations were not written";
-    std::string command = "Z:\\usr\\bin\\python3 \"" FW_MAIL_CHECKER "\" \"" + root + "/" + user +
-                          "\" \"" + expectedPath + "\" \"" + reportPath + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
-        return "the checker did not start";
-    if (process.hThread) CloseHandle(process.hThread);
-    if (process.hProcess) CloseHandle(process.hProcess);
+    const std::string command = "Z:\\usr\\bin\\python3 \"" FW_MAIL_CHECKER "\" \"" + root + "/" +
+                                user + "\" \"" + expectedPath + "\" \"" + reportPath + "\"";
+    if (!StartUnixProgram(command)) return "the checker did not start";
     for (DWORD waited = 0; waited < 30000; waited += 100) {
         if (GetFileAttributesA(reportFile.c_str()) != INVALID_FILE_ATTRIBUTES)
             return ReadWholeFile(reportFile);
