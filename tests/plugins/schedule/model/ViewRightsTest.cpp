@@ -305,10 +305,12 @@ private:
 };
 
 // Picking, picking again and unpicking a section of a whole large organisation each take time
-// in proportion to its users (a pass over them, no pass per user): well within a second here.
+// in proportion to its users (a pass over them, no pass per user). A pass per user over these
+// 30,000 is some 900 million steps; one pass takes a small part of a second even under the
+// sanitizers, so the bound leaves room for a loaded machine.
 TEST_F(ShownUsersTest, APickOfAWholeOrganisationTakesTimeInProportionToIt)
 {
-    const double kPickBoundSeconds = 1.0;
+    const double kPickBoundSeconds = 5.0;
     UserSettings settings(link_, 1, "Dravik", 10002, 0x10000);
     CrowdedOrganisation crowd(org_);
     ViewRights rights(crowd, 10002);
