@@ -80,18 +80,18 @@ void OnDialogIdle(HWND dialog)
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
+BOOL CALLBACK CancelSelectorDialog(HWND window, LPARAM)
+{
+    if (GetDlgItem(window, IDC_MIRREL_SELECTOR) != nullptr)
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+}
+
 // The bound of an unhooked round: the dialogs of the thread are cancelled.
 void CALLBACK CancelDialogs(HWND, UINT, UINT_PTR, DWORD)
 {
     g_awaitIdle = false;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
-            if (GetDlgItem(window, IDC_MIRREL_SELECTOR) != nullptr)
-                PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-            return TRUE;
-        },
-        0);
+    EnumThreadWindows(GetCurrentThreadId(), CancelSelectorDialog, 0);
 }
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
