@@ -490,8 +490,14 @@ TEST_F(AttachmentListTest, ADoubleClickOpensTheEntryWithItsRegisteredProgram)
                                               {at, MOUSEEVENTF_LEFTDOWN},
                                               {at, MOUSEEVENTF_LEFTUP}},
                                              0));
+            // Whole: the recorder may still be writing the file when it first shows.
             opened = PumpUntil(
-                [&] { return GetFileAttributesA(record.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                [&] {
+                    const std::string written = ReadWhole(record);
+                    const size_t newline = written.find('\n');
+                    return newline != std::string::npos &&
+                           written.size() >= newline + 1 + bytes.size();
+                },
                 10000);
         }
         ASSERT_TRUE(opened);
