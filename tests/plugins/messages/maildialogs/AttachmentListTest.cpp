@@ -364,7 +364,10 @@ public:
     {
         RegDeleteTreeA(HKEY_CLASSES_ROOT, kExtension);
         RegDeleteTreeA(HKEY_CLASSES_ROOT, kClass);
-        fs::remove_all(folder_);
+        // Without throwing: a recorder still running holds its folder, and a destructor that
+        // throws ends the whole test program.
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
     }
     RecorderType(const RecorderType&) = delete;
     RecorderType& operator=(const RecorderType&) = delete;
