@@ -7,11 +7,11 @@
 
 namespace ActivityClipboard {
 
-void Copy(HWND owner, const ActivityItem::Values& values)
+int Copy(HWND owner, const ActivityItem::Values& values)
 {
     uint8_t block[ActivityClipBlock::kSize];
     ActivityClipBlock::Write(values, block);
-    ClipboardBytes::Put(owner, block, sizeof block);
+    return ClipboardBytes::Put(owner, block, sizeof block);
 }
 
 int Read(HWND owner, ActivityClipBlock* block)

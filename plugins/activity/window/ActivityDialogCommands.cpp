@@ -62,20 +62,18 @@ bool ActivityDialogCommands::MayEdit(const ActivityItem& item)
     return session_.Rights().MayEdit(item.Data().requester.user, item.Data().worker.user);
 }
 
-void ActivityDialogCommands::Copy()
+int ActivityDialogCommands::Copy()
 {
     const ActivityItem* row = list_.CursorItem();
-    if (row == nullptr || !MayEdit(*row)) return;
-    ActivityClipboard::Copy(window_, row->Data());
+    if (row == nullptr || !MayEdit(*row)) return 0;
+    return ActivityClipboard::Copy(window_, row->Data());
 }
 
-// Copied, then deleted without a question.
+// Copied, then deleted without a question; kept when the copy failed, or it would be lost.
 void ActivityDialogCommands::Cut()
 {
-    if (session_.Collection().RowCount() == 0) return;
-    Copy();
+    if (session_.Collection().RowCount() == 0 || !Copy()) return;
     const ActivityItem* row = list_.CursorItem();
-    if (row == nullptr || !MayEdit(*row)) return;
     ActivityItem item = *row;
     ActivityItem::Values values = item.Data();
     values.state = ActivityItem::kDeleted;

@@ -32,7 +32,7 @@ public:
 
 private:
     void Cut();
-    void Copy();
+    int Copy();
     void Create();
     void Change(const ActivityItem& row, bool labelled);
     void Paste();

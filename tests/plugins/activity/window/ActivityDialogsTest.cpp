@@ -16,6 +16,7 @@
 #include "plugins/activity/window/ActivityPrintSetup.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
+#include "support/ClipboardHolder.h"
 #include "support/DialogDriver.h"
 #include "support/MessageBoxDriver.h"
 #include "support/PointerInput.h"
@@ -641,6 +642,23 @@ TEST_F(ActivityDialogsTest, CopyCutAndPasteGoThroughTheClipboard)
     CloseClipboard();
     EXPECT_EQ("コピー元", cut.title);
     (void)original;
+}
+
+// A cut whose copy cannot reach the clipboard, which another program holds, deletes nothing:
+// the activity would be on neither.
+TEST_F(ActivityDialogsTest, ACutThatCannotCopyKeepsTheActivity)
+{
+    StoreElsewhere(kUser, 10003, "残す", 1);
+    Start();
+    Key(VK_HOME);
+    {
+        ClipboardHolder holder;
+        ASSERT_TRUE(holder.Start(INFINITE));
+        Command(10121);
+    }
+    EXPECT_EQ(1u, Stored(kUser).size());
+    Command(10121);
+    EXPECT_EQ(0u, Stored(kUser).size());
 }
 
 // The paste entry of the empty row's menu is offered only for a block the user may paste, one
