@@ -239,14 +239,11 @@ struct QuelmPc {
     HWND window = nullptr;
 };
 
+// Until done() holds, for at most that much time: a slow check does not stretch the bound.
 template <class Done>
 bool WaitUntil(Done done, DWORD timeoutMs = 10000)
 {
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        if (done()) return true;
-        Pump(50);
-    }
-    return false;
+    return PumpUntil(done, timeoutMs);
 }
 
 // A dialog of the program that holds a control, once it shows; or null.
