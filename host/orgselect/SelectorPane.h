@@ -324,13 +324,14 @@ private:
         return false;
     }
 
-    // Moves the shown rows' pixels (buttons and arrows, not the bar) up by moved rows, or down
-    // for a negative step, after any pending paint, and gives the rows' looks before the
-    // scroll; nothing when the step is not smaller than the rows shown.
+    // Moves the shown rows' pixels (buttons and arrows, left of the bar) up by moved rows, or
+    // down for a negative step, after any pending paint, and gives the rows' looks before the
+    // scroll; nothing when the step is not smaller than the rows shown or no bar shows.
     std::vector<Look> MoveRowPixels(int moved)
     {
         const int shown = ShownRows();
-        if (moved == 0 || std::abs(moved) >= shown || RowHoldsCapture()) {
+        if (moved == 0 || std::abs(moved) >= shown || !IsWindowVisible(scroll_.GetHwnd()) ||
+            RowHoldsCapture()) {
             return {};
         }
         const HWND pane = this->GetHwnd();
