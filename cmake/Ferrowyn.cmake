@@ -558,8 +558,6 @@ function(fw_pointer_tests)
   fw_tests_of_kind("${ARGN}" ${FW_COST_POINTER} RESOURCE_LOCK display_pointer)
 endfunction()
 
-# Tests that run with no other test beside them, since other tests' windows could come between
-# them and the display.
 # Tests that put bytes on the clipboard and read them back. The Wine tests share one
 # wineserver, and with it one clipboard, so these take turns.
 function(fw_clipboard_tests)
@@ -570,6 +568,8 @@ function(fw_clipboard_tests)
   endforeach()
 endfunction()
 
+# Tests that run with no other test beside them, since other tests' windows could come between
+# them and the display.
 function(fw_alone_tests)
   fw_tests_of_kind("${ARGN}" ${FW_COST_ALONE} RUN_SERIAL TRUE)
 endfunction()

@@ -10,6 +10,7 @@
 //     the data messages of a tick;
 //   - clicks the sender's column title, which sorts the rows by sender, timed to sorted and to
 //     painted, counting the host's organisation commands and order answers (round trips);
+//   - waits for the other users' stores, which the window loads in steps after its first paint;
 //   - presses Page Down 20 times from the top and scrolls one row with the scroll bar's arrow
 //     20 times, each to painted: the median, the 95th percentile (the 19th of 20) and the worst.
 // It appends one line to "bench.log":
@@ -90,6 +91,30 @@ int Rows(HWND list)
     return bar != nullptr && GetScrollInfo(bar, SB_CTL, &info) ? info.nMax : -1;
 }
 
+// Pumps the thread's messages until the list's rows have stopped growing for a second (at most
+// 60 s) and gives their count: a pick paints its first rows at once and loads the other users'
+// stores in steps at the window's own timer.
+int LoadedRows(HWND list)
+{
+    const double limit = NowSeconds() + 60.0;
+    int rows = Rows(list);
+    double grown = NowSeconds();
+    while (NowSeconds() < limit && NowSeconds() - grown < 1.0) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        const int now = Rows(list);
+        if (now != rows) {
+            rows = now;
+            grown = NowSeconds();
+        }
+    }
+    return rows;
+}
+
 // Milliseconds of one message to the window and the paint it leaves.
 double Timed(HWND list, UINT message, WPARAM wParam)
 {
@@ -120,7 +145,8 @@ void Measure(HWND list)
     g_picking = false;
     const int pickCommands = g_orgCommands;
     const int pickData = g_dataMessages;
-    const int rows = Rows(list);
+    const int rows = LoadedRows(list);
+    Paint(list);
 
     std::vector<double> ticks;
     ResetCounts();

@@ -14,6 +14,12 @@ MailAttachment::MailAttachment(const char* name, uint32_t length, const void* da
     data_.Append(data, length);
 }
 
+MailAttachment::MailAttachment(const char* name, ByteBuffer* data)
+{
+    if (name) name_.Append(name);
+    data_.Swap(*data);
+}
+
 void MailAttachment::Clear()
 {
     name_.Empty();

@@ -14,6 +14,8 @@ public:
     MailAttachment() = default;
     // name up to its NUL; length bytes of data.
     MailAttachment(const char* name, uint32_t length, const void* data);
+    // name up to its NUL; the bytes of data taken over (data is left empty), not copied.
+    MailAttachment(const char* name, ByteBuffer* data);
 
     void Clear();
     void FromAttachedFile(const AttachedFile& file);

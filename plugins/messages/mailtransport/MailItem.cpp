@@ -284,10 +284,10 @@ void MailItem::ToMessage(MailMessage* message) const
     }
 }
 
-void MailItem::FromMessage(const MailMessage& message)
+void MailItem::FromMessage(MailMessage* message)
 {
     SetCurrentDate();
-    SetFrom(message.GetFromAddress().GetLength(), TextOf(message.GetFromAddress()));
+    SetFrom(message->GetFromAddress().GetLength(), TextOf(message->GetFromAddress()));
     SetSender(0, 0, nullptr);
     // An item filled again does not keep the lists of the mail before.
     FreeEntries(&to_);
@@ -295,21 +295,21 @@ void MailItem::FromMessage(const MailMessage& message)
     FreeEntries(&bcc_);
     FreeAttachments();
     for (int list = 0; list < 3; ++list) {
-        for (int i = 0; i < message.GetAddressCount(list); ++i) {
-            const ByteBuffer* address = message.GetAddress(list, i);
-            const ByteBuffer* name = message.GetName(list, i);
+        for (int i = 0; i < message->GetAddressCount(list); ++i) {
+            const ByteBuffer* address = message->GetAddress(list, i);
+            const ByteBuffer* name = message->GetName(list, i);
             AddAddress(list, TextOf(*address), address->GetLength(), TextOf(*name),
                        name->GetLength());
         }
     }
     subject_.Empty();
-    subject_.Append(message.GetSubject());
+    subject_.Append(message->GetSubject());
     body_.Empty();
-    body_.Append(message.GetBody());
-    for (int i = 0; i < message.GetAttachmentCount(); ++i) {
-        std::string name = BufferText(*message.GetAttachmentName(i));
-        const ByteBuffer* data = message.GetAttachmentData(i);
-        attachments_.Add(new (std::nothrow)
-                             MailAttachment(name.c_str(), data->GetLength(), data->GetData()));
+    body_.Append(message->GetBody());
+    for (int i = 0; i < message->GetAttachmentCount(); ++i) {
+        std::string name = BufferText(*message->GetAttachmentName(i));
+        ByteBuffer data;
+        message->SwapAttachmentData(i, &data);
+        attachments_.Add(new (std::nothrow) MailAttachment(name.c_str(), &data));
     }
 }

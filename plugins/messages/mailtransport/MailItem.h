@@ -60,7 +60,8 @@ public:
     void FromRecord(const MessageRecord& record);
     void ToRecord(MessageRecord* record);
     void ToMessage(MailMessage* message) const;
-    void FromMessage(const MailMessage& message);
+    // The attachments' bytes are taken from the message (left empty there), not copied.
+    void FromMessage(MailMessage* message);
 
 private:
     static const AddressEntry* EntryAt(const PtrArray& list, int index);

@@ -266,6 +266,15 @@ const ByteBuffer* MailMessage::GetAttachmentData(int index) const
     return BufferAt(&attachmentData_, index);
 }
 
+bool MailMessage::SwapAttachmentData(int index, ByteBuffer* data)
+{
+    if (!data || index < 0 || index >= attachmentData_.GetSize()) return false;
+    ByteBuffer* own = static_cast<ByteBuffer*>(attachmentData_.GetAt(index));
+    if (!own) return false;
+    own->Swap(*data);
+    return true;
+}
+
 void MailMessage::AppendLine(const char* line)
 {
     text_.Append(line);

@@ -50,6 +50,9 @@ public:
     int GetAttachmentCount() const { return attachmentData_.GetSize(); }
     const ByteBuffer* GetAttachmentName(int index) const;
     const ByteBuffer* GetAttachmentData(int index) const;
+    // Swaps the attachment's bytes with data (a received mail's attachments change hands
+    // without a copy); false for a bad index.
+    bool SwapAttachmentData(int index, ByteBuffer* data);
 
     // Whether the composed text lists the Bcc recipients. A text that goes to the server
     // must not: every recipient would see them. The envelope carries them instead.

@@ -1,6 +1,7 @@
 #include "plugins/messages/mailtransport/MailMessage.h"
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "plugins/messages/model/ValueArray.h"
@@ -213,31 +214,48 @@ bool MailMessage::CheckPartial(int* number, int* total, ByteBuffer* setId) const
     return false;
 }
 
+namespace {
+
+// Where the body of a part begins: behind its first blank line, "\r\n\r\n" or a bare
+// "\r\n\n", whichever comes first; kNotFound without one.
+uint32_t PartBodyStart(const ByteBuffer& part)
+{
+    uint32_t blank = part.Find("\r\n\r\n");
+    // A bare blank line counts only ahead of the first full one: the body is not searched.
+    uint32_t bareBlank =
+        part.Find("\r\n\n", 0, blank == ByteBuffer::kNotFound ? ByteBuffer::kNotFound : blank + 2);
+    if (bareBlank != ByteBuffer::kNotFound) return bareBlank + 3;
+    return blank == ByteBuffer::kNotFound ? ByteBuffer::kNotFound : blank + 4;
+}
+
+}  // namespace
+
 void MailMessage::JoinParts(const PtrArray& parts, ByteBuffer* out)
 {
     if (!out) return;
     out->Empty();
+    // The joined text is at most the parts together: one block, not a block per doubling.
+    uint64_t total = 0;
     for (int i = 0; i < parts.GetSize(); ++i) {
         const ByteBuffer* part = static_cast<const ByteBuffer*>(parts.GetAt(i));
-        if (!part) {
+        if (part) total += part->GetLength();
+    }
+    if (total > 0 && total <= UINT32_MAX && out->GetCapacity() < total) {
+        out->SetGrowStep(uint32_t(total));
+        if (!out->Reserve(uint32_t(total))) return;
+    }
+    for (int i = 0; i < parts.GetSize(); ++i) {
+        const ByteBuffer* part = static_cast<const ByteBuffer*>(parts.GetAt(i));
+        uint32_t start = part ? PartBodyStart(*part) : ByteBuffer::kNotFound;
+        if (start == ByteBuffer::kNotFound) {
             out->Empty();
             return;
         }
-        uint32_t blank = part->Find("\r\n\r\n");
-        uint32_t bareBlank = part->Find("\r\n\n");
-        if (blank == ByteBuffer::kNotFound && bareBlank == ByteBuffer::kNotFound) {
-            out->Empty();
-            return;
-        }
-        uint32_t start = (blank != ByteBuffer::kNotFound &&
-                          (bareBlank == ByteBuffer::kNotFound || blank < bareBlank))
-                             ? blank + 4
-                             : bareBlank + 3;
         uint32_t end = part->ReverseFind(kTerminator, start);
         if (end == ByteBuffer::kNotFound) end = part->GetLength();
         // Split pieces that already ended in CR LF got one more behind them.
-        uint32_t lastBlank = part->ReverseFind("\r\n\r\n", start, end);
-        if (lastBlank != ByteBuffer::kNotFound && lastBlank + 4 == end) end -= 2;
+        if (end - start >= 4 && std::memcmp(part->GetData() + end - 4, "\r\n\r\n", 4) == 0)
+            end -= 2;
         out->Append(part->GetData() + start, end - start);
     }
 }

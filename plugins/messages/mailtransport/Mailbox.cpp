@@ -213,7 +213,7 @@ SpoolEntry* Mailbox::Receive(MailItem* out, const char* pop3User, const char* po
         int recipientClass =
             message.MatchRecipient(pop3User, pop3Server, BufferText(address_).c_str());
         if (recipientClass == MailMessage::kBcc) recipientClass = MailMessage::kCc;
-        out->FromMessage(message);
+        out->FromMessage(&message);
         out->SetSender(recipientClass, address_.GetLength(),
                        reinterpret_cast<const char*>(address_.GetData()));
         queue_.RemoveAt(i, 1);

@@ -29,6 +29,26 @@ bool HasSender(const ByteBuffer& text)
     return message.HasSender();
 }
 
+// Bytes a reply's block may have beyond the mail it holds for the mail to keep that block;
+// a block grown in doublings is copied at the mail's size instead (the receive box holds
+// each mail until its set is joined).
+const uint32_t kTakeSlack = 4096;
+
+// The mail of a whole RETR reply (status line and anything behind the end marker left
+// out) into text: the reply's own block when it fits the mail closely, else a copy.
+void TakeMail(ByteBuffer* reply, uint32_t statusEnd, uint32_t end, ByteBuffer* text)
+{
+    const uint32_t mailStart = statusEnd + 2;
+    const uint32_t mailEnd = end + 5;
+    if (reply->GetCapacity() - (mailEnd - mailStart) > kTakeSlack) {
+        text->Append(reply->GetData() + mailStart, mailEnd - mailStart);
+        return;
+    }
+    text->Swap(*reply);
+    text->Remove(mailEnd, text->GetLength() - mailEnd);
+    text->Remove(0, mailStart);
+}
+
 // Retrieve step's stored flag for a mail that is too large: its bytes are dropped as they
 // come until its end.
 const int kDiscarding = -1;
@@ -118,7 +138,7 @@ uint32_t Pop3Session::ExtraTimeMs(const SessionCommand& command) const
     if (command.GetCode() != kRetr) return 0;
     // The size the server gave for the mail, else its total for the maildrop, else the most
     // a mail may have.
-    uint64_t size = pipelining_ ? ListedSize(command.GetNumber()) : mailSize_;
+    uint64_t size = MailSizeOf(command);
     if (!size) size = statSize_ ? statSize_ : kMaxMailBytes;
     return TransferTimeMs(size);
 }
@@ -145,6 +165,23 @@ void Pop3Session::QueueNextMail()
     }
     quitQueued_ = true;
     Queue(kQuit, "QUIT\r\n");
+}
+
+uint64_t Pop3Session::MailSizeOf(const SessionCommand& command) const
+{
+    return pipelining_ ? ListedSize(command.GetNumber()) : mailSize_;
+}
+
+void Pop3Session::SizeReply(SessionCommand* command, uint32_t statusEnd) const
+{
+    uint64_t size = MailSizeOf(*command);
+    ByteBuffer& reply = command->GetReply();
+    uint64_t whole = uint64_t(statusEnd) + 2 + size + 5;
+    if (!size || size > kMaxMailBytes || whole <= reply.GetCapacity() ||
+        command->GetStored() == kDiscarding)
+        return;
+    // One byte more than the mail: a block grows by whole steps past what it needs.
+    reply.SetGrowStep(uint32_t(whole) + 1);
 }
 
 uint64_t Pop3Session::ListedSize(int32_t number) const
@@ -323,6 +360,7 @@ void Pop3Session::NoteOversizeHere(int32_t number, uint64_t size)
 
 int Pop3Session::OnRetrieved(SessionCommand* command, uint32_t statusEnd)
 {
+    SizeReply(command, statusEnd);
     ByteBuffer& reply = command->GetReply();
     uint32_t end = Pop3Reply::FindMailEnd(command, statusEnd);
     if (end == ByteBuffer::kNotFound) {
@@ -355,7 +393,8 @@ int Pop3Session::OnRetrieved(SessionCommand* command, uint32_t statusEnd)
         SkipMail();
         return kNext;
     }
-    ByteBuffer text(reply.GetData() + statusEnd + 2, end + 5 - (statusEnd + 2));
+    ByteBuffer text;
+    TakeMail(&reply, statusEnd, end, &text);
     if (text.HasFailed() || !HasSender(text)) {
         // Left on the server: the next RETR asks for the following mail.
         SkipMail();

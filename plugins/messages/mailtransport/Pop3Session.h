@@ -75,6 +75,11 @@ private:
     // QUIT once none is left in flight.
     void FillWindow();
     uint64_t ListedSize(int32_t number) const;
+    // The size LIST gave for the mail a RETR asks for, 0 when it gave none.
+    uint64_t MailSizeOf(const SessionCommand& command) const;
+    // The reply of a RETR whose mail has a size from LIST grows once, to hold that mail
+    // whole, not in doublings: a block the receive box can keep unless a read went past it.
+    void SizeReply(SessionCommand* command, uint32_t statusEnd) const;
     // No size from LIST: a mail the last session found too large at this number is passed
     // over, not retrieved again.
     int PassOverKnownOversize();

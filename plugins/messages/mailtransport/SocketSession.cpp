@@ -95,8 +95,9 @@ void SocketSession::OnReceived(const unsigned char* data, uint32_t length, uint3
     Deliver(data, length, nowMs);
     // Replies that came together with the one just judged go to the commands they answer.
     while (open_ && !surplus_.IsEmpty() && CurrentCommand()) {
-        ByteBuffer ahead(surplus_);
-        surplus_.Empty();
+        // Taken, not copied: the next reply may leave a surplus of its own.
+        ByteBuffer ahead;
+        ahead.Swap(surplus_);
         if (ahead.HasFailed()) {
             Close();
             return;

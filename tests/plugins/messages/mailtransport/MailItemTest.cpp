@@ -117,7 +117,7 @@ TEST(MailItemTest, ReceivedMessageBecomesAnItemInPartOrder)
     message.SetText(Buf(text));
     message.Decode();
     MailItem item;
-    item.FromMessage(message);
+    item.FromMessage(&message);
     EXPECT_EQ("s@x.jp", Str(item.GetFrom()));
     EXPECT_EQ(1, item.GetToCount());
     EXPECT_STREQ("Other", item.GetCc(0)->name);

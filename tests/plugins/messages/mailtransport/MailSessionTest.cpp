@@ -825,6 +825,33 @@ TEST(MailReplyScanTest, AReplyInSmallPiecesIsSearchedOnce)
 namespace {
 
 // The parts of a split mail come through the pipeline cut across reads and are joined.
+TEST_F(Pop3Test, AFetchedMailIsKeptInABlockOfItsOwnSize)
+{
+    const std::string large =
+        "From: <sender@example.jp>\r\nTo: <me@example.jp>\r\n"
+        "Subject: large\r\n\r\n" +
+        LongBody(200000) + ".\r\n";
+    for (bool announced : {false, true}) {
+        SCOPED_TRACE(announced ? "pipelined" : "one at a time");
+        ForgetReceived();
+        receiveBox.Open(&owner, 7, "me@example.jp", 0);
+        ScriptedServer server(ScriptedServer::kPop3);
+        server.maildrop = {large, Mail("small")};
+        server.pipelining = announced;
+        // Read a little at a time, a reply would grow many times over.
+        server.dripSize = 3000;
+        Pop3Session session(&receiveBox, &server, "me", "pw");
+        EXPECT_EQ(Fetch(&server, &session), (std::vector<std::string>{"large", "small"}));
+        ASSERT_EQ(receiveBox.GetCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const ByteBuffer& text = receiveBox.GetAt(i)->GetText();
+            EXPECT_TRUE(Str(text) == server.maildrop[size_t(i)]) << i;
+            // The receive box holds every mail until its set is joined: no block twice its size.
+            EXPECT_LE(text.GetCapacity(), text.GetLength() + 4096) << i;
+        }
+    }
+}
+
 TEST_F(Pop3Test, APipelinedSessionJoinsASplitMail)
 {
     OutgoingMail mail;

@@ -86,7 +86,14 @@ TEST(DravikProgram, AnAppointmentPastedOnOnePcIsCopiedOnTheOtherAndSettingsFollo
         ASSERT_TRUE(a.area);
         dataPath = a.folder.Path() + "\\Data";
         ASSERT_TRUE(PutClipboard(std::string(1, '\0') + body + std::string(1, '\0')));
+        const DWORD putSequence = GetClipboardSequenceNumber();
         a.Command(kPaste);
+        const bool clipboardKept = GetClipboardSequenceNumber() == putSequence;
+        // A shows it at 09:00 of today, the first row of its view; when it does not, the
+        // message says whether another program wrote the clipboard before the paste read it.
+        ASSERT_EQ(Today(9, 0) + Today(10, 30) + "00000255-定例会議", a.AppointmentAt(10, 20))
+            << (clipboardKept ? "the clipboard kept the pasted text"
+                              : "another program wrote the clipboard during the paste");
         a.Command(kResultView);
         a.Close();
     }
