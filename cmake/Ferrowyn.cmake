@@ -132,6 +132,15 @@ function(fw_separate_debug target)
     VERBATIM)
 endfunction()
 
+# The tests' own files in the Windows builds are compiled for the build's time: what they test
+# (the libraries they link) is built as users get it, and their own code needs neither -O2 nor
+# debug information; -O1 -g0 compiles a test file in about a third of -O2 -g's time. A Debug
+# build, for stepping through, keeps them as they are.
+set(FW_TEST_COMPILE_OPTIONS)
+if(FW_WINDOWS AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(FW_TEST_COMPILE_OPTIONS -O1 -g0)
+endif()
+
 # GoogleTest from Debian's source package, built with this build's compiler.
 if(FW_RUN_TESTS OR FW_I686_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -165,6 +174,7 @@ function(fw_pch_host kind)
   target_precompile_headers(fw_pch_${kind} PRIVATE ${ARGN})
   if(kind MATCHES "test$")
     target_link_libraries(fw_pch_${kind} PRIVATE gtest)
+    target_compile_options(fw_pch_${kind} PRIVATE ${FW_TEST_COMPILE_OPTIONS})
   endif()
 endfunction()
 
@@ -249,6 +259,7 @@ function(fw_test)
   # A test program has one or two files, most with helpers of their own: batches would save
   # little there and collide often.
   set_target_properties(${T_NAME} PROPERTIES FW_PORTABLE ${T_NATIVE} UNITY_BUILD OFF)
+  target_compile_options(${T_NAME} PRIVATE ${FW_TEST_COMPILE_OPTIONS})
   target_link_options(${T_NAME} PRIVATE ${FW_TEST_LINK_OPTIONS})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest_main)
   fw_module_resources(${T_NAME} ${rc_sources})
