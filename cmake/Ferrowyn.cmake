@@ -552,6 +552,7 @@ function(fw_without_printer_test)
                    $<TARGET_FILE:${W_TEST}> --gtest_filter=${W_FILTER}
            WORKING_DIRECTORY ${workdir})
   set_tests_properties(${W_NAME} PROPERTIES TIMEOUT 300)
+  fw_clipboard_tests(${W_NAME})
   fw_i686_test(${W_NAME} "")
 endfunction()
 
@@ -590,7 +591,10 @@ function(fw_pointer_tests)
 endfunction()
 
 # Tests that put bytes on the clipboard and read them back. The Wine tests share one
-# wineserver, and with it one clipboard, so these take turns.
+# wineserver, and with it one clipboard, so these take turns. So do the tests whose programs
+# run in a Wine prefix of their own on the same display: Wine shares the clipboards of a
+# display's prefixes through the display's own, and a prefix whose desktop program starts
+# empties its clipboard and hands that to the others.
 function(fw_clipboard_tests)
   foreach(test ${ARGN})
     if(TEST ${test})
