@@ -546,10 +546,13 @@ function(fw_without_printer_test)
   endif()
   set(workdir ${CMAKE_BINARY_DIR}/testrun/${W_NAME})
   file(MAKE_DIRECTORY ${workdir})
+  # The test ends once its prefix's Wine has ended too (its desktop program with it), within
+  # its turn with the clipboard tests (fw_clipboard_tests).
+  set(prefix ${CMAKE_BINARY_DIR}/wineprefix-noprinter)
   add_test(NAME ${W_NAME}
-           COMMAND env FW_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix-noprinter
-                   CUPS_SERVER=${workdir}/none.sock ${FW_WINE_TEST_RUNNER}
-                   $<TARGET_FILE:${W_TEST}> --gtest_filter=${W_FILTER}
+           COMMAND sh -c "\"$0\" \"$@\"; s=$?; WINEPREFIX='${prefix}' wineserver -w; exit $s"
+                   env FW_WINEPREFIX=${prefix} CUPS_SERVER=${workdir}/none.sock
+                   ${FW_WINE_TEST_RUNNER} $<TARGET_FILE:${W_TEST}> --gtest_filter=${W_FILTER}
            WORKING_DIRECTORY ${workdir})
   set_tests_properties(${W_NAME} PROPERTIES TIMEOUT 300)
   fw_clipboard_tests(${W_NAME})
