@@ -312,7 +312,9 @@ TEST_F(MailDialogsTest, AnAnswerWithoutATypedBodyCarriesTheFixedAnswer)
 // as the lead and trail bytes that an input method's WM_IME_CHAR gives an ANSI window. The
 // messages go to the body itself, not through the display's shared input, which another test's
 // window may hold. The loop is run until the body holds as many characters as were typed, or
-// for at most five seconds.
+// for at most five seconds. Each character is typed at the end of the body: the dialog puts the
+// caret at the body's start whenever the body gets the focus, as it does again when another
+// test's window has taken the display's focus for a moment and given it back.
 enum class Typing { kUnicodeKeys, kBytePairs };
 
 void TypeJapanese(HWND dialog, const wchar_t* text, Typing typing)
@@ -321,6 +323,7 @@ void TypeJapanese(HWND dialog, const wchar_t* text, Typing typing)
     SetFocus(body);
     SetWindowTextA(body, "");
     for (const wchar_t* c = text; *c != L'\0'; ++c) {
+        PostMessageW(body, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
         if (typing == Typing::kUnicodeKeys) {
             PostMessageW(body, WM_CHAR, *c, 1);
             continue;
