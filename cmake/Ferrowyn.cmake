@@ -84,8 +84,8 @@ if(FW_WINDOWS)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   add_link_options(-static -static-libgcc -static-libstdc++)
   set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
-  # The i686 build writes no debug information here, which would be about a fifth of its compile
-  # time; -g changes no generated code, so a crash address still maps back after a build with it.
+  # The i686 build is not debugged here: writing debug information would be about a fifth of
+  # its compile time.
   if(NOT FW_RUN_TESTS)
     add_compile_options(-g0)
   endif()
@@ -111,34 +111,6 @@ else()
   if(FW_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link -O1)
   endif()
-endif()
-
-# The program, its plug-ins and tools are built as users get them, optimised with debug
-# information (RelWithDebInfo: -O2 -g), which the Windows builds default to; the tests run
-# against them. The tree relies on no assert(). The native build is the check build.
-if(FW_WINDOWS AND NOT CMAKE_BUILD_TYPE)
-  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
-endif()
-
-# fw_separate_debug(target): a program or DLL that users get carries no debug information; it
-# goes into target's file name plus ".debug" beside it in the build, which the module names
-# (.gnu_debuglink), so that the address and module of a crash log (foundation/FatalEndLog)
-# can still be read back to a function and line.
-function(fw_separate_debug target)
-  set(file $<TARGET_FILE:${target}>)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${file}.debug
-    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${file}.debug ${file}
-    VERBATIM)
-endfunction()
-
-# The tests' own files in the Windows builds are compiled for the build's time: what they test
-# (the libraries they link) is built as users get it, and their own code needs neither -O2 nor
-# debug information; -O1 -g0 compiles a test file in about a third of -O2 -g's time. A Debug
-# build, for stepping through, keeps them as they are.
-set(FW_TEST_COMPILE_OPTIONS)
-if(FW_WINDOWS AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-  set(FW_TEST_COMPILE_OPTIONS -O1 -g0)
 endif()
 
 # GoogleTest from Debian's source package, built with this build's compiler.
@@ -174,7 +146,6 @@ function(fw_pch_host kind)
   target_precompile_headers(fw_pch_${kind} PRIVATE ${ARGN})
   if(kind MATCHES "test$")
     target_link_libraries(fw_pch_${kind} PRIVATE gtest)
-    target_compile_options(fw_pch_${kind} PRIVATE ${FW_TEST_COMPILE_OPTIONS})
   endif()
 endfunction()
 
@@ -259,7 +230,6 @@ function(fw_test)
   # A test program has one or two files, most with helpers of their own: batches would save
   # little there and collide often.
   set_target_properties(${T_NAME} PROPERTIES FW_PORTABLE ${T_NATIVE} UNITY_BUILD OFF)
-  target_compile_options(${T_NAME} PRIVATE ${FW_TEST_COMPILE_OPTIONS})
   target_link_options(${T_NAME} PRIVATE ${FW_TEST_LINK_OPTIONS})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest_main)
   fw_module_resources(${T_NAME} ${rc_sources})
@@ -530,7 +500,6 @@ function(fw_plugin)
     get_filename_component(suffix ${file} LAST_EXT)
     set_target_properties(${P_NAME} PROPERTIES OUTPUT_NAME ${base} SUFFIX ${suffix})
     install(TARGETS ${P_NAME} RUNTIME DESTINATION ${destination})
-    fw_separate_debug(${P_NAME})
   endif()
 endfunction()
 
