@@ -29,13 +29,24 @@ inline HWND FindChild(HWND parent, const char* className)
     return FindWindowExA(parent, nullptr, className, nullptr);
 }
 
+// Opens the clipboard for this thread, waiting up to 2 s while another program (the schedule
+// reading what was pasted, or Wine's own clipboard program) holds it open for a moment.
+inline bool OpenClipboardSoon()
+{
+    for (int tried = 0; tried < 80; ++tried) {
+        if (OpenClipboard(nullptr)) return true;
+        Sleep(25);
+    }
+    return false;
+}
+
 inline bool PutClipboard(const std::string& bytes)
 {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     if (block == nullptr) return false;
     std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
     GlobalUnlock(block);
-    if (!OpenClipboard(nullptr)) {
+    if (!OpenClipboardSoon()) {
         GlobalFree(block);
         return false;
     }
@@ -49,7 +60,7 @@ inline bool PutClipboard(const std::string& bytes)
 inline std::string ClipboardScheduleText()
 {
     std::string text = "<none>";
-    if (!OpenClipboard(nullptr)) return text;
+    if (!OpenClipboardSoon()) return text;
     if (HANDLE data = GetClipboardData(CF_TEXT)) {
         const char* bytes = static_cast<const char*>(GlobalLock(data));
         const size_t size = GlobalSize(data);
