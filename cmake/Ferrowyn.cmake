@@ -118,6 +118,12 @@ if(FW_RUN_TESTS OR FW_I686_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Without debug information in the Windows builds, as the tests' own files
+  # (tests/CMakeLists.txt): every test program links it.
+  if(FW_WINDOWS)
+    target_compile_options(gtest PRIVATE -g0)
+    target_compile_options(gtest_main PRIVATE -g0)
+  endif()
 endif()
 
 # Precompiled headers. Parsing <windows.h>, the C++ library and GoogleTest is most of the work
@@ -146,6 +152,10 @@ function(fw_pch_host kind)
   target_precompile_headers(fw_pch_${kind} PRIVATE ${ARGN})
   if(kind MATCHES "test$")
     target_link_libraries(fw_pch_${kind} PRIVATE gtest)
+    # As the tests' own files (tests/CMakeLists.txt).
+    if(FW_WINDOWS)
+      target_compile_options(fw_pch_${kind} PRIVATE -g0)
+    endif()
   endif()
 endfunction()
 
