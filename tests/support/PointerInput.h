@@ -105,6 +105,31 @@ inline void KeyWith(WORD modifier, WORD key)
     SendInput(4, inputs, sizeof inputs[0]);
 }
 
+// Presses a key that closes the window (Enter or Esc on a box) with the window in front, and
+// whether the window closed. A window that another test's program shows between the check and
+// the key takes the key instead. Pressing again on a mere wait could reach the program's next
+// window, once the window took the first key late. But its thread takes the input waiting for
+// it before it paints, and hides the window as the key closes it: so the window still shown
+// and repainted after the key proves that the key went elsewhere, and only then is it pressed
+// again.
+inline bool KeyClosing(HWND window, WORD key)
+{
+    const auto painting = [window] {
+        return IsWindowVisible(window) && GetUpdateRect(window, nullptr, FALSE);
+    };
+    for (int press = 0; press < 5 && IsWindowVisible(window); ++press) {
+        for (int i = 0; i < 100 && GetForegroundWindow() != window; ++i, Sleep(50))
+            SetForegroundWindow(window);
+        if (GetForegroundWindow() != window) return false;
+        Key(key);
+        InvalidateRect(window, nullptr, FALSE);
+        for (int i = 0; i < 400 && painting(); ++i) Sleep(50);
+        if (painting()) return false;
+    }
+    for (int i = 0; i < 400 && IsWindow(window); ++i) Sleep(50);
+    return !IsWindow(window);
+}
+
 // Types the text as the keyboard would, each character as its own key (Japanese as well), in
 // the window that has the focus.
 inline void TypeText(const wchar_t* text)

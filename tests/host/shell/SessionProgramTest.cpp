@@ -240,12 +240,7 @@ TEST(VantorSession, EnterOnTheWarningBeforeTheLogoffOfAllUsersForcesNobodyOff)
     for (int i = 0; i < 200 && !GetDlgItem(warning, 0xFFFF); ++i, Sleep(50))
         warning = b.program.FindWindowOfClass("#32770", true);
     ASSERT_TRUE(GetDlgItem(warning, 0xFFFF));
-    for (int i = 0; i < 100 && GetForegroundWindow() != warning; ++i, Sleep(50))
-        SetForegroundWindow(warning);
-    ASSERT_EQ(warning, GetForegroundWindow());
-    Key(VK_RETURN);
-    for (int i = 0; i < 200 && IsWindow(warning); ++i) Sleep(50);
-    EXPECT_FALSE(IsWindow(warning));
+    EXPECT_TRUE(KeyClosing(warning, VK_RETURN));
     EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(a.folder, a.SlotNumber()).state);
 
     ClickPanelLine(FindAdminPanel(b.mainWindow), 9);
