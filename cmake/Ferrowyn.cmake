@@ -84,8 +84,8 @@ if(FW_WINDOWS)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   add_link_options(-static -static-libgcc -static-libstdc++)
   set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
-  # The i686 build is not debugged here: writing debug information would be about a fifth of
-  # its compile time.
+  # The i686 build writes no debug information here, which would be about a fifth of its compile
+  # time; -g changes no generated code, so a crash address still maps back after a build with it.
   if(NOT FW_RUN_TESTS)
     add_compile_options(-g0)
   endif()
@@ -113,17 +113,41 @@ else()
   endif()
 endif()
 
+# The program, its plug-ins and tools are built as users get them, optimised with debug
+# information (RelWithDebInfo: -O2 -g), which the Windows builds default to; the tests run
+# against them. The tree relies on no assert(). The native build is the check build.
+if(FW_WINDOWS AND NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
+endif()
+
+# fw_separate_debug(target): a program or DLL that users get carries no debug information; it
+# goes into target's file name plus ".debug" beside it in the build, which the module names
+# (.gnu_debuglink), so that the address and module of a crash log (foundation/FatalEndLog)
+# can still be read back to a function and line.
+function(fw_separate_debug target)
+  set(file $<TARGET_FILE:${target}>)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${file}.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${file}.debug ${file}
+    VERBATIM)
+endfunction()
+
+# The tests' own files and GoogleTest in the Windows builds are compiled for the build's time:
+# what they test (the libraries they link) is built as users get it, and their own code needs
+# neither optimisation nor debug information (a failing test names its own file and line).
+# -O0 -g0 compiles a test file in about half of -O2 -g's time, and the links read less.
+set(FW_TEST_COMPILE_OPTIONS)
+if(FW_WINDOWS)
+  set(FW_TEST_COMPILE_OPTIONS -O0 -g0)
+endif()
+
 # GoogleTest from Debian's source package, built with this build's compiler.
 if(FW_RUN_TESTS OR FW_I686_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  # Without debug information in the Windows builds, as the tests' own files
-  # (tests/CMakeLists.txt): every test program links it.
-  if(FW_WINDOWS)
-    target_compile_options(gtest PRIVATE -g0)
-    target_compile_options(gtest_main PRIVATE -g0)
-  endif()
+  target_compile_options(gtest PRIVATE ${FW_TEST_COMPILE_OPTIONS})
+  target_compile_options(gtest_main PRIVATE ${FW_TEST_COMPILE_OPTIONS})
 endif()
 
 # Precompiled headers. Parsing <windows.h>, the C++ library and GoogleTest is most of the work
@@ -152,10 +176,7 @@ function(fw_pch_host kind)
   target_precompile_headers(fw_pch_${kind} PRIVATE ${ARGN})
   if(kind MATCHES "test$")
     target_link_libraries(fw_pch_${kind} PRIVATE gtest)
-    # As the tests' own files (tests/CMakeLists.txt).
-    if(FW_WINDOWS)
-      target_compile_options(fw_pch_${kind} PRIVATE -g0)
-    endif()
+    target_compile_options(fw_pch_${kind} PRIVATE ${FW_TEST_COMPILE_OPTIONS})
   endif()
 endfunction()
 
@@ -240,6 +261,7 @@ function(fw_test)
   # A test program has one or two files, most with helpers of their own: batches would save
   # little there and collide often.
   set_target_properties(${T_NAME} PROPERTIES FW_PORTABLE ${T_NATIVE} UNITY_BUILD OFF)
+  target_compile_options(${T_NAME} PRIVATE ${FW_TEST_COMPILE_OPTIONS})
   target_link_options(${T_NAME} PRIVATE ${FW_TEST_LINK_OPTIONS})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest_main)
   fw_module_resources(${T_NAME} ${rc_sources})
@@ -510,6 +532,7 @@ function(fw_plugin)
     get_filename_component(suffix ${file} LAST_EXT)
     set_target_properties(${P_NAME} PROPERTIES OUTPUT_NAME ${base} SUFFIX ${suffix})
     install(TARGETS ${P_NAME} RUNTIME DESTINATION ${destination})
+    fw_separate_debug(${P_NAME})
   endif()
 endfunction()
 

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Configures and builds the three builds into build/: win64 (run under Wine), win32 (the
-# users' 32-bit target and its few program tests) and native (platform-free code with sanitizers).
+# users' 32-bit target and its few program tests), both optimised with debug information as
+# users get them, and native (platform-free code with sanitizers, the check build).
 # Usage: scripts/build.sh [win64|win32|native|fuzz|bench ...]   (default: the first three)
 # FW_BUILD_TARGET=name builds that target of each build instead of all (scripts/run.sh: demo).
+# FW_BUILD_TYPE=Debug builds win64 and win32 without optimisation, to step through them or to
+# compare (with FW_BUILD_DIR to keep them apart); a build configured as another type is
+# configured again.
 # bench: the benchmarks, optimised, without sanitizers (built, not run).
 # fuzz: clang with libFuzzer and sanitizers, platform-free code and fuzz targets only.
 set -euo pipefail
@@ -41,9 +45,13 @@ for b in "${builds[@]}"; do
     bench)  toolchain=(-DFW_BENCH=ON) ;;
     *) echo "unknown build: $b" >&2; exit 2 ;;
   esac
-  if [ ! -f "$out/$b/build.ninja" ]; then
-    type=Debug
-    [ "$b" = bench ] && type=Release
+  case "$b" in
+    win64|win32) type=${FW_BUILD_TYPE:-RelWithDebInfo} ;;
+    bench)       type=Release ;;
+    *)           type=Debug ;;
+  esac
+  if [ ! -f "$out/$b/build.ninja" ] ||
+    ! grep -qx "CMAKE_BUILD_TYPE:STRING=$type" "$out/$b/CMakeCache.txt"; then
     cmake -S . -B "$out/$b" -G Ninja -DCMAKE_BUILD_TYPE=$type "${toolchain[@]}" "${launcher[@]}" "${unity[@]}" >/dev/null
   fi
   echo "== building $b${FW_BUILD_TARGET:+ ($FW_BUILD_TARGET)}"

@@ -10,10 +10,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${FW_BUILD_DIR:-build}
 cd "$root"
-source "$root/bench/support/release-build.sh"
-fw_release_build "$root" "$out" mailnet
+bash scripts/build.sh win64 >/dev/null
 export FW_WINEPREFIX="$root/$out/win64/wineprefix"
-export FW_MAILNET_TOOL="$root/$out/win64-bench/tools/mailnet/mailnet.exe"
+export FW_MAILNET_TOOL="$root/$out/win64/tools/mailnet/mailnet.exe"
 export FW_RUNS=${1:-3}
 work=$(mktemp -d)
 cd "$work"

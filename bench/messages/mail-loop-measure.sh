@@ -115,15 +115,14 @@ fi
 rounds=${1:-5}
 size=${2:-10000000}
 cd "$root"
-source "$root/bench/support/release-build.sh"
-fw_release_build "$root" "$out" MailLoopBench
+bash scripts/build.sh win64 >/dev/null
 export FW_WINEPREFIX="$root/$out/win64/wineprefix"
 work=$(mktemp -d)
 cd "$work"
 printf 'Bench_%s\r\n' "$$" > CustomKey.txt
 echo "load: $(uptime)"
 bash "$root/tools/mailservers/with-mailservers.sh" bash "$root/bench/messages/mail-loop-measure.sh" \
-  --inside "$rounds" "$size" "$root/$out/win64-bench/bench/messages/wine/MailLoopBench.exe" \
+  --inside "$rounds" "$size" "$root/$out/win64/bench/messages/wine/MailLoopBench.exe" \
   "$root/tools/wine-run.sh"
 cd /
 rm -rf "$work"
