@@ -132,14 +132,17 @@ void MessageDialogContext::OnMouseMove()
 // pointer as if the list had not been there. When the button is already up its release went
 // to the list, so the window is given the release too: else it keeps the pointer captured and
 // goes on tracking it (a text field's selection following the pointer, a button held down).
+// A list closed as another window took the activation was closed by no click of the user's,
+// and a click is only ever forwarded to the dialog's own windows.
 void MessageDialogContext::ForwardClosingClick()
 {
+    if (GetActiveWindow() != dialog_) return;
     POINT cursor;
     RECT frame;
     if (!GetCursorPos(&cursor) || !GetWindowRect(dialog_, &frame)) return;
     if (!PtInRect(&frame, cursor)) return;
     HWND target = WindowFromPoint(cursor);
-    if (target == nullptr) return;
+    if (target == nullptr || (target != dialog_ && !IsChild(dialog_, target))) return;
     POINT client = cursor;
     ScreenToClient(target, &client);
     const LPARAM at = MAKELPARAM(client.x, client.y);

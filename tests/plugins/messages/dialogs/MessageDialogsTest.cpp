@@ -26,9 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -88,6 +90,11 @@ std::vector<std::string> ComboLines(HWND dialog, int id)
         lines.push_back(text);
     }
     return lines;
+}
+
+bool IsDropped(HWND dialog)
+{
+    return SendDlgItemMessageA(dialog, IDC_QUELM_RECIPIENTS, CB_GETDROPPEDSTATE, 0, 0) == TRUE;
 }
 
 int Selected(HWND dialog, int id)
@@ -331,7 +338,7 @@ TEST_F(MessageDialogsTest, SeveralPicksDropTheRecipientListUntilThePointerMoves)
         Pump(200);
         droppedAfterOne = SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0);
         ClickRow(dialog, kUserRowCommand, 10031, 0);
-        Pump(200);
+        PumpUntil([dialog] { return IsDropped(dialog); }, 5000);
         dropped = SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0);
         line = SendMessageA(box, CB_GETCURSEL, 0, 0);
         // The focus passing among the fields, as another program's window taking the
@@ -380,7 +387,7 @@ TEST_F(MessageDialogsTest, TheClickClosingTheDroppedListActsWhereItWasMade)
             SetWindowTextA(edit, "0123456789");
             ClickRow(dialog, kUserRowCommand, 10001, 0);
             ClickRow(dialog, kUserRowCommand, 10031, 0);
-            Pump(200);
+            PumpUntil([dialog] { return IsDropped(dialog); }, 5000);
             dropped = SendDlgItemMessageA(dialog, IDC_QUELM_RECIPIENTS, CB_GETDROPPEDSTATE, 0, 0);
             // At the start of the text's first line, or the middle of a button.
             const HWND target = GetDlgItem(dialog, c.control);
@@ -421,6 +428,54 @@ TEST_F(MessageDialogsTest, TheClickClosingTheDroppedListActsWhereItWasMade)
             EXPECT_STREQ("0123456789", record.GetText()) << c.what;
         }
     }
+}
+
+// Another program's window taking the activation closes the dropped list, but that was no
+// click: the button under the pointer does not act. The other window is a thread's of its
+// own, as another program's is.
+TEST_F(MessageDialogsTest, TheDroppedListClosedByAnotherWindowClicksNothing)
+{
+    RegisterTestClass("DialogsTestOther", DefWindowProcA);
+    MessageRecord record;
+    Ids receivers;
+    LRESULT dropped = -1;
+    HWND other = nullptr;
+    HWND foreground = nullptr;
+    std::atomic<bool> seen{false};
+    const INT_PTR result = RunNew(record, receivers, 0, [&](HWND dialog) {
+        SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetForegroundWindow(dialog);
+        SetFocus(GetDlgItem(dialog, IDC_QUELM_RECIPIENTS));
+        SetDlgItemTextA(dialog, IDC_QUELM_TEXT, "0123456789");
+        ClickRow(dialog, kUserRowCommand, 10001, 0);
+        ClickRow(dialog, kUserRowCommand, 10031, 0);
+        if (!PumpUntil([dialog] { return IsDropped(dialog); }, 5000)) return IDCANCEL;
+        RECT send = {};
+        GetWindowRect(GetDlgItem(dialog, IDC_QUELM_SEND), &send);
+        SetCursorPos((send.left + send.right) / 2, (send.top + send.bottom) / 2);
+        RECT frame = {};
+        GetWindowRect(dialog, &frame);
+        std::thread program([&] {
+            other = CreateWindowExA(WS_EX_TOPMOST, "DialogsTestOther", "", WS_POPUP | WS_VISIBLE,
+                                    frame.right + 10, frame.top, 60, 60, nullptr, nullptr,
+                                    Instance(), nullptr);
+            SetForegroundWindow(other);
+            PumpUntil([&] { return seen.load(); }, 10000);
+            DestroyWindow(other);
+        });
+        PumpUntil([dialog] { return !IsDropped(dialog); }, 3000);
+        Pump(200);
+        foreground = GetForegroundWindow();
+        dropped = SendDlgItemMessageA(dialog, IDC_QUELM_RECIPIENTS, CB_GETDROPPEDSTATE, 0, 0);
+        seen = true;
+        program.join();
+        return IDCANCEL;
+    });
+    EXPECT_EQ(other, foreground);
+    EXPECT_EQ(0, dropped);
+    EXPECT_EQ(2, result) << "cancelled, not sent";
+    EXPECT_TRUE(receivers.empty());
+    EXPECT_EQ(nullptr, record.GetText());
 }
 
 TEST_F(MessageDialogsTest, TheSelectorTakesOnlyKnownIdsFromItsOwner)
