@@ -613,3 +613,18 @@ endfunction()
 function(fw_alone_tests)
   fw_tests_of_kind("${ARGN}" ${FW_COST_ALONE} RUN_SERIAL TRUE)
 endfunction()
+
+# The cases of a test that match `filter` (a GoogleTest filter) run as a test of their own,
+# `test`_alone, with no other test beside it (fw_alone_tests), and the rest of its cases beside
+# the others: so only the cases that need the display's activation to themselves wait for it.
+function(fw_alone_cases test filter)
+  if(NOT TEST ${test} OR FW_I686_TESTS)
+    return()
+  endif()
+  get_test_property(${test} WORKING_DIRECTORY workdir)
+  add_test(NAME ${test}_alone COMMAND ${test} --gtest_filter=${filter}
+           WORKING_DIRECTORY ${workdir})
+  set_tests_properties(${test}_alone PROPERTIES TIMEOUT 300)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT GTEST_FILTER=-${filter})
+  fw_alone_tests(${test}_alone)
+endfunction()
