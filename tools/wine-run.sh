@@ -53,6 +53,11 @@ if [ "${FW_WINE_UNMANAGED:-}" = 1 ] && { [ -p /dev/stdout ] || [ -p /dev/stderr 
   status=0
   wait "$program" || status=$?
   wait "$copier"
+  # A program that ends before its first line (Wine that could not start it, a crash in its
+  # start-up) leaves its runner nothing to show: say so, with the status.
+  if [ "$status" != 0 ] && [ ! -s "$output" ]; then
+    echo "wine-run: $1 ended with status $status and wrote nothing" >&2
+  fi
   rm -f "$output"
   exit "$status"
 fi
