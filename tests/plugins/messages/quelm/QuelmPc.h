@@ -207,27 +207,50 @@ struct QuelmPc {
         Sleep(300);
     }
 
-    // Red text in the list: the messages to the user that wait for an answer.
-    int RedPixels()
+    // Red text in the list as the screen shows it now: the messages to the user that wait for
+    // an answer.
+    int RedPixels() const
     {
-        SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &result);
-        Sleep(400);
         RECT client = {};
         GetClientRect(window, &client);
         client.top = 24;
         return CountColour(window, client, kRed);
     }
 
-    // Ticks until the list shows red or not; whether it did.
-    bool TickUntilRed(bool red)
+    // Ticks until the list shows red or not, each tick waited on for half a second, at most 20
+    // ticks; whether it did, and what the window showed when it did not.
+    ::testing::AssertionResult TickUntilRed(bool red)
     {
         for (int tick = 0; tick < 20; ++tick) {
             Tick();
-            if ((RedPixels() > 0) == red) return true;
+            SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            if (PumpUntil([&] { return (RedPixels() > 0) == red; }, 500))
+                return ::testing::AssertionSuccess();
         }
-        return false;
+        return ::testing::AssertionFailure() << "after 20 ticks: " << Shown();
+    }
+
+    // What the screen and the list show of the window, for a failure's message.
+    std::string Shown() const
+    {
+        RECT list = {};
+        GetWindowRect(window, &list);
+        const POINT centre = {(list.left + list.right) / 2, (list.top + list.bottom) / 2};
+        const HWND under = WindowFromPoint(centre);
+        char underClass[64] = {};
+        GetClassNameA(under, underClass, sizeof underClass);
+        DWORD underProcess = 0;
+        GetWindowThreadProcessId(under, &underProcess);
+        DWORD ownProcess = 0;
+        GetWindowThreadProcessId(window, &ownProcess);
+        const SCROLLINFO bar = Bar();
+        return "list at (" + std::to_string(list.left) + "," + std::to_string(list.top) + ")-(" +
+               std::to_string(list.right) + "," + std::to_string(list.bottom) + "), visible " +
+               std::to_string(IsWindowVisible(window)) + ", main window minimised " +
+               std::to_string(IsIconic(mainWindow)) + ", rows " + std::to_string(bar.nMax) +
+               ", red pixels " + std::to_string(RedPixels()) + ", under its centre a " +
+               underClass +
+               (underProcess == ownProcess ? " of the program" : " of another process");
     }
 
     ProgramFolder folder;
