@@ -2,6 +2,10 @@
 
 #include "foundation/MessageBoxSeam.h"
 #include "support/MessageBoxDriver.h"
+#include "support/TestWindow.h"
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -68,6 +72,45 @@ TEST(MessageBoxThroughSeam, BoxNeverActivatedIsStillAnswered)
     CloseHandle(dog.done);
     ASSERT_EQ(1u, driver.Boxes().size());
     EXPECT_EQ("送信しますか？", driver.Boxes()[0].text);
+}
+
+// A box of another thread, as another program's, is seen by this thread's hook when this
+// thread activates it (as Wine does when one of its windows closes above it); it is neither
+// recorded nor answered.
+HWND ShownWindowOf(DWORD thread)
+{
+    HWND found = nullptr;
+    EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM found) -> BOOL {
+            if (!IsWindowVisible(window)) return TRUE;
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST(MessageBoxThroughSeam, AnotherThreadsBoxIsLeftToIt)
+{
+    std::atomic<DWORD> thread{0};
+    std::atomic<int> answer{0};
+    std::thread other([&] {
+        thread = GetCurrentThreadId();
+        answer = MessageBoxA(nullptr, "別の確認", "FERROWYN 確認", MB_OKCANCEL);
+    });
+    HWND box = nullptr;
+    PumpUntil([&] { return thread != 0 && (box = ShownWindowOf(thread)) != nullptr; }, 10000);
+    if (box != nullptr) {
+        MessageBoxDriver driver(IDOK);
+        SetActiveWindow(box);
+        EXPECT_FALSE(PumpUntil([box] { return !IsWindow(box); }, 500)) << "answered";
+        EXPECT_TRUE(driver.Boxes().empty());
+        PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+    }
+    other.join();
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(IDCANCEL, answer.load());
 }
 
 }  // namespace

@@ -119,7 +119,10 @@ BOOL CALLBACK MessageBoxDriver::AnswerShown(HWND window, LPARAM)
 
 void MessageBoxDriver::Answer(HWND window)
 {
+    // The hook also sees this thread activate another program's window (Wine activates the
+    // window below one of ours that closes, whoever's it is): that box is not ours to answer.
     // A box can be activated more than once; it is read and answered the first time.
+    if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return;
     if (!IsDialog(window) || GetDlgItem(window, kTextControlId) == nullptr ||
         std::find(answered_.begin(), answered_.end(), window) != answered_.end()) {
         return;

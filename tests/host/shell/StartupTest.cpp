@@ -90,7 +90,10 @@ HWND g_activated = nullptr;
 
 LRESULT CALLBACK NoteActivation(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HCBT_ACTIVATE) g_activated = reinterpret_cast<HWND>(wParam);
+    // The hook also sees this thread activate another program's window.
+    const HWND window = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
+        g_activated = window;
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
