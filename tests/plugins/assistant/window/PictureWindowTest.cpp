@@ -5,6 +5,7 @@
 
 #include "plugins/assistant/window/AssistantHarness.h"
 #include "plugins/assistant/pages/PageTestSupport.h"
+#include "support/DcPixels.h"
 #include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -103,8 +104,29 @@ struct SpotWindow {
         static DrawFrame frame;
         return frame;
     }
+    // The client area as the window draws it into a bitmap of the test's own: read from the
+    // screen, another test's window shown above this one would answer instead.
+    std::vector<uint32_t> Pixels() const
+    {
+        RECT client = {};
+        GetClientRect(window, &client);
+        const std::vector<DWORD> pixels = DrawnPixels(client.right, client.bottom, [this](HDC dc) {
+            SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        });
+        std::vector<uint32_t> colours;
+        for (DWORD pixel : pixels) colours.push_back(pixel & 0xFFFFFF);
+        return colours;
+    }
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
+        if (message == WM_PRINTCLIENT) {
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            RECT client = {};
+            GetClientRect(window, &client);
+            FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            Frame().DrawHighlight(dc, 0);
+            return 0;
+        }
         if (message != WM_PAINT) return DefWindowProcA(window, message, wParam, lParam);
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
@@ -134,7 +156,7 @@ TEST(PictureDrawing, TheHoverFrameFillsTheOuterRingsAndHoldsTheCapture)
     UpdateWindow(spot.window);
     EXPECT_EQ(spot.window, GetCapture());
     EXPECT_EQ(1, frame.HoldsCapture());
-    const std::vector<uint32_t> pixels = ClientPixels(spot.window);
+    const std::vector<uint32_t> pixels = spot.Pixels();
     auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 200 + x]; };
     const uint32_t blue = 0x0000FF;
     const uint32_t white = 0xFFFFFF;
@@ -151,7 +173,7 @@ TEST(PictureDrawing, TheHoverFrameFillsTheOuterRingsAndHoldsTheCapture)
     UpdateWindow(spot.window);
     EXPECT_EQ(nullptr, GetCapture());
     EXPECT_EQ(0, frame.HoldsCapture());
-    EXPECT_EQ(white, ClientPixels(spot.window)[250 * 200 + 24]);
+    EXPECT_EQ(white, spot.Pixels()[250 * 200 + 24]);
     frame.Reset();
 }
 
