@@ -503,8 +503,10 @@ TEST(VantorServerMode, TheDataCleanUpKeepsTheWindowAliveAndNamesABrokenConnectio
         ASSERT_TRUE(admin.program->AnswerBox(&box));
         EXPECT_EQ("FERROWYN 確認", box.caption);
         Sleep(500);
+        // A window held by the job would answer after the server's 4 s, past this bound; a
+        // window that answers may still wait its turn on two busy processors.
         DWORD elapsed = 0;
-        EXPECT_TRUE(Answers(admin.mainWindow, 1000, &elapsed));
+        EXPECT_TRUE(Answers(admin.mainWindow, 2500, &elapsed));
         ASSERT_TRUE(admin.program->AnswerBox(&box));
         EXPECT_EQ(c.text, box.text);
         TestDataServer::WriteFile("control", "");
