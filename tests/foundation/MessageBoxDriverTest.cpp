@@ -74,9 +74,7 @@ TEST(MessageBoxThroughSeam, BoxNeverActivatedIsStillAnswered)
     EXPECT_EQ("送信しますか？", driver.Boxes()[0].text);
 }
 
-// A box of another thread, as another program's, is seen by this thread's hook when this
-// thread activates it (as Wine does when one of its windows closes above it); it is neither
-// recorded nor answered.
+// The first shown window of the thread, or null.
 HWND ShownWindowOf(DWORD thread)
 {
     HWND found = nullptr;
@@ -91,6 +89,9 @@ HWND ShownWindowOf(DWORD thread)
     return found;
 }
 
+// A box of another thread, as another program's, is seen by this thread's hook when this
+// thread activates it (as Wine does when one of its windows closes above it); it is neither
+// recorded nor answered.
 TEST(MessageBoxThroughSeam, AnotherThreadsBoxIsLeftToIt)
 {
     std::atomic<DWORD> thread{0};
