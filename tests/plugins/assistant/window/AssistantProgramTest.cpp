@@ -230,9 +230,15 @@ TEST(AssistantProgram, TheCharacterAnimatesInItsPaneAndChatsTowardsThePlugIns)
     // A test reads another program's windows from the screen only some seconds after they
     // first show under Wine.
     EXPECT_TRUE(WaitFor([&] { return cells.count(ClientPixels(pc.assistant)) == 1; }, 30000));
+    // A copy taken while the screen takes the next cell holds parts of both: the next cell is
+    // waited for whole.
     const std::vector<uint32_t> first = ClientPixels(pc.assistant);
-    EXPECT_TRUE(WaitFor([&] { return ClientPixels(pc.assistant) != first; }, 5000));
-    EXPECT_EQ(1u, cells.count(ClientPixels(pc.assistant)));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const std::vector<uint32_t> now = ClientPixels(pc.assistant);
+            return now != first && cells.count(now) == 1;
+        },
+        5000));
 
     // Left idle, it chats in a balloon left of it, towards the plug-in area.
     ASSERT_TRUE(PointerAt(5, 5));
