@@ -15,20 +15,27 @@
 // (top or a window in it): other tests' programs come and go on the same display meanwhile. A
 // window shown later lies above it on the display though it is the topmost, so it is sent to
 // the bottom and brought back to the top, which lays it above them all on the display too.
-// Whether the point shows target within a few seconds.
-inline bool BringUnderPointer(HWND top, POINT point, HWND target)
+// Whether the point shows target within a few seconds; activate makes top the foreground
+// window too.
+inline bool RaiseUntilShown(HWND top, POINT point, HWND target, bool activate)
 {
     for (int attempt = 0; attempt < 40; ++attempt) {
         const UINT keep = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
         SetWindowPos(top, HWND_BOTTOM, 0, 0, 0, 0, keep);
         SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, keep);
-        SetForegroundWindow(top);
+        if (activate) SetForegroundWindow(top);
         Pump(100);
         const HWND shown = WindowFromPoint(point);
         if (shown == target || IsChild(target, shown)) return true;
         Pump(100);
     }
     return false;
+}
+
+// The same for a window the pointer is to reach: top in the foreground.
+inline bool BringUnderPointer(HWND top, POINT point, HWND target)
+{
+    return RaiseUntilShown(top, point, target, true);
 }
 
 // Puts the pointer at a point of the screen for a program that reads it (GetCursorPos), and

@@ -96,12 +96,11 @@ std::set<std::vector<uint32_t>> CellsOf(const char* folder)
     return cells;
 }
 
-// Whether the pane shows a cell of the character's strips within the bound (a test reads
-// another program's windows from the screen only some seconds after they first show).
-bool ShowsCharacter(HWND assistant, const char* folder)
+RECT RectOf(HWND window)
 {
-    const std::set<std::vector<uint32_t>> cells = CellsOf(folder);
-    return WaitFor([&] { return cells.count(ClientPixels(assistant)) == 1; }, 30000);
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect;
 }
 
 // One PC: a program folder with Tobrin.DLL, help and the page-opener fixture.
@@ -155,6 +154,24 @@ struct Pc {
     HWND Balloon() const { return FindTopLevelOfClass(mainWindow, "fukidashi"); }
     HWND Frame() const { return FindTopLevelOfClass(mainWindow, "ContentsWindow"); }
 
+    // The assistant's client area as the screen shows it, the program's window laid above those
+    // of the tests running beside it first: a window they show later lies above it on the
+    // display though it is the topmost.
+    std::vector<uint32_t> Drawn() const
+    {
+        RECT pane = RectOf(assistant);
+        const POINT centre = {(pane.left + pane.right) / 2, (pane.top + pane.bottom) / 2};
+        RaiseUntilShown(mainWindow, centre, assistant, false);
+        return ClientPixels(assistant);
+    }
+    // Whether the pane shows a cell of the character's strips within the bound (a test reads
+    // another program's windows from the screen only some seconds after they first show).
+    bool ShowsCharacter(const char* folder) const
+    {
+        const std::set<std::vector<uint32_t>> cells = CellsOf(folder);
+        return WaitFor([&] { return cells.count(Drawn()) == 1; }, 30000);
+    }
+
     // The last line of the fixture's log that starts with the text, or "".
     std::string WaitForLine(const std::string& prefix, size_t after = 0) const
     {
@@ -200,13 +217,6 @@ std::string StoredRecord(const std::string& dataFolder)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-RECT RectOf(HWND window)
-{
-    RECT rect = {};
-    GetWindowRect(window, &rect);
-    return rect;
-}
-
 TEST(AssistantProgram, TheCharacterAnimatesInItsPaneAndChatsTowardsThePlugIns)
 {
     Pc pc("assistant_animates", "000100000001");
@@ -229,13 +239,13 @@ TEST(AssistantProgram, TheCharacterAnimatesInItsPaneAndChatsTowardsThePlugIns)
     ASSERT_FALSE(cells.empty());
     // A test reads another program's windows from the screen only some seconds after they
     // first show under Wine.
-    EXPECT_TRUE(WaitFor([&] { return cells.count(ClientPixels(pc.assistant)) == 1; }, 30000));
+    EXPECT_TRUE(WaitFor([&] { return cells.count(pc.Drawn()) == 1; }, 30000));
     // A copy taken while the screen takes the next cell holds parts of both: the next cell is
     // waited for whole.
-    const std::vector<uint32_t> first = ClientPixels(pc.assistant);
+    const std::vector<uint32_t> first = pc.Drawn();
     EXPECT_TRUE(WaitFor(
         [&] {
-            const std::vector<uint32_t> now = ClientPixels(pc.assistant);
+            const std::vector<uint32_t> now = pc.Drawn();
             return now != first && cells.count(now) == 1;
         },
         5000));
@@ -463,7 +473,7 @@ TEST(AssistantProgram, AFirstStartIntroducesTheCharacterAndAsksTheLevelBeforeThe
         ASSERT_TRUE(b.LogOn());
         ASSERT_TRUE(b.assistant);
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(b.assistant) != 0; }));
-        EXPECT_TRUE(ShowsCharacter(b.assistant, "man")) << "character 1 on PC B";
+        EXPECT_TRUE(b.ShowsCharacter("man")) << "character 1 on PC B";
     }
     EXPECT_EQ("000200010001", StoredRecord(sharedData));
 }
@@ -896,7 +906,7 @@ TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAt
         ASSERT_TRUE(choice);
         ClickClientPoint(choice, POINT{280, 150});
         EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(choice); }));
-        EXPECT_TRUE(ShowsCharacter(pc.assistant, "man"));
+        EXPECT_TRUE(pc.ShowsCharacter("man"));
 
         // Hide: the pane goes and its timer stops; one press of the help button brings it back.
         menu = OpenPictureMenu(pc);
@@ -916,7 +926,7 @@ TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAt
         ASSERT_TRUE(again.LogOn());
         ASSERT_TRUE(again.assistant);
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(again.assistant) != 0; }));
-        EXPECT_TRUE(ShowsCharacter(again.assistant, "man")) << "the man again at the next logon";
+        EXPECT_TRUE(again.ShowsCharacter("man")) << "the man again at the next logon";
     }
 }
 
