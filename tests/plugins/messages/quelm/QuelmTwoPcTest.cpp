@@ -99,12 +99,14 @@ struct Desk {
     QuelmPc& pc;
 
     // Sent, not posted: the window's thread takes messages sent from another thread before
-    // its posted ones, so only a sent message keeps the test's steps in order. A command that
-    // opens a modal dialog or a box is left running after a moment.
+    // its posted ones, so only a sent message keeps the test's steps in order. Sent without a
+    // wait, since a sent message that times out before a busy window takes it is dropped; the
+    // test then waits until the command is done or has opened a modal dialog or a box, whose
+    // loop takes what is sent next.
     void Command(unsigned id)
     {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(pc.window, WM_COMMAND, id, 0, SMTO_NORMAL, 500, &result);
+        SendNotifyMessageA(pc.window, WM_COMMAND, id, 0);
+        Sync(pc.window);
     }
     // Pressed and released: the window skips its next tick while a key is down.
     void Key(WPARAM key)
