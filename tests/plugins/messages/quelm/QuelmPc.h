@@ -223,11 +223,18 @@ struct QuelmPc {
     {
         for (int tick = 0; tick < 20; ++tick) {
             Tick();
-            SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            RaiseUntilShown(mainWindow, ListCentre(), window, true);
             if (PumpUntil([&] { return (RedPixels() > 0) == red; }, 500))
                 return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "after 20 ticks: " << Shown();
+    }
+
+    POINT ListCentre() const
+    {
+        RECT list = {};
+        GetWindowRect(window, &list);
+        return {(list.left + list.right) / 2, (list.top + list.bottom) / 2};
     }
 
     // What the screen and the list show of the window, for a failure's message.
@@ -235,8 +242,7 @@ struct QuelmPc {
     {
         RECT list = {};
         GetWindowRect(window, &list);
-        const POINT centre = {(list.left + list.right) / 2, (list.top + list.bottom) / 2};
-        const HWND under = WindowFromPoint(centre);
+        const HWND under = WindowFromPoint(ListCentre());
         char underClass[64] = {};
         GetClassNameA(under, underClass, sizeof underClass);
         DWORD underProcess = 0;
