@@ -11,6 +11,14 @@
 #include <string>
 #include <thread>
 
+// The centre of a window on the screen.
+inline POINT CentreOf(HWND window)
+{
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
 // The window top above every other on the display, and the point of the screen showing target
 // (top or a window in it): other tests' programs come and go on the same display meanwhile. A
 // window shown later lies above it on the display though it is the topmost, so it is sent to

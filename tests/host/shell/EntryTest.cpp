@@ -14,6 +14,7 @@
 #include "support/BoxRecorder.h"
 #include "support/DcPixels.h"
 #include "support/MessageBoxDriver.h"
+#include "support/PointerInput.h"
 
 #include <gtest/gtest.h>
 
@@ -277,13 +278,6 @@ void Filter(HWND target, UINT message, POINT pt)
     msg.time = GetTickCount();
     msg.pt = pt;
     CallMsgFilterA(&msg, MainWindowMessage::kLoopFilterCode);
-}
-
-POINT CentreOf(HWND window)
-{
-    RECT rect = {};
-    GetWindowRect(window, &rect);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
 bool SameRect(const RECT& a, const RECT& b)

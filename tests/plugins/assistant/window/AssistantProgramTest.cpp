@@ -96,13 +96,6 @@ std::set<std::vector<uint32_t>> CellsOf(const char* folder)
     return cells;
 }
 
-RECT RectOf(HWND window)
-{
-    RECT rect = {};
-    GetWindowRect(window, &rect);
-    return rect;
-}
-
 // One PC: a program folder with Tobrin.DLL, help and the page-opener fixture.
 struct Pc {
     Pc(const std::string& name, const char* record, const std::string& dataPath = "",
@@ -159,9 +152,7 @@ struct Pc {
     // display though it is the topmost.
     std::vector<uint32_t> Drawn() const
     {
-        RECT pane = RectOf(assistant);
-        const POINT centre = {(pane.left + pane.right) / 2, (pane.top + pane.bottom) / 2};
-        RaiseUntilShown(mainWindow, centre, assistant, false);
+        RaiseUntilShown(mainWindow, CentreOf(assistant), assistant, false);
         return ClientPixels(assistant);
     }
     // Whether the pane shows a cell of the character's strips within the bound (a test reads
@@ -215,6 +206,13 @@ std::string StoredRecord(const std::string& dataFolder)
 {
     std::ifstream in(dataFolder + "\\10002\\Tobrin", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+RECT RectOf(HWND window)
+{
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect;
 }
 
 TEST(AssistantProgram, TheCharacterAnimatesInItsPaneAndChatsTowardsThePlugIns)
@@ -358,12 +356,6 @@ TEST(AssistantProgram, PagesOpenInTheHelpFrameAndWalkItsHistory)
     pc.OpenPage("expert\\e_attach");
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(frame) != 0; }));
     EXPECT_FALSE(IsWindowEnabled(back));
-}
-
-POINT CentreOf(HWND window)
-{
-    const RECT rect = RectOf(window);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
 // A window of the program shown, kept above the windows of tests running beside it.

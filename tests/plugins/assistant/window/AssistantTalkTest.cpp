@@ -28,13 +28,6 @@ namespace {
 
 const int kUser = Session::kUser;
 
-POINT Centre(HWND window)
-{
-    RECT rect = {};
-    GetWindowRect(window, &rect);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
 RECT WindowRect(HWND window)
 {
     RECT rect = {};
@@ -104,7 +97,7 @@ TEST_F(AssistantTalk, TheSignboardAndTheBoardLeadToAPageAndBack)
     const HWND signboard = assistant->GetParts().signboard->GetWindow();
     const HWND board = assistant->GetParts().board->GetWindow();
     const RECT own = WindowRect(run.window);
-    const POINT centre = Centre(run.window);
+    const POINT centre = CentreOf(run.window);
 
     // Resting on the character shows the signboard directly above it within one tick; 40
     // pixels above still count, further away hides it.
@@ -695,7 +688,7 @@ TEST_F(AssistantTalk, BoardFilesMissingGiveTheOtherLevelOrNoBoard)
         ASSERT_EQ(1u, RecordedBoxes().size()) << c.name;
         EXPECT_EQ(c.box, RecordedBoxes()[0].text) << c.name;
         // Without a board, no signboard and F1 does nothing.
-        const POINT centre = Centre(run.window);
+        const POINT centre = CentreOf(run.window);
         ASSERT_TRUE(PointerAt(centre.x, centre.y));
         run.Tick();
         EXPECT_EQ(c.unavailable ? 3 : 11, assistant->GetState()) << c.name;

@@ -223,18 +223,11 @@ struct QuelmPc {
     {
         for (int tick = 0; tick < 20; ++tick) {
             Tick();
-            RaiseUntilShown(mainWindow, ListCentre(), window, true);
+            RaiseUntilShown(mainWindow, CentreOf(window), window, true);
             if (PumpUntil([&] { return (RedPixels() > 0) == red; }, 500))
                 return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "after 20 ticks: " << Shown();
-    }
-
-    POINT ListCentre() const
-    {
-        RECT list = {};
-        GetWindowRect(window, &list);
-        return {(list.left + list.right) / 2, (list.top + list.bottom) / 2};
     }
 
     // What the screen and the list show of the window, for a failure's message.
@@ -242,7 +235,7 @@ struct QuelmPc {
     {
         RECT list = {};
         GetWindowRect(window, &list);
-        const HWND under = WindowFromPoint(ListCentre());
+        const HWND under = WindowFromPoint(CentreOf(window));
         char underClass[64] = {};
         GetClassNameA(under, underClass, sizeof underClass);
         DWORD underProcess = 0;

@@ -508,14 +508,6 @@ TEST(QuelmTwoPcs, AMessageOfARemovedSenderCannotBeAnswered)
     a.Close();
 }
 
-// The centre of a window on the screen.
-POINT CentreOf(HWND window)
-{
-    RECT place = {};
-    GetWindowRect(window, &place);
-    return {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
-}
-
 void ClickOn(HWND window)
 {
     ClickAt(CentreOf(window));
