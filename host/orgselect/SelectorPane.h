@@ -11,8 +11,10 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -248,22 +250,135 @@ protected:
         return scroll_.Create(hwnd) == 1 ? 0 : -1;
     }
     // Only the row buttons are repainted: the bar redrew itself as it moved, and an arrow
-    // looks the same whichever row it serves.
+    // looks the same whichever row it serves. A step of fewer rows than the pane shows moves
+    // the rows' pixels with their entries and repaints only the rows whose pixels did not come
+    // from a row that looked as they do now: under the window system every row's paint is
+    // several round trips to its server, which a loaded machine makes slow.
     LRESULT OnVScroll(HWND, UINT, WPARAM wParam, LPARAM) override
     {
+        const int before = scroll_.State().position;
         if (scroll_.OnVScroll(wParam) != 1) {
             return 0;
         }
+        const int moved = scroll_.State().position - before;
+        const std::vector<Look> looks = MoveRowPixels(moved);
         if (onScrolled_) {
             onScrolled_();
         }
         for (int i = 0; i < this->RowCount(); ++i) {
+            if (KeepsMovedPixels(looks, i, moved)) {
+                continue;
+            }
             InvalidateRect(this->RowButton(i).GetHwnd(), nullptr, FALSE);
+            if (!looks.empty()) {
+                InvalidateRect(this->RowArrow(i).GetHwnd(), nullptr, FALSE);
+            }
         }
         return 0;
     }
 
 private:
+    using Item = std::decay_t<decltype(std::declval<Pane&>().RowButton(0).Item())>;
+    // What a row draws from: its entry and marks, its width and whether its arrow shows; and
+    // whether its place missed the moved pixels (they came from outside the rows or from a
+    // covered part of the screen).
+    struct Look {
+        Item item;
+        int width = 0;
+        int shown = 0;
+        int arrow = 0;
+        int missed = 0;
+    };
+
+    Look LookOf(int row)
+    {
+        Look look;
+        const HWND button = this->RowButton(row).GetHwnd();
+        RECT place = {};
+        GetWindowRect(button, &place);
+        look.item = this->RowButton(row).Item();
+        look.width = place.right - place.left;
+        look.shown = IsWindowVisible(button) ? 1 : 0;
+        look.arrow = IsWindowVisible(this->RowArrow(row).GetHwnd()) ? 1 : 0;
+        return look;
+    }
+
+    int ShownRows()
+    {
+        int shown = 0;
+        while (shown < this->RowCount() && IsWindowVisible(this->RowButton(shown).GetHwnd())) {
+            ++shown;
+        }
+        return shown;
+    }
+
+    // A row held down draws sunken whatever entry it shows: its pixels must not move.
+    bool RowHoldsCapture()
+    {
+        const HWND captured = GetCapture();
+        for (int i = 0; captured != nullptr && i < this->RowCount(); ++i) {
+            if (this->RowButton(i).GetHwnd() == captured) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Moves the shown rows' pixels (buttons and arrows, left of the bar) up by moved rows, or
+    // down for a negative step, after any pending paint, and gives the rows' looks before the
+    // scroll; nothing when the step is not smaller than the rows shown or no bar shows.
+    std::vector<Look> MoveRowPixels(int moved)
+    {
+        const int shown = ShownRows();
+        if (moved == 0 || std::abs(moved) >= shown || !IsWindowVisible(scroll_.GetHwnd()) ||
+            RowHoldsCapture()) {
+            return {};
+        }
+        const HWND pane = this->GetHwnd();
+        RedrawWindow(pane, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RECT bar = {};
+        GetWindowRect(scroll_.GetHwnd(), &bar);
+        MapWindowPoints(nullptr, pane, reinterpret_cast<POINT*>(&bar), 2);
+        const RECT area = {0, 0, bar.left, shown * Pane::kRowHeight};
+        const HRGN missed = CreateRectRgn(0, 0, 0, 0);
+        if (missed == nullptr) {
+            return {};
+        }
+        std::vector<Look> looks;
+        for (int i = 0; i < shown; ++i) {
+            looks.push_back(LookOf(i));
+        }
+        if (ScrollWindowEx(pane, 0, -moved * Pane::kRowHeight, &area, &area, missed, nullptr, 0) ==
+            ERROR) {
+            // Nothing is known of the pixels: every row is painted.
+            for (Look& look : looks) {
+                look.missed = 1;
+            }
+        }
+        for (int i = 0; i < shown; ++i) {
+            const RECT place = {0, i * Pane::kRowHeight, area.right, (i + 1) * Pane::kRowHeight};
+            looks[i].missed = looks[i].missed || RectInRegion(missed, &place) ? 1 : 0;
+        }
+        DeleteObject(missed);
+        return looks;
+    }
+
+    // 1 when row i now shows what the row whose pixels moved into it showed.
+    int KeepsMovedPixels(const std::vector<Look>& looks, int i, int moved)
+    {
+        const int from = i + moved;
+        const int count = static_cast<int>(looks.size());
+        if (i >= count || from < 0 || from >= count || looks[i].missed || !looks[from].shown) {
+            return 0;
+        }
+        const Look now = LookOf(i);
+        const Look& was = looks[from];
+        return now.shown && now.width == was.width && now.arrow == was.arrow &&
+                       SameRowLook(now.item, was.item)
+                   ? 1
+                   : 0;
+    }
+
     ScrollPanel scroll_;
     std::function<void()> onScrolled_;
 };

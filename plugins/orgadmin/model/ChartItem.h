@@ -12,3 +12,13 @@ struct ChartItem : CommandItem {
     int secretary = 0;  // 1: one of the viewer's secretaries
     int rights = 1;     // the viewer's rights over the entry (OrgLink)
 };
+
+// 1 when two chart rows draw alike: the selector's look and the viewer's rights and secretary
+// mark, which colour the name.
+inline int SameRowLook(const ChartItem& a, const ChartItem& b)
+{
+    return SameRowLook(static_cast<const CommandItem&>(a), static_cast<const CommandItem&>(b)) &&
+                   a.secretary == b.secretary && a.rights == b.rights
+               ? 1
+               : 0;
+}

@@ -500,6 +500,69 @@ TEST_F(ChartPanesTest, ScrollingStopsAtBothEnds)
     EXPECT_EQ(211, last());
 }
 
+// The pane's client area as the screen shows it, its buttons, arrows and bar included: the
+// pane does not clip its children, so its DC reads their pixels.
+std::vector<uint32_t> ScreenOf(HWND pane)
+{
+    RECT client;
+    GetClientRect(pane, &client);
+    std::vector<uint32_t> pixels(static_cast<size_t>(client.right * client.bottom));
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = GetDC(pane);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    GetDIBits(memory, bitmap, 0, client.bottom, pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(pane, dc);
+    return pixels;
+}
+
+// One scroll request and its paint, then what the screen shows against the pane painted anew
+// whole.
+template <class Pane>
+void ExpectStepShowsARepaint(Pane& pane, WPARAM request)
+{
+    SendMessageA(pane.GetHwnd(), WM_VSCROLL, request, 0);
+    RedrawWindow(pane.GetHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::vector<uint32_t> scrolled = ScreenOf(pane.GetHwnd());
+    RedrawWindow(pane.GetHwnd(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_TRUE(scrolled == ScreenOf(pane.GetHwnd()))
+        << "request " << request << " to " << pane.Scroll().State().position;
+}
+
+// A scroll step moves the rows' pixels and paints only the rows that show something new; the
+// list then shows exactly what a whole repaint shows: rows with their arrows and marks, one row
+// and a page at a time, down to the end and back up to the top.
+TEST_F(ChartPanesTest, AScrollShowsWhatARepaintShows)
+{
+    Open(160);  // strip, path, then six rows of the root's fifteen entries
+    Lunnet::StackedPanes& panes = chart_->panes;
+    const int32_t marked[] = {101, 200, 203};
+    link_.SetSelection(3, marked);
+    panes.Rebuild(ORG_ROOT_SECTION, 20);
+    Lunnet::ChartUserPane& list = panes.UserList();
+    RedrawWindow(list.GetHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The first step keeps the pixels of every row but the new last one.
+    SendMessageA(list.GetHwnd(), WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_FALSE(GetUpdateRect(list.RowButton(0).GetHwnd(), nullptr, FALSE));
+    EXPECT_TRUE(GetUpdateRect(list.RowButton(5).GetHwnd(), nullptr, FALSE));
+    RedrawWindow(list.GetHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const WPARAM steps[] = {SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_PAGEDOWN, SB_LINEDOWN,
+                            SB_LINEDOWN, SB_LINEUP,   SB_LINEUP,   SB_PAGEUP,   SB_LINEUP};
+    for (WPARAM step : steps) ExpectStepShowsARepaint(list, step);
+}
+
 // Pixels of about the colour in the window's client area.
 int PixelsOf(HWND window, COLORREF colour)
 {
