@@ -225,13 +225,24 @@ SpoolEntry* Mailbox::Receive(MailItem* out, const char* pop3User, const char* po
 
 void Mailbox::RemoveAt(int index)
 {
-    SpoolEntry* entry = EntryAt(index);
-    if (owner_ && owner_->GetSpoolStore()) {
-        SpoolIndex spool(owner_->GetSpoolStore(), userIndex_, direction_);
-        entry->Unspool(&spool);
+    RemoveAll({index});
+}
+
+void Mailbox::RemoveAll(const std::vector<int>& positions)
+{
+    std::vector<SpoolIndexItem> spooled;
+    for (int position : positions) {
+        SpoolIndexItem item;
+        item.path = EntryAt(position)->GetPath();
+        item.slot = EntryAt(position)->GetSlot();
+        spooled.push_back(item);
     }
-    delete entry;
-    queue_.RemoveAt(index, 1);
+    if (owner_ && owner_->GetSpoolStore())
+        SpoolIndex(owner_->GetSpoolStore(), userIndex_, direction_).RemoveAll(spooled);
+    for (auto position = positions.rbegin(); position != positions.rend(); ++position) {
+        delete EntryAt(*position);
+        queue_.RemoveAt(*position, 1);
+    }
 }
 
 void Mailbox::Remove(SpoolEntry* entry)
@@ -455,8 +466,7 @@ bool Mailbox::JoinSet(int first, int total, const ByteBuffer& setId)
     MailMessage::JoinParts(texts, &joined);
     if (joined.IsEmpty() || joined.HasFailed() || !TakeReceived(&joined)) return false;
     // Duplicates of a part go with the set.
-    for (auto position = members.rbegin(); position != members.rend(); ++position)
-        RemoveAt(*position);
+    RemoveAll(members);
     return true;
 }
 

@@ -133,6 +133,8 @@ private:
     void DeleteEntries();
     int IndexOf(const SpoolEntry* entry) const;
     void RemoveAt(int index);
+    // The entries at positions (ascending), unlisted from the spool in one index operation.
+    void RemoveAll(const std::vector<int>& positions);
     SpoolEntry* EntryAt(int index) const;
     bool JoinSet(int first, int total, const ByteBuffer& setId);
     // Spools the parts of one mail together (SpoolIndex::AddAll); left unspooled on failure.

@@ -194,27 +194,45 @@ void SpoolIndex::DropUnlisted(const std::vector<SpoolIndexItem>& items)
 void SpoolIndex::Remove(const std::string& path, int32_t slotHint)
 {
     if (path.empty()) return;
+    SpoolIndexItem item;
+    item.path = path;
+    item.slot = slotHint;
+    RemoveAll({item});
+}
+
+int64_t SpoolIndex::ListingSlot(const std::string& path, int32_t slotHint, uint32_t count)
+{
+    std::string listed;
+    if (slotHint >= 0 && uint32_t(slotHint) < count && ReadPath(uint32_t(slotHint), &listed) &&
+        listed == path)
+        return slotHint;
+    for (uint32_t slot = 0; slot < count; ++slot) {
+        if (ReadPath(slot, &listed) && listed == path) return slot;
+    }
+    return -1;
+}
+
+void SpoolIndex::RemoveAll(const std::vector<SpoolIndexItem>& items)
+{
     SpoolKeyScope scope(store_, subKey_);
     uint32_t count = 0;
     if (!store_->ReadDword(subKey_, kCount, &count)) count = 0;
-    int64_t found = -1;
-    std::string listed;
-    if (slotHint >= 0 && uint32_t(slotHint) < count && ReadPath(uint32_t(slotHint), &listed) &&
-        listed == path) {
-        found = slotHint;
-    } else {
-        for (uint32_t slot = 0; slot < count && found < 0; ++slot) {
-            if (ReadPath(slot, &listed) && listed == path) found = slot;
+    bool emptied = false;
+    for (const SpoolIndexItem& item : items) {
+        if (item.path.empty()) continue;
+        int64_t found = ListingSlot(item.path, item.slot, count);
+        if (found >= 0) {
+            store_->WriteString(subKey_, ValueName(kPath, uint32_t(found)).c_str(), std::string());
+            emptied = true;
         }
+        store_->RemoveFile(item.path);
     }
-    if (found >= 0) {
-        store_->WriteString(subKey_, ValueName(kPath, uint32_t(found)).c_str(), std::string());
-        // Empty slots at the end are given back, so an emptied box lists no slot at all.
-        uint32_t newCount = count;
-        while (newCount > 0 && (!ReadPath(newCount - 1, &listed) || listed.empty())) --newCount;
-        if (newCount != count) store_->WriteDword(subKey_, kCount, newCount);
-    }
-    store_->RemoveFile(path);
+    if (!emptied) return;
+    // Empty slots at the end are given back, so an emptied box lists no slot at all.
+    uint32_t newCount = count;
+    std::string listed;
+    while (newCount > 0 && (!ReadPath(newCount - 1, &listed) || listed.empty())) --newCount;
+    if (newCount != count) store_->WriteDword(subKey_, kCount, newCount);
 }
 
 bool SpoolIndex::IsPartialPart(const std::string& path)

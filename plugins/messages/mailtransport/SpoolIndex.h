@@ -53,6 +53,9 @@ public:
     // Unlists path (its slot when slotHint names it, else the first slot listing it) and
     // deletes the file, also when it was not listed.
     void Remove(const std::string& path, int32_t slotHint);
+    // Remove for each item's path and slot, with the key opened and "Count" read once and
+    // written at most once (the parts of a joined mail).
+    void RemoveAll(const std::vector<SpoolIndexItem>& items);
     // Drops parts of split mails spooled more than kStaleSeconds ago, files and slots.
     void PurgeStalePartials();
     int ReadFile(const std::string& path, ByteBuffer* text) { return store_->ReadFile(path, text); }
@@ -70,6 +73,9 @@ public:
 private:
     static std::string ValueName(const char* base, uint32_t slot);
     int ReadPath(uint32_t slot, std::string* path);
+    // The slot below count that lists path: slotHint when it does, else the first that does;
+    // -1 when none does.
+    int64_t ListingSlot(const std::string& path, int32_t slotHint, uint32_t count);
     int WriteSlot(uint32_t slot, const SpoolIndexItem& item);
     // Removes the files of an AddAll that failed and its "Pending" list; 0.
     int Abandon(const std::vector<std::string>& paths);

@@ -43,6 +43,11 @@ public:
         strings[subKey + "\\" + name] = text;
         return 1;
     }
+    void OpenKey(const std::string&) override
+    {
+        if (openDepth++ == 0) ++keyOpens;
+    }
+    void CloseKey() override { --openDepth; }
     int WriteTempFile(const ByteBuffer& text, std::string* path) override
     {
         if (failFileWrites) return 0;
@@ -85,6 +90,9 @@ public:
     int fileCounter = 0;
     long reads = 0;
     long writes = 0;
+    // Index operations, each opening its key once however many values it reads and writes.
+    long keyOpens = 0;
+    int openDepth = 0;
     long fills = 0;
     bool failFileWrites = false;
     // The FillFile of this number (as counted in fills) fails.

@@ -304,6 +304,32 @@ TEST(MailSpoolTest, ASplitMailArrivingOutOfOrderIsJoinedIntoTheMailThatWasSplit)
     EXPECT_EQ(Str(item.GetAttachment(0)->GetData()), std::string("\x00\x01\xff", 3));
 }
 
+TEST(MailSpoolTest, TheJoinedPartsLeaveTheIndexInOneOperation)
+{
+    OutgoingMail mail;
+    mail.to = {"me@example.jp"};
+    mail.body = LongBody(5 * 61440);
+    std::string whole;
+    std::vector<std::string> parts = SplitTexts(mail, &whole);
+    ASSERT_EQ(parts.size(), 6u);
+
+    MemoryOwner owner;
+    Mailbox box;
+    box.Open(&owner, 7, "me@example.jp", 0);
+    for (const std::string& part : parts) ASSERT_EQ(box.AddReceived(Buf(part)), 1);
+    const long opens = owner.store.keyOpens;
+    const long reads = owner.store.reads;
+    box.Reassemble();
+    // The joined mail is listed in one operation and its parts unlisted in another, each part's
+    // slot read once, with "Count" and the last slot.
+    EXPECT_EQ(owner.store.keyOpens - opens, 2);
+    EXPECT_LE(owner.store.reads - reads, long(parts.size()) + 3);
+    ASSERT_EQ(box.GetCount(), 1);
+    EXPECT_TRUE(Str(box.GetAt(0)->GetText()) + "\r\n.\r\n" == whole);
+    EXPECT_EQ(ListedFiles(&owner, 0), 1u);
+    EXPECT_EQ(owner.store.files.size(), 1u);
+}
+
 std::string Part(int number, const std::string& total, const std::string& id)
 {
     return "From: <a@example.jp>\r\nMIME-Version: 1.0\r\nContent-Type: message/partial; number=" +
