@@ -100,6 +100,15 @@ std::vector<std::string> SplitTexts(const OutgoingMail& mail, std::string* whole
     return texts;
 }
 
+// A mail to the box's own user long enough to be split.
+OutgoingMail LongMailToMe(size_t bodyBytes)
+{
+    OutgoingMail mail;
+    mail.to = {"me@example.jp"};
+    mail.body = LongBody(bodyBytes);
+    return mail;
+}
+
 size_t ListedFiles(MemoryOwner* owner, int isSend)
 {
     std::vector<SpoolIndexItem> items;
@@ -272,9 +281,7 @@ TEST(MailSpoolTest, FilesGoneBehindTheProgramsBackAreDroppedAndTheIndexCompacted
 
 TEST(MailSpoolTest, ASplitMailArrivingOutOfOrderIsJoinedIntoTheMailThatWasSplit)
 {
-    OutgoingMail mail;
-    mail.to = {"me@example.jp"};
-    mail.body = LongBody(2 * 61440 + 100);
+    OutgoingMail mail = LongMailToMe(2 * 61440 + 100);
     mail.attachments = {{"data.bin", std::string("\x00\x01\xff", 3)}};
     std::string whole;
     std::vector<std::string> parts = SplitTexts(mail, &whole);
@@ -306,11 +313,8 @@ TEST(MailSpoolTest, ASplitMailArrivingOutOfOrderIsJoinedIntoTheMailThatWasSplit)
 
 TEST(MailSpoolTest, TheJoinedPartsLeaveTheIndexInOneOperation)
 {
-    OutgoingMail mail;
-    mail.to = {"me@example.jp"};
-    mail.body = LongBody(5 * 61440);
     std::string whole;
-    std::vector<std::string> parts = SplitTexts(mail, &whole);
+    std::vector<std::string> parts = SplitTexts(LongMailToMe(5 * 61440), &whole);
     ASSERT_EQ(parts.size(), 6u);
 
     MemoryOwner owner;
