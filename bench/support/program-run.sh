@@ -121,10 +121,7 @@ fw_bench_rounds() {
   for i in $(seq 0 "$1"); do
     before=$(fw_bench_lines)
     fw_bench_logon "$i" "${4:-bench01}"
-    for _ in $(seq 1 600); do
-      [ "$(fw_bench_lines)" -ge $((before + $2)) ] && break
-      sleep 0.1
-    done
+    fw_bench_wait_lines $((before + $2))
     fw_close_program "$main" alt+F4
     program=""
     if [ "$(fw_bench_lines)" -lt $((before + $2)) ]; then
@@ -134,6 +131,26 @@ fw_bench_rounds() {
     line=$(tail -n 1 bench.log)
     if [ "$i" -eq 0 ]; then echo "warm-up: $line"; else echo "run $i: $line"; fi
   done
+}
+
+# fw_bench_wait_lines COUNT: waits up to 60 s for "bench.log" to hold COUNT lines without starting
+# a process (a poll with wc and sleep started three processes ten times a second): the probe times
+# frames meanwhile, each a chain of round trips to Wine's server that a process started beside it
+# delays.
+fw_bench_wait_lines() {
+  local sleeper lines=() whole=0 i
+  exec {sleeper}<> <(:)
+  for ((i = 0; i < 600; i++)); do
+    if [ -f bench.log ]; then
+      mapfile lines < bench.log
+      # A line still being written is not counted yet, as wc -l would not.
+      whole=${#lines[@]}
+      [ "$whole" -gt 0 ] && [[ ${lines[whole - 1]} != *$'\n' ]] && whole=$((whole - 1))
+    fi
+    [ "$whole" -ge "$1" ] && break
+    read -rt 0.1 -u "$sleeper" || true
+  done
+  exec {sleeper}<&-
 }
 
 fw_bench_lines() {
