@@ -68,3 +68,39 @@ private:
     HDC dc_;
     HGDIOBJ old_;
 };
+
+// A memory DC that bitmaps are copied from, keeping the last one selected until another is
+// asked for: under Wine each selection of a device bitmap asks the window system's server about
+// the display, three round trips, so rows that copy the same picture select it once. The DC's
+// own bitmap is put back when the scope ends.
+class BitmapSource {
+public:
+    explicit BitmapSource(HDC dc) : memory_(dc) {}
+    ~BitmapSource() { Release(); }
+    BitmapSource(const BitmapSource&) = delete;
+    BitmapSource& operator=(const BitmapSource&) = delete;
+
+    // The DC with bitmap selected; null when it could not be.
+    HDC With(HBITMAP bitmap)
+    {
+        if (memory_ == nullptr || bitmap == nullptr) return nullptr;
+        if (bitmap == selected_) return memory_;
+        const HGDIOBJ before = SelectObject(memory_, bitmap);
+        if (before == nullptr) return nullptr;
+        if (original_ == nullptr) original_ = before;
+        selected_ = bitmap;
+        return memory_;
+    }
+    // Puts the DC's own bitmap back, so that the one selected may be deleted.
+    void Release()
+    {
+        if (original_ != nullptr) SelectObject(memory_, original_);
+        original_ = nullptr;
+        selected_ = nullptr;
+    }
+
+private:
+    MemoryDC memory_;
+    HGDIOBJ original_ = nullptr;
+    HBITMAP selected_ = nullptr;
+};

@@ -55,4 +55,39 @@ TEST(GdiOwners, SelectedObjectPutsTheFormerObjectBack)
     EXPECT_EQ(before, GetCurrentObject(dc, OBJ_BITMAP));
 }
 
+// Rows copying two pictures: each stays selected until the other is asked for, and once the
+// source released it the DC holds its own bitmap again and the picture can be deleted.
+TEST(GdiOwners, ABitmapSourceKeepsItsPictureSelectedUntilAnotherIsAskedFor)
+{
+    const HDC screen = GetDC(nullptr);
+    GdiBitmap first(CreateCompatibleBitmap(screen, 8, 8));
+    const GdiBitmap second(CreateCompatibleBitmap(screen, 8, 8));
+    HDC dc = nullptr;
+    HGDIOBJ own = nullptr;
+    {
+        BitmapSource source(screen);
+        EXPECT_EQ(nullptr, source.With(nullptr));
+        dc = source.With(first);
+        ASSERT_NE(nullptr, dc);
+        EXPECT_EQ(first.Get(), GetCurrentObject(dc, OBJ_BITMAP));
+        EXPECT_EQ(dc, source.With(first));
+        EXPECT_EQ(dc, source.With(second));
+        EXPECT_EQ(second.Get(), GetCurrentObject(dc, OBJ_BITMAP));
+        EXPECT_EQ(dc, source.With(first));
+        source.Release();
+        own = GetCurrentObject(dc, OBJ_BITMAP);
+        EXPECT_NE(first.Get(), own);
+        EXPECT_NE(second.Get(), own);
+        const HBITMAP released = first;
+        first.Reset(CreateCompatibleBitmap(screen, 4, 4));
+        EXPECT_FALSE(Alive(released));
+        EXPECT_EQ(dc, source.With(first));
+    }
+    // The DC went with the source; the pictures stay their owners'.
+    EXPECT_EQ(0u, GetObjectType(dc));
+    EXPECT_TRUE(Alive(first));
+    EXPECT_TRUE(Alive(second));
+    ReleaseDC(nullptr, screen);
+}
+
 }  // namespace

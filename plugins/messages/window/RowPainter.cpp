@@ -171,8 +171,9 @@ bool RowPainter::Paint(HDC dc, const RECT& client, const RowGeometry::Edges& edg
     // Only the rows that reach into the DC's clipping region, not its box: a one-row scroll
     // repaints the uncovered strip at the bottom and the selection's cells at the top, and the
     // rows between keep their pixels.
-    // One memory DC for all the stamps of the paint: making one costs more than a row's text.
-    const MemoryDC stampDc(dc);
+    // One memory DC for each stamp, for the whole paint: making one costs more than a row's
+    // text, and so does selecting a stamp into it, done once however many rows show it.
+    BitmapSource stamps[2] = {BitmapSource(dc), BitmapSource(dc)};
     const int shownRows = layout.VisibleRows();
     const int rowPixels = layout.RowHeight();
     for (int i = first < 0 ? 0 : first, shown = 0;
@@ -181,7 +182,7 @@ bool RowPainter::Paint(HDC dc, const RECT& client, const RowGeometry::Edges& edg
         const RECT row = {client.left, top, client.right, top + rowPixels};
         if (!RectVisible(dc, &row)) continue;
         const MessageRecord* record = rows_.Row(i);
-        if (record) PaintRow(dc, stampDc, layout, *record, layout.LineTop(shown));
+        if (record) PaintRow(dc, stamps, layout, *record, layout.LineTop(shown));
     }
     SelectObject(dc, oldFont);
 
@@ -213,7 +214,7 @@ void RowPainter::PaintGrid(HDC dc, const RowGeometry::Layout& layout)
     SelectObject(dc, old);
 }
 
-void RowPainter::PaintRow(HDC dc, HDC stampDc, const RowGeometry::Layout& layout,
+void RowPainter::PaintRow(HDC dc, BitmapSource* stamps, const RowGeometry::Layout& layout,
                           const MessageRecord& record, int lineTop)
 {
     const int ownRow = RowColours::IsOwnRow(record, ownUser_);
@@ -228,7 +229,7 @@ void RowPainter::PaintRow(HDC dc, HDC stampDc, const RowGeometry::Layout& layout
     PaintHeaderLine(dc, layout, record, lineTop);
     PaintMessageSide(dc, layout, record, lineTop, ownRow);
     if (record.GetReplyTime().GetValue() == 0) return;
-    PaintStamp(dc, stampDc, layout.Stamp(lineTop), record.GetAnswer());
+    PaintStamp(dc, stamps, layout.Stamp(lineTop), record.GetAnswer());
     PaintReplySide(dc, layout, record, lineTop, ownRow);
 }
 
@@ -284,14 +285,18 @@ void RowPainter::PaintReplySide(HDC dc, const RowGeometry::Layout& layout,
     PaintTagged(dc, box, replyText_);
 }
 
-void RowPainter::PaintStamp(HDC dc, HDC stampDc, const Box& box, int answer)
+void RowPainter::PaintStamp(HDC dc, BitmapSource* stamps, const Box& box, int answer)
 {
     const int width = box.right - box.left;
     const int height = box.bottom - box.top;
-    Stamp& stamp = answer == 0 ? stamps_[0] : stamps_[1];
-    if (stampDc == nullptr || stamp.picture == nullptr || width <= 0 || height <= 0) return;
+    const int which = answer == 0 ? 0 : 1;
+    Stamp& stamp = stamps_[which];
+    BitmapSource& source = stamps[which];
+    if (stamp.picture == nullptr || width <= 0 || height <= 0) return;
     // Stretched once per size: the rows copy the stretched picture.
     if (stamp.scaled == nullptr || stamp.width != width || stamp.height != height) {
+        // The picture stretched before may be selected, and GDI would not delete it.
+        source.Release();
         if (stamp.scaled) DeleteObject(stamp.scaled);
         stamp.scaled = CreateCompatibleBitmap(dc, width, height);
         stamp.width = width;
@@ -307,9 +312,9 @@ void RowPainter::PaintStamp(HDC dc, HDC stampDc, const Box& box, int answer)
         SelectObject(from, oldFrom);
         SelectObject(to, oldTo);
     }
-    const HGDIOBJ old = SelectObject(stampDc, stamp.scaled);
-    BitBlt(dc, box.left, box.top, width, height, stampDc, 0, 0, SRCCOPY);
-    SelectObject(stampDc, old);
+    const HDC stretched = source.With(stamp.scaled);
+    if (stretched == nullptr) return;
+    BitBlt(dc, box.left, box.top, width, height, stretched, 0, 0, SRCCOPY);
 }
 
 void RowPainter::PaintMail(HDC dc, Box box, const char* subject, const char* text)

@@ -11,6 +11,7 @@
 #include "plugins/messages/view/TaggedText.h"
 #include "plugins/shared/tabtext/TabTextDrawer.h"
 
+class BitmapSource;
 class MessageRecord;
 class MessageRows;
 class NameCache;
@@ -65,8 +66,8 @@ private:
     };
 
     void PaintGrid(HDC dc, const RowGeometry::Layout& layout);
-    // stampDc: the paint's memory DC that the answer stamps are copied from.
-    void PaintRow(HDC dc, HDC stampDc, const RowGeometry::Layout& layout,
+    // stamps: the paint's memory DCs that the two answer stamps are copied from.
+    void PaintRow(HDC dc, BitmapSource* stamps, const RowGeometry::Layout& layout,
                   const MessageRecord& record, int lineTop);
     void PaintHeaderLine(HDC dc, const RowGeometry::Layout& layout, const MessageRecord& record,
                          int lineTop);
@@ -74,7 +75,7 @@ private:
                           int lineTop, int ownRow);
     void PaintReplySide(HDC dc, const RowGeometry::Layout& layout, const MessageRecord& record,
                         int lineTop, int ownRow);
-    void PaintStamp(HDC dc, HDC stampDc, const RowGeometry::Box& box, int answer);
+    void PaintStamp(HDC dc, BitmapSource* stamps, const RowGeometry::Box& box, int answer);
     // A mail's subject on the first line, its text below with word wrap.
     void PaintMail(HDC dc, RowGeometry::Box box, const char* subject, const char* text);
     void PaintTagged(HDC dc, const RowGeometry::Box& box, const TaggedText& text);
