@@ -119,12 +119,14 @@ fw_bench_logon() {
 fw_bench_rounds() {
   local i before line
   for i in $(seq 0 "$1"); do
-    before=$(fw_bench_lines)
+    fw_bench_count_lines
+    before=$bench_lines
     fw_bench_logon "$i" "${4:-bench01}"
     fw_bench_wait_lines $((before + $2))
     fw_close_program "$main" alt+F4
     program=""
-    if [ "$(fw_bench_lines)" -lt $((before + $2)) ]; then
+    fw_bench_count_lines
+    if [ "$bench_lines" -lt $((before + $2)) ]; then
       echo "run $i: $3" >&2
       exit 1
     fi
@@ -138,21 +140,25 @@ fw_bench_rounds() {
 # frames meanwhile, each a chain of round trips to Wine's server that a process started beside it
 # delays.
 fw_bench_wait_lines() {
-  local sleeper lines=() whole=0 i
+  local sleeper i
   exec {sleeper}<> <(:)
   for ((i = 0; i < 600; i++)); do
-    if [ -f bench.log ]; then
-      mapfile lines < bench.log
-      # A line still being written is not counted yet, as wc -l would not.
-      whole=${#lines[@]}
-      [ "$whole" -gt 0 ] && [[ ${lines[whole - 1]} != *$'\n' ]] && whole=$((whole - 1))
-    fi
-    [ "$whole" -ge "$1" ] && break
+    fw_bench_count_lines
+    [ "$bench_lines" -ge "$1" ] && break
     read -rt 0.1 -u "$sleeper" || true
   done
   exec {sleeper}<&-
 }
 
-fw_bench_lines() {
-  if [ -f bench.log ]; then wc -l < bench.log; else echo 0; fi
+# fw_bench_count_lines: sets bench_lines to the whole lines in "bench.log" (0 without it), with
+# shell builtins alone; a line still being written is not counted yet.
+fw_bench_count_lines() {
+  local lines=()
+  bench_lines=0
+  [ -f bench.log ] || return 0
+  mapfile lines < bench.log
+  bench_lines=${#lines[@]}
+  if [ "$bench_lines" -gt 0 ] && [[ ${lines[bench_lines - 1]} != *$'\n' ]]; then
+    bench_lines=$((bench_lines - 1))
+  fi
 }
