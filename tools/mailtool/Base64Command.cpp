@@ -43,12 +43,7 @@ int Decode()
             return 1;
         if (got < sizeof in) break;
     }
-    int tail = Base64Codec::FinishDecode(state, out);
-    if (tail < 0) {
-        std::fprintf(stderr, "base64: malformed input\n");
-        return 1;
-    }
-    return Write(out, static_cast<size_t>(tail)) ? 0 : 1;
+    return Write(out, static_cast<size_t>(Base64Codec::FinishDecode(state, out))) ? 0 : 1;
 }
 
 }  // namespace

@@ -149,9 +149,6 @@ uint32_t Base64Codec::DecodeBlock(const char* text, uint32_t n, unsigned char* o
 
 int Base64Codec::FinishDecode(const DecodeState& state, unsigned char* out)
 {
-    if (state.collected == 1 || (state.collected > 1 && !state.padded)) {
-        return -1;
-    }
     if (state.collected == 2) {
         out[0] = static_cast<unsigned char>(state.quad >> 4);
         return 1;
@@ -195,11 +192,7 @@ int Base64Codec::Decode(int mode, int length, const char* text, const unsigned c
     }
     DecodeState state;
     uint32_t written = DecodeBlock(text, static_cast<uint32_t>(length), bytes, &state);
-    int tail = FinishDecode(state, bytes + written);
-    if (tail < 0) {
-        return -1;
-    }
-    written += static_cast<uint32_t>(tail);
+    written += static_cast<uint32_t>(FinishDecode(state, bytes + written));
     bytes[written] = 0;
     *out = bytes;
     return static_cast<int>(written);

@@ -20,7 +20,7 @@ public:
 
     // Skips every character outside the alphabet and stops at the first "=". Returns the
     // number of bytes (a NUL follows them), or -1 with out null for another mode, a
-    // negative length, a failed allocation or malformed input.
+    // negative length or a failed allocation; a short last group gives its whole bytes.
     int Decode(int mode, int length, const char* text, const unsigned char** out);
 
     // Block-wise forms for long data, on the caller's buffers. EncodeBlock writes lines of
@@ -43,7 +43,9 @@ public:
     // written; characters outside the alphabet are skipped, and nothing after "=" is read.
     static uint32_t DecodeBlock(const char* text, uint32_t n, unsigned char* out,
                                 DecodeState* state);
-    // The bytes of the last, padded group into out (room for 2); -1 for malformed input.
+    // The whole bytes of the last group into out (room for 2), padded or not: a short group
+    // without its "=" still holds them, and a lone character left over holds none. Never
+    // below 0.
     static int FinishDecode(const DecodeState& state, unsigned char* out);
 
 private:

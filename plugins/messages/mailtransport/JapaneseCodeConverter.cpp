@@ -32,8 +32,24 @@ void JapaneseCodeConverter::ShiftJisToJis(unsigned char* pair)
     pair[1] = static_cast<unsigned char>(j2);
 }
 
+// Rows 85-88 and 93-94 lie beyond code page 932's JIS X 0208 rows, its NEC-selected rows 89-92
+// and before its user-defined area: their Shift_JIS bytes are no character of it.
+bool JapaneseCodeConverter::IsJisCellOfCodePage(const unsigned char* pair)
+{
+    const unsigned j1 = pair[0];
+    const unsigned j2 = pair[1];
+    if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return false;
+    const unsigned row = j1 - 0x20;
+    return !(row >= 85 && row <= 88) && row < 93;
+}
+
 void JapaneseCodeConverter::JisToShiftJis(unsigned char* pair)
 {
+    if (!IsJisCellOfCodePage(pair)) {
+        pair[0] = static_cast<unsigned char>(kGetaShiftJis >> 8);
+        pair[1] = static_cast<unsigned char>(kGetaShiftJis & 0xFF);
+        return;
+    }
     unsigned j1 = pair[0];
     unsigned j2 = pair[1];
     unsigned s2;

@@ -144,8 +144,21 @@ uint32_t ShiftJisToEuc(const unsigned char* in, uint32_t n, bool final, Writer& 
     return pos;
 }
 
-// 0x8F starts a JIS X 0212 character of three bytes, which Shift_JIS cannot hold: all
-// three are dropped so that the next character keeps its alignment.
+bool IsEucByte(unsigned char byte)
+{
+    return byte >= 0xA1 && byte <= 0xFE;
+}
+
+void PutGeta(Writer& out)
+{
+    out.Put(static_cast<unsigned char>(JapaneseCodeConverter::kGetaShiftJis >> 8));
+    out.Put(static_cast<unsigned char>(JapaneseCodeConverter::kGetaShiftJis & 0xFF));
+}
+
+// 0x8F starts a JIS X 0212 character of three bytes, which Shift_JIS cannot hold: it becomes
+// one geta mark, so that the next character keeps its alignment. A lead byte whose trail byte
+// is missing or not one of EUC-JP, and a byte that begins no character, becomes the geta mark
+// alone: the byte behind it is read as it stands, never taken with it.
 uint32_t EucToShiftJis(const unsigned char* in, uint32_t n, bool final, Writer& out)
 {
     uint32_t pos = 0;
@@ -158,16 +171,21 @@ uint32_t EucToShiftJis(const unsigned char* in, uint32_t n, bool final, Writer& 
             pos = runEnd;
             continue;
         }
-        uint32_t unit = byte == 0x8F ? 3 : (byte == 0x8E || (byte >= 0xA1 && byte <= 0xFE)) ? 2 : 1;
+        uint32_t unit = byte == 0x8F ? 3 : (byte == 0x8E || IsEucByte(byte)) ? 2 : 1;
         if (!final && n - pos < unit) return pos;
         if (!out.Room(2)) return pos;
-        bool hasNext = n - pos >= 2;
-        if (byte == 0x8E) {
-            if (hasNext) out.Put(in[pos + 1]);
-        } else if (byte >= 0xA1 && byte <= 0xFE && hasNext) {
+        uint32_t left = n - pos;
+        if (byte == 0x8E && left >= 2 && in[pos + 1] >= 0xA1 && in[pos + 1] <= 0xDF) {
+            out.Put(in[pos + 1]);
+        } else if (byte == 0x8F && left >= 3 && IsEucByte(in[pos + 1]) && IsEucByte(in[pos + 2])) {
+            PutGeta(out);
+        } else if (IsEucByte(byte) && left >= 2 && IsEucByte(in[pos + 1])) {
             unsigned char pair[2] = {byte, in[pos + 1]};
             JapaneseCodeConverter::EucToShiftJis(pair);
             out.Put(pair, 2);
+        } else {
+            PutGeta(out);
+            unit = 1;
         }
         pos += unit;
     }
@@ -195,6 +213,155 @@ uint32_t Utf8ToShiftJisStep(const unsigned char* in, uint32_t n, bool final, Wri
         out.Put(bytes, Utf8ToShiftJis::Write(codePoint, bytes));
         pos += used;
     }
+    return n;
+}
+
+enum ByteOrder { kUndecided, kBigEndian, kLittleEndian };
+
+void PutCodePoint(Writer& out, uint32_t codePoint)
+{
+    unsigned char bytes[2];
+    out.Put(bytes, Utf8ToShiftJis::Write(codePoint, bytes));
+}
+
+// ASCII bytes up to the first other one, or up to stop, are copied; false when out cannot grow.
+bool CopyAscii(const unsigned char* in, uint32_t n, uint32_t* pos, Writer& out, int stop = -1)
+{
+    uint32_t runEnd = *pos;
+    while (runEnd < n && in[runEnd] < 0x80 && in[runEnd] != stop) ++runEnd;
+    if (!out.Copy(in + *pos, runEnd - *pos)) return false;
+    *pos = runEnd;
+    return true;
+}
+
+uint32_t SingleByteToShiftJis(const uint16_t* highHalf, const unsigned char* in, uint32_t n,
+                              Writer& out)
+{
+    uint32_t pos = 0;
+    while (pos < n) {
+        if (!CopyAscii(in, n, &pos, out)) return pos;
+        if (pos == n) break;
+        if (!out.Room(2)) return pos;
+        uint16_t codePoint = highHalf[in[pos] - 0x80];
+        PutCodePoint(out, codePoint != 0 ? codePoint : Utf8ToShiftJis::kMalformed);
+        ++pos;
+    }
+    return n;
+}
+
+// One UTF-16 unit (room for four bytes is made): a high surrogate waits for its low half, and a
+// half without its partner is malformed.
+void PutUtf16Unit(uint32_t* highSurrogate, uint32_t unit, Writer& out)
+{
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (*highSurrogate != 0 && !low) {
+        PutCodePoint(out, Utf8ToShiftJis::kMalformed);
+        *highSurrogate = 0;
+    }
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+        *highSurrogate = unit;
+        return;
+    }
+    if (low) {
+        uint32_t high = *highSurrogate;
+        *highSurrogate = 0;
+        PutCodePoint(out, high != 0 ? 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00)
+                                    : Utf8ToShiftJis::kMalformed);
+        return;
+    }
+    PutCodePoint(out, unit);
+}
+
+// A high surrogate still waiting at the end of the text, or of a UTF-7 section, is malformed.
+void EndSurrogates(uint32_t* highSurrogate, Writer& out)
+{
+    if (*highSurrogate == 0) return;
+    PutCodePoint(out, Utf8ToShiftJis::kMalformed);
+    *highSurrogate = 0;
+}
+
+// A byte-order mark that opens the text tells the order where the name does not, and is not
+// text; an odd byte at the end is malformed.
+uint32_t Utf16ToShiftJis(JapaneseStreamConverter::UnicodeState* state, const unsigned char* in,
+                         uint32_t n, bool final, Writer& out)
+{
+    uint32_t pos = 0;
+    if (state->atStart) {
+        if (n < 2 && !final) return 0;
+        state->atStart = false;
+        const bool big = n >= 2 && in[0] == 0xFE && in[1] == 0xFF;
+        const bool little = n >= 2 && in[0] == 0xFF && in[1] == 0xFE;
+        if (state->byteOrder == kUndecided) state->byteOrder = little ? kLittleEndian : kBigEndian;
+        if ((big && state->byteOrder == kBigEndian) ||
+            (little && state->byteOrder == kLittleEndian))
+            pos = 2;
+    }
+    while (n - pos >= 2) {
+        if (!out.Room(4)) return pos;
+        uint32_t unit = state->byteOrder == kBigEndian ? (uint32_t(in[pos]) << 8 | in[pos + 1])
+                                                       : (uint32_t(in[pos + 1]) << 8 | in[pos]);
+        PutUtf16Unit(&state->highSurrogate, unit, out);
+        pos += 2;
+    }
+    if (!final) return pos;
+    if (!out.Room(4)) return pos;
+    if (pos < n) PutCodePoint(out, Utf8ToShiftJis::kMalformed);
+    EndSurrogates(&state->highSurrogate, out);
+    return n;
+}
+
+int Base64Value(unsigned char byte)
+{
+    if (byte >= 'A' && byte <= 'Z') return byte - 'A';
+    if (byte >= 'a' && byte <= 'z') return byte - 'a' + 26;
+    if (byte >= '0' && byte <= '9') return byte - '0' + 52;
+    if (byte == '+') return 62;
+    if (byte == '/') return 63;
+    return -1;
+}
+
+// RFC 2152: "+" opens a section of UTF-16 in base64, which the first other byte ends (a "-"
+// that ends it is dropped, and "+-" is "+"); bits left over at its end are padding.
+uint32_t Utf7ToShiftJis(JapaneseStreamConverter::UnicodeState* state, const unsigned char* in,
+                        uint32_t n, bool final, Writer& out)
+{
+    uint32_t pos = 0;
+    while (pos < n) {
+        if (!state->inBase64 && !CopyAscii(in, n, &pos, out, '+')) return pos;
+        if (pos == n) break;
+        if (!out.Room(4)) return pos;
+        const unsigned char byte = in[pos++];
+        if (state->inBase64) {
+            const int value = Base64Value(byte);
+            if (value >= 0) {
+                state->bits = (state->bits << 6 | uint32_t(value)) & 0xFFFFFF;
+                state->bitCount += 6;
+                state->justShifted = false;
+                if (state->bitCount >= 16) {
+                    state->bitCount -= 16;
+                    PutUtf16Unit(&state->highSurrogate, (state->bits >> state->bitCount) & 0xFFFF,
+                                 out);
+                }
+                continue;
+            }
+            const bool plus = state->justShifted && byte == '-';
+            state->inBase64 = false;
+            state->bits = 0;
+            state->bitCount = 0;
+            EndSurrogates(&state->highSurrogate, out);
+            if (plus) out.Put('+');
+            if (byte == '-') continue;
+        }
+        if (byte == '+') {
+            state->inBase64 = true;
+            state->justShifted = true;
+        } else if (byte < 0x80) {
+            out.Put(byte);
+        } else {
+            PutCodePoint(out, Utf8ToShiftJis::kMalformed);
+        }
+    }
+    if (final && out.Room(2)) EndSurrogates(&state->highSurrogate, out);
     return n;
 }
 
@@ -323,7 +490,8 @@ uint32_t KatakanaSections(uint32_t& scanned, const unsigned char* in, uint32_t n
 
 }  // namespace
 
-JapaneseStreamConverter::JapaneseStreamConverter(Direction direction) : stepCount_(0)
+JapaneseStreamConverter::JapaneseStreamConverter(Direction direction, const uint16_t* highHalf)
+    : stepCount_(0)
 {
     static const Step kChains[][kMaxSteps] = {
         {kSjisToJis},
@@ -333,14 +501,25 @@ JapaneseStreamConverter::JapaneseStreamConverter(Direction direction) : stepCoun
         {kKanjiRuns, kKatakana},
         {kNormalise, kKanjiRuns, kKatakana},
         {kUtf8ToSjis},
+        {kSingleByteToSjis},
+        {kUtf16ToSjis},
+        {kUtf16ToSjis},
+        {kUtf16ToSjis},
+        {kUtf7ToSjis},
     };
-    static const int kLengths[] = {1, 1, 1, 1, 2, 3, 1};
+    static const int kLengths[] = {1, 1, 1, 1, 2, 3, 1, 1, 1, 1, 1, 1};
     stepCount_ = kLengths[direction];
     for (int i = 0; i < stepCount_; ++i) {
-        steps_[i].step = kChains[direction][i];
-        steps_[i].mode = kAscii;
-        steps_[i].raw = false;
-        steps_[i].scanned = 0;
+        StepState& state = steps_[i];
+        state.step = kChains[direction][i];
+        state.mode = kAscii;
+        state.raw = false;
+        state.scanned = 0;
+        state.highHalf = highHalf;
+        state.unicode = UnicodeState();
+        state.unicode.atStart = true;
+        if (direction == kUtf16BeToShiftJis) state.unicode.byteOrder = kBigEndian;
+        if (direction == kUtf16LeToShiftJis) state.unicode.byteOrder = kLittleEndian;
     }
 }
 
@@ -366,6 +545,9 @@ uint32_t JapaneseStreamConverter::Convert(StepState& state, const unsigned char*
     case kKanjiRuns: return KanjiRuns(state.raw, state.scanned, in, n, final, writer);
     case kKatakana: return KatakanaSections(state.scanned, in, n, final, writer);
     case kUtf8ToSjis: return Utf8ToShiftJisStep(in, n, final, writer);
+    case kSingleByteToSjis: return SingleByteToShiftJis(state.highHalf, in, n, writer);
+    case kUtf16ToSjis: return Utf16ToShiftJis(&state.unicode, in, n, final, writer);
+    case kUtf7ToSjis: return Utf7ToShiftJis(&state.unicode, in, n, final, writer);
     }
     return n;
 }

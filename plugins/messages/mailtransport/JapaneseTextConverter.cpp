@@ -2,6 +2,8 @@
 
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/JapaneseStreamConverter.h"
+#include "plugins/messages/mailtransport/MailCharset.h"
+#include "plugins/messages/mailtransport/Utf8ToShiftJis.h"
 #include "plugins/messages/mailtransport/TextReadProgress.h"
 #include "plugins/messages/mailtransport/JisEscape.h"
 #include "plugins/messages/mailtransport/MailText.h"
@@ -141,9 +143,10 @@ bool InBlocks(const unsigned char* data, uint32_t length, TextReadProgress* prog
 }
 
 bool Stream(JapaneseStreamConverter::Direction direction, const unsigned char* data,
-            uint32_t length, ByteBuffer& out, TextReadProgress* progress)
+            uint32_t length, ByteBuffer& out, TextReadProgress* progress,
+            const uint16_t* highHalf = nullptr)
 {
-    JapaneseStreamConverter converter(direction);
+    JapaneseStreamConverter converter(direction, highHalf);
     return InBlocks(data, length, progress,
                     [&](const unsigned char* block, uint32_t size) {
                         return converter.Put(block, size, out);
@@ -208,59 +211,61 @@ void JapaneseTextConverter::ToShiftJis(const ByteBuffer& text, uint32_t start, u
 
 namespace {
 
-// ByteBuffer compares with ASCII case ignored.
-template <size_t count>
-bool IsOneOf(const ByteBuffer& charset, const char* const (&names)[count])
+// How a text is converted under the charset that it names.
+struct Plan {
+    enum Way { kDetect, kCopy, kStream } way;
+    JapaneseStreamConverter::Direction direction;
+    const uint16_t* highHalf;
+};
+
+// A named code is taken as named, except that JIS escapes in a code where ASCII stands as
+// itself show ISO-2022-JP text that was labelled wrongly; US-ASCII and the ISO-2022-JP family
+// are read by the detection, as is a name not known.
+Plan PlanFor(const MailCharset& charset, const unsigned char* data, uint32_t n)
 {
-    for (const char* name : names) {
-        if (charset == ByteBuffer(name)) return true;
+    typedef JapaneseStreamConverter Stream;
+    Plan plan = {Plan::kStream, Stream::kUtf8ToShiftJis, charset.GetHighHalf()};
+    switch (charset.GetKind()) {
+    case MailCharset::kUnknown:
+    case MailCharset::kDetected: plan.way = Plan::kDetect; return plan;
+    case MailCharset::kUtf16: plan.direction = Stream::kUtf16ToShiftJis; return plan;
+    case MailCharset::kUtf16Be: plan.direction = Stream::kUtf16BeToShiftJis; return plan;
+    case MailCharset::kUtf16Le: plan.direction = Stream::kUtf16LeToShiftJis; return plan;
+    case MailCharset::kUtf7: plan.direction = Stream::kUtf7ToShiftJis; return plan;
+    default: break;
     }
-    return false;
-}
-
-bool IsShiftJisCharset(const ByteBuffer& charset)
-{
-    static const char* const kNames[] = {"SHIFT_JIS", "SHIFT-JIS",   "SJIS",    "X-SJIS",
-                                         "CP932",     "WINDOWS-31J", "MS_KANJI"};
-    return IsOneOf(charset, kNames);
-}
-
-// The code a charset parameter names, of those taken as named.
-enum NamedCode { kUnnamed, kNamedEuc, kNamedShiftJis, kNamedUtf8 };
-
-NamedCode NamedCodeOf(const ByteBuffer& charset)
-{
-    if (JapaneseTextConverter::IsEucCharset(charset)) return kNamedEuc;
-    if (JapaneseTextConverter::IsUtf8Charset(charset)) return kNamedUtf8;
-    return IsShiftJisCharset(charset) ? kNamedShiftJis : kUnnamed;
+    if (ContainsJisIn(data, n)) {
+        plan.way = Plan::kDetect;
+    } else if (charset.GetKind() == MailCharset::kShiftJis) {
+        plan.way = Plan::kCopy;
+    } else if (charset.GetKind() == MailCharset::kEucJp) {
+        plan.direction = Stream::kEucToShiftJis;
+    } else if (charset.GetKind() == MailCharset::kSingleByte) {
+        plan.direction = Stream::kSingleByteToShiftJis;
+    }
+    return plan;
 }
 
 }  // namespace
 
-bool JapaneseTextConverter::IsEucCharset(const ByteBuffer& charset)
-{
-    static const char* const kNames[] = {"EUC-JP", "EUC_JP", "EUCJP", "X-EUC-JP"};
-    return IsOneOf(charset, kNames);
-}
-
-bool JapaneseTextConverter::IsUtf8Charset(const ByteBuffer& charset)
-{
-    static const char* const kNames[] = {"UTF-8", "UTF8"};
-    return IsOneOf(charset, kNames);
-}
-
 void JapaneseTextConverter::ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
                                        const ByteBuffer& charset, ByteBuffer& out)
 {
-    const NamedCode named = NamedCodeOf(charset);
-    if (named == kUnnamed || ContainsJis(text, start, end)) {
+    ToShiftJis(text, start, end, MailCharset::Of(charset), out);
+}
+
+void JapaneseTextConverter::ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
+                                       const MailCharset& charset, ByteBuffer& out)
+{
+    if (!PrepareRange(text, start, end, out)) return;
+    const Plan plan = PlanFor(charset, text.GetData() + start, end - start);
+    if (plan.way == Plan::kDetect) {
         ToShiftJis(text, start, end, out);
-    } else if (named == kNamedEuc) {
-        EucToShiftJis(text, start, end, out);
-    } else if (named == kNamedUtf8) {
-        Utf8ToShiftJis(text, start, end, out);
-    } else if (PrepareRange(text, start, end, out)) {
+    } else if (plan.way == Plan::kCopy) {
         AppendRange(out, text.GetData(), start, end);
+    } else {
+        JapaneseStreamConverter converter(plan.direction, plan.highHalf);
+        if (converter.Put(text.GetData() + start, end - start, out)) converter.Finish(out);
     }
 }
 
@@ -278,6 +283,8 @@ void JapaneseTextConverter::ConvertToShiftJis(const ByteBuffer& text, uint32_t s
     }
     if (ContainsJis(text, start, end)) {
         JisToShiftJis(text, start, end, out);
+    } else if (Utf8ToShiftJis::IsUtf8Text(text.GetData() + start, end - start)) {
+        ConvertWhole(JapaneseStreamConverter::kUtf8ToShiftJis, text, start, end, out);
     } else if (LooksLikeShiftJis(text, start, end)) {
         AppendRange(out, text.GetData(), start, end);
     } else {
@@ -317,19 +324,18 @@ bool JapaneseTextConverter::AppendShiftJis(const unsigned char* data, uint32_t l
     if (!out.Reserve(length + kStreamBlock)) {
         return false;
     }
-    const NamedCode named = NamedCodeOf(charset);
-    if (named != kUnnamed && !ContainsJisIn(data, length)) {
-        if (named == kNamedShiftJis) return Copy(data, length, out, progress);
-        return Stream(named == kNamedEuc ? JapaneseStreamConverter::kEucToShiftJis
-                                         : JapaneseStreamConverter::kUtf8ToShiftJis,
-                      data, length, out, progress);
-    }
+    const Plan plan = PlanFor(MailCharset::Of(charset), data, length);
+    if (plan.way == Plan::kCopy) return Copy(data, length, out, progress);
+    if (plan.way == Plan::kStream)
+        return Stream(plan.direction, data, length, out, progress, plan.highHalf);
     // Text without an escape is its own escape normalisation.
     if (std::memchr(data, kEsc, length) == nullptr) {
         if (ContainsJisIn(data, length)) {
             return Stream(JapaneseStreamConverter::kNormalisedJisToShiftJis, data, length, out,
                           progress);
         }
+        if (Utf8ToShiftJis::IsUtf8Text(data, length))
+            return Stream(JapaneseStreamConverter::kUtf8ToShiftJis, data, length, out, progress);
         return LooksLikeShiftJisIn(data, length)
                    ? Copy(data, length, out, progress)
                    : Stream(JapaneseStreamConverter::kEucToShiftJis, data, length, out, progress);

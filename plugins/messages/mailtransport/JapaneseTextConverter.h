@@ -1,13 +1,14 @@
 #pragma once
 #include "plugins/messages/mailtransport/ByteBuffer.h"
+#include "plugins/messages/mailtransport/MailCharset.h"
 
 #include <cstdint>
 
 class TextReadProgress;
 
-// Whole-text conversions between the codes that Japanese mail arrives in (ISO-2022-JP,
-// EUC-JP, Shift_JIS, UTF-8) and Shift_JIS, the code of the rest of the system; and the
-// Shift_JIS to ISO-2022-JP and EUC-JP conversions for sending.
+// Whole-text conversions between the codes that mail arrives in (ISO-2022-JP, EUC-JP,
+// Shift_JIS, UTF-8, and the other codes that MailCharset knows) and Shift_JIS, the code of the
+// rest of the system; and the Shift_JIS to ISO-2022-JP and EUC-JP conversions for sending.
 // Each works on the range [start, end) of text; end is cut to the text's length, and an
 // empty or inverted range gives an empty output. The output is emptied first and must
 // not be the input.
@@ -17,15 +18,15 @@ public:
 
     // Escape normalisation, then detection and conversion.
     static void ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
-    // The same for text whose code a charset parameter names: EUC-JP, Shift_JIS and UTF-8
-    // text without JIS escapes is taken as named (EUC-JP often looks like Shift_JIS to the
-    // detection, and UTF-8 is never detected); other names and an empty charset leave the
-    // choice to the detection.
+    // The same for text whose code a charset parameter names: text in a code that MailCharset
+    // knows is read in that code, never guessed (but for JIS escapes in a code where ASCII
+    // stands as itself: wrongly labelled ISO-2022-JP); US-ASCII, the ISO-2022-JP family, names
+    // not known and an empty charset leave the choice to the detection. What code page 932
+    // cannot hold becomes the geta mark.
     static void ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
                            const ByteBuffer& charset, ByteBuffer& out);
-    // True for the names of EUC-JP, and of UTF-8 (in any case of letters).
-    static bool IsEucCharset(const ByteBuffer& charset);
-    static bool IsUtf8Charset(const ByteBuffer& charset);
+    static void ToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
+                           const MailCharset& charset, ByteBuffer& out);
     // Appends to out what ToShiftJis with the charset makes of the length bytes at data, read
     // where they lie: the text is converted in one pass, block by block, straight into out,
     // which gets room for all of it at once. False when out could not grow.
@@ -38,7 +39,8 @@ public:
     static void NormaliseJisEscapes(const ByteBuffer& text, uint32_t start, uint32_t end,
                                     ByteBuffer& out);
 
-    // JIS when ContainsJis, else Shift_JIS copied when LooksLikeShiftJis, else EUC-JP.
+    // JIS when ContainsJis, else UTF-8 when the text is well-formed UTF-8 with a byte from
+    // 0x80, else Shift_JIS copied when LooksLikeShiftJis, else EUC-JP.
     static void ConvertToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
                                   ByteBuffer& out);
 

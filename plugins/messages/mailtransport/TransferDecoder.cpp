@@ -2,12 +2,12 @@
 
 #include "plugins/messages/mailtransport/Base64Codec.h"
 #include "plugins/messages/mailtransport/JapaneseTextConverter.h"
+#include "plugins/messages/mailtransport/MailCharset.h"
+#include "plugins/messages/mailtransport/Utf8ToShiftJis.h"
 
 #include <cstring>
 
 namespace {
-
-typedef void (*RangeDecoder)(const ByteBuffer&, uint32_t, uint32_t, ByteBuffer&);
 
 int HexValue(unsigned char c)
 {
@@ -90,46 +90,108 @@ void DecodeQ(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& o
     TransferDecoder::DecodeQuotedPrintable(blanked, 0, blanked.GetLength(), out);
 }
 
-// A word decoded, then its bytes converted from their code to Shift_JIS.
-template <RangeDecoder decode, RangeDecoder convert>
-void DecodeAndConvert(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out)
-{
-    ByteBuffer decoded;
-    decode(text, start, end, decoded);
-    convert(decoded, 0, decoded.GetLength(), out);
-}
+// The longest charset name read in an encoded word.
+const uint32_t kMaxCharsetName = 64;
 
-const RangeDecoder DecodeEucBase64 =
-    DecodeAndConvert<TransferDecoder::DecodeBase64, JapaneseTextConverter::EucToShiftJis>;
-const RangeDecoder DecodeEucQ = DecodeAndConvert<DecodeQ, JapaneseTextConverter::EucToShiftJis>;
-const RangeDecoder DecodeUtf8Base64 =
-    DecodeAndConvert<TransferDecoder::DecodeBase64, JapaneseTextConverter::Utf8ToShiftJis>;
-const RangeDecoder DecodeUtf8Q = DecodeAndConvert<DecodeQ, JapaneseTextConverter::Utf8ToShiftJis>;
+// An encoded word "=?charset?B?text?=" or "=?charset?Q?text?=" of a charset that MailCharset
+// knows.
+struct EncodedWord {
+    MailCharset charset;
+    bool base64;
+    uint32_t textStart;
+    uint32_t textEnd;
+    uint32_t end;  // behind its "?="
+};
 
-// One pass over the whole text: each marker ... "?=" is replaced by its decoded text.
-void DecodeWords(const ByteBuffer& text, const char* marker, RangeDecoder decode, ByteBuffer& out)
-{
-    out.Empty();
-    uint32_t markerLength = static_cast<uint32_t>(std::strlen(marker));
-    uint32_t length = text.GetLength();
-    uint32_t pos = 0;
-    ByteBuffer decoded;
-    while (pos < length) {
-        uint32_t open = text.Find(marker, pos, length);
-        uint32_t close =
-            open == ByteBuffer::kNotFound ? open : text.Find("?=", open + markerLength, length);
-        if (close == ByteBuffer::kNotFound) {
-            break;
+// The first "?=" at or after a position. Found once for each stretch of the text, however many
+// word openings stand before it: a header of many openings without their ends costs no more
+// than one pass.
+class CloseFinder {
+public:
+    explicit CloseFinder(const ByteBuffer& text, uint32_t end) : text_(text), end_(end) {}
+
+    uint32_t From(uint32_t from)
+    {
+        if (searched_ && from >= searchedFrom_ &&
+            (found_ == ByteBuffer::kNotFound || from <= found_))
+            return found_;
+        // An opening a little before the last search: only the bytes up to it are new.
+        if (searched_ && from < searchedFrom_) {
+            uint32_t before =
+                text_.Find("?=", from, searchedFrom_ + 1 < end_ ? searchedFrom_ + 1 : end_);
+            return before != ByteBuffer::kNotFound ? before : found_;
         }
-        out.Append(text.GetData() + pos, open - pos);
-        decode(text, open + markerLength, close, decoded);
-        out.Append(decoded);
-        pos = close + 2;
+        searched_ = true;
+        searchedFrom_ = from;
+        found_ = text_.Find("?=", from, end_);
+        return found_;
     }
-    if (pos < length) {
-        out.Append(text.GetData() + pos, length - pos);
-    }
+
+private:
+    const ByteBuffer& text_;
+    uint32_t end_;
+    bool searched_ = false;
+    uint32_t searchedFrom_ = 0;
+    uint32_t found_ = ByteBuffer::kNotFound;
+};
+
+// The word whose "=?" stands at open; false when none does.
+bool ReadWord(const ByteBuffer& text, uint32_t open, uint32_t end, CloseFinder& closes,
+              EncodedWord* word)
+{
+    const unsigned char* data = text.GetData();
+    const uint32_t nameStart = open + 2;
+    uint32_t nameEnd = nameStart;
+    while (nameEnd < end && data[nameEnd] != '?' && data[nameEnd] > ' ' &&
+           nameEnd - nameStart < kMaxCharsetName)
+        ++nameEnd;
+    if (nameEnd == nameStart || end - nameEnd < 3 || data[nameEnd] != '?' ||
+        data[nameEnd + 2] != '?')
+        return false;
+    const unsigned char encoding = data[nameEnd + 1];
+    if (encoding != 'B' && encoding != 'b' && encoding != 'Q' && encoding != 'q') return false;
+    word->charset = MailCharset::Of(data + nameStart, nameEnd - nameStart);
+    if (word->charset.GetKind() == MailCharset::kUnknown) return false;
+    word->base64 = encoding == 'B' || encoding == 'b';
+    word->textStart = nameEnd + 3;
+    word->textEnd = closes.From(word->textStart);
+    if (word->textEnd == ByteBuffer::kNotFound) return false;
+    word->end = word->textEnd + 2;
+    return true;
 }
+
+// Raw header text: well-formed UTF-8 is read as UTF-8 (RFC 6532) whatever code the mail's text
+// is in; other text in the code that names, or by the detection.
+void AppendRaw(const unsigned char* data, uint32_t length, const MailCharset& rawCharset,
+               ByteBuffer& out)
+{
+    if (length == 0) return;
+    ByteBuffer raw(data, length);
+    ByteBuffer converted;
+    if (Utf8ToShiftJis::IsUtf8Text(data, length))
+        JapaneseTextConverter::Utf8ToShiftJis(raw, 0, length, converted);
+    else
+        JapaneseTextConverter::ToShiftJis(raw, 0, length, rawCharset, converted);
+    out.Append(converted);
+}
+
+// The bytes of adjacent words of one charset, converted together: a word may end inside a
+// character, or inside an ISO-2022-JP run that the next word closes.
+struct WordRun {
+    MailCharset charset;
+    ByteBuffer bytes;
+    bool open = false;
+
+    void Flush(ByteBuffer& out)
+    {
+        if (!open) return;
+        ByteBuffer converted;
+        JapaneseTextConverter::ToShiftJis(bytes, 0, bytes.GetLength(), charset, converted);
+        out.Append(converted);
+        bytes.Empty();
+        open = false;
+    }
+};
 
 }  // namespace
 
@@ -163,10 +225,8 @@ void TransferDecoder::DecodeBase64(const unsigned char* text, uint32_t length, B
     Base64Codec::DecodeState state;
     uint32_t written =
         Base64Codec::DecodeBlock(reinterpret_cast<const char*>(text), length, room, &state);
-    int tail = Base64Codec::FinishDecode(state, room + written);
-    if (tail >= 0) {
-        out.Grow(written + static_cast<uint32_t>(tail));
-    }
+    written += static_cast<uint32_t>(Base64Codec::FinishDecode(state, room + written));
+    out.Grow(written);
 }
 
 void TransferDecoder::DecodeQuotedPrintable(const ByteBuffer& text, uint32_t start, uint32_t end,
@@ -200,17 +260,32 @@ void TransferDecoder::DecodeEncodedWords(const ByteBuffer& text, uint32_t start,
     if (start >= end || end > text.GetLength()) {
         return;
     }
-    ByteBuffer range(text.GetData() + start, end - start);
-    ByteBuffer next;
-    DecodeWords(range, "=?ISO-2022-JP?B?", DecodeBase64, next);
-    DecodeWords(next, "=?ISO-2022-JP?Q?", DecodeQ, range);
-    JapaneseTextConverter::ToShiftJis(range, 0, range.GetLength(), rawCharset, next);
-    DecodeWords(next, "=?SHIFT_JIS?B?", DecodeBase64, range);
-    DecodeWords(range, "=?SHIFT_JIS?Q?", DecodeQ, next);
-    // EUC-JP and UTF-8 words are converted on their own, after the whole text has become
-    // Shift_JIS.
-    DecodeWords(next, "=?EUC-JP?B?", DecodeEucBase64, range);
-    DecodeWords(range, "=?EUC-JP?Q?", DecodeEucQ, next);
-    DecodeWords(next, "=?UTF-8?B?", DecodeUtf8Base64, range);
-    DecodeWords(range, "=?UTF-8?Q?", DecodeUtf8Q, out);
+    // Raw text in UTF-16 would have no lines nor ASCII: header text is never in it.
+    MailCharset raw = MailCharset::Of(rawCharset);
+    if (!raw.IsAsciiCompatible()) raw = MailCharset();
+    CloseFinder closes(text, end);
+    WordRun run;
+    ByteBuffer decoded;
+    uint32_t copied = start;
+    for (uint32_t pos = start;;) {
+        const uint32_t open = text.Find("=?", pos, end);
+        if (open == ByteBuffer::kNotFound) break;
+        EncodedWord word;
+        if (!ReadWord(text, open, end, closes, &word)) {
+            pos = open + 1;
+            continue;
+        }
+        if (open > copied || (run.open && run.charset != word.charset)) run.Flush(out);
+        AppendRaw(text.GetData() + copied, open - copied, raw, out);
+        if (word.base64)
+            DecodeBase64(text, word.textStart, word.textEnd, decoded);
+        else
+            DecodeQ(text, word.textStart, word.textEnd, decoded);
+        run.charset = word.charset;
+        run.open = true;
+        run.bytes.Append(decoded);
+        pos = copied = word.end;
+    }
+    run.Flush(out);
+    AppendRaw(text.GetData() + copied, end - copied, raw, out);
 }

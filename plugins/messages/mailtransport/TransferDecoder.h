@@ -16,13 +16,15 @@ public:
     static void DecodeQuotedPrintable(const ByteBuffer& text, uint32_t start, uint32_t end,
                                       ByteBuffer& out);
 
-    // ISO-2022-JP, Shift_JIS, EUC-JP and UTF-8 encoded words (B and Q, where "_" is a
-    // blank) decoded and the whole text turned into Shift_JIS; other character sets stay as
-    // written. Empty output when the range is empty or runs past the text.
+    // Encoded words (B and Q, where "_" is a blank) in every charset that MailCharset knows
+    // decoded, and the whole text turned into Shift_JIS; words in other charsets stay as
+    // written. Adjacent words of one charset are converted together. Raw text outside the
+    // words is read as UTF-8 where it is well-formed UTF-8, else by the detection. Empty
+    // output when the range is empty or runs past the text.
     static void DecodeEncodedWords(const ByteBuffer& text, uint32_t start, uint32_t end,
                                    ByteBuffer& out);
-    // The same, with the raw text outside encoded words taken in the code that rawCharset
-    // names (the charset of the mail's text; see JapaneseTextConverter::ToShiftJis).
+    // The same, with raw text that is not UTF-8 taken in the code that rawCharset names (the
+    // charset of the mail's text; see JapaneseTextConverter::ToShiftJis).
     static void DecodeEncodedWords(const ByteBuffer& text, uint32_t start, uint32_t end,
                                    const ByteBuffer& rawCharset, ByteBuffer& out);
 };

@@ -62,6 +62,23 @@ uint32_t Utf8ToShiftJis::Read(const unsigned char* in, uint32_t n, uint32_t* cod
     return lead.length;
 }
 
+bool Utf8ToShiftJis::IsUtf8Text(const unsigned char* in, uint32_t n)
+{
+    bool eightBit = false;
+    for (uint32_t pos = 0; pos < n;) {
+        if (in[pos] < 0x80) {
+            ++pos;
+            continue;
+        }
+        uint32_t codePoint = kMalformed;
+        const uint32_t used = Read(in + pos, n - pos, &codePoint);
+        if (used == 0 || codePoint == kMalformed) return false;
+        eightBit = true;
+        pos += used;
+    }
+    return eightBit;
+}
+
 uint32_t Utf8ToShiftJis::Write(uint32_t codePoint, unsigned char* out)
 {
     if (codePoint < 0x80) {

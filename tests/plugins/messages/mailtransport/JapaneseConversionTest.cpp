@@ -1,6 +1,7 @@
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/JapaneseStreamConverter.h"
 #include "plugins/messages/mailtransport/JapaneseTextConverter.h"
+#include "plugins/messages/mailtransport/SingleByteTables.h"
 
 #include <gtest/gtest.h>
 
@@ -73,15 +74,24 @@ TEST(JapaneseCodeConverter, ShiftJisPairTest)
     }
 }
 
-// Every JIS X 0208 cell maps to a distinct Shift_JIS pair and back.
+// Every JIS X 0208 cell of a row that code page 932 holds maps to a distinct Shift_JIS pair and
+// back; a cell of rows 85-88 and 93-94, and a pair of bytes outside the cells, is the geta mark.
 TEST(JapaneseCodeConverter, EveryJisCellRoundTrips)
 {
     bool seen[256][256] = {};
-    for (unsigned j1 = 0x21; j1 <= 0x7E; ++j1) {
-        for (unsigned j2 = 0x21; j2 <= 0x7E; ++j2) {
+    for (unsigned j1 = 0x20; j1 <= 0x7F; ++j1) {
+        for (unsigned j2 = 0x20; j2 <= 0x7F; ++j2) {
             unsigned char pair[2] = {static_cast<unsigned char>(j1),
                                      static_cast<unsigned char>(j2)};
+            const unsigned row = j1 - 0x20;
+            const bool held = j1 >= 0x21 && j1 <= 0x7E && j2 >= 0x21 && j2 <= 0x7E &&
+                              (row < 85 || (row > 88 && row < 93));
             JapaneseCodeConverter::JisToShiftJis(pair);
+            if (!held) {
+                ASSERT_EQ(0x81, pair[0]) << j1 << " " << j2;
+                ASSERT_EQ(0xAC, pair[1]) << j1 << " " << j2;
+                continue;
+            }
             ASSERT_TRUE(JapaneseCodeConverter::IsShiftJisPair(pair)) << j1 << " " << j2;
             ASSERT_FALSE(seen[pair[0]][pair[1]]);
             seen[pair[0]][pair[1]] = true;
@@ -167,10 +177,18 @@ TEST(JapaneseTextConverter, ReceivedTextToShiftJis)
         {"odd run left as received", "x\x1b$B\x24\x22\x24\x1b(By", "x\x1b$B\x24\x22\x24\x1b(By"},
         {"katakana", "\x1b(I\x31\x32\x1b(B.", "\xb1\xb2."},
         {"so without si", "a\x0e\x31", "a\x0e\x31"},
-        {"euc", "\xa4\xa2\xb0\xa1 \xfe\xfe", "\x82\xa0\x88\x9f \xef\xfc"},
-        {"euc katakana", "\xfe\xfe\x8e\xb1", "\xef\xfc\xb1"},
-        {"euc 0212 dropped whole", "\xfe\xfe\x8f\xb0\xa1\xa4\xa2", "\xef\xfc\x82\xa0"},
-        {"euc cut pair dropped", "\xfe\xfe\xa4", "\xef\xfc"},
+        // "\xfe\xfe" is a cell of row 94, which code page 932 lacks: the geta mark.
+        {"euc", "\xa4\xa2\xb0\xa1 \xfe\xfe", "\x82\xa0\x88\x9f \x81\xac"},
+        {"euc katakana", "\xfe\xfe\x8e\xb1", "\x81\xac\xb1"},
+        {"euc 0212 one mark", "\xfe\xfe\x8f\xb0\xa1\xa4\xa2", "\x81\xac\x81\xac\x82\xa0"},
+        {"euc cut pair a mark", "\xfe\xfe\xa4", "\x81\xac\x81\xac"},
+        {"euc lead never takes an ascii byte",
+         "\xfe\xfe\xa4s\x8e"
+         "A",
+         "\x81\xac\x81\xacs\x81\xac"
+         "A"},
+        {"jis rows beyond code page 932", "\x1b$B$\"u!}!$$\x1b(B",
+         "\x82\xa0\x81\xac\x81\xac\x82\xa2"},
         {"shift_jis copied", "\x82\xa0\x5c", "\x82\xa0\x5c"},
         {"empty", "", ""},
     };
@@ -226,6 +244,106 @@ TEST(JapaneseTextConverter, Utf8ToShiftJis)
             JapaneseTextConverter::ToShiftJis(in, 0, in.GetLength(), ByteBuffer(charset), out);
             EXPECT_EQ(c.expected, Bytes(out)) << c.name << " " << charset;
         }
+    }
+}
+
+// One look-up of names serves every reader: the registry's names and aliases, matched with case
+// and punctuation ignored and a language behind "*" passed over.
+TEST(MailCharset, NamesAndAliases)
+{
+    struct Case {
+        const char* name;
+        MailCharset::Kind kind;
+    };
+    const Case cases[] = {
+        {"US-ASCII", MailCharset::kDetected},
+        {"ANSI_X3.4-1968", MailCharset::kDetected},
+        {"ISO-2022-JP", MailCharset::kDetected},
+        {"iso-2022-jp-2", MailCharset::kDetected},
+        {"csISO2022JP", MailCharset::kDetected},
+        {"Windows-31J", MailCharset::kShiftJis},
+        {"CP932", MailCharset::kShiftJis},
+        {"Shift-JIS", MailCharset::kShiftJis},
+        {"shift_jis", MailCharset::kShiftJis},
+        {"SJIS", MailCharset::kShiftJis},
+        {"x-sjis", MailCharset::kShiftJis},
+        {"MS_Kanji", MailCharset::kShiftJis},
+        {"csShiftJIS", MailCharset::kShiftJis},
+        {"eucJP", MailCharset::kEucJp},
+        {"EUC-JP", MailCharset::kEucJp},
+        {"x-euc-jp", MailCharset::kEucJp},
+        {"csEUCPkdFmtJapanese", MailCharset::kEucJp},
+        {"Extended_UNIX_Code_Packed_Format_for_Japanese", MailCharset::kEucJp},
+        {"utf8", MailCharset::kUtf8},
+        {"UTF-8*ja", MailCharset::kUtf8},
+        {"ISO_8859-1:1987", MailCharset::kSingleByte},
+        {"latin1", MailCharset::kSingleByte},
+        {"iso8859-15", MailCharset::kSingleByte},
+        {"cp1252", MailCharset::kSingleByte},
+        {"KOI8-U", MailCharset::kSingleByte},
+        {"UTF-16", MailCharset::kUtf16},
+        {"utf-16be", MailCharset::kUtf16Be},
+        {"UTF-16LE", MailCharset::kUtf16Le},
+        {"UTF-7", MailCharset::kUtf7},
+        {"big5", MailCharset::kUnknown},
+        {"", MailCharset::kUnknown},
+        {"---", MailCharset::kUnknown},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.kind, MailCharset::Of(ByteBuffer(c.name)).GetKind()) << c.name;
+    EXPECT_TRUE(MailCharset::Of(ByteBuffer("latin1")) == MailCharset::Of(ByteBuffer("ISO-8859-1")));
+    EXPECT_FALSE(MailCharset::Of(ByteBuffer("latin1")) == MailCharset::Of(ByteBuffer("latin2")));
+    EXPECT_FALSE(MailCharset::Of(ByteBuffer("UTF-16")).IsAsciiCompatible());
+}
+
+// Text in a named code is read in that code, whatever the detection would make of it; what code
+// page 932 lacks, and each malformed piece, is one geta mark ("\x81\xac").
+TEST(JapaneseTextConverter, NamedCodesAreReadAsNamed)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* charset;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"ISO-8859-1", "pr\xe9server", "pr\x81\xacserver"},
+        {"windows-1252",
+         "It\x92s the \x93"
+         "final\x94 BlackBerry\xae",
+         "It\x81\x66s the \x81\x67"
+         "final\x81\x68 BlackBerry\x81\xac"},
+        {"windows-1252", "undefined \x81", "undefined \x81\xac"},
+        {"KOI8-R", "\xf0\xd2\xc9", "\x84\x50\x84\x82\x84\x79"},
+        {"ISO-8859-7", "\xc1\xe1", "\x83\x9f\x83\xbf"},
+        {"ISO-8859-1", "a\x1b$B$\"\x1b(B", "a\x82\xa0"},  // JIS escapes win
+        {"US-ASCII", "plain", "plain"},
+        {"US-ASCII", "\x82\xa0", "\x82\xa0"},  // 8-bit bytes: the label is wrong
+        {"UTF-16", "\xff\xfe\x42\x30\x41\x00"s,
+         "\x82\xa0"
+         "A"},
+        {"UTF-16", "\xfe\xff\x30\x42\x00\x41"s,
+         "\x82\xa0"
+         "A"},
+        {"UTF-16", "\x30\x42\x00\x41"s,
+         "\x82\xa0"
+         "A"},  // big-endian without a mark
+        {"UTF-16LE", "\x42\x30\x0d\x00\x0a\x00"s, "\x82\xa0\r\n"},
+        {"UTF-16BE", "\xd8\x3d\xde\x00\x00\x41\x00"s,
+         "\x81\xac"
+         "A\x81\xac"},
+        {"UTF-16BE", "\xdc\x00\xd8\x00"s, "\x81\xac\x81\xac"},
+        {"UTF-7", "Hi Mom -+Jjo--!", "Hi Mom -\x81\xac-!"},
+        {"UTF-7", "A+-B +ZeVnLIqe-.", "A+B \x93\xfa\x96{\x8c\xea."},
+        {"UTF-7", "+AGEAYg x", "ab x"},
+        {"", "\xe4\xba\xba\xe6\xa8\xa9", "\x90\x6c\x8c\xa0"},  // UTF-8 detected
+        {"", "\xe4\xba\xba\x82\xa0", "\xe4\xba\xba\x82\xa0"},  // not well-formed: no UTF-8
+    };
+    for (const Case& c : cases) {
+        ByteBuffer in(c.input.data(), static_cast<uint32_t>(c.input.size()));
+        ByteBuffer out;
+        JapaneseTextConverter::ToShiftJis(in, 0, in.GetLength(), ByteBuffer(c.charset), out);
+        EXPECT_EQ(c.expected, Bytes(out)) << c.charset << " " << c.input;
     }
 }
 
@@ -306,7 +424,13 @@ const char* const kPieces[] = {"\x1b$B",
                                "\xe3\x81\x82",
                                "\xe3\x81",
                                "\xf0\x9f\x98\x80",
-                               "\xc3\xa9"};
+                               "\xc3\xa9",
+                               "\xff\xfe",
+                               "\xd8\x3d\xde\x00",
+                               "+",
+                               "+-",
+                               "+ZeVn",
+                               "-"};
 
 std::string RandomPieces(std::mt19937& random)
 {
@@ -320,7 +444,8 @@ std::string RandomPieces(std::mt19937& random)
 std::string Streamed(JapaneseStreamConverter::Direction direction, const std::string& text,
                      size_t block)
 {
-    JapaneseStreamConverter converter(direction);
+    JapaneseStreamConverter converter(
+        direction, SingleByteTables::kHighHalves[SingleByteTables::kWindows1252]);
     ByteBuffer out;
     const unsigned char* data = reinterpret_cast<const unsigned char*>(text.data());
     for (size_t pos = 0; pos < text.size(); pos += block) {
@@ -344,7 +469,12 @@ TEST(JapaneseStreamConverter, BlocksGiveTheWholeTextResult)
         JapaneseStreamConverter::kNormaliseJisEscapes,
         JapaneseStreamConverter::kNormalisedJisToShiftJis,
         JapaneseStreamConverter::kJisToShiftJis,
-        JapaneseStreamConverter::kUtf8ToShiftJis};
+        JapaneseStreamConverter::kUtf8ToShiftJis,
+        JapaneseStreamConverter::kSingleByteToShiftJis,
+        JapaneseStreamConverter::kUtf16ToShiftJis,
+        JapaneseStreamConverter::kUtf16BeToShiftJis,
+        JapaneseStreamConverter::kUtf16LeToShiftJis,
+        JapaneseStreamConverter::kUtf7ToShiftJis};
     std::mt19937 random(12);
     for (int round = 0; round < 300; ++round) {
         const std::string text = RandomPieces(random);
@@ -360,7 +490,8 @@ TEST(JapaneseStreamConverter, BlocksGiveTheWholeTextResult)
 // where the 64 KB blocks in which it reads the text cut escapes and pairs.
 TEST(JapaneseTextConverter, AppendShiftJisGivesTheWholeTextResult)
 {
-    const char* const kCharsets[] = {"", "ISO-2022-JP", "EUC-JP", "SHIFT_JIS", "UTF-8"};
+    const char* const kCharsets[] = {"",         "ISO-2022-JP", "EUC-JP", "SHIFT_JIS", "UTF-8",
+                                     "US-ASCII", "KOI8-R",      "UTF-16", "UTF-7"};
     std::mt19937 random(27);
     for (int round = 0; round < 120; ++round) {
         // Some texts begin with a block less a few bytes, so that their pieces cross into the

@@ -81,11 +81,14 @@ TEST(Base64Codec, DecodeTable)
     const Case cases[] = {
         {"QUJD", "ABC"},
         {"QUI=", "AB"},
-        {"QUI", "<error>"},
+        // A short last group without its padding still holds its whole bytes.
+        {"QUI", "AB"},
         {"QQ==", "A"},
-        {"QQ", "<error>"},
-        {"Q", "<error>"},
-        {"Q===", "<error>"},
+        {"QQ", "A"},
+        {"Q", ""},
+        {"Q===", ""},
+        {"QUJDRA", "ABCD"},
+        {"QUJDR", "ABC"},
         {"QU\r\nJD", "ABC"},
         {" Q U J D ", "ABC"},
         {"QUJD=garbage", "ABC"},
@@ -168,7 +171,7 @@ TEST(TransferDecoder, DecodeBase64Range)
     TransferDecoder::DecodeBase64(body, 2, 6, out);
     EXPECT_EQ(ByteBuffer("ABC"), out);
     TransferDecoder::DecodeBase64(body, 2, 5, out);
-    EXPECT_TRUE(out.IsEmpty());
+    EXPECT_EQ(ByteBuffer("AB"), out);
 }
 
 TEST(TransferDecoder, QuotedPrintable)
@@ -224,7 +227,25 @@ TEST(TransferDecoder, EncodedWords)
         {"utf-8 b", "=?UTF-8?B?44GC?=", "\x82\xa0"},
         {"utf-8 q, lower case", "=?utf-8?q?=E3=81=82_=C3=A9?=", "\x82\xa0 \x81\xac"},
         {"utf-8 malformed", "=?UTF-8?B?4wA=?=", std::string("\x81\xac\0", 3)},
-        {"other charsets untouched", "=?ISO-8859-1?Q?caf=E9?=", "=?ISO-8859-1?Q?caf=E9?="},
+        {"charsets not known untouched", "=?x-unknown?Q?caf=E9?=", "=?x-unknown?Q?caf=E9?="},
+        {"us-ascii", "=?US-ASCII?Q?Keith_Moore?=", "Keith Moore"},
+        {"iso-8859-1, lacking letter a mark", "=?iso-8859-1?Q?Fr=F6sche?=", "Fr\x81\xacsche"},
+        {"windows-1252 quotes", "=?windows-1252?Q?=93q=94?=", "\x81\x67q\x81\x68"},
+        {"koi8-r b", "=?KOI8-R?B?8NLJ?=", "\x84\x50\x84\x82\x84\x79"},
+        {"utf-16 b", "=?UTF-16?B?/v8wQg==?=", "\x82\xa0"},
+        {"utf-7 q", "=?UTF-7?Q?+MEI-?=", "\x82\xa0"},
+        {"language passed over", "=?ISO-8859-1*en?Q?a?=", "a"},
+        {"windows-31j alias", "=?Windows-31J?B?gqA=?=", "\x82\xa0"},
+        {"x-sjis alias", "=?x-sjis?Q?=82=A0?=", "\x82\xa0"},
+        {"eucjp alias", "=?eucJP?B?pKI=?=", "\x82\xa0"},
+        {"iso-2022-jp-2", "=?ISO-2022-JP-2?B?GyRCJCIbKEI=?=", "\x82\xa0"},
+        // Adjacent words of one charset are one text: a character, or a JIS run, may span them.
+        {"utf-8 character over two words", "=?UTF-8?B?44E=?==?UTF-8?B?gg==?=", "\x82\xa0"},
+        {"jis run over two words",
+         "=?ISO-2022-JP?B?GyRCJCI=?==?ISO-2022-JP?B?JCQbKEI=?=", "\x82\xa0\x82\xa2"},
+        {"two charsets side by side", "=?ISO-8859-1?Q?a?==?ISO-8859-2?Q?b?=", "ab"},
+        {"raw utf-8 header text", "M\xc3\xa4ry =?UTF-8?B?44GC?=", "M\x81\xacry \x82\xa0"},
+        {"raw shift_jis header text", "\x83\x5c\x83\x74\x83\x67", "\x83\x5c\x83\x74\x83\x67"},
         {"unclosed word", "=?ISO-2022-JP?B?GyRC", "=?ISO-2022-JP?B?GyRC"},
         {"raw jis header", "\x1b$B\x24\x22\x1b(B", "\x82\xa0"},
         {"malformed base64 vanishes", "a=?ISO-2022-JP?B?Q?=b", "ab"},
@@ -233,6 +254,12 @@ TEST(TransferDecoder, EncodedWords)
     for (const Case& c : cases) {
         EXPECT_EQ(c.expected, Decode(TransferDecoder::DecodeEncodedWords, c.input)) << c.name;
     }
+    // Raw text that is no UTF-8 is read in the code the mail's text names.
+    ByteBuffer latin("Fr\xf6sche =?UTF-8?B?44GC?=");
+    ByteBuffer read;
+    TransferDecoder::DecodeEncodedWords(latin, 0, latin.GetLength(), ByteBuffer("latin1"), read);
+    EXPECT_EQ(ByteBuffer("Fr\x81\xacsche \x82\xa0"), read);
+
     ByteBuffer text("Subject");
     ByteBuffer out("stale");
     TransferDecoder::DecodeEncodedWords(text, 0, 8, out);
