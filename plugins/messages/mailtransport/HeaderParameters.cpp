@@ -1,7 +1,7 @@
 #include "plugins/messages/mailtransport/HeaderParameters.h"
 
-#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "plugins/messages/mailtransport/MailText.h"
 
@@ -121,62 +121,82 @@ bool HeaderParameters::FindPlain(const char* name, ByteBuffer* value) const
     return false;
 }
 
-bool HeaderParameters::FindSection(const char* name, int index, ByteBuffer* value,
-                                   bool* extended) const
+bool HeaderParameters::SectionOf(const Parameter& parameter, const char* name,
+                                 Section* section) const
 {
-    char plain[80];
-    char marked[80];
-    if (index < 0) {
-        std::snprintf(plain, sizeof plain, "%s*", name);
-        marked[0] = '\0';
-    } else {
-        std::snprintf(plain, sizeof plain, "%s*%d", name, index);
-        std::snprintf(marked, sizeof marked, "%s*%d*", name, index);
+    const int32_t nameLength = int32_t(std::strlen(name));
+    int32_t p = parameter.nameStart + nameLength;
+    if (p >= parameter.nameEnd || text_[p] != '*' ||
+        !NameEquals(text_, parameter.nameStart, p, name))
+        return false;
+    ++p;
+    section->value = &parameter.value;
+    if (p == parameter.nameEnd) {  // name*: the whole value in the extended form
+        section->index = -1;
+        section->extended = true;
+        return true;
     }
-    Parameter parameter;
-    for (int32_t pos = start_; Next(&pos, &parameter);) {
-        bool isPlain = NameEquals(text_, parameter.nameStart, parameter.nameEnd, plain);
-        bool isMarked =
-            marked[0] && NameEquals(text_, parameter.nameStart, parameter.nameEnd, marked);
-        if (isPlain || isMarked) {
-            *value = parameter.value;
-            *extended = index < 0 || isMarked;
-            return true;
-        }
-    }
-    return false;
+    // The number as written by "%d": no sign, no leading zero, and not too long to hold.
+    int32_t digitsEnd = p;
+    while (digitsEnd < parameter.nameEnd && text_[digitsEnd] >= '0' && text_[digitsEnd] <= '9')
+        ++digitsEnd;
+    const int32_t digits = digitsEnd - p;
+    if (digits == 0 || digits > 9 || (digits > 1 && text_[p] == '0')) return false;
+    section->extended = digitsEnd + 1 == parameter.nameEnd && text_[digitsEnd] == '*';
+    if (digitsEnd != parameter.nameEnd && !section->extended) return false;
+    section->index = 0;
+    for (int32_t i = p; i < digitsEnd; ++i) section->index = section->index * 10 + (text_[i] - '0');
+    return true;
 }
 
 bool HeaderParameters::FindExtended(const char* name, ByteBuffer* value, ByteBuffer* charset) const
 {
     if (std::strlen(name) > 60) return false;
-    ByteBuffer section;
-    bool extended = false;
-    bool single = FindSection(name, -1, &section, &extended);
-    if (!single && !FindSection(name, 0, &section, &extended)) return false;
-    if (extended) {
+    // One pass over the parameters keeps the first of each section; a section numbered past
+    // the count of parameters can never be reached without a gap.
+    std::vector<Parameter> parameters;
+    Parameter parameter;
+    for (int32_t pos = start_; Next(&pos, &parameter);) parameters.push_back(parameter);
+    std::vector<Section> sections(parameters.size());
+    std::vector<bool> seen(parameters.size(), false);
+    bool single = false;
+    Section whole;
+    for (const Parameter& each : parameters) {
+        Section section;
+        if (!SectionOf(each, name, &section)) continue;
+        if (section.index < 0) {
+            if (!single) whole = section;
+            single = true;
+        } else if (size_t(section.index) < sections.size() && !seen[size_t(section.index)]) {
+            sections[size_t(section.index)] = section;
+            seen[size_t(section.index)] = true;
+        }
+    }
+    if (!single && (seen.empty() || !seen[0])) return false;
+    const Section& first = single ? whole : sections[0];
+    if (first.extended) {
         // The first section begins with charset'language'.
-        uint32_t firstQuote = section.Find(static_cast<unsigned char>('\''));
+        const ByteBuffer& text = *first.value;
+        uint32_t firstQuote = text.Find(static_cast<unsigned char>('\''));
         uint32_t secondQuote = firstQuote == ByteBuffer::kNotFound
                                    ? ByteBuffer::kNotFound
-                                   : section.Find(static_cast<unsigned char>('\''), firstQuote + 1);
+                                   : text.Find(static_cast<unsigned char>('\''), firstQuote + 1);
         uint32_t textStart = 0;
         if (secondQuote != ByteBuffer::kNotFound) {
-            charset->Append(section.GetData(), firstQuote);
+            charset->Append(text.GetData(), firstQuote);
             textStart = secondQuote + 1;
         }
-        PercentDecode(ByteBuffer(section.GetData() + textStart, section.GetLength() - textStart),
-                      value);
+        PercentDecode(ByteBuffer(text.GetData() + textStart, text.GetLength() - textStart), value);
     } else {
-        *value = section;
+        *value = *first.value;
     }
     if (single) return true;
     // Sections follow in number order; a gap ends the value.
-    for (int index = 1; FindSection(name, index, &section, &extended); ++index) {
-        if (extended)
-            PercentDecode(section, value);
+    for (size_t index = 1; index < sections.size() && seen[index]; ++index) {
+        if (sections[index].extended)
+            PercentDecode(*sections[index].value, value);
         else
-            value->Append(section);
+            value->Append(*sections[index].value);
     }
     return true;
 }

@@ -32,8 +32,15 @@ private:
     bool Next(int32_t* pos, Parameter* parameter) const;
     bool FindPlain(const char* name, ByteBuffer* value) const;
     bool FindExtended(const char* name, ByteBuffer* value, ByteBuffer* charset) const;
-    // The section written name*index or name*index* (index -1: name*); extended tells which.
-    bool FindSection(const char* name, int index, ByteBuffer* value, bool* extended) const;
+    // One piece of a parameter in the extended form: name* (index -1), name*index or
+    // name*index*; extended tells whether its value is percent-encoded.
+    struct Section {
+        int index = 0;
+        bool extended = false;
+        const ByteBuffer* value = nullptr;
+    };
+    // False when the parameter is no piece of the parameter name.
+    bool SectionOf(const Parameter& parameter, const char* name, Section* section) const;
 
     const unsigned char* text_;
     int32_t start_;

@@ -1,11 +1,13 @@
 #include "plugins/messages/mailtransport/MailParser.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "plugins/messages/mailtransport/HeaderParameters.h"
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/JapaneseTextConverter.h"
+#include "plugins/messages/mailtransport/MailCharset.h"
 #include "plugins/messages/mailtransport/MailText.h"
 #include "plugins/messages/mailtransport/TransferDecoder.h"
 #include "plugins/messages/mailtransport/UuCodec.h"
@@ -49,10 +51,16 @@ int32_t FindAscii(const unsigned char* text, Span span, unsigned char byte)
     return -1;
 }
 
+bool IsBlank(unsigned char byte)
+{
+    return byte == ' ' || byte == '\t';
+}
+
+// Unfolding keeps the blanks of folded lines, tabs among them; they are trimmed as blanks.
 Span Trimmed(const unsigned char* text, Span span)
 {
-    while (span.start < span.end && text[span.start] == ' ') ++span.start;
-    while (span.end > span.start && text[span.end - 1] == ' ') --span.end;
+    while (span.start < span.end && IsBlank(text[span.start])) ++span.start;
+    while (span.end > span.start && IsBlank(text[span.end - 1])) --span.end;
     return span;
 }
 
@@ -62,9 +70,16 @@ ByteBuffer Trimmed(const ByteBuffer& buffer)
     return ByteBuffer(buffer.GetData() + span.start, uint32_t(span.end - span.start));
 }
 
+// Where the items of one field showed that no closing quote or angle bracket follows: a field
+// of many items that open one and never close it is read in one pass, not one per item.
+struct Unclosed {
+    int32_t quoteFrom = INT32_MAX;  // no closing quote mark at or after this position
+    int32_t angleFrom = INT32_MAX;  // no ">" at or after it
+};
+
 // End of the address item that starts at start: the first comma outside quoted strings and
 // angle brackets, or end. A quoted display name may hold a comma ("Doe, John").
-int32_t ItemEnd(const unsigned char* text, int32_t start, int32_t end)
+int32_t ItemEnd(const unsigned char* text, int32_t start, int32_t end, Unclosed* unclosed)
 {
     for (int32_t p = start; p < end; ++p) {
         unsigned char byte = text[p];
@@ -74,15 +89,20 @@ int32_t ItemEnd(const unsigned char* text, int32_t start, int32_t end)
             return p;
         } else if (byte == '"') {
             ByteBuffer skipped;
-            int32_t close = MailText::ReadQuoted(text, p, end, &skipped);
+            int32_t close =
+                p >= unclosed->quoteFrom ? -1 : MailText::ReadQuoted(text, p, end, &skipped);
             if (close < 0) {
+                if (p < unclosed->quoteFrom) unclosed->quoteFrom = p;
                 int32_t comma = FindAscii(text, Span{p + 1, end}, ',');
                 return comma < 0 ? end : comma;
             }
             p = close - 1;
-        } else if (byte == '<') {
+        } else if (byte == '<' && p < unclosed->angleFrom) {
             int32_t close = FindAscii(text, Span{p + 1, end}, '>');
-            if (close >= 0) p = close;
+            if (close >= 0)
+                p = close;
+            else
+                unclosed->angleFrom = p;
         }
     }
     return end;
@@ -291,6 +311,47 @@ void AddPair(PtrArray* names, PtrArray* data, ByteBuffer* name, ByteBuffer* byte
     data->Add(bytes);
 }
 
+// A text file in a code other than the Japanese ones keeps its bytes, which code page 932
+// could not all hold; one in a Japanese code (or an unnamed one) becomes Shift_JIS as the body.
+bool ConvertsTextFile(const MailCharset& charset)
+{
+    switch (charset.GetKind()) {
+    case MailCharset::kUnknown:
+    case MailCharset::kDetected:
+    case MailCharset::kShiftJis:
+    case MailCharset::kEucJp: return true;
+    default: return false;
+    }
+}
+
+// A part without a Content-Type, or with one that cannot be read, is text/plain (RFC 2045);
+// a multipart part whose boundary never came is read as text too.
+bool IsShownAsText(const MimeEntity& entity)
+{
+    ByteBuffer type;
+    ByteBuffer subtype;
+    if (!entity.GetMediaType(&type, &subtype)) return true;
+    return type == ByteBuffer("text") || type == ByteBuffer("multipart");
+}
+
+// The name of a part that names none: "attachment" with its subtype as the extension where
+// the subtype is a short word, else ".bin".
+ByteBuffer UnnamedPartName(const MimeEntity& entity)
+{
+    ByteBuffer type;
+    ByteBuffer subtype;
+    ByteBuffer name("attachment.");
+    if (!entity.GetMediaType(&type, &subtype) || subtype == ByteBuffer("plain"))
+        return name + ByteBuffer("txt");
+    if (subtype == ByteBuffer("rfc822")) return name + ByteBuffer("eml");
+    bool word = subtype.GetLength() <= 8;
+    for (uint32_t i = 0; i < subtype.GetLength() && word; ++i) {
+        const unsigned char byte = subtype[i];
+        word = (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9');
+    }
+    return name + (word ? subtype : ByteBuffer("bin"));
+}
+
 }  // namespace
 
 MailParser::~MailParser()
@@ -312,6 +373,12 @@ void MailParser::Parse(const unsigned char* text, int32_t length)
     text_ = text;
     length_ = length < 0 ? 0 : length;
     root_ = new (std::nothrow) MimeEntity(text_, 0, length_);
+    ownMail_ = false;
+    const HeaderField* mailer = root_ ? root_->FindField("X-Mailer") : nullptr;
+    if (mailer) {
+        Span value = Trimmed(text_, Span{mailer->GetValueStart(), mailer->GetValueEnd()});
+        ownMail_ = MailText::FindNoCase(text_, value.start, value.end, kOwnMailer) == value.start;
+    }
 }
 
 ByteBuffer MailParser::Range(int32_t start, int32_t end) const
@@ -320,12 +387,15 @@ ByteBuffer MailParser::Range(int32_t start, int32_t end) const
     return ByteBuffer(text_ + start, uint32_t(end - start));
 }
 
+// Unfolding takes out the line breaks only: the blank or tab that begins a continuation line
+// is part of the value (RFC 5322 2.2.3). Our own mails fold a long subject inside a word behind
+// a tab, which their readers have always taken out with the breaks.
 ByteBuffer MailParser::Unfolded(const HeaderField& field) const
 {
     ByteBuffer value;
     for (int32_t p = field.GetValueStart(); p < field.GetValueEnd(); ++p) {
         unsigned char byte = text_[p];
-        if (!MailText::IsBreakByte(byte) && byte != '\t') value.Append(byte);
+        if (!MailText::IsBreakByte(byte) && !(ownMail_ && byte == '\t')) value.Append(byte);
     }
     return value;
 }
@@ -341,8 +411,9 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
     const unsigned char* data = value.GetData();
     int32_t length = int32_t(value.GetLength());
     int32_t itemStart = 0;
+    Unclosed unclosed;
     while (itemStart <= length) {
-        int32_t itemEnd = ItemEnd(data, itemStart, length);
+        int32_t itemEnd = ItemEnd(data, itemStart, length, &unclosed);
         Span item{itemStart, itemEnd};
         itemStart = item.end + 1;
 
@@ -449,11 +520,21 @@ void MailParser::HandleSinglePart(const MimeEntity& entity, ByteBuffer* out, Ptr
                                   PtrArray* data) const
 {
     if (HandleUuencoded(entity, out, names, data)) return;
+    // The disposition's file name holds where the type names another (RFC 2183).
     ByteBuffer name;
-    if (FileName(entity, &name))
+    if (ParameterName(entity, "Content-Disposition", "filename", &name) ||
+        ParameterName(entity, "Content-Type", "name", &name)) {
         HandleAttachment(entity, name, names, data);
-    else
+        return;
+    }
+    // Text that names no file is shown, a description notwithstanding, unless its disposition
+    // makes it an attachment; a part of another type is an attachment, named or not.
+    if (IsShownAsText(entity) && !entity.IsAttachmentDisposition()) {
         HandleText(entity, out);
+        return;
+    }
+    if (!DescriptionName(entity, &name)) name = UnnamedPartName(entity);
+    HandleAttachment(entity, name, names, data);
 }
 
 bool MailParser::HandleUuencoded(const MimeEntity& entity, ByteBuffer* out, PtrArray* names,
@@ -514,9 +595,8 @@ void MailParser::HandleAttachment(const MimeEntity& entity, const ByteBuffer& na
         break;
     default: *bytes = DotUnstuffed(Range(start, end)); break;
     }
-    // A text file in UTF-8 keeps its bytes: code page 932 would lose what it cannot hold.
     const ByteBuffer charset = CharsetOf(entity);
-    if (entity.IsText() && !JapaneseTextConverter::IsUtf8Charset(charset))
+    if (entity.IsText() && ConvertsTextFile(MailCharset::Of(charset)))
         *bytes = ToShiftJis(*bytes, charset);
     AddPair(names, data, new (std::nothrow) ByteBuffer(name), bytes);
 }
@@ -539,6 +619,12 @@ void MailParser::HandleText(const MimeEntity& entity, ByteBuffer* out) const
         break;
     }
     default:
+        // Text in UTF-16 has no lines of bytes to unstuff or strip: it is converted first.
+        if (!MailCharset::Of(charset).IsAsciiCompatible()) {
+            decoded =
+                Range(body.start + MailText::BreakLength(text_, body.start, body.end), body.end);
+            break;
+        }
         if (HasStuffedLine(text_, body)) {
             decoded = StrippedOfEmptyLines(DotUnstuffed(Range(body.start, body.end)), false);
             break;
@@ -552,29 +638,29 @@ void MailParser::HandleText(const MimeEntity& entity, ByteBuffer* out) const
     AppendConverted(out, decoded.GetData(), decoded.GetLength(), charset);
 }
 
-bool MailParser::FileName(const MimeEntity& entity, ByteBuffer* name) const
+bool MailParser::ParameterName(const MimeEntity& entity, const char* fieldName, const char* key,
+                               ByteBuffer* name) const
 {
     for (int i = 0; i < entity.GetFieldCount(); ++i) {
         const HeaderField& field = *entity.GetField(i);
-        int32_t valueStart = field.GetValueStart();
-        int32_t valueEnd = field.GetValueEnd();
-        const char* key = nullptr;
-        if (field.NameIs("Content-Type"))
-            key = "name";
-        else if (field.NameIs("Content-Disposition"))
-            key = "filename";
-        if (key) {
-            ByteBuffer value;
-            ByteBuffer charset;
-            if (!HeaderParameters(text_, valueStart, valueEnd).Find(key, &value, &charset) ||
-                value.IsEmpty())
-                continue;
-            // A name in the extended form carries its charset; a plain one may hold
-            // encoded words.
-            *name =
-                charset.IsEmpty() ? DecodeWords(value, ByteBuffer()) : ToShiftJis(value, charset);
-            return true;
-        }
+        if (!field.NameIs(fieldName)) continue;
+        ByteBuffer value;
+        ByteBuffer charset;
+        if (!HeaderParameters(text_, field.GetValueStart(), field.GetValueEnd())
+                 .Find(key, &value, &charset) ||
+            value.IsEmpty())
+            continue;
+        // A name in the extended form carries its charset; a plain one may hold encoded words.
+        *name = charset.IsEmpty() ? DecodeWords(value, ByteBuffer()) : ToShiftJis(value, charset);
+        return true;
+    }
+    return false;
+}
+
+bool MailParser::DescriptionName(const MimeEntity& entity, ByteBuffer* name) const
+{
+    for (int i = 0; i < entity.GetFieldCount(); ++i) {
+        const HeaderField& field = *entity.GetField(i);
         if (!field.NameIs("Content-Description")) continue;
         ByteBuffer value = Unfolded(field);
         const unsigned char* data = value.GetData();

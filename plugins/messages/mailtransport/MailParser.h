@@ -53,16 +53,24 @@ private:
     void HandleAttachment(const MimeEntity& entity, const ByteBuffer& name, PtrArray* names,
                           PtrArray* data) const;
     void HandleText(const MimeEntity& entity, ByteBuffer* out) const;
-    // The attachment's file name, decoded to Shift_JIS; false when the entity names none.
-    bool FileName(const MimeEntity& entity, ByteBuffer* name) const;
+    // The file name that the key parameter of the first fieldName field that has one gives,
+    // decoded to Shift_JIS; false when none gives one.
+    bool ParameterName(const MimeEntity& entity, const char* fieldName, const char* key,
+                       ByteBuffer* name) const;
+    // The name a Content-Description gives (the text before or after a parenthesis).
+    bool DescriptionName(const MimeEntity& entity, ByteBuffer* name) const;
     // The charset in which raw (not encoded) header text is read: the mail's own, else
     // that of its first text part; empty when none is named.
     ByteBuffer HeaderCharset() const;
     ByteBuffer Range(int32_t start, int32_t end) const;
     ByteBuffer Unfolded(const HeaderField& field) const;
 
+    // The X-Mailer of the mails our own composer writes begins with this.
+    static constexpr const char* kOwnMailer = "Ferrowyn";
+
     const unsigned char* text_ = nullptr;
     TextReadProgress* progress_ = nullptr;
+    bool ownMail_ = false;  // the mail is one of our own composer's
     int32_t length_ = 0;
     MimeEntity* root_ = nullptr;
 };

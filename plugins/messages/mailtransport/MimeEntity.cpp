@@ -48,10 +48,32 @@ const MimeEntity* MimeEntity::GetChild(int index) const
     return static_cast<const MimeEntity*>(children_.GetAt(index));
 }
 
+namespace {
+
+// A line that begins a header field (a name and its colon, RFC 5322 allowing blanks before the
+// colon) or continues one.
+bool IsHeaderLine(const unsigned char* text, int32_t pos, int32_t end)
+{
+    if (text[pos] == ' ' || text[pos] == '\t') return true;
+    int32_t p = pos;
+    while (p < end && text[p] > 0x20 && text[p] < 0x7F && text[p] != ':') ++p;
+    while (p > pos && p < end && (text[p] == ' ' || text[p] == '\t')) ++p;
+    return p < end && text[p] == ':';
+}
+
+bool IsTokenByte(unsigned char byte)
+{
+    return byte > 0x20 && byte < 0x7F && byte != '/' && byte != ';' && byte != '(';
+}
+
+}  // namespace
+
 void MimeEntity::SplitHeaderAndBody()
 {
     // A part that begins with an empty line has no header fields (its type is the
-    // default); taking that line as a header line would hide the part's whole text.
+    // default); taking that line as a header line would hide the part's whole text. A line
+    // that is no header line ends the header too, and begins the body, as RFC 2045 readers
+    // take a part whose blank line is missing; the body then begins at the break before it.
     int32_t p = start_;
     while (p < end_) {
         if (MailText::IsBreakByte(text_[p])) {
@@ -59,37 +81,55 @@ void MimeEntity::SplitHeaderAndBody()
             bodyStart_ = p;
             return;
         }
+        if (!IsHeaderLine(text_, p, end_)) {
+            int32_t lineBreak = MailText::BreakBefore(text_, start_, p);
+            headerEnd_ = bodyStart_ = lineBreak >= 0 ? lineBreak : p;
+            return;
+        }
         p = NextLineStart(text_, p, end_);
     }
 }
 
+int32_t MimeEntity::DelimiterLineEnd(int32_t pos, int32_t boundaryLength, bool* closing) const
+{
+    if (pos > bodyStart_ && !MailText::IsBreakByte(text_[pos - 1])) return -1;
+    int32_t p = pos + 2 + boundaryLength;
+    *closing = bodyEnd_ - p >= 2 && text_[p] == '-' && text_[p + 1] == '-';
+    if (*closing) p += 2;
+    while (p < bodyEnd_ && (text_[p] == ' ' || text_[p] == '\t')) ++p;
+    if (p < bodyEnd_ && !MailText::IsBreakByte(text_[p])) return -1;
+    return p + BreakLength(text_, p, bodyEnd_);
+}
+
+// A delimiter is a line of "--", the boundary and blanks, or "--" behind it for the last
+// (RFC 2046); the boundary elsewhere in a line, or before more text, delimits nothing.
 void MimeEntity::BuildChildren(const unsigned char* boundary, int32_t boundaryLength, int depth)
 {
-    const char* pattern = reinterpret_cast<const char*>(boundary);
+    ByteBuffer delimiter("--");
+    delimiter.Append(boundary, uint32_t(boundaryLength));
+    const char* pattern = reinterpret_cast<const char*>(delimiter.GetData());
+    const int32_t patternLength = int32_t(delimiter.GetLength());
     int32_t search = bodyStart_;
     int32_t previousLineEnd = -1;
     bool closed = false;
     while (search < bodyEnd_) {
-        int32_t found = MailText::Find(text_, search, bodyEnd_, pattern, boundaryLength, false);
+        int32_t found = MailText::Find(text_, search, bodyEnd_, pattern, patternLength, false);
         if (found < 0) break;
-        int32_t lineStart = search;
-        for (int32_t p = found; p > search; --p) {
-            if (MailText::IsBreakByte(text_[p - 1])) {
-                lineStart = p;
-                break;
-            }
+        bool closing = false;
+        int32_t lineEnd = DelimiterLineEnd(found, boundaryLength, &closing);
+        if (lineEnd < 0) {
+            search = found + 1;
+            continue;
         }
-        int32_t lineBreak = FindLineBreak(text_, found + boundaryLength, bodyEnd_);
-        int32_t lineEnd = lineBreak + BreakLength(text_, lineBreak, bodyEnd_);
+        int32_t lineStart = found;
         if (previousLineEnd >= 0) {
-            int32_t childEnd = MailText::BreakBefore(text_, search, lineStart);
+            int32_t childEnd = MailText::BreakBefore(text_, previousLineEnd, lineStart);
             if (childEnd < 0) childEnd = lineStart;
             // Two boundary lines in a row enclose an empty part, never an inverted range.
             if (childEnd < previousLineEnd) childEnd = previousLineEnd;
             AddChild(previousLineEnd, childEnd, depth);
         }
-        int32_t after = found + boundaryLength;
-        closed = bodyEnd_ - after >= 2 && text_[after] == '-' && text_[after + 1] == '-';
+        closed = closing;
         previousLineEnd = lineEnd;
         search = lineEnd;
     }
@@ -159,6 +199,38 @@ bool MimeEntity::IsText() const
         if (field->NameIs("Content-Type") && field->ValueContains("text/")) return true;
     }
     return false;
+}
+
+bool MimeEntity::GetMediaType(ByteBuffer* type, ByteBuffer* subtype) const
+{
+    const HeaderField* field = FindField("Content-Type");
+    if (!field) return false;
+    type->Empty();
+    subtype->Empty();
+    int32_t p = field->GetValueStart();
+    const int32_t end = field->GetValueEnd();
+    while (p < end && (text_[p] == ' ' || text_[p] == '\t' || MailText::IsBreakByte(text_[p]))) ++p;
+    ByteBuffer* part = type;
+    for (; p < end && (IsTokenByte(text_[p]) || (text_[p] == '/' && part == type)); ++p) {
+        if (text_[p] == '/') {
+            part = subtype;
+            continue;
+        }
+        unsigned char byte = text_[p];
+        part->Append(byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + 0x20) : byte);
+    }
+    return !type->IsEmpty() && !subtype->IsEmpty();
+}
+
+bool MimeEntity::IsAttachmentDisposition() const
+{
+    const HeaderField* field = FindField("Content-Disposition");
+    if (!field) return false;
+    int32_t p = field->GetValueStart();
+    const int32_t end = field->GetValueEnd();
+    while (p < end && (text_[p] == ' ' || text_[p] == '\t' || MailText::IsBreakByte(text_[p]))) ++p;
+    const int32_t word = MailText::FindNoCase(text_, p, end, "attachment");
+    return word == p && (p + 10 == end || !IsTokenByte(text_[p + 10]));
 }
 
 bool MimeEntity::ProcessesAllChildren() const

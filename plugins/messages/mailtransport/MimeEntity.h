@@ -37,6 +37,11 @@ public:
     // 0 none, 1 quoted-printable, 2 base64, from the first Content-Transfer-Encoding.
     int GetTransferEncoding() const;
     bool IsText() const;
+    // The type and subtype of the first Content-Type field, in lower case ("image", "png");
+    // false when it has none that can be read.
+    bool GetMediaType(ByteBuffer* type, ByteBuffer* subtype) const;
+    // The first Content-Disposition field's type is "attachment".
+    bool IsAttachmentDisposition() const;
     // False when the first multipart field names alternative, digest or parallel: then
     // only the first child counts.
     bool ProcessesAllChildren() const;
@@ -47,6 +52,9 @@ public:
 private:
     void SplitHeaderAndBody();
     void BuildChildren(const unsigned char* boundary, int32_t boundaryLength, int depth);
+    // The end of the delimiter line "--boundary" whose "--" stands at pos, or -1 when none
+    // stands there; *closing tells the closing delimiter.
+    int32_t DelimiterLineEnd(int32_t pos, int32_t boundaryLength, bool* closing) const;
     void AddChild(int32_t start, int32_t end, int depth);
     void DropFinalDot();
     void BuildFields();

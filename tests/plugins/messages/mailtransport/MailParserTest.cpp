@@ -98,9 +98,15 @@ TEST(MailParserTest, BodiesAndAttachments)
          "Content-Disposition: attachment; filename=\"a.bin\"\r\n\r\nAAEC/w==\r\n\r\n--B--\r\n",
          "text",
          {{"a.bin", std::string("\0\1\2\xff", 4)}}},
-        {"unnamed base64 part is text",
+        {"unnamed part of another type is an attachment",
          "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n"
          "Content-Type: application/x-thing\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+         "aGVsbG8=\r\n--B--\r\n",
+         "",
+         {{"attachment.bin", "hello"}}},
+        {"unnamed base64 text part is text",
+         "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n"
+         "Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\n"
          "aGVsbG8=\r\n--B--\r\n",
          "hello",
          {}},
@@ -147,11 +153,27 @@ TEST(MailParserTest, BodiesAndAttachments)
          "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n--B\r\n\r\nx\r\n--B--\r\n",
          "x",
          {}},
-        {"description names the file",
+        {"description of a text part names no file",
          "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n"
          "Content-Description: plan.txt (TXT file)\r\n\r\nraw\r\n--B--\r\n",
+         "raw",
+         {}},
+        {"description names an attachment",
+         "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n"
+         "Content-Description: plan.txt (TXT file)\r\n"
+         "Content-Disposition: attachment\r\n\r\nraw\r\n--B--\r\n",
          "",
          {{"plan.txt", "raw"}}},
+        {"header without its blank line keeps the body",
+         "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n"
+         "Content-Type: text/plain\r\nfirst\r\n--B\r\nno header\r\n--B--\r\n",
+         "first\r\nno header",
+         {}},
+        {"boundary only at the start of its line",
+         "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n\r\na --B b\r\n"
+         "--B2\r\n--B \t\r\n\r\nc\r\n--B--\r\n",
+         "a --B b\r\n--B2\r\nc",
+         {}},
         {"uuencoded block",
          "Subject: s\r\n\r\nbefore\r\nbegin 644 hi.txt\r\n#:&D*\r\n`\r\nend\r\nafter\r\n",
          "before\r\nafter",

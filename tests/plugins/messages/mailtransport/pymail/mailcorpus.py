@@ -87,30 +87,30 @@ def cp932(text):
     return text.encode("cp932")
 
 
-def python_view(raw):
+def python_view(raw, encode=cp932):
     """What Python's email package says a mail (bytes, without the wire's dot-stuffing)
-    contains, in the form of read_expected."""
+    contains, in the form of read_expected; encode turns its texts into bytes."""
     modern = email.message_from_bytes(raw, policy=email.policy.default)
     # Raw Shift_JIS file names in quotes survive a Latin-1 reading unchanged.
     legacy = email.message_from_string(raw.decode("latin-1"))
     sender = modern["From"].addresses[0]
     # A value folded onto its own line keeps the blank of the fold in front; it is not
     # part of the subject.
-    got = {"from": (cp932(sender.addr_spec), cp932(sender.display_name)),
-           "subject": cp932(str(modern["Subject"] or "").strip())}
+    got = {"from": (encode(sender.addr_spec), encode(sender.display_name)),
+           "subject": encode(str(modern["Subject"] or "").strip())}
     for kind in ("to", "cc", "bcc"):
         header = modern[kind]
-        got[kind] = [(cp932(a.addr_spec), cp932(a.display_name))
+        got[kind] = [(encode(a.addr_spec), encode(a.display_name))
                      for a in (header.addresses if header else [])]
     body = modern.get_body(preferencelist=("plain",))
-    got["body"] = cp932(text_lines(body.get_content())) if body else b""
+    got["body"] = encode(text_lines(body.get_content())) if body else b""
     got["attachments"] = []
     for part, legacy_part in zip(modern.walk(), legacy.walk()):
         name = part.get_filename()
         if name is None:
             continue
         try:
-            name = cp932(name)
+            name = encode(name)
         except UnicodeEncodeError:
             # Raw 8-bit bytes in the header: take them as they are.
             name = legacy_part.get_filename().encode("latin-1")

@@ -2,12 +2,15 @@
 each mail.eml beside mail.expected (see mailcorpus.py), and creates the folder "composed"
 beside it for the mails that the native test composes. Some mails are then edited as
 other programs write them (an unquoted boundary, a missing closing delimiter, bare line
-feeds); every expected file is checked against what Python itself reads from the mail."""
+feeds); every expected file is checked against what Python itself reads from the mail.
+The sample mails of other mailers (../samples, with expected files of their own) join the
+corpus, after make_samples.py has checked them against Python as far as Python reads them."""
 
 import base64
 import io
 import os
 import random
+import shutil
 import sys
 from email import charset as email_charset
 from email.utils import encode_rfc2231
@@ -228,6 +231,23 @@ def corpus():
     return mails
 
 
+SAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "samples")
+
+
+def sample_names():
+    with open(os.path.join(SAMPLES, "index.txt"), encoding="ascii") as index:
+        return [line.split()[0] for line in index if line.strip()]
+
+
+def copy_samples(folder):
+    sys.path.insert(0, SAMPLES)
+    import make_samples
+    for name in sample_names():
+        for extension in (".eml", ".expected"):
+            shutil.copy(os.path.join(SAMPLES, name + extension), folder)
+    return make_samples.check()
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -247,8 +267,10 @@ def main():
             if got[key] != expected[key]:
                 differing += 1
                 print("%s: Python reads %s as %r, expected %r" % (name, key, got[key], expected[key]))
+    differing += copy_samples(folder)
+    names = list(mails) + sample_names()
     with open(os.path.join(folder, "index.txt"), "w", encoding="ascii") as index:
-        index.write("\n".join(mails) + "\n")
+        index.write("\n".join(names) + "\n")
     print("%d mails written to %s" % (len(mails), folder))
     return 1 if differing else 0
 

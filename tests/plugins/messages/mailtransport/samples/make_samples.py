@@ -1,0 +1,325 @@
+"""Writes the sample mails of other mailers beside this script: text in each character set that
+mail is read in, encoded words in each of them and in the Japanese sets' aliases, raw UTF-8
+header text, base64 without its padding, JIS rows that code page 932 lacks, folded headers and
+parts of the kinds that other programs send. Each NAME.eml has NAME.expected beside it (the
+format of pymail/mailcorpus.py) with what the mail library reads from it, in code page 932 where
+a character the code page lacks is the geta mark.
+
+Usage: make_samples.py          writes the samples anew
+       make_samples.py --check  checks that Python's email package reads each sample as its
+                                expected file says, for the items index.txt names beside it"""
+
+import base64
+import importlib.util
+import os
+import sys
+from email.charset import Charset, BASE64, QP
+from email.header import Header
+from email.mime.text import MIMEText
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "pymail"))
+from mailcorpus import from_wire, python_view, read_expected, to_wire, write_expected  # noqa: E402
+
+GETA = b"\x81\xac"
+
+
+def shift_jis_table():
+    """The Unicode to code page 932 table that the mail library carries, from its generator."""
+    path = os.path.join(HERE, "..", "..", "..", "..", "..", "tools", "make-shiftjis-table.py")
+    spec = importlib.util.spec_from_file_location("shiftjis_table", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return dict(module.entries())
+
+
+TABLE = shift_jis_table()
+
+
+def cp932(text):
+    """The text as the mail library holds it: code page 932, the geta mark for what it lacks."""
+    out = bytearray()
+    for ch in text:
+        code = ord(ch)
+        if code < 0x80:
+            out.append(code)
+        elif code in TABLE:
+            value = TABLE[code]
+            out += bytes((value,)) if value < 0x100 else bytes((value >> 8, value & 0xFF))
+        else:
+            out += GETA
+    return bytes(out)
+
+
+# Text in each single-byte set: a phrase of its language, then every character the set holds
+# from 0xA0 on.
+SINGLE_BYTE = [
+    ("iso-8859-1", "Il faut pr\u00e9server, Fr\u00f6sche", QP),
+    ("iso-8859-2", "\u017b\u00f3\u0142w i \u010dokol\u00e1da", BASE64),
+    ("iso-8859-3", "\u0126al\u0121a \u0109e \u011deo", QP),
+    ("iso-8859-4", "\u0100\u0113 \u012b\u0169", None),
+    ("iso-8859-5", "\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440", BASE64),
+    ("iso-8859-6", "\u0645\u0631\u062d\u0628\u0627", QP),
+    ("iso-8859-7", "\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1", BASE64),
+    ("iso-8859-8", "\u05e9\u05dc\u05d5\u05dd", QP),
+    ("iso-8859-9", "\u011f\u00fc\u015f\u0131 \u00f6\u00e7", None),
+    ("iso-8859-10", "\u00d0\u00e6 \u0138", QP),
+    ("iso-8859-11", "\u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35", BASE64),
+    ("iso-8859-13", "\u0105\u010d\u0119\u0117\u012f\u0161\u0173\u016b\u017e", QP),
+    ("iso-8859-14", "\u1e82\u1e83 \u0174\u0175", QP),
+    ("iso-8859-15", "\u20ac 5, \u0153uvre", None),
+    ("iso-8859-16", "\u0219i \u021b", BASE64),
+    ("windows-1250", "\u201eZ\u00e1kladn\u00ed\u201c", QP),
+    ("windows-1251", "\u00ab\u0420\u0443\u0441\u0441\u043a\u0438\u0439\u00bb", BASE64),
+    ("windows-1252",
+     "It\u2019s the \u201cfinal\u201d version \u2013 BlackBerry\u00ae", QP),
+    ("windows-1253", "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac", BASE64),
+    ("windows-1254", "T\u00fcrk\u00e7e \u015eey", QP),
+    ("windows-1255", "\u05e2\u05d1\u05e8\u05d9\u05ea", BASE64),
+    ("windows-1256", "\u0639\u0631\u0628\u064a", QP),
+    ("windows-1257", "Lietuvi\u0173 \u017eod\u017eiai", None),
+    ("windows-1258", "Ti\u00ea\u0301ng Vi\u00ea\u0323t", QP),
+    ("koi8-r", "\u041f\u0440\u0438\u0432\u0435\u0442", BASE64),
+    ("koi8-u", "\u0423\u043a\u0440\u0430\u0457\u043d\u0430 \u0491", QP),
+]
+
+# Codes where a character may take more than one byte, read as the part names them.
+MULTI_BYTE = [
+    ("utf-16", "UTF-16 \u65e5\u672c\u8a9e \u00e9\U0001f600 end", BASE64),
+    ("utf-16be", "big \u3042\u3044 \u00e9", BASE64),
+    ("utf-16le", "little \u3042\u3044 \u00e9", BASE64),
+    ("utf-7", "Hi Mom -\u263a-! A+B \u65e5\u672c\u8a9e", None),
+    ("us-ascii", "Plain text, nothing more.", None),
+]
+
+
+def high_half(charset):
+    chars = []
+    for byte in range(0xA0, 0x100):
+        try:
+            chars.append(bytes((byte,)).decode(charset))
+        except UnicodeDecodeError:
+            pass
+    return "".join(chars)
+
+
+def text_mail(charset, body, encoding, subject, name):
+    cs = Charset(charset)
+    cs.body_encoding = encoding
+    cs.header_encoding = QP if encoding != BASE64 else BASE64
+    msg = MIMEText(body, "plain", cs)
+    msg["From"] = "%s <sender@example.org>" % Header(name, cs).encode()
+    msg["To"] = "reader@example.jp"
+    msg["Subject"] = Header(subject, cs).encode()
+    return msg.as_bytes()
+
+
+def charset_samples():
+    samples = {}
+    for charset, phrase, encoding in SINGLE_BYTE:
+        # Encoded text is in canonical form, lines ended by CR LF (RFC 2045).
+        body = phrase + "\r\n" + high_half(charset)
+        raw = text_mail(charset, body, encoding, phrase, phrase.split()[0])
+        samples[charset.replace("-", "_")] = (raw, {
+            "from": ("sender@example.org", phrase.split()[0]), "to": [("reader@example.jp", "")],
+            "subject": phrase, "body": body}, "from,subject,body")
+    for charset, phrase, encoding in MULTI_BYTE:
+        # Short enough for one encoded word: each word of UTF-16 carries a byte-order mark.
+        subject = phrase.split()[0] + " " + phrase.split()[1]
+        raw = text_mail(charset, phrase, encoding, subject, "Name")
+        samples[charset.replace("-", "_")] = (raw, {
+            "from": ("sender@example.org", "Name"), "to": [("reader@example.jp", "")],
+            "subject": subject, "body": phrase}, "from,subject,body")
+    return samples
+
+
+def word(charset, text, codec=None, q=False):
+    data = text.encode(codec or charset)
+    if q:
+        return "=?%s?Q?%s?=" % (charset, "".join("=%02X" % b for b in data))
+    return "=?%s?B?%s?=" % (charset, base64.b64encode(data).decode("ascii"))
+
+
+# Encoded words in the Japanese sets' aliases, as Japanese mailers write them.
+JAPANESE_ALIASES = [
+    ("Windows-31J", "cp932"), ("CP932", "cp932"), ("Shift-JIS", "cp932"), ("SJIS", "cp932"),
+    ("x-sjis", "cp932"), ("MS_Kanji", "cp932"), ("csShiftJIS", "cp932"),
+    ("eucJP", "euc_jp"), ("EUC-JP", "euc_jp"), ("x-euc-jp", "euc_jp"),
+    ("csEUCPkdFmtJapanese", "euc_jp"), ("ISO-2022-JP", "iso2022_jp"),
+    ("ISO-2022-JP-2", "iso2022_jp_2"), ("csISO2022JP", "iso2022_jp"),
+]
+
+
+def alias_sample():
+    names = ["\u5c71\u7530%d\u53f7" % i for i in range(len(JAPANESE_ALIASES))]
+    to = [("a%d@example.jp" % i, name) for i, name in enumerate(names)]
+    fields = ",\r\n ".join("%s <%s>" % (word(alias, name, codec, i % 2 == 1), addr)
+                           for i, ((alias, codec), (addr, name)) in
+                           enumerate(zip(JAPANESE_ALIASES, to)))
+    subject = "\u30bd\u30d5\u30c8\u8868\u793a"
+    raw = ("From: =?SJIS?B?%s?= <s@example.jp>\r\nTo: %s\r\nSubject: %s\r\n"
+           "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=ISO-2022-JP\r\n\r\n"
+           "\x1b$B$3$s$K$A$O\x1b(B\r\n" % (
+               base64.b64encode("\u9001\u4fe1".encode("cp932")).decode("ascii"), fields,
+               word("Windows-31J", subject, "cp932"))).encode("ascii")
+    return raw, {"from": ("s@example.jp", "\u9001\u4fe1"), "to": to, "subject": subject,
+                 "body": "\u3053\u3093\u306b\u3061\u306f"}
+
+
+# RFC 2047's own examples (its section 8), in words of US-ASCII and ISO-8859-1 and -2.
+RFC2047 = (b"From: =?US-ASCII?Q?Keith_Moore?= <moore@cs.utk.edu>\r\n"
+           b"To: =?ISO-8859-1?Q?Keld_J=F8rn_Simonsen?= <keld@dkuug.dk>\r\n"
+           b"CC: =?ISO-8859-1?Q?Andr=E9?= Pirard <PIRARD@vm1.ulg.ac.be>\r\n"
+           b"Subject: =?ISO-8859-1?B?SWYgeW91IGNhbiByZWFkIHRoaXMgeW8=?=\r\n"
+           b"    =?ISO-8859-2?B?dSB1bmRlcnN0YW5kIHRoZSBleGFtcGxlLg==?=\r\n"
+           b"\r\nbody\r\n")
+
+
+def by_hand():
+    """Mails written by hand: the faults each shows in its name."""
+    samples = {}
+    samples["rfc2047_examples"] = (RFC2047, {
+        "from": ("moore@cs.utk.edu", "Keith Moore"),
+        "to": [("keld@dkuug.dk", "Keld J\u00f8rn Simonsen")],
+        "cc": [("PIRARD@vm1.ulg.ac.be", "Andr\u00e9 Pirard")],
+        "subject": "If you can read this you understand the example.", "body": "body"},
+        "from,to,subject,body")
+    # Python knows not every alias: the subject is in one it does not.
+    samples["japanese_aliases"] = alias_sample() + ("from,body",)
+
+    # Raw UTF-8 in the header (RFC 6532), and a body without a charset in raw UTF-8.
+    raw = ("From: M\u00e4ry <mary@example.org>\r\nTo: reader@example.jp\r\n"
+           "Subject: \u4eba\u6a29\u306e\u4ef6\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
+           "--b1\r\nContent-Type: text/plain\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+           "\u4eba\u6a29\u3092\u5c0a\u91cd\u3059\u308b\r\n"
+           "--b1\r\nContent-Type: application/pdf\r\n"
+           "Content-Disposition: attachment; filename=\"\u8cc7\u6599.pdf\"\r\n"
+           "Content-Transfer-Encoding: base64\r\n\r\nJVBERi0=\r\n--b1--\r\n").encode("utf-8")
+    samples["raw_utf8"] = (raw, {
+        "from": ("mary@example.org", "M\u00e4ry"), "to": [("reader@example.jp", "")],
+        "subject": "\u4eba\u6a29\u306e\u4ef6", "body": "\u4eba\u6a29\u3092\u5c0a\u91cd\u3059\u308b",
+        "attachments": [("\u8cc7\u6599.pdf", b"%PDF-")]}, "subject")
+
+    # Base64 whose last group is short and unpadded: every whole byte it holds is data.
+    raw = (b"From: a@example.jp\r\nTo: b@example.jp\r\nSubject: unpadded\r\nMIME-Version: 1.0\r\n"
+           b"Content-Type: multipart/mixed; boundary=\"b2\"\r\n\r\n--b2\r\n"
+           b"Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+           b"44GC44GE\r\n--b2\r\nContent-Type: application/octet-stream; name=\"a.bin\"\r\n"
+           b"Content-Transfer-Encoding: base64\r\n\r\nQUJDREVGRw\r\n--b2\r\n"
+           b"Content-Type: application/octet-stream; name=\"b.bin\"\r\n"
+           b"Content-Transfer-Encoding: base64\r\n\r\nQUJDREU\r\n--b2--\r\n")
+    samples["base64_unpadded"] = (raw, {
+        "from": ("a@example.jp", ""), "to": [("b@example.jp", "")], "subject": "unpadded",
+        "body": "\u3042\u3044", "attachments": [("a.bin", b"ABCDEFG"), ("b.bin", b"ABCDE")]},
+        "subject,body,attachments")
+
+    # JIS rows 85-88 and 93-94 (old phone pictographs), which code page 932 does not hold.
+    raw = (b"From: a@example.jp\r\nTo: b@example.jp\r\n"
+           b"Subject: =?ISO-2022-JP?B?" + base64.b64encode(b"\x1b$B$\"u!~~$$\x1b(B") +
+           b"?=\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=ISO-2022-JP\r\n\r\n"
+           b"\x1b$B$\"u!x~}!~~$$\x1b(B\r\n")
+    samples["jis_rows_beyond"] = (raw, {
+        "from": ("a@example.jp", ""), "to": [("b@example.jp", "")],
+        "subject": "\u3042\ufffd\ufffd\u3044", "body": "\u3042\ufffd\ufffd\ufffd\ufffd\u3044"}, "")
+
+    # A field folded with CR LF TAB keeps the tab (RFC 5322 2.2.3).
+    raw = (b"From: a@example.jp\r\nTo: b@example.jp\r\nSubject: bug demonstration\r\n\t12345\r\n"
+           b"\r\ntext\r\n")
+    samples["folded_tab"] = (raw, {
+        "from": ("a@example.jp", ""), "to": [("b@example.jp", "")],
+        "subject": "bug demonstration\t12345", "body": "text"}, "subject,body")
+
+    # A delivery failure notice: its text has a description but stays the body; the report
+    # part, of a type that is no text, is an attachment under its description.
+    raw = (b"From: MAILER-DAEMON@example.org\r\nTo: a@example.jp\r\n"
+           b"Subject: Undelivered Mail Returned to Sender\r\nMIME-Version: 1.0\r\n"
+           b"Content-Type: multipart/report; report-type=delivery-status; boundary=\"r1\"\r\n\r\n"
+           b"--r1\r\nContent-Description: Notification\r\nContent-Type: text/plain; "
+           b"charset=us-ascii\r\n\r\nI'm sorry to have to inform you that your message could"
+           b" not\r\nbe delivered.\r\n\r\n--r1\r\nContent-Description: Delivery report\r\n"
+           b"Content-Type: message/delivery-status\r\n\r\nReporting-MTA: dns; example.org\r\n"
+           b"\r\n--r1--\r\n")
+    samples["delivery_notice"] = (raw, {
+        "from": ("MAILER-DAEMON@example.org", ""), "to": [("a@example.jp", "")],
+        "subject": "Undelivered Mail Returned to Sender",
+        "body": "I'm sorry to have to inform you that your message could not\r\nbe delivered.",
+        "attachments": [("Delivery report", b"Reporting-MTA: dns; example.org\r\n")]},
+        "subject,body")
+
+    # Parts as other programs write them: an unnamed picture, a part without the blank line
+    # after its header, a filename and a name that differ, an inner boundary that begins with
+    # the outer one, and the outer boundary in the middle of a line.
+    raw = (b"From: a@example.jp\r\nTo: b@example.jp\r\nSubject: parts\r\nMIME-Version: 1.0\r\n"
+           b"Content-Type: multipart/mixed; boundary=\"XyZ\"\r\n\r\n"
+           b"--XyZ\r\nContent-Type: text/plain; charset=us-ascii\r\n"
+           b"first line, and --XyZ in the middle of a line\r\n"
+           b"--XyZ\r\nContent-Type: multipart/alternative; boundary=\"XyZ.inner\"\r\n\r\n"
+           b"--XyZ.inner\r\nContent-Type: text/plain\r\n\r\ninner text\r\n"
+           b"--XyZ.inner\r\nContent-Type: text/html\r\n\r\n<p>inner</p>\r\n--XyZ.inner--\r\n"
+           b"--XyZ\r\nContent-Type: image/png\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+           b"iVBORw0KGgo=\r\n"
+           b"--XyZ\r\nContent-Type: application/octet-stream; name=\"wrong.bin\"\r\n"
+           b"Content-Disposition: attachment; filename=\"right.pdf\"\r\n"
+           b"Content-Transfer-Encoding: base64\r\n\r\nJVBERi0=\r\n--XyZ--\r\n")
+    samples["parts"] = (raw, {
+        "from": ("a@example.jp", ""), "to": [("b@example.jp", "")], "subject": "parts",
+        "body": "first line, and --XyZ in the middle of a line\r\ninner text",
+        "attachments": [("attachment.png", b"\x89PNG\r\n\x1a\n"), ("right.pdf", b"%PDF-")]},
+        "subject")
+    return samples
+
+
+def expected_of(mail):
+    converted = dict(mail)
+    for key in ("subject", "body"):
+        converted[key] = cp932(mail[key].replace("\ufffd", "\u3013"))
+    converted["body"] = converted["body"].replace(b"\n", b"\r\n").replace(b"\r\r\n", b"\r\n")
+    converted["from"] = (mail["from"][0], cp932(mail["from"][1]))
+    for kind in ("to", "cc"):
+        converted[kind] = [(a, cp932(n)) for a, n in mail.get(kind, [])]
+    converted["attachments"] = [(cp932(n), d) for n, d in mail.get("attachments", [])]
+    return converted
+
+
+def all_samples():
+    samples = charset_samples()
+    samples.update(by_hand())
+    return samples
+
+
+def write():
+    index = []
+    for name, (raw, mail, compared) in sorted(all_samples().items()):
+        with open(os.path.join(HERE, name + ".eml"), "wb") as out:
+            out.write(to_wire(raw))
+        write_expected(os.path.join(HERE, name + ".expected"), expected_of(mail))
+        index.append("%s %s" % (name, compared or "-"))
+    with open(os.path.join(HERE, "index.txt"), "w", encoding="ascii") as out:
+        out.write("\n".join(index) + "\n")
+
+
+def check():
+    differing = 0
+    with open(os.path.join(HERE, "index.txt"), encoding="ascii") as index:
+        entries = [line.split() for line in index if line.strip()]
+    for name, compared in entries:
+        if compared == "-":
+            continue
+        with open(os.path.join(HERE, name + ".eml"), "rb") as source:
+            raw = from_wire(source.read())
+        expected = read_expected(os.path.join(HERE, name + ".expected"))
+        got = python_view(raw, cp932)
+        for key in compared.split(","):
+            if got[key] != expected[key]:
+                differing += 1
+                print("%s: Python reads %s as %r, expected %r" % (name, key, got[key],
+                                                                 expected[key]))
+    print("%d samples checked" % len(entries))
+    return 1 if differing else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 1 and sys.argv[1] == "--check":
+        sys.exit(check())
+    write()
