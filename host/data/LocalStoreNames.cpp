@@ -1,5 +1,6 @@
 #include "host/data/LocalStoreNames.h"
 #include "foundation/ShiftJisCut.h"
+#include "foundation/ShiftJisPath.h"
 
 #include <cstring>
 
@@ -38,15 +39,9 @@ int CheckName(const char* name)
 
 const char* LastPart(const char* path, char separator)
 {
-    const char* part = path;
-    for (const char* c = path; *c != '\0'; ++c) {
-        if (ShiftJisCut::IsLeadByte(static_cast<unsigned char>(*c)) && c[1] != '\0') {
-            ++c;
-        } else if (*c == separator) {
-            part = c + 1;
-        }
-    }
-    return part;
+    const char separators[2] = {separator, '\0'};
+    const size_t last = ShiftJisPath::LastSeparator(path, std::strlen(path), separators);
+    return last == ShiftJisPath::kNone ? path : path + last + 1;
 }
 
 std::string OwnerFolder(const std::string& dataPath, char separator, int32_t owner)

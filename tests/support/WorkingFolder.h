@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "foundation/ShiftJisPath.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,8 +25,8 @@ inline std::vector<std::string> ReadFixtureLog(const std::string& path = "fixtur
 // Deletes the files that match the pattern, such as "*.DLL" or "Data\\*".
 inline void DeleteMatching(const std::string& pattern)
 {
-    const size_t slash = pattern.find_last_of('\\');
-    const std::string folder = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
+    const size_t slash = ShiftJisPath::LastSeparator(pattern, "\\");
+    const std::string folder = slash == ShiftJisPath::kNone ? "" : pattern.substr(0, slash + 1);
     WIN32_FIND_DATAA entry;
     const HANDLE search = FindFirstFileA(pattern.c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return;

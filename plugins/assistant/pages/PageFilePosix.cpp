@@ -1,5 +1,7 @@
 #include "plugins/assistant/pages/PageFile.h"
 
+#include "foundation/ShiftJisPath.h"
+
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -11,12 +13,8 @@ int PageFile::Open(const char* path)
     if (path == nullptr || *path == '\0') {
         return 0;
     }
-    std::string local(path);
-    for (char& c : local) {
-        if (c == '\\') {
-            c = '/';
-        }
-    }
+    // A trail byte 0x5C of a Japanese name is no separator to turn.
+    const std::string local = ShiftJisPath::WithSeparators(path, '/');
     int fd = open(local.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return 0;

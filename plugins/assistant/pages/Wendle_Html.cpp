@@ -11,6 +11,7 @@
 #include "plugins/assistant/pages/Wendle_Img.h"
 #include "plugins/assistant/pages/Wendle_Table.h"
 #include "foundation/ShiftJisCut.h"
+#include "foundation/ShiftJisPath.h"
 
 namespace {
 
@@ -813,8 +814,8 @@ RefString Wendle_Html::ResolveImagePath(const std::string& source) const
     }
     std::string folder(static_cast<const char*>(path_), static_cast<size_t>(path_.GetLength()));
     for (int i = 0; i < levels; ++i) {
-        size_t cut = folder.rfind('\\');
-        if (cut == std::string::npos) {
+        size_t cut = ShiftJisPath::LastSeparator(folder, "\\");
+        if (cut == ShiftJisPath::kNone) {
             return RefString();
         }
         folder.erase(cut);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "foundation/ShiftJisPath.h"
 #include "plugins/messages/mailforms/AttachmentTempName.h"
 
 namespace {
@@ -24,13 +25,6 @@ std::string SystemTempFolder()
     const DWORD length = GetTempPathA(sizeof folder, folder);
     if (length == 0 || length >= sizeof folder) return std::string();
     return std::string(folder, length);
-}
-
-std::string LastComponent(const char* path)
-{
-    const std::string whole(path);
-    const size_t slash = whole.find_last_of("\\/");
-    return slash == std::string::npos ? whole : whole.substr(slash + 1);
 }
 
 int WriteAll(HANDLE file, const std::vector<uint8_t>& bytes)
@@ -118,7 +112,7 @@ int AttachmentItem::ReadFile(const char* path)
     }
     CloseHandle(file);
     if (result == 1) {
-        name_ = LastComponent(path);
+        name_ = ShiftJisPath::FileName(path);
     } else {
         bytes_.clear();
         bytes_.shrink_to_fit();
@@ -157,9 +151,9 @@ void AttachmentItem::DeleteCopy(std::string* path)
 {
     if (path->empty()) return;
     DeleteFileA(path->c_str());
-    const size_t slash = path->find_last_of('\\');
     // The item's folder goes with its last copy; it stays while the other copy is there.
-    if (slash != std::string::npos) RemoveDirectoryA(path->substr(0, slash).c_str());
+    const std::string folder = ShiftJisPath::Folder(*path);
+    if (!folder.empty()) RemoveDirectoryA(folder.c_str());
     path->clear();
 }
 

@@ -1,6 +1,7 @@
 #include "host/data/LocalStore.h"
 
 #include "LocalStoreTestSupport.h"
+#include "foundation/ShiftJisPath.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ std::string ToolPath()
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string self(path, length);
-    return self.substr(0, self.find_last_of('\\') + 1) + "localstore_append_tool.exe";
+    return ShiftJisPath::Folder(self) + "\\localstore_append_tool.exe";
 }
 
 HANDLE StartTool(const std::string& dataPath, int process, int count)

@@ -15,6 +15,7 @@
 #include "support/BoxRecorder.h"
 #include "support/MessageBoxDriver.h"
 #include "support/PointerInput.h"
+#include "foundation/ShiftJisPath.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -348,7 +349,7 @@ public:
         char module[MAX_PATH] = {};
         GetModuleFileNameA(nullptr, module, sizeof module);
         std::string built(module);
-        built = built.substr(0, built.find_last_of('\\') + 1) + "OpenRecorder.exe";
+        built = ShiftJisPath::Folder(built) + "\\OpenRecorder.exe";
         char temp[MAX_PATH + 1] = {};
         const DWORD length = GetTempPathA(sizeof temp, temp);
         folder_ = std::string(temp, length < sizeof temp ? length : 0) + "fwrecorder";
