@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ShiftJisPath.h"
 #include "plugins/messages/mailtransport/Base64Codec.h"
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/MailClock.h"
@@ -154,13 +155,9 @@ bool LocalTime(int64_t seconds, std::tm* out)
 
 }  // namespace
 
-MailMessage::MailMessage()
-{
-    // Lists grow ten entries at a time.
-    for (PtrArray* list : {&toAddresses_, &toNames_, &ccAddresses_, &ccNames_, &bccAddresses_,
-                           &bccNames_, &attachmentData_, &attachmentNames_})
-        list->SetSize(0, 10);
-}
+// The lists grow by the arrays' own step, which grows with them: a fixed step of ten entries made
+// a To field of many thousand addresses cost the square of their count in copies.
+MailMessage::MailMessage() = default;
 
 MailMessage::~MailMessage()
 {
@@ -748,22 +745,12 @@ ByteBuffer MailMessage::GetUpperExtension(const ByteBuffer& name)
 {
     const unsigned char* data = name.GetData();
     uint32_t length = name.GetLength();
-    // Walk by characters: a Shift_JIS trail byte may be '\\' or '.', which must not be
-    // taken as a path separator or a dot.
-    int64_t componentStart = 0;
-    int64_t lastDot = -1;
-    for (uint32_t i = 0; i < length; ++i) {
-        if (JapaneseCodeConverter::IsShiftJisLead(data[i]) && i + 1 < length) {
-            ++i;
-            continue;
-        }
-        if (data[i] == '\\' || data[i] == '/' || data[i] == ':') {
-            componentStart = i + 1;
-            lastDot = -1;
-        } else if (data[i] == '.') {
-            lastDot = i;
-        }
-    }
+    // A Shift_JIS trail byte may be '\\', which must not be taken as a path separator.
+    const char* text = reinterpret_cast<const char*>(data);
+    const size_t separator = ShiftJisPath::LastSeparator(text, length, "\\/:");
+    const size_t dot = ShiftJisPath::LastSeparator(text, length, ".");
+    const int64_t componentStart = separator == ShiftJisPath::kNone ? 0 : int64_t(separator) + 1;
+    const int64_t lastDot = dot == ShiftJisPath::kNone ? -1 : int64_t(dot);
     ByteBuffer extension;
     if (lastDot < componentStart) return extension;
     for (uint32_t i = static_cast<uint32_t>(lastDot) + 1; i < length; ++i) {

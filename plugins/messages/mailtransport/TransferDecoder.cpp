@@ -166,6 +166,15 @@ void AppendRaw(const unsigned char* data, uint32_t length, const MailCharset& ra
                ByteBuffer& out)
 {
     if (length == 0) return;
+    // ASCII without a JIS escape or shift is the same in every code read here: the names of a
+    // long address field are mostly such, and are copied without converting.
+    bool plain = true;
+    for (uint32_t i = 0; i < length && plain; ++i)
+        plain = data[i] < 0x80 && data[i] != 0x1B && data[i] != 0x0E && data[i] != 0x0F;
+    if (plain) {
+        out.Append(data, length);
+        return;
+    }
     ByteBuffer raw(data, length);
     ByteBuffer converted;
     if (Utf8ToShiftJis::IsUtf8Text(data, length))
@@ -260,9 +269,10 @@ void TransferDecoder::DecodeEncodedWords(const ByteBuffer& text, uint32_t start,
     if (start >= end || end > text.GetLength()) {
         return;
     }
-    // Raw text in UTF-16 would have no lines nor ASCII: header text is never in it.
+    // Header text is never in UTF-16, which has no ASCII bytes, nor in UTF-7, whose "+" is
+    // a plain character in headers.
     MailCharset raw = MailCharset::Of(rawCharset);
-    if (!raw.IsAsciiCompatible()) raw = MailCharset();
+    if (!raw.IsAsciiCompatible() || raw.GetKind() == MailCharset::kUtf7) raw = MailCharset();
     CloseFinder closes(text, end);
     WordRun run;
     ByteBuffer decoded;

@@ -1,10 +1,12 @@
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/JapaneseStreamConverter.h"
 #include "plugins/messages/mailtransport/JapaneseTextConverter.h"
+#include "plugins/messages/mailtransport/SingleByteTables.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <cstring>
 
 namespace {
@@ -53,11 +55,13 @@ void CheckBlocks(const ByteBuffer& input)
     }
     uint32_t block = 1 + input[0] % 16;
     for (int direction = JapaneseStreamConverter::kShiftJisToJis;
-         direction <= JapaneseStreamConverter::kUtf8ToShiftJis; ++direction) {
+         direction <= JapaneseStreamConverter::kUtf7ToShiftJis; ++direction) {
         JapaneseStreamConverter::Direction chosen =
             static_cast<JapaneseStreamConverter::Direction>(direction);
-        JapaneseStreamConverter whole(chosen);
-        JapaneseStreamConverter pieces(chosen);
+        const uint16_t* highHalf =
+            SingleByteTables::kHighHalves[input[0] % SingleByteTables::kSetCount];
+        JapaneseStreamConverter whole(chosen, highHalf);
+        JapaneseStreamConverter pieces(chosen, highHalf);
         ByteBuffer one, many;
         whole.Put(input.GetData(), input.GetLength(), one);
         whole.Finish(one);
@@ -85,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     JapaneseTextConverter::JisToShiftJis(text, 0, length, out);
     JapaneseTextConverter::EucToShiftJis(text, 0, length, out);
     JapaneseTextConverter::Utf8ToShiftJis(text, 0, length, out);
+    for (const char* charset : {"KOI8-R", "UTF-16", "UTF-7", "US-ASCII"})
+        JapaneseTextConverter::ToShiftJis(text, 0, length, ByteBuffer(charset), out);
     JapaneseTextConverter::ShiftJisToJis(text, 0, length, out);
     JapaneseTextConverter::ShiftJisToEuc(text, 0, length, out);
     for (uint32_t pos = 0; pos < length && pos < 64; ++pos) {
