@@ -65,6 +65,15 @@ std::string FileBytes(const AttachedFile* file)
                        static_cast<size_t>(file->GetSize()));
 }
 
+// Drops the files on the body edit as the shell does, and lets the dialog take the drop.
+void DropOnBody(HWND dialog, const std::vector<std::string>& paths)
+{
+    SendDlgItemMessageA(dialog, IDC_MAIL_BODY, WM_DROPFILES,
+                        reinterpret_cast<WPARAM>(ShellDrop(paths)), 0);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
 void Attach(MessageRecord& record, bool answer, const char* name, const std::string& bytes)
 {
     auto* file = new AttachedFile(name, static_cast<int32_t>(bytes.size()),
@@ -117,10 +126,7 @@ TEST_F(MailDialogsTest, ANewMailFillsItsRecordWithAddressesTextsAndDroppedFiles)
         SetDlgItemTextA(dialog, IDC_MAIL_CC, "carol@example.jp");
         SetDlgItemTextA(dialog, IDC_MAIL_SUBJECT, "会議の件");
         SetDlgItemTextA(dialog, IDC_MAIL_BODY, "本文です。\r\n--\r\n署名");
-        SendDlgItemMessageA(dialog, IDC_MAIL_BODY, WM_DROPFILES,
-                            reinterpret_cast<WPARAM>(ShellDrop({first, second})), 0);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        DropOnBody(dialog, {first, second});
         return IDC_MAIL_SEND;
     });
     {
@@ -290,10 +296,7 @@ TEST_F(MailDialogsTest, JapaneseNamesDroppedOrForwardedStayWhole)
     Attach(record, false, "表.doc", "forwarded");
     DialogDriver driver(IDC_MAIL_SEND, [&](HWND dialog) {
         SetDlgItemTextA(dialog, IDC_MAIL_TO, "alice@example.jp");
-        SendDlgItemMessageA(dialog, IDC_MAIL_BODY, WM_DROPFILES,
-                            reinterpret_cast<WPARAM>(ShellDrop({inFolder, named})), 0);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        DropOnBody(dialog, {inFolder, named});
         return IDC_MAIL_SEND;
     });
     {
