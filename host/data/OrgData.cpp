@@ -226,19 +226,35 @@ int OrgData::LoadAll()
     return 1;
 }
 
+// The stamp is taken before the file is read: a change that comes while it is read is newer.
 int OrgData::ReadFile(int kind, std::string& bytes, bool exclusive)
 {
+    uint64_t stamp = 0;
+    uint64_t size = 0;
+    const int stamped = files_.ModifiedTime(FilePath(kind), stamp, size);
     int read = files_.ReadAll(FilePath(kind), exclusive, bytes);
     if (read == 0) loadProblems_ |= kProblemMissingFile;
     if (read < 0) loadProblems_ |= kProblemReadError;
     if (read == 1 && bytes.empty()) loadProblems_ |= kProblemEmptyFile;
+    if (read == 1 && stamped == 1 && kind != kAuthorityFile) StampOf(kind) = stamp;
     return read == 1 ? 1 : 0;
+}
+
+uint64_t& OrgData::StampOf(int kind)
+{
+    return fileStamps_[kind == kUserFile ? 0 : kind == kSectionFile ? 1 : 2];
 }
 
 int OrgData::LoadSections()
 {
     std::string bytes;
     if (!ReadFile(kSectionFile, bytes, false)) return 0;
+    TakeSections(bytes);
+    return 1;
+}
+
+void OrgData::TakeSections(const std::string& bytes)
+{
     std::vector<std::unique_ptr<SectionRecord>> parsed;
     OrgFileFormat::SourceLines source;
     OrgFileFormat::ParseSections(bytes, parsed, loadProblems_, &source);
@@ -252,8 +268,6 @@ int OrgData::LoadSections()
     }
     KeepSkippedLines(kSectionFile, bytes, source, kept);
     RebuildSectionIndex();
-    files_.ModifiedTime(FilePath(kSectionFile), fileStamps_[1]);
-    return 1;
 }
 
 // Only the ids and names are read here: each record is filled from its line when first used
@@ -262,6 +276,12 @@ int OrgData::LoadUsers()
 {
     std::string bytes;
     if (!ReadFile(kUserFile, bytes, false)) return 0;
+    TakeUsers(std::move(bytes));
+    return 1;
+}
+
+void OrgData::TakeUsers(std::string bytes)
+{
     const bool escaped = accessMode_ != DataAccess::kServer;
     std::vector<OrgFileFormat::UserLine> parsed;
     OrgFileFormat::SourceLines source;
@@ -286,14 +306,20 @@ int OrgData::LoadUsers()
         entries[i].record = userBlock_.At(i);
     }
     SetUserIndex(entries);
-    files_.ModifiedTime(FilePath(kUserFile), fileStamps_[0]);
-    return 1;
 }
 
 int OrgData::LoadRelations()
 {
     std::string bytes;
     if (!ReadFile(kRelationFile, bytes, false)) return 0;
+    TakeRelations(bytes);
+    return 1;
+}
+
+// A relation whose user has no record would list a user nobody can look up: it is kept as a
+// line of the file, as other lines that cannot be loaded are, and the log tells so.
+void OrgData::TakeRelations(const std::string& bytes)
+{
     std::vector<RelationRecord> parsed;
     OrgFileFormat::SourceLines source;
     OrgFileFormat::ParseRelations(bytes, parsed, loadProblems_, &source);
@@ -304,6 +330,12 @@ int OrgData::LoadRelations()
         const RelationRecord& relation = parsed[i];
         if (!IsValidRelation(relation)) {
             loadProblems_ |= kProblemIdOutOfRange;
+            continue;
+        }
+        if (IsUserId(relation.child) && !HoldsUser(relation.child)) {
+            LogWriter(1).Write("organisation: user %d of %d missing, his relation not loaded",
+                               static_cast<int>(relation.child), static_cast<int>(relation.parent));
+            loadProblems_ |= kProblemUserMissing;
             continue;
         }
         if (relation.kind == kRelationPrimary) {
@@ -320,8 +352,6 @@ int OrgData::LoadRelations()
     RebuildRelationIndexes();
     AdoptOrphans();
     CheckCycles();
-    files_.ModifiedTime(FilePath(kRelationFile), fileStamps_[2]);
-    return 1;
 }
 
 // A user or section whose section does not exist would be reached by no walk from the root,
@@ -460,6 +490,11 @@ int OrgData::UserPosition(int32_t id) const
                             userIds_.begin());
 }
 
+bool OrgData::HoldsUser(int32_t id) const
+{
+    return std::binary_search(userIds_.begin(), userIds_.end(), id);
+}
+
 void OrgData::RebuildRelationIndexes()
 {
     std::vector<RelationRecord*> records = ListValues<RelationRecord>(relations_);
@@ -467,26 +502,51 @@ void OrgData::RebuildRelationIndexes()
     FillSorted(relationsByChild_, records, ChildLess);
 }
 
-int OrgData::ReloadIfChanged()
+// A changed file that another PC is still writing, or moving aside to its backup, is left for
+// the next reload: gone or changed while it was read, empty, or cut inside a line (every line
+// this program writes ends with a newline). Nothing is taken unless every changed file is
+// whole, so that the records held always come from whole files. Users read again bring the
+// relations with them, whose users must all have records.
+int OrgData::ReloadIfChanged(bool* changed)
 {
+    if (changed != nullptr) *changed = false;
+    if (accessMode_ == DataAccess::kServer) return 1;
     const int kinds[3] = {kUserFile, kSectionFile, kRelationFile};
-    const int stampSlots[3] = {0, 1, 2};
-    bool reranked = false;
+    std::string bytes[3];
+    uint64_t stamps[3] = {};
+    bool fresh[3] = {};
     for (int i = 0; i < 3; ++i) {
-        uint64_t stamp = 0;
-        if (files_.ModifiedTime(FilePath(kinds[i]), stamp) != 1) return 0;
-        if (stamp <= fileStamps_[stampSlots[i]]) continue;
-        loadProblems_ = 0;
-        int loaded = kinds[i] == kUserFile      ? LoadUsers()
-                     : kinds[i] == kSectionFile ? LoadSections()
-                                                : LoadRelations();
-        if (!loaded) return 0;
-        reranked = reranked || kinds[i] != kUserFile;
+        uint64_t size = 0;
+        if (files_.ModifiedTime(FilePath(kinds[i]), stamps[i], size) != 1) return 0;
+        if (stamps[i] <= StampOf(kinds[i]) && !(kinds[i] == kRelationFile && fresh[0])) continue;
+        if (!ReadWhole(kinds[i], stamps[i], size, bytes[i])) return 1;
+        fresh[i] = true;
     }
-    // A section file read without the relations may have lost a user's section.
-    if (reranked) AdoptOrphans();
-    if (reranked) RankSections();
+    if (!fresh[0] && !fresh[1] && !fresh[2]) return 1;
+    loadProblems_ = 0;
+    if (fresh[0]) TakeUsers(std::move(bytes[0]));
+    if (fresh[1]) TakeSections(bytes[1]);
+    if (fresh[2]) TakeRelations(bytes[2]);
+    // Sections read without the relations may have lost a user's or a section's section.
+    if (fresh[1] && !fresh[2]) AdoptOrphans();
+    if (fresh[1] || fresh[2]) RankSections();
+    for (int i = 0; i < 3; ++i) {
+        if (fresh[i]) StampOf(kinds[i]) = stamps[i];
+    }
+    if (changed != nullptr) *changed = true;
     return 1;
+}
+
+bool OrgData::ReadWhole(int kind, uint64_t stamp, uint64_t size, std::string& bytes)
+{
+    if (files_.ReadAll(FilePath(kind), false, bytes) != 1 || bytes.empty() ||
+        bytes.back() != '\n' || bytes.size() != size) {
+        return false;
+    }
+    uint64_t after = 0;
+    uint64_t sizeAfter = 0;
+    return files_.ModifiedTime(FilePath(kind), after, sizeAfter) == 1 && after == stamp &&
+           sizeAfter == size;
 }
 
 // A failed write leaves the previous file in place: the backup is renamed back.
@@ -503,6 +563,9 @@ int OrgData::WriteTextFile(int kind, const std::string& bytes)
         return 0;
     }
     files_.Remove(backup);
+    // What this program wrote is what it holds: the next reload does not read it again.
+    uint64_t size = 0;
+    files_.ModifiedTime(path, StampOf(kind), size);
     return 1;
 }
 

@@ -59,6 +59,8 @@ public:
         kProblemAuthorityShort = 512,
         // a user or section whose section does not exist, placed under the root section
         kProblemParentMissing = 1024,
+        // a relation to a user who has no record, not loaded
+        kProblemUserMissing = 2048,
     };
 
     static constexpr int kAuthoritySize = 25;
@@ -75,7 +77,10 @@ public:
     // Init and ReloadOrganisation: 1; 0 when the organisation could not be read; -1 when its
     // download from the server failed, which the server operations have already told the user.
     int Init(const std::string& dataPath, int accessMode);
-    int ReloadIfChanged();
+    // Folder mode: reads again the user, section and relation files changed since they were
+    // read (or written) here. 1, and *changed true when something was read again; 0 when a
+    // file is gone. In server mode nothing is read and the answer is 1.
+    int ReloadIfChanged(bool* changed = nullptr);
     int ReloadOrganisation();
     int SaveFile(int kind);
     int GetAccessMode() const { return accessMode_; }
@@ -159,9 +164,16 @@ private:
     int LoadSections();
     int LoadUsers();
     int LoadRelations();
+    void TakeSections(const std::string& bytes);
+    void TakeUsers(std::string bytes);
+    void TakeRelations(const std::string& bytes);
     int LoadAuthorities();
     int LoadAll();
     int ReadFile(int kind, std::string& bytes, bool exclusive);
+    // The file as it was when stamp and size were taken, whole; false when it is not.
+    bool ReadWhole(int kind, uint64_t stamp, uint64_t size, std::string& bytes);
+    uint64_t& StampOf(int kind);  // of the user, section or relation file
+    bool HoldsUser(int32_t id) const;
     void RebuildSectionIndex();
     struct UserEntry {
         int32_t id;

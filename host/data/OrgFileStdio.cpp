@@ -9,7 +9,7 @@
 
 namespace {
 
-bool StatPath(const std::string& path, uint64_t& stamp)
+bool StatPath(const std::string& path, uint64_t& stamp, uint64_t& size)
 {
 #ifdef _WIN32
     struct _stat64 info;
@@ -21,6 +21,7 @@ bool StatPath(const std::string& path, uint64_t& stamp)
     stamp = static_cast<uint64_t>(info.st_mtim.tv_sec) * 1000000000u +
             static_cast<uint64_t>(info.st_mtim.tv_nsec);
 #endif
+    size = static_cast<uint64_t>(info.st_size);
     return true;
 }
 
@@ -51,7 +52,8 @@ int OrgFileStdio::WriteAll(const std::string& path, const std::string& bytes)
 bool OrgFileStdio::Exists(const std::string& path)
 {
     uint64_t stamp;
-    return StatPath(path, stamp);
+    uint64_t size;
+    return StatPath(path, stamp, size);
 }
 
 int OrgFileStdio::Remove(const std::string& path)
@@ -65,9 +67,9 @@ int OrgFileStdio::Rename(const std::string& from, const std::string& to)
     return std::rename(from.c_str(), to.c_str()) == 0 ? 1 : 0;
 }
 
-int OrgFileStdio::ModifiedTime(const std::string& path, uint64_t& stamp)
+int OrgFileStdio::ModifiedTime(const std::string& path, uint64_t& stamp, uint64_t& size)
 {
-    return StatPath(path, stamp) ? 1 : 0;
+    return StatPath(path, stamp, size) ? 1 : 0;
 }
 
 void OrgFileStdio::Pause(int milliseconds)

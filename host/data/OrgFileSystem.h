@@ -18,7 +18,8 @@ public:
     // 1 removed, 0 failed (a missing file counts as removed).
     virtual int Remove(const std::string& path) = 0;
     virtual int Rename(const std::string& from, const std::string& to) = 0;
-    // Modification time in the platform's units, comparable only with other values of it.
-    virtual int ModifiedTime(const std::string& path, uint64_t& stamp) = 0;
+    // Modification time in the platform's units, comparable only with other values of it, and
+    // the size in bytes: 1, or 0 when the file cannot be looked at.
+    virtual int ModifiedTime(const std::string& path, uint64_t& stamp, uint64_t& size) = 0;
     virtual void Pause(int milliseconds) = 0;
 };

@@ -78,12 +78,13 @@ int OrgFileWin::Rename(const std::string& from, const std::string& to)
     return MoveFileA(from.c_str(), to.c_str()) ? 1 : 0;
 }
 
-int OrgFileWin::ModifiedTime(const std::string& path, uint64_t& stamp)
+int OrgFileWin::ModifiedTime(const std::string& path, uint64_t& stamp, uint64_t& size)
 {
     WIN32_FILE_ATTRIBUTE_DATA info;
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info)) return 0;
     stamp = (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
             info.ftLastWriteTime.dwLowDateTime;
+    size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     return 1;
 }
 

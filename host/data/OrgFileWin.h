@@ -11,6 +11,6 @@ public:
     bool Exists(const std::string& path) override;
     int Remove(const std::string& path) override;
     int Rename(const std::string& from, const std::string& to) override;
-    int ModifiedTime(const std::string& path, uint64_t& stamp) override;
+    int ModifiedTime(const std::string& path, uint64_t& stamp, uint64_t& size) override;
     void Pause(int milliseconds) override;
 };

@@ -261,7 +261,7 @@ TEST_F(OrgDataTest, RecordsFilledOnFirstUseEqualThoseFilledAtOnce)
     EXPECT_EQ(data.GetLoadProblems(),
               OrgData::kProblemAuthorityCreated | OrgData::kProblemLineMalformed |
                   OrgData::kProblemLineTooLong | OrgData::kProblemIdOutOfRange |
-                  OrgData::kProblemDuplicateId);
+                  OrgData::kProblemDuplicateId | OrgData::kProblemUserMissing);
 
     std::vector<OrgFileFormat::UserLine> lines;
     int problems = 0;
@@ -384,6 +384,113 @@ TEST_F(OrgDataTest, ReloadIfChangedPicksUpAFileChangedElsewhere)
     EXPECT_EQ(data.FindRelation(0, 10004, 4)->parent, 102);
     files.files.erase(OrgPath("SECTION10"));
     EXPECT_EQ(data.ReloadIfChanged(), 0);
+}
+
+// Another PC writes a file in pieces after moving the old one aside: a reload takes nothing it
+// could have caught half-way, and takes the file once it is whole.
+TEST_F(OrgDataTest, ReloadIfChangedLeavesAFileBeingWrittenForTheNextReload)
+{
+    PutOrganisation(files);
+    ASSERT_EQ(Open(), 1);
+    std::string moved = kOrgRelations;
+    moved.replace(moved.find("103,10004"), 9, "102,10004");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool growsWhileRead;
+    };
+    const Case cases[] = {
+        {"cut inside a line", moved.substr(0, moved.size() - 5), false},
+        {"empty", "", false},
+        {"growing while read", moved.substr(0, moved.size() / 2 + 1), true},
+    };
+    for (const Case& c : cases) {
+        files.Put(OrgPath("RELATION10"), c.bytes);
+        files.afterRead = [&](const std::string& path) {
+            if (c.growsWhileRead && path == OrgPath("RELATION10")) {
+                files.files[path] = moved;
+                files.stamps[path] = ++files.clock;
+            }
+        };
+        bool changed = true;
+        EXPECT_EQ(data.ReloadIfChanged(&changed), 1) << c.name;
+        EXPECT_FALSE(changed) << c.name;
+        EXPECT_EQ(data.FindRelation(0, 10004, 4)->parent, 103) << c.name;
+        files.afterRead = nullptr;
+    }
+    files.Put(OrgPath("RELATION10"), moved);
+    bool changed = false;
+    EXPECT_EQ(data.ReloadIfChanged(&changed), 1);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(data.FindRelation(0, 10004, 4)->parent, 102);
+    // What this program saves itself is not read again.
+    ASSERT_EQ(data.SaveFile(OrgData::kRelationFile), 1);
+    EXPECT_EQ(data.ReloadIfChanged(&changed), 1);
+    EXPECT_FALSE(changed);
+}
+
+// A relation whose user has no record lists nobody: it is not loaded, the next save keeps its
+// line, and users read again bring their relations with them.
+TEST_F(OrgDataTest, ARelationToAUserWithoutRecordIsNotLoaded)
+{
+    PutOrganisation(files, kOrgSections, kOrgUsers,
+                    "10,100,0\r\n10,101,0\r\n101,102,0\r\n101,103,0\r\n100,10000,0\r\n"
+                    "100,10001,0\r\n100,10002,0\r\n102,10003,0\r\n103,10004,0\r\n"
+                    "100,10009,0\r\n");
+    ASSERT_EQ(Open(), 1);
+    EXPECT_NE(data.GetLoadProblems() & OrgData::kProblemUserMissing, 0);
+    EXPECT_EQ(data.FindRelation(100, 10009, 1), nullptr);
+    ASSERT_EQ(data.SaveFile(OrgData::kRelationFile), 1);
+    EXPECT_NE(files.files[OrgPath("RELATION10")].find("100,10009,0"), std::string::npos);
+
+    std::string users = kOrgUsers;
+    users.erase(users.find("10004,"));
+    files.Put(OrgPath("USER10"), users);
+    EXPECT_EQ(data.ReloadIfChanged(), 1);
+    EXPECT_EQ(data.FindUser(10004), nullptr);
+    EXPECT_EQ(data.FindRelation(103, 10004, 1), nullptr);
+}
+
+// The administrator deletes a section on one PC; the other PC's next reload agrees with the
+// files: the section is detached there too, and only its relation left the files.
+TEST_F(OrgDataTest, ASectionDeletedOnOnePcIsDetachedOnTheOtherAfterItsReload)
+{
+    PutOrganisation(files);
+    ASSERT_EQ(Open(), 1);
+    OrgData other(files);
+    ASSERT_EQ(other.Init("data", 1), 1);
+    // Its one user is deleted first, as the chart asks.
+    int32_t user[2] = {103, 10004};
+    OrgCommandBlock block = {0, 0, user, nullptr};
+    ASSERT_EQ(DispatchOrgCommand(data, ORG_DELETE_USER, &block), 1);
+    int32_t section[2] = {101, 103};
+    block = {0, 0, section, nullptr};
+    ASSERT_EQ(DispatchOrgCommand(data, ORG_DELETE_SECTION, &block), 1);
+    for (int code : {ORG_SAVE_SECTION_FILE, ORG_SAVE_RELATION_FILE}) {
+        block = {0, 0, nullptr, nullptr};
+        ASSERT_EQ(DispatchOrgCommand(data, code, &block), 1);
+    }
+    bool changed = false;
+    ASSERT_EQ(other.ReloadIfChanged(&changed), 1);
+    EXPECT_TRUE(changed);
+    for (OrgData* pc : {&data, &other}) {
+        int32_t children[4] = {};
+        block = {101, 0, nullptr, nullptr};
+        ASSERT_EQ(DispatchOrgCommand(*pc, ORG_COUNT_CHILD_SECTIONS, &block), 1);
+        EXPECT_EQ(block.result, 1);
+        block = {101, 0, nullptr, children};
+        ASSERT_EQ(DispatchOrgCommand(*pc, ORG_GET_CHILD_SECTIONS, &block), 1);
+        EXPECT_EQ(children[0], 102);
+        SectionInfo info{};
+        block = {103, 0, &info, nullptr};
+        ASSERT_EQ(DispatchOrgCommand(*pc, ORG_GET_SECTION_INFO, &block), 1);
+        EXPECT_EQ(block.result, 1);  // detached
+    }
+    EXPECT_NE(files.files[OrgPath("SECTION10")].find("103,第二課,11"), std::string::npos);
+    EXPECT_EQ(files.files[OrgPath("RELATION10")].find("101,103,0"), std::string::npos);
+    for (const char* backup : {"SECTION.BAK", "RELATION.BAK"}) {
+        EXPECT_EQ(files.files.count(OrgPath(backup)), 0u) << backup;
+    }
 }
 
 TEST_F(OrgDataTest, ChangeLocalPasswordKeepsEightCharacters)

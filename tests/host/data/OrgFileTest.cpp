@@ -52,14 +52,16 @@ TYPED_TEST(OrgFileTest, BasicOperations)
     ASSERT_EQ(this->files.ReadAll(this->Path("a"), true, bytes), 1);
     EXPECT_EQ(bytes, content);
     uint64_t stamp = 0;
-    EXPECT_EQ(this->files.ModifiedTime(this->Path("a"), stamp), 1);
+    uint64_t size = 0;
+    EXPECT_EQ(this->files.ModifiedTime(this->Path("a"), stamp, size), 1);
     EXPECT_NE(stamp, 0u);
+    EXPECT_EQ(size, content.size());
     ASSERT_EQ(this->files.Rename(this->Path("a"), this->Path("b")), 1);
     EXPECT_FALSE(this->files.Exists(this->Path("a")));
     EXPECT_TRUE(this->files.Exists(this->Path("b")));
     EXPECT_EQ(this->files.Remove(this->Path("b")), 1);
     EXPECT_EQ(this->files.Remove(this->Path("b")), 1);
-    EXPECT_EQ(this->files.ModifiedTime(this->Path("b"), stamp), 0);
+    EXPECT_EQ(this->files.ModifiedTime(this->Path("b"), stamp, size), 0);
 }
 
 TYPED_TEST(OrgFileTest, OrganisationSurvivesSaveAndLoadOnDisk)

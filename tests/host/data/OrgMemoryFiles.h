@@ -1,7 +1,8 @@
 #pragma once
-// An in-memory OrgFileSystem for the organisation tests, with settable modification times and
-// an injectable short write.
+// An in-memory OrgFileSystem for the organisation tests, with settable modification times, an
+// injectable short write and a hook after each read.
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -14,12 +15,15 @@ public:
     std::string shortWritePath;  // a write to this path stops half-way and fails
     int writeCount = 0;
     uint64_t clock = 1;
+    // Runs after each read, given the path: another PC writing while this one reads.
+    std::function<void(const std::string&)> afterRead;
 
     int ReadAll(const std::string& path, bool, std::string& bytes) override
     {
         auto found = files.find(path);
         if (found == files.end()) return 0;
         bytes = found->second;
+        if (afterRead) afterRead(path);
         return 1;
     }
     int WriteAll(const std::string& path, const std::string& bytes) override
@@ -48,10 +52,11 @@ public:
         stamps[to] = stamps[from];
         return 1;
     }
-    int ModifiedTime(const std::string& path, uint64_t& stamp) override
+    int ModifiedTime(const std::string& path, uint64_t& stamp, uint64_t& size) override
     {
         if (!files.count(path)) return 0;
         stamp = stamps[path];
+        size = files[path].size();
         return 1;
     }
     void Pause(int) override {}
