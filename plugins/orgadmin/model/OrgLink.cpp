@@ -131,6 +131,42 @@ int OrgLink::GetPermission(int32_t user)
     return rights;
 }
 
+// Without a level of his own the viewer has no row: he sees nobody he does not serve.
+const uint8_t* OrgLink::ViewerRow()
+{
+    const int level = ViewerLevelNow();
+    return IsLevel(level) ? matrix_ + (level - 1) * 5 : nullptr;
+}
+
+int OrgLink::RightsOfEveryLevel()
+{
+    const uint8_t* row = ViewerRow();
+    if (row == nullptr) return kNoRights;
+    return std::all_of(row, row + 5, [row](uint8_t rights) { return rights == row[0]; }) ? row[0]
+                                                                                         : -1;
+}
+
+bool OrgLink::SeesEveryLevel()
+{
+    const uint8_t* row = ViewerRow();
+    return row != nullptr &&
+           std::none_of(row, row + 5, [](uint8_t rights) { return rights == kNoRights; });
+}
+
+// The host lists in a section only users it holds, placed there: their rights come from their
+// levels alone, unless the viewer's row gives every level the same.
+int OrgLink::ListedUserRights(int32_t user)
+{
+    const int same = RightsOfEveryLevel();
+    if (same < 0) return GetPermission(user);
+    return Served().count(user) != 0 ? kFull : same;
+}
+
+bool OrgLink::SeesListedUser(int32_t user)
+{
+    return SeesEveryLevel() || ListedUserRights(user) != kNoRights;
+}
+
 int OrgLink::GetSectionRights(int32_t section)
 {
     RightsScope scope(*this);
@@ -138,7 +174,7 @@ int OrgLink::GetSectionRights(int32_t section)
     Query().ListIds(ORG_COUNT_SUBTREE_USERS, ORG_GET_SUBTREE_USERS, section, &users);
     int rights = kFull;
     for (int32_t user : users) {
-        const int userRights = GetPermission(user);
+        const int userRights = ListedUserRights(user);
         if (userRights == kNoRights) return kNoRights;
         if (userRights == kRead) rights = kRead;
     }
@@ -149,6 +185,12 @@ int OrgLink::GetSubtreeRights(int32_t id)
 {
     RightsScope scope(*this);
     if (!IsSectionId(id)) return GetPermission(id) != kNoRights ? kFull : kRead;
+    // A viewer who may see every level gets every section whole: of what lies below, only what
+    // was selected before is asked for, to take it out.
+    if (SeesEveryLevel()) {
+        RemoveSubtreeFromSelection(id);
+        return kFull;
+    }
     const int before = selection_.Count();
     SubtreeWalk walk;
     walk.passed.insert(id);
@@ -174,7 +216,7 @@ int OrgLink::SectionSubtreeRights(int32_t section, SubtreeWalk& walk, int level)
     std::vector<int32_t> ids;
     Query().ListIds(ORG_COUNT_SECTION_USERS, ORG_GET_SECTION_USERS, section, &ids);
     for (int32_t user : ids) {
-        const int userRights = GetPermission(user) != kNoRights ? kFull : kRead;
+        const int userRights = SeesListedUser(user) ? kFull : kRead;
         if (userRights == kFull) AddToSelection(user);
         walk.members.push_back(user);
         rights = Combine(rights, userRights);
@@ -389,7 +431,7 @@ int OrgLink::SplitSelectedAncestor(int32_t id)
         std::vector<int32_t> ids;
         Query().ListIds(ORG_COUNT_SECTION_USERS, ORG_GET_SECTION_USERS, ancestors[level], &ids);
         for (int32_t user : ids) {
-            if (user != branch && !selection_.Contains(user) && GetPermission(user) != kNoRights) {
+            if (user != branch && !selection_.Contains(user) && SeesListedUser(user)) {
                 AddToSelection(user);
             }
         }

@@ -106,7 +106,8 @@ public:
     // For a pick: a user gives 3 when it may be seen, else 1. A section combines its users,
     // then its child sections, adding each member that gives 3 to the selection; when the
     // section gives 3 those additions and every other selected entry below it are taken out
-    // again, so that the caller adds the section alone. Each member is visited once.
+    // again, so that the caller adds the section alone. Each member is visited once; for a
+    // viewer who may see every level none is, as every section gives 3.
     int GetSubtreeRights(int32_t id);
     // 1 when the id is one of the viewer's secretaries.
     int IsLinkedTo(int32_t id);
@@ -201,6 +202,14 @@ private:
     struct SubtreeWalk;
 
     int SectionSubtreeRights(int32_t section, SubtreeWalk& walk, int level);
+    // What the viewer's row of the matrix says without a user's level: the rights every level
+    // gives (-1 when the levels differ), and whether no level is hidden from him.
+    int RightsOfEveryLevel();
+    bool SeesEveryLevel();
+    const uint8_t* ViewerRow();
+    // The rights over a user the host lists in a section, and whether he may be seen.
+    int ListedUserRights(int32_t user);
+    bool SeesListedUser(int32_t user);
     int HeightBelow(int32_t section, std::unordered_set<int32_t>& passed, int level);
     int ViewerLevelNow();
     const std::unordered_set<int32_t>& Served();

@@ -40,7 +40,17 @@ TEST(OrgLinkRights, ByMatrixLevelsSecretariesAndTree)
         {"by the levels", kHostMatrix, {}, 10004, 10001, 1, 101, 0, 2, {103}},
         {"all permitted", kHostMatrix, {}, 10003, 10000, 3, 10, 3, 3, {}},
         {"a value above 3", Numbered(), {}, 10001, 10003, 11, 102, 3, 3, {}},
-        {"target 0 6", kHostMatrix, {{10002, 0}, {10000, 6}}, 10003, 10002, 0, 100, 0, 2, {10001}},
+        // Levels the database would not hold, asked of a viewer whose rights differ by level.
+        {"target 0 6",
+         kHostMatrix,
+         {{10002, 0}, {10003, 6}},
+         10001,
+         10002,
+         0,
+         100,
+         0,
+         2,
+         {10000, 10001}},
         {"viewer level 6", kHostMatrix, {{10001, 6}}, 10001, 10000, 3, 100, 0, 2, {10000}},
         {"no users below", kHostMatrix, {}, 10004, 10004, 3, 104, 3, 3, {}},
         {"a deleted user", kHostMatrix, {}, 10003, 10005, 0, 100, 3, 3, {}},
@@ -74,6 +84,62 @@ TEST(OrgLinkRights, AScopeAsksOncePerUser)
     sent = org.sender.sent;
     for (int32_t user : {10002, 10003, 10004, 10002}) link.GetPermission(user);
     EXPECT_EQ(4 + 1 + 1 + 0, org.sender.sent - sent);
+}
+
+// The host lists in a section only users it holds with a level: a viewer whose row of the
+// matrix gives every level the same, or hides none, is answered for a whole section without
+// each user's level; one whose rights differ by level still has each user's asked.
+TEST(OrgLinkRights, ASectionsRightsAskEachLevelOnlyWhenTheViewersRowDiffers)
+{
+    const struct {
+        const char* what;
+        std::string matrix;
+        int32_t viewer;
+        int sectionRights;
+        int subtreeRights;
+        Ids picked;
+        bool eachUserAsked;
+    } cases[] = {
+        {"every level the same", kHostMatrix, 10003, 3, 3, {10}, false},
+        {"every level read", std::string(25, '\1'), 10003, 1, 3, {10}, false},
+        {"no level seen", kNoRights, 10003, 0, 2, {104}, false},
+        {"every level seen, not alike", kHostMatrix, 10002, 1, 3, {10}, true},
+        {"levels hidden", kHostMatrix, 10004, 0, 2, {10000, 10001, 103, 104}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartOrganisation org(c.matrix);
+        ASSERT_EQ(1, org.loaded);
+        OrgLink link(org.sender, c.viewer);
+        link.ReadViewer();
+        OrgLink::RightsScope scope(link);
+        int sent = org.sender.sent;
+        EXPECT_EQ(c.sectionRights, link.GetSectionRights(10));
+        // The viewer's level, the list of users below and his served users, then a level for
+        // each user below, or none.
+        EXPECT_EQ(c.eachUserAsked, org.sender.sent - sent > 5);
+        sent = org.sender.sent;
+        EXPECT_EQ(c.subtreeRights, link.GetSubtreeRights(10));
+        if (c.subtreeRights == OrgLink::kFull) link.AddToSelection(10);
+        EXPECT_EQ(c.picked, link.Selection());
+    }
+}
+
+// A pick of a whole organisation by a viewer who may see every level: a few round trips to the
+// host, however many users and sections lie below.
+TEST(OrgLinkRights, APickOfTheRootBySomeoneWhoSeesEveryLevelAsksTheHostAFewTimes)
+{
+    ChartOrganisation org;
+    OrgLink link(org.sender, 10003);
+    link.ReadViewer();
+    link.AddToSelection(10002);
+    const int sent = org.sender.sent;
+    {
+        OrgLink::RightsScope scope(link);
+        EXPECT_EQ(3, link.GetSubtreeRights(10));
+    }
+    EXPECT_LE(org.sender.sent - sent, 5);
+    EXPECT_EQ(Ids(), link.Selection());
 }
 
 TEST(OrgLinkRights, APickOfAPermittedSectionTakesOutWhatWasSelectedBelowIt)
