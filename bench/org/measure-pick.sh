@@ -38,13 +38,14 @@ fw_bench_chart_organisation "$user"
 
 fw_bench_rounds "$runs" 1 "the pick was not measured" "pw$((user - 10000))"
 # The line's numbers in order: told, painted, organisation commands and the host's time
-# answering them, data messages and the same, one message sent to the host.
+# answering them, data messages and the same, one message sent to the host, the chart's own
+# organisation commands.
 tail -n "$runs" bench.log | tr -c '0-9.\n' ' ' |
   awk -v plugin="$plugin" 'function median(a, n,   i, j, t) {
          for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) {
            t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
          return a[int((n + 1) / 2)] }
-       { told[NR] = $1; painted[NR] = $2; own[NR] = $2 - $1; commands = $3; org[NR] = $4; data = $5; dat[NR] = $6; null[NR] = $7 }
+       { told[NR] = $1; painted[NR] = $2; own[NR] = $2 - $1; commands = $3; org[NR] = $4; data = $5; dat[NR] = $6; null[NR] = $7; chart[NR] = $8 }
        END {
-         printf "pick the root with the %s: runs %d  median %.1f ms told (the chart), %.1f ms to the first paint  (budget 1 s: %.2f of it), the plug-in'"'"'s share %.1f ms; organisation commands %d (host %.1f ms), data messages %d (host %.1f ms); a message to the host %.1f us\n",
-           plugin, NR, median(told, NR), median(painted, NR), median(painted, NR) / 1000, median(own, NR), commands, median(org, NR), data, median(dat, NR), median(null, NR) }'
+         printf "pick the root with the %s: runs %d  median %.1f ms told (the chart), %.1f ms to the first paint  (budget 1 s: %.2f of it), the plug-in'"'"'s share %.1f ms; organisation commands %d (host %.1f ms; the chart'"'"'s %d), data messages %d (host %.1f ms); a message to the host %.1f us\n",
+           plugin, NR, median(told, NR), median(painted, NR), median(painted, NR) / 1000, median(own, NR), commands, median(org, NR), median(chart, NR), data, median(dat, NR), median(null, NR) }'

@@ -15,8 +15,10 @@
 // that each run starts from the same view. It appends one line to
 // "bench.log":
 //   "pick root <ms> ms told, <ms> ms painted; organisation commands <n> (<ms> ms), data
-//    messages <n> (<ms> ms); a message to the host <us> us"
-// (the last: WM_NULL sent to the host's window, timed before the pick).
+//    messages <n> (<ms> ms); a message to the host <us> us; the chart's organisation
+//    commands <n>"
+// (a message to the host: WM_NULL sent to the host's window, timed before the pick; the
+// chart's commands: those sent before it told the host).
 // With FW_PICK_SORT=sender in its environment it first clicks the message window's sender
 // title, so that the pick comes to a list sorted by sender.
 // Nothing is logged when the chart or the plug-in's window does not come.
@@ -45,13 +47,17 @@ const int kLooks = 600;
 HostWatch g_watch;
 double g_told = 0;
 int g_orgCommands = 0;
+int g_chartCommands = 0;  // those sent before the chart told the host (the chart's own)
 int g_dataMessages = 0;
 double g_orgSeconds = 0;   // the host's time answering the organisation commands
 double g_dataSeconds = 0;  // and the data messages
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == UM_SELECTION_CHANGED && g_told == 0) g_told = NowSeconds();
+    if (message == UM_SELECTION_CHANGED && g_told == 0) {
+        g_told = NowSeconds();
+        g_chartCommands = g_orgCommands;
+    }
     const bool org = message == UM_ORG_COMMAND || message == UM_ORG_COMPARE_ORDER;
     const bool data = message >= UM_DATA_QUERY && message <= UM_DATA_RELEASE_ALL;
     if (!org && !data) return g_watch.Pass(window, message, wParam, lParam);
@@ -116,6 +122,7 @@ void Measure(HWND chart)
     item.pressed = 0;
     g_told = 0;
     g_orgCommands = 0;
+    g_chartCommands = 0;
     g_dataMessages = 0;
     g_orgSeconds = 0;
     g_dataSeconds = 0;
@@ -128,12 +135,13 @@ void Measure(HWND chart)
     const double orgMs = g_orgSeconds * 1000.0;
     const double dataMs = g_dataSeconds * 1000.0;
 
-    char line[240];
+    char line[280];
     std::snprintf(line, sizeof line,
                   "pick root %.1f ms told, %.1f ms painted; organisation commands %d (%.1f ms), "
-                  "data messages %d (%.1f ms); a message to the host %.1f us\n",
+                  "data messages %d (%.1f ms); a message to the host %.1f us; the chart's "
+                  "organisation commands %d\n",
                   g_told > 0 ? (g_told - start) * 1000.0 : -1.0, (painted - start) * 1000.0,
-                  commands, orgMs, data, dataMs, perMessage);
+                  commands, orgMs, data, dataMs, perMessage, g_chartCommands);
     AppendBenchLog(line);
     // The root unpicked again, so that the next run starts as this one did.
     item.pressed = 1;
