@@ -43,6 +43,11 @@ const UINT kAskAssistantTimer = WM_USER + 505;
 // answers UM_GET_SELECTION_COUNT and UM_COPY_SELECTION, and a UM_SELECT_ENTRIES block replaces it.
 const UINT kOrgPick = WM_USER + 506;
 
+// To the organisation tree fixture's window (fixture_org_tree): it logs the organisation as
+// the host answers it, a line "tree <section> sections=<ids> users=<ids>" for the root and
+// for each section below it (ids comma-separated, in the host's order), then "tree end".
+const UINT kLogOrgTree = WM_USER + 509;
+
 // To the fault fixture's window (fixture_fault): ends the program as a fault would. wParam
 // kFaultInTimer faults in the window's next WM_TIMER, kFaultInWorker on a worker thread of its
 // own, kThrowInWorker throws a C++ exception nobody catches on one, kForeignQuit posts a quit

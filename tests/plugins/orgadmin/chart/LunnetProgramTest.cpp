@@ -5,6 +5,7 @@
 // administrator's logon, and the program's end with the chart loaded. In server mode, a user an
 // administrator deletes in the chart on one PC is gone from the chart of a PC started afterwards.
 #include "../window/ChartTestOrg.h"
+#include "LunnetChart.h"
 
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "support/PointerInput.h"
@@ -20,67 +21,9 @@
 
 namespace {
 
+using namespace LunnetChart;
+
 const UINT kSysAdminLogon = 135;
-const DWORD kTimeoutMs = 20000;
-
-struct Found {
-    HWND chart = nullptr;
-    int rows = 0;
-    std::vector<RECT> places;  // the visible rows' screen rectangles, top first
-    std::vector<RECT> arrows;  // the visible arrows' screen rectangles, top first
-};
-
-BOOL CALLBACK CountRow(HWND window, LPARAM lParam)
-{
-    char name[32] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (!IsWindowVisible(window)) return TRUE;
-    Found* found = reinterpret_cast<Found*>(lParam);
-    RECT place = {};
-    GetWindowRect(window, &place);
-    if (std::string(name) == "WndButton") {
-        ++found->rows;
-        found->places.push_back(place);
-    } else if (std::string(name) == "ArrowButton") {
-        found->arrows.push_back(place);
-    }
-    return TRUE;
-}
-
-POINT Middle(const RECT& place)
-{
-    return {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
-}
-
-bool WaitVisible(HWND window, bool visible, DWORD timeoutMs)
-{
-    for (DWORD waited = 0; (IsWindowVisible(window) != FALSE) != visible && waited < timeoutMs;
-         waited += 50) {
-        Sleep(50);
-    }
-    return (IsWindowVisible(window) != FALSE) == visible;
-}
-
-Found FindChart(HWND mainWindow)
-{
-    Found found;
-    for (DWORD waited = 0; mainWindow && !found.chart && waited < kTimeoutMs; waited += 50) {
-        found.chart = FindChildOfClass(mainWindow, "組織図");
-        if (!found.chart) Sleep(50);
-    }
-    // The host keeps the pane's state in the registry: a pane a test left hidden is toggled.
-    if (found.chart && !WaitVisible(found.chart, true, 3000)) {
-        SendMessageA(found.chart, WM_SYSCOMMAND, SC_CLOSE, 0);
-        WaitVisible(found.chart, true, kTimeoutMs);
-    }
-    Sleep(500);
-    if (found.chart) EnumChildWindows(found.chart, CountRow, reinterpret_cast<LPARAM>(&found));
-    for (std::vector<RECT>* places : {&found.places, &found.arrows}) {
-        std::sort(places->begin(), places->end(),
-                  [](const RECT& a, const RECT& b) { return a.top < b.top; });
-    }
-    return found;
-}
 
 void AddPlugins(const ProgramFolder& folder)
 {

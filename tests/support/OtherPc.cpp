@@ -1,0 +1,170 @@
+#include "support/OtherPc.h"
+
+#include "support/UnixProgram.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#ifndef FW_WINE_RUN
+#error FW_WINE_RUN names the runner that starts a Windows program under Wine
+#endif
+#ifndef FW_OTHER_PC_PREFIX
+#error FW_OTHER_PC_PREFIX names the Wine prefix of the other PC
+#endif
+
+namespace {
+
+const char kFolderVariable[] = "FW_OTHER_PC_FOLDER";
+const char kScript[] = "other-pc.sh";
+const char kStatusFile[] = "other-pc.status";
+const char kStopFile[] = "other-pc.stop";
+
+std::string CurrentDirectory()
+{
+    char buffer[MAX_PATH];
+    const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
+    return std::string(buffer, length);
+}
+
+// Both prefixes see the build machine's files on drive Z:.
+std::string UnixPath(const std::string& path)
+{
+    std::string unix = path.size() >= 2 && (path[0] == 'Z' || path[0] == 'z') && path[1] == ':'
+                           ? path.substr(2)
+                           : path;
+    for (char& c : unix) {
+        if (c == '\\') c = '/';
+    }
+    return unix;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void RemoveTree(const std::string& path)
+{
+    WIN32_FIND_DATAA entry;
+    const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = entry.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string child = path + "\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(child);
+            } else {
+                DeleteFileA(child.c_str());
+            }
+        } while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+bool RunScript(const std::string& folder, const std::string& name, const std::string& body)
+{
+    std::ofstream(folder + "\\" + name, std::ios::binary) << "#!/bin/sh\n" << body;
+    return StartUnixProgram("Z:\\bin\\sh \"" + UnixPath(folder + "\\" + name) + "\"");
+}
+
+}  // namespace
+
+const char OtherPc::kLogFile[] = "other-pc.log";
+
+// The other PC's display is one of its own (the runner makes one when none is named): its
+// desktop would otherwise share this display's clipboard with the other tests.
+OtherPc::OtherPc(const std::string& name, const std::string& test)
+    : folder_(CurrentDirectory() + "\\" + name), unixFolder_(UnixPath(folder_))
+{
+    RemoveTree(folder_);
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    char program[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    // Wine hands a program of the build machine its own environment as it found it.
+    const std::string body =
+        "unset DISPLAY\n"
+        "export FW_WINEPREFIX=" +
+        Quoted(FW_OTHER_PC_PREFIX) + " FW_WINE_UNMANAGED=1 " + kFolderVariable + "=" +
+        Quoted(folder_) + "\n" + "cd " + Quoted(unixFolder_) + " || exit 1\n" +
+        Quoted(FW_WINE_RUN) + " " + Quoted(UnixPath(program)) +
+        " --gtest_also_run_disabled_tests --gtest_filter=" + Quoted(test) + " >" + kLogFile +
+        " 2>&1\n" + "echo $? >" + kStatusFile + ".part\n" + "mv " + kStatusFile + ".part " +
+        kStatusFile + "\n";
+    started_ = RunScript(folder_, kScript, body);
+}
+
+OtherPc::~OtherPc()
+{
+    if (started_ && status_ == -2) Stop();
+}
+
+std::string OtherPc::Read(const std::string& file) const
+{
+    return ReadFile(folder_ + "\\" + file);
+}
+
+std::string OtherPc::WaitFor(const std::string& file,
+                             const std::function<bool(const std::string&)>& check,
+                             DWORD timeoutMs) const
+{
+    std::string content = Read(file);
+    for (DWORD waited = 0; !check(content) && waited < timeoutMs; waited += 200) {
+        if (!Read(kStatusFile).empty()) break;  // the other PC ended
+        Sleep(200);
+        content = Read(file);
+    }
+    return content;
+}
+
+int OtherPc::Stop(DWORD timeoutMs)
+{
+    if (!started_) return -1;
+    Publish(folder_, kStopFile, "stop");
+    std::string status = Read(kStatusFile);
+    for (DWORD waited = 0; status.empty() && waited < timeoutMs; waited += 200) {
+        Sleep(200);
+        status = Read(kStatusFile);
+    }
+    if (status.empty()) {
+        // Its Wine holds nothing but this run's programs.
+        RunScript(folder_, "other-pc-end.sh",
+                  "WINEPREFIX=" + Quoted(FW_OTHER_PC_PREFIX) + " wineserver -k\n");
+        status_ = -1;
+        return status_;
+    }
+    status_ = std::atoi(status.c_str());
+    return status_;
+}
+
+std::string OtherPc::OwnFolder()
+{
+    char folder[MAX_PATH] = "";
+    const DWORD length = GetEnvironmentVariableA(kFolderVariable, folder, sizeof folder);
+    return length > 0 && length < sizeof folder ? std::string(folder, length) : std::string();
+}
+
+bool OtherPc::Stopping()
+{
+    const std::string folder = OwnFolder();
+    return !folder.empty() &&
+           GetFileAttributesA((folder + "\\" + kStopFile).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void OtherPc::Publish(const std::string& folder, const std::string& file, const std::string& bytes)
+{
+    const std::string path = folder + "\\" + file;
+    const std::string part = path + ".part";
+    std::ofstream(part, std::ios::binary | std::ios::trunc) << bytes;
+    MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
