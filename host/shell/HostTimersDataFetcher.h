@@ -3,15 +3,27 @@
 #include "host/data/DataServiceHandle.h"
 #include "host/shell/UpdateFetcher.h"
 
-// The host timers' automatic update fetch through the main window's data service.
+#include <functional>
+#include <utility>
+
+// The host timers' automatic update fetch through the main window's data service, followed by
+// the rest of the update (the organisation read again where it changed).
 class HostTimersDataFetcher : public UpdateFetcher {
 public:
-    explicit HostTimersDataFetcher(DataServiceHandle& handle) : handle_(handle) {}
+    HostTimersDataFetcher(DataServiceHandle& handle, std::function<void()> afterFetch)
+        : handle_(handle), afterFetch_(std::move(afterFetch))
+    {
+    }
 
-    void FetchUpdates(int flag) override { handle_.FetchUpdates(flag); }
+    void FetchUpdates(int flag) override
+    {
+        handle_.FetchUpdates(flag);
+        if (afterFetch_) afterFetch_();
+    }
     int HasNewData() override { return handle_.HasNewData(); }
     void SetNewData(int value) override { handle_.SetNewData(value); }
 
 private:
     DataServiceHandle& handle_;
+    std::function<void()> afterFetch_;
 };

@@ -425,6 +425,22 @@ LRESULT MainWindow::OnOrgCommand(WPARAM wParam, LPARAM lParam)
     return answer;
 }
 
+// In folder mode each update reads again the organisation files another PC changed, and tells
+// the plug-ins and the chart as after a change of links, so that what they show agrees with
+// the files. A file being written is read at the next update.
+void MainWindow::ReloadChangedOrganisation()
+{
+    if (!application_) return;
+    bool changed = false;
+    if (application_->Organisation().Data().ReloadIfChanged(&changed) != 1) {
+        LogWriter(1).Write("organisation: a file could not be read again at the update");
+        return;
+    }
+    if (!changed) return;
+    SendToPlugins(PluginMessage::UM_ORG_LINKS_CHANGED, 0, 0, DesktopSeam::kAll);
+    SendToFixed(OrgLibraryMessage::UM_ORG_LINKS_CHANGED, 0, 0, DesktopSeam::kOrganisation);
+}
+
 LRESULT MainWindow::OnCreate(HWND window)
 {
     window_ = window;
@@ -445,7 +461,8 @@ LRESULT MainWindow::OnCreate(HWND window)
     Application& application = *application_;
     timers_ = &application.Timers();
     if (dataHandle_->HasService()) {
-        dataFetcher_.reset(new HostTimersDataFetcher(*dataHandle_));
+        dataFetcher_.reset(
+            new HostTimersDataFetcher(*dataHandle_, [this] { ReloadChangedOrganisation(); }));
         application.Timers().SetUpdateFetcher(dataFetcher_.get());
     }
     DesktopSeam& desktop = application.Desktop();

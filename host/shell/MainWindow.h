@@ -75,6 +75,7 @@ private:
     LRESULT OnRelogonRequest();
     int OnAdminCommand(UINT id);
     LRESULT OnOrgCommand(WPARAM wParam, LPARAM lParam);
+    void ReloadChangedOrganisation();
     LRESULT OnTimer(WPARAM timerId);
     // Which data messages pass the logon slot check first (the gate of the data messages).
     enum SlotGate { kUnchecked, kChecked, kCheckedForReading };

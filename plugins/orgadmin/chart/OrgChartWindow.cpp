@@ -207,7 +207,14 @@ LRESULT OrgChartWindow::OnHostNotice(HWND, UINT, WPARAM wParam, LPARAM)
         panes_->SetEditFlag(editFlag_);
         panes_->Reset();
         break;
-    case HOST_NOTICE_LINKS_CHANGED: panes_->Rebuild(shown, panes_->Mode()); break;
+    case HOST_NOTICE_LINKS_CHANGED:
+        // The host read the organisation again: the viewer's level and the favourites are read
+        // again too (without the entries gone), and a section no longer in the tree shows the
+        // root.
+        link_->ReadViewer();
+        for (int list = 1; list <= 3; ++list) link_->ReadFavourites(list);
+        panes_->Rebuild(shown, panes_->Mode());
+        break;
     default: break;
     }
     return 0;
