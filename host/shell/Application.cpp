@@ -630,7 +630,8 @@ int Application::AdminLogon()
     // the logon is refused as if cancelled.
     const bool panelAvailable = displayOpen || desktop_->HasAdminPanel();
     if (!panelAvailable) LogWriter(1).Write("administrator logon refused: no administration panel");
-    const int switched = panelAvailable && (displayOpen || ConfirmAdminLogon()) &&
+    const int switched = panelAvailable &&
+                         (displayOpen || ConfirmAdminCommand(kAdminLogonConfirmString)) &&
                          (serverMode ? logon_->EnterServerAdminMode()
                                      : logon_->SwitchSlot(LogonSlotFile::kAdministrator) == 0);
     if (!switched) {
@@ -659,14 +660,6 @@ void Application::LeaveAdminDisplay()
     desktop_->LeaveAdminMode();
     ActivateCurrent(0);
     timers_->SetEnabled(1);
-}
-
-int Application::ConfirmAdminLogon() const
-{
-    const std::string text = LoadText(instance_, kAdminLogonConfirmString);
-    const std::string caption = LoadText(instance_, ShellString::kConfirmCaption);
-    return ShowMessageBox(mainWindow_, text.c_str(), caption.c_str(),
-                          MB_OKCANCEL | MB_ICONWARNING) == IDOK;
 }
 
 int Application::Relogon()
@@ -709,7 +702,8 @@ void Application::SetDateFormat(int format)
     registry.WriteBinary(kRegistrySubKey, "DateFromat", &stored, sizeof stored);
 }
 
-// Both commands force users off: Cancel is the default, so that Enter forces nobody off.
+// The administrator's logon, the clean-up and the logoff of all force users off: Cancel is the
+// default, so that Enter forces nobody off.
 int Application::ConfirmAdminCommand(UINT textId) const
 {
     const std::string text = LoadText(instance_, textId);

@@ -146,7 +146,6 @@ private:
     int OpenOrganisation();
     void EndSearch();
     void AddSystemMenuItems();
-    int ConfirmAdminLogon() const;
     int ConfirmAdminCommand(UINT textId) const;
     // After a refused administrator command: 1 or 3 close, 2 returns to normal use.
     void AfterAdminRefusal(int check, UINT textId);

@@ -168,8 +168,9 @@ int OrgChartWindow::ConfirmDelete(const CommandItem& item, int caption)
     const std::string text = LoadText(module_, IDS_LUNNET_CONFIRM_OPEN) +
                              static_cast<const char*>(name) +
                              LoadText(module_, IDS_LUNNET_CONFIRM_CLOSE);
+    // Cancel is the default: Enter deletes nothing.
     return ChartNotices::ShowWithIcon(GetHwnd(), module_, text, caption,
-                                      MB_OKCANCEL | MB_TASKMODAL) == IDOK
+                                      MB_OKCANCEL | MB_DEFBUTTON2 | MB_TASKMODAL) == IDOK
                ? 1
                : 0;
 }

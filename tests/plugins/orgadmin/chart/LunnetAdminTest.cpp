@@ -1,7 +1,10 @@
+// The administrator's changes in the real chart (SYS\Lunnet.DLL), made with the pointer and the
+// keys. The confirmations of his logon, which forces another administrator off, and of a
+// deletion take Enter as Cancel.
+//
 // Two PCs, each with a Wine of its own, on one data folder in folder mode. On PC A the
-// administrator changes the organisation in the real chart (SYS\Lunnet.DLL) with the pointer
-// and the keys: a section added under the root, a user moved into it through the change
-// dialog's section chooser, an empty section deleted. PC B (this program run again in a
+// administrator adds a section under the root, moves a user into it through the change
+// dialog's section chooser and deletes an empty section. PC B (this program run again in a
 // second Wine prefix, OtherPc) has its user logged on all along, with a plug-in of the host's
 // timers (fixture_org_tree as C.DLL, its update every 10 s) that logs the organisation as B's
 // host answers it; B reports that and its chart's rows at the root. B shows each change after
@@ -33,7 +36,7 @@ const UINT kSysAdminLogon = 135;
 const DWORD kAdministrator = 10001;
 const DWORD kViewer = 10002;
 const int32_t kMoved = 10003;
-const char kOtherPcTest[] = "LunnetTwoPc.DISABLED_OtherPc";
+const char kOtherPcTest[] = "LunnetAdmin.DISABLED_OtherPc";
 const char kDataPathFile[] = "data-path";
 const char kSeenFile[] = "seen";
 // B's first start may make its Wine prefix; each later change waits for B's next update.
@@ -145,7 +148,53 @@ bool WaitGone(HWND window)
     return !IsWindow(window);
 }
 
-TEST(LunnetTwoPc, WhatTheAdministratorChangesReachesAPcLoggedOnElsewhereAtItsNextUpdate)
+// The confirmation of the administrator's logon, which forces another administrator off, and
+// that of a section's deletion take Enter as Cancel: nothing happens until OK is clicked.
+TEST(LunnetAdmin, EnterOnTheConfirmationsOfALogonThatForcesOffOrADeletionCancels)
+{
+    ProgramFolder a("admin_enter");
+    WriteOrganisation(a);
+    LayOut(a, "Data", kAdministrator);
+    a.AddFixture("fixture_plugin3", "C.DLL");
+    VantorProcess program(a);
+    ASSERT_TRUE(program.LogOn("admin01"));
+    HWND main = program.WaitForMainWindow();
+    ASSERT_TRUE(main);
+
+    PostMessageA(main, WM_SYSCOMMAND, kSysAdminLogon, 0);
+    HWND confirmation = WaitForDialogWith(program, 0xFFFF);
+    ASSERT_TRUE(confirmation);
+    ASSERT_TRUE(KeyClosing(confirmation, VK_RETURN));
+    // Not logged on as administrator: the logon asks again (an open administration would not).
+    PostMessageA(main, WM_SYSCOMMAND, kSysAdminLogon, 0);
+    confirmation = WaitForDialogWith(program, 0xFFFF);
+    ASSERT_TRUE(confirmation);
+    EXPECT_EQ(nullptr, FindAdminPanel(main));
+    ClickControl(confirmation, IDOK);
+    ASSERT_TRUE(WaitGone(confirmation));
+    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    const Found root = ChartWithRows(main, 4);
+    ASSERT_EQ(4, root.rows);
+
+    // "部門削除" of the empty section: Enter keeps it, OK deletes it.
+    ChooseFromRowMenu(root.places[3], 3);
+    confirmation = WaitForDialogWith(program, 0xFFFF);
+    ASSERT_TRUE(confirmation);
+    ASSERT_TRUE(KeyClosing(confirmation, VK_RETURN));
+    EXPECT_NE(std::string::npos, a.ReadFile("Data\\RELATION10").find("10,101,0"));
+    ChooseFromRowMenu(root.places[3], 3);
+    confirmation = WaitForDialogWith(program, 0xFFFF);
+    ASSERT_TRUE(confirmation);
+    ClickControl(confirmation, IDOK);
+    ASSERT_TRUE(WaitGone(confirmation));
+    EXPECT_EQ(3, ChartWithRows(main, 3).rows);
+    EXPECT_EQ(std::string::npos, a.ReadFile("Data\\RELATION10").find("10,101,0"));
+
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+TEST(LunnetAdmin, WhatTheAdministratorChangesReachesAPcLoggedOnElsewhereAtItsNextUpdate)
 {
     ProgramFolder a("two_pc_a");
     WriteOrganisation(a);
@@ -243,7 +292,7 @@ TEST(LunnetTwoPc, WhatTheAdministratorChangesReachesAPcLoggedOnElsewhereAtItsNex
 
 // PC B, run by the test above in a Wine prefix of its own: its user logged on, its chart at
 // the root, its host's organisation and chart rows reported until it is asked to stop.
-TEST(LunnetTwoPc, DISABLED_OtherPc)
+TEST(LunnetAdmin, DISABLED_OtherPc)
 {
     const std::string shared = OtherPc::OwnFolder();
     ASSERT_FALSE(shared.empty());
