@@ -130,7 +130,13 @@ void MessageBoxDriver::Answer(HWND window)
     answered_.push_back(window);
     boxes_.push_back(Box{WindowText(window), WindowText(GetDlgItem(window, kTextControlId)),
                          Buttons(window), IconOf(window)});
-    // Posted, so the box answers from its own message loop once it runs.
+    // Posted, so the box answers from its own message loop once it runs; Enter goes through
+    // the box's dialog handling there, which presses its default button.
+    if (answer_ == kEnter) {
+        PostMessageA(window, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageA(window, WM_KEYUP, VK_RETURN, 0xC0000001);
+        return;
+    }
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(window, answer_)));
 }

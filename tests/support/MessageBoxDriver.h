@@ -22,6 +22,11 @@ public:
     // box's own icon may go with the box, so its look is taken while the box shows.
     static std::vector<COLORREF> Look(HICON icon);
 
+    // The answer that presses Enter on the box, as a user would: the box's default button
+    // answers.
+    static const int kEnter = -1;
+
+    // answer: the id of the button pressed (IDOK, IDCANCEL...) or kEnter.
     explicit MessageBoxDriver(int answer);
     ~MessageBoxDriver();
 

@@ -79,9 +79,9 @@ void ActivityCommands::Delete()
     int answer = IDCANCEL;
     {
         SessionHold held(session_, host_, false);
-        answer = ShowIconMessageBox(window_, text.c_str(),
-                                    LoadText(instance_, IDS_MIRREL_DELETE_CAPTION).c_str(),
-                                    MB_OKCANCEL | MB_TASKMODAL, instance_, IDI_MIRREL_DELETE);
+        answer = ShowIconMessageBox(
+            window_, text.c_str(), LoadText(instance_, IDS_MIRREL_DELETE_CAPTION).c_str(),
+            MB_OKCANCEL | MB_DEFBUTTON2 | MB_TASKMODAL, instance_, IDI_MIRREL_DELETE);
     }
     if (answer != IDOK) return;
     item.SetState(ActivityItem::kDeleted);

@@ -29,10 +29,7 @@ void WriteNotices::Tell(int noticeId)
 
 int WriteNotices::AskDeleteExpired()
 {
-    const int answer =
-        NoticeContext(instance_, host_)
-            .ShowNotice(IDS_QUELM_DELETE_EXPIRED, IDS_QUELM_NOTICE_CAPTION, NoticeContext::kM3);
-    return answer == IDYES ? 1 : 0;
+    return NoticeContext(instance_, host_).AskDeleteExpired() == IDYES ? 1 : 0;
 }
 
 void WriteNotices::BeginProgress(int captionId, int total)

@@ -47,8 +47,8 @@ int NoticeContext::ShowNotice(UINT textId, UINT captionId, UINT flags)
 
 int NoticeContext::ShowIconBox(const char* text, const char* caption)
 {
-    return ShowIconMessageBox(owner_, text, caption, MB_OKCANCEL | MB_TASKMODAL, module_,
-                              IDI_QUELM_DELETE);
+    return ShowIconMessageBox(owner_, text, caption, MB_OKCANCEL | MB_DEFBUTTON2 | MB_TASKMODAL,
+                              module_, IDI_QUELM_DELETE);
 }
 
 int NoticeContext::ShowNoUsersNotice(HostQueries& queries, int32_t section)

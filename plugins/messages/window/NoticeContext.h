@@ -34,7 +34,8 @@ public:
     int ShowBox(const char* text, const char* caption, UINT flags);
     // The texts from the string table; a missing one shows as empty.
     int ShowNotice(UINT textId, UINT captionId, UINT flags);
-    // OK and Cancel with the plug-in's delete icon; the caller's text and caption.
+    // OK and Cancel with the plug-in's delete icon; the caller's text and caption. Every such box
+    // asks before a deletion, so Cancel is the default: Enter deletes nothing.
     int ShowIconBox(const char* text, const char* caption);
     // The section's name and "にはユーザーが存在しないため送信できません。".
     int ShowNoUsersNotice(HostQueries& queries, int32_t section);
@@ -58,6 +59,11 @@ public:
     int AskSendUnsent()
     {
         return ShowNotice(IDS_QUELM_SEND_UNSENT, IDS_QUELM_CLOSE_CONFIRM_CAPTION, kM3);
+    }
+    // A deletion's question: No is the default, so that Enter deletes nothing.
+    int AskDeleteExpired()
+    {
+        return ShowNotice(IDS_QUELM_DELETE_EXPIRED, IDS_QUELM_NOTICE_CAPTION, kM3 | MB_DEFBUTTON2);
     }
     int ShowNotOwnDelete()
     {

@@ -959,7 +959,8 @@ int ScheduleMainWindow::Confirm(UINT textId)
     box.hInstance = instance_;
     box.lpszText = text.c_str();
     box.lpszCaption = caption.c_str();
-    box.dwStyle = MB_OKCANCEL | MB_TASKMODAL | MB_USERICON;
+    // Cancel is the default: Enter deletes nothing.
+    box.dwStyle = MB_OKCANCEL | MB_DEFBUTTON2 | MB_TASKMODAL | MB_USERICON;
     box.lpszIcon = MAKEINTRESOURCEA(IDI_DRAVIK);
     box.dwLanguageId = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
     SendMessageA(host_, MainWindowMessage::UM_TIMERS_ENABLE, 0, 0);

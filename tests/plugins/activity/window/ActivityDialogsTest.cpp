@@ -644,6 +644,22 @@ TEST_F(ActivityDialogsTest, CopyCutAndPasteGoThroughTheClipboard)
     (void)original;
 }
 
+// The deletion of an activity asks first: Enter keeps it, OK deletes it.
+TEST_F(ActivityDialogsTest, EnterOnTheDeletionsQuestionKeepsTheActivity)
+{
+    StoreElsewhere(kUser, 10003, "消さない", 1);
+    Start();
+    Key(VK_HOME);
+    MessageBoxDriver boxes(MessageBoxDriver::kEnter);
+    Command(ActivityCommand::kDelete);
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(1u, Stored(kUser).size());
+    boxes.SetAnswer(IDOK);
+    Command(ActivityCommand::kDelete);
+    ASSERT_EQ(2u, boxes.Boxes().size());
+    EXPECT_EQ(0u, Stored(kUser).size());
+}
+
 // A cut whose copy cannot reach the clipboard, which another program holds, deletes nothing:
 // the activity would be on neither.
 TEST_F(ActivityDialogsTest, ACutThatCannotCopyKeepsTheActivity)

@@ -212,7 +212,10 @@ TEST(NoticeContext, TheBoxesShowTheirButtonsAndIcons)
     EXPECT_EQ((std::vector<int>{IDYES, IDNO}), driver.Boxes().back().buttons);
     EXPECT_TRUE(SystemIcon(IDI_INFORMATION) == driver.Boxes().back().icon);
     EXPECT_FALSE(SystemIcon(IDI_HAND) == driver.Boxes().back().icon);
-    driver.SetAnswer(IDCANCEL);
+    // The questions before a deletion: Enter keeps what they ask about.
+    driver.SetAnswer(MessageBoxDriver::kEnter);
+    EXPECT_EQ(IDNO, context.AskDeleteExpired());
+    EXPECT_EQ("期限の過ぎたメッセージがあります。削除しますか？", driver.Boxes().back().text);
     EXPECT_EQ(IDCANCEL, context.ShowIconBox("削除しますか？", "FERROWYN 捨てる"));
     EXPECT_EQ("削除しますか？", driver.Boxes().back().text);
     EXPECT_EQ((std::vector<int>{IDOK, IDCANCEL}), driver.Boxes().back().buttons);

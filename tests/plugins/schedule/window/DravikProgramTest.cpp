@@ -14,6 +14,7 @@
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/shared/usersettings/UserSettings.h"
+#include "support/PointerInput.h"
 #include "support/ProgramFolder.h"
 #include "support/ServiceDataSender.h"
 #include "support/ShownDialog.h"
@@ -312,6 +313,34 @@ TEST(DravikProgram, AppointmentsStoredOnOnePcAppearInTheirPlacesOnTheOtherAfterA
     }
     a.Close();
     b.Close();
+}
+
+// The deletion of an appointment asks first: Enter on the question keeps the appointment, OK
+// deletes it.
+TEST(DravikProgram, EnterOnTheDeletionsQuestionKeepsTheAppointment)
+{
+    Pc a("dravik_delete", "Data");
+    ASSERT_TRUE(a.area);
+    a.Click(5, 20);
+    ASSERT_TRUE(PutClipboard(std::string(1, '\0') +
+                             "2026/12/14 09:00-2026/12/14 10:00-00000255-朝会" +
+                             std::string(1, '\0')));
+    a.Command(kPaste);
+    const std::string day = Today(0, 0).substr(0, 11);
+    const std::string stored = day + "09:30-" + day + "10:30-00000255-朝会";
+    ASSERT_EQ(stored, a.AppointmentAt(5, 25));
+    for (const bool enter : {true, false}) {
+        PostMessageA(a.schedule, WM_KEYDOWN, VK_DELETE, 0);
+        HWND question = nullptr;
+        for (DWORD waited = 0; !question && waited < kTimeoutMs; waited += 100, Sleep(100)) {
+            question = a.program->FindDialogWith(0xFFFF);
+        }
+        ASSERT_TRUE(question);
+        VantorProcess::Box box;
+        ASSERT_TRUE(enter ? KeyClosing(question, VK_RETURN) : a.program->AnswerBox(&box));
+        EXPECT_EQ(enter ? stored : "<none>", a.AppointmentAt(5, 25)) << enter;
+    }
+    a.Close();
 }
 
 }  // namespace
