@@ -10,9 +10,9 @@
 // host answers it; B reports that and its chart's rows at the root. B shows each change after
 // its next update, as a PC started afterwards would, and the files hold what the deletion
 // leaves: the section's record, no relation of it, no backup.
+#include "../window/ChartTestOrg.h"
 #include "LunnetChart.h"
 
-#include "foundation/protocol/OrgCommandBlock.h"
 #include "host/data/OrgFileFormat.h"
 #include "support/FixtureProbes.h"
 #include "support/OtherPc.h"
@@ -22,9 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +33,6 @@ using namespace LunnetChart;
 const UINT kSysAdminLogon = 135;
 const DWORD kAdministrator = 10001;
 const DWORD kViewer = 10002;
-const int32_t kMoved = 10003;
 const char kOtherPcTest[] = "LunnetAdmin.DISABLED_OtherPc";
 const char kDataPathFile[] = "data-path";
 const char kSeenFile[] = "seen";
@@ -43,43 +40,21 @@ const char kSeenFile[] = "seen";
 const DWORD kStartMs = 300000;
 const DWORD kUpdateMs = 60000;
 
-void Section(std::string& out, int32_t id, const char* name, uint32_t order)
-{
-    SectionRecord section{};
-    section.id = id;
-    std::strcpy(section.name, name);
-    section.displayOrder = order;
-    OrgFileFormat::AppendSection(out, section);
-}
-
-void User(std::string& users, std::string& relations, int32_t id, const char* name,
-          const char* password, int32_t level, int32_t flag)
-{
-    auto user = std::make_unique<UserRecord>();
-    std::memset(user.get(), 0, sizeof(UserRecord));
-    user->id = id;
-    std::strcpy(user->name, name);
-    std::strcpy(user->password, password);
-    user->level = level;
-    user->flag = flag;
-    user->displayOrder = static_cast<uint32_t>(id - 9990);
-    OrgFileFormat::AppendUser(users, *user, true);
-    OrgFileFormat::AppendRelation(relations, RelationRecord{100, id, 0, 0});
-}
-
 // 10 本社 ─┬─ 100 営業部: 10001 (the administrator), 10002 (B's user), 10003
 //          └─ 101 空き部門, empty
 void WriteOrganisation(const ProgramFolder& folder)
 {
+    using ChartTestOrg::Section;
+    using ChartTestOrg::User;
     std::string sections, users, relations;
     Section(sections, 10, "本社", 10);
     Section(sections, 100, "営業部", 10);
     Section(sections, 101, "空き部門", 11);
     OrgFileFormat::AppendRelation(relations, RelationRecord{10, 100, 0, 0});
     OrgFileFormat::AppendRelation(relations, RelationRecord{10, 101, 0, 0});
-    User(users, relations, 10001, "山本健一", "admin01", 5, 1);
-    User(users, relations, 10002, "佐々木美咲", "user02", 3, 0);
-    User(users, relations, 10003, "高橋大輔", "user03", 1, 0);
+    User(users, relations, 10001, "山本健一", "admin01", 5, 1, 100, 11);
+    User(users, relations, 10002, "佐々木美咲", "user02", 3, 0, 100, 12);
+    User(users, relations, 10003, "高橋大輔", "user03", 1, 0, 100, 13);
     folder.WriteFile("Data\\SECTION10", sections);
     folder.WriteFile("Data\\USER10", users);
     folder.WriteFile("Data\\RELATION10", relations);
