@@ -15,7 +15,7 @@
 
 namespace {
 
-const char kFolderVariable[] = "FW_OTHER_PC_FOLDER";
+const char kRunVariable[] = "FW_OTHER_PC";
 const char kScript[] = "other-pc.sh";
 const char kStatusFile[] = "other-pc.status";
 const char kStopFile[] = "other-pc.stop";
@@ -27,15 +27,21 @@ std::string CurrentDirectory()
     return std::string(buffer, length);
 }
 
-// Both prefixes see the build machine's files on drive Z:.
-std::string UnixPath(const std::string& path)
+// The path as the build machine names it (UTF-8), from Wine; "" outside Wine.
+std::string UnixName(const std::string& path)
 {
-    std::string unix = path.size() >= 2 && (path[0] == 'Z' || path[0] == 'z') && path[1] == ':'
-                           ? path.substr(2)
-                           : path;
-    for (char& c : unix) {
-        if (c == '\\') c = '/';
+    using UnixFileName = char*(CDECL*)(LPCWSTR);
+    const auto unixName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+    wchar_t wide[MAX_PATH] = L"";
+    if (unixName == nullptr ||
+        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH) == 0) {
+        return "";
     }
+    char* name = unixName(wide);
+    if (name == nullptr) return "";
+    const std::string unix = name;
+    HeapFree(GetProcessHeap(), 0, name);
     return unix;
 }
 
@@ -72,10 +78,12 @@ void RemoveTree(const std::string& path)
     RemoveDirectoryA(path.c_str());
 }
 
+// The script runs in the folder, under its plain name: no path crosses between the systems'
+// encodings but those Wine gives.
 bool RunScript(const std::string& folder, const std::string& name, const std::string& body)
 {
     std::ofstream(folder + "\\" + name, std::ios::binary) << "#!/bin/sh\n" << body;
-    return StartUnixProgram("Z:\\bin\\sh \"" + UnixPath(folder + "\\" + name) + "\"");
+    return StartUnixProgram("Z:\\bin\\sh " + name, folder.c_str());
 }
 
 }  // namespace
@@ -83,21 +91,22 @@ bool RunScript(const std::string& folder, const std::string& name, const std::st
 const char OtherPc::kLogFile[] = "other-pc.log";
 
 // The other PC's display is one of its own (the runner makes one when none is named): its
-// desktop would otherwise share this display's clipboard with the other tests.
+// desktop would otherwise share this display's clipboard with the other tests. Wine hands a
+// program of the build machine its own environment as it found it.
 OtherPc::OtherPc(const std::string& name, const std::string& test)
-    : folder_(CurrentDirectory() + "\\" + name), unixFolder_(UnixPath(folder_))
+    : folder_(CurrentDirectory() + "\\" + name)
 {
     RemoveTree(folder_);
     CreateDirectoryA(folder_.c_str(), nullptr);
     char program[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program, sizeof program);
-    // Wine hands a program of the build machine its own environment as it found it.
+    const std::string unixProgram = UnixName(program);
+    if (unixProgram.empty()) return;
     const std::string body =
         "unset DISPLAY\n"
         "export FW_WINEPREFIX=" +
-        Quoted(FW_OTHER_PC_PREFIX) + " FW_WINE_UNMANAGED=1 " + kFolderVariable + "=" +
-        Quoted(folder_) + "\n" + "cd " + Quoted(unixFolder_) + " || exit 1\n" +
-        Quoted(FW_WINE_RUN) + " " + Quoted(UnixPath(program)) +
+        Quoted(FW_OTHER_PC_PREFIX) + " FW_WINE_UNMANAGED=1 " + kRunVariable + "=1\n" +
+        Quoted(FW_WINE_RUN) + " " + Quoted(unixProgram) +
         " --gtest_also_run_disabled_tests --gtest_filter=" + Quoted(test) + " >" + kLogFile +
         " 2>&1\n" + "echo $? >" + kStatusFile + ".part\n" + "mv " + kStatusFile + ".part " +
         kStatusFile + "\n";
@@ -147,11 +156,12 @@ int OtherPc::Stop(DWORD timeoutMs)
     return status_;
 }
 
+// The other PC's run starts in the shared folder.
 std::string OtherPc::OwnFolder()
 {
-    char folder[MAX_PATH] = "";
-    const DWORD length = GetEnvironmentVariableA(kFolderVariable, folder, sizeof folder);
-    return length > 0 && length < sizeof folder ? std::string(folder, length) : std::string();
+    static const std::string folder =
+        GetEnvironmentVariableA(kRunVariable, nullptr, 0) > 0 ? CurrentDirectory() : "";
+    return folder;
 }
 
 bool OtherPc::Stopping()

@@ -46,7 +46,6 @@ public:
 private:
     static const char kLogFile[];
     std::string folder_;
-    std::string unixFolder_;
     bool started_ = false;
     int status_ = -2;
 };

@@ -10,11 +10,12 @@
 // process handle it leaves is null and the thread handle whatever value lay there, and
 // closing that closed a handle of this process's own (the registry's machine key, after which
 // no printer could be opened). So nothing is closed: the caller awaits what the program leaves.
-inline bool StartUnixProgram(std::string commandLine)
+// folder, when given, is the program's current directory.
+inline bool StartUnixProgram(std::string commandLine, const char* folder = nullptr)
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    return CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    return CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder,
                           &startup, &process) != FALSE;
 }
