@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/GdiOwners.h"
 #include "host/orgselect/OrgTreeModel.h"
 
 template <class SectionPane, class UserPane>
@@ -89,10 +90,31 @@ private:
         return client;
     }
 
+    // Moves a pane without repainting it (its rows repaint themselves) and has the selector
+    // repaint the part of its client area that the pane no longer covers: the rows drawn
+    // there stayed on the screen otherwise, below a list that came shorter or higher.
+    void MovePane(HWND pane, const RECT& place)
+    {
+        RECT before = {};
+        GetWindowRect(pane, &before);
+        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&before), 2);
+        MoveWindow(pane, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                   FALSE);
+        if (!IsWindowVisible(pane)) {
+            return;
+        }
+        const GdiRegion uncovered(CreateRectRgnIndirect(&before));
+        const GdiRegion covered(CreateRectRgnIndirect(&place));
+        if (uncovered && covered &&
+            CombineRgn(uncovered, uncovered, covered, RGN_DIFF) > NULLREGION) {
+            InvalidateRgn(window_, uncovered, TRUE);
+        }
+    }
+
     void SizeSectionPane()
     {
-        MoveWindow(sections_.GetHwnd(), 0, 0, Client(window_).right, model_.SectionPaneHeight(),
-                   FALSE);
+        MovePane(sections_.GetHwnd(),
+                 RECT{0, 0, Client(window_).right, model_.SectionPaneHeight()});
         sections_.AddRows(static_cast<int>(model_.Path().size()));
     }
 
@@ -105,8 +127,8 @@ private:
     {
         const RECT client = Client(window_);
         const int top = model_.SectionPaneHeight();
-        MoveWindow(users_.GetHwnd(), 0, top, client.right,
-                   model_.UserPaneHeight(top, client.bottom), FALSE);
+        MovePane(users_.GetHwnd(),
+                 RECT{0, top, client.right, top + model_.UserPaneHeight(top, client.bottom)});
         users_.AddRows(Client(users_.GetHwnd()).bottom / OrgTreeModel::kRowHeight);
     }
 

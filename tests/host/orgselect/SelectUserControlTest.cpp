@@ -1,6 +1,6 @@
 // The selector as a control of a dialog of the test's own (SelectUserControlTest.rc: control
 // 1031 of the class that string 10 names) over the demo organisation, which a window of the
-// test answers as the main window does. The last test clicks with the display's pointer.
+// test answers as the main window does. The last tests click with the display's pointer.
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/data/OrgCommandDispatcher.h"
@@ -9,6 +9,7 @@
 #include "host/orgselect/OrgTreeModel.h"
 #include "host/orgselect/SelectUserControl.h"
 #include "host/orgselect/SelectorPane.h"
+#include "support/DcPixels.h"
 #include "support/FixtureFiles.h"
 #include "support/PointerInput.h"
 
@@ -22,6 +23,8 @@ namespace {
 
 const int kDialog = 1;
 const int kControl = 1031;
+// The selector's pink as the screen gives it back, 0x00RRGGBB.
+const DWORD kSelectorColour = 0xFFBFE1;
 
 OrgData* g_org = nullptr;
 SelectUserControl* g_selector = nullptr;
@@ -130,6 +133,33 @@ protected:
     {
         EXPECT_EQ(0, SendMessageA(control_, SelectorControlMessage::UM_SELECTOR_ENABLE, 0, on));
     }
+    // The dialog in the display's top right corner, away from where other tests open their
+    // windows.
+    void ToTheTopRightCorner()
+    {
+        RECT own = {};
+        GetWindowRect(dialog_, &own);
+        SetWindowPos(dialog_, HWND_TOPMOST, GetSystemMetrics(SM_CXSCREEN) - (own.right - own.left),
+                     0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    }
+    // A click of the display's pointer on the button until its change came, at most three
+    // times: a window of another test coming up over the dialog meanwhile takes the click.
+    bool ClickUntil(HWND button, const std::function<bool()>& changed)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            RECT rect;
+            GetWindowRect(button, &rect);
+            const POINT middle = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+            if (!BringUnderPointer(dialog_, middle, button)) return false;
+            SetCursorPos(middle.x, middle.y);
+            Pump(100);
+            Mouse(MOUSEEVENTF_LEFTDOWN);
+            Pump(100);
+            Mouse(MOUSEEVENTF_LEFTUP);
+            if (PumpUntil(changed, 2000)) return true;
+        }
+        return false;
+    }
 
     OrgFileWin files_;
     std::unique_ptr<OrgData> org_;
@@ -216,35 +246,48 @@ TEST_F(SelectUserControlTest, PicksReachTheDialogOnlyWhileSwitchedOn)
 TEST_F(SelectUserControlTest, ThePointerOpensASectionAndPicksAUser)
 {
     SwitchOn(1);
-    // In the display's top right corner, away from where other tests open their windows.
-    RECT own = {};
-    GetWindowRect(dialog_, &own);
-    SetWindowPos(dialog_, HWND_TOPMOST, GetSystemMetrics(SM_CXSCREEN) - (own.right - own.left), 0,
-                 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    // A click on the button until its change came, at most three times: a window of another
-    // test coming up over the dialog meanwhile takes the click.
-    const auto clickUntil = [this](HWND button, const std::function<bool()>& changed) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            RECT rect;
-            GetWindowRect(button, &rect);
-            const POINT middle = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-            if (!BringUnderPointer(dialog_, middle, button)) return false;
-            SetCursorPos(middle.x, middle.y);
-            Pump(100);
-            Mouse(MOUSEEVENTF_LEFTDOWN);
-            Pump(100);
-            Mouse(MOUSEEVENTF_LEFTUP);
-            if (PumpUntil(changed, 2000)) return true;
-        }
-        return false;
-    };
-    ASSERT_TRUE(clickUntil(selector_->UserPane()->RowArrow(UserRowOf(200)).GetHwnd(), [this] {
+    ToTheTopRightCorner();
+    ASSERT_TRUE(ClickUntil(selector_->UserPane()->RowArrow(UserRowOf(200)).GetHwnd(), [this] {
         return PathRows() == std::vector<int32_t>({10, 200});
     })) << ::testing::PrintToString(PathRows());
-    EXPECT_TRUE(clickUntil(selector_->UserPane()->RowButton(UserRowOf(10003)).GetHwnd(),
+    EXPECT_TRUE(ClickUntil(selector_->UserPane()->RowButton(UserRowOf(10003)).GetHwnd(),
                            [] { return !g_picked.empty(); }));
     EXPECT_EQ(std::vector<LPARAM>({10003}), g_picked);
     EXPECT_EQ(0, PressedRows());
+}
+
+// A list that comes out higher or shorter leaves the selector's own colour where its rows
+// were: down to 第一グループ (four path rows, two users below them), then back up to the
+// root (one path row, three sections).
+TEST_F(SelectUserControlTest, RowsOfTheSectionLeftAreNotLeftOnTheScreen)
+{
+    SwitchOn(1);
+    ToTheTopRightCorner();
+    const struct {
+        int32_t section;
+        std::vector<int32_t> path;
+    } steps[] = {{300, {10, 300}}, {310, {10, 300, 310}}, {311, {10, 300, 310, 311}}};
+    for (const auto& step : steps) {
+        ASSERT_TRUE(ClickUntil(selector_->UserPane()->RowArrow(UserRowOf(step.section)).GetHwnd(),
+                               [&] { return PathRows() == step.path; }))
+            << step.section << ": " << ::testing::PrintToString(PathRows());
+    }
+    RECT before = {};
+    GetWindowRect(selector_->UserPane()->GetHwnd(), &before);
+    ASSERT_TRUE(ClickUntil(selector_->SectionPane()->RowArrow(0).GetHwnd(), [this] {
+        return PathRows() == std::vector<int32_t>({10});
+    })) << ::testing::PrintToString(PathRows());
+    RECT after = {};
+    GetWindowRect(selector_->UserPane()->GetHwnd(), &after);
+    ASSERT_LT(after.bottom, before.bottom);
+    Pump(300);
+    // Where the old list ended and the new one does not reach, left of the scroll bar's place.
+    const RECT uncovered = {before.left, after.bottom, before.right - 16, before.bottom};
+    const std::vector<DWORD> pixels = ScreenPixels(uncovered);
+    ASSERT_FALSE(pixels.empty());
+    size_t other = 0;
+    for (DWORD pixel : pixels) other += pixel != kSelectorColour ? 1 : 0;
+    EXPECT_EQ(0u, other) << "of " << pixels.size() << " pixels";
 }
 
 }  // namespace
