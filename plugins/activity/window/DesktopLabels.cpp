@@ -4,6 +4,31 @@
 
 #include <cstring>
 
+namespace {
+
+// A label and its parent are made shown, and the system activates a window made shown: its
+// keys then went nowhere (a label has no system menu and keeps Alt+F4 to itself) until the
+// user clicked the host again. The window that had the activation and the focus gets them
+// back when the scope ends.
+class KeptActivation {
+public:
+    KeptActivation() : active_(GetActiveWindow()), focus_(GetFocus()) {}
+    ~KeptActivation()
+    {
+        if (active_ == nullptr || !IsWindow(active_)) return;
+        if (GetActiveWindow() != active_) SetActiveWindow(active_);
+        if (focus_ != nullptr && IsWindow(focus_) && GetFocus() != focus_) SetFocus(focus_);
+    }
+    KeptActivation(const KeptActivation&) = delete;
+    KeptActivation& operator=(const KeptActivation&) = delete;
+
+private:
+    HWND active_;
+    HWND focus_;
+};
+
+}  // namespace
+
 DesktopLabels::DesktopLabels(HINSTANCE instance, LabelDialogs& dialogs)
     : instance_(instance), dialogs_(dialogs)
 {
@@ -20,6 +45,7 @@ DesktopLabels::~DesktopLabels()
 
 intptr_t DesktopLabels::Create(const ActivityItem& item, const LabelRecord& layout, int number)
 {
+    const KeptActivation kept;
     if (!parent_) {
         auto parent = std::make_unique<LabelParent>(instance_);
         if (parent->Create(activity_) == nullptr) return 0;
@@ -43,8 +69,17 @@ void DesktopLabels::Destroy(intptr_t label)
 {
     const auto found = labels_.find(label);
     if (found == labels_.end()) return;
-    if (found->second->GetHwnd() != nullptr) DestroyWindow(found->second->GetHwnd());
+    const HWND window = found->second->GetHwnd();
+    const bool active = window != nullptr && GetActiveWindow() == window;
+    if (window != nullptr) DestroyWindow(window);
     labels_.erase(found);
+    // The system hands the activation of a label that goes to its owner, the label parent far
+    // off the screen, whose keys go nowhere: the host's main window, whose label it was,
+    // takes it instead.
+    const HWND host = activity_ != nullptr ? GetParent(activity_) : nullptr;
+    if (active && host != nullptr && IsWindowVisible(host) && IsWindowEnabled(host)) {
+        SetActiveWindow(host);
+    }
 }
 
 void DesktopLabels::ReadLayout(intptr_t label, LabelRecord* layout) const

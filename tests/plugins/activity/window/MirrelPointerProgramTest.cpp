@@ -1,15 +1,18 @@
-// Mirrel.DLL in the real Vantor.exe (MirrelPc.h) worked with the display's pointer as a person
-// would: the header's buttons clicked, their boundary dragged and a button moved, and the
-// list's row boundary dragged. What each leaves is read from the settings item the program
-// writes when it closes.
+// Mirrel.DLL in the real Vantor.exe (MirrelPc.h) worked with the display's pointer and keys as
+// a person would: the header's buttons clicked, their boundary dragged and a button moved, and
+// the list's row boundary dragged. What each leaves is read from the settings item the program
+// writes when it closes. A desktop label made and closed leaves the host its keys.
 #include "MirrelPc.h"
+#include "plugins/activity/window/MirrelResources.h"
 #include "support/DcPixels.h"
 #include "support/PointerInput.h"
+#include "support/ShownDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -202,6 +205,101 @@ TEST(MirrelPointer, TheHeaderSortsResizesAndMovesAndTheRowsFollowTheirBoundary)
     });
     EXPECT_EQ(Int32s({0, 1, 0, 0, 0, 0, 0}), Entry(pc, "HD_SORT"));
     EXPECT_EQ(Int32s({5}), Entry(pc, "LINEHEIGHT"));
+}
+
+// A shown top-level window of the program whose class begins with prefix (a desktop label, a
+// menu), or null.
+HWND ShownWindow(HWND mainWindow, const char* prefix)
+{
+    struct Search {
+        DWORD process;
+        const char* prefix;
+        HWND found;
+    } search = {0, prefix, nullptr};
+    GetWindowThreadProcessId(mainWindow, &search.process);
+    EnumWindows(
+        [](HWND window, LPARAM lParam) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(lParam);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            char name[64] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (process != search->process || !IsWindowVisible(window) ||
+                std::strncmp(name, search->prefix, std::strlen(search->prefix)) != 0)
+                return TRUE;
+            search->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Waits until what is asked holds; whether it did within the bound.
+bool Within(const std::function<bool()>& holds, DWORD timeoutMs = kTimeoutMs)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        if (holds()) return true;
+        Sleep(50);
+    }
+    return holds();
+}
+
+// A label made by the activity dialog's box and closed by its own menu leaves the host's main
+// window the keys it had: Alt+Space opens its system menu after the one, Alt+F4 closes the
+// program after the other.
+TEST(MirrelPointer, TheHostKeepsItsKeysWhileALabelIsMadeAndClosed)
+{
+    MirrelPc pc("mirrel_label_keys");
+    ASSERT_TRUE(pc.OpenList());
+    RECT place = {};
+    GetWindowRect(pc.mainWindow, &place);
+    SetWindowPos(pc.mainWindow, HWND_TOPMOST,
+                 GetSystemMetrics(SM_CXSCREEN) - (place.right - place.left), 0, 0, 0, SWP_NOSIZE);
+    ASSERT_TRUE(BringUnderPointer(pc.mainWindow, CentreOf(pc.list), pc.list));
+
+    DWORD process = 0;
+    GetWindowThreadProcessId(pc.mainWindow, &process);
+    pc.PostCommand(10123);
+    const HWND dialog =
+        WaitForShownDialog("アクティビティ", IDC_MIRREL_SELECTOR, process, kTimeoutMs);
+    ASSERT_TRUE(dialog);
+    SetDlgItemTextA(dialog, IDC_MIRREL_TITLE, "貼り付ける仕事");
+    SendDlgItemMessageA(dialog, IDC_MIRREL_TO_DESKTOP, BM_SETCHECK, BST_CHECKED, 0);
+    const HWND ok = GetDlgItem(dialog, IDOK);
+    ASSERT_TRUE(BringUnderPointer(dialog, CentreOf(ok), ok));
+    ClickAt(CentreOf(ok));
+    ASSERT_TRUE(
+        Within([&] { return ShownWindow(pc.mainWindow, "Mirrel_LabelWndClass") != nullptr; }));
+    const HWND label = ShownWindow(pc.mainWindow, "Mirrel_LabelWndClass");
+
+    // The host stays in front and takes Alt+Space; Escape closes its menu, a second Escape
+    // ends the menu mode that stays.
+    EXPECT_TRUE(Within([&] { return GetForegroundWindow() == pc.mainWindow; }, 3000))
+        << "in front: " << GetForegroundWindow();
+    KeyWith(VK_MENU, VK_SPACE);
+    EXPECT_TRUE(Within([&] { return ShownWindow(pc.mainWindow, "#32768") != nullptr; }, 5000));
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(Within([&] { return ShownWindow(pc.mainWindow, "#32768") == nullptr; }, 5000));
+
+    // The label's own menu closes it: its last entry, "閉じる", chosen with the keys while the
+    // right button that opened it is held (the menu opens as the button goes down, and a
+    // release off its entries would end it).
+    ASSERT_TRUE(BringUnderPointer(label, CentreOf(label), label));
+    MouseTo(CentreOf(label));
+    Sleep(60);
+    Mouse(MOUSEEVENTF_RIGHTDOWN);
+    const bool menuShown =
+        Within([&] { return ShownWindow(pc.mainWindow, "#32768") != nullptr; }, 5000);
+    Key(VK_UP);
+    Key(VK_RETURN);
+    Mouse(MOUSEEVENTF_RIGHTUP);
+    ASSERT_TRUE(menuShown);
+    ASSERT_TRUE(Within([&] { return !IsWindow(label); }));
+    EXPECT_TRUE(Within([&] { return GetForegroundWindow() == pc.mainWindow; }, 3000))
+        << "in front: " << GetForegroundWindow();
+    KeyWith(VK_MENU, VK_F4);
+    EXPECT_EQ(0, pc.program->WaitForExit(kTimeoutMs));
 }
 
 }  // namespace
