@@ -1,7 +1,7 @@
 // The desktop labels in the test's own process, with Mirrel's resources: a host window and an
 // activity window of the test's own, labels made as the collection makes them, their common
 // dialogs answered by the test (and once, in a smoke test, the system's dialogs answered by a
-// hook). The last test works the labels with the display's pointer.
+// hook). Some tests work the labels with the display's pointer.
 #include "foundation/protocol/LabelMessages.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/activity/model/ActivityItem.h"
@@ -532,6 +532,68 @@ TEST_F(DesktopLabelTest, ThePointerResizesTheLabelByItsEdgesAndTheSizeComesBack)
     const intptr_t id = again.Create(item_, LabelRecord::Read(bytes), 2);
     ASSERT_NE(0, id);
     EXPECT_TRUE(Same(resized, Rect(again.Find(id)->GetHwnd())));
+}
+
+// The font entry of the label's menu, chosen with the pointer, opens the system's font dialog
+// on the face the label draws with and its size, and the dialog offers no vertical face ("@"
+// before the name), which would draw the label's text sideways.
+TEST_F(DesktopLabelTest, TheFontDialogOpensOnTheLabelsFontWithoutVerticalFaces)
+{
+    SystemLabelDialogs system;
+    DesktopLabels labels(Instance(), system);
+    labels.Attach(activity_);
+    const LabelRecord layout = labels.NewLayout();
+    const intptr_t id = labels.Create(item_, layout, 1);
+    ASSERT_NE(0, id);
+    const HWND window = labels.Find(id)->GetHwnd();
+    LOGFONTA font = {};
+    std::memcpy(&font, layout.font, sizeof font);
+    char drawn[LF_FACESIZE] = "";
+    int points = 0;
+    {
+        const HDC dc = GetDC(window);
+        const HFONT made = CreateFontIndirectA(&font);
+        const HGDIOBJ old = SelectObject(dc, made);
+        GetTextFaceA(dc, sizeof drawn, drawn);
+        points = MulDiv(font.lfHeight < 0 ? -font.lfHeight : font.lfHeight, 72,
+                        GetDeviceCaps(dc, LOGPIXELSY));
+        SelectObject(dc, old);
+        DeleteObject(made);
+        ReleaseDC(window, dc);
+    }
+    const int faceList = 0x470, sizeList = 0x472;
+    std::string face, size;
+    int faces = 0, vertical = 0;
+    bool answered = false;
+    DialogDriver driver(faceList, [&](HWND dialog) {
+        char text[LF_FACESIZE + 1] = "";
+        GetDlgItemTextA(dialog, faceList, text, sizeof text);
+        face = text;
+        GetDlgItemTextA(dialog, sizeList, text, sizeof text);
+        size = text;
+        faces = static_cast<int>(SendDlgItemMessageA(dialog, faceList, CB_GETCOUNT, 0, 0));
+        for (int item = 0; item < faces; ++item) {
+            SendDlgItemMessageA(dialog, faceList, CB_GETLBTEXT, item,
+                                reinterpret_cast<LPARAM>(text));
+            vertical += text[0] == '@' ? 1 : 0;
+        }
+        answered = true;
+        return IDCANCEL;
+    });
+    SetForegroundWindow(window);
+    Pump(200);
+    g_menuCommand = DesktopLabel::kFont;
+    SetTimer(nullptr, 0, 300, ClickMenuEntry);
+    const POINT body = ScreenPoint(window, 30, ClientHeight(window) - 10);
+    SetCursorPos(body.x, body.y);
+    Pump(100);
+    Mouse(MOUSEEVENTF_RIGHTDOWN);
+    Mouse(MOUSEEVENTF_RIGHTUP);
+    ASSERT_TRUE(PumpUntil([&] { return answered; }, 10000));
+    EXPECT_EQ(drawn, face);
+    EXPECT_EQ(std::to_string(points), size);
+    EXPECT_GT(faces, 1);
+    EXPECT_EQ(0, vertical);
 }
 
 // The system's colour and font dialogs, each answered with OK once.
