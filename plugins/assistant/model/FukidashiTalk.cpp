@@ -37,19 +37,32 @@ FukidashiTalk::Effect FukidashiTalk::ResetTalk()
     return ToChatter(Effect());
 }
 
+int FukidashiTalk::SelectedHasText() const
+{
+    int status = 0;
+    lists_.GetText(&status);
+    return status != Tobrin_List::kPastEnd;
+}
+
+// A talk with nothing to say opens no balloon: it ends at once as its "end" would.
 FukidashiTalk::Effect FukidashiTalk::StartIntroduction()
 {
-    if (mode_ != kFirstStart) {
-        mode_ = kIntroduction;
-    }
+    const int mode = mode_ == kFirstStart ? kFirstStart : kIntroduction;
     lists_.SelectList(1);
+    if (!SelectedHasText()) {
+        return EndAnswer(mode, ToChatter(Effect()));
+    }
+    mode_ = mode;
     return BothButtons(kNextText, kEndText);
 }
 
 FukidashiTalk::Effect FukidashiTalk::AskLevel()
 {
-    mode_ = kLevelQuestion;
     lists_.SelectList(level_ == 1 ? 2 : 3);
+    if (!SelectedHasText()) {
+        return EndAnswer(kLevelQuestion, ToChatter(Effect()));
+    }
+    mode_ = kLevelQuestion;
     return BothButtons(kYesText, kNoText);
 }
 

@@ -36,8 +36,10 @@ public:
     // Back to the chatter with both buttons hidden.
     Effect ResetTalk();
     // The introduction ("次へ", "終わる"); in the first-start talk the introduction is that talk.
+    // Without a text it ends at once with the answer of its "end".
     Effect StartIntroduction();
-    // The question whether to switch level ("はい", "いいえ").
+    // The question whether to switch level ("はい", "いいえ"); without a text it ends at once
+    // with the answer of "いいえ".
     Effect AskLevel();
     // What the owner hears when the introduction or the level question cannot start: the
     // answer its "end" would give.
@@ -49,6 +51,8 @@ public:
     void OnHide();
 
 private:
+    // 1 when the selected list has a text to show.
+    int SelectedHasText() const;
     Effect ToChatter(Effect effect);
     // Both buttons shown with their captions, "next" focused.
     static Effect BothButtons(int nextText, int endText);

@@ -144,17 +144,37 @@ TEST(BalloonTalk, ATalkThatCannotStartAnswersAsItsEndWould)
     EXPECT_EQ("c2(2)", Describe(b.talk.CannotAsk()));
 }
 
-TEST(BalloonTalk, AnIntroductionWithoutTextsCanStillBeEnded)
+// A speech file without an introduction or a question has nothing to say: the talk opens no
+// buttons and ends at once with the answer its "end" gives, and the chatter goes on.
+TEST(BalloonTalk, ATalkWithoutTextsEndsAtOnce)
 {
-    Tobrin_List lists;
-    const std::string noLists = "A\r\n,\r\n";
-    lists.LoadText(noLists.data(), noLists.size(), Tobrin_List::kLive);
-    FukidashiTalk talk(lists);
-    talk.SetLevel(1);
-    talk.StartIntroduction();
-    EXPECT_EQ("-", Shown(lists));
-    EXPECT_EQ("paint", Describe(talk.OnNext()));
-    EXPECT_EQ("n-e- c1(2)", Describe(talk.OnEnd()));
+    struct Case {
+        const char* name;
+        std::string speech;
+        int firstStart;
+        int level;
+        const char* operation;
+        const char* effect;
+    } cases[] = {
+        {"chatter only: introduction", "A\r\n,\r\n", 0, 1, "intro", "n-e- c1(2)"},
+        {"chatter only: first start", "A\r\n,\r\n", 1, 0, "intro", "n-e- c1(1)"},
+        {"chatter only: a beginner asked", "A\r\n,\r\n", 0, 1, "ask", "n-e- c2(1)"},
+        {"chatter only: an expert asked", "A\r\n,\r\n", 0, 2, "ask", "n-e- c2(2)"},
+        {"no entry at all", "// nothing\r\n", 0, 1, "intro", "n-e- c1(2)"},
+        {"no question for an expert", "A\r\n#\r\nI1\r\n#\r\nQ2\r\n#\r\n", 0, 2, "ask",
+         "n-e- c2(2)"},
+    };
+    for (const Case& c : cases) {
+        Tobrin_List lists;
+        lists.LoadText(c.speech.data(), c.speech.size(), Tobrin_List::kLive);
+        FukidashiTalk talk(lists);
+        if (!c.firstStart) talk.SetLevel(c.level);
+        const std::string op = c.operation;
+        EXPECT_EQ(c.effect, Describe(op == "intro" ? talk.StartIntroduction() : talk.AskLevel()))
+            << c.name;
+        EXPECT_EQ(FukidashiTalk::kChatter, talk.GetMode()) << c.name;
+        EXPECT_EQ("-", Describe(talk.OnEnd())) << c.name;
+    }
 }
 
 TEST(BalloonGeometry, TheTailPointsAtTheCharacterOnEitherSide)

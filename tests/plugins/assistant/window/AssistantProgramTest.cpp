@@ -1,8 +1,8 @@
 // Tobrin.DLL in the real Vantor.exe under Wine, with the build's help folder and the page-opener
 // fixture as the plug-in: the character animating in its pane and chatting towards the plug-in
 // area, the help button, F1 and the pane's side, pages in the help frame, the record on this PC
-// and another, the boxes of missing files, a hidden start, and the picture menu's items with a
-// character chosen that comes back at the next logon.
+// and another, the boxes of missing files, a hidden start, the picture menu's items with a
+// character chosen that comes back at the next logon, and a character with nothing to say.
 #include "plugins/assistant/model/FukidashiTalk.h"
 #include "plugins/assistant/model/DibData.h"
 #include "plugins/assistant/window/Tobrin_Assistant.h"
@@ -920,6 +920,39 @@ TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAt
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(again.assistant) != 0; }));
         EXPECT_TRUE(again.ShowsCharacter("man")) << "the man again at the next logon";
     }
+}
+
+// A character whose speech file has no entries has nothing to say: the picture menu's
+// introduction and level question open no balloon (an empty one with "次へ" and "終わる", or
+// "はい" and "いいえ", opened before), and the level stays.
+TEST(AssistantProgram, WithNothingToSayTheIntroductionAndTheLevelQuestionOpenNoBalloon)
+{
+    Pc pc("assistant_quiet", "000100000001", "", [](const ProgramFolder& folder) {
+        // A comment alone, its bytes inverted as in every text file of the assistant.
+        std::string quiet = "// nothing to say\r\n";
+        for (char& c : quiet) c = static_cast<char>(~c);
+        for (const char* name : {"Nokrispeech", "manspeech", "womanspeech"})
+            folder.WriteFile(std::string("help\\text\\") + name + ".dat", quiet);
+    });
+    ASSERT_TRUE(pc.LogOn());
+    ASSERT_TRUE(pc.assistant);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(pc.assistant) != 0; }));
+    for (int item : {0, 1}) {
+        const HWND menu = OpenPictureMenu(pc);
+        ASSERT_TRUE(menu) << item;
+        ClickMenuItem(menu, item);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); })) << item;
+        // The item is done once the assistant's thread takes the next message.
+        DWORD_PTR done = 0;
+        SendMessageTimeoutA(pc.assistant, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &done);
+        const HWND balloon = pc.Balloon();
+        EXPECT_FALSE(balloon != nullptr && IsWindowVisible(balloon)) << item;
+    }
+    MouseTo(POINT{5, 5});
+    PostMessageA(pc.mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, pc.program.WaitForExit(kTimeoutMs));
+    pc.mainWindow = nullptr;
+    EXPECT_EQ("0001", pc.folder.ReadFile(kRecordFile).substr(0, 4));
 }
 
 }  // namespace
