@@ -11,6 +11,7 @@
 #include "plugins/calendar/window/CalendarResources.h"
 #include "plugins/calendar/model/DayColours.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -37,6 +38,11 @@ const int kNumeralIds[24] = {
 
 // Day-number font sizes (height, width) by the host's font size 1 to 5.
 const int kDayFontSizes[6][2] = {{9, 5}, {7, 4}, {9, 5}, {11, 6}, {12, 7}, {13, 8}};
+// The same sizes from the largest down, for columns too narrow for the host's size.
+const int kDaySizesDown[5][2] = {{13, 8}, {12, 7}, {11, 6}, {9, 5}, {7, 4}};
+// The pixels a two-digit day leaves free in its column, so that two days side by side do not
+// read as one number.
+const int kDayGap = 2;
 
 HFONT MakeFont(int height, int width)
 {
@@ -80,8 +86,8 @@ CalendarView::~CalendarView()
     for (HWND button : {buttons_[kPrevious - 1], buttons_[kNext - 1]}) {
         if (button) KillTimer(button, kRepeatTimer);
     }
-    for (HFONT font :
-         {textFont_, smallerTextFonts_[0], smallerTextFonts_[1], buttonFont_, dayFont_}) {
+    for (HFONT font : {textFont_, smallerTextFonts_[0], smallerTextFonts_[1], buttonFont_, dayFont_,
+                       madeDayFont_}) {
         if (font) DeleteObject(font);
     }
     for (HBITMAP bitmap : numerals_) {
@@ -138,6 +144,42 @@ void CalendarView::CreateDayFont()
 {
     if (dayFont_) DeleteObject(dayFont_);
     dayFont_ = MakeFont(dayFontHeight_, dayFontWidth_);
+    fittedColumnWidth_ = -1;
+}
+
+// The day numbers take the host's size, or in columns too narrow for it the largest smaller
+// size of the host's at which every two-digit day keeps its gap; the smallest when none does.
+HFONT CalendarView::DayFontFor(HDC dc, int columnWidth)
+{
+    if (columnWidth == fittedColumnWidth_ && fittedDayFont_ != nullptr) return fittedDayFont_;
+    if (madeDayFont_) DeleteObject(madeDayFont_);
+    madeDayFont_ = nullptr;
+    fittedDayFont_ = dayFont_;
+    fittedColumnWidth_ = columnWidth;
+    for (const auto& size : kDaySizesDown) {
+        if (size[0] > dayFontHeight_) continue;
+        const bool own = size[0] == dayFontHeight_ && size[1] == dayFontWidth_;
+        const HFONT font = own ? dayFont_ : MakeFont(size[0], size[1]);
+        if (!font) continue;
+        int widest = 0;
+        {
+            SelectedObject selected(dc, font);
+            for (int day = 10; day <= 31; ++day) {
+                char number[4];
+                std::snprintf(number, sizeof number, "%d", day);
+                SIZE extent = {};
+                GetTextExtentPoint32A(dc, number, 2, &extent);
+                widest = std::max(widest, static_cast<int>(extent.cx));
+            }
+        }
+        if (!own) {
+            if (madeDayFont_) DeleteObject(madeDayFont_);
+            madeDayFont_ = font;
+        }
+        fittedDayFont_ = font;
+        if (widest + kDayGap <= columnWidth) break;
+    }
+    return fittedDayFont_;
 }
 
 void CalendarView::StartMinuteTimer()
@@ -263,7 +305,7 @@ RECT CalendarView::PaintCells(HDC dc, const RECT& client)
     const CalendarDateModel::Geometry geometry = model_.GeometryFor(client.right, client.bottom);
     RECT today = {};
     const GdiBrush selected(CreateSolidBrush(kBlue));
-    SelectedObject font(dc, dayFont_);
+    SelectedObject font(dc, DayFontFor(dc, geometry.columnWidth));
     for (int area = 0; area < geometry.months; ++area) {
         const int block = geometry.firstBlock + area;
         for (int index = 0; index < CalendarDateModel::kBlockCells; ++index) {

@@ -73,6 +73,7 @@ private:
     void ApplyLimit(int limit);
     void StartMinuteTimer();
     void CreateDayFont();
+    HFONT DayFontFor(HDC dc, int columnWidth);
     HBITMAP Numeral(int month, bool today);
     void PaintYear(HDC dc, const RECT& client);
     void PaintNumerals(HDC dc, const RECT& client);
@@ -96,6 +97,11 @@ private:
     HFONT dayFont_ = nullptr;
     int dayFontHeight_ = 9;
     int dayFontWidth_ = 5;
+    // The day font the columns last took (the day font itself, or a smaller one made for
+    // narrow columns and owned here), and the column width it was chosen for; -1: none yet.
+    HFONT fittedDayFont_ = nullptr;
+    HFONT madeDayFont_ = nullptr;
+    int fittedColumnWidth_ = -1;
     HICON previousIcon_ = nullptr;
     HICON nextIcon_ = nullptr;
     HBITMAP numerals_[24] = {};

@@ -12,6 +12,7 @@
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/DialogDriver.h"
 #include "support/MessageBoxDriver.h"
+#include "support/PointerInput.h"
 #include "support/ServiceDataSender.h"
 #include "support/TestWindow.h"
 
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -472,6 +474,61 @@ TEST_F(CalendarWindowTest, TheYearStripFitsItsTextWhole)
         EXPECT_GE(leftMargin, 2) << left << ".." << right;
         EXPECT_GE(rightMargin, 2) << left << ".." << right;
         EXPECT_LE(std::abs(leftMargin - rightMargin), 2) << left << ".." << right;
+    }
+}
+
+// The days in the fourth row of June 2024 (the 16th to the 22nd), drawn at the host's font
+// sizes in the pane of the desktop's default layout (97 pixels wide) and in the window's own
+// width: every day lies in its cell with more room beside it than between its own two digits,
+// so that neighbours do not run together as "10111112" did.
+TEST_F(CalendarWindowTest, TwoDigitDaysStandApartInTheirColumns)
+{
+    Start();
+    JumpTo(2024, 6);
+    const struct {
+        int width;
+        int fontSize;
+    } cases[] = {{97, 3}, {97, 5}, {114, 3}, {114, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " wide, font size " + std::to_string(c.fontSize));
+        SetWindowPos(calendar_, nullptr, 0, 0, c.width, 163, SWP_NOZORDER | SWP_NOMOVE);
+        SendMessageA(calendar_, CalendarMessage::UM_FONT_SIZE, 2, c.fontSize);
+        POINT middle = {c.width / 2, 80};
+        ClientToScreen(calendar_, &middle);
+        ASSERT_TRUE(RaiseUntilShown(host_, middle, calendar_, false));
+        RedrawWindow(calendar_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const int columnWidth = (c.width - 6) / 7;
+        const int rowHeight = (163 - 53) / 6;
+        const int top = 34 + 3 * rowHeight;
+        const HDC dc = GetDC(calendar_);
+        std::vector<std::pair<int, int>> spans;  // each day's first and last inked x
+        int within = 0;                          // the widest blank between a day's digits
+        for (int column = 0; column < 7; ++column) {
+            const int left = 3 + column * columnWidth;
+            std::vector<bool> inked(static_cast<size_t>(columnWidth), false);
+            for (int x = 0; x < columnWidth; ++x) {
+                for (int y = top + 1; y < top + rowHeight - 1; ++y) {
+                    // The days are black, red or blue; the month's numeral behind them is pale.
+                    if (GetGValue(GetPixel(dc, left + x, y)) < 100) inked[x] = true;
+                }
+            }
+            const auto first = std::find(inked.begin(), inked.end(), true);
+            ASSERT_NE(inked.end(), first) << "column " << column;
+            const int start = static_cast<int>(first - inked.begin());
+            const int end =
+                static_cast<int>(inked.rend() - std::find(inked.rbegin(), inked.rend(), true)) - 1;
+            int blank = 0;
+            for (int x = start; x <= end; ++x) {
+                blank = inked[x] ? 0 : blank + 1;
+                within = std::max(within, blank);
+            }
+            spans.push_back({left + start, left + end});
+        }
+        ReleaseDC(calendar_, dc);
+        for (size_t column = 1; column < spans.size(); ++column) {
+            const int between = spans[column].first - spans[column - 1].second - 1;
+            EXPECT_GT(between, within) << "columns " << column - 1 << " and " << column;
+        }
     }
 }
 
