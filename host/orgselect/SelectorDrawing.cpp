@@ -1,5 +1,6 @@
 #include "host/orgselect/SelectorDrawing.h"
 
+#include "foundation/FittedLine.h"
 #include "foundation/GdiOwners.h"
 
 #include <initializer_list>
@@ -9,6 +10,9 @@ namespace {
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kGrey = RGB(128, 128, 128);
+// A name wider than its row is drawn smaller, down to two thirds of the font's height, so that
+// a narrow pane (the side area at its default width) shows it whole where it can.
+const int kNameFloorPercent = 66;
 
 // Lines stop short of their end point, as LineTo does.
 void Line(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2)
@@ -110,6 +114,7 @@ void DrawRowName(HDC dc, const RECT& client, const RefString& name, int bold, CO
     const COLORREF oldColour = SetTextColor(dc, colour);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     RECT text = {client.left + 20, client.top + 2, client.right - 2, client.bottom - 2};
+    const FittedLine fitted(dc, name, name.GetLength(), text.right - text.left, kNameFloorPercent);
     DrawTextA(dc, name, name.GetLength(), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColour);

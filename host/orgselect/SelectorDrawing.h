@@ -44,6 +44,7 @@ void DrawSelectorBitmap(HDC dc, HINSTANCE instance, HBITMAP bitmap, int fallback
 // Size of a bitmap; 0 x 0 for a null handle.
 SIZE SelectorBitmapSize(HBITMAP bitmap);
 
-// A row button's name right of its picture, in the GUI font (bold when asked), transparent,
-// one line, centred vertically; nothing in a button too narrow for text.
+// A row button's name right of its picture, in the GUI font (bold when asked), smaller where
+// that makes a long name fit, transparent, one line, centred vertically; nothing in a button
+// too narrow for text.
 void DrawRowName(HDC dc, const RECT& client, const RefString& name, int bold, COLORREF colour);

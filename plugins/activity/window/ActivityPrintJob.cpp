@@ -1,5 +1,6 @@
 #include "plugins/activity/window/ActivityPrintJob.h"
 
+#include "foundation/FittedLine.h"
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/activity/model/ActivityCollection.h"
 #include "plugins/activity/model/HeaderColumns.h"
@@ -24,6 +25,11 @@ const UINT kTextFormat = DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS | DT_WORDB
 const UINT kLineFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 // The check icon's own size, at which it is drawn before it is stretched onto the page.
 const int kIconSide = 32;
+// The sort marks' size on the screen's header, at which they are drawn before they are
+// stretched.
+const int kSortIconSide = 16;
+// A title wider than its cell prints smaller, down to half the list font's height.
+const int kPrintFloorPercent = 50;
 
 }  // namespace
 
@@ -132,7 +138,8 @@ void ActivityPrintJob::PrintPage(HDC dc, int page)
     PrintGrid(dc);
 }
 
-// Grey across the area, each title centred in its cell when it fits, else from its left.
+// Grey across the area; in each cell the sort mark at the right, as the screen's header shows
+// it, and the title centred when it fits, smaller where that makes it fit, else from its left.
 void ActivityPrintJob::PrintHeader(HDC dc)
 {
     RECT band = {area_.left, area_.top, area_.right, area_.top + layout_.headerHeight};
@@ -142,12 +149,27 @@ void ActivityPrintJob::PrintHeader(HDC dc)
         char title[256] = {};
         sources_.header.GetTitle(columns_[p], sizeof title, title);
         RECT cell = {x, band.top, x + widths_[p], band.bottom};
+        PrintSortMark(dc, columns_[p], &cell);
+        const FittedLine fitted(dc, title, -1, cell.right - cell.left, kPrintFloorPercent);
         RECT measured = cell;
         DrawTextA(dc, title, -1, &measured, kLineFormat | DT_CALCRECT);
         const bool fits = measured.right - measured.left <= cell.right - cell.left;
         DrawTextA(dc, title, -1, &cell, kLineFormat | (fits ? DT_CENTER : DT_LEFT));
         x += widths_[p];
     }
+}
+
+// The sort mark of the column, a square as high as the text at the cell's right, which it
+// takes from the title; nothing for a column without one or a cell too narrow for it.
+void ActivityPrintJob::PrintSortMark(HDC dc, int column, RECT* cell)
+{
+    const HICON mark = sources_.header.SortIcon(sources_.header.Columns().SortOf(column));
+    const int side = std::min(layout_.textHeight, static_cast<int>(cell->bottom - cell->top));
+    const int margin = side / 4;
+    if (mark == nullptr || side <= 0 || cell->right - cell->left < side + 2 * margin) return;
+    PrintIconAsPicture(dc, mark, kSortIconSide, cell->right - margin - side,
+                       cell->top + (cell->bottom - cell->top - side) / 2, side);
+    cell->right -= side + 2 * margin;
 }
 
 void ActivityPrintJob::PrintRow(HDC dc, const ActivityItem& item, int top)
@@ -203,12 +225,14 @@ void ActivityPrintJob::PrintCell(HDC dc, int column, const ActivityItem& item, R
     }
 }
 
-// One line, centred; from the cell's left when wider than the cell, so that a date on paper
-// is never cut at its start (the year and month), only at its end.
+// One line, centred, smaller where that makes it fit; from the cell's left when wider than the
+// cell even so, so that a date on paper is never cut at its start (the year and month), only at
+// its end.
 void ActivityPrintJob::PrintDate(HDC dc, int64_t time, RECT cell)
 {
     char text[ListAppearance::kPatternSize] = {};
     if (dates_.FormatDate(sources_.clock, time, text, sizeof text) <= 0) return;
+    const FittedLine fitted(dc, text, -1, cell.right - cell.left, kPrintFloorPercent);
     RECT measured = cell;
     DrawTextA(dc, text, -1, &measured, kLineFormat | DT_CALCRECT);
     const bool wider = measured.right - measured.left > cell.right - cell.left;

@@ -45,6 +45,7 @@ public:
 private:
     void PrintPage(HDC dc, int page);
     void PrintHeader(HDC dc);
+    void PrintSortMark(HDC dc, int column, RECT* cell);
     void PrintRow(HDC dc, const ActivityItem& item, int top);
     void PrintCell(HDC dc, int column, const ActivityItem& item, RECT cell);
     void PrintDate(HDC dc, int64_t time, RECT cell);

@@ -1,5 +1,6 @@
 #include "plugins/activity/window/ColumnHeaderButton.h"
 
+#include "foundation/FittedLine.h"
 #include "foundation/protocol/ColumnHeaderMessages.h"
 #include "host/orgselect/SelectorDrawing.h"
 #include "plugins/activity/window/ColumnHeader.h"
@@ -16,6 +17,9 @@ const int kIconSpace = 20;
 const int kIconTop = 4;
 const int kNarrowIconMargin = 6;
 const UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+// A title wider than its button is drawn smaller, down to two thirds of the header font's
+// height, so that a narrow column shows it whole where it can.
+const int kTitleFloorPercent = 66;
 
 }  // namespace
 
@@ -92,8 +96,8 @@ LPARAM ColumnHeaderButton::InParent(LPARAM point) const
     return MAKELPARAM(at.x, at.y);
 }
 
-// The sort mark at the right (scaled into a narrow button), the title centred when it fits and
-// otherwise from the left, clipped, and the frame over all.
+// The sort mark at the right (scaled into a narrow button), the title centred when it fits,
+// smaller where that makes it fit, and otherwise from the left, clipped, and the frame over all.
 void ColumnHeaderButton::Paint()
 {
     PAINTSTRUCT paint;
@@ -118,6 +122,7 @@ void ColumnHeaderButton::Paint()
     }
     char title[ColumnHeader::kTitleSize] = {};
     GetWindowTextA(window_, title, sizeof title);
+    const FittedLine fitted(dc, title, -1, text.right - text.left, kTitleFloorPercent);
     RECT measured = text;
     DrawTextA(dc, title, -1, &measured, DT_CALCRECT | DT_CENTER | kTextFormat);
     const bool fits = measured.right - measured.left <= text.right - text.left;

@@ -2,6 +2,7 @@
 
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/model/NameCache.h"
+#include "foundation/FittedLine.h"
 #include "foundation/GdiOwners.h"
 #include "plugins/messages/view/MessageRows.h"
 #include "plugins/messages/window/QuelmResources.h"
@@ -22,6 +23,8 @@ const UINT kTitle = DT_SINGLELINE | DT_CENTER | DT_NOPREFIX;
 const UINT kTitleIds[4] = {IDS_QUELM_COLUMN_SEND_DATE, IDS_QUELM_COLUMN_SENDER,
                            IDS_QUELM_COLUMN_REPLY_DATE, IDS_QUELM_COLUMN_REPLIER};
 const int kTitleSize = 16;
+// A one-line cell prints smaller down to half the list font's height.
+const int kLineFloorPercent = 50;
 const int kDateSize = 64;
 
 void Line(HDC dc, int x1, int y1, int x2, int y2)
@@ -241,10 +244,19 @@ void ListPrintJob::PrintMark(HDC dc, const ListPrintLayout::AnswerMark& mark)
     DeleteObject(shape);
 }
 
+// A one-line cell (a date, a name, a title) prints its text smaller where that makes it fit:
+// the page's font is the list's scaled to the printer, and its columns the screen's scaled to
+// the paper, so a name the screen shows whole could come out cut.
 void ListPrintJob::Cell(HDC dc, const std::string& text, int left, int top, int right, int bottom,
                         UINT format)
 {
     if (text.empty() || right <= left || bottom <= top) return;
     RECT rect = {left, top, right, bottom};
-    Draw(dc, text.c_str(), static_cast<int>(text.size()), &rect, format, nullptr);
+    const int length = static_cast<int>(text.size());
+    if ((format & DT_SINGLELINE) == 0) {
+        Draw(dc, text.c_str(), length, &rect, format, nullptr);
+        return;
+    }
+    const FittedLine fitted(dc, text.c_str(), length, right - left, kLineFloorPercent);
+    Draw(dc, text.c_str(), length, &rect, format, nullptr);
 }

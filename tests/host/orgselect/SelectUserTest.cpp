@@ -7,11 +7,14 @@
 #include "host/orgselect/OrgTreeModel.h"
 #include "host/orgselect/SelectorPane.h"
 #include "host/orgselect/Vantor_SelectUser.h"
+#include "support/DcPixels.h"
 #include "support/FixtureFiles.h"
+#include "support/PointerInput.h"
 #include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -294,6 +297,62 @@ TEST_F(SelectUserTest, ShortWindowScrollsTheEntries)
     EXPECT_EQ(300, UserRows().back());
     SendMessageA(pane.GetHwnd(), WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(scrollBar));
     EXPECT_EQ(2 - rowsFit, pane.Scroll().State().position);
+}
+
+// The last column of a row button's name as the screen shows it, from the button's left, and
+// the column where the row cuts its name (the text ends two pixels short of the frame's right).
+struct NameInk {
+    int last = -1;
+    int clip = 0;
+};
+
+NameInk InkOfName(HWND button)
+{
+    RECT client = {};
+    GetClientRect(button, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(button, &origin);
+    NameInk ink;
+    ink.clip = client.right - 2;
+    const RECT text = {origin.x + 20, origin.y + 2, origin.x + ink.clip,
+                       origin.y + client.bottom - 2};
+    const std::vector<DWORD> pixels = ScreenPixels(text);
+    const int width = text.right - text.left;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        // The name is black or blue on the button's grey.
+        if (((pixels[i] >> 8) & 0xFF) < 100)
+            ink.last = std::max(ink.last, 20 + static_cast<int>(i % width));
+    }
+    return ink;
+}
+
+// In a selector as narrow as a window may be, the root's name on its path row shows whole,
+// smaller: its last ink stops short of where the row cuts its text. (The organisation pane's
+// rows draw their names alike, in the side area 97 pixels wide.)
+TEST_F(SelectUserTest, ALongNameShowsWholeInANarrowSelector)
+{
+    SendMessageA(selector_->GetHwnd(), WM_CLOSE, 0, 0);
+    RECT anchor = {};
+    GetWindowRect(anchor_, &anchor);
+    MoveWindow(anchor_, anchor.left, anchor.top, 40, 300, TRUE);
+    ASSERT_EQ(1, selector_->Create(owner_, anchor_, GetModuleHandleA(nullptr), 1,
+                                   Vantor_SelectUser::kPlaceBesideAnchor));
+    RECT frame = {0, 0, 80, 300};
+    AdjustWindowRectEx(
+        &frame, static_cast<DWORD>(GetWindowLongPtrA(selector_->GetHwnd(), GWL_STYLE)), FALSE,
+        static_cast<DWORD>(GetWindowLongPtrA(selector_->GetHwnd(), GWL_EXSTYLE)));
+    SetWindowPos(selector_->GetHwnd(), nullptr, 0, 0, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+
+    const auto whole = [&](HWND button, const char* name) {
+        ASSERT_TRUE(RaiseUntilShown(selector_->GetHwnd(), CentreOf(button), button, false)) << name;
+        RedrawWindow(selector_->GetHwnd(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const NameInk ink = InkOfName(button);
+        EXPECT_GT(ink.last, 20) << name << ": nothing drawn";
+        EXPECT_LT(ink.last, ink.clip - 1) << name << ": cut at " << ink.clip;
+    };
+    whole(selector_->SectionPane()->RowButton(0).GetHwnd(), "フェロウィン商事");
 }
 
 }  // namespace

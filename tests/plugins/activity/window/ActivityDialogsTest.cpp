@@ -19,6 +19,7 @@
 #include "support/ClipboardHolder.h"
 #include "support/DialogDriver.h"
 #include "support/MessageBoxDriver.h"
+#include "support/DcPixels.h"
 #include "support/PointerInput.h"
 #include "support/PrintProgressWatch.h"
 #include "support/PrintedPages.h"
@@ -907,6 +908,109 @@ TEST_F(ActivityDialogsTest, TheListPrintsPageByPageOnTheDefaultPrinter)
     EXPECT_EQ(before.paper, after.paper);
     EXPECT_EQ(before.orientation, after.orientation);
     EXPECT_EQ(before.server, after.server);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
+}
+
+// The runs of columns with ink in a band of a printed page (millimetres from the paper's
+// corner), left to right: a title's characters one by one, a mark beside them.
+int InkRuns(const PrintedPages::GreyPage& page, double left, double top, double right,
+            double bottom)
+{
+    int runs = 0;
+    bool inRun = false;
+    const double step = 25.4 / PrintedPages::kDpi;
+    for (double x = left; x < right; x += step) {
+        const bool ink = page.Dark(x, top, x + step, bottom) > 0;
+        if (ink && !inRun) ++runs;
+        inRun = ink;
+    }
+    return runs;
+}
+
+// Whether a band of a printed page (millimetres) holds a square of ink four dots a side: the
+// sort mark's solid triangle does, a title's strokes are thinner.
+bool HasSolidSquare(const PrintedPages::GreyPage& page, double left, double top, double right,
+                    double bottom)
+{
+    const auto dots = [](double mm) { return static_cast<int>(mm * PrintedPages::kDpi / 25.4); };
+    const auto dark = [&](int x, int y) {
+        return static_cast<unsigned char>(page.pixels[static_cast<size_t>(y) * page.width + x]) <
+               128;
+    };
+    for (int y = dots(top); y + 4 <= dots(bottom) && y + 4 <= page.height; ++y)
+        for (int x = dots(left); x + 4 <= dots(right) && x + 4 <= page.width; ++x) {
+            bool solid = true;
+            for (int dy = 0; dy < 4 && solid; ++dy)
+                for (int dx = 0; dx < 4 && solid; ++dx) solid = dark(x + dx, y + dy);
+            if (solid) return true;
+        }
+    return false;
+}
+
+// The header lays each title out for the font it draws with, on the screen and on the page: the
+// check column's "チェック" whole, smaller (four characters, where "チェ" showed and "チェッ"
+// printed), and on the page the start date, the sorted column, with its sort mark as the
+// screen shows it.
+TEST_F(ActivityDialogsTest, ThePrintedHeaderKeepsItsTitlesWholeAndItsSortMark)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    StoreMargins(25, 25);
+    StoreElsewhere(kUser, kUser, "見出しの印刷");
+    Start();
+    // A list whose check column has room for three of its title's four characters at the
+    // header's font.
+    MoveWindow(window_, 0, 0, 700, 400, TRUE);
+    const HWND header = FindWindowExA(window_, nullptr, "HeaderControlClass", nullptr);
+    ASSERT_TRUE(header);
+    std::vector<int> widths;
+    std::vector<HWND> buttons;
+    for (int column = 0; column < 7; ++column) {
+        const std::string name = "HeaderButtonClass" + std::to_string(column);
+        buttons.push_back(FindWindowExA(header, nullptr, name.c_str(), nullptr));
+        RECT rect = {};
+        GetWindowRect(buttons.back(), &rect);
+        widths.push_back(rect.right - rect.left);
+    }
+    // The screen's header shows the check column's title whole too: four characters.
+    RECT check = {};
+    GetWindowRect(buttons[0], &check);
+    ASSERT_TRUE(RaiseUntilShown(host_, CentreOf(buttons[0]), buttons[0], false));
+    RedrawWindow(buttons[0], nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const RECT title = {check.left + 2, check.top + 3, check.right - 2, check.bottom - 3};
+    const std::vector<DWORD> shown = ScreenPixels(title);
+    int runs = 0;
+    bool inRun = false;
+    for (LONG x = 0; x < title.right - title.left; ++x) {
+        bool ink = false;
+        for (LONG y = 0; y < title.bottom - title.top; ++y)
+            ink = ink || ((shown[static_cast<size_t>(y * (title.right - title.left) + x)] >> 8) &
+                          0xFF) < 150;
+        if (ink && !inRun) ++runs;
+        inRun = ink;
+    }
+    EXPECT_EQ(4, runs) << "チェック on the screen, " << check.right - check.left << " wide";
+
+    const std::set<std::string> pdfs = PrintedPages::PdfFiles(TestPrinterOutput());
+    {
+        DialogDriver driver(IDC_MIRREL_PRINT_SUMMARY, [](HWND) { return IDC_MIRREL_PRINT_RUN; });
+        Command(10137);
+    }
+    const std::string pdf = PrintedPages::WaitForPdf(pdfs, "PrintActivity");
+    ASSERT_FALSE(pdf.empty()) << "no PDF in " << TestPrinterOutput();
+    const std::vector<PrintedPages::GreyPage> pages = PrintedPages::ReadPages(pdf, "header");
+    ASSERT_EQ(1u, pages.size());
+    // The columns share the 170 mm between the margins as the screen's buttons share the list.
+    double total = 0;
+    for (int width : widths) total += width;
+    const auto edge = [&](int column) {
+        double before = 0;
+        for (int c = 0; c < column; ++c) before += widths[c];
+        return 20 + 170 * before / total;
+    };
+    // Inside the header's band, clear of its lines.
+    const double top = 25.5, bottom = 28.5;
+    EXPECT_EQ(4, InkRuns(pages[0], edge(0) + 0.4, top, edge(1) - 0.4, bottom)) << "チェック";
+    EXPECT_TRUE(HasSolidSquare(pages[0], edge(5) + 0.4, top, edge(6) - 0.4, bottom)) << "▼";
     RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
 }
 

@@ -201,6 +201,7 @@ TEST(ListPrintTest, AbortingStopsAtThePageItIsOn)
 // being the first) to the end of its grey.
 struct InkSpan {
     int left = -1, right = -1;
+    int top = -1, bottom = -1;
     int Width() const { return right - left; }
 };
 
@@ -230,8 +231,25 @@ InkSpan FirstLineInk(const GreyPage& page, double leftMm, double rightMm)
             if (pixel(x, bottom) >= 128) continue;
             if (span.left < 0 || x < span.left) span.left = x;
             span.right = std::max(span.right, x + 1);
+            if (span.top < 0) span.top = bottom;
+            span.bottom = bottom + 1;
         }
     return span;
+}
+
+// Whether a cell's first line ends in a character: a name printed whole ends in one of its
+// own, which reaches up into the line's upper half; a cut one ends in the dots of its
+// ellipsis, which lie along the baseline.
+bool EndsInACharacter(const GreyPage& page, const InkSpan& span)
+{
+    const int middle = (span.top + span.bottom) / 2;
+    const int tail = std::max(1, (span.bottom - span.top) / 2);
+    for (int y = span.top; y >= 0 && y < middle; ++y)
+        for (int x = std::max(span.left, span.right - tail); x < span.right; ++x)
+            if (static_cast<unsigned char>(page.pixels[static_cast<size_t>(y) * page.width + x]) <
+                128)
+                return true;
+    return false;
 }
 
 // The rows print in the list's font at its size on the screen, not in the printer's default
@@ -264,6 +282,32 @@ TEST(ListPrintTest, DatesAndNamesPrintWhole)
         EXPECT_GT(spans[1][cell].Width(), 10) << cell;
         EXPECT_NEAR(spans[1][cell].Width(), spans[0][cell].Width(), 2) << cell;
     }
+}
+
+// A name a little wider than its column on paper, though the screen shows it whole in its
+// own, prints whole and smaller, not cut to "第一グループ 山田...": the page's font is the
+// screen's scaled to the printer, its columns the screen's scaled to the paper.
+TEST(ListPrintTest, ANameWiderThanItsColumnOnPaperPrintsWhole)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    RegDeleteKeyA(HKEY_CURRENT_USER, kQuelmKey);
+    const int32_t weights[4] = {100, 90, 100, 150};
+    PrintBench bench(1);
+    bench.rows.records[0]->SetShortText1("第一グループ");
+    bench.rows.records[0]->SetSenderAddress("山田花子");
+    DialogDriver print(IDC_PRINTSETUP_SUMMARY, [](HWND) { return IDC_PRINTSETUP_PRINT; });
+    const std::set<std::string> before = PdfFiles(TestPrinterOutput());
+    ASSERT_EQ(ListPrintJob::kDone, bench.Job()->Print(weights));
+    const std::string pdf = WaitForPdf(before, kPdfName);
+    ASSERT_FALSE(pdf.empty()) << "no PDF in " << TestPrinterOutput();
+    const std::vector<GreyPage> pages = ReadPages(pdf, "long-name");
+    ASSERT_EQ(1u, pages.size());
+    const double sum = weights[0] + weights[1] + weights[2] + weights[3];
+    const double x1 = 20 + 170 * weights[0] / sum, x2 = 20 + 170 * (weights[0] + weights[1]) / sum;
+    const InkSpan name = FirstLineInk(pages[0], x1 + 0.3, x2 - 0.3);
+    ASSERT_GT(name.Width(), 10);
+    EXPECT_TRUE(EndsInACharacter(pages[0], name))
+        << "ink " << name.left << ".." << name.right << " x " << name.top << ".." << name.bottom;
 }
 
 // A printer that does not take the document (its end refused, as when the printer went away
