@@ -96,6 +96,21 @@ void CALLBACK ClickMenuEntry(HWND, UINT, UINT_PTR timer, DWORD)
     SendMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
+// The label's menu opened by the display's pointer on its body and the command's entry clicked
+// from inside the menu's loop.
+void ChooseFromMenu(HWND label, UINT command)
+{
+    RECT client = {};
+    GetClientRect(label, &client);
+    g_menuCommand = command;
+    SetTimer(nullptr, 0, 300, ClickMenuEntry);
+    const POINT body = ScreenPoint(label, 30, client.bottom - 10);
+    SetCursorPos(body.x, body.y);
+    Pump(100);
+    Mouse(MOUSEEVENTF_RIGHTDOWN);
+    Mouse(MOUSEEVENTF_RIGHTUP);
+}
+
 std::string ClassOf(HWND window)
 {
     char name[64] = {};
@@ -468,13 +483,7 @@ TEST_F(DesktopLabelTest, ThePointerDragsTheLineMovesTheLabelAndUsesItsMenu)
 
     // The right button's menu: its title entry hides the title.
     ASSERT_EQ(3, label.State());
-    g_menuCommand = DesktopLabel::kTitle;
-    SetTimer(nullptr, 0, 300, ClickMenuEntry);
-    const POINT body = ScreenPoint(window, 30, ClientHeight(window) - 10);
-    SetCursorPos(body.x, body.y);
-    Pump(100);
-    Mouse(MOUSEEVENTF_RIGHTDOWN);
-    Mouse(MOUSEEVENTF_RIGHTUP);
+    ChooseFromMenu(window, DesktopLabel::kTitle);
     for (int waited = 0; label.State() == 3 && waited < 5000; waited += 50) Pump(50);
     EXPECT_EQ(2, label.State());
 }
@@ -582,13 +591,7 @@ TEST_F(DesktopLabelTest, TheFontDialogOpensOnTheLabelsFontWithoutVerticalFaces)
     });
     SetForegroundWindow(window);
     Pump(200);
-    g_menuCommand = DesktopLabel::kFont;
-    SetTimer(nullptr, 0, 300, ClickMenuEntry);
-    const POINT body = ScreenPoint(window, 30, ClientHeight(window) - 10);
-    SetCursorPos(body.x, body.y);
-    Pump(100);
-    Mouse(MOUSEEVENTF_RIGHTDOWN);
-    Mouse(MOUSEEVENTF_RIGHTUP);
+    ChooseFromMenu(window, DesktopLabel::kFont);
     ASSERT_TRUE(PumpUntil([&] { return answered; }, 10000));
     EXPECT_EQ(drawn, face);
     EXPECT_EQ(std::to_string(points), size);

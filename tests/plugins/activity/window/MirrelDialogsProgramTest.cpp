@@ -19,6 +19,7 @@
 #include "support/ProgramFolder.h"
 #include "support/ServiceDataSender.h"
 #include "support/ShownDialog.h"
+#include "support/ShownWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -96,25 +97,9 @@ struct Pc {
     // The visible desktop labels of this PC's program.
     int LabelCount() const
     {
-        struct Found {
-            DWORD process;
-            int count;
-        } found = {0, 0};
-        GetWindowThreadProcessId(mainWindow, &found.process);
-        EnumWindows(
-            [](HWND window, LPARAM lParam) -> BOOL {
-                auto* found = reinterpret_cast<Found*>(lParam);
-                DWORD process = 0;
-                GetWindowThreadProcessId(window, &process);
-                char name[64] = {};
-                GetClassNameA(window, name, sizeof name);
-                if (process == found->process && IsWindowVisible(window) &&
-                    std::strncmp(name, "Mirrel_LabelWndClass", 20) == 0)
-                    ++found->count;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        return found.count;
+        DWORD process = 0;
+        GetWindowThreadProcessId(mainWindow, &process);
+        return static_cast<int>(ShownTopLevels(process, "Mirrel_LabelWndClass").size());
     }
 
     void Close()

@@ -7,12 +7,12 @@
 #include "support/DcPixels.h"
 #include "support/PointerInput.h"
 #include "support/ShownDialog.h"
+#include "support/ShownWindows.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -211,27 +211,10 @@ TEST(MirrelPointer, TheHeaderSortsResizesAndMovesAndTheRowsFollowTheirBoundary)
 // menu), or null.
 HWND ShownWindow(HWND mainWindow, const char* prefix)
 {
-    struct Search {
-        DWORD process;
-        const char* prefix;
-        HWND found;
-    } search = {0, prefix, nullptr};
-    GetWindowThreadProcessId(mainWindow, &search.process);
-    EnumWindows(
-        [](HWND window, LPARAM lParam) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(lParam);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            char name[64] = {};
-            GetClassNameA(window, name, sizeof name);
-            if (process != search->process || !IsWindowVisible(window) ||
-                std::strncmp(name, search->prefix, std::strlen(search->prefix)) != 0)
-                return TRUE;
-            search->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    DWORD process = 0;
+    GetWindowThreadProcessId(mainWindow, &process);
+    const std::vector<HWND> shown = ShownTopLevels(process, prefix);
+    return shown.empty() ? nullptr : shown.front();
 }
 
 // Waits until what is asked holds; whether it did within the bound.
