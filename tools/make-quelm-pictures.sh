@@ -9,7 +9,10 @@
 # - the header's cursors, black on a white outline, 32 x 32, hot spot at the centre: 3002 on a
 #   column boundary (a bar between left and right arrows), 3001 while dragging one (two bars);
 #   the list's row-boundary cursors, the same turned upright: 3004 on a boundary between rows
-#   (a bar between up and down arrows), 3003 while dragging one (two bars).
+#   (a bar between up and down arrows), 3003 while dragging one (two bars);
+# - the mail dialogs' plain document, 32 and 16 pixels (plugins/messages/maildialogs/pictures):
+#   4101 an attachment's icon where the system has none for its type (a sheet with a folded
+#   corner and lines).
 # The files are committed; run this only to redraw them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,7 +31,7 @@ icon() {  # file, then the drawing of a 32 x 32 picture
   shift
   convert -size 32x32 xc:none "$@" PNG32:"$tmp/${name}32.png"
   convert "$tmp/${name}32.png" -resize 16x16 PNG32:"$tmp/${name}16.png"
-  convert "$tmp/${name}32.png" "$tmp/${name}16.png" "$out/$name.ico"
+  convert "$tmp/${name}32.png" "$tmp/${name}16.png" "${folder:-$out}/$name.ico"
 }
 icon Delete -fill '#A0A0A0' -stroke '#404040' -draw "rectangle 8,9 23,29" \
   -draw "rectangle 5,5 26,8" -draw "line 12,12 12,26" -draw "line 16,12 16,26" \
@@ -39,6 +42,11 @@ icon Popup -fill white -stroke '#2050B0' -strokewidth 2 -draw "rectangle 5,3 26,
   -strokewidth 1 -draw "line 9,10 22,10" -draw "line 9,15 22,15" -draw "line 9,20 18,20"
 icon SortUp -fill '#303030' -draw "polygon 4,24 28,24 16,6"
 icon SortDown -fill '#303030' -draw "polygon 4,8 28,8 16,26"
+mkdir -p "$root/plugins/messages/maildialogs/pictures"
+folder="$root/plugins/messages/maildialogs/pictures" icon Document -fill white -stroke '#505050' \
+  -draw "polygon 6,2 20,2 26,8 26,29 6,29" -fill '#D8D8D8' -draw "polygon 20,2 20,8 26,8" \
+  -stroke '#8090A8' -draw "line 10,13 22,13" -draw "line 10,17 22,17" -draw "line 10,21 22,21" \
+  -draw "line 10,25 18,25"
 
 PYTHONPATH="$root/tools" python3 - "$out" <<'PY'
 import sys

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "foundation/ShiftJisPath.h"
+#include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/mailforms/AttachmentTempName.h"
 
 namespace {
@@ -183,17 +184,29 @@ HICON AttachmentItem::AssociatedIcon(HINSTANCE module, const char* path)
 {
     // The call writes the path of the program it took the icon from into the buffer.
     char buffer[MAX_PATH + 1] = {};
-    if (std::strlen(path) >= MAX_PATH) return nullptr;
-    std::strcpy(buffer, path);
-    WORD index = 0;
-    return ExtractAssociatedIconA(module, buffer, &index);
+    HICON icon = nullptr;
+    if (std::strlen(path) < MAX_PATH) {
+        std::strcpy(buffer, path);
+        WORD index = 0;
+        icon = ExtractAssociatedIconA(module, buffer, &index);
+    }
+    return icon != nullptr ? icon : DocumentIcon(module);
+}
+
+// A copy of its own, not the shared one LoadIcon gives: the caller destroys it.
+HICON AttachmentItem::DocumentIcon(HINSTANCE module)
+{
+    if (module == nullptr) return nullptr;
+    return static_cast<HICON>(
+        LoadImageA(module, MAKEINTRESOURCEA(IDI_MAIL_DOCUMENT), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
 }
 
 HICON AttachmentItem::GetIcon(HINSTANCE module)
 {
     const bool hadCopy = !dragPath_.empty();
     std::string path = GetDragPath();
-    if (path.empty()) return nullptr;
+    // Without a copy to ask the system about, the entry still shows the plain document.
+    if (path.empty()) return DocumentIcon(module);
     HICON icon = AssociatedIcon(module, path.c_str());
     if (!hadCopy) DeleteCopy(&dragPath_);
     return icon;

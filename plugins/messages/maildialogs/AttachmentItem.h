@@ -38,9 +38,10 @@ public:
     int Open();
     // Writes the copy to drag out; its path, or empty when it could not be written.
     const std::string& GetDragPath();
-    // The icon of the name's file type (the caller destroys it), or null.
+    // The icon of the name's file type, as AssociatedIcon gives it (the caller destroys it).
     HICON GetIcon(HINSTANCE module);
-    // The icon of a file's type, or null.
+    // The icon of a file's type, the module's plain document (IDI_MAIL_DOCUMENT) when the
+    // system has none for it; the caller destroys it. Null only without the module's icon.
     static HICON AssociatedIcon(HINSTANCE module, const char* path);
 
     // The plug-in's folder under the temporary folder: every item's copies are inside it.
@@ -52,6 +53,8 @@ private:
     // Writes the bytes as a copy in the item's folder of that number: its path, or empty.
     std::string WriteTemp(uint32_t number);
     void DeleteCopy(std::string* path);
+    // The module's plain document icon, or null.
+    static HICON DocumentIcon(HINSTANCE module);
 
     // The folders of the opened copy and of the dragged one: a copy still open in its
     // program never stands in the way of a drag.

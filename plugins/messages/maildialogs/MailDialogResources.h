@@ -31,7 +31,9 @@
 #define IDC_ADDRESS_OK 1069
 
 // The control's class icon and the answer buttons' icons are Quelm's (QuelmResources.h),
-// shared with the message dialogs.
+// shared with the message dialogs. An attachment whose type has no icon of the system's shows
+// the plain document.
+#define IDI_MAIL_DOCUMENT 4101
 
 // The address book control's menu and its delete question.
 #define IDS_MAIL_MENU_REGISTER 1

@@ -21,6 +21,7 @@
 #include "support/DialogDriver.h"
 #include "support/TestWindow.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
@@ -518,6 +519,111 @@ TEST_F(MailDialogsTest, EachMailDialogShowsItsRowOfAttachmentsWhole)
         }
         EXPECT_EQ(3, entries);
         EXPECT_EQ(std::vector<std::string>{}, cut);
+    }
+}
+
+// The pixels an image of the list draws on white, at the system's icon size.
+int DrawnPixels(HIMAGELIST images, int index)
+{
+    const int width = GetSystemMetrics(SM_CXICON);
+    const int height = GetSystemMetrics(SM_CYICON);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all = {0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    int drawn = 0;
+    if (ImageList_Draw(images, index, dc, 0, 0, ILD_NORMAL)) {
+        GdiFlush();
+        const DWORD* pixel = static_cast<const DWORD*>(bits);
+        for (int i = 0; i < width * height; ++i) drawn += (pixel[i] & 0xFFFFFF) != 0xFFFFFF;
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return drawn;
+}
+
+// The names of the list's entries that show no icon.
+std::vector<std::string> EntriesWithoutIcon(HWND dialog)
+{
+    const HWND list = GetDlgItem(dialog, IDC_MAIL_ATTACHMENTS);
+    const auto images =
+        reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
+    std::vector<std::string> bare;
+    const int entries = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < entries; ++i) {
+        char name[MAX_PATH] = {};
+        LVITEMA entry = {};
+        entry.mask = LVIF_IMAGE | LVIF_TEXT;
+        entry.iItem = i;
+        entry.pszText = name;
+        entry.cchTextMax = sizeof name;
+        SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&entry));
+        // An icon is a picture, not a dot: a tenth of its square at least.
+        if (entry.iImage < 0 || images == nullptr ||
+            DrawnPixels(images, entry.iImage) <
+                GetSystemMetrics(SM_CXICON) * GetSystemMetrics(SM_CYICON) / 10)
+            bare.push_back(name);
+    }
+    return bare;
+}
+
+// Every entry of the attachment lists shows an icon, the system's for its type or the mail
+// dialogs' plain document where the system has none: documents, texts and a type no program
+// knows, 30 of them, in the reading and forwarding dialogs and dropped onto an answer.
+TEST_F(MailDialogsTest, EveryAttachmentShowsAnIcon)
+{
+    const char* const kTypes[] = {".pdf", ".txt", ".zq9"};
+    std::vector<std::string> names;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 30; ++i) {
+        names.push_back("資料" + std::to_string(i) + kTypes[i % 3]);
+        paths.push_back(File(names.back(), "x"));
+    }
+    enum Dialog { kReading, kForwarding, kAnswering };
+    for (Dialog shown : {kReading, kForwarding, kAnswering}) {
+        SCOPED_TRACE(shown);
+        MessageRecord record;
+        record.SetSenderAddress("sender@example.jp");
+        record.SetSubject("添付");
+        if (shown != kAnswering)
+            for (const std::string& name : names) Attach(record, false, name.c_str(), "x");
+        int entries = 0;
+        std::vector<std::string> bare;
+        DialogDriver driver(IDC_MAIL_SUBJECT, [&](HWND dialog) {
+            if (shown == kAnswering) {
+                SendDlgItemMessageA(dialog, IDC_MAIL_ATTACHMENTS, WM_DROPFILES,
+                                    reinterpret_cast<WPARAM>(ShellDrop(paths)), 0);
+                MSG msg;
+                while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            }
+            entries = static_cast<int>(
+                SendDlgItemMessageA(dialog, IDC_MAIL_ATTACHMENTS, LVM_GETITEMCOUNT, 0, 0));
+            bare = EntriesWithoutIcon(dialog);
+            return shown == kReading ? IDOK : IDCANCEL;
+        });
+        if (shown == kReading) {
+            MailViewContext context(Instance(), host_, nullptr, record,
+                                    MailViewContext::kMessagePart);
+            context.Run();
+        } else if (shown == kForwarding) {
+            MailDialogContext context(Instance(), host_, nullptr, kUser, 24, record, "",
+                                      MailDialogContext::kForwardMessage);
+            context.Run();
+        } else {
+            ReplyMailDialogContext context(Instance(), host_, nullptr, record, "了解", "不可", "");
+            context.Run();
+        }
+        EXPECT_EQ(30, entries);
+        EXPECT_EQ(std::vector<std::string>{}, bare);
     }
 }
 
