@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/protocol/MainWindowMessages.h"
+#include "plugins/messages/model/MailboxText.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/mailforms/ListedAddresses.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
@@ -65,8 +66,8 @@ void ReplyMailDialogContext::OnInit(HWND dialog)
     attachments_.Attach(dialog, IDC_MAIL_ATTACHMENTS, IDC_MAIL_BODY, 1);
     attachments_.AttachForwarder(dialog, IDC_MAIL_BODY, IDC_MAIL_ATTACHMENTS, 1);
     NoticeContext notices(module_, dialog);
-    const char* sender = record_.GetSenderName();
-    SetLimitedText(dialog, IDC_MAIL_TO, sender != nullptr ? sender : "");
+    // The answer goes to the sender's address, without the name the list shows him by.
+    SetLimitedText(dialog, IDC_MAIL_TO, MailboxText::Address(record_.GetSenderName()));
     const char* subject = record_.GetSubject();
     const bool cut = SetLimitedText(
         dialog, IDC_MAIL_SUBJECT,

@@ -6,6 +6,7 @@
 
 #include "plugins/messages/mailtransport/MailClock.h"
 #include "plugins/messages/mailtransport/MailMessage.h"
+#include "plugins/messages/model/MailboxText.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void MailItem::Clear()
 {
     accountAddress_.Empty();
     from_.Empty();
+    fromName_.Empty();
     domain_.Empty();
     senderText_.Empty();
     subject_.Empty();
@@ -170,6 +172,7 @@ void MailItem::Assign(MailItem& other)
     accountAddress_.Append(other.accountAddress_);
     date_ = other.GetDate();
     SetFrom(other.from_.GetLength(), TextOf(other.from_));
+    fromName_.Append(other.fromName_);
     carriedValue_ = other.carriedValue_;
     senderText_.Append(other.senderText_);
     AppendEntries(other.to_, &to_);
@@ -244,7 +247,7 @@ void MailItem::ToRecord(MessageRecord* record)
     record->SetMessageKey3(0);
     record->SetShortText1("");
     record->SetShortText2("");
-    record->SetSenderAddress(BufferText(from_).c_str());
+    record->SetSenderAddress(MailboxText::Join(BufferText(fromName_), BufferText(from_)).c_str());
     record->SetMailSender("");
     for (int i = 0; i < to_.GetSize(); ++i) record->AddTo(CloneAddressEntry(GetTo(i)));
     for (int i = 0; i < cc_.GetSize(); ++i) record->AddCc(CloneAddressEntry(GetCc(i)));
@@ -288,6 +291,7 @@ void MailItem::FromMessage(MailMessage* message)
 {
     SetCurrentDate();
     SetFrom(message->GetFromAddress().GetLength(), TextOf(message->GetFromAddress()));
+    fromName_ = message->GetFromName();
     SetSender(0, 0, nullptr);
     // An item filled again does not keep the lists of the mail before.
     FreeEntries(&to_);

@@ -75,6 +75,8 @@ private:
     ByteBuffer accountAddress_;
     int32_t date_;
     ByteBuffer from_;
+    // The display name the sender of a received mail has in its From field (empty: none).
+    ByteBuffer fromName_;
     ByteBuffer domain_;
     int carriedValue_;
     ByteBuffer senderText_;

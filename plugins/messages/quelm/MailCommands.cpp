@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "plugins/messages/model/MailboxText.h"
 #include "plugins/messages/model/MessageListModel.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/model/MessageSettings.h"
@@ -169,13 +170,14 @@ void MailCommands::AddressBook()
     if (context.Run() != 0) settings.addressBook = context.GetViewState();
 }
 
-// A received mail's sender text is its sender's address.
+// The address of a received mail's sender text (MailboxText) is the entry's address.
 void MailCommands::RegisterSender(int row)
 {
     MessageRecord record;
     if (!window_.Model().CopyListRecord(row, &record) || record.GetKind() != kReceivedMail) return;
+    const std::string address = MailboxText::Address(record.GetSenderName());
     AddressEntryContext context(window_.Instance(), window_.Host(), window_.GetHwnd(),
-                                window_.UserId(), record.GetSenderName());
+                                window_.UserId(), address.c_str());
     context.Run();
 }
 

@@ -1,5 +1,6 @@
 #include "plugins/messages/view/TaggedText.h"
 
+#include "plugins/messages/model/MailboxText.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/view/RowColours.h"
 #include "foundation/ShiftJisCut.h"
@@ -91,7 +92,9 @@ std::string SectionAndName(const char* section, const char* name, int nameOnly, 
         joined.append(section, ShiftJisCut::WholeLength(section, limit));
         joined.append("  ", std::min<size_t>(2, limit - joined.size()));
     }
-    if (name != nullptr) joined.append(name, ShiftJisCut::WholeLength(name, limit - joined.size()));
+    // A mail's sender text shows the name it gives its sender, when it gives one.
+    const std::string shown = nameOnly ? MailboxText::ShownName(name) : (name ? name : "");
+    joined.append(shown, 0, ShiftJisCut::WholeLength(shown.c_str(), limit - joined.size()));
     return joined;
 }
 

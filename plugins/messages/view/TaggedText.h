@@ -49,8 +49,8 @@ void ReplySide(const MessageRecord& record, int ownRow, const TagWords& words,
 // 1 when the answer was written by a user acting for the receiver, whose name goes in front.
 int HasProxy(const MessageRecord& record);
 
-// "section  name" (kind 3, a received mail: the sender text alone), at most limit bytes of
-// whole characters.
+// "section  name" (nameOnly, a mail: the name of its sender text alone, MailboxText), at most
+// limit bytes of whole characters.
 std::string SectionAndName(const char* section, const char* name, int nameOnly, size_t limit);
 
 // At most how many bytes of a text can show in a box of width x height pixels with lines of

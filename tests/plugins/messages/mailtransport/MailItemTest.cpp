@@ -119,6 +119,9 @@ TEST(MailItemTest, ReceivedMessageBecomesAnItemInPartOrder)
     MailItem item;
     item.FromMessage(&message);
     EXPECT_EQ("s@x.jp", Str(item.GetFrom()));
+    MessageRecord record;
+    item.ToRecord(&record);
+    EXPECT_STREQ("Sender <s@x.jp>", record.GetSenderName()) << "the name the list shows";
     EXPECT_EQ(1, item.GetToCount());
     EXPECT_STREQ("Other", item.GetCc(0)->name);
     ASSERT_EQ(3, item.GetAttachmentCount());
@@ -128,6 +131,9 @@ TEST(MailItemTest, ReceivedMessageBecomesAnItemInPartOrder)
     }
     MailItem copy;
     copy.Assign(item);
+    MessageRecord copied;
+    copy.ToRecord(&copied);
+    EXPECT_STREQ("Sender <s@x.jp>", copied.GetSenderName());
     EXPECT_EQ(item.GetDate(), copy.GetDate());
     EXPECT_EQ("x.jp", Str(copy.GetDomain()));
     EXPECT_EQ(3, copy.GetAttachmentCount());
@@ -146,6 +152,7 @@ TEST(MailDecodeTest, SenderComesFromFromElseReplyTo)
         {"From: Only Name\r\nReply-To: R <r@x.jp>\r\n", "r@x.jp", "R"},
         {"From: Only Name\r\n", "", "Only Name"},
         {"Reply-To: <r@x.jp>\r\n", "r@x.jp", ""},
+        {"From: =?UTF-8?B?5L2Q6Jek6Iqx5a2Q?= <f@x.jp>\r\n", "f@x.jp", "佐藤花子"},
     };
     for (const SenderCase& c : cases) {
         std::string text = std::string(c.header) + "\r\nbody\r\n";

@@ -142,6 +142,9 @@ TEST(TaggedText, BodiesAreCutToWholeCharactersAndNamesJoinedWithinTheLimit)
 
     EXPECT_EQ("総務部  山田", RowTexts::SectionAndName("総務部", "山田", 0, 100));
     EXPECT_EQ("山田", RowTexts::SectionAndName("総務部", "山田", 1, 100));
+    // A mail's sender shows by the name its text gives him.
+    EXPECT_EQ("佐藤花子", RowTexts::SectionAndName("", "佐藤花子 <sato@example.jp>", 1, 100));
+    EXPECT_EQ("佐藤", RowTexts::SectionAndName("", "佐藤花子 <sato@example.jp>", 1, 5));
     EXPECT_EQ("総務部  山", RowTexts::SectionAndName("総務部", "山田", 0, 11));
     EXPECT_EQ("総務 ", RowTexts::SectionAndName("総務部", "山田", 0, 5));
     EXPECT_EQ("  ", RowTexts::SectionAndName("", nullptr, 0, 100));
