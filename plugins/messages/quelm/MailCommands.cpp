@@ -125,6 +125,7 @@ void MailCommands::ViewMail(int row, int part)
     if (!window_.Model().CopyListRecord(row, &record)) return;
     ReadAttachments(window_.Writes(), &record, part);
     const int before = AttachmentCount(record, part);
+    window_.HoldTimer();
     int result = 0;
     {
         MailViewContext context(window_.Instance(), window_.Host(), window_.GetHwnd(), record,
@@ -132,10 +133,12 @@ void MailCommands::ViewMail(int row, int part)
                                                                   : MailViewContext::kMessagePart);
         result = context.Run();
     }
-    if (result != 1 || AttachmentCount(record, part) == before) return;
-    window_.Writes().RewritePart(&record, part);
-    window_.Reload();
-    window_.RefreshView();
+    if (result == 1 && AttachmentCount(record, part) != before) {
+        window_.Writes().RewritePart(&record, part);
+        window_.Reload();
+        window_.RefreshView();
+    }
+    window_.ResumeTimer();
 }
 
 void MailCommands::AnswerMail(int row)

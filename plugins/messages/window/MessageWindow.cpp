@@ -139,6 +139,7 @@ LRESULT MessageWindowState::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARA
         if (LOWORD(wParam) == WA_INACTIVE) {
             if (GetCapture() == window_) ReleaseCapture();
             buttonDown_ = false;
+            EndDragHold();
             Layout();
             tip_.SetText("");
         }
@@ -171,10 +172,11 @@ LRESULT MessageWindowState::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case PluginMessage::UM_SELECTION_CHANGED: OnSelectionChanged(); return 1;
     case PluginMessage::UM_ACTIVATED: model_.SendSelection(); return 1;
     case PluginMessage::UM_RELOGON:
-        StopTimer();
+        HoldTimer();
         model_.LoadAuthorities();
         ApplyMailRecord();
         OnSelectionChanged();
+        ResumeTimer();
         return 1;
     case PluginMessage::UM_ORG_LINKS_CHANGED: model_.LoadLinkUsers(); return 1;
     case PluginMessage::UM_HOST_CLOSING: mail_.OfferToSend(host_, window_); return 1;
@@ -244,7 +246,6 @@ void MessageWindowState::SaveSettings()
     settingsItem_.Save();
 }
 
-// A new registration at every start: the host removes a key's registrations when it stops.
 // The menu commands the window runs itself: the mail commands, printing and the mail
 // settings. The host timer is stopped while the last two's dialogs are open.
 void MessageWindowState::OnCommand(unsigned id)
@@ -255,12 +256,12 @@ void MessageWindowState::OnCommand(unsigned id)
         if (commands_) commands_->Command(id);
         return;
     }
-    StopTimer();
+    HoldTimer();
     if (id == MessageWindowCommand::kMailSettings)
         EditMailSettings();
     else
         Print(id == MessageWindowCommand::kPrintSetup);
-    StartTimer();
+    ResumeTimer();
 }
 
 // The list on the default printer with the header's column widths, or the print settings
@@ -291,6 +292,7 @@ void MessageWindowState::EditMailSettings()
     SaveMailSettings();
 }
 
+// A new registration at every start: the host removes a key's registrations when it stops.
 // The refresh's steps go and wait with the host's timer (around dialogs and reloads).
 void MessageWindowState::StartTimer()
 {
@@ -306,6 +308,16 @@ void MessageWindowState::StopTimer()
     SendMessageA(host_, UM_SET_TIMER, timerKey_, 0);
     timerOn_ = false;
     KillTimer(window_, kStepTimer);
+}
+
+void MessageWindowState::HoldTimer()
+{
+    if (timerHolds_++ == 0) StopTimer();
+}
+
+void MessageWindowState::ResumeTimer()
+{
+    if (timerHolds_ > 0 && --timerHolds_ == 0) StartTimer();
 }
 
 void MessageWindowState::OnTimer(WPARAM key)
@@ -420,11 +432,10 @@ int MessageWindowState::FinishPass(int oldRows, bool hasEntry, const MessageReco
         return 0;
     }
     model_.RebuildList(true);
-    const bool running = timerOn_;
-    if (running) StopTimer();
+    HoldTimer();
     FollowSelection(oldRows, hasEntry, remembered);
     ShowUrgentNotices();
-    if (running) StartTimer();
+    ResumeTimer();
     RefreshTip();
     return 1;
 }
@@ -513,7 +524,7 @@ void MessageWindowState::OnFontSize(WPARAM kind, LPARAM size)
 
 void MessageWindowState::OnSelectionChanged()
 {
-    StopTimer();
+    HoldTimer();
     model_.ClearList();
     const intptr_t count = SendMessageA(host_, UM_GET_SELECTION_COUNT, 0, 0);
     std::vector<int32_t> ids(count > 0 ? static_cast<size_t>(count) : 0);
@@ -527,7 +538,7 @@ void MessageWindowState::OnSelectionChanged()
     RefreshScrollBar(0);
     Layout();
     InvalidateList();
-    StartTimer();
+    ResumeTimer();
 }
 
 void MessageWindowState::OnNotify(WPARAM wParam, LPARAM lParam)
@@ -712,13 +723,15 @@ void MessageWindowState::OnMouseMove(int x, int y)
     tip_.OnMouseMove();
 }
 
+// A press that picks or opens a cell holds the timer only while it works: the dialog it opens
+// takes the release. A press on a row boundary holds it until the drag ends.
 void MessageWindowState::OnLeftDown(int x, int y)
 {
-    StopTimer();
     buttonDown_ = true;
     mouseX_ = x;
     mouseY_ = y;
     if (!onBoundary_) {
+        HoldTimer();
         const int side = ListHitTest::SideAt(x, Edges().x[2]);
         const int row = RowAt(y);
         if (side == selectedSide_ && row == selectedRow_)
@@ -726,7 +739,10 @@ void MessageWindowState::OnLeftDown(int x, int y)
         else
             SelectCell(row, side);
         buttonDown_ = false;
+        ResumeTimer();
     } else {
+        if (!dragHold_) HoldTimer();
+        dragHold_ = true;
         SetCapture(window_);
         SetCursor(LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_QUELM_ROW_DRAGGING)));
         savedLines_ = lines_;
@@ -737,7 +753,7 @@ void MessageWindowState::OnLeftDown(int x, int y)
 
 void MessageWindowState::OnLeftUp()
 {
-    StartTimer();
+    EndDragHold();
     buttonDown_ = false;
     savedLines_ = lines_;
     if (GetCapture() == window_ || bar_.HasCapture()) ReleaseCapture();
@@ -753,10 +769,10 @@ void MessageWindowState::OnRightDown(int x, int y)
         onBoundary_ = false;
         mouseX_ = x;
         mouseY_ = y;
-        StopTimer();
+        HoldTimer();
         const int row = RowAt(y);
         SelectCell(row, ListHitTest::SideAt(x, Edges().x[2]));
-        StartTimer();
+        ResumeTimer();
         if (commands_) commands_->ContextMenu(x, y, row < RowCount());
     }
     tip_.Cancel();
@@ -856,12 +872,20 @@ void MessageWindowState::CancelDrag()
     if (GetCapture() == window_) {
         ReleaseCapture();
         buttonDown_ = false;
+        EndDragHold();
     }
     if (savedLines_ != lines_) {
         selectedRow_ = savedRow_;
         buttonDown_ = false;
         SetLines(savedLines_);
     }
+}
+
+void MessageWindowState::EndDragHold()
+{
+    if (!dragHold_) return;
+    dragHold_ = false;
+    ResumeTimer();
 }
 
 // Lines per row, 2 to 6; anything else changes nothing.

@@ -85,8 +85,10 @@ public:
     const RowPainter& Painter() const { return painter_; }
     int SelectedRow() const { return selectedRow_; }
     int SelectedSide() const { return selectedSide_; }
-    void HoldTimer() { StopTimer(); }
-    void ResumeTimer() { StartTimer(); }
+    // The host's timer held while a dialog, a reload or a press works, however they nest: the
+    // first hold stops it, the last resume starts it again.
+    void HoldTimer() override;
+    void ResumeTimer() override;
     // Reloads the stores and, when anything changed, the rows, keeping the selected entry.
     void Reload();
     // Selects the record's row (the empty row when it is gone) and brings it into view.
@@ -172,6 +174,7 @@ private:
     void OnRightDown(int x, int y);
     void OnVScroll(WPARAM request);
     void CancelDrag();
+    void EndDragHold();
     void SetLines(int lines);
     void SelectCell(int row, int side);
     void MoveSelection(int row);
@@ -239,8 +242,11 @@ private:
     // then show from the top while the user has not moved, and are built afresh at its end).
     int passChanges_ = 0;
     bool passFromPick_ = false;
-    // The host's timer is registered (between StartTimer and StopTimer).
+    // The host's timer is registered (between StartTimer and StopTimer), and the holds on it
+    // that are not resumed yet; a drag of a row boundary holds it from its press to its end.
     bool timerOn_ = false;
+    int timerHolds_ = 0;
+    bool dragHold_ = false;
     // Text lines per row (the row height), and the height a drag or Shift+arrow started from,
     // given back when the drag is cancelled with the row selected then.
     int lines_ = 3;

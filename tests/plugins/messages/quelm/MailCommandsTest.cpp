@@ -323,15 +323,17 @@ TEST_F(MailCommandsTest, CancellingTheMailKeepsTheAddressBookView)
     EXPECT_EQ(int{AddressBookView::kSyllabaryView}, settings_.addressBook);
 }
 
-// With attachments the view lists them and a removal is written back: the other two stay,
-// stored and in order. Without attachments the view has no list; with its items gone the
-// mail shows without them after notice 335.
+// With attachments the view lists them, with the window's timer held, and a removal is
+// written back: the other two stay, stored and in order. Without attachments the view has no list;
+// with its items gone the mail shows without them after notice 335.
 TEST_F(MailCommandsTest, TheViewShowsTheAttachmentsAndWritesBackARemoval)
 {
     Received("三つ", {"a.txt", "b.txt", "c.txt"});
     int files = -1;
-    DialogDriver driver(IDC_MAIL_CC, [&files](HWND dialog) {
+    int heldOpen = 0;
+    DialogDriver driver(IDC_MAIL_CC, [&files, &heldOpen, this](HWND dialog) {
         files = ListCount(dialog);
+        heldOpen = held_;
         HWND list = GetDlgItem(dialog, IDC_MAIL_ATTACHMENTS);
         LVFINDINFOA find = {};
         find.flags = LVFI_STRING;
@@ -350,6 +352,8 @@ TEST_F(MailCommandsTest, TheViewShowsTheAttachmentsAndWritesBackARemoval)
     });
     EXPECT_TRUE(commands_.Open(0, 0));
     EXPECT_EQ(3, files);
+    EXPECT_EQ(1, heldOpen) << "the window's timer held while the view is open";
+    EXPECT_EQ(0, held_);
     const std::unique_ptr<MessageRecord> stored = Stored(0, MessageStore::kMessagePart);
     EXPECT_EQ(2, stored->GetStoredAttachmentCount());
     ASSERT_EQ(2, stored->GetAttachmentCount());

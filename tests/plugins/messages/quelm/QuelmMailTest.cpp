@@ -14,8 +14,10 @@
 #include "plugins/messages/model/HostQueries.h"
 #include "plugins/messages/model/MessageStore.h"
 #include "plugins/messages/model/NameCache.h"
+#include "plugins/messages/maildialogs/MailDialogResources.h"
 
 #include <winsock2.h>
+#include <commctrl.h>
 
 #include <atomic>
 #include <cstdio>
@@ -225,6 +227,96 @@ TEST(QuelmMail, AMailInTheMailboxBecomesARowWithItsAttachment)
     service.FetchUpdates();
     store.Load();
     EXPECT_EQ(1, store.GetCount());
+    a.Close();
+}
+
+// A mail from alice, who gives her name in UTF-8, with a file of each of three types.
+std::string MailFromAliceByName(const std::string& subject)
+{
+    std::string mail =
+        "From: =?UTF-8?B?5L2Q6Jek6Iqx5a2Q?= <alice@example.jp>\r\n"
+        "To: bob@example.jp\r\n"
+        "Subject: " +
+        subject +
+        "\r\n"
+        "MIME-Version: 1.0\r\n"
+        "Content-Type: multipart/mixed; boundary=\"part\"\r\n\r\n"
+        "--part\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\nthree files\r\n";
+    for (const char* name : {"minutes.pdf", "notes.txt", "figures.zq9"}) {
+        mail += "--part\r\nContent-Type: application/octet-stream; name=\"" + std::string(name) +
+                "\"\r\nContent-Transfer-Encoding: base64\r\n\r\nAAECAwQFBgcICQ==\r\n";
+    }
+    return mail + "--part--\r\n";
+}
+
+// A click on a mail's row opens it; closed, it leaves the host's own ticks fetching mail: the
+// next mail in the box becomes a row with no prompt of the test. The sender shows in the list
+// by the name his mail gives him, and an answer goes to his address.
+TEST(QuelmMail, AMailOpenedByAClickLeavesTheMailComing)
+{
+    QuelmPc a("quelm_mail_click", false);
+    ASSERT_TRUE(a.UseMailOrganisation());
+    const DWORD interval = 10;  // seconds, the host's shortest update interval
+    ASSERT_TRUE(a.folder.WriteBinary("TimerValue", &interval, sizeof interval));
+    const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))},
+                              {"Dispatch", Int32s({1})}};
+    a.Settings(&settings);
+    ASSERT_TRUE(Deliver("bob", "1765500000.M1P1.click", MailFromAliceByName("first")));
+    a.Start();
+    ASSERT_TRUE(a.window);
+    ASSERT_TRUE(a.RefreshNow());
+    ASSERT_TRUE(WaitUntil([&] { return a.Bar().nMax == 1; })) << a.Shown();
+
+    a.Raise();
+    Key(VK_HOME);
+    a.Settle();
+    const int rowHeight = FocusOf(a).rowHeight;
+    ASSERT_GT(rowHeight, 20);
+    HWND view = nullptr;
+    ASSERT_TRUE(ClickUntil(a.mainWindow, a.window, CellOf(a, 0, 0, rowHeight), false, [&] {
+        view = a.program->FindDialogWith(IDC_MAIL_ATTACHMENTS);
+        return view != nullptr;
+    })) << "the mail's view";
+    EXPECT_EQ("first", ItemText(view, IDC_MAIL_SUBJECT));
+    EXPECT_EQ(3, SendDlgItemMessageA(view, IDC_MAIL_ATTACHMENTS, LVM_GETITEMCOUNT, 0, 0));
+    RECT ok = {};
+    GetWindowRect(GetDlgItem(view, IDOK), &ok);
+    ClickAt({(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(view); })) << "OK closes it";
+
+    ASSERT_TRUE(Deliver("bob", "1765500000.M2P1.click", MailFromAliceByName("second")));
+    EXPECT_TRUE(WaitUntil([&] { return a.Bar().nMax == 2; }, 4 * interval * 1000))
+        << "the second mail fetched by the host's own ticks: " << a.Shown();
+
+    // The answer side of the first mail (now below the second) answers it, to alice's address.
+    a.Raise();
+    HWND answer = nullptr;
+    for (int row = 0; row < 2 && answer == nullptr; ++row) {
+        ASSERT_TRUE(ClickUntil(a.mainWindow, a.window, CellOf(a, row, 1, rowHeight), false, [&] {
+            answer = a.program->FindDialogWith(IDC_MAIL_REPLY_GOOD);
+            return answer != nullptr || FocusOf(a).row == row;
+        }));
+        if (answer == nullptr) {
+            ClickAt(CellOf(a, row, 1, rowHeight));
+            answer = WaitForDialogWith(*a.program, IDC_MAIL_REPLY_GOOD, 3000);
+        }
+    }
+    ASSERT_TRUE(answer) << "the answer dialog";
+    EXPECT_EQ("alice@example.jp", ItemText(answer, IDC_MAIL_TO));
+    PostMessageA(answer, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(answer); }));
+
+    // What the list shows the sender by: the name the mail gave her.
+    FakeOrganisation org = FakeOrganisation::Demo();
+    HostQueries queries(org);
+    NameCache names(queries);
+    ServiceDataSender service(kUser, 19, a.folder.Path() + "\\Data");
+    DataServiceLink link(service);
+    MessageStore store(link, names, kUser, 0, kVersion, nullptr);
+    store.SetActive(1);
+    ASSERT_EQ(2, store.Load());
+    EXPECT_STREQ("佐藤花子 <alice@example.jp>",
+                 store.GetRecord(store.GetOrdered(0))->GetSenderName());
     a.Close();
 }
 

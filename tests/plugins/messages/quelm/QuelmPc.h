@@ -261,11 +261,76 @@ struct QuelmPc {
     HWND window = nullptr;
 };
 
+// The selected cell as the list shows it: the focus frame's outer ring is the only sky blue
+// of the rows, its top three pixels below the row's top and its inner ring's bottom six
+// pixels above the next row's.
+struct Focus {
+    int row = -1;  // -1: no frame in view
+    int side = -1;
+    int rowHeight = 0;
+};
+
+inline Focus FocusOf(const QuelmPc& a)
+{
+    const HWND strip = FindWindowExA(a.window, nullptr, "Quelm_HeaderControl", nullptr);
+    RECT header = {};
+    GetClientRect(strip, &header);
+    RECT area = {};
+    GetClientRect(a.window, &area);
+    area.top = header.bottom;
+    const RECT frame = ColourBounds(a.window, area, RGB(0, 128, 255));
+    Focus focus;
+    if (frame.bottom < frame.top) return focus;
+    focus.rowHeight = frame.bottom - frame.top + 6;
+    focus.row =
+        a.Bar().nPos + (frame.top - header.bottom - 3 + focus.rowHeight / 2) / focus.rowHeight;
+    RECT message = {}, sender = {};
+    GetClientRect(GetDlgItem(strip, 0), &message);
+    GetClientRect(GetDlgItem(strip, 1), &sender);
+    focus.side = frame.left >= message.right + sender.right ? 1 : 0;
+    return focus;
+}
+
+// The point of the screen in the middle of a cell: a row counted from the first shown, its
+// message side (0) or answer side (1), given the list's row height in pixels.
+inline POINT CellOf(const QuelmPc& a, int row, int side, int rowHeight)
+{
+    RECT header = {};
+    GetClientRect(FindWindowExA(a.window, nullptr, "Quelm_HeaderControl", nullptr), &header);
+    POINT point = {header.right * (1 + 2 * side) / 4,
+                   header.bottom + row * rowHeight + rowHeight / 2};
+    ClientToScreen(a.window, &point);
+    return point;
+}
+
+// The text of a control of a dialog of the program.
+inline std::string ItemText(HWND dialog, int id)
+{
+    char text[1024] = {};
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
 // Until done() holds, for at most that much time: a slow check does not stretch the bound.
 template <class Done>
 bool WaitUntil(Done done, DWORD timeoutMs = 10000)
 {
     return PumpUntil(done, timeoutMs);
+}
+
+// A click of the left button (or the right) at a point of the screen that shows target, the
+// program's window top brought above the others first, until done, at most three times:
+// another test's window coming up over the point meanwhile takes the click. Whether done
+// came, each time within 3 s.
+template <class Done>
+bool ClickUntil(HWND top, HWND target, POINT point, bool right, Done done)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!BringUnderPointer(top, point, target)) return false;
+        ClickAt(point, right);
+        if (WaitUntil(done, 3000)) return true;
+    }
+    return false;
 }
 
 // A dialog of the program that holds a control, once it shows; or null.

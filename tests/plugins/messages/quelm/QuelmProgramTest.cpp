@@ -99,21 +99,6 @@ TEST(QuelmProgram, MessagesOfAnotherPcShowAfterOneTick)
     a.Close();
 }
 
-// A click of the left button (or the right) at a point of the screen that shows target, the
-// program's window top brought above the others first, until done, at most three times:
-// another test's window coming up over the point meanwhile takes the click. Whether done
-// came, each time within 3 s.
-template <class Done>
-bool ClickUntil(HWND top, HWND target, POINT point, bool right, Done done)
-{
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!BringUnderPointer(top, point, target)) return false;
-        ClickAt(point, right);
-        if (WaitUntil(done, 3000)) return true;
-    }
-    return false;
-}
-
 std::string ClassOf(HWND window)
 {
     char name[64] = {};
@@ -230,34 +215,86 @@ TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
     EXPECT_EQ(Int32s({15}), a.Settings()["DisplayDays"]) << "two weeks, kept at the close";
 }
 
-// The selected cell as the list shows it: the focus frame's outer ring is the only sky blue
-// of the rows, its top three pixels below the row's top and its inner ring's bottom six
-// pixels above the next row's.
-struct Focus {
-    int row = -1;  // -1: no frame in view
-    int side = -1;
-    int rowHeight = 0;
-};
-
-Focus FocusOf(const QuelmPc& a)
+// A message written from the menu with typed Japanese, then opened for a change by a second
+// click on its row: the change dialog shows its recipient, its deadline, and its text whole
+// and selected. Closed with the pointer, the dialog leaves the host's own ticks going: a
+// message another PC stores afterwards shows without any prompt of the test.
+TEST(QuelmProgram, AMessageClickedOpenShowsItsTextAndTheTicksGoOnAfterIt)
 {
-    const HWND strip = FindWindowExA(a.window, nullptr, "Quelm_HeaderControl", nullptr);
-    RECT header = {};
-    GetClientRect(strip, &header);
-    RECT area = {};
-    GetClientRect(a.window, &area);
-    area.top = header.bottom;
-    const RECT frame = ColourBounds(a.window, area, RGB(0, 128, 255));
-    Focus focus;
-    if (frame.bottom < frame.top) return focus;
-    focus.rowHeight = frame.bottom - frame.top + 6;
-    focus.row =
-        a.Bar().nPos + (frame.top - header.bottom - 3 + focus.rowHeight / 2) / focus.rowHeight;
-    RECT message = {}, sender = {};
-    GetClientRect(GetDlgItem(strip, 0), &message);
-    GetClientRect(GetDlgItem(strip, 1), &sender);
-    focus.side = frame.left >= message.right + sender.right ? 1 : 0;
-    return focus;
+    QuelmPc a("quelm_click_open", false);
+    const DWORD interval = 10;  // seconds, the host's shortest update interval
+    ASSERT_TRUE(a.folder.WriteBinary("TimerValue", &interval, sizeof interval));
+    a.Start();
+    ASSERT_TRUE(a.window);
+    ASSERT_TRUE(WaitUntil([&] { return !a.program->FindWindowOfClass("FWDesktop", true); }, 30000));
+    RECT client = {};
+    GetClientRect(a.window, &client);
+    POINT below = {client.right / 2, client.bottom - 12};
+    ClientToScreen(a.window, &below);
+    const auto menuShows = [&] { return a.program->FindWindowOfClass("#32768", true) != nullptr; };
+    ASSERT_TRUE(ClickUntil(a.mainWindow, a.window, below, true, menuShows));
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    const HWND dialog = WaitForDialogWith(*a.program, 1060);
+    ASSERT_TRUE(dialog) << "dialog 4010";
+    const HWND selector = GetDlgItem(dialog, 1060);
+    POINT pick = {30, 50};  // the root's first entry
+    ClientToScreen(selector, &pick);
+    const HWND box = GetDlgItem(dialog, 1059);
+    ASSERT_TRUE(ClickUntil(dialog, selector, pick, false, [&] {
+        return SendMessageA(box, CB_GETCOUNT, 0, 0) == 1;
+    })) << "the picked row in the recipient box";
+    const std::string typed = "明日の会議は\r\n十時からです";
+    TypeIntoControl(dialog, 1004, L"明日の会議は");
+    Key(VK_RETURN);
+    TypeText(L"十時からです");
+    ASSERT_TRUE(WaitUntil([&] { return ItemText(dialog, 1004) == typed; }))
+        << ItemText(dialog, 1004);
+    PostMessageA(dialog, WM_COMMAND, 1068, 0);
+    VantorProcess::Box notice;
+    ASSERT_TRUE(WaitUntil([&] {
+        a.program->AnswerBox(&notice, 50);
+        return !IsWindow(dialog);
+    })) << "送信 closes the dialog";
+    a.Settle();
+    const int rows = a.Bar().nMax;
+    ASSERT_GT(rows, 0) << "a row for each receiver";
+
+    // Its row's message side: the first click selects it, the second opens it.
+    a.Raise();
+    Key(VK_HOME);
+    a.Settle();
+    const int rowHeight = FocusOf(a).rowHeight;
+    ASSERT_GT(rowHeight, 20);
+    const POINT row = CellOf(a, 0, 0, rowHeight);
+    HWND change = nullptr;
+    ASSERT_TRUE(ClickUntil(a.mainWindow, a.window, row, false, [&] {
+        change = a.program->FindDialogWith(1004);
+        return change != nullptr;
+    })) << "dialog 4011";
+    EXPECT_EQ(nullptr, GetDlgItem(change, 1060)) << "the change dialog, not a new message";
+    EXPECT_EQ(typed, ItemText(change, 1004));
+    const LRESULT selection = SendDlgItemMessageA(change, 1004, EM_GETSEL, 0, 0);
+    EXPECT_EQ(0, LOWORD(selection));
+    EXPECT_EQ(14, HIWORD(selection)) << "the whole text selected";
+    EXPECT_EQ(rows, SendDlgItemMessageA(change, 1059, CB_GETCOUNT, 0, 0)) << "every receiver";
+    EXPECT_NE("", ItemText(change, 1059));
+    EXPECT_EQ(12, SendDlgItemMessageA(change, 1070, CB_GETCURSEL, 0, 0)) << "its own deadline";
+    RECT cancel = {};
+    GetWindowRect(GetDlgItem(change, IDCANCEL), &cancel);
+    ClickAt({(cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2});
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(change); })) << "ｷｬﾝｾﾙ closes it";
+
+    // A message from B, shown by A's host's next ticks alone.
+    MessagesPc b("quelm_click_open_b", a.folder.Path() + "\\Data", 10003, "user03");
+    ASSERT_TRUE(b.probe);
+    b.WaitForRows();
+    b.folder.WriteFile("probe-records.txt", "10003 10002 0 0 0 -1 0 0 0|届きました|\r\n");
+    EXPECT_EQ("stored 1 0", b.Drive(MessagesProbe::kStoreRecords, 0, 0, "stored"));
+    EXPECT_TRUE(WaitUntil([&] { return a.Bar().nMax == rows + 1; }, 4 * interval * 1000))
+        << "B's message listed by A's own ticks: " << a.Shown();
+    b.Close();
+    a.Close();
 }
 
 // The list area as the screen shows it equals the same area painted whole anew: what a scroll
