@@ -10,6 +10,7 @@
 #include "host/shell/MainWindowCommands.h"
 #include "host/shell/ShellStrings.h"
 #include "host/shell/SjisText.h"
+#include "host/shell/ThisPc.h"
 #include "foundation/EditByteLimit.h"
 #include "foundation/FieldFocus.h"
 
@@ -108,6 +109,7 @@ void LogonInfo::Init(HWND owner, const std::string& dataPath, OrgData* orgData)
     owner_ = owner;
     orgData_ = orgData;
     slots_.SetPaths((dataPath.empty() ? std::string(".\\DATA") : dataPath) + "\\LOGON", kAbendFile);
+    slots_.SetPcName(ThisPc::Name());
     ReadLastLogon();
 }
 

@@ -118,28 +118,42 @@ int LogonSlotFile::FindOwn() const
     return -1;
 }
 
-int32_t LogonSlotFile::ReadAbendNumber()
+// A missing or unreadable file holds no entry.
+std::vector<PcEntries::Entry> LogonSlotFile::ReadAbendEntries()
 {
     intptr_t handle = 0;
-    if (abendPath_.empty()) return 0;
-    if (OpenWithRetry(abendPath_, LocalStoreFiles::kReadShared, &handle) != 1) return 0;
+    if (abendPath_.empty()) return {};
+    if (OpenWithRetry(abendPath_, LocalStoreFiles::kReadShared, &handle) != 1) return {};
     int64_t size = 0;
-    unsigned char bytes[4];
-    // Anything but exactly 4 bytes is not a slot number of ours.
-    const bool read =
-        files_.GetSize(handle, &size) == 1 && size == 4 && files_.ReadAt(handle, 0, bytes, 4) == 1;
+    std::string bytes;
+    if (files_.GetSize(handle, &size) == 1 && size > 0 &&
+        size <= static_cast<int64_t>(PcEntries::kMostBytes)) {
+        bytes.resize(static_cast<size_t>(size));
+        if (files_.ReadAt(handle, 0, &bytes[0], static_cast<int32_t>(size)) != 1) bytes.clear();
+    }
     files_.Close(handle);
-    return read ? ByteOrder::ReadI32(bytes) : 0;
+    return PcEntries::Decode(bytes);
 }
 
-int LogonSlotFile::WriteAbendNumber()
+int32_t LogonSlotFile::ReadAbendNumber()
 {
-    intptr_t handle = 0;
+    int32_t number = 0;
+    return PcEntries::FindOwn(ReadAbendEntries(), pcName_, &number) ? number : 0;
+}
+
+// The other PCs' entries stay; this PC's gives its slot, or goes when slot is 0 (and the file
+// with it when no entry is left).
+int LogonSlotFile::WriteAbendNumber(int32_t slot)
+{
     if (abendPath_.empty()) return 1;
+    const std::vector<PcEntries::Entry> entries =
+        slot != 0 ? PcEntries::WithOwn(ReadAbendEntries(), pcName_, slot)
+                  : PcEntries::WithoutOwn(ReadAbendEntries(), pcName_);
+    if (entries.empty()) return files_.RemoveFile(abendPath_) >= 0 ? 1 : 0;
+    intptr_t handle = 0;
     if (OpenWithRetry(abendPath_, LocalStoreFiles::kCreateNew, &handle) != 1) return 0;
-    unsigned char bytes[4];
-    ByteOrder::Write32(bytes, slot_);
-    const int written = files_.WriteAt(handle, 0, bytes, 4);
+    const std::string bytes = PcEntries::Encode(entries);
+    const int written = files_.WriteAt(handle, 0, bytes.data(), static_cast<int32_t>(bytes.size()));
     const int closed = files_.Close(handle);
     return written == 1 && closed == 1 ? 1 : 0;
 }
@@ -215,7 +229,7 @@ int LogonSlotFile::Take()
     chosen.userId = 0;
     if (!WriteRecord(file.Get(), index)) return -6;
     slot_ = chosen.number;
-    if (!WriteAbendNumber()) return -6;
+    if (!WriteAbendNumber(slot_)) return -6;
     return 0;
 }
 
@@ -234,12 +248,14 @@ int LogonSlotFile::Refresh(int32_t userId)
     return WriteRecord(file.Get(), own) ? 0 : -5;
 }
 
+// "ABENDINF" changes while the slot file is held, as at Take: another PC's program from the
+// same folder never writes it meanwhile.
 int LogonSlotFile::Release()
 {
     int released = 1;
+    OpenFile file(files_);
     if (slot_ > 0) {
         released = 0;
-        OpenFile file(files_);
         if (OpenAndRead(LocalStoreFiles::kExclusive, file.Target()) == 1) {
             file.SetOpen();
             const int own = FindOwn();
@@ -249,7 +265,7 @@ int LogonSlotFile::Release()
             }
         }
     }
-    if (released && !abendPath_.empty()) files_.RemoveFile(abendPath_);
+    if (released) WriteAbendNumber(0);
     slot_ = 0;
     today_ = 0;
     now_ = 0;

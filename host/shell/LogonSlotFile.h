@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/data/LocalStoreFiles.h"
+#include "host/shell/PcEntries.h"
 
 #include <cstdint>
 #include <functional>
@@ -8,7 +9,8 @@
 #include <vector>
 
 // The shared slot file "LOGON" of the data folder (one 20-byte record per running session,
-// no header) and the local "ABENDINF" that names the slot of this PC's last session.
+// no header) and the local "ABENDINF" that names the slot of this PC's last session (an entry
+// of each PC that runs the program from the folder, PcEntries).
 // Record: slot number, state, date (yyyymmdd), time (hhmmss), user id; int32 little-endian.
 // Every open is tried up to three times, one second apart, and reads the whole file.
 class LogonSlotFile {
@@ -37,6 +39,9 @@ public:
 
     // slotPath empty: no data folder, every operation fails as "no path".
     void SetPaths(const std::string& slotPath, const std::string& abendPath);
+    // The name of this PC, under which its entry of "ABENDINF" is kept (PcEntries): PCs that
+    // run the program from one folder each free only their own crashed run's slot.
+    void SetPcName(const std::string& pcName) { pcName_ = pcName; }
 
     // Frees the slot a crashed run left (named by "ABENDINF"), takes the best slot and
     // records it in "ABENDINF". 0, -1 no path or not opened, -2 empty, -3 read failed,
@@ -45,8 +50,9 @@ public:
     // Writes the date, time and user id into the own slot. 0, -1, -2, -3, -5 write failed,
     // -11 the own slot was set free by another program.
     int Refresh(int32_t userId);
-    // Sets the own slot free; "ABENDINF" goes with it. 1 freed, 0 failed (the slot stays
-    // in use and the next start reclaims it). The own number is forgotten either way.
+    // Sets the own slot free; this PC's entry of "ABENDINF" goes with it (the file, when no
+    // other PC's is left). 1 freed, 0 failed (the slot stays in use and the next start on this
+    // PC reclaims it). The own number is forgotten either way.
     int Release();
     // state 2 makes this session the only administrator (others drop to 1); state 1 returns
     // to normal. 0, -11 no slot, path or file, or own slot absent, -4 empty, -14 read failed,
@@ -77,8 +83,9 @@ private:
     int WriteRecord(intptr_t handle, int index);
     int WriteAll(intptr_t handle);
     int FindOwn() const;
+    std::vector<PcEntries::Entry> ReadAbendEntries();
     int32_t ReadAbendNumber();
-    int WriteAbendNumber();
+    int WriteAbendNumber(int32_t slot);
     int ChooseSlot() const;
     int32_t FreshNumber(int index, int32_t preferred) const;
 
@@ -87,6 +94,7 @@ private:
     Sleeper sleeper_;
     std::string slotPath_;
     std::string abendPath_;
+    std::string pcName_;
     std::vector<Record> records_;
     int32_t slot_ = 0;
     int32_t today_ = 0;

@@ -1,16 +1,16 @@
 #include "host/shell/SingleInstance.h"
 
-#include "foundation/ByteOrder.h"
+#include "host/shell/PcEntries.h"
+#include "host/shell/ThisPc.h"
 
 #include <cstdint>
+#include <string>
 
 namespace SingleInstance {
 
 const char kFileName[] = "ChkDupHwnd";
 
 namespace {
-
-const int kHandleSize = 4;
 
 struct Search {
     const char* className;
@@ -30,40 +30,45 @@ BOOL CALLBACK MatchRunningInstance(HWND window, LPARAM lParam)
     return FALSE;
 }
 
-// Opened without sharing, so that two instances starting together take turns.
+// Opened without sharing, so that two instances starting together take turns; with the right
+// to delete it, which the last instance to leave uses.
 HANDLE OpenExclusive()
 {
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         if (attempt > 0) Sleep(kRetryIntervalMs);
-        const HANDLE file = CreateFileA(kFileName, GENERIC_READ | GENERIC_WRITE, 0, &inheritable,
-                                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = CreateFileA(kFileName, GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+                                        &inheritable, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) return file;
     }
     return INVALID_HANDLE_VALUE;
 }
 
-// Window handles are 32-bit values on both targets; a shorter file names no window.
-int ReadRecorded(HANDLE file, HWND* recorded)
+int ReadEntries(HANDLE file, std::vector<PcEntries::Entry>* entries)
 {
-    unsigned char bytes[kHandleSize] = {};
+    const DWORD size = GetFileSize(file, nullptr);
+    if (size == INVALID_FILE_SIZE) return 0;
+    std::string bytes(size <= PcEntries::kMostBytes ? size : 0, '\0');
     DWORD read = 0;
-    if (!ReadFile(file, bytes, sizeof bytes, &read, nullptr)) return 0;
-    *recorded = nullptr;
-    if (read < sizeof bytes) return 1;
-    *recorded = reinterpret_cast<HWND>(static_cast<intptr_t>(ByteOrder::ReadI32(bytes)));
+    if (!bytes.empty() && (!ReadFile(file, &bytes[0], size, &read, nullptr) || read != size))
+        return 0;
+    *entries = PcEntries::Decode(bytes);
     return 1;
 }
 
-int WriteOwn(HANDLE file, HWND own)
+int WriteEntries(HANDLE file, const std::vector<PcEntries::Entry>& entries)
 {
-    const uint32_t value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(own));
-    const unsigned char bytes[kHandleSize] = {
-        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    const std::string bytes = PcEntries::Encode(entries);
     DWORD written = 0;
     if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return 0;
-    return WriteFile(file, bytes, sizeof bytes, &written, nullptr) && written == sizeof bytes;
+    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size() && SetEndOfFile(file);
+}
+
+// Window handles are 32-bit values on both targets.
+int32_t HandleValue(HWND window)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)));
 }
 
 }  // namespace
@@ -74,25 +79,45 @@ int CheckSingleInstance(HWND mainWindow)
     if (!GetClassNameA(mainWindow, className, sizeof className)) return 0;
     const HANDLE file = OpenExclusive();
     if (file == INVALID_HANDLE_VALUE) return 0;
-    Search search = {className, mainWindow, nullptr, nullptr};
-    if (!ReadRecorded(file, &search.recorded)) {
+    std::vector<PcEntries::Entry> entries;
+    if (!ReadEntries(file, &entries)) {
         CloseHandle(file);
         return 0;
     }
-    if (search.recorded) EnumWindows(MatchRunningInstance, reinterpret_cast<LPARAM>(&search));
+    const std::string pc = ThisPc::Name();
+    int32_t recorded = 0;
+    Search search = {className, mainWindow, nullptr, nullptr};
+    if (PcEntries::FindOwn(entries, pc, &recorded) && recorded != 0) {
+        search.recorded = reinterpret_cast<HWND>(static_cast<intptr_t>(recorded));
+        EnumWindows(MatchRunningInstance, reinterpret_cast<LPARAM>(&search));
+    }
     if (search.found) {
         SetForegroundWindow(search.found);
         CloseHandle(file);
         return 0;
     }
-    const int written = WriteOwn(file, mainWindow);
+    const int written =
+        WriteEntries(file, PcEntries::WithOwn(entries, pc, HandleValue(mainWindow)));
     CloseHandle(file);
     return written;
 }
 
 void Release()
 {
-    DeleteFileA(kFileName);
+    const HANDLE file = OpenExclusive();
+    if (file == INVALID_HANDLE_VALUE) return;
+    std::vector<PcEntries::Entry> entries;
+    if (ReadEntries(file, &entries)) {
+        const std::vector<PcEntries::Entry> others = PcEntries::WithoutOwn(entries, ThisPc::Name());
+        if (!others.empty()) {
+            WriteEntries(file, others);
+        } else {
+            // Deleted as it is closed, while no other instance can open it.
+            FILE_DISPOSITION_INFO gone = {TRUE};
+            SetFileInformationByHandle(file, FileDispositionInfo, &gone, sizeof gone);
+        }
+    }
+    CloseHandle(file);
 }
 
 }  // namespace SingleInstance

@@ -89,10 +89,12 @@ bool RunScript(const std::string& folder, const std::string& name, const std::st
 }  // namespace
 
 const char OtherPc::kLogFile[] = "other-pc.log";
+const char OtherPc::kHostName[] = "FWOTHERPC";
 
 // The other PC's display is one of its own (the runner makes one when none is named): its
 // desktop would otherwise share this display's clipboard with the other tests. Wine hands a
-// program of the build machine its own environment as it found it.
+// program of the build machine its own environment as it found it. The other PC runs under a
+// host name of its own, kHostName.
 OtherPc::OtherPc(const std::string& name, const std::string& test)
     : folder_(CurrentDirectory() + "\\" + name)
 {
@@ -102,11 +104,13 @@ OtherPc::OtherPc(const std::string& name, const std::string& test)
     GetModuleFileNameA(nullptr, program, sizeof program);
     const std::string unixProgram = UnixName(program);
     if (unixProgram.empty()) return;
+    // The host name is the namespace's own (the test command runs as root).
     const std::string body =
         "unset DISPLAY\n"
         "export FW_WINEPREFIX=" +
         Quoted(FW_OTHER_PC_PREFIX) + " FW_WINE_UNMANAGED=1 " + kRunVariable + "=1\n" +
-        Quoted(FW_WINE_RUN) + " " + Quoted(unixProgram) +
+        "unshare -u sh -c 'hostname " + kHostName + " && exec \"$@\"' sh " + Quoted(FW_WINE_RUN) +
+        " " + Quoted(unixProgram) +
         " --gtest_also_run_disabled_tests --gtest_filter=" + Quoted(test) + " >" + kLogFile +
         " 2>&1\n" + "echo $? >" + kStatusFile + ".part\n" + "mv " + kStatusFile + ".part " +
         kStatusFile + "\n";

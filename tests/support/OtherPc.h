@@ -13,6 +13,10 @@
 
 class OtherPc {
 public:
+    // The host name the other PC runs under, which Wine gives its programs as the computer's
+    // name: a program that tells PCs apart by their names sees two.
+    static const char kHostName[];
+
     // Starts the test (its full name, "Suite.DISABLED_Name") in the other prefix, in the folder
     // name of the working directory, made anew. Whether it started is Started().
     OtherPc(const std::string& name, const std::string& test);

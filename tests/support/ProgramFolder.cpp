@@ -104,6 +104,11 @@ ProgramFolder::ProgramFolder(const std::string& name) : path_(CurrentDirectory()
     WriteBinary("UserID", &userId, sizeof userId);
 }
 
+ProgramFolder ProgramFolder::At(const std::string& path)
+{
+    return ProgramFolder(path, LaidOut());
+}
+
 void ProgramFolder::AddFixture(const char* fixtureName, const std::string& relativeName) const
 {
     CopyFixture(fixtureName, path_ + "\\" + relativeName);

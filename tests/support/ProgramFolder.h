@@ -14,6 +14,9 @@
 class ProgramFolder {
 public:
     explicit ProgramFolder(const std::string& name);
+    // A folder laid out before (by another program), used as it is: the same folder as another
+    // PC that shares it sees it.
+    static ProgramFolder At(const std::string& path);
 
     const std::string& Path() const { return path_; }
     // Copies the fixture library fixtureName (e.g. "fixture_plugin3") to relativeName.
@@ -32,6 +35,9 @@ public:
     bool DeleteValue(const char* name) const;
 
 private:
+    struct LaidOut {};
+    ProgramFolder(const std::string& path, LaidOut) : path_(path) {}
+
     std::string path_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -103,6 +104,13 @@ std::vector<Record> Decode(const std::string& bytes)
     return records;
 }
 
+// "ABENDINF" with an entry for each PC of the program folder.
+std::string Abend(const std::vector<PcEntries::Entry>& entries)
+{
+    return PcEntries::Encode(entries);
+}
+
+// The file as it was written before the PCs were told apart, and garbage.
 std::string Number(int32_t value)
 {
     std::string bytes(4, '\0');
@@ -127,6 +135,33 @@ protected:
     LogonSlotFile slots_;
 };
 
+// An entry a PC: 4 bytes of value, the PC's name in 16 (15 bytes of whole characters, NUL
+// filled); the 4 bytes of an older file are one entry without a name; other sizes hold none.
+TEST(PcEntries, EntriesOfTwentyBytesAndTheOlderFourBytes)
+{
+    const std::string bytes =
+        PcEntries::Encode({{0x01020304, "PC-A"}, {-1, "NAME-OF-20-BYTES-LONG"}});
+    ASSERT_EQ(40u, bytes.size());
+    EXPECT_EQ(std::string("\x04\x03\x02\x01PC-A\0\0\0\0\0\0\0\0\0\0\0\0", 20), bytes.substr(0, 20));
+    const std::vector<PcEntries::Entry> back = PcEntries::Decode(bytes);
+    ASSERT_EQ(2u, back.size());
+    EXPECT_EQ("PC-A", back[0].pc);
+    EXPECT_EQ("NAME-OF-20-BYTE", back[1].pc);
+    EXPECT_EQ(-1, back[1].value);
+    // A double-byte character that would end past the 15 bytes is left out whole.
+    EXPECT_EQ("経理課のＰＣ一", PcEntries::StoredName("経理課のＰＣ一台"));
+
+    const std::vector<PcEntries::Entry> older = PcEntries::Decode(std::string("\x07\0\0\0", 4));
+    ASSERT_EQ(1u, older.size());
+    int32_t value = 0;
+    EXPECT_TRUE(PcEntries::FindOwn(older, "PC-B", &value)) << "an entry without a name";
+    EXPECT_EQ(7, value);
+    for (size_t size : {0, 3, 5, 21})
+        EXPECT_TRUE(PcEntries::Decode(std::string(size, 'x')).empty()) << size;
+    EXPECT_FALSE(PcEntries::FindOwn(back, "PC-B", &value));
+    EXPECT_EQ(1u, PcEntries::WithoutOwn(back, "PC-A").size());
+}
+
 TEST(LogonSlotRecord, WrittenFieldByFieldLittleEndian)
 {
     unsigned char bytes[20];
@@ -149,7 +184,7 @@ TEST_F(LogonSlotFileTest, ChoosesFreeSlotOfAnEarlierDayFirst)
     EXPECT_EQ(1, stored[2].state);
     EXPECT_EQ(kToday, stored[2].date);
     EXPECT_EQ(93000, stored[2].time);
-    EXPECT_EQ(Number(3), files_.files[kAbendPath]);
+    EXPECT_EQ(Abend({{3, ""}}), files_.files[kAbendPath]);
     EXPECT_EQ(0u, files_.OpenHandles());
 }
 
@@ -291,7 +326,45 @@ TEST_F(LogonSlotFileTest, FailedReleaseKeepsAbendInfForTheNextStart)
     files_.busy[kSlotPath] = 3;
     EXPECT_EQ(0, slots_.Release());
     EXPECT_EQ(0, slots_.GetSlot());
-    EXPECT_EQ(Number(2), files_.files[kAbendPath]);  // 1 + count 1
+    EXPECT_EQ(Abend({{2, ""}}), files_.files[kAbendPath]);  // 1 + count 1
+}
+
+// Two PCs run the program from one folder: each keeps its own entry of "ABENDINF" and frees
+// only its own crashed run's slot.
+TEST_F(LogonSlotFileTest, PcsOfOneProgramFolderFreeOnlyTheirOwnCrashedSlot)
+{
+    Lay({{1, 0, kToday, 0, 0}, {2, 0, kToday, 0, 0}, {3, 0, kToday, 0, 0}});
+    auto pc = [this](const char* name) {
+        auto slots = std::make_unique<LogonSlotFile>(
+            files_, [](int32_t* d, int32_t* t) { *d = kToday, *t = 1; }, [](int) {});
+        slots->SetPaths(kSlotPath, kAbendPath);
+        slots->SetPcName(name);
+        return slots;
+    };
+    auto a = pc("PC-A");
+    ASSERT_EQ(0, a->Take());
+    auto b = pc("PC-B");
+    ASSERT_EQ(0, b->Take());
+    const int32_t slotA = a->GetSlot();
+    const int32_t slotB = b->GetSlot();
+    EXPECT_NE(slotA, slotB);
+    EXPECT_EQ(Abend({{slotA, "PC-A"}, {slotB, "PC-B"}}), files_.files[kAbendPath]);
+
+    // A's program crashes; its next start frees A's slot, not B's.
+    a = pc("PC-A");
+    ASSERT_EQ(0, a->Take());
+    int inUse = 0;
+    for (const Record& record : Stored()) {
+        inUse += record.state == LogonSlotFile::kInUse;
+        EXPECT_EQ(record.number != slotA, record.state == LogonSlotFile::kInUse) << record.number;
+    }
+    EXPECT_EQ(2, inUse);
+    EXPECT_EQ(Abend({{slotB, "PC-B"}, {a->GetSlot(), "PC-A"}}), files_.files[kAbendPath]);
+
+    EXPECT_EQ(1, b->Release());
+    EXPECT_EQ(Abend({{a->GetSlot(), "PC-A"}}), files_.files[kAbendPath]);
+    EXPECT_EQ(1, a->Release());
+    EXPECT_FALSE(files_.files.count(kAbendPath));
 }
 
 TEST_F(LogonSlotFileTest, SecondAdministratorDemotesTheFirst)

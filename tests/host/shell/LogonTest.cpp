@@ -10,6 +10,7 @@
 #include "host/data/OrgFileWin.h"
 #include "host/orgselect/SelectorPane.h"
 #include "host/orgselect/Vantor_SelectUser.h"
+#include "host/shell/PcEntries.h"
 #include "host/shell/LogonInfo.h"
 #include "host/shell/ShellStrings.h"
 #include "support/MessageBoxDriver.h"
@@ -120,7 +121,7 @@ TEST_F(LogonTest, DemoUserWithTheRightPasswordLogsOnAndIsRemembered)
     ASSERT_GE(own, 0);
     EXPECT_EQ(1, slots[own].state);
     EXPECT_EQ(kUser, slots[own].userId);
-    EXPECT_EQ(4u, ReadFileBytes("ABENDINF").size());
+    EXPECT_EQ(PcEntries::kEntrySize, ReadFileBytes("ABENDINF").size()) << "this PC's entry";
 
     // The next start offers the same user; the session's end frees the slot.
     logon_.End();

@@ -4,10 +4,12 @@
 // turns as administrator with the administration panel, and a logoff forced by another PC.
 #include "support/ProgramFolder.h"
 #include "support/FixtureProbes.h"
+#include "support/OtherPc.h"
 #include "support/PointerInput.h"
 
 #include "host/shell/LogonSlotFile.h"
 #include "host/shell/MainWindowCommands.h"
+#include "host/shell/PcEntries.h"
 #include "host/shell/SlotCheckReuse.h"
 
 #include <gtest/gtest.h>
@@ -81,15 +83,19 @@ void SetSlotState(const ProgramFolder& dataOwner, int32_t number, int32_t state)
     dataOwner.WriteFile("Data\\LOGON", bytes);
 }
 
-// The slot number in the folder's "ABENDINF", or -1 when the file is missing or malformed.
+// The entries of the folder's "ABENDINF", one a PC that runs from the folder.
+std::vector<PcEntries::Entry> AbendEntries(const ProgramFolder& folder)
+{
+    if (!folder.Exists("ABENDINF")) return {};
+    return PcEntries::Decode(folder.ReadFile("ABENDINF"));
+}
+
+// The slot number in the folder's "ABENDINF" of its one PC, or -1 when the file is missing or
+// holds no single entry.
 int32_t AbendNumber(const ProgramFolder& folder)
 {
-    if (!folder.Exists("ABENDINF")) return -1;
-    const std::string bytes = folder.ReadFile("ABENDINF");
-    if (bytes.size() != 4) return -1;
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    return static_cast<int32_t>(in[0] | in[1] << 8 | in[2] << 16 |
-                                static_cast<uint32_t>(in[3]) << 24);
+    const std::vector<PcEntries::Entry> entries = AbendEntries(folder);
+    return entries.size() == 1 ? entries[0].value : -1;
 }
 
 // One PC: its folder, optionally pointed at another PC's data folder, and its logged-on
@@ -170,6 +176,93 @@ TEST(VantorSession, SlotLivesFromLogonToCloseAndACrashedRunsSlotIsTakenBack)
     PostMessageA(program.WaitForMainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.WaitForExit());
     EXPECT_TRUE(SlotsInUse(folder).empty());
+}
+
+// The other PC's test, and what it tells in the shared folder.
+const char kOtherPcTest[] = "VantorSession.DISABLED_SecondPcOfOneProgramFolder";
+const char kOtherPcNote[] = "other-pc-note";
+// The program folder inside the shared folder, and A's word that it is laid out.
+const char kProgram[] = "program";
+const char kProgramReady[] = "program-ready";
+
+// Two PCs run the program from one program folder (an office's shared folder), each with a
+// Wine of its own under its own host name: B's logon takes a slot of its own and leaves A's, A's
+// slot check finds A still logged on, a second copy on A's PC still meets A's running copy, and
+// each PC's close frees its own slot and entries alone.
+TEST(VantorSession, TwoPcsRunningFromOneProgramFolderKeepTheirOwnSlots)
+{
+    OtherPc b("session_shared", kOtherPcTest);
+    ASSERT_TRUE(b.Started());
+    ProgramFolder folder(std::string("session_shared\\") + kProgram);
+    folder.AddFixture("data_fixture", "D.DLL");
+    VantorProcess a(folder);
+    const HWND main = a.LogOnAndWait();
+    ASSERT_TRUE(main);
+    const int32_t slotA = AbendNumber(folder);
+    ASSERT_GT(slotA, 0);
+
+    OtherPc::Publish(b.Folder(), kProgramReady, "ready");
+    const std::string on = b.WaitFor(
+        kOtherPcNote, [](const std::string& note) { return !note.empty(); }, 120000);
+    ASSERT_EQ("on", on) << b.Log();
+    const std::vector<Slot> inUse = SlotsInUse(folder);
+    ASSERT_EQ(2u, inUse.size());
+    EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(folder, slotA).state) << "A's slot left to A";
+    const std::vector<PcEntries::Entry> abend = AbendEntries(folder);
+    ASSERT_EQ(2u, abend.size());
+    EXPECT_EQ(slotA, abend[0].value);
+    EXPECT_EQ(OtherPc::kHostName, abend[1].pc);
+    EXPECT_NE(abend[0].pc, abend[1].pc);
+    EXPECT_EQ(2 * PcEntries::kEntrySize, folder.ReadFile("ChkDupHwnd").size());
+
+    // A's periodic slot check finds A's session standing: no forced end.
+    PostMessageA(main, WM_TIMER, kSlotCheckTimer, 0);
+    VantorProcess::Box box;
+    EXPECT_FALSE(a.AnswerBox(&box, 3000)) << box.text;
+    {
+        VantorProcess second(folder);
+        EXPECT_EQ(0, second.WaitForExit()) << "a second copy on A's PC ends at once";
+    }
+    EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(folder, slotA).state);
+
+    EXPECT_EQ(0, b.Stop()) << b.Log();
+    EXPECT_EQ("closed, told nothing", b.Read(kOtherPcNote));
+    ASSERT_EQ(1u, SlotsInUse(folder).size());
+    EXPECT_EQ(slotA, SlotsInUse(folder)[0].number);
+    EXPECT_EQ(slotA, AbendNumber(folder));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, a.WaitForExit());
+    EXPECT_TRUE(SlotsInUse(folder).empty());
+    EXPECT_FALSE(folder.Exists("ABENDINF"));
+    EXPECT_FALSE(folder.Exists("ChkDupHwnd"));
+}
+
+// PC B, run by the test above with a Wine of its own: once A laid the program folder out, user
+// 10003 logs on from it, and the program runs, its boxes noted, until A asks B to stop.
+TEST(VantorSession, DISABLED_SecondPcOfOneProgramFolder)
+{
+    const std::string shared = OtherPc::OwnFolder();
+    ASSERT_FALSE(shared.empty());
+    for (DWORD waited = 0; waited < kTimeoutMs * 3; waited += 100) {
+        if (GetFileAttributesA((shared + "\\" + kProgramReady).c_str()) != INVALID_FILE_ATTRIBUTES)
+            break;
+        Sleep(100);
+    }
+    const ProgramFolder folder = ProgramFolder::At(shared + "\\" + kProgram);
+    const DWORD user = 10003;
+    folder.WriteBinary("UserID", &user, sizeof user);
+    VantorProcess program(folder);
+    const HWND main = program.LogOn("user03") ? program.WaitForMainWindow() : nullptr;
+    OtherPc::Publish(shared, kOtherPcNote, main ? "on" : "not on");
+    ASSERT_TRUE(main);
+    std::string told;
+    while (!OtherPc::Stopping()) {
+        VantorProcess::Box box;
+        if (program.AnswerBox(&box, 200)) told += box.text;
+    }
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.WaitForExit());
+    OtherPc::Publish(shared, kOtherPcNote, "closed, told " + (told.empty() ? "nothing" : told));
 }
 
 // Two PCs: A's administrator logon takes its slot to state 2 and shows the panel in place of

@@ -8,8 +8,10 @@
 #include "host/shell/Application.h"
 #include "host/shell/LogonSlotFile.h"
 #include "host/shell/MainWindowCommands.h"
+#include "host/shell/PcEntries.h"
 #include "host/shell/SingleInstance.h"
 #include "host/shell/SplashWindow.h"
+#include "host/shell/ThisPc.h"
 #include "support/MessageBoxDriver.h"
 #include "support/FixtureFiles.h"
 #include "support/ProgramFolder.h"
@@ -79,11 +81,33 @@ std::string ReadFileBytes(const char* name)
     return bytes.str();
 }
 
+int32_t HandleValue(HWND window)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)));
+}
+
+// The 4 bytes of the window's handle, as the file held it before it had an entry a PC.
 std::string HandleBytes(HWND window)
 {
-    const uint32_t value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
+    const uint32_t value = static_cast<uint32_t>(HandleValue(window));
     return std::string{static_cast<char>(value), static_cast<char>(value >> 8),
                        static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+}
+
+// The window's entry of the PC.
+std::string EntryBytes(HWND window, const std::string& pc)
+{
+    return PcEntries::Encode({PcEntries::Entry{HandleValue(window), pc}});
+}
+
+// The window this PC's entry of "ChkDupHwnd" names; null without one.
+HWND OwnEntry()
+{
+    int32_t value = 0;
+    if (!PcEntries::FindOwn(PcEntries::Decode(ReadFileBytes(SingleInstance::kFileName)),
+                            ThisPc::Name(), &value))
+        return nullptr;
+    return reinterpret_cast<HWND>(static_cast<intptr_t>(value));
 }
 
 HWND g_activated = nullptr;
@@ -108,19 +132,29 @@ TEST(SingleInstance, RefusesOnlyARunningInstanceOfTheSameClass)
         gone = closed.handle;
     }
     ASSERT_TRUE(self.handle && running.handle && other.handle);
+    // Another PC's entry names a handle of its own display, which may be the number of a
+    // window here: it is never this PC's instance, and stays.
+    const std::string otherPc = EntryBytes(running.handle, "FWOTHERPC");
+    const std::string thisPc = ThisPc::Name();
     const struct {
         const char* what;
         bool present;
         std::string bytes;
         int answer;
+        bool otherKept;
     } cases[] = {
-        {"no file", false, "", 1},
-        {"empty file", true, "", 1},
-        {"two bytes", true, "\x01\x02", 1},
-        {"a window that no longer exists", true, HandleBytes(gone), 1},
-        {"a window of another class", true, HandleBytes(other.handle), 1},
-        {"this instance itself", true, HandleBytes(self.handle), 1},
-        {"the running instance", true, HandleBytes(running.handle), 0},
+        {"no file", false, "", 1, false},
+        {"empty file", true, "", 1, false},
+        {"two bytes", true, "\x01\x02", 1, false},
+        {"a window that no longer exists", true, HandleBytes(gone), 1, false},
+        {"a window of another class", true, HandleBytes(other.handle), 1, false},
+        {"this instance itself", true, HandleBytes(self.handle), 1, false},
+        {"the running instance", true, HandleBytes(running.handle), 0, false},
+        {"the running instance, this PC's entry", true,
+         otherPc + EntryBytes(running.handle, thisPc), 0, false},
+        {"another PC's instance", true, otherPc, 1, true},
+        {"another PC's and this PC's gone window", true, otherPc + EntryBytes(gone, thisPc), 1,
+         true},
     };
     // Programs of other tests may take the foreground at any time, so the raising is seen
     // as the activation it causes.
@@ -133,14 +167,20 @@ TEST(SingleInstance, RefusesOnlyARunningInstanceOfTheSameClass)
         g_activated = nullptr;
         EXPECT_EQ(c.answer, SingleInstance::CheckSingleInstance(self.handle));
         if (c.answer == 1) {
-            EXPECT_EQ(HandleBytes(self.handle),
-                      ReadFileBytes(SingleInstance::kFileName).substr(0, 4));
+            EXPECT_EQ(self.handle, OwnEntry());
+            const std::string bytes = ReadFileBytes(SingleInstance::kFileName);
+            EXPECT_EQ(c.otherKept, bytes.find(otherPc) == 0);
+            EXPECT_EQ((c.otherKept ? 2 : 1) * PcEntries::kEntrySize, bytes.size());
         } else {
             EXPECT_EQ(running.handle, g_activated);
             EXPECT_EQ(c.bytes, ReadFileBytes(SingleInstance::kFileName));
         }
     }
     UnhookWindowsHookEx(hook);
+    // The other PC's entry outlives this PC's instance; the file goes with the last entry.
+    SingleInstance::Release();
+    EXPECT_EQ(otherPc, ReadFileBytes(SingleInstance::kFileName));
+    WriteFileBytes(SingleInstance::kFileName, EntryBytes(self.handle, thisPc));
     SingleInstance::Release();
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(SingleInstance::kFileName));
 }
@@ -605,7 +645,7 @@ TEST(VantorStartup, ASecondInstanceInTheSameFolderEndsAndRaisesTheFirst)
     VantorProcess first(folder);
     const HWND window = first.LogOnAndWait();
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ(HandleBytes(window), folder.ReadFile("ChkDupHwnd"));
+    EXPECT_EQ(EntryBytes(window, ThisPc::Name()), folder.ReadFile("ChkDupHwnd"));
 
     OwnedWindow other(kOtherClass);
     ShowWindow(other.handle, SW_SHOW);
@@ -624,7 +664,7 @@ TEST(VantorStartup, ASecondInstanceInTheSameFolderEndsAndRaisesTheFirst)
     }
     EXPECT_TRUE(raised);
     EXPECT_EQ(0, second.WaitForExit());
-    EXPECT_EQ(HandleBytes(window), folder.ReadFile("ChkDupHwnd"));
+    EXPECT_EQ(EntryBytes(window, ThisPc::Name()), folder.ReadFile("ChkDupHwnd"));
     EXPECT_TRUE(IsWindow(window));
 
     PostMessageA(window, WM_CLOSE, 0, 0);
