@@ -72,6 +72,8 @@ public:
     void SetPop3Password(const char* password);
     // True once Start started the thread.
     bool IsStarted() const { return thread_ != nullptr; }
+    // True while the SMTP session runs (as the worker last looked at it).
+    bool IsSending() const { return sendBusy_ != 0; }
 
     // Ports and the reply time-out; the defaults are the protocols' ports and a minute.
     void SetServerPorts(unsigned short smtpPort, unsigned short pop3Port);

@@ -215,6 +215,11 @@ int MailCommunicator::GetSendQueueCount()
     return sendingOn_ ? sendBox_.GetCount() : 0;
 }
 
+bool MailCommunicator::IsSending() const
+{
+    return worker_ && sendingOn_ && worker_->IsSending();
+}
+
 int MailCommunicator::GetReceivedCount()
 {
     return receivingOn_ ? receiveBox_.GetCount() : 0;

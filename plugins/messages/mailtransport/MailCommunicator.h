@@ -67,6 +67,8 @@ public:
     uint32_t GetReceiveStatus() const;
     uint32_t GetSendStatus() const;
     int GetSendQueueCount();
+    // True while an SMTP session is sending the send box.
+    bool IsSending() const;
     int GetReceivedCount();
     // Parts the last send session set aside (they reached no recipient).
     int GetSetAsideCount() const;

@@ -86,9 +86,13 @@ void MailLink::SendAndReceiveNow(HWND window)
         communicator_->SendNow(IDD_QUELM_PROGRESS, window, wait);
 }
 
+// Mail that a session is sending is on its way, not left unsent: the session goes on to its
+// end within the worker's bound as the program closes, and what it did not send stays in the
+// send box for the next start, as after No.
 void MailLink::OfferToSend(HWND host, HWND window)
 {
-    if (!communicator_ || communicator_->GetSendQueueCount() <= 0) return;
+    if (!communicator_ || communicator_->IsSending() || communicator_->GetSendQueueCount() <= 0)
+        return;
     if (NoticeContext(instance_, host).AskSendUnsent() != IDYES) return;
     WaitCursor busy;
     communicator_->FlushSendQueue(IDD_QUELM_PROGRESS, window);

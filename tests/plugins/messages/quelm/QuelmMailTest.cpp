@@ -509,6 +509,41 @@ TEST(QuelmMail, AReLogonDuringASendLeavesTheMailToArriveOnce)
     EXPECT_EQ(0, a.program->WaitForExit());
 }
 
+// Closing while a session sends the mail to a slow SMTP server (the fault server's, through
+// the program's port 25 of another address): the mail is on its way, not left unsent, so
+// closing asks nothing, and the mail arrives.
+TEST(QuelmMail, ClosingWhileTheMailIsOnItsWayAsksNothing)
+{
+    const char* faultPort = std::getenv("FW_FAULT_PORT");
+    ASSERT_TRUE(faultPort) << "run beside tools/mailservers";
+    const std::string fault = FaultFolder();
+    ASSERT_TRUE(WriteWholeFile(fault + "\\scenario", "smtp-slow-text"));
+    const int received = FilesIn(fault + "\\received");
+    Relay slow("127.0.0.5", 25, static_cast<unsigned short>(std::atoi(faultPort)));
+    ASSERT_TRUE(slow.Listening());
+    QuelmPc a("quelm_mail_closing", false);
+    ASSERT_TRUE(a.UseMailOrganisation("127.0.0.5"));
+    const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))}};
+    a.Settings(&settings);
+    ASSERT_EQ(1, QueueAsLastRun(a));
+    a.Start();
+    ASSERT_TRUE(a.window);
+    // The host's ticks start the send (the first ones after the start may not reach it).
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            a.Tick();
+            return WaitUntil([&] { return slow.Connections() > 0; }, 500);
+        },
+        20000))
+        << "the send began";
+    PostMessageA(a.mainWindow, WM_CLOSE, 0, 0);
+    VantorProcess::Box box;
+    EXPECT_FALSE(a.program->AnswerBox(&box, 3000)) << box.text;
+    EXPECT_EQ(0, a.program->WaitForExit());
+    EXPECT_TRUE(WaitUntil([&] { return FilesIn(fault + "\\received") == received + 1; }))
+        << "the mail arrived";
+}
+
 // How long the window took to take a posted command (the launcher's button-size toggle) and
 // show its effect: the time it holds every click and timer. 0 when it never did within limitMs.
 DWORD PostedCommandAnswer(const QuelmPc& pc, DWORD limitMs)
