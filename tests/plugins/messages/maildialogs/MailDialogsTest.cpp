@@ -18,6 +18,7 @@
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "ShellDrop.h"
 #include "support/BoxRecorder.h"
+#include "support/DcPixels.h"
 #include "support/DialogDriver.h"
 #include "support/TestWindow.h"
 
@@ -27,6 +28,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,49 @@ protected:
         char full[MAX_PATH] = {};
         GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
         return full;
+    }
+
+    enum Dialog { kReading, kForwarding, kAnswering };
+
+    // Each mail dialog shown with an attachment list of the named files of a byte each: the
+    // read and forwarded mails carry them, the answer (which starts without) gets them dropped
+    // onto its list. look(dialog, shown) reads the dialog before it closes.
+    void ShowEachWithFiles(const std::vector<std::string>& names,
+                           const std::function<void(Dialog, HWND)>& look)
+    {
+        std::vector<std::string> paths;
+        for (const std::string& name : names) paths.push_back(File(name, "x"));
+        for (Dialog shown : {kReading, kForwarding, kAnswering}) {
+            SCOPED_TRACE(shown);
+            MessageRecord record;
+            record.SetSenderAddress("sender@example.jp");
+            record.SetSubject("添付");
+            if (shown != kAnswering)
+                for (const std::string& name : names) Attach(record, false, name.c_str(), "x");
+            DialogDriver driver(IDC_MAIL_SUBJECT, [&](HWND dialog) {
+                if (shown == kAnswering) {
+                    SendDlgItemMessageA(dialog, IDC_MAIL_ATTACHMENTS, WM_DROPFILES,
+                                        reinterpret_cast<WPARAM>(ShellDrop(paths)), 0);
+                    MSG msg;
+                    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+                }
+                look(shown, dialog);
+                return shown == kReading ? IDOK : IDCANCEL;
+            });
+            if (shown == kReading) {
+                MailViewContext context(Instance(), host_, nullptr, record,
+                                        MailViewContext::kMessagePart);
+                EXPECT_EQ(1, context.Run());
+            } else if (shown == kForwarding) {
+                MailDialogContext context(Instance(), host_, nullptr, kUser, 24, record, "",
+                                          MailDialogContext::kForwardMessage);
+                EXPECT_EQ(2, context.Run());
+            } else {
+                ReplyMailDialogContext context(Instance(), host_, nullptr, record, "了解", "不可",
+                                               "");
+                EXPECT_EQ(2, context.Run());
+            }
+        }
     }
 
     HWND host_ = nullptr;
@@ -480,74 +525,23 @@ std::vector<std::string> CutEntries(HWND dialog)
 // name: none is scrolled out of view or cut at the list's bottom.
 TEST_F(MailDialogsTest, EachMailDialogShowsItsRowOfAttachmentsWhole)
 {
-    const char* const kNames[] = {"議事録.pdf", "見積書_第２版.xls", "a.txt"};
-    std::vector<std::string> paths;
-    for (const char* name : kNames) paths.push_back(File(name, "x"));
-    enum Dialog { kReading, kForwarding, kAnswering };
-    for (Dialog shown : {kReading, kForwarding, kAnswering}) {
-        SCOPED_TRACE(shown);
-        MessageRecord record;
-        record.SetSenderAddress("sender@example.jp");
-        record.SetSubject("添付");
-        for (const char* name : kNames) Attach(record, false, name, "x");
-        int entries = 0;
-        std::vector<std::string> cut;
-        DialogDriver driver(IDC_MAIL_SUBJECT, [&](HWND dialog) {
-            // The answer starts without attachments: the user drops them onto the list.
-            if (shown == kAnswering) {
-                SendDlgItemMessageA(dialog, IDC_MAIL_ATTACHMENTS, WM_DROPFILES,
-                                    reinterpret_cast<WPARAM>(ShellDrop(paths)), 0);
-                MSG msg;
-                while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-            }
-            entries = static_cast<int>(
-                SendDlgItemMessageA(dialog, IDC_MAIL_ATTACHMENTS, LVM_GETITEMCOUNT, 0, 0));
-            cut = CutEntries(dialog);
-            return shown == kReading ? IDOK : IDCANCEL;
-        });
-        if (shown == kReading) {
-            MailViewContext context(Instance(), host_, nullptr, record,
-                                    MailViewContext::kMessagePart);
-            EXPECT_EQ(1, context.Run());
-        } else if (shown == kForwarding) {
-            MailDialogContext context(Instance(), host_, nullptr, kUser, 24, record, "",
-                                      MailDialogContext::kForwardMessage);
-            EXPECT_EQ(2, context.Run());
-        } else {
-            ReplyMailDialogContext context(Instance(), host_, nullptr, record, "了解", "不可", "");
-            EXPECT_EQ(2, context.Run());
-        }
-        EXPECT_EQ(3, entries);
-        EXPECT_EQ(std::vector<std::string>{}, cut);
-    }
+    ShowEachWithFiles({"議事録.pdf", "見積書_第２版.xls", "a.txt"}, [](Dialog, HWND dialog) {
+        EXPECT_EQ(3, SendDlgItemMessageA(dialog, IDC_MAIL_ATTACHMENTS, LVM_GETITEMCOUNT, 0, 0));
+        EXPECT_EQ(std::vector<std::string>{}, CutEntries(dialog));
+    });
 }
 
 // The pixels an image of the list draws on white, at the system's icon size.
-int DrawnPixels(HIMAGELIST images, int index)
+int IconPixels(HIMAGELIST images, int index)
 {
-    const int width = GetSystemMetrics(SM_CXICON);
-    const int height = GetSystemMetrics(SM_CYICON);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    const RECT all = {0, 0, width, height};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     int drawn = 0;
-    if (ImageList_Draw(images, index, dc, 0, 0, ILD_NORMAL)) {
-        GdiFlush();
-        const DWORD* pixel = static_cast<const DWORD*>(bits);
-        for (int i = 0; i < width * height; ++i) drawn += (pixel[i] & 0xFFFFFF) != 0xFFFFFF;
-    }
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    const std::vector<DWORD> pixels =
+        DrawnPixels(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), [&](HDC dc) {
+            const RECT all = {0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            ImageList_Draw(images, index, dc, 0, 0, ILD_NORMAL);
+        });
+    for (DWORD pixel : pixels) drawn += (pixel & 0xFFFFFF) != 0xFFFFFF;
     return drawn;
 }
 
@@ -569,7 +563,7 @@ std::vector<std::string> EntriesWithoutIcon(HWND dialog)
         SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&entry));
         // An icon is a picture, not a dot: a tenth of its square at least.
         if (entry.iImage < 0 || images == nullptr ||
-            DrawnPixels(images, entry.iImage) <
+            IconPixels(images, entry.iImage) <
                 GetSystemMetrics(SM_CXICON) * GetSystemMetrics(SM_CYICON) / 10)
             bare.push_back(name);
     }
@@ -583,48 +577,11 @@ TEST_F(MailDialogsTest, EveryAttachmentShowsAnIcon)
 {
     const char* const kTypes[] = {".pdf", ".txt", ".zq9"};
     std::vector<std::string> names;
-    std::vector<std::string> paths;
-    for (int i = 0; i < 30; ++i) {
-        names.push_back("資料" + std::to_string(i) + kTypes[i % 3]);
-        paths.push_back(File(names.back(), "x"));
-    }
-    enum Dialog { kReading, kForwarding, kAnswering };
-    for (Dialog shown : {kReading, kForwarding, kAnswering}) {
-        SCOPED_TRACE(shown);
-        MessageRecord record;
-        record.SetSenderAddress("sender@example.jp");
-        record.SetSubject("添付");
-        if (shown != kAnswering)
-            for (const std::string& name : names) Attach(record, false, name.c_str(), "x");
-        int entries = 0;
-        std::vector<std::string> bare;
-        DialogDriver driver(IDC_MAIL_SUBJECT, [&](HWND dialog) {
-            if (shown == kAnswering) {
-                SendDlgItemMessageA(dialog, IDC_MAIL_ATTACHMENTS, WM_DROPFILES,
-                                    reinterpret_cast<WPARAM>(ShellDrop(paths)), 0);
-                MSG msg;
-                while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-            }
-            entries = static_cast<int>(
-                SendDlgItemMessageA(dialog, IDC_MAIL_ATTACHMENTS, LVM_GETITEMCOUNT, 0, 0));
-            bare = EntriesWithoutIcon(dialog);
-            return shown == kReading ? IDOK : IDCANCEL;
-        });
-        if (shown == kReading) {
-            MailViewContext context(Instance(), host_, nullptr, record,
-                                    MailViewContext::kMessagePart);
-            context.Run();
-        } else if (shown == kForwarding) {
-            MailDialogContext context(Instance(), host_, nullptr, kUser, 24, record, "",
-                                      MailDialogContext::kForwardMessage);
-            context.Run();
-        } else {
-            ReplyMailDialogContext context(Instance(), host_, nullptr, record, "了解", "不可", "");
-            context.Run();
-        }
-        EXPECT_EQ(30, entries);
-        EXPECT_EQ(std::vector<std::string>{}, bare);
-    }
+    for (int i = 0; i < 30; ++i) names.push_back("資料" + std::to_string(i) + kTypes[i % 3]);
+    ShowEachWithFiles(names, [](Dialog, HWND dialog) {
+        EXPECT_EQ(30, SendDlgItemMessageA(dialog, IDC_MAIL_ATTACHMENTS, LVM_GETITEMCOUNT, 0, 0));
+        EXPECT_EQ(std::vector<std::string>{}, EntriesWithoutIcon(dialog));
+    });
 }
 
 }  // namespace

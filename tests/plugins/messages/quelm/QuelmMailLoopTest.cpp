@@ -9,6 +9,7 @@
 // at the server are read back by Python's email package, split ones joined first.
 #include "Maildirs.h"
 #include "QuelmPc.h"
+#include "StoredMails.h"
 
 #include "../model/FakeOrganisation.h"
 #include "plugins/messages/model/AttachmentItems.h"
@@ -71,35 +72,6 @@ int ListCount(HWND dialog)
     return static_cast<int>(
         SendDlgItemMessageA(dialog, IDC_MAIL_ATTACHMENTS, LVM_GETITEMCOUNT, 0, 0));
 }
-
-// The user's stored entries as the PC's data folder holds them.
-struct StoredMails {
-    explicit StoredMails(const QuelmPc& pc)
-        : service(static_cast<int32_t>(pc.user), 19, pc.folder.Path() + "\\Data"),
-          link(service),
-          store(link, names, static_cast<int32_t>(pc.user), 0, kVersion, nullptr)
-    {
-        store.SetActive(1);
-        store.Load();
-    }
-    // The received mail of the subject, or null.
-    MessageRecord* Received(const char* subject)
-    {
-        for (int i = 0; i < store.GetCount(); ++i) {
-            MessageRecord* mail = store.GetRecord(store.GetOrdered(i));
-            if (mail && mail->GetKind() == 3 && std::string(subject) == mail->GetSubject())
-                return mail;
-        }
-        return nullptr;
-    }
-
-    FakeOrganisation org = FakeOrganisation::Demo();
-    HostQueries queries{org};
-    NameCache names{queries};
-    ServiceDataSender service;
-    DataServiceLink link;
-    MessageStore store;
-};
 
 // The user's mail password, a receiving every minute, and any further settings.
 void SetMailPassword(QuelmPc& pc, const char* password, Entries settings = {})

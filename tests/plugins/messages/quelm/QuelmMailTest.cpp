@@ -4,6 +4,7 @@
 // once however often the host ticks, and mail left unsent is offered at closing.
 #include "Maildirs.h"
 #include "QuelmPc.h"
+#include "StoredMails.h"
 
 #include "../model/FakeOrganisation.h"
 #include "host/shell/MainWindowCommands.h"
@@ -200,20 +201,14 @@ TEST(QuelmMail, AMailInTheMailboxBecomesARowWithItsAttachment)
     ASSERT_TRUE(a.RefreshNow());
 
     // What the data folder holds for the user now.
-    FakeOrganisation org = FakeOrganisation::Demo();
-    HostQueries queries(org);
-    NameCache names(queries);
-    ServiceDataSender service(kUser, 19, a.folder.Path() + "\\Data");
-    DataServiceLink link(service);
-    MessageStore store(link, names, kUser, 0, kVersion, nullptr);
-    store.SetActive(1);
-    ASSERT_EQ(1, store.Load());
-    MessageRecord* mail = store.GetRecord(store.GetOrdered(0));
+    StoredMails stored(a);
+    ASSERT_EQ(1, stored.store.GetCount());
+    MessageRecord* mail = stored.store.GetRecord(stored.store.GetOrdered(0));
     ASSERT_NE(nullptr, mail);
     EXPECT_EQ(3, mail->GetKind());
     EXPECT_STREQ("quarterly", mail->GetSubject());
     ASSERT_EQ(1, mail->GetStoredAttachmentCount());
-    AttachmentItems items(link, kUser);
+    AttachmentItems items(stored.link, kUser);
     ASSERT_EQ(1, items.Read(mail, MessageStore::kMessagePart));
     const AttachedFile* file = mail->GetAttachment(0);
     EXPECT_STREQ("figures.bin", file->GetName());
@@ -224,9 +219,9 @@ TEST(QuelmMail, AMailInTheMailboxBecomesARowWithItsAttachment)
     // Nothing more arrives on later ticks: the mail is stored once.
     a.Tick();
     a.Tick();
-    service.FetchUpdates();
-    store.Load();
-    EXPECT_EQ(1, store.GetCount());
+    stored.service.FetchUpdates();
+    stored.store.Load();
+    EXPECT_EQ(1, stored.store.GetCount());
     a.Close();
 }
 
@@ -307,16 +302,10 @@ TEST(QuelmMail, AMailOpenedByAClickLeavesTheMailComing)
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(answer); }));
 
     // What the list shows the sender by: the name the mail gave her.
-    FakeOrganisation org = FakeOrganisation::Demo();
-    HostQueries queries(org);
-    NameCache names(queries);
-    ServiceDataSender service(kUser, 19, a.folder.Path() + "\\Data");
-    DataServiceLink link(service);
-    MessageStore store(link, names, kUser, 0, kVersion, nullptr);
-    store.SetActive(1);
-    ASSERT_EQ(2, store.Load());
+    StoredMails stored(a);
+    ASSERT_EQ(2, stored.store.GetCount());
     EXPECT_STREQ("佐藤花子 <alice@example.jp>",
-                 store.GetRecord(store.GetOrdered(0))->GetSenderName());
+                 stored.store.GetRecord(stored.store.GetOrdered(0))->GetSenderName());
     a.Close();
 }
 
@@ -453,55 +442,71 @@ TEST(QuelmMail, ASilentPop3ServerNeverFreezesTheWindow)
     a.Close();
 }
 
+// The mails the fault server received so far.
+int FaultServerMails()
+{
+    return FilesIn(FaultFolder() + "\\received");
+}
+
+// A PC whose one mail, queued at its last run, goes to the fault server (tools/mailservers)
+// through a relay at smtpAddress, port 25, that the test holds: with the scenario
+// "smtp-slow-text" the server takes each mail's text 1.5 s late.
+struct SlowSmtpPc {
+    SlowSmtpPc(const std::string& name, const char* smtpAddress)
+        : address(smtpAddress),
+          relay(smtpAddress, 25, static_cast<unsigned short>(std::atoi(PortOrZero()))),
+          pc(name, false),
+          received(FaultServerMails())
+    {
+    }
+    static const char* PortOrZero()
+    {
+        const char* port = std::getenv("FW_FAULT_PORT");
+        return port ? port : "0";
+    }
+    void Start()
+    {
+        ASSERT_TRUE(std::getenv("FW_FAULT_PORT")) << "run beside tools/mailservers";
+        ASSERT_TRUE(relay.Listening());
+        ASSERT_TRUE(WriteWholeFile(FaultFolder() + "\\scenario", "smtp-slow-text"));
+        ASSERT_TRUE(pc.UseMailOrganisation(address));
+        const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))}};
+        pc.Settings(&settings);
+        ASSERT_EQ(1, QueueAsLastRun(pc));
+        pc.Start();
+        ASSERT_TRUE(pc.window);
+    }
+
+    const char* address;
+    Relay relay;
+    QuelmPc pc;
+    // The server's mails before this PC's.
+    int received;
+};
+
 // A re-logon while a mail is on its way to a slow SMTP server (the fault server's, reached
 // through the program's port 25 of another address): the running session is not cut, and
 // the mail arrives exactly once.
 TEST(QuelmMail, AReLogonDuringASendLeavesTheMailToArriveOnce)
 {
-    const char* faultDir = std::getenv("FW_FAULT_DIR");
-    const char* faultPort = std::getenv("FW_FAULT_PORT");
-    ASSERT_TRUE(faultDir && faultPort) << "run beside tools/mailservers";
-    std::string folder = std::string("Z:") + faultDir;
-    for (char& c : folder)
-        if (c == '/') c = '\\';
-    FILE* scenario = std::fopen((folder + "\\scenario").c_str(), "wb");
-    ASSERT_TRUE(scenario);
-    std::fputs("smtp-slow-text", scenario);
-    std::fclose(scenario);
-    Relay slow("127.0.0.4", 25, static_cast<unsigned short>(std::atoi(faultPort)));
-    ASSERT_TRUE(slow.Listening());
-
-    QuelmPc a("quelm_mail_relogon", false);
-    ASSERT_TRUE(a.UseMailOrganisation("127.0.0.4"));
-    const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))}};
-    a.Settings(&settings);
-    ASSERT_EQ(1, QueueAsLastRun(a));
-    a.Start();
-    ASSERT_TRUE(a.window);
+    SlowSmtpPc slow("quelm_mail_relogon", "127.0.0.4");
+    ASSERT_NO_FATAL_FAILURE(slow.Start());
+    QuelmPc& a = slow.pc;
     {
         UpdateButton button(a);
-        for (int waited = 0; slow.Connections() == 0 && waited < 10000; waited += 20) Sleep(20);
-        ASSERT_GE(slow.Connections(), 1) << "the send began";
+        for (int waited = 0; slow.relay.Connections() == 0 && waited < 10000; waited += 20)
+            Sleep(20);
+        ASSERT_GE(slow.relay.Connections(), 1) << "the send began";
         DWORD_PTR result = 0;
         EXPECT_TRUE(SendMessageTimeoutA(a.window, PluginMessage::UM_RELOGON, 0, 0, SMTO_NORMAL,
                                         kTimeoutMs, &result));
     }
-    auto received = [&] {
-        int count = 0;
-        WIN32_FIND_DATAA found = {};
-        const HANDLE find = FindFirstFileA((folder + "\\received\\*.eml").c_str(), &found);
-        if (find == INVALID_HANDLE_VALUE) return 0;
-        do ++count;
-        while (FindNextFileA(find, &found));
-        FindClose(find);
-        return count;
-    };
     for (int round = 0; round < 3; ++round) {
         a.RefreshNow();
         a.Tick();
         Sleep(1000);
     }
-    EXPECT_EQ(1, received());
+    EXPECT_EQ(slow.received + 1, FaultServerMails());
     // Nothing is left to send: closing asks nothing.
     PostMessageA(a.mainWindow, WM_CLOSE, 0, 0);
     VantorProcess::Box box;
@@ -514,25 +519,14 @@ TEST(QuelmMail, AReLogonDuringASendLeavesTheMailToArriveOnce)
 // closing asks nothing, and the mail arrives.
 TEST(QuelmMail, ClosingWhileTheMailIsOnItsWayAsksNothing)
 {
-    const char* faultPort = std::getenv("FW_FAULT_PORT");
-    ASSERT_TRUE(faultPort) << "run beside tools/mailservers";
-    const std::string fault = FaultFolder();
-    ASSERT_TRUE(WriteWholeFile(fault + "\\scenario", "smtp-slow-text"));
-    const int received = FilesIn(fault + "\\received");
-    Relay slow("127.0.0.5", 25, static_cast<unsigned short>(std::atoi(faultPort)));
-    ASSERT_TRUE(slow.Listening());
-    QuelmPc a("quelm_mail_closing", false);
-    ASSERT_TRUE(a.UseMailOrganisation("127.0.0.5"));
-    const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))}};
-    a.Settings(&settings);
-    ASSERT_EQ(1, QueueAsLastRun(a));
-    a.Start();
-    ASSERT_TRUE(a.window);
+    SlowSmtpPc slow("quelm_mail_closing", "127.0.0.5");
+    ASSERT_NO_FATAL_FAILURE(slow.Start());
+    QuelmPc& a = slow.pc;
     // The host's ticks start the send (the first ones after the start may not reach it).
     ASSERT_TRUE(WaitUntil(
         [&] {
             a.Tick();
-            return WaitUntil([&] { return slow.Connections() > 0; }, 500);
+            return WaitUntil([&] { return slow.relay.Connections() > 0; }, 500);
         },
         20000))
         << "the send began";
@@ -540,7 +534,7 @@ TEST(QuelmMail, ClosingWhileTheMailIsOnItsWayAsksNothing)
     VantorProcess::Box box;
     EXPECT_FALSE(a.program->AnswerBox(&box, 3000)) << box.text;
     EXPECT_EQ(0, a.program->WaitForExit());
-    EXPECT_TRUE(WaitUntil([&] { return FilesIn(fault + "\\received") == received + 1; }))
+    EXPECT_TRUE(WaitUntil([&] { return FaultServerMails() == slow.received + 1; }))
         << "the mail arrived";
 }
 
