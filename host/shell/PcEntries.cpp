@@ -24,8 +24,9 @@ std::vector<Entry> Decode(const std::string& bytes)
     if (bytes.size() % kEntrySize != 0) return entries;
     for (size_t offset = 0; offset < bytes.size(); offset += kEntrySize) {
         const char* name = bytes.data() + offset + 4;
-        entries.push_back(
-            Entry{ByteOrder::ReadI32(at + offset), std::string(name, strnlen(name, kNameSize))});
+        // A name of 16 bytes, or one that ends inside a character, is read as it is written.
+        entries.push_back(Entry{ByteOrder::ReadI32(at + offset),
+                                StoredName(std::string(name, strnlen(name, kNameSize)))});
     }
     return entries;
 }

@@ -1,6 +1,7 @@
 // The functions of the message window's parts that take stored text, on any bytes: the
-// excerpt, the tag and colour buffers, the section-and-name join and the tooltip's runs never
-// reach outside a buffer nor cut a double-byte character in two.
+// excerpt, the tag and colour buffers, the section-and-name join, a mail's sender text and the
+// tooltip's runs never reach outside a buffer nor cut a double-byte character in two.
+#include "plugins/messages/model/MailboxText.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/view/NoticeTexts.h"
 #include "plugins/messages/view/TaggedText.h"
@@ -118,6 +119,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string joined =
         RowTexts::SectionAndName(half.c_str(), text.c_str(), flags & 1, limit);
     Check(joined.size() <= limit && Whole(joined.data(), joined.size()));
+
+    // A mail's sender text: the name shown and the address answered are the text itself, or,
+    // when it has a name, parts of whole characters that make it again.
+    const std::string shown = MailboxText::ShownName(text.c_str());
+    const std::string address = MailboxText::Address(text.c_str());
+    if (shown == text) {
+        Check(address == text);
+    } else {
+        Check(shown + " <" + address + ">" == text);
+        Check(Whole(shown.data(), shown.size()) && Whole(address.data(), address.size()));
+    }
 
     const std::string drawn = ToolTipRules::DrawnText(text.data(), text.size());
     Check(drawn == Runs(text));
