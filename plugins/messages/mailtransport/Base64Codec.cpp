@@ -1,6 +1,7 @@
 #include "plugins/messages/mailtransport/Base64Codec.h"
 
 #include <climits>
+#include <cstring>
 
 #include "plugins/messages/mailtransport/MailMemory.h"
 
@@ -8,12 +9,14 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-// Value of each alphabet character; -1 for every other byte. shifted[k] holds the value
-// already in its place in a group of four (k = 0 for the first character); a byte outside
-// the alphabet sets bit 31 there, so that one test tells a whole group apart.
+// Value of each alphabet character; -1 for every other byte. places[k] holds the value of the
+// character at place k of a group of four already in its bits of the three decoded bytes, as
+// they lie in memory when the group's word is stored little-endian (the first byte lowest); a
+// byte outside the alphabet sets the word's top byte instead, so that one test tells a whole
+// group apart.
 struct DecodeTable {
     signed char values[256] = {};
-    uint32_t shifted[4][256] = {};
+    uint32_t places[4][256] = {};
     constexpr DecodeTable()
     {
         for (int i = 0; i < 256; ++i) {
@@ -22,20 +25,69 @@ struct DecodeTable {
         for (int i = 0; i < 64; ++i) {
             values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
         }
-        for (int k = 0; k < 4; ++k) {
-            for (int i = 0; i < 256; ++i) {
-                shifted[k][i] =
-                    values[i] < 0 ? 0x80000000u : static_cast<uint32_t>(values[i]) << (18 - 6 * k);
+        for (int i = 0; i < 256; ++i) {
+            if (values[i] < 0) {
+                for (int k = 0; k < 4; ++k) places[k][i] = kOutside;
+                continue;
             }
+            const uint32_t v = static_cast<uint32_t>(values[i]);
+            places[0][i] = v << 2;
+            places[1][i] = (v >> 4) | (v & 0x0F) << 12;
+            places[2][i] = (v >> 2) << 8 | (v & 0x03) << 22;
+            places[3][i] = v << 16;
         }
     }
+    static constexpr uint32_t kOutside = 0xFF000000u;
 };
 
 constexpr DecodeTable kDecodeTable;
 
+// The groups' words are stored as they are: the decoded bytes lie in their order only on a
+// little-endian machine, which every target of the program is.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "groups are stored little-endian");
+
 inline int DecodeValue(unsigned char c)
 {
     return kDecodeTable.values[c];
+}
+
+// The three bytes of the group of four characters at text in the low bytes of a word, or a
+// word with DecodeTable::kOutside set when one of them is no alphabet character.
+inline uint32_t DecodeGroup(const unsigned char* text)
+{
+    return kDecodeTable.places[0][text[0]] | kDecodeTable.places[1][text[1]] |
+           kDecodeTable.places[2][text[2]] | kDecodeTable.places[3][text[3]];
+}
+
+// Decodes the whole groups at the start of the n characters at text, two at a time, as lines
+// of data are made of, up to the first group that holds a byte outside the alphabet (a line
+// break, the padding). It stores eight bytes for each six it decodes, never at or past
+// roomEnd, and returns the characters read; *out moves past the bytes decoded.
+uint32_t DecodeGroups(const unsigned char* text, uint32_t n, const unsigned char* roomEnd,
+                      unsigned char** out)
+{
+    unsigned char* next = *out;
+    const uint64_t room = static_cast<uint64_t>(roomEnd - next);
+    uint64_t pairs = room < 8 ? 0 : (room - 2) / 6;
+    if (pairs > n / 8) pairs = n / 8;
+    const unsigned char* p = text;
+    for (; pairs > 0; --pairs) {
+        const uint32_t first = DecodeGroup(p);
+        if ((first & DecodeTable::kOutside) != 0) break;
+        const uint32_t second = DecodeGroup(p + 4);
+        if ((second & DecodeTable::kOutside) != 0) {
+            std::memcpy(next, &first, sizeof first);
+            next += 3;
+            p += 4;
+            break;
+        }
+        const uint64_t six = first | static_cast<uint64_t>(second) << 24;
+        std::memcpy(next, &six, sizeof six);
+        next += 6;
+        p += 8;
+    }
+    *out = next;
+    return static_cast<uint32_t>(p - text);
 }
 
 }  // namespace
@@ -108,29 +160,22 @@ uint32_t Base64Codec::DecodeBlock(const char* text, uint32_t n, unsigned char* o
 {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
     unsigned char* next = out;
+    const unsigned char* const roomEnd = out + (n / 4 * 3 + 3);
     unsigned quad = state->quad;
     int collected = state->collected;
     uint32_t pos = 0;
     while (pos < n && !state->padded) {
-        // A whole group of four alphabet characters at once, as lines of data are made of.
-        while (collected == 0 && n - pos >= 4) {
-            uint32_t group =
-                kDecodeTable.shifted[0][bytes[pos]] | kDecodeTable.shifted[1][bytes[pos + 1]] |
-                kDecodeTable.shifted[2][bytes[pos + 2]] | kDecodeTable.shifted[3][bytes[pos + 3]];
-            if (group & 0x80000000u) break;
-            next[0] = static_cast<unsigned char>(group >> 16);
-            next[1] = static_cast<unsigned char>(group >> 8);
-            next[2] = static_cast<unsigned char>(group);
-            next += 3;
-            pos += 4;
-        }
+        if (collected == 0) pos += DecodeGroups(bytes + pos, n - pos, roomEnd, &next);
         if (pos >= n) break;
-        int value = DecodeValue(bytes[pos]);
+        // One character of a group that a line break cut, or a run of bytes outside the
+        // alphabet (a line break) skipped up to the padding.
+        const int value = DecodeValue(bytes[pos]);
         if (value < 0) {
-            state->padded = bytes[pos] == '=';
-            ++pos;
+            while (pos < n && DecodeValue(bytes[pos]) < 0 && bytes[pos] != '=') ++pos;
+            state->padded = pos < n && bytes[pos] == '=';
             continue;
         }
+        ++pos;
         quad = (quad << 6) | static_cast<unsigned>(value);
         if (++collected == 4) {
             next[0] = static_cast<unsigned char>(quad >> 16);
@@ -140,7 +185,6 @@ uint32_t Base64Codec::DecodeBlock(const char* text, uint32_t n, unsigned char* o
             quad = 0;
             collected = 0;
         }
-        ++pos;
     }
     state->quad = quad;
     state->collected = collected;

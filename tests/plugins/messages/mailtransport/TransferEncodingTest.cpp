@@ -164,6 +164,46 @@ TEST(Base64Codec, BlocksGiveTheWholeResult)
     }
 }
 
+// Groups cut anywhere by line breaks and other bytes outside the alphabet decode to the data,
+// block by block, each block written into exactly the room it is given (the decoder stores
+// whole words ahead of the bytes it decodes).
+TEST(Base64Codec, EveryBlockStaysInItsRoom)
+{
+    uint32_t seed = 3;
+    for (int length : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 57, 58, 300}) {
+        std::string data;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            data += static_cast<char>(seed >> 24);
+        }
+        std::string plain = Encode64(data);
+        plain.erase(std::remove(plain.begin(), plain.end(), '\r'), plain.end());
+        plain.erase(std::remove(plain.begin(), plain.end(), '\n'), plain.end());
+        for (size_t width : {1u, 3u, 4u, 5u, 8u, 9u, 76u, 1000u}) {
+            for (const char* separator : {"\r\n", "\n", " * "}) {
+                std::string text;
+                for (size_t pos = 0; pos < plain.size(); pos += width)
+                    text += plain.substr(pos, width) + separator;
+                for (uint32_t block : {1u, 7u, 8u, 13u, 64u, 100000u}) {
+                    Base64Codec::DecodeState state;
+                    std::string decoded;
+                    for (uint32_t pos = 0; pos < text.size(); pos += block) {
+                        uint32_t count = std::min<uint32_t>(block, uint32_t(text.size()) - pos);
+                        std::vector<unsigned char> room(count / 4 * 3 + 3);
+                        uint32_t written =
+                            Base64Codec::DecodeBlock(text.data() + pos, count, room.data(), &state);
+                        ASSERT_LE(written, room.size());
+                        decoded.append(room.begin(), room.begin() + written);
+                    }
+                    unsigned char tail[2];
+                    decoded.append(tail, tail + Base64Codec::FinishDecode(state, tail));
+                    ASSERT_EQ(data, decoded) << length << " " << width << " " << block;
+                }
+            }
+        }
+    }
+}
+
 TEST(TransferDecoder, DecodeBase64Range)
 {
     ByteBuffer body("xxQUJDxx");
