@@ -10,7 +10,16 @@ using MailText::BreakLength;
 using MailText::FindLineBreak;
 using MailText::NextLineStart;
 
-MimeEntity::MimeEntity(const unsigned char* text, int32_t start, int32_t end, int depth)
+// A body ends before a "." that stands alone on its line only where it is the last "." of the
+// whole text, as a mail's end-of-data line is: it is looked for once, from the text's end, where
+// looking in each part's body would read every part that holds none (base64) to its start.
+MimeEntity::MimeEntity(const unsigned char* text, int32_t start, int32_t end)
+    : MimeEntity(text, start, end, 0, MailText::FindLastByte(text, start, end, '.'))
+{
+}
+
+MimeEntity::MimeEntity(const unsigned char* text, int32_t start, int32_t end, int depth,
+                       int32_t lastDot)
     : text_(text),
       start_(start),
       end_(end),
@@ -25,8 +34,8 @@ MimeEntity::MimeEntity(const unsigned char* text, int32_t start, int32_t end, in
     // An empty boundary would be found at every position; it makes no parts.
     if (depth < kMaxDepth && FindParameter("boundary", &boundary) && !boundary.IsEmpty() &&
         boundary.GetLength() <= INT32_MAX)
-        BuildChildren(boundary.GetData(), int32_t(boundary.GetLength()), depth);
-    if (children_.GetSize() == 0) DropFinalDot();
+        BuildChildren(boundary.GetData(), int32_t(boundary.GetLength()), depth, lastDot);
+    if (children_.GetSize() == 0) DropFinalDot(lastDot);
 }
 
 MimeEntity::~MimeEntity()
@@ -103,7 +112,8 @@ int32_t MimeEntity::DelimiterLineEnd(int32_t pos, int32_t boundaryLength, bool* 
 
 // A delimiter is a line of "--", the boundary and blanks, or "--" behind it for the last
 // (RFC 2046); the boundary elsewhere in a line, or before more text, delimits nothing.
-void MimeEntity::BuildChildren(const unsigned char* boundary, int32_t boundaryLength, int depth)
+void MimeEntity::BuildChildren(const unsigned char* boundary, int32_t boundaryLength, int depth,
+                               int32_t lastDot)
 {
     ByteBuffer delimiter("--");
     delimiter.Append(boundary, uint32_t(boundaryLength));
@@ -127,7 +137,7 @@ void MimeEntity::BuildChildren(const unsigned char* boundary, int32_t boundaryLe
             if (childEnd < 0) childEnd = lineStart;
             // Two boundary lines in a row enclose an empty part, never an inverted range.
             if (childEnd < previousLineEnd) childEnd = previousLineEnd;
-            AddChild(previousLineEnd, childEnd, depth);
+            AddChild(previousLineEnd, childEnd, depth, lastDot);
         }
         closed = closing;
         previousLineEnd = lineEnd;
@@ -135,12 +145,12 @@ void MimeEntity::BuildChildren(const unsigned char* boundary, int32_t boundaryLe
     }
     // A last part whose closing delimiter never came is still a part.
     if (previousLineEnd >= 0 && !closed && previousLineEnd < bodyEnd_)
-        AddChild(previousLineEnd, bodyEnd_, depth);
+        AddChild(previousLineEnd, bodyEnd_, depth, lastDot);
 }
 
-void MimeEntity::AddChild(int32_t start, int32_t end, int depth)
+void MimeEntity::AddChild(int32_t start, int32_t end, int depth, int32_t lastDot)
 {
-    MimeEntity* child = new (std::nothrow) MimeEntity(text_, start, end, depth + 1);
+    MimeEntity* child = new (std::nothrow) MimeEntity(text_, start, end, depth + 1, lastDot);
     if (child) children_.Add(child);
 }
 
@@ -155,10 +165,9 @@ bool MimeEntity::FindParameter(const char* name, ByteBuffer* value) const
     return false;
 }
 
-void MimeEntity::DropFinalDot()
+void MimeEntity::DropFinalDot(int32_t dot)
 {
-    int32_t dot = MailText::FindLastByte(text_, bodyStart_, bodyEnd_, '.');
-    if (dot < 0) return;
+    if (dot < bodyStart_ || dot >= bodyEnd_) return;
     bool breakAfter = dot + 1 < bodyEnd_ && MailText::IsBreakByte(text_[dot + 1]);
     bool breakBefore = dot - 1 >= bodyStart_ && MailText::IsBreakByte(text_[dot - 1]);
     if (breakAfter && breakBefore) bodyEnd_ = dot;

@@ -15,7 +15,8 @@ public:
     // exhaust the stack.
     static constexpr int kMaxDepth = 32;
 
-    MimeEntity(const unsigned char* text, int32_t start, int32_t end, int depth = 0);
+    // The root entity over [start, end) of the text, with its tree.
+    MimeEntity(const unsigned char* text, int32_t start, int32_t end);
     virtual ~MimeEntity();
     MimeEntity(const MimeEntity&) = delete;
     MimeEntity& operator=(const MimeEntity&) = delete;
@@ -50,13 +51,17 @@ public:
     bool FindParameter(const char* name, ByteBuffer* value) const;
 
 private:
+    // lastDot: the last "." of the root's range, or -1: the only one that can end a body.
+    MimeEntity(const unsigned char* text, int32_t start, int32_t end, int depth, int32_t lastDot);
     void SplitHeaderAndBody();
-    void BuildChildren(const unsigned char* boundary, int32_t boundaryLength, int depth);
+    void BuildChildren(const unsigned char* boundary, int32_t boundaryLength, int depth,
+                       int32_t lastDot);
     // The end of the delimiter line "--boundary" whose "--" stands at pos, or -1 when none
     // stands there; *closing tells the closing delimiter.
     int32_t DelimiterLineEnd(int32_t pos, int32_t boundaryLength, bool* closing) const;
-    void AddChild(int32_t start, int32_t end, int depth);
-    void DropFinalDot();
+    void AddChild(int32_t start, int32_t end, int depth, int32_t lastDot);
+    // Ends the body before dot (the last "." of the text) where it stands alone on its line.
+    void DropFinalDot(int32_t dot);
     void BuildFields();
 
     const unsigned char* text_;

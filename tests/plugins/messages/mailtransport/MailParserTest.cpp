@@ -85,6 +85,11 @@ TEST(MailParserTest, BodiesAndAttachments)
          ".one\r\ntwo",
          {}},
         {"lone LF lines", "Subject: s\n\nline\n.\n", "line", {}},
+        {"a lone dot ends only the part that holds the mail's last dot",
+         "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n\r\none\r\n.\r\ntwo\r\n"
+         "--B\r\n\r\nthree\r\n--B\r\n\r\nfour\r\n.\r\n",
+         "one\r\n.\r\ntwo\r\nthree\r\nfour",
+         {}},
         {"alternative takes the first",
          "Content-Type: multipart/alternative; boundary=\"B\"\r\n\r\npre\r\n--B\r\n"
          "Content-Type: text/plain\r\n\r\nplain\r\n--B\r\nContent-Type: text/html\r\n\r\n"
