@@ -124,41 +124,25 @@ bool LooksLikeShiftJisIn(const unsigned char* data, uint32_t n)
 
 // Blocks of this size are handed to the stream converter, so that the buffers between its
 // steps stay small however long the text is.
-const uint32_t kStreamBlock = 65536;
-
-// Hands the text to put block by block, telling progress (when given) after each block.
-template <typename Put>
-bool InBlocks(const unsigned char* data, uint32_t length, TextReadProgress* progress, Put put)
-{
-    for (uint32_t pos = 0; pos < length; pos += kStreamBlock) {
-        uint32_t block = length - pos < kStreamBlock ? length - pos : kStreamBlock;
-        if (!put(data + pos, block)) {
-            return false;
-        }
-        if (progress) {
-            progress->Passed(data + pos + block);
-        }
-    }
-    return true;
-}
+const uint32_t kStreamBlock = TextReadProgress::kBlock;
 
 bool Stream(JapaneseStreamConverter::Direction direction, const unsigned char* data,
             uint32_t length, ByteBuffer& out, TextReadProgress* progress,
             const uint16_t* highHalf = nullptr)
 {
     JapaneseStreamConverter converter(direction, highHalf);
-    return InBlocks(data, length, progress,
-                    [&](const unsigned char* block, uint32_t size) {
-                        return converter.Put(block, size, out);
-                    }) &&
+    return TextReadProgress::InBlocks(data, length, progress,
+                                      [&](const unsigned char* block, uint32_t size) {
+                                          return converter.Put(block, size, out);
+                                      }) &&
            converter.Finish(out);
 }
 
 bool Copy(const unsigned char* data, uint32_t length, ByteBuffer& out, TextReadProgress* progress)
 {
-    return InBlocks(data, length, progress, [&](const unsigned char* block, uint32_t size) {
-        return out.Append(block, size);
-    });
+    return TextReadProgress::InBlocks(
+        data, length, progress,
+        [&](const unsigned char* block, uint32_t size) { return out.Append(block, size); });
 }
 
 // Whether the escape normalisation of the text would hold JIS, found by normalising it block

@@ -9,6 +9,7 @@
 #include "plugins/messages/mailtransport/JapaneseTextConverter.h"
 #include "plugins/messages/mailtransport/MailCharset.h"
 #include "plugins/messages/mailtransport/MailText.h"
+#include "plugins/messages/mailtransport/TextReadProgress.h"
 #include "plugins/messages/mailtransport/TransferDecoder.h"
 #include "plugins/messages/mailtransport/UuCodec.h"
 
@@ -211,12 +212,15 @@ bool FirstTextCharset(const MimeEntity& entity, ByteBuffer* charset)
     return false;
 }
 
+bool IsLineEndByte(unsigned char byte)
+{
+    return byte == '\r' || byte == '\n';
+}
+
 // A line runs up to and including the run of CR and LF bytes that ends it; a line that
 // begins with two dots loses the first.
-ByteBuffer DotUnstuffed(const ByteBuffer& text)
+ByteBuffer DotUnstuffed(const unsigned char* data, uint32_t length)
 {
-    const unsigned char* data = text.GetData();
-    uint32_t length = text.GetLength();
     ByteBuffer out;
     out.SetGrowStep(length);
     uint32_t lineStart = 0;
@@ -227,12 +231,45 @@ ByteBuffer DotUnstuffed(const ByteBuffer& text)
             copied = lineStart + 1;
         }
         uint32_t p = lineStart;
-        while (p < length && data[p] != '\r' && data[p] != '\n') ++p;
-        while (p < length && (data[p] == '\r' || data[p] == '\n')) ++p;
+        while (p < length && !IsLineEndByte(data[p])) ++p;
+        while (p < length && IsLineEndByte(data[p])) ++p;
         lineStart = p;
     }
     out.Append(data + copied, length - copied);
     return out;
+}
+
+// The end of a block of a body read in pieces: about TextReadProgress::kBlock bytes from start,
+// behind a whole run of CR and LF bytes that no "=" stands before (which would make its break a
+// soft one), else end. A line, a stuffed dot, a soft break and an escape then lie inside one
+// block, so that each block is unstuffed and decoded as the whole body would be.
+int32_t LineBlockEnd(const unsigned char* text, int32_t start, int32_t end)
+{
+    if (end - start <= int32_t(TextReadProgress::kBlock)) return end;
+    int32_t p = start + int32_t(TextReadProgress::kBlock);
+    while (p < end && IsLineEndByte(text[p])) ++p;
+    while (p < end) {
+        while (p < end && !IsLineEndByte(text[p])) ++p;
+        if (p == end) break;
+        const bool soft = text[p - 1] == '=';
+        while (p < end && IsLineEndByte(text[p])) ++p;
+        if (!soft) return p;
+    }
+    return end;
+}
+
+// Hands the body to put dot-unstuffed, in blocks of whole lines, telling progress (when given)
+// after each block.
+template <typename Put>
+void UnstuffedInBlocks(const unsigned char* text, int32_t start, int32_t end,
+                       TextReadProgress* progress, Put put)
+{
+    for (int32_t pos = start; pos < end;) {
+        const int32_t blockEnd = LineBlockEnd(text, pos, end);
+        put(DotUnstuffed(text + pos, uint32_t(blockEnd - pos)));
+        if (progress) progress->Passed(text + blockEnd);
+        pos = blockEnd;
+    }
 }
 
 // The span without its leading empty lines and trailing line breaks; keepFinalBreak puts
@@ -257,6 +294,17 @@ ByteBuffer StrippedOfEmptyLines(const ByteBuffer& text, bool keepFinalBreak)
 {
     Span span = StrippedSpan(text.GetData(), Span{0, int32_t(text.GetLength())}, keepFinalBreak);
     return ByteBuffer(text.GetData() + span.start, uint32_t(span.end - span.start));
+}
+
+// The body dot-unstuffed and stripped of leading and trailing empty lines.
+ByteBuffer UnstuffedText(const unsigned char* text, Span body, bool keepFinalBreak,
+                         TextReadProgress* progress)
+{
+    ByteBuffer unstuffed;
+    unstuffed.SetGrowStep(uint32_t(body.end - body.start));
+    UnstuffedInBlocks(text, body.start, body.end, progress,
+                      [&](const ByteBuffer& block) { unstuffed.Append(block); });
+    return StrippedOfEmptyLines(unstuffed, keepFinalBreak);
 }
 
 // True when a line of the body, as dot-unstuffing reads lines, begins with two dots.
@@ -567,7 +615,7 @@ bool MailParser::HandleUuencoded(const MimeEntity& entity, ByteBuffer* out, PtrA
     if (!found) return false;
     // Text after the last block is body text as much as the text before it.
     collected.Append(Range(position, bodyEnd));
-    ByteBuffer unstuffed = DotUnstuffed(collected);
+    ByteBuffer unstuffed = DotUnstuffed(collected.GetData(), collected.GetLength());
     AppendConverted(out, unstuffed.GetData(), unstuffed.GetLength(), CharsetOf(entity));
     return true;
 }
@@ -580,24 +628,35 @@ void MailParser::HandleAttachment(const MimeEntity& entity, const ByteBuffer& na
     // The body begins at the line break of the blank line that ends the header; that
     // break separates header and data and is not part of the file.
     start += MailText::BreakLength(text_, start, end);
+    // The header is read before the body: the holder of the text may give the body's
+    // memory back as it is read, and the header's page with it.
+    const ByteBuffer charset = CharsetOf(entity);
+    const bool convertsText = entity.IsText() && ConvertsTextFile(MailCharset::Of(charset));
+    const int encoding = entity.GetTransferEncoding();
     ByteBuffer* bytes = new (std::nothrow) ByteBuffer;
     if (!bytes) return;
-    switch (entity.GetTransferEncoding()) {
+    // No decoding makes data longer than its text: the first block holds it all.
+    bytes->SetGrowStep(uint32_t(end - start));
+    switch (encoding) {
     case 1: {
-        ByteBuffer unstuffed = DotUnstuffed(Range(start, end));
-        TransferDecoder::DecodeQuotedPrintable(unstuffed, 0, unstuffed.GetLength(), *bytes);
+        ByteBuffer decoded;
+        UnstuffedInBlocks(text_, start, end, progress_, [&](const ByteBuffer& block) {
+            TransferDecoder::DecodeQuotedPrintable(block, 0, block.GetLength(), decoded);
+            bytes->Append(decoded);
+        });
         break;
     }
     case 2:
         // Decoded from the text straight into the attachment's buffer. Base64 skips line
         // breaks and stops at "=", so the empty lines around the data change nothing.
-        TransferDecoder::DecodeBase64(text_ + start, uint32_t(end - start), *bytes);
+        TransferDecoder::DecodeBase64(text_ + start, uint32_t(end - start), *bytes, progress_);
         break;
-    default: *bytes = DotUnstuffed(Range(start, end)); break;
+    default:
+        UnstuffedInBlocks(text_, start, end, progress_,
+                          [&](const ByteBuffer& block) { bytes->Append(block); });
+        break;
     }
-    const ByteBuffer charset = CharsetOf(entity);
-    if (entity.IsText() && ConvertsTextFile(MailCharset::Of(charset)))
-        *bytes = ToShiftJis(*bytes, charset);
+    if (convertsText) *bytes = ToShiftJis(*bytes, charset);
     AddPair(names, data, new (std::nothrow) ByteBuffer(name), bytes);
 }
 
@@ -608,14 +667,14 @@ void MailParser::HandleText(const MimeEntity& entity, ByteBuffer* out) const
     ByteBuffer decoded;
     switch (entity.GetTransferEncoding()) {
     case 1: {
-        ByteBuffer stripped = StrippedOfEmptyLines(DotUnstuffed(Range(body.start, body.end)), true);
+        ByteBuffer stripped = UnstuffedText(text_, body, true, progress_);
         TransferDecoder::DecodeQuotedPrintable(stripped, 0, stripped.GetLength(), decoded);
         break;
     }
     case 2: {
         Span stripped = StrippedSpan(text_, body, true);
         TransferDecoder::DecodeBase64(text_ + stripped.start,
-                                      uint32_t(stripped.end - stripped.start), decoded);
+                                      uint32_t(stripped.end - stripped.start), decoded, progress_);
         break;
     }
     default:
@@ -626,7 +685,7 @@ void MailParser::HandleText(const MimeEntity& entity, ByteBuffer* out) const
             break;
         }
         if (HasStuffedLine(text_, body)) {
-            decoded = StrippedOfEmptyLines(DotUnstuffed(Range(body.start, body.end)), false);
+            decoded = UnstuffedText(text_, body, false, progress_);
             break;
         }
         // Nothing to unstuff: the text is converted from where it lies in the mail.

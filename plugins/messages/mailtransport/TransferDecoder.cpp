@@ -3,6 +3,7 @@
 #include "plugins/messages/mailtransport/Base64Codec.h"
 #include "plugins/messages/mailtransport/JapaneseTextConverter.h"
 #include "plugins/messages/mailtransport/MailCharset.h"
+#include "plugins/messages/mailtransport/TextReadProgress.h"
 #include "plugins/messages/mailtransport/Utf8ToShiftJis.h"
 
 #include <cstring>
@@ -217,7 +218,8 @@ void TransferDecoder::DecodeBase64(const ByteBuffer& text, uint32_t start, uint3
     DecodeBase64(text.GetData() + start, end - start, out);
 }
 
-void TransferDecoder::DecodeBase64(const unsigned char* text, uint32_t length, ByteBuffer& out)
+void TransferDecoder::DecodeBase64(const unsigned char* text, uint32_t length, ByteBuffer& out,
+                                   TextReadProgress* progress)
 {
     out.Empty();
     if (length == 0) {
@@ -232,8 +234,13 @@ void TransferDecoder::DecodeBase64(const unsigned char* text, uint32_t length, B
         return;
     }
     Base64Codec::DecodeState state;
-    uint32_t written =
-        Base64Codec::DecodeBlock(reinterpret_cast<const char*>(text), length, room, &state);
+    uint32_t written = 0;
+    TextReadProgress::InBlocks(
+        text, length, progress, [&](const unsigned char* block, uint32_t size) {
+            written += Base64Codec::DecodeBlock(reinterpret_cast<const char*>(block), size,
+                                                room + written, &state);
+            return true;
+        });
     written += static_cast<uint32_t>(Base64Codec::FinishDecode(state, room + written));
     out.Grow(written);
 }

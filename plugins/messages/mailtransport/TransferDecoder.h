@@ -3,13 +3,18 @@
 
 #include <cstdint>
 
+class TextReadProgress;
+
 // Decoders of received mail bodies and header values. Each reads the range [start, end)
 // of text, empties out first and fills it; out must not be text.
 class TransferDecoder {
 public:
     // The decoded bytes, or nothing when the base64 text is malformed. end is cut to the text.
     static void DecodeBase64(const ByteBuffer& text, uint32_t start, uint32_t end, ByteBuffer& out);
-    static void DecodeBase64(const unsigned char* text, uint32_t length, ByteBuffer& out);
+    // The same over length bytes at text, read in blocks; progress, when given, is told after
+    // each block.
+    static void DecodeBase64(const unsigned char* text, uint32_t length, ByteBuffer& out,
+                             TextReadProgress* progress = nullptr);
 
     // Soft line breaks ("=" CR LF or "=" LF) removed, then "=XX" escapes decoded. end is cut
     // to the text.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MailTestSupport.h"
+#include "plugins/messages/mailtransport/Base64Codec.h"
 #include "plugins/messages/mailtransport/MailParser.h"
 #include "plugins/messages/mailtransport/TextReadProgress.h"
 
@@ -391,6 +392,77 @@ TEST(MailParserTest, LongTextPartIsReadThroughOnce)
         EXPECT_EQ("long", Str(message.GetSubject())) << c.charset;
         ASSERT_GE(progress.ends.size(), 4u) << c.charset;
         EXPECT_GE(progress.ends.back(), text.size() - c.line.size()) << c.charset;
+    }
+}
+
+// The data in base64 lines of 76 characters, with a line break after the last.
+std::string Base64Lines(const std::string& data)
+{
+    Base64Codec codec;
+    const char* text = nullptr;
+    const int length = codec.Encode(1, static_cast<int>(data.size()), data.data(), &text);
+    return length < 0 ? std::string() : std::string(text, size_t(length)) + "\r\n";
+}
+
+// Long parts in base64, quoted-printable and without a transfer encoding, as attachments and as
+// text, are read through once too, in blocks, and come out whole although everything before
+// each point that the holder was told of is spoilt: quoted-printable escapes cut by soft breaks
+// and stuffed dots lie wherever the blocks end.
+TEST(MailParserTest, LongEncodedPartsAreReadThroughOnce)
+{
+    std::string data;
+    uint32_t seed = 17;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        data += static_cast<char>(seed >> 24);
+    }
+    std::string quoted;
+    std::string unquoted;
+    std::string stuffed;
+    std::string unstuffed;
+    while (quoted.size() < 300000) {
+        quoted += "..a=4=\r\n1b=3D\r\nsoft=\r\nbreak =7E\r\n";
+        unquoted += ".aAb=\r\nsoftbreak ~\r\n";
+        stuffed += "..dotted\r\nplain line\r\n";
+        unstuffed += ".dotted\r\nplain line\r\n";
+    }
+    const std::string attachment = "Content-Disposition: attachment; filename=\"a.bin\"\r\n";
+    const std::string text = "Content-Type: text/plain; charset=us-ascii\r\n";
+    struct LongCase {
+        const char* name;
+        std::string header;
+        std::string body;
+        std::string expected;  // the attachment's data, or the text
+        bool isText;
+    };
+    const LongCase cases[] = {
+        {"base64 attachment", "Content-Transfer-Encoding: base64\r\n" + attachment,
+         Base64Lines(data), data, false},
+        {"quoted-printable attachment",
+         "Content-Transfer-Encoding: quoted-printable\r\n" + attachment, quoted, unquoted, false},
+        {"plain attachment", attachment, stuffed, unstuffed, false},
+        {"base64 text", "Content-Transfer-Encoding: base64\r\n" + text, Base64Lines(stuffed),
+         stuffed.substr(0, stuffed.size() - 2), true},
+        {"quoted-printable text", "Content-Transfer-Encoding: quoted-printable\r\n" + text, quoted,
+         unquoted.substr(0, unquoted.size() - 2), true},
+        {"stuffed text", text, stuffed, unstuffed.substr(0, unstuffed.size() - 2), true},
+    };
+    for (const LongCase& c : cases) {
+        const std::string mail = "Subject: long\r\n" + c.header + "\r\n" + c.body;
+        std::vector<unsigned char> bytes(mail.begin(), mail.end());
+        SpoilingProgress progress(bytes.data(), bytes.size());
+        MailMessage message;
+        message.DecodeText(bytes.data(), static_cast<uint32_t>(bytes.size()), &progress);
+        if (c.isText) {
+            EXPECT_EQ(0, message.GetAttachmentCount()) << c.name;
+            EXPECT_TRUE(c.expected == Str(message.GetBody())) << c.name;
+        } else {
+            ASSERT_EQ(1, message.GetAttachmentCount()) << c.name;
+            EXPECT_EQ("a.bin", Str(*message.GetAttachmentName(0))) << c.name;
+            EXPECT_TRUE(c.expected == Str(*message.GetAttachmentData(0))) << c.name;
+        }
+        EXPECT_GE(progress.ends.size(), 3u) << c.name;
+        EXPECT_EQ(mail.size(), progress.ends.empty() ? 0 : progress.ends.back()) << c.name;
     }
 }
 
