@@ -129,6 +129,10 @@ void ByteBuffer::Remove(uint32_t pos, uint32_t count)
     if (count > length_ - pos) {
         count = length_ - pos;
     }
+    // Nothing to take out: the bytes behind pos (a whole converted text) stay where they are.
+    if (count == 0) {
+        return;
+    }
     std::memmove(data_ + pos, data_ + pos + count, length_ - pos - count);
     length_ -= count;
 }

@@ -32,37 +32,6 @@ void JapaneseCodeConverter::ShiftJisToJis(unsigned char* pair)
     pair[1] = static_cast<unsigned char>(j2);
 }
 
-// Rows 85-88 and 93-94 lie beyond code page 932's JIS X 0208 rows, its NEC-selected rows 89-92
-// and before its user-defined area: their Shift_JIS bytes are no character of it.
-bool JapaneseCodeConverter::IsJisCellOfCodePage(const unsigned char* pair)
-{
-    const unsigned j1 = pair[0];
-    const unsigned j2 = pair[1];
-    if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return false;
-    const unsigned row = j1 - 0x20;
-    return !(row >= 85 && row <= 88) && row < 93;
-}
-
-void JapaneseCodeConverter::JisToShiftJis(unsigned char* pair)
-{
-    if (!IsJisCellOfCodePage(pair)) {
-        pair[0] = static_cast<unsigned char>(kGetaShiftJis >> 8);
-        pair[1] = static_cast<unsigned char>(kGetaShiftJis & 0xFF);
-        return;
-    }
-    unsigned j1 = pair[0];
-    unsigned j2 = pair[1];
-    unsigned s2;
-    if (j1 & 1) {
-        s2 = j2 < 0x60 ? j2 + 0x1F : j2 + 0x20;
-    } else {
-        s2 = j2 + 0x7E;
-    }
-    unsigned s1 = j1 < 0x5F ? (j1 + 0xE1) / 2 : (j1 + 0x161) / 2;
-    pair[0] = static_cast<unsigned char>(s1);
-    pair[1] = static_cast<unsigned char>(s2);
-}
-
 void JapaneseCodeConverter::ShiftJisToEuc(unsigned char* pair)
 {
     ShiftJisToJis(pair);

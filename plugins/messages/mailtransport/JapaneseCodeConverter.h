@@ -12,10 +12,33 @@ public:
 
     static bool IsShiftJisPair(const unsigned char* pair);
     static bool IsShiftJisLead(unsigned char byte);
-    // A JIS X 0208 cell (both bytes 0x21-0x7E) of a row that code page 932 holds.
-    static bool IsJisCellOfCodePage(const unsigned char* pair);
+    // A JIS X 0208 cell (both bytes 0x21-0x7E) of a row that code page 932 holds. Rows 85-88
+    // and 93-94 lie beyond its JIS X 0208 rows, its NEC-selected rows 89-92 and before its
+    // user-defined area: their Shift_JIS bytes are no character of it.
+    static bool IsJisCellOfCodePage(const unsigned char* pair)
+    {
+        const unsigned j1 = pair[0];
+        const unsigned j2 = pair[1];
+        if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return false;
+        const unsigned row = j1 - 0x20;
+        return !(row >= 85 && row <= 88) && row < 93;
+    }
     static void ShiftJisToJis(unsigned char* pair);
-    static void JisToShiftJis(unsigned char* pair);
+    // Defined here, so that it is inlined into the loops that convert long texts pair by pair.
+    static void JisToShiftJis(unsigned char* pair)
+    {
+        if (!IsJisCellOfCodePage(pair)) {
+            pair[0] = static_cast<unsigned char>(kGetaShiftJis >> 8);
+            pair[1] = static_cast<unsigned char>(kGetaShiftJis & 0xFF);
+            return;
+        }
+        const unsigned j1 = pair[0];
+        const unsigned j2 = pair[1];
+        const unsigned s2 = (j1 & 1) ? (j2 < 0x60 ? j2 + 0x1F : j2 + 0x20) : j2 + 0x7E;
+        const unsigned s1 = j1 < 0x5F ? (j1 + 0xE1) / 2 : (j1 + 0x161) / 2;
+        pair[0] = static_cast<unsigned char>(s1);
+        pair[1] = static_cast<unsigned char>(s2);
+    }
     static void ShiftJisToEuc(unsigned char* pair);
     static void EucToShiftJis(unsigned char* pair);
 };
