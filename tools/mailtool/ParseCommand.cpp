@@ -18,9 +18,10 @@
 namespace {
 
 // The mail file mapped into memory: the parser reads it where it lies, and its pages come
-// from the file cache rather than from a copy. The pages that the conversion of a long text
-// part has read through are given back as it goes, so that the mail and its converted text
-// are not both held whole; a later read of them maps them again from the file cache.
+// from the file cache rather than from a copy. The pages that the decoding of a long part
+// (its conversion, its base64 or quoted-printable) has read through are given back as it
+// goes, so that the mail and what is decoded from it are not both held whole; a later read
+// of them maps them again from the file cache.
 class MappedFile : public TextReadProgress {
 public:
     explicit MappedFile(const char* path)
