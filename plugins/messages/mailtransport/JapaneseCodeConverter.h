@@ -24,7 +24,9 @@ public:
         return !(row >= 85 && row <= 88) && row < 93;
     }
     static void ShiftJisToJis(unsigned char* pair);
-    // Defined here, so that it is inlined into the loops that convert long texts pair by pair.
+    // Defined here, so that it is inlined into the loops that convert long texts pair by pair;
+    // the rows' parity and halves are taken by arithmetic, not by branches that a text's
+    // characters would take either way at random.
     static void JisToShiftJis(unsigned char* pair)
     {
         if (!IsJisCellOfCodePage(pair)) {
@@ -34,8 +36,11 @@ public:
         }
         const unsigned j1 = pair[0];
         const unsigned j2 = pair[1];
-        const unsigned s2 = (j1 & 1) ? (j2 < 0x60 ? j2 + 0x1F : j2 + 0x20) : j2 + 0x7E;
-        const unsigned s1 = j1 < 0x5F ? (j1 + 0xE1) / 2 : (j1 + 0x161) / 2;
+        // Odd rows: j2 + 0x1F, or + 0x20 from 0x60 on; even rows: j2 + 0x7E.
+        const unsigned odd = j1 & 1;
+        const unsigned s2 = j2 + 0x7E - odd * (0x5F - (j2 >= 0x60 ? 1u : 0u));
+        // (j1 + 0xE1) / 2 below 0x5F, (j1 + 0x161) / 2 from it on.
+        const unsigned s1 = (j1 + 0xE1 + (j1 >= 0x5F ? 0x80u : 0u)) >> 1;
         pair[0] = static_cast<unsigned char>(s1);
         pair[1] = static_cast<unsigned char>(s2);
     }
