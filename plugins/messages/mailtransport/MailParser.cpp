@@ -259,14 +259,16 @@ int32_t LineBlockEnd(const unsigned char* text, int32_t start, int32_t end)
 }
 
 // Hands the body to put dot-unstuffed, in blocks of whole lines, telling progress (when given)
-// after each block.
+// after each block; stops at a block that could not be held or that put could not take (it
+// gives false), so that no later block follows a lost one.
 template <typename Put>
 void UnstuffedInBlocks(const unsigned char* text, int32_t start, int32_t end,
                        TextReadProgress* progress, Put put)
 {
     for (int32_t pos = start; pos < end;) {
         const int32_t blockEnd = LineBlockEnd(text, pos, end);
-        put(DotUnstuffed(text + pos, uint32_t(blockEnd - pos)));
+        const ByteBuffer block = DotUnstuffed(text + pos, uint32_t(blockEnd - pos));
+        if (block.HasFailed() || !put(block)) return;
         if (progress) progress->Passed(text + blockEnd);
         pos = blockEnd;
     }
@@ -303,7 +305,7 @@ ByteBuffer UnstuffedText(const unsigned char* text, Span body, bool keepFinalBre
     ByteBuffer unstuffed;
     unstuffed.SetGrowStep(uint32_t(body.end - body.start));
     UnstuffedInBlocks(text, body.start, body.end, progress,
-                      [&](const ByteBuffer& block) { unstuffed.Append(block); });
+                      [&](const ByteBuffer& block) { return unstuffed.Append(block); });
     return StrippedOfEmptyLines(unstuffed, keepFinalBreak);
 }
 
@@ -642,7 +644,7 @@ void MailParser::HandleAttachment(const MimeEntity& entity, const ByteBuffer& na
         ByteBuffer decoded;
         UnstuffedInBlocks(text_, start, end, progress_, [&](const ByteBuffer& block) {
             TransferDecoder::DecodeQuotedPrintable(block, 0, block.GetLength(), decoded);
-            bytes->Append(decoded);
+            return !decoded.HasFailed() && bytes->Append(decoded);
         });
         break;
     }
@@ -653,7 +655,7 @@ void MailParser::HandleAttachment(const MimeEntity& entity, const ByteBuffer& na
         break;
     default:
         UnstuffedInBlocks(text_, start, end, progress_,
-                          [&](const ByteBuffer& block) { bytes->Append(block); });
+                          [&](const ByteBuffer& block) { return bytes->Append(block); });
         break;
     }
     if (convertsText) *bytes = ToShiftJis(*bytes, charset);
