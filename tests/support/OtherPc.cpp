@@ -1,6 +1,7 @@
 #include "support/OtherPc.h"
 
 #include "support/UnixProgram.h"
+#include "support/WorkingFolder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -19,13 +20,6 @@ const char kRunVariable[] = "FW_OTHER_PC";
 const char kScript[] = "other-pc.sh";
 const char kStatusFile[] = "other-pc.status";
 const char kStopFile[] = "other-pc.stop";
-
-std::string CurrentDirectory()
-{
-    char buffer[MAX_PATH];
-    const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
-    return std::string(buffer, length);
-}
 
 // The path as the build machine names it (UTF-8), from Wine; "" outside Wine.
 std::string UnixName(const std::string& path)
@@ -56,26 +50,6 @@ std::string ReadFile(const std::string& path)
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
-}
-
-void RemoveTree(const std::string& path)
-{
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string child = path + "\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(child);
-            } else {
-                DeleteFileA(child.c_str());
-            }
-        } while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
-    RemoveDirectoryA(path.c_str());
 }
 
 // The script runs in the folder, under its plain name: no path crosses between the systems'

@@ -15,13 +15,6 @@
 
 namespace {
 
-std::string CurrentDirectory()
-{
-    char buffer[MAX_PATH];
-    const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
-    return std::string(buffer, length);
-}
-
 // Runs the registry access with the folder as the current directory, where the program
 // finds its CustomKey.txt.
 class InFolder {
@@ -35,26 +28,6 @@ public:
 private:
     std::string previous_;
 };
-
-void RemoveTree(const std::string& path)
-{
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string child = path + "\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(child);
-            } else {
-                DeleteFileA(child.c_str());
-            }
-        } while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
-    RemoveDirectoryA(path.c_str());
-}
 
 struct FindContext {
     DWORD processId;

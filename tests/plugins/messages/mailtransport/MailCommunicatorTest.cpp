@@ -293,7 +293,7 @@ TEST_F(MailCommunicatorTest, AMailInUtf8ReadsInCodePage932)
     MessageRecord received;
     SpoolEntry* entry = pc->FetchReceivedMail(&received);
     ASSERT_NE(entry, nullptr);
-    EXPECT_STREQ(received.GetSenderName(), "suzuki@example.jp");
+    EXPECT_STREQ(received.GetSenderName(), "鈴木 一郎 <suzuki@example.jp>");
     EXPECT_STREQ(received.GetSubject(), "来週の会議について");
     EXPECT_STREQ(received.GetText(),
                  "山田様\r\n\r\n来週の会議の資料です。\r\n①〜③をご覧ください。Caf〓");

@@ -356,7 +356,9 @@ TEST(QuelmMail, AServerThatRefusesIsToldOnce)
                                   {"Dispatch", Int32s({1})}};
         a.Settings(&settings);
         // Without mail to send, no SMTP session begins.
-        if (c.smtp) ASSERT_EQ(1, QueueAsLastRun(a));
+        if (c.smtp) {
+            ASSERT_EQ(1, QueueAsLastRun(a));
+        }
         a.Start();
         ASSERT_TRUE(a.window);
         ASSERT_TRUE(a.RefreshNow());
