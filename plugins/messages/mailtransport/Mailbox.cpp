@@ -330,6 +330,8 @@ int Mailbox::StoreFetched(ByteBuffer* text, uint64_t* digest)
     if (!owner_ || !owner_->GetSpoolStore()) return 0;
     Guard guard(owner_);
     SpoolIndex index(owner_->GetSpoolStore(), userIndex_, direction_);
+    // The mail's slot and the pending list are written with the index's key opened once.
+    SpoolKeyScope held(owner_->GetSpoolStore(), index.GetSubKey());
     auto earlier = std::find(earlierFetched_.begin(), earlierFetched_.end(), *digest);
     if (earlier != earlierFetched_.end()) {
         // Spooled by a session that broke off before QUIT, or whose deletion the server
