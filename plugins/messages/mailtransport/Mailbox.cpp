@@ -53,6 +53,7 @@ void Mailbox::DeleteEntries()
 
 void Mailbox::Close()
 {
+    EndFetch();
     DeleteEntries();
     status_ = 0;
     userIndex_ = -1;
@@ -301,12 +302,26 @@ void Mailbox::BeginFetch()
     if (!owner_ || !owner_->GetSpoolStore()) return;
     Guard guard(owner_);
     SpoolIndex index(owner_->GetSpoolStore(), userIndex_, direction_);
+    // Under Wine each opening of the key is five round trips to the server, as many as the
+    // values a mail writes.
+    if (heldFetchKey_.empty()) {
+        heldFetchKey_ = index.GetSubKey();
+        owner_->GetSpoolStore()->OpenKey(heldFetchKey_);
+    }
     index.LoadWords(SpoolIndex::kFetchedList, &earlierFetched_);
     index.LoadWords(SpoolIndex::kOversizeList, &oversizeTold_);
     index.LoadWords(SpoolIndex::kOversizeAtList, &oversizeAt_);
     fetchedNow_.clear();
     deletedNow_.clear();
     oversizeSeen_.clear();
+}
+
+void Mailbox::EndFetch()
+{
+    if (heldFetchKey_.empty() || !owner_ || !owner_->GetSpoolStore()) return;
+    Guard guard(owner_);
+    owner_->GetSpoolStore()->CloseKey(heldFetchKey_);
+    heldFetchKey_.clear();
 }
 
 namespace {

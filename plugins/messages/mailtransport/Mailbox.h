@@ -100,8 +100,10 @@ public:
     // they come again. wholeList: the session went through every mail on the server, so a
     // pending mail it did not meet is gone from the server.
     void ConfirmFetched(bool wholeList);
-    // Digests of pending mails are taken from the spool at the start of each session.
+    // Digests of pending mails are taken from the spool at the start of each session, and the
+    // spool index's key is held open until EndFetch: the session writes it at every mail.
     void BeginFetch();
+    void EndFetch();
     // A mail of this size is too large to fetch: true when the user has not been told of
     // it yet (it is then noted as told). Sizes no longer seen on the server are forgotten.
     bool NoteOversize(uint64_t size);
@@ -158,4 +160,6 @@ private:
     std::vector<uint64_t> oversizeSeen_;
     // Words of the "OversizeAt" list: number << 40 | size.
     std::vector<uint64_t> oversizeAt_;
+    // The index's key that BeginFetch holds open; empty while none is held.
+    std::string heldFetchKey_;
 };

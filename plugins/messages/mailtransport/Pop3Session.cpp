@@ -131,6 +131,7 @@ void Pop3Session::OnClosed()
     statAnswered_ = false;
     if (tellTooLarge_) box_->PostNotice(MailNotice::TooLargeText());
     tellTooLarge_ = false;
+    box_->EndFetch();
 }
 
 uint32_t Pop3Session::ExtraTimeMs(const SessionCommand& command) const

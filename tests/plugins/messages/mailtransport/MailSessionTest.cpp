@@ -662,6 +662,8 @@ TEST_F(Pop3Test, AServerGoneAfterAnyReplyLeavesEachMailOnceInTheSpoolOrOnTheServ
                 Pop3Session session(&receiveBox, &server, "me", "pw");
                 std::vector<std::string> now = Fetch(&server, &session);
                 EXPECT_FALSE(session.IsBusy());
+                // The index's key that the session held is closed wherever it ended.
+                EXPECT_TRUE(owner.store.openDepths.empty());
                 taken.insert(taken.end(), now.begin(), now.end());
                 // The plug-in takes what came; the next session meets what the server kept.
                 while (receiveBox.GetCount() > 0) receiveBox.Remove(receiveBox.GetAt(0));
@@ -866,9 +868,15 @@ TEST_F(Pop3Test, APipelinedSessionJoinsASplitMail)
     server.pipelining = true;
     server.dripSize = 65536;
     Pop3Session session(&receiveBox, &server, "me", "pw");
+    const long opens = owner.store.keyOpens;
     std::vector<std::string> got = Fetch(&server, &session);
     EXPECT_EQ(got, (std::vector<std::string>{"small", "large"}));
     EXPECT_EQ(ReceiveFailure(), 0);
     EXPECT_GT(server.linesAhead, 0);
+    // The session held the receive index's key open from its start to its end, so that all its
+    // mails were spooled and their deletions confirmed with one opening; the join after the
+    // session lists the joined mail and unlists its parts with one each.
+    EXPECT_EQ(owner.store.keyOpens - opens, 3);
+    EXPECT_TRUE(owner.store.openDepths.empty());
 }
 }  // namespace
