@@ -53,7 +53,7 @@ void Mailbox::DeleteEntries()
 
 void Mailbox::Close()
 {
-    EndFetch();
+    ReleaseIndexKey();
     DeleteEntries();
     status_ = 0;
     userIndex_ = -1;
@@ -302,12 +302,6 @@ void Mailbox::BeginFetch()
     if (!owner_ || !owner_->GetSpoolStore()) return;
     Guard guard(owner_);
     SpoolIndex index(owner_->GetSpoolStore(), userIndex_, direction_);
-    // Under Wine each opening of the key is five round trips to the server, as many as the
-    // values a mail writes.
-    if (heldFetchKey_.empty()) {
-        heldFetchKey_ = index.GetSubKey();
-        owner_->GetSpoolStore()->OpenKey(heldFetchKey_);
-    }
     index.LoadWords(SpoolIndex::kFetchedList, &earlierFetched_);
     index.LoadWords(SpoolIndex::kOversizeList, &oversizeTold_);
     index.LoadWords(SpoolIndex::kOversizeAtList, &oversizeAt_);
@@ -316,12 +310,20 @@ void Mailbox::BeginFetch()
     oversizeSeen_.clear();
 }
 
-void Mailbox::EndFetch()
+void Mailbox::HoldIndexKey()
 {
-    if (heldFetchKey_.empty() || !owner_ || !owner_->GetSpoolStore()) return;
+    if (!heldKey_.empty() || !owner_ || !owner_->GetSpoolStore()) return;
     Guard guard(owner_);
-    owner_->GetSpoolStore()->CloseKey(heldFetchKey_);
-    heldFetchKey_.clear();
+    heldKey_ = SpoolIndex(owner_->GetSpoolStore(), userIndex_, direction_).GetSubKey();
+    owner_->GetSpoolStore()->OpenKey(heldKey_);
+}
+
+void Mailbox::ReleaseIndexKey()
+{
+    if (heldKey_.empty() || !owner_ || !owner_->GetSpoolStore()) return;
+    Guard guard(owner_);
+    owner_->GetSpoolStore()->CloseKey(heldKey_);
+    heldKey_.clear();
 }
 
 namespace {

@@ -92,10 +92,14 @@ TEST_F(MailSessionTest, SmtpSendsEveryPartWithOneHeloAndOneRcptPerRecipient)
     std::vector<std::string> queued = QueuedTexts();
     ScriptedServer server(ScriptedServer::kSmtp);
     SmtpSession session(&sendBox, &server);
+    const long opens = owner.store.keyOpens;
     ASSERT_EQ(session.Start("127.0.0.1", 25, true, server.now), 1);
     server.Run(&session);
 
     EXPECT_FALSE(session.IsBusy());
+    // The send index's key was opened once for the session, not once a part sent.
+    EXPECT_EQ(owner.store.keyOpens - opens, 1);
+    EXPECT_TRUE(owner.store.openDepths.empty());
     const std::vector<std::string> perMail = {"MAIL FROM:<me@example.jp>", "RCPT TO:<a@example.jp>",
                                               "RCPT TO:<b@example.jp>", "RCPT TO:<c@example.jp>",
                                               "DATA"};
