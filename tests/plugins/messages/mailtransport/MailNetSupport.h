@@ -155,6 +155,7 @@ public:
     }
     int Send(const unsigned char* data, uint32_t length) override
     {
+        ++sendCalls;
         if (!connected) return -1;
         if (stopReading || dropped_) return 0;
         if (blockNextSend) {
@@ -210,6 +211,7 @@ public:
 
     std::map<std::string, std::string> replies;
     std::vector<std::string> lines;  // command lines received
+    int sendCalls = 0;               // the client's calls of Send
     std::vector<std::string> texts;  // mail texts received (SMTP)
     std::vector<std::string> events;
     std::vector<std::string> maildrop;  // POP3 mails, numbered from 1

@@ -628,6 +628,7 @@ TEST_F(Pop3Test, CommandsArePipelinedOnlyWhereTheServerAnnouncesIt)
             start.push_back("QUIT");
             EXPECT_EQ(server.lines, start);
             EXPECT_EQ(server.linesAhead, 0);
+            EXPECT_EQ(server.sendCalls, int(server.lines.size()));
             continue;
         }
         // One LIST for every size, four RETRs in flight, each DELE once its mail was spooled.
@@ -644,6 +645,9 @@ TEST_F(Pop3Test, CommandsArePipelinedOnlyWhereTheServerAnnouncesIt)
             EXPECT_TRUE(retr < dele && dele != server.lines.end()) << n;
         }
         EXPECT_GT(server.linesAhead, 0);
+        // Commands queued together go out in one send: the first four RETRs, and the DELEs of
+        // mails 1, 2 and 6 with the RETR or the QUIT queued behind each.
+        EXPECT_EQ(server.sendCalls, int(server.lines.size()) - 3 - 3);
     }
 }
 
