@@ -13,8 +13,9 @@
 // (the steps' medians, the 95th percentile and the worst of the steps painted, the commands a
 // step and their mean answer time)
 // With FW_BENCH_MARK_STEPS set, each step is marked in a trace of the requests to Wine's server
-// (WINEDEBUG=+server): a global atom "fw-line-step" or "fw-page-step" is looked up before the
-// step and "fw-step-painted" after its paint, so that the requests between are the step's.
+// (FW_PROGRAM_TRACE, bench/support/program-run.sh): a global atom "fw-line-step" or
+// "fw-page-step" is looked up before the step and "fw-step-painted" after its paint, so that
+// the requests between are the step's (bench/support/step-requests.py counts them).
 // Nothing is logged when the chart's panes do not come.
 #include "bench/support/ProbePlugin.h"
 #include "bench/support/WineClock.h"
