@@ -9,9 +9,10 @@
 # stores it through the window's writes into a data folder, comparing the stored attachment
 # with the sent one; Python builds the same mail with its email package and sends it with
 # smtplib, then fetches it with poplib, parses it and writes the attachment to a file,
-# comparing its bytes. Printed: the medians of each phase, the ratios of the send side (queue
-# and send) and of the fetch side (fetch and store) to Python's, each side's whole process,
-# and each side's peak memory over its start beside the mail's size.
+# comparing its bytes. Printed: each round's send side (queue and send) and fetch side (fetch
+# and store) beside Python's with their ratios, then the medians of each phase, the ratios of
+# the sides' medians, each side's whole process, and each side's peak memory over its start
+# beside the mail's size.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${FW_BUILD_DIR:-build}
@@ -96,6 +97,13 @@ def median(side, way, key):
     return statistics.median(f[key] for f in figures[(side, way)])
 
 print("attachment %d bytes, %d rounds" % (size, rounds))
+for n in range(rounds):
+    row = []
+    for way, phases in (("send", ("queue", "send")), ("fetch", ("fetch", "store"))):
+        ours = sum(figures[("ours", way)][n][p] for p in phases)
+        python = sum(figures[("python", way)][n][p] for p in phases)
+        row.append("%s ours %.3f s, python %.3f s, ratio %.2f" % (way, ours, python, ours / python))
+    print("round %d: %s" % (n + 1, "; ".join(row)))
 for side in sides:
     print("%-6s queue %.3f s, send %.3f s (process %.3f s, peak over start %.1f MB); "
           "fetch %.3f s, store %.3f s (process %.3f s, peak over start %.1f MB)" % (

@@ -7,7 +7,8 @@
 # probe plug-in (bench/org/wine/ChartProbe.cpp, "Bench.DLL", the only other plug-in) opens
 # section 100 in the panes as its arrow does, timed to laid out and to painted, with the
 # organisation commands sent meanwhile; then it times 100 single-row scroll steps of the user
-# list, each to laid out and to painted. Over N runs (default 5; a warm-up run first) it reports
+# list, each to laid out and to painted, and 20 page steps (a click on the bar below its thumb).
+# Over N runs (default 5; a warm-up run first) it reports
 # the medians against the budgets: 200 ms to open, 16 ms a scroll step, the step with its 95th
 # percentile (the runs' median) and its worst (of all runs, with the range of each run's worst):
 # every step is to be within the budget, not the median.
@@ -32,7 +33,8 @@ fw_bench_chart_organisation
 
 fw_bench_rounds "$runs" 1 "the chart's panes were not measured" pw1002
 # The line's numbers in order: open, painted, commands, their answers, rows; a step laid out,
-# painted, its 95th percentile, the worst, commands a step, their answers.
+# painted, its 95th percentile, the worst, commands a step, their answers; a page step laid
+# out, painted, its 95th percentile, the worst.
 tail -n "$runs" bench.log | sed 's/p95//g' | tr -c '0-9.\n' ' ' |
   awk 'function median(a, n,   i, j, t) {
          for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) {
@@ -41,10 +43,14 @@ tail -n "$runs" bench.log | sed 's/p95//g' | tr -c '0-9.\n' ' ' |
        { open[NR] = $1; painted[NR] = $2; commands = $3; answers[NR] = $4; rows = $5;
          step[NR] = $6; stepPainted[NR] = $7; step95[NR] = $8;
          if (NR == 1 || $9 > worst) worst = $9; if (NR == 1 || $9 < best) best = $9;
-         stepCommands = $10; stepAnswers[NR] = $11 }
+         stepCommands = $10; stepAnswers[NR] = $11;
+         page[NR] = $12; pagePainted[NR] = $13; page95[NR] = $14;
+         if (NR == 1 || $15 > pageWorst) pageWorst = $15 }
        END {
          printf "open section 100 (1,000 users, 20 sections; %d rows shown): runs %d  median %.1f ms laid out, %.1f ms painted  (budget 200 ms); organisation commands %d, answered in %.1f ms\n",
            rows, NR, median(open, NR), median(painted, NR), commands, median(answers, NR);
          printf "one scroll step: median %.2f ms laid out, %.2f ms painted, p95 %.2f ms, worst %.2f ms (each run'"'"'s worst %.2f-%.2f)  (budget 16 ms); organisation commands %.1f a step, answered in %.2f ms\n",
            median(step, NR), median(stepPainted, NR), median(step95, NR), worst, best, worst,
-           stepCommands, median(stepAnswers, NR) }'
+           stepCommands, median(stepAnswers, NR);
+         printf "one page step: median %.2f ms laid out, %.2f ms painted, p95 %.2f ms, worst %.2f ms  (budget 16 ms)\n",
+           median(page, NR), median(pagePainted, NR), median(page95, NR), pageWorst }'

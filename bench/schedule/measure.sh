@@ -8,7 +8,8 @@
 # finished its first paint. Over N runs (default 5; a warm-up run first) it reports:
 #   first query to painted   milliseconds, from the first UM_DATA_QUERY to the end of the
 #                            area's first WM_PAINT;
-#   data messages            all data messages sent meanwhile, and the queries among them;
+#   data messages            all data messages sent meanwhile, and the queries among them, and
+#                            the time the host took to answer them;
 #   without the splash hold  the same less the host's first WM_SIZE, which holds its splash
 #                            window (up at least 2000 ms, else held to 2500 ms) and lays the
 #                            desktop out: the schedule loads during the host's start-up, so
@@ -71,3 +72,5 @@ tail -n "$runs" bench.log | sed 's/first query to painted \([0-9.]*\) ms.*/\1/' 
 tail -n "$runs" bench.log |
   sed 's/first query to painted \([0-9.]*\) ms.*splash hold \([0-9.]*\) ms.*/\1 \2/' |
   awk '{ printf "%.1f\n", $1 - $2 }' | fw_summary "without the splash hold"
+tail -n "$runs" bench.log | sed 's/.*answered in \([0-9.]*\) ms.*/\1/' |
+  fw_summary "the host's answers to the data messages"

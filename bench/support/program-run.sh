@@ -92,9 +92,16 @@ fw_bench_chart_organisation() {
 
 # fw_bench_logon RUN [PASSWORD]: starts Vantor.exe in the current folder ($program), logs the
 # offered user on with PASSWORD (default "bench01") and sets $main to the desktop's window; run
-# RUN is named when the dialog or the desktop does not come.
+# RUN is named when the dialog or the desktop does not come. With FW_PROGRAM_TRACE set to a file,
+# the program starts the prefix's Wine server anew with WINEDEBUG=+server: that server writes
+# every request it serves to the program's error output, appended to the file.
 fw_bench_logon() {
-  "$root/tools/wine-run.sh" Vantor.exe >/dev/null 2>&1 &
+  if [ -n "${FW_PROGRAM_TRACE:-}" ]; then
+    WINEPREFIX=$FW_WINEPREFIX wineserver -w
+    WINEDEBUG=+server "$root/tools/wine-run.sh" Vantor.exe >/dev/null 2>>"$FW_PROGRAM_TRACE" &
+  else
+    "$root/tools/wine-run.sh" Vantor.exe >/dev/null 2>&1 &
+  fi
   program=$!
   first=$(fw_wait_for_first_window)
   if [ "${first%% *}" != logon ]; then

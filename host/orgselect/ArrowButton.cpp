@@ -35,7 +35,7 @@ LRESULT Release(HWND button, CommandItem& item, LPARAM point, int command)
 }
 
 void Paint(HWND button, HINSTANCE instance, SelectorForm form, const SelectorPictures& ids,
-           HBITMAP pressed, HBITMAP normal, const CommandItem& item)
+           const PaneBitmaps* pane, HBITMAP pressed, HBITMAP normal, const CommandItem& item)
 {
     if (item.id == -1) {
         PaintScope scope(button, FALSE);
@@ -51,7 +51,7 @@ void Paint(HWND button, HINSTANCE instance, SelectorForm form, const SelectorPic
     const int y = size.cy < client.bottom ? (client.bottom - size.cy) / 2 : 0;
     const int fallback =
         form != SelectorForm::kUserSelector && captured ? ids.arrowPressed : ids.arrow;
-    DrawSelectorBitmap(scope.GetDC(), instance, bitmap, fallback, x, y, size.cx, size.cy);
+    DrawSelectorBitmap(scope.GetDC(), instance, pane, bitmap, fallback, x, y, size.cx, size.cy);
     DrawButtonFrame(scope.GetDC(), client, captured);
 }
 

@@ -27,7 +27,7 @@ LRESULT Release(HWND button, CommandItem& item, LPARAM point, int command);
 // picture is the form's fallback resource: the user selector shows the closed door even while
 // pressed, the other forms the open one.
 void Paint(HWND button, HINSTANCE instance, SelectorForm form, const SelectorPictures& ids,
-           HBITMAP pressed, HBITMAP normal, const CommandItem& item);
+           const PaneBitmaps* pane, HBITMAP pressed, HBITMAP normal, const CommandItem& item);
 }  // namespace ArrowButtonAction
 
 template <class Window, class ItemType = CommandItem>
@@ -38,13 +38,14 @@ public:
     {
     }
 
-    // The bitmaps are lent by the pane. The button is made hidden: the pane shows it where its
-    // row goes. 1 when the window was created.
+    // The bitmaps are lent by the pane (pane holds them in its DCs). The button is made hidden:
+    // the pane shows it where its row goes. 1 when the window was created.
     int Create(HWND parent, int x, int y, int width, int height, int command, HBITMAP pressed,
-               HBITMAP normal)
+               HBITMAP normal, const PaneBitmaps* pane)
     {
         pressed_ = pressed;
         normal_ = normal;
+        pane_ = pane;
         item_.command = command;
         item_.id = -1;
         // The recipient selector's buttons carry their class name as window text.
@@ -64,7 +65,7 @@ protected:
     }
     LRESULT OnPaint(HWND hwnd, UINT, WPARAM, LPARAM) override
     {
-        ArrowButtonAction::Paint(hwnd, instance_, form_, ids_, pressed_, normal_, item_);
+        ArrowButtonAction::Paint(hwnd, instance_, form_, ids_, pane_, pressed_, normal_, item_);
         return 0;
     }
     LRESULT OnLButtonUp(HWND hwnd, UINT, WPARAM, LPARAM lParam) override
@@ -83,6 +84,7 @@ private:
     SelectorPictures ids_;
     HBITMAP pressed_ = nullptr;
     HBITMAP normal_ = nullptr;
+    const PaneBitmaps* pane_ = nullptr;
     ItemType item_;
 };
 

@@ -40,15 +40,54 @@ PaneBitmaps::PaneBitmaps(HINSTANCE instance, const SelectorPictures& ids)
       arrow(LoadPicture(instance, ids.arrow)),
       arrowPressed(LoadPicture(instance, ids.arrowPressed))
 {
+    Source* source = sources_;
+    for (HBITMAP bitmap : {user, section, currentSection, arrow, arrowPressed}) {
+        Hold(source++, bitmap);
+    }
 }
 
 PaneBitmaps::~PaneBitmaps()
 {
+    // The DCs give their pictures back first: GDI deletes no bitmap still selected.
+    for (Source& source : sources_) {
+        if (source.dc != nullptr) {
+            SelectObject(source.dc, source.own);
+            DeleteDC(source.dc);
+        }
+    }
     for (HBITMAP bitmap : {user, section, currentSection, arrow, arrowPressed}) {
         if (bitmap != nullptr) {
             DeleteObject(bitmap);
         }
     }
+}
+
+void PaneBitmaps::Hold(Source* source, HBITMAP bitmap)
+{
+    if (bitmap == nullptr) {
+        return;
+    }
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ own = dc != nullptr ? SelectObject(dc, bitmap) : nullptr;
+    if (own == nullptr) {
+        if (dc != nullptr) {
+            DeleteDC(dc);
+        }
+        return;
+    }
+    source->bitmap = bitmap;
+    source->dc = dc;
+    source->own = own;
+}
+
+HDC PaneBitmaps::SourceOf(HBITMAP bitmap) const
+{
+    for (const Source& source : sources_) {
+        if (bitmap != nullptr && source.bitmap == bitmap) {
+            return source.dc;
+        }
+    }
+    return nullptr;
 }
 
 void DrawButtonFrame(HDC dc, const RECT& rect, int pressed)
@@ -80,9 +119,14 @@ SIZE SelectorBitmapSize(HBITMAP bitmap)
     return SIZE{info.bmWidth, info.bmHeight};
 }
 
-void DrawSelectorBitmap(HDC dc, HINSTANCE instance, HBITMAP bitmap, int fallbackId, int x, int y,
-                        int width, int height)
+void DrawSelectorBitmap(HDC dc, HINSTANCE instance, const PaneBitmaps* pane, HBITMAP bitmap,
+                        int fallbackId, int x, int y, int width, int height)
 {
+    const HDC held = pane != nullptr ? pane->SourceOf(bitmap) : nullptr;
+    if (held != nullptr) {
+        BitBlt(dc, x, y, width, height, held, 0, 0, SRCCOPY);
+        return;
+    }
     const GdiBitmap loaded(bitmap == nullptr ? LoadPicture(instance, fallbackId) : nullptr);
     if (bitmap == nullptr) {
         bitmap = loaded;

@@ -17,7 +17,10 @@ struct SelectorPictures {
 };
 
 // The pictures of one pane, loaded from the module's resources at construction and deleted
-// with it; the pane's buttons borrow them.
+// with it; the pane's buttons borrow them. Each stays selected into a memory DC of its own for
+// the pane's life, which the buttons copy it from: under Wine each selection of a device
+// bitmap asks the window system's server about the display in three round trips, and a row
+// selected its picture at every paint (a page of the chart's user list, eight rows).
 class PaneBitmaps {
 public:
     PaneBitmaps(HINSTANCE instance, const SelectorPictures& ids);
@@ -25,21 +28,37 @@ public:
     PaneBitmaps(const PaneBitmaps&) = delete;
     PaneBitmaps& operator=(const PaneBitmaps&) = delete;
 
+    // The memory DC that holds bitmap selected, for a picture of this pane; null for any
+    // other bitmap, or when no DC could be made for it.
+    HDC SourceOf(HBITMAP bitmap) const;
+
     HBITMAP user = nullptr;
     HBITMAP section = nullptr;
     HBITMAP currentSection = nullptr;
     HBITMAP arrow = nullptr;
     HBITMAP arrowPressed = nullptr;
+
+private:
+    // A picture, the DC it is selected into and the DC's own bitmap, put back at the end.
+    struct Source {
+        HBITMAP bitmap = nullptr;
+        HDC dc = nullptr;
+        HGDIOBJ own = nullptr;
+    };
+    void Hold(Source* source, HBITMAP bitmap);
+
+    Source sources_[5];
 };
 
 // The raised or sunken frame of a button: each line 1 pixel, drawn up to but not including
 // its end point.
 void DrawButtonFrame(HDC dc, const RECT& rect, int pressed);
 
-// Copies the bitmap to (x, y), or the resource `fallbackId` when the handle is null, loaded
-// for this call; nothing when neither exists.
-void DrawSelectorBitmap(HDC dc, HINSTANCE instance, HBITMAP bitmap, int fallbackId, int x, int y,
-                        int width, int height);
+// Copies the bitmap to (x, y), from the pane's DC that holds it when it is one of pane's
+// pictures, or the resource `fallbackId` when the handle is null, loaded for this call;
+// nothing when neither exists.
+void DrawSelectorBitmap(HDC dc, HINSTANCE instance, const PaneBitmaps* pane, HBITMAP bitmap,
+                        int fallbackId, int x, int y, int width, int height);
 
 // Size of a bitmap; 0 x 0 for a null handle.
 SIZE SelectorBitmapSize(HBITMAP bitmap);

@@ -163,9 +163,10 @@ private:
         pictures.currentSection = bitmaps_.currentSection;
         pictures.section = bitmaps_.section;
         pictures.ids = ids_;
+        pictures.pane = &bitmaps_;
         if (row->Create(this->GetHwnd(), 0, y, width, kRowHeight, rowCommand, pictures) == 0 ||
             arrow->Create(this->GetHwnd(), ClientWidth() - kArrowWidth, y, kArrowWidth, kRowHeight,
-                          arrowCommand, bitmaps_.arrowPressed, bitmaps_.arrow) == 0) {
+                          arrowCommand, bitmaps_.arrowPressed, bitmaps_.arrow, &bitmaps_) == 0) {
             return 0;
         }
         rows_.push_back(std::move(row));

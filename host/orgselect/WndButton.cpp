@@ -112,7 +112,7 @@ void PaintPicture(HDC dc, HINSTANCE instance, const Pictures& pictures, OrgComma
         bitmap = pictures.currentSection;
         fallback = pictures.ids.currentSection;
     }
-    DrawSelectorBitmap(dc, instance, bitmap, fallback, 2, 2, 16, 16);
+    DrawSelectorBitmap(dc, instance, pictures.pane, bitmap, fallback, 2, 2, 16, 16);
 }
 
 COLORREF NameColour(int pathRow, int enabled)

@@ -28,12 +28,14 @@ LRESULT Press(HWND button, CommandItem& item, SelectorForm form, OrgCommandSende
 LRESULT Move(HWND button, CommandItem& item, LPARAM point);
 LRESULT Release(HWND button, CommandItem& item, SelectorForm form, LPARAM point);
 
-// The bitmaps a pane lends its row buttons, with the resources that stand in for a missing one.
+// The bitmaps a pane lends its row buttons, with the resources that stand in for a missing one
+// and the pane's DCs that hold them (none: each paint selects its picture).
 struct Pictures {
     HBITMAP user = nullptr;
     HBITMAP currentSection = nullptr;
     HBITMAP section = nullptr;
     SelectorPictures ids;
+    const PaneBitmaps* pane = nullptr;
 };
 // The row's picture at (2, 2): on a path row the current section's or else the section's, on
 // a list row the section's for a favourites list or a section the host knows, else the

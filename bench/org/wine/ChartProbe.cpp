@@ -4,12 +4,18 @@
 // as that section's arrow in the user list does, timed to the panes laid out and to them
 // painted, and counts the organisation commands that reach the host's main window meanwhile
 // and the time the host takes to answer them.
-// It then scrolls the user list down one row at a time as its scroll bar's arrow does, each
-// step timed to laid out and to painted. It appends one line to "bench.log":
+// It then scrolls the user list down one row at a time as its scroll bar's arrow does, and then
+// a page at a time as a click on the bar below its thumb does, each step timed to laid out and
+// to painted. It appends one line to "bench.log":
 //   "open <ms> ms, painted <ms> ms, organisation commands <n> (<ms> ms), rows <n>; scroll step
-//    <ms> ms, painted <ms> ms, p95 <ms> ms, worst <ms> ms, organisation commands <n> (<ms> ms)"
+//    <ms> ms, painted <ms> ms, p95 <ms> ms, worst <ms> ms, organisation commands <n> (<ms> ms);
+//    page step <ms> ms, painted <ms> ms, p95 <ms> ms, worst <ms> ms"
 // (the steps' medians, the 95th percentile and the worst of the steps painted, the commands a
 // step and their mean answer time)
+// With FW_BENCH_MARK_STEPS set, each step is marked in a trace of the requests to Wine's server
+// (FW_PROGRAM_TRACE, bench/support/program-run.sh): a global atom "fw-line-step" or
+// "fw-page-step" is looked up before the step and "fw-step-painted" after its paint, so that
+// the requests between are the step's (bench/support/step-requests.py counts them).
 // Nothing is logged when the chart's panes do not come.
 #include "bench/support/ProbePlugin.h"
 #include "bench/support/WineClock.h"
@@ -28,6 +34,7 @@ namespace {
 const char kChartClass[] = "組織図";
 const int32_t kSection = 100;
 const int kScrollSteps = 100;
+const int kPageSteps = 20;
 // The chart is looked for every 100 ms, for at most 30 s.
 const int kLooks = 300;
 
@@ -62,6 +69,29 @@ void Paint(HWND chart)
     RedrawWindow(chart, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+// A lookup that shows in a trace of the server's requests; nothing without FW_BENCH_MARK_STEPS.
+void Mark(const char* name)
+{
+    static const bool marking = GetEnvironmentVariableA("FW_BENCH_MARK_STEPS", nullptr, 0) != 0;
+    if (marking) GlobalFindAtomA(name);
+}
+
+// Steps the user list count times with the scroll bar's code, each timed to laid out and to
+// painted.
+void Steps(HWND chart, HWND users, WPARAM code, int count, const char* mark,
+           std::vector<double>* laidOut, std::vector<double>* painted)
+{
+    for (int i = 0; i < count; ++i) {
+        Mark(mark);
+        const double before = NowSeconds();
+        SendMessageA(users, WM_VSCROLL, code, 0);
+        laidOut->push_back((NowSeconds() - before) * 1000.0);
+        Paint(chart);
+        painted->push_back((NowSeconds() - before) * 1000.0);
+        Mark("fw-step-painted");
+    }
+}
+
 void Measure(HWND chart, HWND users)
 {
     Paint(chart);
@@ -82,23 +112,24 @@ void Measure(HWND chart, HWND users)
     std::vector<double> steps;
     g_orgCommands = 0;
     g_answering = 0;
-    for (int i = 0; i < kScrollSteps; ++i) {
-        const double before = NowSeconds();
-        SendMessageA(users, WM_VSCROLL, SB_LINEDOWN, 0);
-        stepsLaidOut.push_back((NowSeconds() - before) * 1000.0);
-        Paint(chart);
-        steps.push_back((NowSeconds() - before) * 1000.0);
-    }
-    char line[260];
+    Steps(chart, users, SB_LINEDOWN, kScrollSteps, "fw-line-step", &stepsLaidOut, &steps);
+    const int stepCommands = g_orgCommands;
+    const double stepAnswering = g_answering;
+    std::vector<double> pagesLaidOut;
+    std::vector<double> pages;
+    Steps(chart, users, SB_PAGEDOWN, kPageSteps, "fw-page-step", &pagesLaidOut, &pages);
+    char line[360];
     std::snprintf(line, sizeof line,
                   "open %.1f ms, painted %.1f ms, organisation commands %d (%.1f ms), rows %d; "
                   "scroll step %.2f ms, painted %.2f ms, p95 %.2f ms, worst %.2f ms, "
-                  "organisation commands %.1f (%.2f ms)\n",
+                  "organisation commands %.1f (%.2f ms); page step %.2f ms, painted %.2f ms, "
+                  "p95 %.2f ms, worst %.2f ms\n",
                   (laidOut - start) * 1000.0, (painted - start) * 1000.0, openCommands,
                   openAnswering * 1000.0, ShownRows(users), Median(stepsLaidOut), Median(steps),
                   Percentile95(steps), Worst(steps),
-                  static_cast<double>(g_orgCommands) / kScrollSteps,
-                  g_answering * 1000.0 / kScrollSteps);
+                  static_cast<double>(stepCommands) / kScrollSteps,
+                  stepAnswering * 1000.0 / kScrollSteps, Median(pagesLaidOut), Median(pages),
+                  Percentile95(pages), Worst(pages));
     AppendBenchLog(line);
 }
 

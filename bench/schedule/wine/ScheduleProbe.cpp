@@ -2,15 +2,15 @@
 // Named "Bench.DLL", it is initialised before Dravik.DLL: it counts the data messages that
 // reach the host's main window from the first query on, then shows the schedule and notes
 // when the schedule's appointment area has finished its first paint. It appends
-// "first query to painted <ms> ms, data messages <n> (queries <q>), splash hold <ms> ms" to
-// "bench.log". The schedule loads inside the host's start-up, before the main window's first
-// WM_SIZE, which holds the splash window on the screen until it has been up for 2500 ms when
-// it has been up for less than 2000 ms: the "splash hold" is the time the host spends in that
-// WM_SIZE, the hold and the desktop's first layout, no part of the schedule's work.
-// With FW_BENCH_DRAG set in the environment it then drags a box of the first column over the
-// area, one mouse move at a time sent to the area, and appends "drag feedback <n> moves:
-// mean <ms> ms, median <ms> ms, max <ms> ms"; the drag ends as a lost capture does, so that
-// nothing is stored.
+// "first query to painted <ms> ms, data messages <n> (queries <q>, answered in <ms> ms), splash
+// hold <ms> ms" to "bench.log", the answers' time being the host's work on the messages. The
+// schedule loads inside the host's start-up, before the main window's first WM_SIZE, which holds
+// the splash window on the screen until it has been up for 2500 ms when it has been up for less
+// than 2000 ms: the "splash hold" is the time the host spends in that WM_SIZE, the hold and the
+// desktop's first layout, no part of the schedule's work. With FW_BENCH_DRAG set in the environment
+// it then drags a box of the first column over the area, one mouse move at a time sent to the area,
+// and appends "drag feedback <n> moves: mean <ms> ms, median <ms> ms, max <ms> ms"; the drag ends
+// as a lost capture does, so that nothing is stored.
 #include "bench/support/ProbePlugin.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginEntry.h"
@@ -47,6 +47,7 @@ int g_messages = 0;
 int g_queries = 0;
 bool g_done = false;
 double g_splashHoldMs = 0;
+double g_answeringMs = 0;  // in the host's answers to the data messages
 
 HWND g_probe = nullptr;
 
@@ -107,7 +108,15 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 {
     if (!g_done && message >= UM_DATA_QUERY && message <= UM_DATA_RELEASE_ALL) {
         if (message == UM_DATA_QUERY && g_queries++ == 0) QueryPerformanceCounter(&g_first);
-        if (g_queries > 0) ++g_messages;
+        if (g_queries == 0) return g_watch.Pass(window, message, wParam, lParam);
+        ++g_messages;
+        LARGE_INTEGER before;
+        LARGE_INTEGER after;
+        QueryPerformanceCounter(&before);
+        const LRESULT result = g_watch.Pass(window, message, wParam, lParam);
+        QueryPerformanceCounter(&after);
+        g_answeringMs += MillisecondsBetween(before, after);
+        return result;
     }
     if (g_done || g_queries == 0 || message != WM_SIZE || !SplashShown()) {
         return g_watch.Pass(window, message, wParam, lParam);
@@ -138,11 +147,12 @@ LRESULT CALLBACK AreaProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     const LRESULT result = CallWindowProcA(areaProc, window, message, wParam, lParam);
     if (message == WM_PAINT && !g_done) {
         g_done = true;
-        char line[160];
+        char line[200];
         std::snprintf(line, sizeof line,
-                      "first query to painted %.1f ms, data messages %d (queries %d), splash "
-                      "hold %.1f ms\n",
-                      MillisecondsSinceFirst(), g_messages, g_queries, g_splashHoldMs);
+                      "first query to painted %.1f ms, data messages %d (queries %d, answered in "
+                      "%.1f ms), splash hold %.1f ms\n",
+                      MillisecondsSinceFirst(), g_messages, g_queries, g_answeringMs,
+                      g_splashHoldMs);
         AppendBenchLog(line);
         Unwatch();
         if (std::getenv("FW_BENCH_DRAG") != nullptr) PostMessageA(g_probe, kStartDrag, 0, 0);

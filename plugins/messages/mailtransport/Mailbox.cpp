@@ -53,6 +53,7 @@ void Mailbox::DeleteEntries()
 
 void Mailbox::Close()
 {
+    ReleaseIndexKey();
     DeleteEntries();
     status_ = 0;
     userIndex_ = -1;
@@ -309,6 +310,22 @@ void Mailbox::BeginFetch()
     oversizeSeen_.clear();
 }
 
+void Mailbox::HoldIndexKey()
+{
+    if (!heldKey_.empty() || !owner_ || !owner_->GetSpoolStore()) return;
+    Guard guard(owner_);
+    heldKey_ = SpoolIndex(owner_->GetSpoolStore(), userIndex_, direction_).GetSubKey();
+    owner_->GetSpoolStore()->OpenKey(heldKey_);
+}
+
+void Mailbox::ReleaseIndexKey()
+{
+    if (heldKey_.empty() || !owner_ || !owner_->GetSpoolStore()) return;
+    Guard guard(owner_);
+    owner_->GetSpoolStore()->CloseKey(heldKey_);
+    heldKey_.clear();
+}
+
 namespace {
 
 void SavePending(SpoolIndex* index, const std::vector<uint64_t>& earlier,
@@ -330,6 +347,8 @@ int Mailbox::StoreFetched(ByteBuffer* text, uint64_t* digest)
     if (!owner_ || !owner_->GetSpoolStore()) return 0;
     Guard guard(owner_);
     SpoolIndex index(owner_->GetSpoolStore(), userIndex_, direction_);
+    // The mail's slot and the pending list are written with the index's key opened once.
+    SpoolKeyScope held(owner_->GetSpoolStore(), index.GetSubKey());
     auto earlier = std::find(earlierFetched_.begin(), earlierFetched_.end(), *digest);
     if (earlier != earlierFetched_.end()) {
         // Spooled by a session that broke off before QUIT, or whose deletion the server

@@ -102,6 +102,10 @@ public:
     void ConfirmFetched(bool wholeList);
     // Digests of pending mails are taken from the spool at the start of each session.
     void BeginFetch();
+    // The spool index's key held open from a session's start to its end, which writes the
+    // index at every mail: under Wine each opening of the key is five requests to the server.
+    void HoldIndexKey();
+    void ReleaseIndexKey();
     // A mail of this size is too large to fetch: true when the user has not been told of
     // it yet (it is then noted as told). Sizes no longer seen on the server are forgotten.
     bool NoteOversize(uint64_t size);
@@ -158,4 +162,6 @@ private:
     std::vector<uint64_t> oversizeSeen_;
     // Words of the "OversizeAt" list: number << 40 | size.
     std::vector<uint64_t> oversizeAt_;
+    // The index's key that HoldIndexKey holds open; empty while none is held.
+    std::string heldKey_;
 };

@@ -108,6 +108,7 @@ int Pop3Session::Start(const char* serverAddress, unsigned short port, bool with
     deletedHere_.clear();
     statAnswered_ = false;
     quitAnswered_ = false;
+    box_->HoldIndexKey();
     box_->BeginFetch();
     return Begin(port, serverAddress, nowMs);
 }
@@ -131,6 +132,7 @@ void Pop3Session::OnClosed()
     statAnswered_ = false;
     if (tellTooLarge_) box_->PostNotice(MailNotice::TooLargeText());
     tellTooLarge_ = false;
+    box_->ReleaseIndexKey();
 }
 
 uint32_t Pop3Session::ExtraTimeMs(const SessionCommand& command) const

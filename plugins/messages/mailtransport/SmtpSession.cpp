@@ -58,6 +58,7 @@ int SmtpSession::Start(const char* serverAddress, unsigned short port, bool with
     resetPending_ = false;
     recipientIndex_ = 0;
     acceptedRecipients_ = 0;
+    box_->HoldIndexKey();
     if (!Begin(port, serverAddress, nowMs)) return 0;
     mailsLeft_ = count;
     if (withProgress) ShowProgress(count);
@@ -81,6 +82,7 @@ void SmtpSession::OnClosed()
         box_->PostNotice(MailNotice::RecipientsRefusedText(refused_));
     setAside_ = 0;
     refused_.clear();
+    box_->ReleaseIndexKey();
 }
 
 uint32_t SmtpSession::ExtraTimeMs(const SessionCommand& command) const

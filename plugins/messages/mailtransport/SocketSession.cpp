@@ -163,25 +163,74 @@ uint32_t SocketSession::TransferTimeMs(uint64_t bytes)
     return ms > 0x7FFFFFFFu ? 0x7FFFFFFFu : uint32_t(ms);
 }
 
+namespace {
+
+uint32_t UnsentBytes(const SessionCommand& command)
+{
+    return command.GetText().GetLength() - command.GetSentBytes();
+}
+
+}  // namespace
+
+int SocketSession::JoinShortTexts(int first, ByteBuffer* joined) const
+{
+    const SessionCommand* command = GetCommand(first);
+    uint32_t total = UnsentBytes(*command);
+    int last = first;
+    while (last + 1 < commands_.GetSize() && total <= kJoinedSendBytes) {
+        const SessionCommand* next = GetCommand(last + 1);
+        if (next->GetState() != SessionCommand::kQueued ||
+            total + next->GetText().GetLength() > kJoinedSendBytes)
+            break;
+        total += next->GetText().GetLength();
+        ++last;
+    }
+    if (last == first) return first;
+    joined->Append(command->GetText().GetData() + command->GetSentBytes(), UnsentBytes(*command));
+    for (int index = first + 1; index <= last; ++index)
+        joined->Append(GetCommand(index)->GetText());
+    return joined->HasFailed() ? first : last;
+}
+
 void SocketSession::SendPending(uint32_t nowMs)
 {
-    for (int index = current_; open_ && index < commands_.GetSize(); ++index) {
+    for (int index = current_; open_ && index < commands_.GetSize();) {
         SessionCommand* command = GetCommand(index);
-        if (command->GetState() != SessionCommand::kQueued) continue;
-        const ByteBuffer& text = command->GetText();
-        // A non-blocking socket may take part of the text: the rest goes when it has room.
-        while (command->GetSentBytes() < text.GetLength()) {
-            int taken = transport_->Send(text.GetData() + command->GetSentBytes(),
-                                         text.GetLength() - command->GetSentBytes());
-            if (taken < 0) {
-                Close();
-                return;
-            }
-            if (taken == 0) return;
-            command->AddSentBytes(uint32_t(taken));
-            lastActivityMs_ = nowMs;
+        if (command->GetState() != SessionCommand::kQueued) {
+            ++index;
+            continue;
         }
-        command->SetState(SessionCommand::kSent);
+        if (UnsentBytes(*command) == 0) {
+            command->SetState(SessionCommand::kSent);
+            ++index;
+            continue;
+        }
+        ByteBuffer joined;
+        const int last = JoinShortTexts(index, &joined);
+        const unsigned char* data = command->GetText().GetData() + command->GetSentBytes();
+        uint32_t length = UnsentBytes(*command);
+        if (last > index) {
+            data = joined.GetData();
+            length = joined.GetLength();
+        }
+        // A non-blocking socket may take part of the bytes: the rest goes when it has room.
+        int taken = transport_->Send(data, length);
+        if (taken < 0) {
+            Close();
+            return;
+        }
+        if (taken == 0) return;
+        lastActivityMs_ = nowMs;
+        // The bytes taken go to the commands in their order.
+        for (uint32_t left = uint32_t(taken); left > 0;) {
+            SessionCommand* sending = GetCommand(index);
+            const uint32_t part = left < UnsentBytes(*sending) ? left : UnsentBytes(*sending);
+            sending->AddSentBytes(part);
+            left -= part;
+            if (UnsentBytes(*sending) > 0) break;
+            sending->SetState(SessionCommand::kSent);
+            ++index;
+        }
     }
 }
 

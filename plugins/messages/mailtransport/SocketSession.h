@@ -25,6 +25,8 @@ public:
     // a command that moves a mail, the time the mail's bytes take at this rate. A server that
     // trickles a few bytes now and then (never silent long enough) still ends there.
     static constexpr uint32_t kFloorBytesPerSecond = 16384;
+    // Texts of queued commands that go out together in one send are at most this long.
+    static constexpr uint32_t kJoinedSendBytes = 4096;
 
     SocketSession(Mailbox* box, SessionTransport* transport);
     virtual ~SocketSession();
@@ -82,7 +84,9 @@ protected:
     SessionCommand* PreviousCommand() const { return GetCommand(current_ - 1); }
     void ClearCommands();
     bool IsConnected() const { return connected_; }
-    // Sends what is left of the queued commands' texts, in order; closes on failure.
+    // Sends what is left of the queued commands' texts, in order; closes on failure. Short
+    // texts queued one behind another go out in one send (a pipelining client's DELE and next
+    // RETR): under Wine each send is a round trip to the server.
     void SendPending(uint32_t nowMs);
     // The current reply ends at replyEnd: the bytes behind it answer the commands sent after
     // it, and are handed to them once it was judged.
@@ -102,6 +106,9 @@ private:
     void Deliver(const unsigned char* data, uint32_t length, uint32_t nowMs);
     void Advance(uint32_t nowMs);
     void StartDeadline(const SessionCommand& command, uint32_t nowMs);
+    // The queued commands from first on whose texts (what is left of first's) together stay
+    // within kJoinedSendBytes, joined into joined when more than one; the last one's index.
+    int JoinShortTexts(int first, ByteBuffer* joined) const;
 
     PtrArray commands_;
     int current_ = 0;

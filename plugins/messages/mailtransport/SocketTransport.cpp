@@ -76,6 +76,10 @@ void SocketTransport::ReadAll(bool untilClosed)
         int received = recv(socket_, reinterpret_cast<char*>(buffer_.get()), int(kReadBlock), 0);
         if (received > 0) {
             session_->OnReceived(buffer_.get(), uint32_t(received), GetTickCount());
+            // A block not filled has drained the socket: the recv asked for the next FD_READ,
+            // which comes for whatever arrives later, so a read that would only find nothing
+            // (a round trip to Wine's server, one per reply) is left out.
+            if (uint32_t(received) < kReadBlock && !untilClosed) return;
             continue;
         }
         if (received == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) return;

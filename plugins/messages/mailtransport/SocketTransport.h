@@ -14,7 +14,8 @@ class SocketSession;
 // One session's asynchronous socket on Windows. Connecting, reading and writing never block:
 // the socket reports to the worker's hidden window (FD_CONNECT, FD_READ, FD_WRITE,
 // FD_CLOSE), and each report is handed on to the session. A read takes everything the
-// socket holds, in large blocks, so a long mail is not read a kilobyte per message.
+// socket holds, in large blocks, so a long mail is not read a kilobyte per message, and ends
+// at the first block that is not filled.
 class SocketTransport : public SessionTransport {
 public:
     static constexpr uint32_t kReadBlock = 65536;

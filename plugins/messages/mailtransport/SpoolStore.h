@@ -17,11 +17,11 @@ public:
     virtual int ReadString(const std::string& subKey, const char* name, std::string* text) = 0;
     virtual int WriteString(const std::string& subKey, const char* name,
                             const std::string& text) = 0;
-    // Keeps subKey open for the values read and written until CloseKey, so that an index
-    // operation of many values opens its key once. Calls nest; a store that opens a key per
-    // value anyway needs neither.
+    // Keeps subKey open for the values read and written until CloseKey of the same sub-key,
+    // so that an index operation of many values opens its key once. Calls nest, for one
+    // sub-key and for several; a store that opens a key per value anyway needs neither.
     virtual void OpenKey(const std::string& subKey) { (void)subKey; }
-    virtual void CloseKey() {}
+    virtual void CloseKey(const std::string& subKey) { (void)subKey; }
 
     // A new file of a name the system chooses, holding text whole; path is set only when
     // every byte was written.
@@ -41,14 +41,15 @@ public:
 // The key of one index open for the scope's life.
 class SpoolKeyScope {
 public:
-    SpoolKeyScope(SpoolStore* store, const std::string& subKey) : store_(store)
+    SpoolKeyScope(SpoolStore* store, const std::string& subKey) : store_(store), subKey_(subKey)
     {
-        store_->OpenKey(subKey);
+        store_->OpenKey(subKey_);
     }
-    ~SpoolKeyScope() { store_->CloseKey(); }
+    ~SpoolKeyScope() { store_->CloseKey(subKey_); }
     SpoolKeyScope(const SpoolKeyScope&) = delete;
     SpoolKeyScope& operator=(const SpoolKeyScope&) = delete;
 
 private:
     SpoolStore* store_;
+    std::string subKey_;
 };

@@ -49,23 +49,24 @@ WinSpoolStore::~WinSpoolStore() = default;
 
 RegistryKey* WinSpoolStore::HeldKey(const std::string& subKey) const
 {
-    return heldKey_ && subKey == heldSubKey_ ? heldKey_.get() : nullptr;
+    const auto found = held_.find(subKey);
+    return found != held_.end() ? found->second.key.get() : nullptr;
 }
 
 void WinSpoolStore::OpenKey(const std::string& subKey)
 {
-    if (openDepth_++ > 0) return;
-    heldKey_.reset(new (std::nothrow) RegistryKey);
+    Held& held = held_[subKey];
+    if (held.depth++ > 0) return;
+    held.key.reset(new (std::nothrow) RegistryKey);
     // A key that cannot be held leaves every value to open it on its own.
-    if (heldKey_ && !heldKey_->OpenSettings(subKey.c_str())) heldKey_.reset();
-    heldSubKey_ = subKey;
+    if (held.key && !held.key->OpenSettings(subKey.c_str())) held.key.reset();
 }
 
-void WinSpoolStore::CloseKey()
+void WinSpoolStore::CloseKey(const std::string& subKey)
 {
-    if (openDepth_ == 0 || --openDepth_ > 0) return;
-    heldKey_.reset();
-    heldSubKey_.clear();
+    const auto found = held_.find(subKey);
+    if (found == held_.end() || --found->second.depth > 0) return;
+    held_.erase(found);
 }
 
 int WinSpoolStore::ReadDword(const std::string& subKey, const char* name, uint32_t* value)

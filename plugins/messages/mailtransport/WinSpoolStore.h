@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,7 @@ public:
     int ReadString(const std::string& subKey, const char* name, std::string* text) override;
     int WriteString(const std::string& subKey, const char* name, const std::string& text) override;
     void OpenKey(const std::string& subKey) override;
-    void CloseKey() override;
+    void CloseKey(const std::string& subKey) override;
     int WriteTempFile(const ByteBuffer& text, std::string* path) override;
     int ReserveTempFile(std::string* path) override;
     int FillFile(const std::string& path, const ByteBuffer& text) override;
@@ -31,10 +32,13 @@ public:
     int64_t Now() override;
 
 private:
-    // The key that OpenKey holds open when it is the one asked for, else null.
+    // The key that OpenKey holds open for subKey, else null.
     RegistryKey* HeldKey(const std::string& subKey) const;
 
-    std::unique_ptr<RegistryKey> heldKey_;  // null while no key is held (or it failed to open)
-    std::string heldSubKey_;
-    int openDepth_ = 0;  // OpenKey calls not yet closed
+    // A sub-key held open, with the OpenKey calls for it not yet closed.
+    struct Held {
+        std::unique_ptr<RegistryKey> key;  // null when it failed to open
+        int depth = 0;
+    };
+    std::map<std::string, Held> held_;
 };

@@ -48,7 +48,7 @@ LRESULT OrgChartButton::OnPaint(HWND hwnd, UINT, WPARAM, LPARAM)
         bitmap = pictures_.section;
         fallback = pictures_.ids.section;
     }
-    DrawSelectorBitmap(scope.GetDC(), instance_, bitmap, fallback, 2, 2, 16, 16);
+    DrawSelectorBitmap(scope.GetDC(), instance_, pictures_.pane, bitmap, fallback, 2, 2, 16, 16);
     DrawRowName(scope.GetDC(), client, item_.name, look.bold, look.colour);
     DrawButtonFrame(scope.GetDC(), client, GetCapture() == hwnd || item_.pressed ? 1 : 0);
     return 0;

@@ -43,7 +43,8 @@ LRESULT BookWndButton::OnPaint(HWND hwnd, UINT, WPARAM, LPARAM)
     GetClientRect(hwnd, &client);
     const bool path = item_.command == kSectionRowCommand;
     const bool tab = path || item_.id < kFirstEntry;
-    DrawSelectorBitmap(scope.GetDC(), instance_, tab ? pictures_.section : pictures_.user,
+    DrawSelectorBitmap(scope.GetDC(), instance_, pictures_.pane,
+                       tab ? pictures_.section : pictures_.user,
                        tab ? pictures_.ids.section : pictures_.ids.user, 2, 2, 16, 16);
     DrawRowName(scope.GetDC(), client, item_.name, path ? 1 : 0,
                 WndButtonAction::NameColour(path ? 1 : 0, Enabled()));

@@ -43,11 +43,14 @@ public:
         strings[subKey + "\\" + name] = text;
         return 1;
     }
-    void OpenKey(const std::string&) override
+    void OpenKey(const std::string& subKey) override
     {
-        if (openDepth++ == 0) ++keyOpens;
+        if (openDepths[subKey]++ == 0) ++keyOpens;
     }
-    void CloseKey() override { --openDepth; }
+    void CloseKey(const std::string& subKey) override
+    {
+        if (--openDepths[subKey] == 0) openDepths.erase(subKey);
+    }
     int WriteTempFile(const ByteBuffer& text, std::string* path) override
     {
         if (failFileWrites) return 0;
@@ -90,9 +93,10 @@ public:
     int fileCounter = 0;
     long reads = 0;
     long writes = 0;
-    // Index operations, each opening its key once however many values it reads and writes.
+    // Index operations, each opening its key once however many values it reads and writes,
+    // and the keys open now with their OpenKey calls not yet closed.
     long keyOpens = 0;
-    int openDepth = 0;
+    std::map<std::string, int> openDepths;
     long fills = 0;
     bool failFileWrites = false;
     // The FillFile of this number (as counted in fills) fails.
@@ -151,6 +155,7 @@ public:
     }
     int Send(const unsigned char* data, uint32_t length) override
     {
+        ++sendCalls;
         if (!connected) return -1;
         if (stopReading || dropped_) return 0;
         if (blockNextSend) {
@@ -206,6 +211,7 @@ public:
 
     std::map<std::string, std::string> replies;
     std::vector<std::string> lines;  // command lines received
+    int sendCalls = 0;               // the client's calls of Send
     std::vector<std::string> texts;  // mail texts received (SMTP)
     std::vector<std::string> events;
     std::vector<std::string> maildrop;  // POP3 mails, numbered from 1

@@ -92,10 +92,14 @@ TEST_F(MailSessionTest, SmtpSendsEveryPartWithOneHeloAndOneRcptPerRecipient)
     std::vector<std::string> queued = QueuedTexts();
     ScriptedServer server(ScriptedServer::kSmtp);
     SmtpSession session(&sendBox, &server);
+    const long opens = owner.store.keyOpens;
     ASSERT_EQ(session.Start("127.0.0.1", 25, true, server.now), 1);
     server.Run(&session);
 
     EXPECT_FALSE(session.IsBusy());
+    // The send index's key was opened once for the session, not once a part sent.
+    EXPECT_EQ(owner.store.keyOpens - opens, 1);
+    EXPECT_TRUE(owner.store.openDepths.empty());
     const std::vector<std::string> perMail = {"MAIL FROM:<me@example.jp>", "RCPT TO:<a@example.jp>",
                                               "RCPT TO:<b@example.jp>", "RCPT TO:<c@example.jp>",
                                               "DATA"};
@@ -624,6 +628,7 @@ TEST_F(Pop3Test, CommandsArePipelinedOnlyWhereTheServerAnnouncesIt)
             start.push_back("QUIT");
             EXPECT_EQ(server.lines, start);
             EXPECT_EQ(server.linesAhead, 0);
+            EXPECT_EQ(server.sendCalls, int(server.lines.size()));
             continue;
         }
         // One LIST for every size, four RETRs in flight, each DELE once its mail was spooled.
@@ -640,6 +645,9 @@ TEST_F(Pop3Test, CommandsArePipelinedOnlyWhereTheServerAnnouncesIt)
             EXPECT_TRUE(retr < dele && dele != server.lines.end()) << n;
         }
         EXPECT_GT(server.linesAhead, 0);
+        // Commands queued together go out in one send: the first four RETRs, and the DELEs of
+        // mails 1, 2 and 6 with the RETR or the QUIT queued behind each.
+        EXPECT_EQ(server.sendCalls, int(server.lines.size()) - 3 - 3);
     }
 }
 
@@ -662,6 +670,8 @@ TEST_F(Pop3Test, AServerGoneAfterAnyReplyLeavesEachMailOnceInTheSpoolOrOnTheServ
                 Pop3Session session(&receiveBox, &server, "me", "pw");
                 std::vector<std::string> now = Fetch(&server, &session);
                 EXPECT_FALSE(session.IsBusy());
+                // The index's key that the session held is closed wherever it ended.
+                EXPECT_TRUE(owner.store.openDepths.empty());
                 taken.insert(taken.end(), now.begin(), now.end());
                 // The plug-in takes what came; the next session meets what the server kept.
                 while (receiveBox.GetCount() > 0) receiveBox.Remove(receiveBox.GetAt(0));
@@ -866,9 +876,15 @@ TEST_F(Pop3Test, APipelinedSessionJoinsASplitMail)
     server.pipelining = true;
     server.dripSize = 65536;
     Pop3Session session(&receiveBox, &server, "me", "pw");
+    const long opens = owner.store.keyOpens;
     std::vector<std::string> got = Fetch(&server, &session);
     EXPECT_EQ(got, (std::vector<std::string>{"small", "large"}));
     EXPECT_EQ(ReceiveFailure(), 0);
     EXPECT_GT(server.linesAhead, 0);
+    // The session held the receive index's key open from its start to its end, so that all its
+    // mails were spooled and their deletions confirmed with one opening; the join after the
+    // session lists the joined mail and unlists its parts with one each.
+    EXPECT_EQ(owner.store.keyOpens - opens, 3);
+    EXPECT_TRUE(owner.store.openDepths.empty());
 }
 }  // namespace

@@ -8,13 +8,16 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/orgselect/OrgTreeModel.h"
+#include "host/orgselect/SelectorDrawing.h"
 #include "plugins/orgadmin/model/OrgLink.h"
+#include "plugins/orgadmin/window/ChartButtons.h"
 #include "plugins/orgadmin/window/ParentCheck.h"
 #include "plugins/orgadmin/window/SectionPickerWnd.h"
 #include "plugins/orgadmin/window/StackedPanes.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/quelmwindow/QuelmWindow.h"
 #include "support/BoxRecorder.h"
+#include "support/DcPixels.h"
 #include "support/ServiceDataSender.h"
 #include "support/TestWindow.h"
 
@@ -172,6 +175,46 @@ TEST(LunnetWindowSlots, SharedWidgetMessagesHaveASlotInBothVariants)
         EXPECT_GE(QuelmWindow::SlotTable().SlotOf(msg), 0) << msg;
     }
     EXPECT_EQ(18, LunnetWindow::SlotTable().SlotCount());
+}
+
+// A pane keeps each of its pictures selected into a memory DC of its own for its life, and its
+// buttons copy them from there: the same pixels as a copy through a DC of the paint's own, and
+// no paint selects a picture anew. A bitmap that is not the pane's has no DC there.
+TEST(LunnetPictures, APaneHoldsEachPictureInADcOfItsOwn)
+{
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    const SelectorPictures ids = Lunnet::ChartPictures();
+    const PaneBitmaps pane(instance, ids);
+    const struct {
+        HBITMAP picture;
+        int id;
+    } pictures[] = {{pane.user, ids.user},
+                    {pane.section, ids.section},
+                    {pane.currentSection, ids.currentSection},
+                    {pane.arrow, ids.arrow},
+                    {pane.arrowPressed, ids.arrowPressed}};
+    for (const auto& c : pictures) {
+        ASSERT_NE(nullptr, c.picture) << c.id;
+        const HDC held = pane.SourceOf(c.picture);
+        ASSERT_NE(nullptr, held) << c.id;
+        EXPECT_EQ(c.picture, GetCurrentObject(held, OBJ_BITMAP)) << c.id;
+        const std::vector<DWORD> copied = DrawnPixels(20, 20, [&](HDC dc) {
+            DrawSelectorBitmap(dc, instance, &pane, c.picture, 0, 2, 2, 16, 16);
+        });
+        // The resource loaded for the call and selected into a DC of the call's own.
+        const std::vector<DWORD> loaded = DrawnPixels(20, 20, [&](HDC dc) {
+            DrawSelectorBitmap(dc, instance, nullptr, nullptr, c.id, 2, 2, 16, 16);
+        });
+        EXPECT_EQ(loaded, copied) << c.id;
+        EXPECT_NE(DrawnPixels(20, 20, [](HDC) {}), copied) << c.id;
+        EXPECT_EQ(c.picture, GetCurrentObject(held, OBJ_BITMAP)) << c.id;
+    }
+    const HDC screen = GetDC(nullptr);
+    const HBITMAP other = CreateCompatibleBitmap(screen, 16, 16);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(nullptr, pane.SourceOf(other));
+    EXPECT_EQ(nullptr, pane.SourceOf(nullptr));
+    DeleteObject(other);
 }
 
 // A window destroyed with its parent is forgotten at once: deleting its object afterwards
