@@ -41,7 +41,7 @@ public:
     void SetBusy(int) override {}
     void AlreadyDeleted() override {}
     void Tell(Notice) override {}
-    int AskRetry(Failure) override { return 0; }
+    int AskRetry(Failure, Cause) override { return 0; }
     int AskMakePublic() override { return 0; }
     void NudgeCursor() override {}
 };

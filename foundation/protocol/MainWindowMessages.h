@@ -23,6 +23,9 @@ constexpr unsigned int UM_ASSISTANT_PANE_SHOW = 1072;
 // The data messages: wParam a DataRequest.
 constexpr unsigned int UM_DATA_QUERY = 1074;
 constexpr unsigned int UM_DATA_STORE = 1075;
+// The answer of UM_DATA_STORE when the shared data folder could not be written (folder mode):
+// no server failed, and a plug-in's box says so.
+constexpr int kStoreFolderWriteFailed = -10;
 constexpr unsigned int UM_DATA_READ_FILE = 1076;
 constexpr unsigned int UM_DATA_WRITE_FILE = 1077;
 constexpr unsigned int UM_DATA_FREE = 1078;

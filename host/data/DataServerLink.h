@@ -20,7 +20,8 @@ public:
 
     // Bounds the requests from now on, as a whole, by what that many requests may take each
     // (connect attempts and exchange): a request that the bound cuts short, or that starts
-    // past it, ends with the time-out status 52. 0 lifts the bound.
+    // past it, ends with the time-out status 52; and a connect attempt that failed is not made
+    // again within it. 0 lifts the bound.
     virtual void BoundRequests(int requests) = 0;
 
     virtual int GetLastStatus() const = 0;

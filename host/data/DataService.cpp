@@ -7,6 +7,7 @@
 #include "foundation/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
 #include "host/data/OrgServerError.h"
+#include "host/data/ServerForcedEnd.h"
 
 #include <climits>
 #include <cstring>
@@ -186,7 +187,7 @@ void DataService::ApplyServerEntries(WatchedItem& item, const uint8_t* entries, 
 
 // The two stages of a server read. 1 done (also when nothing came), 0 no buffer, -2 failed
 // or a reply that did not hold what it announced (the item keeps its position), -3 stale,
-// -5 refused session, -6 no answer in time.
+// -5 refused session, -6 no answer in time, -7 given up.
 int DataService::FetchFromServer(WatchedItem& item)
 {
     int32_t needed = 0;
@@ -196,7 +197,7 @@ int DataService::FetchFromServer(WatchedItem& item)
         Refuse();
     }
     if (result != 1) {
-        return result == -5 || result == -6 ? result : -2;
+        return result == -5 || result == -6 || result == -7 ? result : -2;
     }
     if (needed == 0) {
         return 1;
@@ -270,17 +271,22 @@ int DataService::FetchUpdates(int32_t kind, int periodic)
     const int result = FetchItems(kind, periodic);
     server_->BoundRequests(0);
     if (result == -6) {
-        TellTimeOut();
+        TellFailure(ServerStore::kTimeOutStatus);
+    } else if (result == -2) {
+        TellFailure(server_->FailureStatus());
     }
     return result;
 }
 
-void DataService::TellTimeOut()
+// The box of a failed request, with the status that names its cause; a status that ends the
+// program is told by the main window's box instead, and a failure that sent no request (0)
+// was told when the server was found unusable.
+void DataService::TellFailure(int status)
 {
-    const OrgServerErrorBox box = OrgServerError::Choose(ServerStore::kTimeOutStatus, 0, false);
-    if (box.icon == OrgServerErrorBox::kNone) {
+    if (status == 0 || ServerForcedEnd::ReasonFor(status) != 0) {
         return;
     }
+    const OrgServerErrorBox box = OrgServerError::RequestFailed(status);
     const unsigned icon =
         box.icon == OrgServerErrorBox::kInformation ? kInformationIcon : kStopIcon;
     telling_ = true;
@@ -288,8 +294,8 @@ void DataService::TellTimeOut()
     telling_ = false;
 }
 
-// The first request that the server does not answer in time ends the update: the items not
-// read yet wait for the next one.
+// The first request that fails ends the update (a server that refused, dropped or did not
+// answer is not asked again by it): the items not read yet wait for the next one.
 int DataService::FetchItems(int32_t kind, int periodic)
 {
     if (server_ && periodic) {
@@ -297,8 +303,8 @@ int DataService::FetchItems(int32_t kind, int periodic)
         if (refreshed == -5) {
             Refuse();
         }
-        if (refreshed == -6) {
-            return -6;
+        if (refreshed == -6 || refreshed == -2 || refreshed == -7) {
+            return refreshed;
         }
         if (refreshed != 0 && refreshed != -200 && refreshed != -201) {
             return 0;
@@ -329,8 +335,8 @@ int DataService::FetchItems(int32_t kind, int periodic)
             result = -3;
         } else if (fetched == -5 && state_ == kRefused) {
             return -5;
-        } else if (fetched == -6) {
-            return -6;
+        } else if (fetched == -6 || fetched == -7 || (server_ && fetched == -2)) {
+            return fetched;
         } else if (fetched != 1 && result == 1) {
             result = fetched == -2 ? -2 : 0;
         }
@@ -547,8 +553,9 @@ int DataService::StoreOnServer(int32_t kind, const char* tag, int32_t owner, uin
     if (stored == -5) {
         Refuse();
     }
-    // A store the server did not answer in time is one that did not reach it, for the plug-in.
-    if (stored == -6) {
+    // A store the server did not answer in time, or that the closing program gave up, is one
+    // that did not reach it, for the plug-in.
+    if (stored == -6 || stored == -7) {
         return -2;
     }
     if (stored == -1 || stored == -2 || stored == -5) {

@@ -67,13 +67,15 @@ public:
     static constexpr int kUpdateBoundRequests = 1;
 
     // Fetches the changes of every watched item (of the kind, or all for 0). 1 done, 0
-    // refused (suspended or refused session, or while the user is told of a time-out) or an
-    // item's read found no memory (it is read on from its position next time), -2 a server
-    // read failed, -3 when an item was found stale (it was read again from the start), -5 the
-    // server refused the session, -6 a request was not answered in time: the update ended
-    // there, within its bound, the items not read yet wait for the next, and the user was told
-    // once. On the server a periodic fetch first refreshes the update table and reads only the
-    // owners whose stamp changed; a rebuilt table makes every item read again from the start.
+    // refused (suspended or refused session, or while the user is told of a failure) or an
+    // item's read found no memory (it is read on from its position next time), -2 a read
+    // failed, -3 when an item was found stale (it was read again from the start), -5 the
+    // server refused the session, -6 a request was not answered in time, -7 the program gave
+    // a request up (it closes). On the server the first failed request ends the update,
+    // within its bound: the items not read yet wait for the next, and the user is told once
+    // (-2 and -6) with the box of the request's status, unless the status ends the program.
+    // A periodic fetch first refreshes the update table and reads only the owners whose stamp
+    // changed; a rebuilt table makes every item read again from the start.
     int FetchUpdates(int32_t kind, int periodic);
 
     // Compacts every record log of the data folder; logs that another PC holds are skipped.
@@ -102,7 +104,7 @@ private:
     int FindItem(int32_t kind, const char* tag, int32_t owner) const;
     int FetchItem(int index);
     int FetchItems(int32_t kind, int periodic);
-    void TellTimeOut();
+    void TellFailure(int status);
     int FetchFromStore(WatchedItem& item);
     int FetchFromServer(WatchedItem& item);
     void ApplyServerEntries(WatchedItem& item, const uint8_t* entries, int32_t size);

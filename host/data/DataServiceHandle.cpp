@@ -7,6 +7,7 @@
 #include "host/data/DataMessages.h"
 #include "host/data/DataServiceHandle.h"
 #include "host/data/ServerClient.h"
+#include "host/data/ServerWait.h"
 #include "foundation/protocol/MainWindowMessages.h"
 
 namespace Msg = MainWindowMessage;
@@ -31,6 +32,7 @@ DataServiceHandle::DataServiceHandle(const Settings& settings)
     }
     // A bad address is not refused here: it surfaces as status 34 at the first request.
     std::unique_ptr<ServerClient> client(new ServerClient);
+    client->SetWaiter(&ServerWait::Instance());
     client->SetServer(settings.serverAddress ? settings.serverAddress : "", settings.port,
                       settings.timeoutSeconds, 0);
     const HWND mainWindow = settings.mainWindow;

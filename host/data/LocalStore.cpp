@@ -7,9 +7,12 @@
 #include "host/data/XorTransform.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -19,9 +22,12 @@ const int kFieldFirstOwner = 40;
 const int kFieldSecondOwner = 42;
 // Copy of a log taken before compaction rewrites it, in the program folder.
 const char kBackupName[] = "FERROWYN.bak";
-// A block being written lies beside its place under its name and this suffix; no block name
-// holds "..", so it never meets another block.
+// A block being written lies beside its place under its name, this suffix and a number of the
+// writer's own; no block name holds "..", so it never meets another block, and two PCs writing
+// one block at once never write into one file.
 const char kNewBlockSuffix[] = "..new";
+// Names tried for a block being written before the write fails.
+const int kNewBlockAttempts = 8;
 
 bool HasOwnerFields(int32_t kind)
 {
@@ -56,6 +62,45 @@ int LocalStore::CloseFile(intptr_t handle)
     }
     failedCloses_.push_back(handle);
     return 0;
+}
+
+// Another PC's append holds the log for a moment: the open (refused while a program of the
+// same file server has it open) and the lock (held by any PC) are tried again until the bound.
+int LocalStore::OpenLocked(const std::string& path, intptr_t* handle)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kLockWaitMs);
+    if (WhileBusy(deadline,
+                  [&] { return files_.Open(path, LocalStoreFiles::kWriteShared, handle); }) != 1) {
+        return 0;
+    }
+    if (WhileBusy(deadline, [&] { return files_.Lock(*handle, true); }) == 1) {
+        return 1;
+    }
+    CloseFile(*handle);
+    return 0;
+}
+
+int LocalStore::LockWaiting(intptr_t handle)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kLockWaitMs);
+    return WhileBusy(deadline, [&] { return files_.Lock(handle, true); });
+}
+
+int LocalStore::WhileBusy(Clock::time_point deadline, const std::function<int()>& attempt)
+{
+    for (;;) {
+        const int result = attempt();
+        if (result != -5 || Clock::now() >= deadline) {
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLockPollMs));
+    }
+}
+
+void LocalStore::UnlockAndClose(intptr_t handle)
+{
+    files_.Unlock(handle);
+    CloseFile(handle);
 }
 
 int LocalStore::ReadGeneration(intptr_t handle, int64_t size, uint32_t* generation)
@@ -202,13 +247,13 @@ int LocalStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, int32_
     }
     intptr_t handle = 0;
     const std::string path = LocalStoreNames::RecordLogPath(dataPath_, separator, kind, tag, owner);
-    if (files_.Open(path, LocalStoreFiles::kWriteShared, &handle) != 1) {
+    if (OpenLocked(path, &handle) != 1) {
         return 0;
     }
     int64_t oldSize = 0;
     const int result =
         WriteEntry(handle, position, stamps, kind, tag, owner, record, length, &oldSize);
-    CloseFile(handle);
+    UnlockAndClose(handle);
     return result;
 }
 
@@ -220,6 +265,11 @@ int LocalStore::StoreToOwners(int32_t kind, const char* tag, const uint8_t* reco
         LocalStoreLog::RecordField(record, length, kFieldOwner, 4) == nullptr) {
         return 0;
     }
+    // The logs are locked in the order of their owners, so that two PCs storing for the same
+    // two owners never each hold the lock the other waits for.
+    if (owners[1] < owners[0]) {
+        std::swap(owners[0], owners[1]);
+    }
     const int count = owners[0] == owners[1] ? 1 : 2;
     const char separator = files_.Separator();
     intptr_t handles[2] = {0, 0};
@@ -229,8 +279,7 @@ int LocalStore::StoreToOwners(int32_t kind, const char* tag, const uint8_t* reco
             LocalStoreNames::OwnerFolder(dataPath_, separator, owners[opened]);
         const std::string path =
             LocalStoreNames::RecordLogPath(dataPath_, separator, kind, tag, owners[opened]);
-        if (files_.MakeFolder(folder) != 1 ||
-            files_.Open(path, LocalStoreFiles::kWriteShared, &handles[opened]) != 1) {
+        if (files_.MakeFolder(folder) != 1 || OpenLocked(path, &handles[opened]) != 1) {
             break;
         }
     }
@@ -250,7 +299,7 @@ int LocalStore::StoreToOwners(int32_t kind, const char* tag, const uint8_t* reco
         if (result != 1 && i < written - 1) {
             files_.Truncate(handles[i], oldSizes[i]);
         }
-        CloseFile(handles[i]);
+        UnlockAndClose(handles[i]);
     }
     return result;
 }
@@ -285,13 +334,15 @@ int LocalStore::ReadFile(const char* name, int32_t key0, int32_t key1, int32_t k
     return result;
 }
 
-// Creates the file anew and writes it whole; a file that it created but could not write
-// whole is removed again.
-int LocalStore::WriteWhole(const std::string& path, const uint8_t* data, int64_t length)
+// Creates the file anew (mode kCreateNew or kCreateUnique) and writes it whole; a file that it
+// created but could not write whole is removed again. 1, -5 a unique name that was taken, -2.
+int LocalStore::WriteWhole(const std::string& path, const uint8_t* data, int64_t length,
+                           LocalStoreFiles::OpenMode mode)
 {
     intptr_t handle = 0;
-    if (files_.Open(path, LocalStoreFiles::kCreateNew, &handle) != 1) {
-        return -2;
+    const int opened = files_.Open(path, mode, &handle);
+    if (opened != 1) {
+        return opened == -5 && mode == LocalStoreFiles::kCreateUnique ? -5 : -2;
     }
     int result = 1;
     if (length > 0) {
@@ -327,8 +378,13 @@ int LocalStore::WriteFile(const char* name, int32_t key0, int32_t key1, int32_t 
     // the old block stays whole until then and no PC ever reads half a block.
     const std::string path =
         LocalStoreNames::BlockPath(dataPath_, separator, name, key0, key1, key2, key3);
-    const std::string written = path + kNewBlockSuffix;
-    if (WriteWhole(written, data, length) != 1) {
+    std::string written;
+    int result = -5;
+    for (int attempt = 0; attempt < kNewBlockAttempts && result == -5; ++attempt) {
+        written = path + kNewBlockSuffix + std::to_string(files_.NewGeneration());
+        result = WriteWhole(written, data, length, LocalStoreFiles::kCreateUnique);
+    }
+    if (result != 1) {
         return -2;
     }
     if (files_.Replace(written, path) != 1) {
@@ -418,7 +474,12 @@ int LocalStore::Compact(const char* filePath)
         lastStatus_ = opened;
         return 0;
     }
-    lastStatus_ = CompactLocked(handle, name);
+    // The sharing mode keeps out the programs of this file server; the lock, those of others.
+    const int locked = LockWaiting(handle);
+    lastStatus_ = locked == 1 ? CompactLocked(handle, name) : locked;
+    if (locked == 1) {
+        files_.Unlock(handle);
+    }
     if (CloseFile(handle) != 1 && lastStatus_ == 1) {
         lastStatus_ = -2;
     }

@@ -2,7 +2,9 @@
 
 #include "host/data/LocalStoreFiles.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,12 @@
 // time of the deleted one (file name tunnelling).
 class LocalStore {
 public:
+    // How long a store or a clean-up waits for the log that another PC is appending to or
+    // compacting; one that waits longer is not done.
+    static constexpr int32_t kLockWaitMs = 2000;
+    // Between tries for a log another PC holds.
+    static constexpr int32_t kLockPollMs = 5;
+
     explicit LocalStore(const char* dataPath, LocalStoreFiles& files = SystemStoreFiles());
     ~LocalStore();
 
@@ -31,8 +39,10 @@ public:
     int ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_t position, uint8_t* buffer,
                     int32_t bufferSize, uint32_t* stamps, int32_t* bytesRead, int32_t* recordBytes);
     // Appends (position -1) or writes at a position one record; kinds 2 and 3 go to the logs
-    // of the owners in fields 40 and 42, each copy with field 5 set to that owner.
-    // 1 stored, 0 failed or bad argument, -3 stale position.
+    // of the owners in fields 40 and 42, each copy with field 5 set to that owner. Each log is
+    // locked from the reading of its size to the end of the write, so that two PCs appending
+    // at once never write at one offset. 1 stored, 0 failed or bad argument (a log locked
+    // longer than kLockWaitMs included), -3 stale position.
     int StoreRecord(int32_t kind, const char* tag, int32_t owner, int32_t position,
                     const uint8_t* record, int32_t length, const uint32_t* stamps);
 
@@ -59,6 +69,16 @@ public:
 
 private:
     int CloseFile(intptr_t handle);
+    // Opens a record log for appending and takes its lock, within kLockWaitMs; 1, or 0 with
+    // nothing held.
+    int OpenLocked(const std::string& path, intptr_t* handle);
+    // Takes the lock of an open log within kLockWaitMs: 1, -5 held by another PC, -2.
+    int LockWaiting(intptr_t handle);
+    using Clock = std::chrono::steady_clock;
+    // Repeats attempt, kLockPollMs apart, while it answers -5 (busy) and the deadline has not
+    // passed; its last answer.
+    static int WhileBusy(Clock::time_point deadline, const std::function<int()>& attempt);
+    void UnlockAndClose(intptr_t handle);
     int TakeRecords(uint8_t* buffer, int64_t step, int64_t remaining, const char* tag,
                     int32_t* bytesRead, int32_t* recordBytes);
     int ReadGeneration(intptr_t handle, int64_t size, uint32_t* generation);
@@ -66,7 +86,8 @@ private:
                    const char* tag, int32_t owner, const uint8_t* record, int32_t length,
                    int64_t* oldSize);
     int StoreToOwners(int32_t kind, const char* tag, const uint8_t* record, int32_t length);
-    int WriteWhole(const std::string& path, const uint8_t* data, int64_t length);
+    int WriteWhole(const std::string& path, const uint8_t* data, int64_t length,
+                   LocalStoreFiles::OpenMode mode = LocalStoreFiles::kCreateNew);
     int RewriteLocked(intptr_t handle, const std::vector<uint8_t>& image);
     int CompactLocked(intptr_t handle, const char* name);
 

@@ -5,17 +5,24 @@
 #include <vector>
 
 // The file operations of the shared data folder. Several PCs use the folder at once, so the
-// sharing mode of every open is part of the contract. Handles are opaque; each open is closed
-// by the caller through Close. Results: 1 success, 0 missing file, -2 failure, -5 busy
-// (another opener holds the file in a mode that excludes this one).
+// sharing mode of every open is part of the contract. Sharing modes hold only among the
+// programs of one file server: what a PC reads, changes and writes back is also guarded by a
+// byte-range lock (Lock), which the file system passes on between PCs. Handles are opaque;
+// each open is closed by the caller through Close. Results: 1 success, 0 missing file, -2
+// failure, -5 busy (another opener holds the file in a mode that excludes this one).
 class LocalStoreFiles {
 public:
     enum OpenMode {
-        kReadShared,   // read; others may read
-        kWriteShared,  // read and write, created when missing; others may read
-        kExclusive,    // read and write, existing file only; no other opener at all
-        kCreateNew,    // write, replacing an existing file; others may read
+        kReadShared,    // read; others may read
+        kWriteShared,   // read and write, created when missing; others may read
+        kExclusive,     // read and write, existing file only; no other opener at all
+        kCreateNew,     // write, replacing an existing file; others may read
+        kCreateUnique,  // write, a file of a name not taken yet (-5 when it is); others may read
     };
+
+    // The locked region lies beyond every offset a file's data reaches, so that a lock never
+    // keeps anyone from the data itself: it only orders those who take it.
+    static constexpr int64_t kLockRegionOffset = INT64_C(0x7FFFFFFF00000000);
 
     // Files whose size another PC sets (record logs, the cache) are read in steps of at most
     // this many bytes, besides single records larger than that.
@@ -31,6 +38,10 @@ public:
     // Reads or writes exactly count bytes at the offset; anything less is -2.
     virtual int ReadAt(intptr_t handle, int64_t offset, void* buffer, int32_t count) = 0;
     virtual int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) = 0;
+    // Takes the lock region of the file, exclusive or shared with other shared takers, without
+    // waiting: 1 taken, -5 another opener holds it, -2 failure.
+    virtual int Lock(intptr_t handle, bool exclusive) = 0;
+    virtual int Unlock(intptr_t handle) = 0;
     // Cuts the file at the size.
     virtual int Truncate(intptr_t handle, int64_t size) = 0;
     // Makes what was written durable before the caller relies on it.

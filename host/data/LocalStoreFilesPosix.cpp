@@ -11,11 +11,16 @@
 #include <unistd.h>
 
 // The native build's stand-in for the Win32 layer: flock gives the same exclusions as the
-// Win32 sharing modes (readers together; a writer alone).
+// Win32 sharing modes (readers together; a writer alone), and the lock region is locked per
+// open file description, so that two opens exclude each other within one process too, as two
+// PCs' do.
 namespace {
 
 int OpenFailure()
 {
+    if (errno == EEXIST) {
+        return -5;
+    }
     return errno == ENOENT || errno == ENOTDIR ? 0 : -2;
 }
 
@@ -35,6 +40,7 @@ public:
         case kWriteShared: flags = O_RDWR | O_CREAT; break;
         case kExclusive: break;
         case kCreateNew: flags = O_WRONLY | O_CREAT; break;
+        case kCreateUnique: flags = O_WRONLY | O_CREAT | O_EXCL; break;
         }
         const int fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
         if (fd < 0) {
@@ -92,6 +98,29 @@ public:
             count -= static_cast<int32_t>(done);
         }
         return count == 0 ? 1 : -2;
+    }
+
+    int Lock(intptr_t handle, bool exclusive) override
+    {
+        struct flock region = {};
+        region.l_type = exclusive ? F_WRLCK : F_RDLCK;
+        region.l_whence = SEEK_SET;
+        region.l_start = kLockRegionOffset;
+        region.l_len = 1;
+        if (fcntl(static_cast<int>(handle), F_OFD_SETLK, &region) == 0) {
+            return 1;
+        }
+        return errno == EAGAIN || errno == EACCES ? -5 : -2;
+    }
+
+    int Unlock(intptr_t handle) override
+    {
+        struct flock region = {};
+        region.l_type = F_UNLCK;
+        region.l_whence = SEEK_SET;
+        region.l_start = kLockRegionOffset;
+        region.l_len = 1;
+        return fcntl(static_cast<int>(handle), F_OFD_SETLK, &region) == 0 ? 1 : -2;
     }
 
     int Truncate(intptr_t handle, int64_t size) override

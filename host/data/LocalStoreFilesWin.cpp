@@ -15,10 +15,19 @@ int OpenFailure()
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
         return 0;
     }
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+        error == ERROR_FILE_EXISTS) {
         return -5;
     }
     return -2;
+}
+
+OVERLAPPED LockRegion()
+{
+    OVERLAPPED region = {};
+    region.Offset = static_cast<DWORD>(LocalStoreFiles::kLockRegionOffset & 0xFFFFFFFF);
+    region.OffsetHigh = static_cast<DWORD>(LocalStoreFiles::kLockRegionOffset >> 32);
+    return region;
 }
 
 int Seek(HANDLE file, int64_t offset)
@@ -44,6 +53,10 @@ public:
         case kCreateNew:
             access = GENERIC_WRITE;
             disposition = CREATE_ALWAYS;
+            break;
+        case kCreateUnique:
+            access = GENERIC_WRITE;
+            disposition = CREATE_NEW;
             break;
         }
         HANDLE file = CreateFileA(path.c_str(), access, sharing, nullptr, disposition,
@@ -101,6 +114,25 @@ public:
             count -= static_cast<int32_t>(done);
         }
         return 1;
+    }
+
+    // Another file server's lock is never waited for by the system (a waiting take fails at
+    // once as well), so the callers wait: a try here.
+    int Lock(intptr_t handle, bool exclusive) override
+    {
+        const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+        OVERLAPPED region = LockRegion();
+        if (LockFileEx(AsHandle(handle), flags, 0, 1, 0, &region)) {
+            return 1;
+        }
+        const DWORD error = GetLastError();
+        return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? -5 : -2;
+    }
+
+    int Unlock(intptr_t handle) override
+    {
+        OVERLAPPED region = LockRegion();
+        return UnlockFileEx(AsHandle(handle), 0, 1, 0, &region) ? 1 : -2;
     }
 
     int Truncate(intptr_t handle, int64_t size) override

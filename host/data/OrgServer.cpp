@@ -13,7 +13,7 @@
 #include "host/data/OrgServerImage.h"
 #include "host/data/OrgServerPayload.h"
 #include "foundation/WaitCursor.h"
-#include "host/data/ServerJob.h"
+#include "host/data/ServerWait.h"
 #include "foundation/protocol/MainWindowMessages.h"
 
 namespace {
@@ -22,7 +22,10 @@ const unsigned char kZeroBlock[20] = {};
 
 }  // namespace
 
-OrgServer::OrgServer(OrgData& data, OrgFileSystem& files) : data_(data), files_(files) {}
+OrgServer::OrgServer(OrgData& data, OrgFileSystem& files) : data_(data), files_(files)
+{
+    client_.SetWaiter(&ServerWait::Instance());
+}
 
 void OrgServer::SetServer(const char* host, int port, long seconds)
 {
@@ -94,10 +97,7 @@ int OrgServer::AdminLogoff()
 
 int OrgServer::ServerCleanup()
 {
-    const int done = ServerJob::Run(static_cast<HWND>(data_.GetMainWindow()), client_, [this] {
-        return client_.Cleanup(currentSession_, kCleanupTimeout, 0);
-    });
-    if (!done) return Failed(1);
+    if (!client_.Cleanup(currentSession_, kCleanupTimeout, 0)) return Failed(1);
     return 1;
 }
 

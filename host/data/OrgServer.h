@@ -22,7 +22,7 @@ class OrgServer : public OrgDataServer {
 public:
     // The data clean-up is a long job of the server: it may stay silent this long, and take
     // ServerClient::kExchangeTimeouts times it in all (five and ten minutes), while the
-    // program's window stays alive (ServerJob).
+    // program's window stays alive (ServerWait).
     static constexpr long kCleanupTimeout = 300;
 
     OrgServer(OrgData& data, OrgFileSystem& files);

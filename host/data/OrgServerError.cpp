@@ -22,6 +22,9 @@ const char kConnect[] =
 const char kPasswordNotChanged[] = "パスワードを変更できません。\nFERROWYNを再起動してください。";
 const char kAdminTakenOver[] = "他の管理者ログオンにより管理者機能から強制ログオフします。";
 
+// A request the program gave up as it closes: nothing to tell.
+const int kGivenUpStatus = 60;
+
 std::string WithCode(const char* text, int status)
 {
     return std::string(text) + "\nErrCode:Msysd/" + std::to_string(status);
@@ -37,10 +40,19 @@ bool IsConnectionStatus(int status)
 
 }  // namespace
 
+OrgServerErrorBox OrgServerError::RequestFailed(int status)
+{
+    OrgServerErrorBox box;
+    if (status == kGivenUpStatus) return box;
+    box.icon = OrgServerErrorBox::kStop;
+    box.text = WithCode(kConnect, status);
+    return box;
+}
+
 OrgServerErrorBox OrgServerError::Choose(int status, int flag, bool passwordMode)
 {
     OrgServerErrorBox box;
-    if (status == 2) return box;
+    if (status == 2 || status == kGivenUpStatus) return box;
     box.icon = OrgServerErrorBox::kStop;
     switch (status) {
     case 3:

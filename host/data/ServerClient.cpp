@@ -159,7 +159,13 @@ int ServerClient::Run(Build build)
         lastStatus_ = status;
         return 0;
     }
-    return Transact();
+    givenUp_ = false;
+    if (!waiter_) return Transact();
+    givenUp_ = !waiter_->Begin();
+    const int result = givenUp_ ? 0 : Transact();
+    if (givenUp_) lastStatus_ = SRV_STATUS_GIVEN_UP;
+    waiter_->End();
+    return result;
 }
 
 template <typename Build>
@@ -230,6 +236,8 @@ int ServerClient::Transact()
     return lastStatus_ == SRV_STATUS_OK ? 1 : 0;
 }
 
+// Within a bounded run of requests a server that refused a connection (or let it time out)
+// is not dialled again: the run ends at its first failed attempt.
 int ServerClient::Connect()
 {
     socketError_ = 0;
@@ -237,14 +245,34 @@ int ServerClient::Connect()
     for (int attempt = 1; attempt <= kConnectAttempts; ++attempt) {
         result = ConnectOnce();
         if (result == kConnected || result == kNotStarted || result == kNoServer) return result;
+        if (givenUp_ || requestsBounded_) return result;
         // An attempt that the requests' bound cut short, or no room left for another.
         if (BoundLeft() <= kConnectRetryDelay) return kConnectTimedOut;
         if (attempt < kConnectAttempts) {
             RestartSockets();
-            Sleep(kConnectRetryDelay);
+            if (!Pause(kConnectRetryDelay)) return result;
         }
     }
     return result;
+}
+
+bool ServerClient::Pause(DWORD milliseconds)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= milliseconds) return true;
+        const DWORD left = milliseconds - spent;
+        Sleep(waiter_ && left > kWaitSliceMs ? kWaitSliceMs : left);
+        if (!GoesOn()) return false;
+    }
+}
+
+bool ServerClient::GoesOn()
+{
+    if (!waiter_ || givenUp_) return !givenUp_;
+    givenUp_ = !waiter_->Waiting();
+    return !givenUp_;
 }
 
 int ServerClient::ConnectOnce()
@@ -343,9 +371,9 @@ int ServerClient::WaitReady(bool forWriting, const timeval& timeout)
         DWORD left = spent >= allowed ? 0 : allowed - spent;
         const DWORD exchange = ExchangeLeft();
         if (exchange < left) left = exchange;
-        // With a hook the wait goes in slices, the hook called between them.
-        const bool sliced = static_cast<bool>(waitHook_) && left > kHookSliceMs;
-        const DWORD wait = sliced ? kHookSliceMs : left;
+        // With a waiter the wait goes in slices, the waiter asked between them.
+        const bool sliced = waiter_ != nullptr && left > kWaitSliceMs;
+        const DWORD wait = sliced ? kWaitSliceMs : left;
         fd_set ready;
         fd_set failed;
         FD_ZERO(&ready);
@@ -369,11 +397,10 @@ int ServerClient::WaitReady(bool forWriting, const timeval& timeout)
             return SRV_RECEIVE_SOCKET_ERROR;
         }
         if (count > 0) return SRV_RECEIVE_OK;
-        if (!sliced) {
+        if (!sliced || !GoesOn()) {
             if (forWriting) socketError_ = WSAETIMEDOUT;
             return SRV_RECEIVE_TIMEOUT;
         }
-        waitHook_();
     }
 }
 

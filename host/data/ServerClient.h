@@ -10,6 +10,19 @@
 #include "host/data/ServerFrame.h"
 #include "host/data/ServerReply.h"
 
+// What the program does while a request of the window thread waits, and whether the request
+// goes on: the window's messages are handed on, and a closing program gives the request up.
+class ServerClientWaiter {
+public:
+    virtual ~ServerClientWaiter() = default;
+    // At the start of a request: false gives it up before anything is sent.
+    virtual bool Begin() = 0;
+    // Every ServerClient::kWaitSliceMs of a wait: false gives the request up.
+    virtual bool Waiting() = 0;
+    // After each request that began, given up or not.
+    virtual void End() = 0;
+};
+
 // The client of the data server: one TCP connection per request (connect, send the whole
 // frame, receive the whole reply, close). Every command operation answers 1 when the server
 // answered status 0 and 0 otherwise (the logons answer the session id, 0 on failure); the
@@ -18,15 +31,17 @@
 // (SV_TIMEOUT), and the exchange as a whole (sending the request and receiving the reply)
 // by kExchangeTimeouts time-outs, after which the request ends with status 52: a server
 // that trickles its reply holds the program no longer than that. A run of requests (a data
-// update) can be bounded as a whole as well (BoundRequests).
+// update) can be bounded as a whole as well (BoundRequests); within such a run a connect
+// attempt that failed is not made again. A waiter (SetWaiter) is asked along every wait, which
+// it may give up (status SRV_STATUS_GIVEN_UP).
 class ServerClient : public DataServerLink {
 public:
     static constexpr int kHostTextSize = 255;
     static constexpr int kConnectAttempts = 3;
     static constexpr DWORD kConnectRetryDelay = 300;
     static constexpr int kExchangeTimeouts = 2;
-    // How often a wait calls the wait hook.
-    static constexpr DWORD kHookSliceMs = 100;
+    // How often a wait asks its waiter.
+    static constexpr DWORD kWaitSliceMs = 20;
 
     ServerClient();
     ServerClient(const char* host, int port, long seconds, long microseconds);
@@ -40,9 +55,8 @@ public:
     // pauses, and its exchange.
     static DWORD RequestLimit(const timeval& timeout);
     void BoundRequests(int requests) override;
-    // Called every kHookSliceMs while a request waits (for instance to keep a window's
-    // messages flowing during a long server job); none by default.
-    void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
+    // None by default: the waits are the network's alone.
+    void SetWaiter(ServerClientWaiter* waiter) { waiter_ = waiter; }
 
     int GetLastStatus() const override { return lastStatus_; }
     int GetSocketError() const { return socketError_; }
@@ -112,6 +126,12 @@ private:
     // past the exchange's deadline or the requests' bound: SRV_RECEIVE_OK, _TIMEOUT or
     // _SOCKET_ERROR.
     int WaitReady(bool forWriting, const timeval& timeout);
+    // Sleeps the pause between connect attempts, asking the waiter along; false when it gave
+    // the request up.
+    bool Pause(DWORD milliseconds);
+    // Asks the waiter whether the request goes on; a request it gives up ends with
+    // SRV_STATUS_GIVEN_UP.
+    bool GoesOn();
     int WaitReadable(const timeval& timeout) { return WaitReady(false, timeout); }
     // Milliseconds left of the exchange and of the requests' bound (0 when past either).
     DWORD ExchangeLeft() const;
@@ -134,7 +154,8 @@ private:
     int32_t sessionWord_ = 0;
     CRITICAL_SECTION lock_;
     volatile char busy_ = 0;
-    std::function<void()> waitHook_;
+    ServerClientWaiter* waiter_ = nullptr;
+    bool givenUp_ = false;
     bool exchangeBounded_ = false;
     DWORD exchangeStart_ = 0;
     DWORD exchangeLimit_ = 0;

@@ -41,6 +41,8 @@ enum ServerStatus : int {
     SRV_STATUS_CONNECT = 30,  // + connect result 1..4
     SRV_STATUS_SEND = 40,     // + send result 1..4
     SRV_STATUS_RECEIVE = 50,  // + receive result 1..7
+    // The program gave the request up while it waited (it closes, or its closing time ran out).
+    SRV_STATUS_GIVEN_UP = 60,
 };
 
 // One framed request: {int32 total length, command byte, [int32 argument], payload}, little-endian.

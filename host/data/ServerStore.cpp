@@ -118,16 +118,27 @@ std::string ServerStore::StoredName(const char* name, int32_t key3)
     return key3 != 0 ? std::to_string(key3) + name : std::string(name);
 }
 
-int ServerStore::CheckTag(const char* tag) const
+int ServerStore::CheckTag(const char* tag)
 {
-    if (!usable_) return -2;
+    // Nothing is sent to a server found unusable: no request failed.
+    if (!usable_) {
+        failureStatus_ = 0;
+        return -2;
+    }
     if (tag == nullptr || tag[0] == '\0' || std::memchr(tag, '\0', kTagLimit) == nullptr) return -1;
     return 1;
 }
 
 int ServerStore::Failed()
 {
-    return MapStatus(link_->GetLastStatus());
+    failureStatus_ = link_->GetLastStatus();
+    return MapStatus(failureStatus_);
+}
+
+int ServerStore::Malformed()
+{
+    failureStatus_ = kMalformedStatus;
+    return -2;
 }
 
 int ServerStore::MapStatus(int status)
@@ -141,6 +152,7 @@ int ServerStore::MapStatus(int status)
     case 6: return -9;
     case 14: return 10;
     case kTimeOutStatus: return -6;
+    case kGivenUpStatus: return -7;
     case 33:
     case 34: usable_ = 0; return -2;
     default: return -2;
@@ -161,15 +173,15 @@ int ServerStore::BeginRead(int32_t, const char* tag, int32_t owner, int32_t posi
     ByteOrder::Append32(&payload, position);
     ByteOrder::Append32(&payload, static_cast<int32_t>(stamps[0]));
     ByteOrder::Append32(&payload, owner);
-    if (!link_->GetData(session_, payload.data(), static_cast<int>(payload.size()), -1) ||
-        link_->GetReplyDataLength() <= 0) {
+    if (!link_->GetData(session_, payload.data(), static_cast<int>(payload.size()), -1)) {
         return Failed();
     }
+    if (link_->GetReplyDataLength() <= 0) return Malformed();
     const uint8_t* reply = link_->GetReplyData();
     const int32_t length = link_->GetReplyDataLength();
     std::vector<ReplyItem> items;
     const int32_t size = WalkReply(reply, length, &items) ? OutputSize(items) : -1;
-    if (size < 0) return -2;
+    if (size < 0) return Malformed();
     keptReply_.assign(reply, reply + length);
     hasKeptReply_ = true;
     *needed = size;
@@ -183,7 +195,9 @@ int ServerStore::ReadRecords(int32_t owner, int32_t* position, uint8_t* buffer, 
     *needed = 0;
     if (!hasKeptReply_) return Failed();
     std::vector<ReplyItem> items;
-    if (!WalkReply(keptReply_.data(), static_cast<int32_t>(keptReply_.size()), &items)) return -2;
+    if (!WalkReply(keptReply_.data(), static_cast<int32_t>(keptReply_.size()), &items)) {
+        return Malformed();
+    }
     const uint32_t generation = static_cast<uint32_t>(ByteOrder::ReadI32(keptReply_.data()));
     const int32_t sequence = ByteOrder::ReadI32(keptReply_.data() + 4);
     if ((*position != 0 && sequence < *position) || generation != stamps[0]) {
@@ -191,7 +205,7 @@ int ServerStore::ReadRecords(int32_t owner, int32_t* position, uint8_t* buffer, 
         if (!(*position == 0 && stamps[0] == 0)) return -3;
     }
     const int32_t size = OutputSize(items);
-    if (size < 0) return -2;
+    if (size < 0) return Malformed();
     if (bufferSize < size) {
         *needed = size;
         return -4;
@@ -312,7 +326,7 @@ int ServerStore::ReadFile(const char* name, int32_t key0, int32_t key3, int32_t 
     if (checked != 1) return checked;
     if (!RequestBlock(StoredName(name, key3), key0, bufferSize)) return Failed();
     std::vector<ReplyItem> items;
-    if (!WalkReply(link_->GetReplyData(), link_->GetReplyDataLength(), &items)) return -2;
+    if (!WalkReply(link_->GetReplyData(), link_->GetReplyDataLength(), &items)) return Malformed();
     int64_t total = 0;
     for (const ReplyItem& item : items) total += IsRecordItem(item) ? item.dataLength : 0;
     if (total == 0) return -2;
@@ -343,7 +357,9 @@ int ServerStore::WriteFile(const char* name, int32_t key0, int32_t key3, int32_t
     std::vector<int32_t> numbers;
     if (RequestBlock(stored, key0, -1)) {
         std::vector<ReplyItem> items;
-        if (!WalkReply(link_->GetReplyData(), link_->GetReplyDataLength(), &items)) return -2;
+        if (!WalkReply(link_->GetReplyData(), link_->GetReplyDataLength(), &items)) {
+            return Malformed();
+        }
         for (const ReplyItem& item : items) {
             if (IsRecordItem(item)) numbers.push_back(item.type == 0 ? item.first : item.second);
         }
@@ -387,7 +403,10 @@ void ServerStore::MarkUnfetched(int32_t owner)
 int ServerStore::RefreshUpdateTable()
 {
     tableStale_ = 0;
-    if (!usable_) return -2;
+    if (!usable_) {
+        failureStatus_ = 0;
+        return -2;
+    }
     const bool answered = link_->GetUpdateTable(session_) != 0;
     const uint8_t* reply = link_->GetReplyData();
     const size_t length = static_cast<size_t>(std::max(0, link_->GetReplyDataLength()));
@@ -395,7 +414,7 @@ int ServerStore::RefreshUpdateTable()
     if (!answered || !IsWholeTable(length)) {
         newData_ = 1;
         tableStale_ = 1;
-        return answered ? -2 : Failed();
+        return answered ? Malformed() : Failed();
     }
     std::vector<uint8_t> table(reply, reply + length);
     if (table == updateTable_) return 0;

@@ -25,8 +25,9 @@
 // it announces is refused whole (-2) and nothing of it is applied.
 //
 // Results: 1 success; -1 bad tag; -2 failure; -3 stale position or no memory; -4 buffer too small
-// (needed size given); -5 session refused; -6 no answer within the time-out (status 52); -8 and -9
-// the server's statuses 5 and 6; 10 its status 14.
+// (needed size given); -5 session refused; -6 no answer within the time-out (status 52); -7 the
+// program gave the request up (it closes); -8 and -9 the server's statuses 5 and 6; 10 its
+// status 14. FailureStatus tells what made the last request fail.
 class ServerStore {
 public:
     // Posts UM_FORCED_END (reason, status) to the main window.
@@ -37,6 +38,11 @@ public:
     static constexpr int kTagLimit = 32;
     // The link's status of a request the server did not answer in time (result -6).
     static constexpr int kTimeOutStatus = 52;
+    // The status given to a reply that does not hold what it announces, as to one that broke
+    // off: the client's "connection closed or malformed".
+    static constexpr int kMalformedStatus = 54;
+    // The link's status of a request the program gave up (result -7).
+    static constexpr int kGivenUpStatus = 60;
 
     // Reads updateInfoPath; a file of another user, or one that does not hold what its lengths
     // and counts announce, is ignored.
@@ -96,6 +102,10 @@ public:
 
     // The result for the link's last status after a failed command, with its effects.
     int MapStatus(int status);
+    // The status of the last request that failed: the link's, or kMalformedStatus for a reply
+    // that did not hold what it announced; 0 when the last failure sent nothing (the server
+    // was found unusable before).
+    int FailureStatus() const { return failureStatus_; }
 
     // The stored name of a named block: key3 in decimal before the name when it is not 0.
     static std::string StoredName(const char* name, int32_t key3);
@@ -107,8 +117,10 @@ private:
         int32_t fetched;
     };
 
-    int CheckTag(const char* tag) const;
+    int CheckTag(const char* tag);
     int Failed();
+    // A reply that does not hold what it announces: -2.
+    int Malformed();
     void ReadUpdateInfo();
     void WriteUpdateInfo();
     void ClearTables();
@@ -132,4 +144,5 @@ private:
     std::vector<Owner> owners_;
     std::vector<uint8_t> keptReply_;
     bool hasKeptReply_ = false;
+    int failureStatus_ = 0;
 };

@@ -188,7 +188,9 @@ INT_PTR StorePermissions(HWND dialog, Application& app)
     }
     const int check = app.Logon() ? app.Logon()->CheckSlot(0) : 0;
     if (check == 0) return data.SetAuthorities(matrix) ? 1 : 2;
-    ShowAdminError(app, dialog, ShellString::kPermissionsRefused);
+    // A slot file that could not be read was told as such: no other cause is named.
+    if (check != LogonInfo::kSlotsUnreadable)
+        ShowAdminError(app, dialog, ShellString::kPermissionsRefused);
     PostMessageA(app.GetMainWindow(), check == 2 ? MainWindowMessage::UM_RELOGON_REQUEST : WM_CLOSE,
                  0, 0);
     return 2;

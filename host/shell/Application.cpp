@@ -9,6 +9,8 @@
 #include "foundation/protocol/PluginMessages.h"
 #include "host/data/DataAccess.h"
 #include "host/data/LocalStoreFiles.h"
+#include "host/data/ServerForcedEnd.h"
+#include "host/shell/DataFolder.h"
 #include "host/shell/DesktopLayout.h"
 #include "host/shell/MainWindowCommands.h"
 #include "host/shell/SettingsFile.h"
@@ -187,20 +189,9 @@ int Application::ReadSettingsFile()
     return 1;
 }
 
-// Any entry of that name with the directory attribute counts: a folder that also carries
-// the archive or read-only attribute is still the data folder.
 int Application::DataFolderExists() const
 {
-    if (dataPath_.empty()) return 0;
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA(dataPath_.c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    int found = 0;
-    do {
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) found = 1;
-    } while (!found && FindNextFileA(search, &entry));
-    FindClose(search);
-    return found;
+    return DataFolder::Exists(dataPath_) ? 1 : 0;
 }
 
 void Application::ReadUserSettings()
@@ -608,7 +599,10 @@ int Application::CheckLogonSlot(UINT_PTR timerId)
     switch (logon_->CheckSlot(timerId)) {
     case 0: return 1;
     case 2: SendMessageA(mainWindow_, Msg::UM_RELOGON_REQUEST, 0, 0); return 0;
-    case 3: SendMessageA(mainWindow_, Msg::UM_FORCED_END, 100, 0); return 0;
+    case 3:
+    case LogonInfo::kSlotsUnreadable:
+        SendMessageA(mainWindow_, Msg::UM_FORCED_END, ServerForcedEnd::kQuiet, 0);
+        return 0;
     default: SendMessageA(mainWindow_, Msg::UM_FORCED_END, 1, 0); return 0;
     }
 }
@@ -714,7 +708,9 @@ int Application::ConfirmAdminCommand(UINT textId) const
 
 void Application::AfterAdminRefusal(int check, UINT textId)
 {
-    ShellString::ShowNotice(instance_, mainWindow_, textId, MB_ICONINFORMATION);
+    // A slot file that could not be read was told as such: no other cause is named.
+    if (check != LogonInfo::kSlotsUnreadable)
+        ShellString::ShowNotice(instance_, mainWindow_, textId, MB_ICONINFORMATION);
     if (check == 2) {
         PostMessageA(mainWindow_, MainWindowMessage::UM_RELOGON_REQUEST, 0, 0);
     } else {

@@ -7,6 +7,7 @@
 #include "host/data/OrgData.h"
 #include "host/data/OrgServer.h"
 #include "host/orgselect/Vantor_SelectUser.h"
+#include "host/shell/DataFolder.h"
 #include "host/shell/MainWindowCommands.h"
 #include "host/shell/ShellStrings.h"
 #include "host/shell/SjisText.h"
@@ -108,6 +109,7 @@ void LogonInfo::Init(HWND owner, const std::string& dataPath, OrgData* orgData)
 {
     owner_ = owner;
     orgData_ = orgData;
+    dataPath_ = dataPath;
     slots_.SetPaths((dataPath.empty() ? std::string(".\\DATA") : dataPath) + "\\LOGON", kAbendFile);
     slots_.SetPcName(ThisPc::Name());
     ReadLastLogon();
@@ -236,8 +238,24 @@ int LogonInfo::CheckSlot(UINT_PTR timerId)
         return 0;
     }
     if (result == 2) return 2;
-    if (result < 0) ShowLogonError(-result, nullptr);
+    if (result < 0) {
+        TellUnreadableSlots(-result);
+        return kSlotsUnreadable;
+    }
     return adminMode_ ? 3 : 1;
+}
+
+// A data folder that is gone (renamed, or its share no longer there) takes the slot file
+// with it: the box names the folder, not the slot file.
+void LogonInfo::TellUnreadableSlots(int code) const
+{
+    if (code != 12 || DataFolder::Exists(dataPath_)) {
+        ShowLogonError(code, nullptr);
+        return;
+    }
+    if (owner_ && IsWindow(owner_))
+        ShellString::ShowNotice(instance_, owner_, ShellString::kDataFolderMissing,
+                                MB_ICONWARNING | MB_TASKMODAL);
 }
 
 void LogonInfo::ArmSlotCheck()
@@ -269,6 +287,7 @@ int LogonInfo::OrgCommand(int code, OrgCommandBlock* block)
                                 MB_ICONINFORMATION);
         PostMessageA(owner_, MainWindowMessage::UM_RELOGON_REQUEST, 0, 0);
         return 0;
+    case kSlotsUnreadable: PostMessageA(owner_, WM_CLOSE, 0, 0); return 0;
     default:
         ShellString::ShowNotice(instance_, owner_, ShellString::kForcedByAdministrator,
                                 MB_ICONINFORMATION);

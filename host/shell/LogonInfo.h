@@ -71,8 +71,11 @@ public:
     // new normal logon closes the program). 1 or 0.
     int EnterServerAdminMode();
     int LeaveServerAdminMode();
-    // 0 fine, 1 logged off, 2 demoted from administrator, 3 logged off while administrator.
-    // The given timer of the owner is killed; a fine check arms the periodic check.
+    // 0 fine, 1 logged off, 2 demoted from administrator, 3 logged off while administrator,
+    // kSlotsUnreadable the slot file could not be read, which was told (the data folder's box
+    // when the folder itself is gone). The given timer of the owner is killed; a fine check
+    // arms the periodic check.
+    static const int kSlotsUnreadable = 4;
     int CheckSlot(UINT_PTR timerId);
     // Starts the periodic slot check (folder mode).
     void ArmSlotCheck();
@@ -97,6 +100,8 @@ private:
     static INT_PTR CALLBACK PasswordProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
     int IsServerMode() const;
+    // The box for a slot file that could not be read (code 12 to 14).
+    void TellUnreadableSlots(int code) const;
     void ReadLastLogon();
     void WriteLastLogon() const;
     void TakeIdentity(const LogonRules::Identity& identity);
@@ -120,6 +125,7 @@ private:
 
     HINSTANCE instance_;
     HWND owner_ = nullptr;
+    std::string dataPath_;
     OrgData* orgData_ = nullptr;
     OrgServer* server_ = nullptr;
     LogonSlotFile slots_;

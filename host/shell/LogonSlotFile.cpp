@@ -7,13 +7,15 @@
 
 namespace {
 
-// Closes the handle on every path out of an operation.
+// Lets go of the lock and closes the handle on every path out of an operation.
 class OpenFile {
 public:
     explicit OpenFile(LocalStoreFiles& files) : files_(files) {}
     ~OpenFile()
     {
-        if (open_) files_.Close(handle_);
+        if (!open_) return;
+        files_.Unlock(handle_);
+        files_.Close(handle_);
     }
     intptr_t* Target() { return &handle_; }
     void SetOpen() { open_ = true; }
@@ -66,10 +68,24 @@ int LogonSlotFile::OpenWithRetry(const std::string& path, LocalStoreFiles::OpenM
     return result;
 }
 
+int LogonSlotFile::LockWithRetry(intptr_t handle, bool exclusive)
+{
+    int result = -5;
+    for (int attempt = 0; attempt < kLockAttempts && result == -5; ++attempt) {
+        if (attempt > 0) sleeper_(kLockRetryMilliseconds);
+        result = files_.Lock(handle, exclusive);
+    }
+    return result;
+}
+
 int LogonSlotFile::OpenAndRead(LocalStoreFiles::OpenMode mode, intptr_t* handle)
 {
     if (slotPath_.empty()) return -1;
     if (OpenWithRetry(slotPath_, mode, handle) != 1) return -1;
+    if (LockWithRetry(*handle, mode != LocalStoreFiles::kReadShared) != 1) {
+        files_.Close(*handle);
+        return -1;
+    }
     clock_(&today_, &now_);
     int64_t size = 0;
     int result = 1;
@@ -88,7 +104,10 @@ int LogonSlotFile::OpenAndRead(LocalStoreFiles::OpenMode mode, intptr_t* handle)
             for (size_t i = 0; i < count; ++i) records_[i] = DecodeRecord(&bytes[i * kRecordSize]);
         }
     }
-    if (result != 1) files_.Close(*handle);
+    if (result != 1) {
+        files_.Unlock(*handle);
+        files_.Close(*handle);
+    }
     return result;
 }
 

@@ -12,7 +12,9 @@
 // no header) and the local "ABENDINF" that names the slot of this PC's last session (an entry
 // of each PC that runs the program from the folder, PcEntries).
 // Record: slot number, state, date (yyyymmdd), time (hhmmss), user id; int32 little-endian.
-// Every open is tried up to three times, one second apart, and reads the whole file.
+// Every open is tried up to three times, one second apart, and reads the whole file. What is
+// read, changed and written back is read and written under the file's lock (exclusive; shared
+// for a check), which holds between PCs where the open's sharing mode does not.
 class LogonSlotFile {
 public:
     enum State { kFree = 0, kInUse = 1, kAdministrator = 2 };
@@ -28,6 +30,10 @@ public:
     static const int kRecordSize = 20;
     static const int kOpenAttempts = 3;
     static const int kRetryMilliseconds = 1000;
+    // An operation waits for another PC's hold of the file's lock as long as for its open:
+    // tries this far apart, for the open's attempts' time.
+    static const int kLockRetryMilliseconds = 50;
+    static const int kLockAttempts = kOpenAttempts * kRetryMilliseconds / kLockRetryMilliseconds;
     // Far above any installation's session count; a larger file is not a slot file.
     static const int64_t kMaxFileSize = kRecordSize * 10000;
 
@@ -77,8 +83,10 @@ public:
 private:
     // 1 opened, else the open's last result (0 missing, -2 failure, -5 busy).
     int OpenWithRetry(const std::string& path, LocalStoreFiles::OpenMode mode, intptr_t* handle);
-    // Opens the slot file and reads it: 1, -1 not opened, -2 empty, -3 read failed. The
-    // handle is open only on 1.
+    // 1 locked, else the last try's result (-5 held by another PC, -2 failure).
+    int LockWithRetry(intptr_t handle, bool exclusive);
+    // Opens the slot file, takes its lock and reads it: 1, -1 not opened or not locked, -2
+    // empty, -3 read failed. The handle is open and locked only on 1.
     int OpenAndRead(LocalStoreFiles::OpenMode mode, intptr_t* handle);
     int WriteRecord(intptr_t handle, int index);
     int WriteAll(intptr_t handle);

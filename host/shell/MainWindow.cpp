@@ -9,7 +9,7 @@
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "host/data/DataAccess.h"
-#include "host/data/ServerJob.h"
+#include "host/data/ServerWait.h"
 #include "host/shell/AdminDialogs.h"
 #include "host/shell/EntryChecks.h"
 #include "host/shell/LogonInfo.h"
@@ -237,9 +237,9 @@ void MainWindow::FocusPaneAt(WPARAM hookWParam, const MSG* message)
 LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!window_) window_ = window;
-    // A long server job runs further up this thread's stack: what would end or change the
-    // session waits for its end.
-    if (ServerJob::Hold(window, message, wParam, lParam))
+    // A request to the data server waits further up this thread's stack: what would end or
+    // change the session waits for its end (a close gives it up).
+    if (ServerWait::Instance().Hold(window, message, wParam, lParam))
         return message == WM_QUERYENDSESSION ? TRUE : 0;
     if (closePending_) {
         PostMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -389,6 +389,14 @@ LRESULT MainWindow::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam,
 // one (or after a forced end, or a failed slot check, for the checked ones) the answer is 0.
 LRESULT MainWindow::ServeData(UINT message, WPARAM wParam, LPARAM lParam, SlotGate gate)
 {
+    // A data request of a window that answers during a server request would run inside the
+    // data service's own: refused, as after a forced end. Freeing a request's blocks is the
+    // plug-in's own.
+    const bool dataRequest = message >= Msg::UM_DATA_QUERY && message <= Msg::UM_DATA_RELEASE_ALL;
+    if (ServerWait::Instance().IsWaiting() &&
+        ((dataRequest && message != Msg::UM_DATA_FREE) || message == Msg::UM_FETCH_UPDATES)) {
+        return 0;
+    }
     if (gate != kUnchecked && !PassesSlotCheck(gate)) return 0;
     RequestSeam* services[] = {dataService_, organisation_, timers_};
     for (RequestSeam* service : services) {
@@ -444,6 +452,7 @@ void MainWindow::ReloadChangedOrganisation()
 LRESULT MainWindow::OnCreate(HWND window)
 {
     window_ = window;
+    ServerWait::Instance().SetMainWindow(window);
     InitCommonControls();
     application_.reset(new Application(window, instance_));
     // The logon dialog's organisation selector asks this window for the organisation.
@@ -558,6 +567,8 @@ void MainWindow::CloseOnce()
 {
     if (closing_) return;
     closing_ = 1;
+    // A server that does not answer holds the close no longer than this.
+    ServerWait::Instance().BeginClose();
     SavePlace();
     if (application_) application_->Layout().CloseDialogs();
     SendToPlugins(PluginMessage::UM_HOST_CLOSING, 0, 0, DesktopSeam::kAll);

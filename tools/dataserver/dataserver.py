@@ -17,8 +17,14 @@ first line of the file "control" in the state folder:
   status N            answer status N without data
   data HEX            answer status 0 with the reply data HEX (hexadecimal bytes)
   generation N        start generation N of the data (as a rebuilt server would), then serve
-A line that begins with "@C " (C a command code) applies to that command only; every other
-command is served normally (modes that act before the request is read apply to all).
+  deaf                accept no connection, its queue of waiting connections full: a
+                      connection attempt is neither accepted nor refused until the line goes
+                      (the state folder holds a file "deaf" while it is so)
+  touch               every owner's data counts as changed (its stamp moves), then serve
+A line that begins with "@C " (C a command code) applies to that command only. The control
+file may have several lines: a request takes the first line that names its command, else the
+first that names none, else is served normally (the modes that act before the request is read
+are the first line's, and apply to all).
 The server stops by itself after --idle seconds without a connection.
 
 Besides, a listener that never accepts, its queue of waiting connections full (its port in
@@ -275,6 +281,13 @@ class Store:
             out += struct.pack("<ii", int(owner), stamps[owner])
         return S_OK, bytes(out)
 
+    def touch_all(self):
+        """Every owner's data counts as changed: each stamp moves."""
+        with self.lock:
+            for owner in self.state.get("stamps", {}):
+                self.touch_owner(owner)
+            self.save()
+
     def start_generation(self, generation):
         """A rebuilt server: a new generation, and the update table starts anew."""
         with self.lock:
@@ -402,22 +415,23 @@ class Handler(socketserver.BaseRequestHandler):
             pass
 
     def handle(self):
-        only, mode, value = self.server.current_mode()
+        _only, mode, _value = self.server.current_mode()
         try:
             if mode == "silent":
                 return self.wait_for_close()
             request = self.read_request()
             if request is None:
                 return
-            if only is not None and request[0] != only:
-                mode = "normal"
+            only, mode, value = self.server.mode_for(request[0])
+            self.server.log(request, mode)
             if mode == "close":
                 return
-            self.server.log(request, mode)
             if mode == "data":
                 return self.request.sendall(reply_bytes(0, value))
             if mode == "generation":
                 self.server.store.start_generation(value)
+            if mode == "touch":
+                self.server.store.touch_all()
             if mode == "stall":
                 return self.wait_for_close()
             if mode == "stallhead":
@@ -456,18 +470,44 @@ class DataServer(socketserver.ThreadingTCPServer):
         self.folder, self.idle, self.default_mode = folder, idle, mode
         self.store = Store(folder)
         self.last_activity = time.monotonic()
+        self.fillers = []
 
     def touch(self):
         self.last_activity = time.monotonic()
 
-    def current_mode(self):
-        """(command or None, mode, value) from the control file's first line."""
-        text = self.default_mode
+    def service_actions(self):
+        """Deaf while the control says so: the queue of waiting connections is filled with our
+        own, and nothing is accepted; afterwards those are let go (and served as empty)."""
+        deaf = self.current_mode()[1] == "deaf"
+        marker = os.path.join(self.folder, "deaf")
+        if deaf and not self.fillers:
+            self.fillers = full_listener.fill(self.server_address, self.request_queue_size + 3)
+            with open(marker, "w", encoding="ascii") as f:
+                f.write("deaf\n")
+        elif not deaf and self.fillers:
+            for filler in self.fillers:
+                filler.close()
+            self.fillers = []
+            os.remove(marker)
+
+    def _handle_request_noblock(self):
+        if self.fillers:
+            time.sleep(0.2)
+            return
+        super()._handle_request_noblock()
+
+    def control_lines(self):
+        """(command or None, mode, value) of each line of the control file (or --mode)."""
+        lines = [self.default_mode]
         try:
             with open(os.path.join(self.folder, "control"), encoding="ascii") as f:
-                text = f.readline().strip() or text
+                lines = [line.strip() for line in f if line.strip()] or lines
         except OSError:
             pass
+        return [self.parse_mode(line) for line in lines]
+
+    @staticmethod
+    def parse_mode(text):
         parts = text.split()
         only = None
         if parts and parts[0].startswith("@"):
@@ -480,6 +520,23 @@ class DataServer(socketserver.ThreadingTCPServer):
             return only, parts[0], float(parts[1]) if len(parts) > 1 else 1.0
         value = int(parts[1], 0) if len(parts) > 1 else 0
         return only, parts[0], value
+
+    def current_mode(self):
+        """The first line's (command or None, mode, value): the modes that act before a
+        request is read."""
+        return self.control_lines()[0]
+
+    def mode_for(self, command):
+        """The line for the command: the first that names it, else the first that names no
+        command, else normal."""
+        lines = self.control_lines()
+        for line in lines:
+            if line[0] == command:
+                return line
+        for line in lines:
+            if line[0] is None:
+                return line
+        return None, "normal", 0
 
     def log(self, request, mode):
         """One line per request: command and mode, and for a data read (6) the item's tag and

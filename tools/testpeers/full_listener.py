@@ -6,18 +6,25 @@ import socket
 import time
 
 
+def fill(address, count=2):
+    """Connections of our own to a listener that does not accept, enough to fill its queue
+    of waiting connections (count: its backlog and a few more); they must stay open."""
+    fillers = []
+    for _ in range(count):
+        filler = socket.socket()
+        filler.setblocking(False)
+        filler.connect_ex(address)
+        fillers.append(filler)
+    time.sleep(0.2)
+    return fillers
+
+
 def start(port_file):
     """Opens the listener, writes its port to port_file and returns what must stay open."""
     full = socket.socket()
     full.bind(("127.0.0.1", 0))
     full.listen(0)
-    keep = [full]
-    for _ in range(2):
-        filler = socket.socket()
-        filler.setblocking(False)
-        filler.connect_ex(full.getsockname())
-        keep.append(filler)
-    time.sleep(0.2)
+    keep = [full] + fill(full.getsockname())
     with open(port_file + ".tmp", "w", encoding="ascii") as f:
         f.write("%d\n" % full.getsockname()[1])
     os.replace(port_file + ".tmp", port_file)

@@ -21,6 +21,13 @@ public:
         kErasedCaption,
         kNotShown,  // stored, but neither party is selected
         kNotShownCaption,
+        // The failures above when the shared data folder could not be written: no server
+        // failed, and the text names none.
+        kCreateRefused,
+        kChangeRefused,
+        kDeleteRefused,
+        kCompleteRefused,
+        kUncompleteRefused,
     };
 
     virtual ~ActivityFeedback() = default;

@@ -1,6 +1,7 @@
 #include "plugins/activity/model/ActivityStoreCycle.h"
 
 #include "foundation/MessageBoxSeam.h"
+#include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/activity/model/ActivityItem.h"
 #include "plugins/activity/model/LabelRecord.h"
 #include "plugins/activity/model/ActivitySession.h"
@@ -19,6 +20,18 @@ const int kChanges = 2;
 // The host's answer when the exchange with the data server failed: the server may have
 // applied the store before its answer was lost.
 const intptr_t kExchangeFailed = -2;
+
+// The text of a failure when the shared data folder could not be written: no server failed.
+ActivityFeedback::Text FolderTextOf(ActivityFeedback::Text failure)
+{
+    switch (failure) {
+    case ActivityFeedback::kCreateFailed: return ActivityFeedback::kCreateRefused;
+    case ActivityFeedback::kDeleteFailed: return ActivityFeedback::kDeleteRefused;
+    case ActivityFeedback::kCompleteFailed: return ActivityFeedback::kCompleteRefused;
+    case ActivityFeedback::kUncompleteFailed: return ActivityFeedback::kUncompleteRefused;
+    default: return ActivityFeedback::kChangeRefused;
+    }
+}
 
 bool ChangedElsewhere(intptr_t result)
 {
@@ -94,7 +107,8 @@ intptr_t ActivityStoreCycle::StoreWithRetry(ActivityItem* item, ActivityFeedback
         if (result == kExchangeFailed && item->State() != ActivityItem::kNew &&
             session_.StoreLink().ReadBack(&session_.Collection(), *item) == 1)
             return 0;
-        const std::string text = feedback_.TextOf(failure);
+        const std::string text = feedback_.TextOf(
+            result == MainWindowMessage::kStoreFolderWriteFailed ? FolderTextOf(failure) : failure);
         const std::string caption = feedback_.TextOf(ActivityFeedback::kStoreCaption);
         if (ShowMessageBox(feedback_.BoxOwner(), text.c_str(), caption.c_str(),
                            kRetryCancel | kErrorIcon) != kRetry)

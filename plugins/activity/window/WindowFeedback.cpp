@@ -20,8 +20,13 @@ const UINT kTexts[] = {
     IDS_MIRREL_ERASED_CAPTION,
     IDS_MIRREL_HIDDEN,
     IDS_MIRREL_HIDDEN_CAPTION,
+    IDS_MIRREL_CREATE_REFUSED,
+    IDS_MIRREL_CHANGE_REFUSED,
+    IDS_MIRREL_DELETE_REFUSED,
+    IDS_MIRREL_COMPLETE_REFUSED,
+    IDS_MIRREL_UNCOMPLETE_REFUSED,
 };
-static_assert(sizeof kTexts / sizeof kTexts[0] == ActivityFeedback::kNotShownCaption + 1,
+static_assert(sizeof kTexts / sizeof kTexts[0] == ActivityFeedback::kUncompleteRefused + 1,
               "a string for every text");
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "plugins/schedule/model/ScheduleColumns.h"
 
+#include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/schedule/model/ViewRights.h"
@@ -370,7 +371,10 @@ int ScheduleColumns::StoreWithRetry(int32_t user, AppointmentRecord* record,
             *record = attempt;
             return 1;
         }
-        if (!feedback_.AskRetry(failure)) return 0;
+        const ColumnsFeedback::Cause cause = result == MainWindowMessage::kStoreFolderWriteFailed
+                                                 ? ColumnsFeedback::kFolderRefused
+                                                 : ColumnsFeedback::kServerRefused;
+        if (!feedback_.AskRetry(failure, cause)) return 0;
     }
 }
 

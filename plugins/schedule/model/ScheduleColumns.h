@@ -51,9 +51,13 @@ public:
 
     virtual ~ColumnsFeedback() = default;
     virtual void SetBusy(int busy) = 0;
+    // Who refused a store: the data server (or any failure but the folder's), or the shared
+    // data folder, which could not be written.
+    enum Cause { kServerRefused, kFolderRefused };
+
     virtual void Tell(Notice notice) = 0;
     // A store was refused: 1 to send it again (Retry), 0 to give up (Cancel).
-    virtual int AskRetry(Failure failure) = 0;
+    virtual int AskRetry(Failure failure, Cause cause) = 0;
     // A private item copied into another user's column becomes public: 1 OK, 0 Cancel.
     virtual int AskMakePublic() = 0;
     // The area re-evaluates the hover and cursor shape after a change.

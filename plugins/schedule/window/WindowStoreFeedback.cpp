@@ -32,13 +32,20 @@ void WindowStoreFeedback::Tell(Notice notice)
                    MB_TASKMODAL | MB_ICONINFORMATION);
 }
 
-int WindowStoreFeedback::AskRetry(Failure failure)
+// A folder that could not be written is no failing server: its box names no cause.
+int WindowStoreFeedback::AskRetry(Failure failure, Cause cause)
 {
-    static const UINT kTexts[] = {IDS_DRAVIK_CREATE_FAILED,        IDS_DRAVIK_CHANGE_FAILED,
-                                  IDS_DRAVIK_DELETE_FAILED,        IDS_DRAVIK_RESULT_CREATE_FAILED,
-                                  IDS_DRAVIK_RESULT_CHANGE_FAILED, IDS_DRAVIK_RESULT_DELETE_FAILED};
+    static const UINT kServerTexts[] = {
+        IDS_DRAVIK_CREATE_FAILED,        IDS_DRAVIK_CHANGE_FAILED,
+        IDS_DRAVIK_DELETE_FAILED,        IDS_DRAVIK_RESULT_CREATE_FAILED,
+        IDS_DRAVIK_RESULT_CHANGE_FAILED, IDS_DRAVIK_RESULT_DELETE_FAILED};
+    static const UINT kFolderTexts[] = {
+        IDS_DRAVIK_CREATE_REFUSED,        IDS_DRAVIK_CHANGE_REFUSED,
+        IDS_DRAVIK_DELETE_REFUSED,        IDS_DRAVIK_RESULT_CREATE_REFUSED,
+        IDS_DRAVIK_RESULT_CHANGE_REFUSED, IDS_DRAVIK_RESULT_DELETE_REFUSED};
+    const UINT text = cause == kFolderRefused ? kFolderTexts[failure] : kServerTexts[failure];
     const int answer =
-        ShowMessageBox(owner_, LoadScheduleString(instance_, kTexts[failure]).c_str(),
+        ShowMessageBox(owner_, LoadScheduleString(instance_, text).c_str(),
                        LoadScheduleString(instance_, IDS_DRAVIK_FAILURE_CAPTION).c_str(),
                        MB_TASKMODAL | MB_RETRYCANCEL | MB_ICONERROR);
     return answer == IDRETRY ? 1 : 0;

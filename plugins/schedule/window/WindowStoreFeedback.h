@@ -14,7 +14,7 @@ public:
     void SetBusy(int busy) override;
     void AlreadyDeleted() override;
     void Tell(Notice notice) override;
-    int AskRetry(Failure failure) override;
+    int AskRetry(Failure failure, Cause cause) override;
     int AskMakePublic() override;
     void NudgeCursor() override;
     int EditAppointment(AppointmentForm& form) override;

@@ -3,10 +3,12 @@
 #include "foundation/DataRequest.h"
 #include "host/data/DataServiceHandle.h"
 #include "foundation/FieldRecord.h"
+#include "foundation/MessageBoxSeam.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,6 +30,14 @@ TEST(DataServiceHandle, ServesOnlyTheDataMessages)
     }
 }
 
+std::vector<std::string> g_boxes;
+
+int RecordBox(void*, const char* text, const char*, unsigned)
+{
+    g_boxes.push_back(text);
+    return 1;
+}
+
 // A server-mode handle whose server is not configured: the service stands, every request
 // fails at once (status 34) and hands out nothing; nothing waits for a connection.
 TEST(DataServiceHandle, AServerThatCannotBeReachedBringsNothing)
@@ -40,9 +50,15 @@ TEST(DataServiceHandle, AServerThatCannotBeReachedBringsNothing)
     EXPECT_EQ(0, request.GetBlockCount());
     const uint8_t block[] = {1, 2, 3};
     request.AddBlock(block, sizeof block);
-    for (UINT message : {1076u, 1077u, 1081u, 1124u}) {
+    const MessageBoxHandler previous = SetMessageBoxHandler(RecordBox);
+    g_boxes.clear();
+    for (UINT message : {1076u, 1077u, 1081u, 1124u, 1124u}) {
         EXPECT_EQ(0, Send(handle, message, &request, 0)) << message;
     }
+    SetMessageBoxHandler(previous);
+    // Found unusable at the start, the server is asked nothing more: no update fails a
+    // request, and none says so.
+    EXPECT_TRUE(g_boxes.empty());
 }
 
 TEST(DataServiceHandle, FreeTakesBackTheHostsBlocks)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 using namespace LocalStoreTest;
 namespace fs = std::filesystem;
@@ -417,20 +419,82 @@ TEST_F(LocalStoreFixture, AFailureAtAnyCompactionStepLeavesTheLogAsItWas)
     EXPECT_GE(failures, 4);
 }
 
-TEST_F(LocalStoreFixture, ABusyLogIsSkippedAndAReaderExcludesAppends)
+// A PC reading the log holds it open: the clean-up skips it, and an append waits until the
+// reader lets go.
+TEST_F(LocalStoreFixture, ABusyLogIsSkippedAndAnAppendWaitsForItsReader)
 {
     LocalStore store(dataPath_.c_str());
     ASSERT_EQ(Store(store, 1), 1);
     ASSERT_EQ(Store(store, 1, 2), 1);
-    const std::vector<uint8_t> before = ReadBytes(LogPath());
     intptr_t reader = 0;
     ASSERT_EQ(SystemStoreFiles().Open(LogPath(), LocalStoreFiles::kReadShared, &reader), 1);
     store.Compact(LogPath().c_str());
     EXPECT_EQ(store.GetLastStatus(), -5);
-    EXPECT_EQ(Store(store, 2), 0);
-    SystemStoreFiles().Close(reader);
-    EXPECT_EQ(ReadBytes(LogPath()), before);
+    std::thread closing([reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        SystemStoreFiles().Close(reader);
+    });
     EXPECT_EQ(Store(store, 2), 1);
+    closing.join();
+    int32_t position = 0;
+    uint32_t stamps[2] = {0, 0};
+    std::vector<std::vector<uint8_t>> records;
+    ASSERT_EQ(Read(store, position, stamps, &records), 1);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(RecordInt(records[2], 8), 2);
+}
+
+// Another PC appending to a log holds its lock, which keeps out the PCs of other file servers
+// too: a store waits for it within its bound and is done once, or not at all.
+TEST_F(LocalStoreFixture, AnAppendWaitsForAnotherPcsLockWithinItsBound)
+{
+    FaultyFiles files;
+    LocalStore store(dataPath_.c_str(), files);
+    ASSERT_EQ(Store(store, 1), 1);
+    files.lockRefusals = 20;
+    ASSERT_EQ(Store(store, 2), 1);
+    EXPECT_EQ(files.lockRefusals, 0);
+    files.heldElsewhere = kTag;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Store(store, 3), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(LocalStore::kLockWaitMs));
+    int32_t position = 0;
+    uint32_t stamps[2] = {0, 0};
+    std::vector<std::vector<uint8_t>> records;
+    ASSERT_EQ(Read(store, position, stamps, &records), 1);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(RecordInt(records[1], 8), 2);
+
+    // A record of two owners: their logs are locked in the owners' order, whichever field
+    // names which, and a record whose second log another PC holds reaches neither log.
+    const char* const tag = "activity0100";
+    const std::string second = std::string("10003") + SystemStoreFiles().Separator() + tag;
+    files.heldElsewhere.clear();
+    files.locked.clear();
+    const std::vector<uint8_t> both = ServiceRecord(3, tag, 0, 4, 0, "text", 10003, 10002);
+    ASSERT_EQ(
+        store.StoreRecord(3, tag, 0, -1, both.data(), static_cast<int32_t>(both.size()), nullptr),
+        1);
+    EXPECT_EQ(files.locked, (std::vector<std::string>{Path(std::string("10002/") + tag),
+                                                      Path(std::string("10003/") + tag)}));
+    files.heldElsewhere = second;
+    const std::vector<uint8_t> refused = ServiceRecord(3, tag, 0, 5, 0, "text", 10002, 10003);
+    EXPECT_EQ(store.StoreRecord(3, tag, 0, -1, refused.data(), static_cast<int32_t>(refused.size()),
+                                nullptr),
+              0);
+    for (int32_t owner : {10002, 10003}) {
+        std::vector<uint8_t> buffer(4096);
+        uint32_t ownerStamps[2] = {0, 0};
+        int32_t bytes = 0;
+        int32_t recordBytes = 0;
+        ASSERT_EQ(store.ReadRecords(3, tag, owner, 0, buffer.data(), 4096, ownerStamps, &bytes,
+                                    &recordBytes),
+                  1);
+        const auto stored = RecordsOf(buffer.data(), recordBytes);
+        ASSERT_EQ(stored.size(), 1u) << owner;
+        EXPECT_EQ(RecordInt(stored[0], 8), 4) << owner;
+    }
 }
 
 TEST_F(LocalStoreFixture, NamedBlocksLieUnderTheirKeysAndTheirFoldersGoWhenEmpty)

@@ -89,7 +89,28 @@ int FaultyFiles::Open(const std::string& path, OpenMode mode, intptr_t* handle)
     if (mode != kReadShared && Fails()) {
         return -2;
     }
-    return SystemStoreFiles().Open(path, mode, handle);
+    const int opened = SystemStoreFiles().Open(path, mode, handle);
+    if (opened == 1) {
+        paths_[*handle] = path;
+    }
+    return opened;
+}
+
+int FaultyFiles::Lock(intptr_t handle, bool exclusive)
+{
+    const std::string& path = paths_[handle];
+    const bool held =
+        !heldElsewhere.empty() && path.size() >= heldElsewhere.size() &&
+        path.compare(path.size() - heldElsewhere.size(), std::string::npos, heldElsewhere) == 0;
+    if (held || lockRefusals > 0) {
+        lockRefusals -= held ? 0 : 1;
+        return -5;
+    }
+    const int result = SystemStoreFiles().Lock(handle, exclusive);
+    if (result == 1) {
+        locked.push_back(path);
+    }
+    return result;
 }
 
 int FaultyFiles::WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count)

@@ -33,12 +33,17 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // Delegates to the system's files and fails on request: the failAt-th changing call (open
 // for writing, write, truncate, flush, replace, folder creation) fails once, or every one
 // fails when readOnly is set, as they do in a read-only folder. It notes the largest read.
+// Locks stand for another PC's: the next lockRefusals tries, and every try on a path that
+// ends with heldElsewhere, find the lock held; the paths of the locks taken are noted.
 class FaultyFiles : public LocalStoreFiles {
 public:
     int failAt = 0;
     bool readOnly = false;
     int changes = 0;
     int32_t largestRead = 0;
+    int lockRefusals = 0;
+    std::string heldElsewhere;
+    std::vector<std::string> locked;
 
     char Separator() const override { return SystemStoreFiles().Separator(); }
     int Open(const std::string& path, OpenMode mode, intptr_t* handle) override;
@@ -53,6 +58,8 @@ public:
         return SystemStoreFiles().ReadAt(handle, offset, buffer, count);
     }
     int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) override;
+    int Lock(intptr_t handle, bool exclusive) override;
+    int Unlock(intptr_t handle) override { return SystemStoreFiles().Unlock(handle); }
     int Truncate(intptr_t handle, int64_t size) override;
     int Flush(intptr_t handle) override;
     int RemoveFile(const std::string& path) override { return SystemStoreFiles().RemoveFile(path); }
@@ -71,6 +78,8 @@ public:
 
 private:
     bool Fails();
+
+    std::map<intptr_t, std::string> paths_;
 };
 
 }  // namespace LocalStoreTest

@@ -507,6 +507,19 @@ TEST_F(ServerServiceTest, APeriodicFetchReadsOnlyTheOwnersWhoseStampChanged)
     EXPECT_EQ(std::vector<int32_t>{21}, serials);
 }
 
+// The boxes the service shows, and the service they came from: a box's own loop may run an
+// update meanwhile.
+std::vector<std::string> g_boxes;
+DataService* g_boxService = nullptr;
+int g_updateDuringBox = 1;
+
+int RecordTimeOutBox(void*, const char* text, const char* caption, unsigned flags)
+{
+    g_boxes.push_back(std::string(caption) + "|" + text + "|" + std::to_string(flags));
+    if (g_boxService) g_updateDuringBox = g_boxService->FetchUpdates(0, 1);
+    return 1;
+}
+
 TEST_F(ServerServiceTest, AServerThatFailsLeavesWhatIsStoredAndEndsTheSessionWhenItSaysSo)
 {
     MemoryDataServer* server = nullptr;
@@ -527,12 +540,20 @@ TEST_F(ServerServiceTest, AServerThatFailsLeavesWhatIsStoredAndEndsTheSessionWhe
                 nullptr, SystemStoreFiles(), folder_ + "/Other")
         .StoreRecord(1, kTag, kUser, other.data(), static_cast<int32_t>(other.size()),
                      &otherNumber);
+    g_boxes.clear();
+    const MessageBoxHandler previous = SetMessageBoxHandler(RecordTimeOutBox);
     server->Script(6, 0, DataReply(1, 1, 3, {}));
     EXPECT_EQ(-2, service->FetchUpdates(0, 1));
     ASSERT_EQ(1, Query(*service, 0, &serials));
     EXPECT_EQ(std::vector<int32_t>{31}, serials);  // nothing stored was lost, nothing half-read
     server->Script(23, 0, Bytes({1, 0, 0, 0, 0x11, 0x27}));
-    EXPECT_EQ(0, service->FetchUpdates(0, 1));
+    EXPECT_EQ(-2, service->FetchUpdates(0, 1));
+    SetMessageBoxHandler(previous);
+    // Each failed update was told once, as a reply that did not hold what it announced.
+    ASSERT_EQ(2u, g_boxes.size());
+    for (const std::string& box : g_boxes) {
+        EXPECT_NE(std::string::npos, box.find("ErrCode:Msysd/54|")) << box;
+    }
     ASSERT_EQ(1, service->FetchUpdates(0, 1));  // the next good reply brings it
     ASSERT_EQ(1, Query(*service, 0, &serials));
     EXPECT_EQ((std::vector<int32_t>{31, 32}), serials);
@@ -547,19 +568,6 @@ TEST_F(ServerServiceTest, AServerThatFailsLeavesWhatIsStoredAndEndsTheSessionWhe
     ASSERT_EQ(1u, forcedEnds_.size());
     EXPECT_EQ(std::make_pair(3, 12), forcedEnds_[0]);
     EXPECT_EQ(0, Query(*service, 0, &serials));
-}
-
-// The boxes the service shows, and the service they came from: a box's own loop may run an
-// update meanwhile.
-std::vector<std::string> g_boxes;
-DataService* g_boxService = nullptr;
-int g_updateDuringBox = 1;
-
-int RecordTimeOutBox(void*, const char* text, const char* caption, unsigned flags)
-{
-    g_boxes.push_back(std::string(caption) + "|" + text + "|" + std::to_string(flags));
-    if (g_boxService) g_updateDuringBox = g_boxService->FetchUpdates(0, 1);
-    return 1;
 }
 
 // The first read of an update that the server does not answer in time ends the update, under

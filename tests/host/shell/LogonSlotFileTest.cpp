@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
-// Files in memory; a path in `busy` refuses every open as held by another process.
+// Files in memory; a path in `busy` refuses every open as held by another process, one in
+// `lockedElsewhere` every lock as held by another PC.
 class MemoryFiles : public LocalStoreFiles {
 public:
     std::map<std::string, std::string> files;
     std::map<std::string, int> busy;  // path -> opens still refused
+    std::set<std::string> lockedElsewhere;
+    int locks = 0;
     int failWrites = 0;
     std::vector<std::string> opened;
 
@@ -51,6 +56,17 @@ public:
         std::string& bytes = files[handles_.at(handle)];
         if (bytes.size() < static_cast<size_t>(offset + count)) bytes.resize(offset + count);
         std::memcpy(&bytes[offset], data, count);
+        return 1;
+    }
+    int Lock(intptr_t handle, bool) override
+    {
+        if (lockedElsewhere.count(handles_.at(handle))) return -5;
+        ++locks;
+        return 1;
+    }
+    int Unlock(intptr_t) override
+    {
+        --locks;
         return 1;
     }
     int Truncate(intptr_t, int64_t) override { return -2; }
@@ -268,6 +284,43 @@ TEST_F(LogonSlotFileTest, UnusableSlotFiles)
         EXPECT_EQ(c.result, slots_.Take()) << c.name;
         EXPECT_EQ(c.sleeps, sleeps_.size()) << c.name;
         EXPECT_EQ(0u, files_.OpenHandles()) << c.name;
+    }
+}
+
+// Every operation reads and writes under the file's lock, which another PC may hold where the
+// open's sharing mode does not keep it out: one that cannot have the lock changes nothing.
+TEST_F(LogonSlotFileTest, EveryOperationHoldsTheLockOrChangesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<int(LogonSlotFile&)> run;
+        int unlocked;
+        int lockedElsewhere;
+    } cases[] = {
+        {"take", [](LogonSlotFile& s) { return s.Take(); }, 0, -1},
+        {"refresh", [](LogonSlotFile& s) { return s.Refresh(9); }, 0, -1},
+        {"switch", [](LogonSlotFile& s) { return s.Switch(2); }, 0, -11},
+        {"check", [](LogonSlotFile& s) { return s.Check(0); }, 0, -12},
+        {"force logoff", [](LogonSlotFile& s) { return s.ForceLogoff(0); }, 1, -12},
+        {"release", [](LogonSlotFile& s) { return s.Release(); }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        for (const bool elsewhere : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (elsewhere ? " locked elsewhere" : ""));
+            Lay({{1, 1, kToday, 0, 0}, {2, 0, kYesterday, 0, 0}});
+            files_.files.erase(kAbendPath);
+            LogonSlotFile slots(
+                files_, [](int32_t* d, int32_t* t) { *d = kToday, *t = 1; }, [](int) {});
+            slots.SetPaths(kSlotPath, kAbendPath);
+            if (std::string(c.name) != "take") ASSERT_EQ(0, slots.Take());
+            const std::string before = files_.files[kSlotPath];
+            if (elsewhere) files_.lockedElsewhere.insert(kSlotPath);
+            EXPECT_EQ(elsewhere ? c.lockedElsewhere : c.unlocked, c.run(slots));
+            if (elsewhere) EXPECT_EQ(before, files_.files[kSlotPath]);
+            EXPECT_EQ(0, files_.locks);
+            EXPECT_EQ(0u, files_.OpenHandles());
+            files_.lockedElsewhere.clear();
+        }
     }
 }
 

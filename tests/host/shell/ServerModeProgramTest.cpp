@@ -7,6 +7,7 @@
 
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/data/DataService.h"
+#include "host/data/ServerWait.h"
 #include "host/shell/MainWindowCommands.h"
 #include "support/FixtureProbes.h"
 #include "support/ProgramFolder.h"
@@ -34,6 +35,14 @@ namespace {
 std::string ServerState()
 {
     return TestDataServer::ReadFile("state.json");
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50, Sleep(50)) {
+        if (done()) return true;
+    }
+    return done();
 }
 
 TEST(VantorServerMode, LogsOnThroughTheDataServerAndLogsOffAtClose)
@@ -74,7 +83,9 @@ TEST(VantorServerMode, LogsOnThroughTheDataServerAndLogsOffAtClose)
 // One PC in server mode with the data fixture, logged on as the server's user 10001.
 struct ServerPc {
     // orgLibrary: a fixture stands in the organisation library's place and notes its commands.
-    explicit ServerPc(const std::string& name, bool orgLibrary = false) : folder(name)
+    // programTimeout: SV_TIMEOUT is left out, so that the program's own (60 s) holds.
+    explicit ServerPc(const std::string& name, bool orgLibrary = false, bool programTimeout = false)
+        : folder(name), programTimeout(programTimeout)
     {
         if (orgLibrary) folder.AddFixture("fixture_fixed2", "SYS\\Lunnet.DLL");
         Start();
@@ -85,6 +96,12 @@ struct ServerPc {
         folder.AddFixture("data_fixture", "D.DLL");
         // No automatic fetch: the test counts the requests of the fetches it asks for.
         TestDataServer::UseIn(folder);
+        if (programTimeout) {
+            folder.WriteFile("FERROWYN.INI",
+                             std::string("DATA_PATH Data\r\nACCESS_MODE 2\r\nSV_ADDR 127.0.0.1\r\n"
+                                         "SV_PORTNO ") +
+                                 std::getenv("FW_DATASERVER_PORT") + "\r\n");
+        }
         program.reset(new VantorProcess(folder));
         program->LogOn(TestDataServer::kPassword);
         mainWindow = program->WaitForMainWindow();
@@ -129,6 +146,7 @@ struct ServerPc {
     }
 
     ProgramFolder folder;
+    bool programTimeout;
     std::unique_ptr<VantorProcess> program;
     HWND mainWindow = nullptr;
     HWND probe = nullptr;
@@ -178,45 +196,75 @@ const std::string kConnectError =
     "されていない。\n・IPアドレス,ポート番号の設定に誤りがある。\n・サーバーが高負荷の状態にある。"
     "\n・ネットワークが不正。\nErrCode:Msysd/";
 
-// A server that stalls, or answers with what its reply cannot hold, never hangs the program:
-// the fetch answers within the time-out and the records stay; a server that did not answer
-// in time is told.
-TEST(VantorServerMode, AStalledOrMisbehavingServerNeitherHangsNorLosesRecords)
+// The data reads the server has logged, whatever it made of them.
+size_t DataReadsLogged()
+{
+    const std::string log = TestDataServer::ReadFile("requests.log");
+    size_t count = log.rfind("6 ", 0) == 0 ? 1 : 0;
+    for (size_t at = log.find("\n6 "); at != std::string::npos; at = log.find("\n6 ", at + 1))
+        ++count;
+    return count;
+}
+
+// A server that stalls, answers with what its reply cannot hold, or drops the connection fails
+// the update without hanging the program or losing a record: the user is told once, with the
+// status of the request, and the update asks the server nothing more (its other items wait for
+// the next one).
+TEST(VantorServerMode, AFailedUpdateIsToldOnceAndLosesNoRecord)
 {
     ServerPc a("server_fault_a");
     ASSERT_TRUE(a.probe);
     const std::vector<int> kept = a.FetchAndQuery();
     ASSERT_FALSE(kept.empty());
     ASSERT_TRUE(a.StoreBatch(200, 1));
+    // Six more owners' items, each of which an update reads when its owner changed.
+    PostMessageA(a.probe, FixtureProbe::kWatchOwners, 20001, 6);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const std::vector<std::string> log = a.folder.FixtureLog();
+            return std::find(log.begin(), log.end(), "data_fixture data watch 20001 6") !=
+                   log.end();
+        },
+        30000));
     const std::vector<int> all = a.FetchAndQuery();
     struct Case {
         const char* control;
-        bool timedOut;
+        int status;
+        size_t reads;  // the data reads of the update
     };
+    // The update table's request (23) goes first; the data reads (6) follow it.
     const Case cases[] = {
-        {"@23 stall", true},
-        {"@23 short", false},
-        {"@23 length 4294967295", false},
-        {"@23 data 0100000011", false},
-        {"@6 data 01", false},
-        {"@23 status 52", true},
+        {"@23 stall", 52, 0},
+        {"@23 status 52", 52, 0},
+        {"@23 short", 54, 0},
+        {"@23 length 4294967295", 54, 0},
+        {"@23 data 0100000011", 54, 0},
+        {"@23 close", 54, 0},
+        {"@6 length 2147483647", 54, 1},
+        {"@6 short", 54, 1},
+        {"@6 data 01", 54, 1},
+        {"@6 close", 54, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
-        TestDataServer::WriteFile("control", std::string(c.control) + "\n");
+        // For a failing read, every owner's data changed: the update would read each of them.
+        TestDataServer::WriteFile("control",
+                                  std::string(c.reads ? "@23 touch\n" : "") + c.control + "\n");
+        const size_t reads = DataReadsLogged();
         const DWORD start = GetTickCount();
         std::vector<int> fetched;
         std::thread fetching([&] { fetched = a.FetchAndQuery(); });
         VantorProcess::Box box;
-        if (c.timedOut) {
-            EXPECT_TRUE(a.program->AnswerBox(&box));
-            EXPECT_EQ(kConnectError + "52", box.text);
-        }
+        EXPECT_TRUE(a.program->AnswerBox(&box));
+        EXPECT_EQ(kConnectError + std::to_string(c.status), box.text);
         fetching.join();
         EXPECT_EQ(all, fetched);
         EXPECT_LT(GetTickCount() - start, 15000u);  // within SV_TIMEOUT (5 s) and its retries
+        EXPECT_EQ(c.reads, DataReadsLogged() - reads);
+        // Told once: no other box follows.
+        EXPECT_FALSE(a.program->AnswerBox(&box, 1000)) << box.text;
+        TestDataServer::WriteFile("control", "");
     }
-    TestDataServer::WriteFile("control", "");
     // The server forgets the session: the program ends with the box that names the cause.
     TestDataServer::WriteFile("control", "@23 status 12\n");
     PostMessageA(a.probe, FixtureProbe::kFetchQuery, 0, 0);
@@ -231,14 +279,6 @@ TEST(VantorServerMode, AStalledOrMisbehavingServerNeitherHangsNorLosesRecords)
 HWND WaitForWindow(const char* caption)
 {
     return WaitForShownDialog(caption, 0, 0, 20000);
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50, Sleep(50)) {
-        if (done()) return true;
-    }
-    return done();
 }
 
 std::string ControlText(HWND dialog, int control)
@@ -344,11 +384,11 @@ size_t TrickledReads()
 // Asks the window again and again whether it answers, each time for at most the update's
 // bound, until stopped: the longest it took, and whether it ever did not answer.
 struct WindowProber {
-    explicit WindowProber(HWND window)
-        : probing([this, window] {
+    explicit WindowProber(HWND window, DWORD boundMs = kUpdateBoundMs + 2000)
+        : probing([this, window, boundMs] {
               while (!stop) {
                   DWORD elapsed = 0;
-                  if (!Answers(window, kUpdateBoundMs + 2000, &elapsed)) silent = true;
+                  if (!Answers(window, boundMs, &elapsed)) silent = true;
                   longest = std::max(longest.load(), elapsed);
                   Sleep(50);
               }
@@ -642,6 +682,86 @@ TEST(VantorServerMode, TheUsersDialogTellsARefusedLogoff)
     EXPECT_TRUE(WaitFor([&] { return !FindAdminPanel(admin.mainWindow); }, 10000));
     other.Close();
     admin.Close();
+}
+
+// (Last: a server that took no connection keeps the sessions it could not end.)
+// At the program's own SV_TIMEOUT (60 s), a server that does not answer an update's request
+// (it holds the request, or takes no connection at all) leaves the window painting and
+// answering within ServerWait::kAnswerMs, and a close ends the program within
+// ServerWait::kCloseMs, its cache and update table written. A server that takes no connection
+// is dialled once by the update, and the connection's box ends the program within the same
+// bound once the user has read it.
+TEST(VantorServerMode, AServerThatDoesNotAnswerHoldsNeitherTheWindowNorTheClose)
+{
+    ASSERT_NE(nullptr, std::getenv("FW_DATASERVER_PORT"));
+    const DWORD kProgramTimeoutMs = 60000;
+    struct Case {
+        const char* folder;
+        const char* control;
+        bool waitForTheEnd;  // the connect's time-out ends the program; else the user closes it
+    };
+    const Case cases[] = {
+        {"server_silent", "@23 stall", false},
+        {"server_deaf", "deaf", false},
+        {"server_deaf_end", "deaf", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ServerPc pc(c.folder, false, true);
+        ASSERT_TRUE(pc.probe);
+        ASSERT_FALSE(pc.FetchAndQuery().empty());
+        TestDataServer::WriteFile("control", std::string(c.control) + "\n");
+        const bool deaf = std::string(c.control) == "deaf";
+        ASSERT_TRUE(!deaf ||
+                    WaitFor([] { return !TestDataServer::ReadFile("deaf").empty(); }, 5000));
+        const size_t before = RequestsLogged();
+        const DWORD start = GetTickCount();
+        PostMessageA(pc.mainWindow, WM_COMMAND, MainWindowMessage::kCommandFetchUpdates, 0);
+        DWORD longest = 0;
+        VantorProcess::Box box;
+        bool told = false;
+        {
+            WindowProber prober(pc.mainWindow, ServerWait::kAnswerMs * 50);
+            if (c.waitForTheEnd) {
+                told = pc.program->AnswerBox(&box, 2 * kProgramTimeoutMs);
+            } else {
+                // The request waits: held by the server, or dialling one that takes nothing.
+                if (!deaf) WaitFor([&] { return RequestsLogged() > before; }, 5000);
+                Sleep(3000);
+            }
+            EXPECT_FALSE(prober.silent);
+            longest = prober.longest;
+        }
+        const double answerRatio = static_cast<double>(longest) / ServerWait::kAnswerMs;
+        std::printf("%s: the window answered within %lu ms, %.2f of the bound of %lu ms\n",
+                    c.folder, static_cast<unsigned long>(longest), answerRatio,
+                    static_cast<unsigned long>(ServerWait::kAnswerMs));
+        EXPECT_LT(answerRatio, 1.0);
+        if (c.waitForTheEnd) {
+            ASSERT_TRUE(told);
+            EXPECT_EQ(
+                "接続時にエラーが生じました。\n以下の原因が考えられますので御確認下さい。\n"
+                "・サーバーが起動されていない。\n・IPアドレス,ポート番号の設定に誤りがある。"
+                "\n・サーバーが高負荷の状態にある。\n・ネットワークが不正。\nErrCode:Logout/33",
+                box.text);
+            // One connect attempt of 60 s, not three.
+            EXPECT_LT(GetTickCount() - start, kProgramTimeoutMs + kProgramTimeoutMs / 2);
+        }
+        const DWORD closing = GetTickCount();
+        if (!c.waitForTheEnd) PostMessageA(pc.mainWindow, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, pc.program->WaitForExit(3 * ServerWait::kCloseMs));
+        const DWORD closed = GetTickCount() - closing;
+        const double closeRatio = static_cast<double>(closed) / ServerWait::kCloseMs;
+        std::printf("%s: the program ended %lu ms after the close, %.2f of the bound of %lu ms\n",
+                    c.folder, static_cast<unsigned long>(closed), closeRatio,
+                    static_cast<unsigned long>(ServerWait::kCloseMs));
+        EXPECT_LT(closeRatio, 1.0);
+        pc.program.reset();
+        TestDataServer::WriteFile("control", "");
+        // What the program keeps locally was written on the way out.
+        EXPECT_TRUE(pc.folder.Exists("UpdateInfo"));
+        EXPECT_FALSE(pc.folder.ReadFile("LocalFile").empty());
+    }
 }
 
 }  // namespace

@@ -408,4 +408,42 @@ TEST(VantorSession, ASlotFreedElsewhereEndsTheProgramAtItsNextCheck)
     }
 }
 
+// The slot file that cannot be read at a check is told for what it is, and the program ends
+// without a word of an administrator: a data folder gone with it (renamed, or its share gone)
+// by the data folder's box, a slot file gone alone by the box of its code.
+TEST(VantorSession, AnUnreadableSlotFileEndsTheProgramWithTheBoxOfItsCause)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(const Pc&)> take;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"session_no_data",
+         [](const Pc& pc) {
+             return MoveFileA((pc.folder.Path() + "\\Data").c_str(),
+                              (pc.folder.Path() + "\\Data.gone").c_str()) != FALSE;
+         },
+         "FERROWYN.INI内で指定されたデータフォルダは存在しません。"},
+        {"session_no_slots",
+         [](const Pc& pc) {
+             return DeleteFileA((pc.folder.Path() + "\\Data\\LOGON").c_str()) != FALSE;
+         },
+         "ユーザー管理データの初期化に失敗しました。\nErrCode:Logon/12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pc pc(c.name);
+        ASSERT_TRUE(pc.mainWindow);
+        ASSERT_TRUE(c.take(pc));
+        PostMessageA(pc.mainWindow, WM_TIMER, kSlotCheckTimer, 0);
+        VantorProcess::Box box;
+        ASSERT_TRUE(pc.program.AnswerBox(&box));
+        EXPECT_EQ(kNoticeCaption, box.caption);
+        EXPECT_EQ(c.text, box.text);
+        // No box follows that names another cause: the program ends.
+        EXPECT_EQ(0, pc.program.WaitForExit());
+    }
+}
+
 }  // namespace

@@ -91,10 +91,23 @@ class TestFeedback : public ActivityFeedback {
 public:
     std::string TextOf(Text text) override
     {
-        static const char* const kTexts[] = {
-            "gone",          "gone caption",   "store caption",   "create failed",
-            "change failed", "delete failed",  "complete failed", "uncomplete failed",
-            "erased",        "erased caption", "not shown",       "not shown caption"};
+        static const char* const kTexts[] = {"gone",
+                                             "gone caption",
+                                             "store caption",
+                                             "create failed",
+                                             "change failed",
+                                             "delete failed",
+                                             "complete failed",
+                                             "uncomplete failed",
+                                             "erased",
+                                             "erased caption",
+                                             "not shown",
+                                             "not shown caption",
+                                             "create refused",
+                                             "change refused",
+                                             "delete refused",
+                                             "complete refused",
+                                             "uncomplete refused"};
         return kTexts[text];
     }
     void* BoxOwner() override { return nullptr; }
@@ -308,11 +321,11 @@ TEST_F(ActivityCycleTest, StoresAnswerEveryResultOfTheStore)
         {"changed meanwhile", ActivityStoreCycle::kChange, ActivityStoreCycle::kUncomplete, {20},
          {}, 20, {"gone"}, 1, false},
         {"failed, then Retry", ActivityStoreCycle::kChange, ActivityStoreCycle::kComplete,
-         {-10, 0}, {kRetry}, 0, {"complete failed"}, 2, true},
+         {-10, 0}, {kRetry}, 0, {"complete refused"}, 2, true},
         {"failed, then Cancel", ActivityStoreCycle::kChange, ActivityStoreCycle::kComplete, {-10},
-         {kCancel}, -10, {"complete failed"}, 1, false},
+         {kCancel}, -10, {"complete refused"}, 1, false},
         {"failed twice", ActivityStoreCycle::kChange, ActivityStoreCycle::kNoCompletion,
-         {-10, -3, 0}, {kRetry, kRetry}, 0, {"change failed", "change failed"}, 3, true},
+         {-10, -3, 0}, {kRetry, kRetry}, 0, {"change refused", "change failed"}, 3, true},
         // The answer lost on the way: the record read again tells what is true.
         {"applied, answer lost", ActivityStoreCycle::kChange, ActivityStoreCycle::kComplete, {-2},
          {}, 0, {}, 1, true, true, 2},
@@ -348,7 +361,8 @@ TEST_F(ActivityCycleTest, StoresAnswerEveryResultOfTheStore)
         std::vector<std::string> texts;
         for (const Box& box : g_boxes) {
             texts.push_back(box.text);
-            const bool retry = box.text.find("failed") != std::string::npos;
+            const bool retry = box.text.find("failed") != std::string::npos ||
+                               box.text.find("refused") != std::string::npos;
             EXPECT_EQ(retry ? "store caption" : "gone caption", box.caption) << c.what;
             EXPECT_EQ(retry ? 0x15u : 0x40u, box.flags) << c.what;
         }
@@ -387,7 +401,8 @@ TEST_F(ActivityCycleTest, CreateAndDelete)
     EXPECT_EQ("new", collection.RowAt(outcome.row)->Data().title);
     EXPECT_TRUE(g_boxes.empty());
 
-    // A failed create offers Retry with its own text; Cancel stores nothing.
+    // A failed create offers Retry with its own text, which names no server when the folder
+    // refused it; Cancel stores nothing.
     ActivityItem failed = created;
     failed.SetKey(ActivityKey());
     store_.answers = {-10};
@@ -396,7 +411,7 @@ TEST_F(ActivityCycleTest, CreateAndDelete)
                               &failed, nullptr);
     EXPECT_EQ(-10, outcome.result);
     ASSERT_EQ(1u, g_boxes.size());
-    EXPECT_EQ("create failed", g_boxes[0].text);
+    EXPECT_EQ("create refused", g_boxes[0].text);
     EXPECT_EQ(2, collection.RowCount());
 
     // Deleted: the row goes.
@@ -446,11 +461,11 @@ TEST_F(ActivityCycleTest, AMovedActivityIsNeverLost)
     // clang-format off
     const Case cases[] = {
         {"moved", {0, 0}, {}, 0, {}, {10003}},
-        {"add cancelled", {0, -10, 0}, {kCancel}, -10, {"change failed"}, {10002}},
+        {"add cancelled", {0, -10, 0}, {kCancel}, -10, {"change refused"}, {10002}},
         {"add and store back failed", {0, -10, -10}, {kCancel}, -10,
-         {"change failed", "erased"}, {}},
+         {"change refused", "erased"}, {}},
         {"deleted meanwhile", {10}, {}, 10, {"gone"}, {10002}},
-        {"delete cancelled", {-10}, {kCancel}, -10, {"change failed"}, {10002}},
+        {"delete cancelled", {-10}, {kCancel}, -10, {"change refused"}, {10002}},
     };
     // clang-format on
     for (const Case& c : cases) {

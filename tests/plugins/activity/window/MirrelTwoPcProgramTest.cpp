@@ -18,8 +18,8 @@
 namespace {
 
 const std::string kGone = "すでに削除、もしくは変更されています。";
-const std::string kCompleteFailed =
-    "大変申し訳ありません。サーバーに異常が発生し、アクティビティを完了にできません。";
+// Folder mode: no server failed, and the box names none.
+const std::string kCompleteFailed = "アクティビティを完了にできません。";
 
 // The number of A's rows that end in " done", and of all of them.
 struct Seen {

@@ -58,9 +58,10 @@ public:
     void SetBusy(int) override {}
     void AlreadyDeleted() override {}
     void Tell(Notice notice) override { told.push_back(notice); }
-    int AskRetry(Failure failure) override
+    int AskRetry(Failure failure, Cause cause) override
     {
         retries.push_back(failure);
+        causes.push_back(cause);
         return retryAnswers-- > 0 ? 1 : 0;
     }
     int AskMakePublic() override
@@ -84,6 +85,7 @@ public:
     int cancel = 0;
     std::vector<Notice> told;
     std::vector<Failure> retries;
+    std::vector<Cause> causes;
     int retryAnswers = 0;
     int publicAsked = 0;
     int makePublic = 1;
@@ -472,6 +474,8 @@ TEST_F(ScheduleColumnsTest, ARefusedStoreIsRetriedAndNeverTakenForSaved)
     ASSERT_EQ(1, a.columns.CreateAppointment(Copy(0, nine_, ten_, "三度目")));
     EXPECT_EQ(2u, a.feedback.retries.size());
     EXPECT_EQ(ColumnsFeedback::kCreateFailed, a.feedback.retries[0]);
+    // The folder refused it, not a server: the box names no server.
+    EXPECT_EQ(ColumnsFeedback::kFolderRefused, a.feedback.causes[0]);
     EXPECT_EQ(1, a.columns.GetColumn(0)->layout.RecordCount());
 
     const int entry = EntryAt(a, 0, nine_);

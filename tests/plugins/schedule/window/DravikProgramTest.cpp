@@ -281,9 +281,10 @@ TEST(DravikProgram, AppointmentsStoredOnOnePcAppearInTheirPlacesOnTheOtherAfterA
         VantorProcess::Box box;
         ASSERT_TRUE(a.program->AnswerBoxWith(&box, IDRETRY, kTimeoutMs));
         EXPECT_EQ("FERROWYN 通知", box.caption);
-        EXPECT_EQ("サーバーに異常が発生した為、スケジュールを作成できません。", box.text);
+        // No server failed: the box names none.
+        EXPECT_EQ("スケジュールを作成できません。", box.text);
         ASSERT_TRUE(a.program->AnswerBoxWith(&box, IDCANCEL, kTimeoutMs));
-        EXPECT_EQ("サーバーに異常が発生した為、スケジュールを作成できません。", box.text);
+        EXPECT_EQ("スケジュールを作成できません。", box.text);
         EXPECT_EQ("<none>", a.AppointmentAt(2 * width + 5, 85));
         ASSERT_TRUE(DeleteFileA(blocked.c_str()));
         a.Click(item.column * width + 5, item.y);
