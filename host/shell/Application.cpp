@@ -3,6 +3,7 @@
 #include "foundation/LogWriter.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
+#include "foundation/WidePath.h"
 #include "foundation/protocol/AssistantMessages.h"
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/PluginEntry.h"
@@ -192,13 +193,13 @@ int Application::ReadSettingsFile()
 int Application::DataFolderExists() const
 {
     if (dataPath_.empty()) return 0;
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA(dataPath_.c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW(WidePath::Of(dataPath_).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return 0;
     int found = 0;
     do {
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) found = 1;
-    } while (!found && FindNextFileA(search, &entry));
+    } while (!found && FindNextFileW(search, &entry));
     FindClose(search);
     return found;
 }

@@ -4,6 +4,7 @@
 #include "support/WorkingFolder.h"
 
 #include "foundation/RegistryKey.h"
+#include "foundation/WidePath.h"
 #include "support/FixtureProbes.h"
 
 #include <fstream>
@@ -36,24 +37,25 @@ private:
     std::string previous_;
 };
 
-void RemoveTree(const std::string& path)
+// Through the wide calls, since a test may lay a data folder deeper than 260 characters.
+void RemoveTree(const std::wstring& path)
 {
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &entry);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string child = path + "\\" + name;
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring child = path + L"\\" + name;
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 RemoveTree(child);
             } else {
-                DeleteFileA(child.c_str());
+                DeleteFileW(child.c_str());
             }
-        } while (FindNextFileA(search, &entry));
+        } while (FindNextFileW(search, &entry));
         FindClose(search);
     }
-    RemoveDirectoryA(path.c_str());
+    RemoveDirectoryW(path.c_str());
 }
 
 struct FindContext {
@@ -91,7 +93,7 @@ std::string TextOf(HWND window)
 
 ProgramFolder::ProgramFolder(const std::string& name) : path_(CurrentDirectory() + "\\" + name)
 {
-    RemoveTree(path_);
+    RemoveTree(WidePath::Of(path_));
     CreateDirectoryA(path_.c_str(), nullptr);
     CopyDemoOrganisation(path_ + "\\Data");
     CreateDirectoryA((path_ + "\\SYS").c_str(), nullptr);
