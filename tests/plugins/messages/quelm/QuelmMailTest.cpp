@@ -481,7 +481,7 @@ TEST(QuelmMail, ASlowPop3ServerNeverHoldsTheWindowAndClosingEndsItsSession)
         const HWND button =
             FindLauncherButton(a.mainWindow, MainWindowMessage::kCommandFetchUpdates);
         ASSERT_TRUE(button);
-        a.Raise();
+        ASSERT_TRUE(a.Raise());
         RECT rect = {};
         GetWindowRect(button, &rect);
         ClickAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
