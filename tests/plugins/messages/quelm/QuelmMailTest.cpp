@@ -404,6 +404,16 @@ TEST(QuelmMail, AReLogonDuringASendLeavesTheMailToArriveOnce)
         FindClose(find);
         return count;
     };
+    // The mail arrives once the slow send has ended, however long a loaded machine takes for
+    // it; the rounds after it send nothing again.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            a.RefreshNow();
+            a.Tick();
+            Sleep(500);
+            return received() > 0;
+        },
+        60000));
     for (int round = 0; round < 3; ++round) {
         a.RefreshNow();
         a.Tick();
