@@ -588,8 +588,7 @@ TEST_F(DesktopLabelTest, TheFontDialogOpensOnTheLabelsFontWithoutVerticalFaces)
         answered = true;
         return IDCANCEL;
     });
-    SetForegroundWindow(window);
-    Pump(200);
+    ASSERT_TRUE(TakeForeground(window));
     ChooseFromMenu(window, DesktopLabel::kFont);
     ASSERT_TRUE(PumpUntil([&] { return answered; }, 10000));
     EXPECT_EQ(drawn, face);
