@@ -239,11 +239,77 @@ if(FW_RUN_TESTS)
   endif()
 endif()
 
+# Where the tests run: each in a folder of its own, FW_TEST_ROOT/<test>, which its command makes
+# (cmake/in-test-folder.sh). FW_TEST_ROOT is a short folder of the build's own outside the tree,
+# /tmp/fw-<8 hex digits of the build's path>, so that every path a test hands the program
+# (DATA_PATH, attachment and print folders, registry values) is as long wherever the tree is
+# checked out: a checkout may lie 200 characters deep, where the program's data path (255
+# characters) and Windows' code page calls (260) leave no room. The tests reach the build and the
+# tree through its links "build" and "source" (fw_test_file), so that their own programs,
+# fixtures and samples have short names too. build/<build>/testrun links to it; the test command
+# removes it after a run that passed.
+if(FW_RUN_TESTS OR FW_I686_TESTS)
+  string(SHA1 fw_build_hash "${CMAKE_BINARY_DIR}")
+  string(SUBSTRING "${fw_build_hash}" 0 8 fw_build_hash)
+  set(FW_TEST_ROOT /tmp/fw-${fw_build_hash} CACHE PATH
+      "Short folder outside the tree where the tests run, each in a folder of its own")
+  if(IS_DIRECTORY ${CMAKE_BINARY_DIR}/testrun AND NOT IS_SYMLINK ${CMAKE_BINARY_DIR}/testrun)
+    file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/testrun)
+  endif()
+  if(NOT IS_SYMLINK ${CMAKE_BINARY_DIR}/testrun)
+    file(CREATE_LINK ${FW_TEST_ROOT} ${CMAKE_BINARY_DIR}/testrun SYMBOLIC)
+  endif()
+endif()
+
+# fw_test_file(out file): the name by which a test reaches a file of the build or the tree: file
+# (a path, or a generator expression that gives one, such as $<TARGET_FILE:x>) through the links
+# of FW_TEST_ROOT. A Windows test puts "Z:" before it.
+function(fw_test_file out file)
+  set(${out} "$<IF:$<PATH:IS_PREFIX,${CMAKE_BINARY_DIR},${file}>,${FW_TEST_ROOT}/build/$<PATH:RELATIVE_PATH,${file},${CMAKE_BINARY_DIR}>,${FW_TEST_ROOT}/source/$<PATH:RELATIVE_PATH,${file},${FW_SOURCE_ROOT}>>" PARENT_SCOPE)
+endfunction()
+
+# fw_test_paths(target [UNIX] NAME file [NAME file ...]): defines each NAME for the test target's
+# sources as the name by which it reaches file (fw_test_file), after "Z:" in the Windows builds
+# but with UNIX, for a file a program of the build machine is given.
+function(fw_test_paths target)
+  set(drive)
+  if(FW_WINDOWS)
+    set(drive Z:)
+  endif()
+  set(pairs ${ARGN})
+  if(pairs AND "${ARGV1}" STREQUAL "UNIX")
+    set(drive)
+    list(REMOVE_AT pairs 0)
+  endif()
+  while(pairs)
+    list(POP_FRONT pairs name file)
+    fw_test_file(path ${file})
+    target_compile_definitions(${target} PRIVATE "${name}=\"${drive}${path}\"")
+  endwhile()
+endfunction()
+
+# fw_add_test(name folder command...): the test `name`, whose command runs in FW_TEST_ROOT/folder.
+# Tests that hand files on to each other share a folder.
+function(fw_add_test name folder)
+  add_test(NAME ${name}
+           COMMAND sh ${FW_SOURCE_ROOT}/cmake/in-test-folder.sh ${FW_TEST_ROOT} ${folder}
+                   ${CMAKE_BINARY_DIR} ${FW_SOURCE_ROOT} ${ARGN}
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 FW_FOLDER ${folder})
+endfunction()
+
+# fw_add_program_test(name folder target argument...): the test program `target` as a test, run
+# by its short name (under Wine in the Windows builds).
+function(fw_add_program_test name folder target)
+  fw_test_file(program $<TARGET_FILE:${target}>)
+  fw_add_test(${name} ${folder} ${CMAKE_CROSSCOMPILING_EMULATOR} ${program} ${ARGN})
+endfunction()
+
 # fw_test(NAME name SOURCES ... [LIBS ...] [NATIVE] [WINDOWS_ONLY])
 #   NATIVE: platform-free test, built in the native and the Windows x86_64 builds.
 #   Without NATIVE the test needs Windows and is built in the Windows x86_64 build only.
-#   Tests are built where they run (FW_RUN_TESTS); their working directory is a folder of
-#   their own.
+#   Tests are built where they run (FW_RUN_TESTS); each runs in a folder of its own
+#   (fw_add_test).
 #   WRAPPER script: the test runs as `script <emulator...> <test program>`, e.g. to start a peer.
 #   I686 filter: in the i686 build too, with the GoogleTest filter given (fw_program_test).
 function(fw_test)
@@ -266,15 +332,8 @@ function(fw_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest_main)
   fw_module_resources(${T_NAME} ${rc_sources})
   target_include_directories(${T_NAME} PRIVATE ${FW_SOURCE_ROOT}/tests)
-  set(workdir ${CMAKE_BINARY_DIR}/testrun/${T_NAME})
-  file(MAKE_DIRECTORY ${workdir})
-  if(T_WRAPPER)
-    add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${T_NAME}>
-             WORKING_DIRECTORY ${workdir})
-  else()
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
-  endif()
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300)
+  fw_test_file(program $<TARGET_FILE:${T_NAME}>)
+  fw_add_test(${T_NAME} ${T_NAME} ${T_WRAPPER} ${CMAKE_CROSSCOMPILING_EMULATOR} ${program})
   fw_i686_test(${T_NAME} "${T_I686}")
 endfunction()
 
@@ -332,7 +391,7 @@ endfunction()
 
 # fw_fuzz(NAME name SOURCES ... [LIBS ...] [CORPUS dir] [INPUT_SECONDS n]): a libFuzzer
 # target, built in the fuzz build only. It runs as a test for FW_FUZZ_SECONDS, from the seed
-# inputs in dir; new inputs go to its own folder under testrun/. With INPUT_SECONDS, one input
+# inputs in dir; new inputs go to its own folder under fuzzrun/. With INPUT_SECONDS, one input
 # that takes longer than n seconds is a failure (libFuzzer's -timeout, 1200 s otherwise).
 function(fw_fuzz)
   if(NOT FW_FUZZ)
@@ -343,7 +402,7 @@ function(fw_fuzz)
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
   target_include_directories(${F_NAME} PRIVATE ${FW_SOURCE_ROOT}/tests)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
-  set(workdir ${CMAKE_BINARY_DIR}/testrun/${F_NAME})
+  set(workdir ${CMAKE_BINARY_DIR}/fuzzrun/${F_NAME})
   file(MAKE_DIRECTORY ${workdir}/corpus)
   set(limits -max_total_time=${FW_FUZZ_SECONDS})
   if(F_INPUT_SECONDS)
@@ -546,17 +605,15 @@ function(fw_without_printer_test)
   if(NOT TEST ${W_TEST})
     return()
   endif()
-  set(workdir ${CMAKE_BINARY_DIR}/testrun/${W_NAME})
-  file(MAKE_DIRECTORY ${workdir})
   # The test ends once its prefix's Wine has ended too (its desktop program with it), within
-  # its turn with the clipboard tests (fw_clipboard_tests).
+  # its turn with the clipboard tests (fw_clipboard_tests). Its script's lines end in newlines,
+  # since a ";" would split the command's list.
   set(prefix ${CMAKE_BINARY_DIR}/wineprefix-noprinter)
-  add_test(NAME ${W_NAME}
-           COMMAND sh -c "\"$0\" \"$@\"; s=$?; WINEPREFIX='${prefix}' wineserver -w; exit $s"
-                   env FW_WINEPREFIX=${prefix} CUPS_SERVER=${workdir}/none.sock
-                   ${FW_WINE_TEST_RUNNER} $<TARGET_FILE:${W_TEST}> --gtest_filter=${W_FILTER}
-           WORKING_DIRECTORY ${workdir})
-  set_tests_properties(${W_NAME} PROPERTIES TIMEOUT 300)
+  fw_test_file(program $<TARGET_FILE:${W_TEST}>)
+  fw_add_test(${W_NAME} ${W_NAME}
+              sh -c "\"$0\" \"$@\"\ns=$?\nWINEPREFIX='${prefix}' wineserver -w\nexit $s"
+              env FW_WINEPREFIX=${prefix} CUPS_SERVER=${FW_TEST_ROOT}/${W_NAME}/none.sock
+              ${FW_WINE_TEST_RUNNER} ${program} --gtest_filter=${W_FILTER})
   fw_clipboard_tests(${W_NAME})
   fw_i686_test(${W_NAME} "")
 endfunction()
@@ -621,10 +678,8 @@ function(fw_alone_cases test filter)
   if(NOT TEST ${test} OR FW_I686_TESTS)
     return()
   endif()
-  get_test_property(${test} WORKING_DIRECTORY workdir)
-  add_test(NAME ${test}_alone COMMAND ${test} --gtest_filter=${filter}
-           WORKING_DIRECTORY ${workdir})
-  set_tests_properties(${test}_alone PROPERTIES TIMEOUT 300)
+  get_test_property(${test} FW_FOLDER folder)
+  fw_add_program_test(${test}_alone ${folder} ${test} --gtest_filter=${filter})
   set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT GTEST_FILTER=-${filter})
   fw_alone_tests(${test}_alone)
 endfunction()

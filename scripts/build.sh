@@ -52,6 +52,8 @@ for b in "${builds[@]}"; do
   esac
   if [ ! -f "$out/$b/build.ninja" ] ||
     ! grep -qx "CMAKE_BUILD_TYPE:STRING=$type" "$out/$b/CMakeCache.txt"; then
+    # Silent for up to a minute the first time, while CMake tries the compilers.
+    echo "== configuring $b (about a minute the first time)"
     cmake -S . -B "$out/$b" -G Ninja -DCMAKE_BUILD_TYPE=$type "${toolchain[@]}" "${launcher[@]}" "${unity[@]}" >/dev/null
   fi
   echo "== building $b${FW_BUILD_TARGET:+ ($FW_BUILD_TARGET)}"

@@ -12,15 +12,20 @@
 #            password is typed into the dialog with xdotool and Enter pressed. The screenshot
 #            then shows the desktop. Without --logon, on the virtual display the screenshot
 #            shows the logon dialog.
-#   --plugin  clicks the N-th tool button of the desktop before the screenshot: 1 the
-#            schedule, 2 the activity list, 3 the messages.
+#   --plugin  clicks the N-th tool button of the desktop before the screenshot, which shows
+#            that plug-in: 1 the schedule (which the desktop shows at start, so the same as
+#            without --plugin), 2 the activity list, 3 the messages.
+# A first run on a fresh machine takes some minutes (README.md): each long step says so first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 logon_user=""
 logon_password=""
 plugin=""
-usage="usage: scripts/run.sh [--logon USERID PASSWORD [--plugin N]]"
+usage="usage: scripts/run.sh [--logon USERID PASSWORD [--plugin N]]
+  --plugin 1  the schedule (shown at start, as without --plugin)
+  --plugin 2  the activity list
+  --plugin 3  the messages"
 if [ "${1:-}" = "--logon" ]; then
   if { [ $# -ne 3 ] && [ $# -ne 5 ]; } || ! [[ "$2" =~ ^[0-9]+$ ]]; then
     echo "$usage" >&2
@@ -29,7 +34,7 @@ if [ "${1:-}" = "--logon" ]; then
   logon_user=$2
   logon_password=$3
   if [ $# -eq 5 ]; then
-    if [ "$4" != --plugin ] || ! [[ "$5" =~ ^[1-9]$ ]]; then
+    if [ "$4" != --plugin ] || ! [[ "$5" =~ ^[1-3]$ ]]; then
       echo "$usage" >&2
       exit 2
     fi
@@ -66,6 +71,11 @@ fi
 # plug-ins Sample1.DLL and Sample2.DLL and of the stand-in copied over SYS\Lunnet.DLL before.
 rm -f "$root/demo/Sample1.DLL" "$root/demo/Sample2.DLL"
 export FW_WINEPREFIX="$root/$out/win64/wineprefix"
+# One display for every Wine program of the script, a virtual one without DISPLAY: a Wine program
+# started on a virtual display of its own leaves Wine's background programs behind it, which
+# report "X connection to :99 broken" as the display goes.
+had_display=${DISPLAY:-}
+source "$root/scripts/display.sh"
 # The demo week of appointments around the day the demo folder was made, written once.
 if [ ! -f "$root/demo/demo-week.txt" ]; then
   python3 scripts/make-demo-org.py --week demo/demo-week.txt
@@ -87,12 +97,9 @@ fi
 cd "$root/demo"
 screenshot="$root/demo/screenshot.png"
 
-if [ -z "$logon_user" ] && [ -n "${DISPLAY:-}" ]; then
+if [ -z "$logon_user" ] && [ -n "$had_display" ]; then
   exec "$root/tools/wine-run.sh" Vantor.exe
 fi
-
-had_display=${DISPLAY:-}
-source "$root/scripts/display.sh"
 
 source "$root/scripts/windows.sh"
 if [ -n "$logon_user" ]; then fw_offer_user "" "$logon_user"; fi

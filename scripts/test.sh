@@ -14,6 +14,20 @@ bash scripts/setup.sh
 out=${FW_BUILD_DIR:-build}
 jobs=$(nproc)
 
+# Each build's tests run in a short folder of its own outside the tree, which build/<build>/testrun
+# links to (cmake/Ferrowyn.cmake): what an earlier run left there goes first, and what this run
+# leaves goes at its end when every test passed.
+remove_test_folders() {
+  local link folder
+  for link in "$out"/*/testrun; do
+    [ -L "$link" ] || continue
+    folder=$(readlink "$link")
+    [ -n "$folder" ] && [ "$folder" != / ] && rm -rf "$folder"
+  done
+  return 0
+}
+remove_test_folders
+
 # As many Wine tests at once as on an 8-processor machine with one each, and more there.
 wine_jobs=$((jobs + 6))
 background=19
@@ -92,4 +106,9 @@ echo "== Windows x86_64 tests under Wine"
 wait "$wine_tests" || status=$?
 cat "$wine_log"
 python3 scripts/retried-tests.py "$wine_log" "$i686_log"
+if [ $status -eq 0 ]; then
+  remove_test_folders
+else
+  echo "The tests' folders are kept for a look: $out/<build>/testrun"
+fi
 exit $status

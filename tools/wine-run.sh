@@ -17,6 +17,7 @@ if [ ! -f "$WINEPREFIX/.ferrowyn-ready" ]; then
   (
     flock 9
     if [ ! -f "$WINEPREFIX/.ferrowyn-ready" ]; then
+      echo "wine-run: making the Wine prefix $WINEPREFIX (once, about a minute)" >&2
       wineboot -i >/dev/null 2>&1 && wineserver -w && touch "$WINEPREFIX/.ferrowyn-ready"
     fi
   ) 9>"$WINEPREFIX.lock"

@@ -1,5 +1,7 @@
 #include "host/data/LocalStoreFiles.h"
 
+#include "foundation/WidePath.h"
+
 #include <windows.h>
 
 namespace {
@@ -59,7 +61,7 @@ public:
             disposition = CREATE_NEW;
             break;
         }
-        HANDLE file = CreateFileA(path.c_str(), access, sharing, nullptr, disposition,
+        HANDLE file = CreateFileW(WidePath::Of(path).c_str(), access, sharing, nullptr, disposition,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             return OpenFailure();
@@ -148,7 +150,7 @@ public:
 
     int RemoveFile(const std::string& path) override
     {
-        if (::DeleteFileA(path.c_str())) {
+        if (::DeleteFileW(WidePath::Of(path).c_str())) {
             return 1;
         }
         return OpenFailure();
@@ -156,7 +158,7 @@ public:
 
     int Replace(const std::string& from, const std::string& to) override
     {
-        if (MoveFileExA(from.c_str(), to.c_str(),
+        if (MoveFileExW(WidePath::Of(from).c_str(), WidePath::Of(to).c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             return 1;
         }
@@ -165,10 +167,11 @@ public:
 
     int MakeFolder(const std::string& path) override
     {
-        if (CreateDirectoryA(path.c_str(), nullptr)) {
+        const std::wstring wide = WidePath::Of(path);
+        if (CreateDirectoryW(wide.c_str(), nullptr)) {
             return 1;
         }
-        const DWORD attributes = GetFileAttributesA(path.c_str());
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
                    ? 1
                    : -2;
@@ -176,19 +179,19 @@ public:
 
     int RemoveFolderIfEmpty(const std::string& path) override
     {
-        return RemoveDirectoryA(path.c_str()) ? 1 : 0;
+        return RemoveDirectoryW(WidePath::Of(path).c_str()) ? 1 : 0;
     }
 
     int ListFolder(const std::string& path, std::vector<std::string>* files,
                    std::vector<std::string>* folders) override
     {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW(WidePath::Of(path + "\\*").c_str(), &found);
         if (search == INVALID_HANDLE_VALUE) {
             return -2;
         }
         do {
-            const std::string name = found.cFileName;
+            const std::string name = WidePath::Narrow(found.cFileName);
             if (found.dwFileAttributes != FILE_ATTRIBUTE_DIRECTORY) {
                 if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
                     files->push_back(name);
@@ -196,7 +199,7 @@ public:
             } else if (name != "." && name != "..") {
                 folders->push_back(name);
             }
-        } while (FindNextFileA(search, &found));
+        } while (FindNextFileW(search, &found));
         FindClose(search);
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "host/data/OrgFileWin.h"
 
+#include "foundation/WidePath.h"
+
 #include <windows.h>
 
 namespace {
@@ -29,8 +31,9 @@ private:
 int OrgFileWin::ReadAll(const std::string& path, bool exclusive, std::string& bytes)
 {
     bytes.clear();
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, exclusive ? 0 : FILE_SHARE_READ,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileW(WidePath::Of(path).c_str(), GENERIC_READ,
+                                exclusive ? 0 : FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) {
         DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : -2;
@@ -47,8 +50,8 @@ int OrgFileWin::ReadAll(const std::string& path, bool exclusive, std::string& by
 
 int OrgFileWin::WriteAll(const std::string& path, const std::string& bytes)
 {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileW(WidePath::Of(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) return 0;
     size_t done = 0;
     while (done < bytes.size()) {
@@ -64,24 +67,24 @@ int OrgFileWin::WriteAll(const std::string& path, const std::string& bytes)
 
 bool OrgFileWin::Exists(const std::string& path)
 {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(WidePath::Of(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 int OrgFileWin::Remove(const std::string& path)
 {
-    if (DeleteFileA(path.c_str())) return 1;
+    if (DeleteFileW(WidePath::Of(path).c_str())) return 1;
     return Exists(path) ? 0 : 1;
 }
 
 int OrgFileWin::Rename(const std::string& from, const std::string& to)
 {
-    return MoveFileA(from.c_str(), to.c_str()) ? 1 : 0;
+    return MoveFileW(WidePath::Of(from).c_str(), WidePath::Of(to).c_str()) ? 1 : 0;
 }
 
 int OrgFileWin::ModifiedTime(const std::string& path, uint64_t& stamp, uint64_t& size)
 {
     WIN32_FILE_ATTRIBUTE_DATA info;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info)) return 0;
+    if (!GetFileAttributesExW(WidePath::Of(path).c_str(), GetFileExInfoStandard, &info)) return 0;
     stamp = (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
             info.ftLastWriteTime.dwLowDateTime;
     size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;

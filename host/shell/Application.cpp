@@ -3,6 +3,7 @@
 #include "foundation/LogWriter.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
+#include "foundation/WidePath.h"
 #include "foundation/protocol/AssistantMessages.h"
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/PluginEntry.h"

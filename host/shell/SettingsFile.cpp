@@ -109,8 +109,8 @@ int SettingsFile::TakeDataPath(const std::string& restOfLine)
 {
     const size_t start = restOfLine.find_first_not_of(" \t");
     const std::string value = start == std::string::npos ? "" : restOfLine.substr(start);
-    if (value.size() > kMaxDataPathLength || HasControlByte(value)) return 0;
-    dataPath_ = value;
+    if (HasControlByte(value)) return 0;
+    dataPath_ = value.size() > kMaxDataPathLength ? std::string() : value;
     return 1;
 }
 

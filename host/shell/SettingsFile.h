@@ -8,9 +8,10 @@
 // SV_TIMEOUT and SV_PORTNO. Unknown words are skipped; a missing key keeps its default.
 class SettingsFile {
 public:
-    // Paths of the data folder are built as DATA_PATH + "\" + a file name into 256-byte
-    // buffers; a longer DATA_PATH could only be cut, so it is refused.
-    static constexpr size_t kMaxDataPathLength = 200;
+    // A longer DATA_PATH names no data folder: it is taken as empty, which folder mode refuses
+    // as a missing data folder. The files beneath one as long lie deeper than 260 characters,
+    // which the file layers reach through WidePath.
+    static constexpr size_t kMaxDataPathLength = 255;
     // SV_ADDR is kept in a 128-byte field.
     static constexpr size_t kServerAddressSize = 128;
     // A settings file is a few lines; anything larger is not one.
@@ -19,7 +20,7 @@ public:
     SettingsFile();
 
     // Parses the file's bytes over the defaults. Returns 1, or 0 when the file cannot be
-    // used: larger than kMaxFileSize, or a DATA_PATH that is too long or holds control bytes.
+    // used: larger than kMaxFileSize, or a DATA_PATH that holds control bytes.
     int Parse(const char* bytes, size_t length);
 
     const std::string& DataPath() const { return dataPath_; }

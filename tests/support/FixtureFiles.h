@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/WidePath.h"
+
 #include <windows.h>
 
 #include <string>
@@ -17,13 +19,15 @@ inline bool CopyFixture(const std::string& fixtureName, const std::string& to)
 }
 
 // Copies the demo organisation (written by scripts/make-demo-org.py at build time) into a
-// data folder, creating the folder; the program does not start without an organisation.
+// data folder, creating the folder; the program does not start without an organisation. The
+// folder may lie deeper than 260 characters.
 inline bool CopyDemoOrganisation(const std::string& dataFolder)
 {
-    CreateDirectoryA(dataFolder.c_str(), nullptr);
+    CreateDirectoryW(WidePath::Of(dataFolder).c_str(), nullptr);
     for (const char* name : {"SECTION10", "USER10", "RELATION10", "AUTHOR10", "LOGON"}) {
         const std::string source = std::string(FW_FIXTURE_DIR) + "/demo-org/" + name;
-        if (!CopyFileA(source.c_str(), (dataFolder + "\\" + name).c_str(), FALSE)) return false;
+        const std::wstring target = WidePath::Of(dataFolder + "\\" + name);
+        if (!CopyFileW(WidePath::Of(source).c_str(), target.c_str(), FALSE)) return false;
     }
     return true;
 }

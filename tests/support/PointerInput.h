@@ -24,7 +24,7 @@ inline POINT CentreOf(HWND window)
 // window shown later lies above it on the display though it is the topmost, so it is sent to
 // the bottom and brought back to the top, which lays it above them all on the display too.
 // Whether the point shows target within a few seconds; activate makes top the foreground
-// window too.
+// window too, which it checks as well.
 inline bool RaiseUntilShown(HWND top, POINT point, HWND target, bool activate)
 {
     for (int attempt = 0; attempt < 40; ++attempt) {
@@ -34,8 +34,38 @@ inline bool RaiseUntilShown(HWND top, POINT point, HWND target, bool activate)
         if (activate) SetForegroundWindow(top);
         Pump(100);
         const HWND shown = WindowFromPoint(point);
-        if (shown == target || IsChild(target, shown)) return true;
+        if ((shown == target || IsChild(target, shown)) &&
+            (!activate || GetForegroundWindow() == top))
+            return true;
         Pump(100);
+    }
+    return false;
+}
+
+// The same for a window that keys are to reach: top the foreground window, laid above the other
+// tests' windows, within a few seconds; whether it is. Another test's program may take the
+// foreground meanwhile, and a loaded machine hands it over late.
+inline bool TakeForeground(HWND top)
+{
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const UINT keep = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+        SetWindowPos(top, HWND_BOTTOM, 0, 0, 0, 0, keep);
+        SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, keep);
+        SetForegroundWindow(top);
+        if (PumpUntil([top] { return GetForegroundWindow() == top; }, 200)) return true;
+    }
+    return false;
+}
+
+// Whether window comes to the front from what bring does (a click on it, as a user brings it),
+// done again while it does not within two seconds, for up to twenty: another test's program may
+// take the foreground first, and a loaded machine hands it over late.
+template <class Bring>
+bool BroughtInFront(HWND window, Bring bring)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        bring();
+        if (PumpUntil([window] { return GetForegroundWindow() == window; }, 2000)) return true;
     }
     return false;
 }

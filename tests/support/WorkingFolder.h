@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "foundation/ShiftJisPath.h"
+#include "foundation/WidePath.h"
 
 #include <fstream>
 #include <string>
@@ -43,23 +44,26 @@ inline std::string CurrentDirectory()
     return length < sizeof buffer ? std::string(buffer, length) : std::string();
 }
 
-// Deletes the folder with everything beneath it.
-inline void RemoveTree(const std::string& path)
+// Deletes the folder with everything beneath it, through the wide calls, since a test may lay a
+// data folder deeper than 260 characters.
+inline void RemoveTree(const std::wstring& path)
 {
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &entry);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string child = path + "\\" + name;
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring child = path + L"\\" + name;
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 RemoveTree(child);
             } else {
-                DeleteFileA(child.c_str());
+                DeleteFileW(child.c_str());
             }
-        } while (FindNextFileA(search, &entry));
+        } while (FindNextFileW(search, &entry));
         FindClose(search);
     }
-    RemoveDirectoryA(path.c_str());
+    RemoveDirectoryW(path.c_str());
 }
+
+inline void RemoveTree(const std::string& path) { RemoveTree(WidePath::Of(path)); }

@@ -307,6 +307,10 @@ const DWORD kExchangeMs = 2 * kTimeoutMs;
 // What a start of the program under Wine may take before its first request, on a busy machine
 // (a two-core machine running the whole Wine suite at once has taken more than 9 s).
 const DWORD kStartMs = 15000;
+// What a busy machine may add before the window takes a message once its wait has ended (1.4 s
+// was seen on eight processors running the whole test command beside other work): well below
+// what a wait without the bound would hold it, the server's 30 s.
+const DWORD kLateMs = kTimeoutMs;
 
 // Whether the window answers a message within timeoutMs; elapsed gets the time it took.
 bool Answers(HWND window, DWORD timeoutMs, DWORD* elapsed)
@@ -348,8 +352,8 @@ TEST(VantorServerMode, AServerThatTricklesOrHoldsAReplyHoldsTheWindowWithinItsBo
         // From the moment the request reached the server.
         for (int i = 0; i < 100 && RequestsLogged() == before; ++i) Sleep(50);
         DWORD elapsed = 0;
-        EXPECT_TRUE(Answers(a.mainWindow, kExchangeMs + 3000, &elapsed));
-        EXPECT_LT(elapsed, kExchangeMs + 1000);
+        EXPECT_TRUE(Answers(a.mainWindow, kExchangeMs + kLateMs + 3000, &elapsed));
+        EXPECT_LT(elapsed, kExchangeMs + kLateMs);
         // The fetch ended at the time-out, which the user is told.
         VantorProcess::Box box;
         EXPECT_TRUE(a.program->AnswerBox(&box));

@@ -314,7 +314,10 @@ TEST(VantorSession, TwoPcsTakeTurnsAsAdministratorAndTheLastPanelLineLeadsBack)
 }
 
 // The warning before the logoff of all users (folder mode, panel line 7) takes Enter as Cancel:
-// the other PC's user stays logged on.
+// the other PC's user stays logged on. The box must come up in front, as it does for the user
+// who clicked: one that another test's window kept behind gets its first button's focus under
+// Wine when it comes to the front, so the case runs with no other test beside it
+// (fw_alone_cases) and the program is brought to the front before the click.
 TEST(VantorSession, EnterOnTheWarningBeforeTheLogoffOfAllUsersForcesNobodyOff)
 {
     Pc a("session_warn_a");
@@ -328,6 +331,7 @@ TEST(VantorSession, EnterOnTheWarningBeforeTheLogoffOfAllUsersForcesNobodyOff)
     for (int i = 0; i < 200 && !panel; ++i, Sleep(50)) panel = FindAdminPanel(b.mainWindow);
     ASSERT_TRUE(panel);
 
+    ASSERT_TRUE(TakeForeground(b.mainWindow));
     ClickPanelLine(panel, 7);
     HWND warning = nullptr;
     for (int i = 0; i < 200 && !GetDlgItem(warning, 0xFFFF); ++i, Sleep(50))

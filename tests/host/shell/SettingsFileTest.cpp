@@ -31,7 +31,8 @@ TEST_P(SettingsFileCases, ParsesOverDefaults)
     EXPECT_EQ(c.port, settings.Port());
 }
 
-const std::string kLongPath(SettingsFile::kMaxDataPathLength, 'p');
+// 255 characters, the longest path a data folder may have.
+const std::string kLongPath(255, 'p');
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsFileCases,
@@ -54,8 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "127.0.0.1", 60, 31000},
         SettingsCase{"LongestPath", "DATA_PATH " + kLongPath + "\n", 1, kLongPath.c_str(), 1,
                      "127.0.0.1", 60, 31000},
-        SettingsCase{"TooLongPathRefused", "DATA_PATH " + kLongPath + "q\n", 0, "Data", 1,
-                     "127.0.0.1", 60, 31000},
+        // A longer path names no folder; the rest of the file is still read.
+        SettingsCase{"TooLongPathEmpty", "DATA_PATH " + kLongPath + "q\nSV_PORTNO 7\n", 1, "", 1,
+                     "127.0.0.1", 60, 7},
         SettingsCase{"BinaryPathRefused", std::string("DATA_PATH a\0b\x01\n", 15), 0, "Data", 1,
                      "127.0.0.1", 60, 31000},
         SettingsCase{"BinaryNoise", std::string("\xff\xfe\0\x81\x01\x02 SV_PORTNO 7 \x9f", 20), 1,

@@ -1,5 +1,8 @@
 // Two Vantor.exe processes, each in a program folder of its own, sharing one data folder the
-// way two PCs do, with the data-message fixture driven through its probe window.
+// way two PCs do (also one named by 255 characters), with the data-message fixture driven
+// through its probe window.
+#include "foundation/WidePath.h"
+#include "support/FixtureFiles.h"
 #include "support/ProgramFolder.h"
 #include "support/FixtureProbes.h"
 
@@ -137,6 +140,57 @@ TEST(VantorTwoPcs, RecordsStoredOnBothArriveOnBothExactlyOnce)
         std::sort(all.begin(), all.end());
         EXPECT_EQ(expected, all) << pc->folder.Path();
     }
+    for (Pc* pc : {&a, &b}) PostMessageA(pc->mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, a.program.WaitForExit());
+    EXPECT_EQ(0, b.program.WaitForExit());
+}
+
+// A data folder in parent named by exactly length characters, in folders of up to 100
+// characters, with the demo organisation; "" when parent leaves no room.
+std::string DataFolderOfLength(const std::string& parent, size_t length)
+{
+    if (parent.size() + 2 > length) return "";
+    std::string path = parent;
+    while (path.size() < length) {
+        const size_t room = length - path.size();
+        path += "\\" + std::string(room > 101 ? 99 : room - 1, 'd');
+        CreateDirectoryW(WidePath::Of(path).c_str(), nullptr);
+    }
+    return CopyDemoOrganisation(path) ? path : "";
+}
+
+// The longest DATA_PATH, 255 characters: the files beneath it lie beyond the 260 characters
+// that the code page file calls reach. Both PCs log on there and see each other's records.
+TEST(VantorTwoPcs, ADataFolderOf255CharactersServesBothPcs)
+{
+    const ProgramFolder shared("two_pc_long");
+    const std::string data = DataFolderOfLength(shared.Path(), 255);
+    ASSERT_EQ(255u, data.size()) << shared.Path();
+    Pc a("two_pc_long_a", data);
+    ASSERT_TRUE(a.probe);
+    WaitForNextSecond();
+    Pc b("two_pc_long_b", data);
+    ASSERT_TRUE(b.probe);
+    EXPECT_EQ(std::vector<int>{1}, b.Numbers(b.LastLine("all 1:")));
+
+    a.PostBatch(1001, 5);
+    ASSERT_TRUE(a.WaitForBatch(1001, 5));
+    EXPECT_EQ(Range(1001, 5), b.FetchAndQuery(2));
+    b.PostBatch(2001, 5);
+    ASSERT_TRUE(b.WaitForBatch(2001, 5));
+    std::vector<int> expected = {1};
+    for (int first : {1001, 2001}) {
+        const std::vector<int> batch = Range(first, 5);
+        expected.insert(expected.end(), batch.begin(), batch.end());
+    }
+    std::vector<int> all = a.FetchAndQuery(0);
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(expected, all);
+    // The record log lies in the owner's folder beneath the long one.
+    WIN32_FIND_DATAW entry;
+    const HANDLE log = FindFirstFileW(WidePath::Of(data + "\\10001\\Schedule*").c_str(), &entry);
+    EXPECT_NE(INVALID_HANDLE_VALUE, log);
+    if (log != INVALID_HANDLE_VALUE) FindClose(log);
     for (Pc* pc : {&a, &b}) PostMessageA(pc->mainWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, a.program.WaitForExit());
     EXPECT_EQ(0, b.program.WaitForExit());

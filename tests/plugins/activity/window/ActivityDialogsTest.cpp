@@ -202,7 +202,7 @@ protected:
         ShowWindow(host_, SW_SHOW);
         ShowWindow(window_, SW_SHOW);
         // The boxes are answered as they are activated: this program is the one in front.
-        SetForegroundWindow(host_);
+        EXPECT_TRUE(TakeForeground(host_));
     }
 
     void Finish()

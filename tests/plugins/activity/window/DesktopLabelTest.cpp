@@ -460,15 +460,15 @@ TEST_F(DesktopLabelTest, ThePointerDragsTheLineMovesTheLabelAndUsesItsMenu)
 {
     DesktopLabel& label = MakeLabel(labels_.NewLayout());
     const HWND window = label.GetHwnd();
-    SetForegroundWindow(window);
-    Pump(200);
     const int height = ClientHeight(window);
     const int line = LabelRules::SplitLine(height, label.Split());
+    ASSERT_TRUE(BringUnderPointer(window, ScreenPoint(window, 50, line), window));
 
     // Over the line the grip cursor shows; dragged up to the top it stops 12 pixels short.
+    const HCURSOR grip = LoadCursorA(Instance(), MAKEINTRESOURCEA(IDC_MIRREL_SPLIT_GRIP));
     SetCursorPos(ScreenPoint(window, 50, line).x, ScreenPoint(window, 50, line).y);
-    Pump(200);
-    EXPECT_EQ(LoadCursorA(Instance(), MAKEINTRESOURCEA(IDC_MIRREL_SPLIT_GRIP)), GetCursor());
+    PumpUntil([&] { return GetCursor() == grip; }, 5000);
+    EXPECT_EQ(grip, GetCursor());
     DragPointer(ScreenPoint(window, 50, line), ScreenPoint(window, 50, -30));
     EXPECT_EQ(12 * 1000 / height, label.Split());
     EXPECT_EQ(nullptr, GetCapture());
@@ -500,8 +500,7 @@ TEST_F(DesktopLabelTest, ThePointerResizesTheLabelByItsEdgesAndTheSizeComesBack)
     layout.bottom = 400;
     DesktopLabel& label = MakeLabel(layout);
     const HWND window = label.GetHwnd();
-    SetForegroundWindow(window);
-    Pump(200);
+    ASSERT_TRUE(TakeForeground(window));
     const int frame = GetSystemMetrics(SM_CXSIZEFRAME);
     ASSERT_GT(frame, 1);
     const RECT before = Rect(window);
@@ -589,8 +588,7 @@ TEST_F(DesktopLabelTest, TheFontDialogOpensOnTheLabelsFontWithoutVerticalFaces)
         answered = true;
         return IDCANCEL;
     });
-    SetForegroundWindow(window);
-    Pump(200);
+    ASSERT_TRUE(TakeForeground(window));
     ChooseFromMenu(window, DesktopLabel::kFont);
     ASSERT_TRUE(PumpUntil([&] { return answered; }, 10000));
     EXPECT_EQ(drawn, face);

@@ -178,7 +178,8 @@ TEST(MirrelDialogsProgram, AnActivityMadeOnOnePcIsFoundAndMovedOnTheOthers)
     ASSERT_TRUE(deadline);
     SendDlgItemMessageA(deadline, IDC_MIRREL_DEADLINE_LIST, CB_SETCURSEL, 0, 0);
     PostMessageA(deadline, WM_COMMAND, IDOK, 0);
-    Sleep(500);
+    for (DWORD waited = 0; IsWindow(deadline) && waited < kWaitMs; waited += 50) Sleep(50);
+    ASSERT_FALSE(IsWindow(deadline));
     dialog = a.OpenEdit(10124);
     ASSERT_TRUE(dialog);
     PickWorker(dialog, 10001);

@@ -479,8 +479,7 @@ TEST(AssistantProgram, AFirstStartLoggedOnWithEnterShowsTheFirstGreeting)
     ASSERT_TRUE(dialog);
     const HWND password = GetDlgItem(dialog, DemoLogon::kPasswordEdit);
     SetWindowTextA(password, DemoLogon::kPassword);
-    ClickCentre(password);
-    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == dialog; }, 5000));
+    ASSERT_TRUE(BroughtInFront(dialog, [&] { ClickCentre(password); }));
     Key(VK_RETURN);
 
     const HWND balloon = WaitForShown(pc.program, "fukidashi");
@@ -542,9 +541,8 @@ TEST(AssistantProgram, RestingClickingAndKeysLeadFromTheBoardToAPageAndBack)
     // list.
     POINT title = {85, 10};
     ClientToScreen(board, &title);
-    ClickOnto(board, title);
     // The keys go to the window in front: the board, once the click has brought it there.
-    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == board; }, 5000));
+    ASSERT_TRUE(BroughtInFront(board, [&] { ClickOnto(board, title); }));
     Key(VK_DOWN);
     Key(VK_TAB);
     Key(VK_TAB);
@@ -556,8 +554,7 @@ TEST(AssistantProgram, RestingClickingAndKeysLeadFromTheBoardToAPageAndBack)
     // "相談に戻る" brings the board back; Esc closes it.
     PostMessageA(pc.Frame(), WM_COMMAND, 102, 0);
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(board) != 0; }));
-    ClickOnto(board, title);
-    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == board; }, 5000));
+    ASSERT_TRUE(BroughtInFront(board, [&] { ClickOnto(board, title); }));
     Key(VK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(board); }));
     MouseTo(POINT{5, 5});
@@ -565,6 +562,8 @@ TEST(AssistantProgram, RestingClickingAndKeysLeadFromTheBoardToAPageAndBack)
 
 // After "相談に戻る" and the board's "終わる" the help frame, still in front, is the active
 // window: Alt+F4 closes it and not the program; brought up again by a page, Escape closes it.
+// Which window the program puts in front is seen only with no other test's windows beside it
+// (fw_alone_cases).
 TEST(AssistantProgram, TheHelpFrameInFrontTakesAltF4AndEscape)
 {
     Pc pc("assistant_frame_keys", "000100000000");
@@ -583,8 +582,7 @@ TEST(AssistantProgram, TheHelpFrameInFrontTakesAltF4AndEscape)
         // As above: the messages' second question, opened with Enter on "教えて".
         POINT title = {85, 10};
         ClientToScreen(board, &title);
-        ClickOnto(board, title);
-        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == board; }, 5000));
+        ASSERT_TRUE(BroughtInFront(board, [&] { ClickOnto(board, title); }));
         for (WORD key : {VK_DOWN, VK_TAB, VK_TAB, VK_DOWN, VK_TAB, VK_RETURN}) Key(key);
         ASSERT_TRUE(WaitFor([&] { return pc.Frame() && IsWindowVisible(pc.Frame()); }));
         ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(board); }));
@@ -597,14 +595,14 @@ TEST(AssistantProgram, TheHelpFrameInFrontTakesAltF4AndEscape)
     ClickCentre(GetDlgItem(board, 250));  // "終わる"
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(board); }));
     EXPECT_TRUE(IsWindowVisible(frame));
-    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == frame; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == frame; }));
     KeyWith(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(frame); }));
     EXPECT_EQ(-1, pc.program.WaitForExit(0));
     ASSERT_TRUE(IsWindowVisible(pc.mainWindow));
 
     openPage();
-    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == frame; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == frame; }));
     Key(VK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(frame); }));
     EXPECT_TRUE(IsWindowVisible(pc.mainWindow));

@@ -20,6 +20,7 @@
 #include "plugins/shared/selector/RecipientOrganisation.h"
 #include "support/BoxRecorder.h"
 #include "support/DialogDriver.h"
+#include "support/PointerInput.h"
 #include "support/ServiceDataSender.h"
 #include "support/TestWindow.h"
 
@@ -441,10 +442,10 @@ TEST_F(MessageDialogsTest, TheDroppedListClosedByAnotherWindowClicksNothing)
     LRESULT dropped = -1;
     HWND other = nullptr;
     HWND foreground = nullptr;
+    bool front = false;
     std::atomic<bool> seen{false};
     const INT_PTR result = RunNew(record, receivers, 0, [&](HWND dialog) {
-        SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetForegroundWindow(dialog);
+        front = TakeForeground(dialog);
         SetFocus(GetDlgItem(dialog, IDC_QUELM_RECIPIENTS));
         SetDlgItemTextA(dialog, IDC_QUELM_TEXT, "0123456789");
         ClickRow(dialog, kUserRowCommand, 10001, 0);
@@ -459,7 +460,7 @@ TEST_F(MessageDialogsTest, TheDroppedListClosedByAnotherWindowClicksNothing)
             other = CreateWindowExA(WS_EX_TOPMOST, "DialogsTestOther", "", WS_POPUP | WS_VISIBLE,
                                     frame.right + 10, frame.top, 60, 60, nullptr, nullptr,
                                     Instance(), nullptr);
-            SetForegroundWindow(other);
+            TakeForeground(other);
             PumpUntil([&] { return seen.load(); }, 10000);
             DestroyWindow(other);
         });
@@ -471,6 +472,7 @@ TEST_F(MessageDialogsTest, TheDroppedListClosedByAnotherWindowClicksNothing)
         program.join();
         return IDCANCEL;
     });
+    EXPECT_TRUE(front);
     EXPECT_EQ(other, foreground);
     EXPECT_EQ(0, dropped);
     EXPECT_EQ(2, result) << "cancelled, not sent";

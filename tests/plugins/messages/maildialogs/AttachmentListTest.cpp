@@ -465,7 +465,7 @@ private:
 TEST_F(AttachmentListTest, ADoubleClickOpensTheEntryWithItsRegisteredProgram)
 {
     SetWindowPos(dialog_, HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    SetForegroundWindow(dialog_);
+    ASSERT_TRUE(TakeForeground(dialog_));
     RecorderType type;
     ASSERT_TRUE(type.Copied());
     ASSERT_LT(type.Command().size(), RecorderType::kCommandLimit)
@@ -486,7 +486,7 @@ TEST_F(AttachmentListTest, ADoubleClickOpensTheEntryWithItsRegisteredProgram)
         // second opening only writes the same record again.
         bool opened = false;
         for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-            SetForegroundWindow(dialog_);
+            ASSERT_TRUE(TakeForeground(dialog_));
             ASSERT_EQ(1, PointerScript::Play({{at, 0},
                                               {at, 0},
                                               {at, MOUSEEVENTF_LEFTDOWN},
@@ -571,7 +571,7 @@ public:
 TEST_F(AttachmentListTest, AnEntryDraggedWithThePointerLandsOnADropTargetWithItsBytes)
 {
     SetWindowPos(dialog_, HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    SetForegroundWindow(dialog_);
+    ASSERT_TRUE(TakeForeground(dialog_));
     RECT placed;
     GetWindowRect(dialog_, &placed);
     RegisterTestClass("AttachmentDropTarget", DefWindowProcA, GetSysColorBrush(COLOR_WINDOW));
@@ -608,7 +608,7 @@ TEST_F(AttachmentListTest, AnEntryDraggedWithThePointerLandsOnADropTargetWithIts
 TEST_F(AttachmentListTest, ADoubleClickOnAnEntryNoProgramOpensShowsABox)
 {
     SetWindowPos(dialog_, HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    SetForegroundWindow(dialog_);
+    ASSERT_TRUE(TakeForeground(dialog_));
     SetMessageBoxHandler(nullptr);  // the real box, found and closed by the driver
     MessageBoxDriver boxes(IDOK);
     ASSERT_TRUE(boxes.IsHooked());
@@ -619,7 +619,7 @@ TEST_F(AttachmentListTest, ADoubleClickOnAnEntryNoProgramOpensShowsABox)
     const POINT at = EntryOnScreen(list_.ListWindow(), 0);
     // A double click the loaded display took as two single ones is pressed again.
     for (int attempt = 0; attempt < 3 && boxes.Boxes().empty(); ++attempt) {
-        SetForegroundWindow(dialog_);
+        ASSERT_TRUE(TakeForeground(dialog_));
         ASSERT_EQ(1, PointerScript::Play({{at, 0},
                                           {at, 0},
                                           {at, MOUSEEVENTF_LEFTDOWN},

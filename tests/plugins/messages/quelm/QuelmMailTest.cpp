@@ -503,6 +503,16 @@ TEST(QuelmMail, AReLogonDuringASendLeavesTheMailToArriveOnce)
         EXPECT_TRUE(SendMessageTimeoutA(a.window, PluginMessage::UM_RELOGON, 0, 0, SMTO_NORMAL,
                                         kTimeoutMs, &result));
     }
+    // The mail arrives once the slow send has ended, however long a loaded machine takes for
+    // it; the rounds after it send nothing again.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            a.RefreshNow();
+            a.Tick();
+            Sleep(500);
+            return FaultServerMails() > slow.received;
+        },
+        60000));
     for (int round = 0; round < 3; ++round) {
         a.RefreshNow();
         a.Tick();
@@ -604,7 +614,7 @@ TEST(QuelmMail, ASlowPop3ServerNeverHoldsTheWindowAndClosingEndsItsSession)
         const HWND button =
             FindLauncherButton(a.mainWindow, MainWindowMessage::kCommandFetchUpdates);
         ASSERT_TRUE(button);
-        a.Raise();
+        ASSERT_TRUE(a.Raise());
         RECT rect = {};
         GetWindowRect(button, &rect);
         ClickAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});

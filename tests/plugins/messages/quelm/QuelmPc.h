@@ -191,15 +191,17 @@ struct QuelmPc {
         return info;
     }
 
-    // Brought to the front with the keyboard's focus, and everything posted to the window
-    // before handled and painted.
-    void Raise() const
+    // Brought to the front with the keyboard's focus, and given time to handle what was posted
+    // to the window before; whether it came to the front.
+    bool Raise() const
     {
-        SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetForegroundWindow(mainWindow);
+        const bool front = TakeForeground(mainWindow);
         Settle();
+        return front;
     }
 
+    // Time for the window to take what it was posted and given and paint it; what the screen
+    // then shows is waited for where it is read.
     void Settle() const
     {
         DWORD_PTR result = 0;

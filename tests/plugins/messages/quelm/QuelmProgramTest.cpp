@@ -184,7 +184,7 @@ TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
 
     // B's message opened with Enter shows in a popup titled with its sender and his section
     // (A's own message, which opens its change dialog, is passed over).
-    a.Raise();
+    ASSERT_TRUE(a.Raise());
     Key(VK_HOME);
     Key(VK_LEFT);  // the message side
     HWND popup = nullptr;
@@ -199,7 +199,7 @@ TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
         if (change != nullptr) {
             PostMessageA(change, WM_COMMAND, IDCANCEL, 0);
             EXPECT_TRUE(WaitUntil([&] { return !IsWindow(change); }));
-            a.Raise();
+            ASSERT_TRUE(a.Raise());
         }
         Key(VK_DOWN);
     }
@@ -307,10 +307,17 @@ void ExpectSameAsFullPaint(const QuelmPc& a, const char* after)
     GetClientRect(a.window, &area);
     area.top = header.bottom;
     area.right = header.right;
-    const std::vector<DWORD> shown = ScreenCopy(a.window, area);
+    // What the screen shows once it stays the same a moment: the step's paint has come.
+    std::vector<DWORD> shown = ScreenCopy(a.window, area);
+    WaitUntil([&] {
+        Sleep(200);
+        const std::vector<DWORD> now = ScreenCopy(a.window, area);
+        const bool steady = now == shown;
+        shown = now;
+        return steady;
+    });
     RedrawWindow(a.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-    a.Settle();
-    EXPECT_TRUE(shown == ScreenCopy(a.window, area)) << after;
+    EXPECT_TRUE(WaitUntil([&] { return shown == ScreenCopy(a.window, area); }, 5000)) << after;
 }
 
 // The cursor the display shows now (of whichever program set it).
@@ -361,14 +368,14 @@ TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
         a.Settle();
         return a.Bar().nMax == kRows;
     })) << a.Bar().nMax;
-    a.Raise();
+    ASSERT_TRUE(a.Raise());
     const int page = static_cast<int>(a.Bar().nPage);
     ASSERT_LT(page, kRows) << "the rows do not fit";
 
     // The selection was on the empty row when the rows came, and stays on it: off the page.
     EXPECT_EQ(-1, FocusOf(a).row);
     Key(VK_HOME);
-    a.Settle();
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(a).row == 0; }));
     const Focus start = FocusOf(a);
     EXPECT_EQ(0, start.row);
     EXPECT_EQ(0, start.side);
@@ -384,7 +391,7 @@ TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
     RECT client = {};
     GetClientRect(a.window, &client);
     ClickAt(screen(client.right - 60, header.bottom + 2 * rowHeight + rowHeight / 2));
-    a.Settle();
+    WaitUntil([&] { return FocusOf(a).row == 2 && FocusOf(a).side == 1; });
     Focus focus = FocusOf(a);
     EXPECT_EQ(2, focus.row);
     EXPECT_EQ(1, focus.side) << "the answer half";
@@ -398,9 +405,15 @@ TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
     };
     for (const auto& k : keys) {
         Key(k.key);
-        a.Settle();
+        const int expected = k.position >= 0 ? k.position : kRows + 1 - page;
+        WaitUntil([&] {
+            const Focus shown = FocusOf(a);
+            return a.Bar().nPos == expected &&
+                   (k.row >= 0 ? shown.row == k.row && shown.side == k.side
+                               : shown.row >= expected && shown.row < expected + page);
+        });
         const int position = a.Bar().nPos;
-        EXPECT_EQ(k.position >= 0 ? k.position : kRows + 1 - page, position) << k.key;
+        EXPECT_EQ(expected, position) << k.key;
         ExpectSameAsFullPaint(a, "a key");
         focus = FocusOf(a);
         if (k.row >= 0) {
@@ -414,14 +427,13 @@ TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
 
     // Shift with the arrows: a line more and a line less a row.
     Key(VK_HOME);
-    a.Settle();
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(a).row == 0; }));
     ShiftKey(VK_DOWN);
-    a.Settle();
+    WaitUntil([&] { return FocusOf(a).rowHeight > rowHeight; });
     const int lineHeight = FocusOf(a).rowHeight - rowHeight;
     EXPECT_GT(lineHeight, 8);
     ShiftKey(VK_UP);
-    a.Settle();
-    EXPECT_EQ(rowHeight, FocusOf(a).rowHeight);
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(a).rowHeight == rowHeight; }));
 
     // The first row's lower edge dragged down three lines' worth: Escape puts the rows back,
     // a drag let go keeps them. The press needs the pointer resting on the edge first. On the
@@ -429,14 +441,18 @@ TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
     const HWND strip = FindWindowExA(a.window, nullptr, "Quelm_HeaderControl", nullptr);
     POINT columnEdge = {1, 10};
     ClientToScreen(GetDlgItem(strip, 1), &columnEdge);
-    MouseTo(columnEdge);
-    Pump(150);
-    const HCURSOR onColumnEdge = ShownCursor();
+    // The cursor shown once the pointer's move has reached the program (when it changes it).
+    const auto cursorAt = [](POINT point) {
+        const HCURSOR before = ShownCursor();
+        MouseTo(point);
+        Pump(150);
+        WaitUntil([&] { return ShownCursor() != before; }, 2000);
+        return ShownCursor();
+    };
+    const HCURSOR onColumnEdge = cursorAt(columnEdge);
     const POINT edge = screen(client.right / 3, header.bottom + rowHeight);
     for (bool escape : {true, false}) {
-        MouseTo(edge);
-        Pump(150);
-        const HCURSOR onRowEdge = ShownCursor();
+        const HCURSOR onRowEdge = cursorAt(edge);
         Mouse(MOUSEEVENTF_LEFTDOWN);
         Pump(150);
         const int steps = escape ? 3 : 1;
@@ -444,7 +460,7 @@ TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
             MouseTo({edge.x, edge.y + dy});
             Pump(40);
         }
-        a.Settle();
+        WaitUntil([&] { return FocusOf(a).rowHeight == rowHeight + steps * lineHeight; });
         const HCURSOR dragging = ShownCursor();
         EXPECT_NE(nullptr, onColumnEdge);
         EXPECT_NE(onColumnEdge, onRowEdge) << escape;
@@ -454,7 +470,7 @@ TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
         if (escape) Key(VK_ESCAPE);
         Pump(100);
         Mouse(MOUSEEVENTF_LEFTUP);
-        a.Settle();
+        WaitUntil([&] { return FocusOf(a).rowHeight == rowHeight + (escape ? 0 : lineHeight); });
         EXPECT_EQ(rowHeight + (escape ? 0 : lineHeight), FocusOf(a).rowHeight) << escape;
     }
 
@@ -465,8 +481,7 @@ TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
     POINT down = {arrow.right / 2, arrow.bottom - 4};
     ClientToScreen(bar, &down);
     ClickAt(down);
-    a.Settle();
-    EXPECT_EQ(1, a.Bar().nPos);
+    EXPECT_TRUE(WaitUntil([&] { return a.Bar().nPos == 1; }));
     ExpectSameAsFullPaint(a, "the arrow");
 
     // A click on the sender's column title sorts by sender, ascending.
@@ -489,7 +504,7 @@ TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
         a.Settle();
         EXPECT_EQ(0, a.Bar().nMax) << tick;
         EXPECT_EQ(0, a.Bar().nPos) << tick;
-        EXPECT_EQ(0, FocusOf(a).row) << tick;
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(a).row == 0; })) << tick;
         a.Tick();
     }
 
@@ -577,7 +592,7 @@ TEST(QuelmProgram, AClickInTheOrganisationPaneListsWhatThePickedSectionMayShow)
         chart = FindChildOfClass(a.mainWindow, "組織図");
         return chart != nullptr && IsWindowVisible(chart) && ChartRows(chart).size() >= 5;
     })) << "the chart with the root's sections";
-    a.Raise();
+    ASSERT_TRUE(a.Raise());
     // The favourites strip, the root's row, then 総務部, 営業部, 開発部.
     const std::vector<RECT> rows = ChartRows(chart);
     ClickAt({rows[3].left + 30, (rows[3].top + rows[3].bottom) / 2});
@@ -694,7 +709,7 @@ TEST(QuelmProgram, APickOfTenThousandUsersPaintsItsFirstRowsAndListsEveryUserInT
         chart = FindChildOfClass(a.mainWindow, "組織図");
         return chart != nullptr && IsWindowVisible(chart) && ChartRows(chart).size() >= 2;
     })) << "the chart with its root";
-    a.Raise();
+    ASSERT_TRUE(a.Raise());
     // The favourites strip, then the root's row.
     const RECT root = ChartRows(chart)[1];
     const POINT point = {root.left + 30, (root.top + root.bottom) / 2};
@@ -745,7 +760,8 @@ TEST(QuelmProgram, TheHostsFontButtonAndDateDialogReachTheList)
         a.Settle();
         return a.Bar().nMax == 1;
     }));
-    a.Raise();
+    ASSERT_TRUE(a.Raise());
+    WaitUntil([&] { return FocusOf(a).rowHeight > 0; });
     const int rowHeight = FocusOf(a).rowHeight;
     ASSERT_GT(rowHeight, 0);
 
@@ -754,7 +770,7 @@ TEST(QuelmProgram, TheHostsFontButtonAndDateDialogReachTheList)
     RECT place = {};
     GetWindowRect(button, &place);
     ClickAt({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
-    a.Settle();
+    WaitUntil([&] { return FocusOf(a).rowHeight > 0 && FocusOf(a).rowHeight != rowHeight; });
     const int larger = FocusOf(a).rowHeight;
     EXPECT_NE(rowHeight, larger) << "the font button";
     EXPECT_GT(larger, 0);
@@ -778,7 +794,7 @@ TEST(QuelmProgram, TheHostsFontButtonAndDateDialogReachTheList)
     SendDlgItemMessageA(dialog, kFormatList, CB_SETCURSEL, picked, 0);
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
-    a.Raise();
+    ASSERT_TRUE(a.Raise());
     // The list is painted anew after the dialog has gone, at the window's own pace.
     EXPECT_TRUE(WaitUntil([&] { return before != ScreenCopy(a.window, row); }, 5000))
         << "the dates drawn anew";
@@ -817,7 +833,7 @@ TEST(QuelmProgram, WithMailOnTheMenuOpensTheMailDialogs)
     a.Start();
     ASSERT_TRUE(a.window);
     ASSERT_TRUE(WaitUntil([&] { return !a.program->FindWindowOfClass("FWDesktop", true); }, 30000));
-    a.Raise();
+    ASSERT_TRUE(a.Raise());
     RECT client = {};
     GetClientRect(a.window, &client);
     POINT below = {client.right / 2, client.bottom - 12};
@@ -834,7 +850,7 @@ TEST(QuelmProgram, WithMailOnTheMenuOpensTheMailDialogs)
     };
     for (const auto& item : items) {
         SCOPED_TRACE(item.item);
-        a.Raise();
+        ASSERT_TRUE(a.Raise());
         ClickAt(below, true);
         ASSERT_TRUE(WaitUntil([&] {
             return a.program->FindWindowOfClass("#32768", true) != nullptr;
@@ -909,7 +925,7 @@ TEST(QuelmProgram, TheHeaderShowsTitlesAndTheSortMarkFromItsFirstPaint)
     EXPECT_TRUE(WaitUntil(titled, 5000)) << "every column's title after the host's paint";
     EXPECT_EQ("1000", Marks(strip));
 
-    a.Raise();
+    ASSERT_TRUE(a.Raise());
     const HWND sender = GetDlgItem(strip, 1);
     RECT title = {};
     GetClientRect(sender, &title);

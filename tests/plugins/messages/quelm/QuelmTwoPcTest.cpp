@@ -514,18 +514,6 @@ void ClickOn(HWND window)
     Pump(150);
 }
 
-// Above everything else on the screen, with the keyboard's focus; whether it took it.
-bool OnTop(HWND window)
-{
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    for (int tries = 0; tries < 20; ++tries) {
-        SetForegroundWindow(window);
-        Pump(100);
-        if (GetForegroundWindow() == window) return true;
-    }
-    return false;
-}
-
 bool HasFocus(HWND control)
 {
     GUITHREADINFO info = {};
@@ -659,7 +647,7 @@ TEST(QuelmTwoPcsByHand, AMessageWrittenAndAnsweredByHandReachesBothPcs)
 
     // The right button below A's rows, "メッセージ作成" with the keys. Right after the start
     // the window may not take commands yet.
-    a.Raise();
+    ASSERT_TRUE(a.Raise());
     RECT client = {};
     GetClientRect(a.window, &client);
     POINT below = {client.right / 2, client.bottom - 12};
@@ -675,7 +663,7 @@ TEST(QuelmTwoPcsByHand, AMessageWrittenAndAnsweredByHandReachesBothPcs)
         dialog = WaitForDialogWith(*a.program, IDC_QUELM_SELECTOR, 3000);
     }
     ASSERT_TRUE(dialog) << "dialog 4010";
-    ASSERT_TRUE(OnTop(dialog));
+    ASSERT_TRUE(TakeForeground(dialog));
 
     // The text and "緊急" first: two picks drop the recipient list, which the next click
     // only closes.
@@ -715,47 +703,48 @@ TEST(QuelmTwoPcsByHand, AMessageWrittenAndAnsweredByHandReachesBothPcs)
         sent = WaitUntil([&] { return !IsWindow(dialog); }, 2000);
     }
     ASSERT_TRUE(sent) << "送信 closes the dialog";
-    a.Settle();
-    EXPECT_EQ(3, a.Bar().nMax) << "one entry for B's user and one for each user of the section";
+    EXPECT_TRUE(WaitUntil([&] { return a.Bar().nMax == 3; }))
+        << a.Bar().nMax << ": one entry for B's user and one for each user of the section";
 
     // B's next tick lists it once and brings its urgent notice; Yes opens the popup and the
     // answer dialog.
-    b.Raise();
+    ASSERT_TRUE(b.Raise());
     const HWND notice = TickUntilBox(b);
     ASSERT_TRUE(notice) << "the urgent notice";
     EXPECT_NE(std::string::npos, TextOf(GetDlgItem(notice, 0xFFFF)).find(kText));
-    EXPECT_TRUE(OnTop(notice));
+    EXPECT_TRUE(TakeForeground(notice));
     ClickOn(GetDlgItem(notice, IDYES));
     const HWND answer = WaitForDialogWith(*b.program, IDC_QUELM_REPLY_TEXT);
     ASSERT_TRUE(answer) << "dialog 4007";
     EXPECT_TRUE(b.program->FindWindowOfClass("Pelmo_INST_RICH", true)) << "the message's popup";
-    ASSERT_TRUE(OnTop(answer));
+    ASSERT_TRUE(TakeForeground(answer));
     ASSERT_TRUE(ClickIntoField(GetDlgItem(answer, IDC_QUELM_REPLY_TEXT)));
     Key(VK_END);
     Type(kAnswer);
     ClickOn(GetDlgItem(answer, IDC_QUELM_URGENT));
     ClickOn(GetDlgItem(answer, IDC_QUELM_ANSWER_YES));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(answer); })) << "○ closes the dialog";
-    b.Settle();
-    EXPECT_EQ(1, b.Bar().nMax) << "B lists it once";
-    EXPECT_GT(ListPixels(b, kAnsweredGreen), 0) << "answered: B's row turns green";
+    EXPECT_TRUE(WaitUntil([&] { return b.Bar().nMax == 1; }))
+        << b.Bar().nMax << ": B lists it once";
+    EXPECT_TRUE(WaitUntil([&] { return ListPixels(b, kAnsweredGreen) > 0; }))
+        << "answered: B's row turns green";
 
     // A's next tick: the urgent answer's notice names B's user and quotes him, closed with
     // the Enter key, and the row shows the answer's stamp.
-    a.Raise();
+    ASSERT_TRUE(a.Raise());
     const HWND arrived = TickUntilBox(a);
     ASSERT_TRUE(arrived) << "the answer's notice";
     const std::string said = TextOf(GetDlgItem(arrived, 0xFFFF));
     EXPECT_NE(std::string::npos, said.find("高橋大輔")) << said;
     EXPECT_NE(std::string::npos, said.find(kAnswer)) << said;
-    EXPECT_TRUE(OnTop(arrived));
+    EXPECT_TRUE(TakeForeground(arrived));
     Key(VK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(arrived); })) << "Enter closes the notice";
     EXPECT_TRUE(TickUntilPixels(a, kStampYes, true)) << "the answer's stamp on A";
 
     // B deletes his answer by the right button's "返答削除" on the answer half of his row,
     // and confirms it: his row is red again, and A's loses its stamp on its next tick.
-    b.Raise();
+    ASSERT_TRUE(b.Raise());
     RECT header = {};
     GetClientRect(FindWindowExA(b.window, nullptr, "Quelm_HeaderControl", nullptr), &header);
     GetClientRect(b.window, &client);
@@ -770,7 +759,7 @@ TEST(QuelmTwoPcsByHand, AMessageWrittenAndAnsweredByHandReachesBothPcs)
     const HWND ask = WaitForBox(*b.program, kTimeoutMs);
     ASSERT_TRUE(ask) << "the deletion's question";
     EXPECT_NE(std::string::npos, TextOf(GetDlgItem(ask, 0xFFFF)).find(kAnswer));
-    EXPECT_TRUE(OnTop(ask));
+    EXPECT_TRUE(TakeForeground(ask));
     ClickOn(GetDlgItem(ask, IDOK));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(ask); }));
     EXPECT_TRUE(WaitUntil([&] { return ListPixels(b, kRed) > 0; }, 5000)) << "B's row red again";

@@ -9,6 +9,7 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/view/RowGeometry.h"
 #include "plugins/shared/localtime/LocalTime.h"
+#include "support/PointerInput.h"
 
 #include <gtest/gtest.h>
 
@@ -110,14 +111,27 @@ int IndexOf(const std::vector<std::string>& texts, const std::string& text)
     return found == texts.end() ? -1 : static_cast<int>(found - texts.begin());
 }
 
-void Raise(HWND mainWindow)
+// Waits until check() holds, up to five seconds; its last answer.
+template <typename Check>
+bool Eventually(Check check, DWORD timeoutMs = 5000)
 {
-    SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(mainWindow);
-    Sleep(300);
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        if (check()) return true;
+        Sleep(50);
+    }
+    return check();
 }
 
-// Waits until the program has handled everything posted to window before, and painted.
+// In front of the other tests' windows, with the keyboard's focus; whether it came there.
+bool Raise(HWND mainWindow)
+{
+    const bool front = TakeForeground(mainWindow);
+    Sleep(300);
+    return front;
+}
+
+// Gives the program time to handle what was posted to window before and paint it; what the
+// screen then shows is waited for where it is read.
 void Settle(HWND window)
 {
     DWORD_PTR result = 0;
@@ -187,7 +201,7 @@ TEST(MessagesView, RowsLookAsTheirMessagesSay)
     EXPECT_EQ(3 * textHeight + 9, rowHeight);
     const int answered = IndexOf(rows, "返答済みの受信");
     PostMessageA(a.probe, MessagesProbe::kSelect, answered, 1);
-    Raise(a.mainWindow);
+    ASSERT_TRUE(Raise(a.mainWindow));
     Settle(a.probe);
 
     const ListView view(a.probe);
@@ -195,6 +209,15 @@ TEST(MessagesView, RowsLookAsTheirMessagesSay)
     const RowGeometry::Edges edges = view.Edges();
     const RECT area = view.Area();
     ASSERT_GT(area.bottom - area.top, 7 * rowHeight) << "the pane shows the rows checked";
+    // The screen shows the list as selected once the frame's outer ring is there.
+    const RowGeometry::Layout::Ring outer = geometry.FocusFrame(1, answered)[0];
+    const POINT ring = {outer.box.left, (outer.box.top + outer.box.bottom) / 2};
+    Eventually(
+        [&] {
+            const ScreenPixels shown(a.probe, {ring.x, ring.y, ring.x + 1, ring.y + 1});
+            return shown.At(ring.x, ring.y) == kSkyBlue;
+        },
+        10000);
     const ScreenPixels screen(a.probe, area);
 
     const struct {
@@ -354,17 +377,6 @@ struct Hand {
     }
 };
 
-// Waits until check() holds, up to five seconds; its last answer.
-template <typename Check>
-bool Eventually(Check check, DWORD timeoutMs = 5000)
-{
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        if (check()) return true;
-        Sleep(50);
-    }
-    return check();
-}
-
 int Sum(const std::vector<int>& values)
 {
     int sum = 0;
@@ -393,7 +405,7 @@ TEST(MessagesView, TheHeaderFollowsTheMouse)
 {
     MessagesPc a("messages_header_a", "Data", 10002, "user02");
     ASSERT_TRUE(a.probe);
-    Raise(a.mainWindow);
+    ASSERT_TRUE(Raise(a.mainWindow));
     const ListView view(a.probe);
     ASSERT_TRUE(view.strip);
     const std::vector<int> start = view.Widths();
@@ -415,7 +427,7 @@ TEST(MessagesView, TheHeaderFollowsTheMouse)
     EXPECT_EQ(dragged, std::vector<int>(line.begin() + 8, line.begin() + 12));  // the weights
 
     // Far over the next column: it keeps the minimum width.
-    Raise(a.mainWindow);
+    ASSERT_TRUE(Raise(a.mainWindow));
     Hand::Drag(GetDlgItem(view.strip, 2), 1, 10, 2 * start[2]);
     line = next(&notices);
     EXPECT_EQ(101, line[0]);
@@ -425,7 +437,7 @@ TEST(MessagesView, TheHeaderFollowsTheMouse)
     // A double click on the first boundary: its first click ends a drag that moved nothing
     // (101), then the boundary's two columns are evened (100 and 101, the left width in the
     // high word).
-    Raise(a.mainWindow);
+    ASSERT_TRUE(Raise(a.mainWindow));
     const std::vector<int> before = view.Widths();
     Hand::DoubleClick(GetDlgItem(view.strip, 1), 1, 10);
     line = next(&notices);
@@ -443,18 +455,21 @@ TEST(MessagesView, TheHeaderFollowsTheMouse)
 
     // A click on the second column sorts by it ascending, a second click descending.
     for (int state : {1, 2}) {
-        Raise(a.mainWindow);
+        ASSERT_TRUE(Raise(a.mainWindow));
         Hand::Click(GetDlgItem(view.strip, 1), view.Widths()[1] / 2, 10);
         line = next(&notices);
         EXPECT_EQ((std::vector<int>{103, 1, 0, state}),
                   std::vector<int>(line.begin(), line.begin() + 4));
     }
     // The sort menu of the fourth column: its second item sorts descending.
-    Raise(a.mainWindow);
+    ASSERT_TRUE(Raise(a.mainWindow));
     Hand::MoveTo(GetDlgItem(view.strip, 3), view.Widths()[3] / 2, 10);
     Hand::Mouse(MOUSEEVENTF_RIGHTDOWN);
     Hand::Mouse(MOUSEEVENTF_RIGHTUP);
-    Sleep(300);
+    Eventually([] {
+        const HWND menu = FindWindowA("#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    });
     Hand::Key(VK_DOWN);
     Hand::Key(VK_DOWN);
     Hand::Key(VK_RETURN);
@@ -508,7 +523,7 @@ TEST(MessagesView, TheTooltipAndTheScrollBarFollowThePointer)
     int textHeight = 0, rowHeight = 0, headerHeight = 0;
     ASSERT_EQ(
         3, std::sscanf(layout.c_str(), "layout %d %d %d", &textHeight, &rowHeight, &headerHeight));
-    Raise(a.mainWindow);
+    ASSERT_TRUE(Raise(a.mainWindow));
     Settle(a.probe);
 
     const ListView view(a.probe);
@@ -629,7 +644,10 @@ void PaneMenu(HWND popup, WORD key)
     Hand::MoveTo(pane, client.right / 2, client.bottom / 2);
     Hand::Mouse(MOUSEEVENTF_RIGHTDOWN);
     Hand::Mouse(MOUSEEVENTF_RIGHTUP);
-    Sleep(300);
+    Eventually([] {
+        const HWND menu = FindWindowA("#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    });
     Hand::Key(key);
     Sleep(200);
     // A greyed item leaves the menu open: Escape closes it (and only it).
@@ -659,9 +677,8 @@ TEST(MessagesView, PopupsShowTheirTextAndOnlyTheirProgramsAreTouched)
               a.Drive(MessagesProbe::kPaneText, reinterpret_cast<WPARAM>(popupA), 0, "pane"));
 
     // Copy is greyed while nothing is selected; select all, then copy.
-    Raise(a.mainWindow);
-    SetForegroundWindow(popupA);
-    Sleep(300);
+    ASSERT_TRUE(Raise(a.mainWindow));
+    ASSERT_TRUE(TakeForeground(popupA));
     PutClipboard("before");
     PaneMenu(popupA, 'C');
     EXPECT_EQ("before", ClipboardText());
@@ -687,9 +704,8 @@ TEST(MessagesView, PopupsShowTheirTextAndOnlyTheirProgramsAreTouched)
     GetWindowRect(second, &rect);
     EXPECT_EQ(500, rect.right - rect.left);
     EXPECT_EQ(300, rect.bottom - rect.top);
-    Raise(b.mainWindow);
-    SetForegroundWindow(second);
-    Sleep(300);
+    ASSERT_TRUE(Raise(b.mainWindow));
+    ASSERT_TRUE(TakeForeground(second));
     Hand::Key(VK_ESCAPE);
     EXPECT_TRUE(Eventually([&] { return !IsWindow(second); }));
 

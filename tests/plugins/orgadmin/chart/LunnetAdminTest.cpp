@@ -92,11 +92,15 @@ std::vector<RECT> RowsOf(HWND window)
 }
 
 // A click on a row opens its edit menu in edit mode; the item `down` places from the top is
-// chosen with the keys.
+// chosen with the keys, once the menu shows.
 void ChooseFromRowMenu(const RECT& row, int down)
 {
     ClickAt(Middle(row));
-    Sleep(500);
+    const auto shown = [] {
+        const HWND menu = FindWindowA("#32768", nullptr);
+        return menu != nullptr && IsWindowVisible(menu);
+    };
+    for (DWORD waited = 0; !shown() && waited < kTimeoutMs; waited += 50) Sleep(50);
     for (int i = 0; i < down; ++i) Key(VK_DOWN);
     Key(VK_RETURN);
 }
@@ -222,7 +226,8 @@ TEST(LunnetAdmin, WhatTheAdministratorChangesReachesAPcLoggedOnElsewhereAtItsNex
         chooser = program.FindWindowOfClass("LUNNET2_WINDOWforLUNNET", true);
     }
     ASSERT_TRUE(chooser);
-    Sleep(500);
+    for (DWORD waited = 0; RowsOf(chooser).size() < 4 && waited < kTimeoutMs; waited += 100)
+        Sleep(100);
     const std::vector<RECT> choices = RowsOf(chooser);  // the root, then its sections
     ASSERT_EQ(4u, choices.size());
     ClickAt(Middle(choices[3]));

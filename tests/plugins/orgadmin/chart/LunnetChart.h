@@ -64,8 +64,19 @@ inline Found FindChart(HWND mainWindow)
         SendMessageA(found.chart, WM_SYSCOMMAND, SC_CLOSE, 0);
         WaitVisible(found.chart, true, kTimeoutMs);
     }
-    Sleep(500);
-    if (found.chart) EnumChildWindows(found.chart, CountRow, reinterpret_cast<LPARAM>(&found));
+    // The rows as they stand once their count stays the same a moment: the chart makes them
+    // one by one as it shows.
+    for (DWORD waited = 0; found.chart && waited < kTimeoutMs; waited += 200) {
+        Found now = found;
+        now.rows = 0;
+        now.places.clear();
+        now.arrows.clear();
+        EnumChildWindows(found.chart, CountRow, reinterpret_cast<LPARAM>(&now));
+        const bool steady = now.rows > 0 && now.rows == found.rows;
+        found = now;
+        if (steady) break;
+        Sleep(200);
+    }
     for (std::vector<RECT>* places : {&found.places, &found.arrows}) {
         std::sort(places->begin(), places->end(),
                   [](const RECT& a, const RECT& b) { return a.top < b.top; });

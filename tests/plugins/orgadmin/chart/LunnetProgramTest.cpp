@@ -218,7 +218,10 @@ TEST(LunnetProgram, AUserDeletedOnOnePcInServerModeIsGoneOnTheNext)
     ASSERT_EQ(5, before.rows);
     // In edit mode a user's row opens its menu: change, delete, then the moves.
     ClickAt(Middle(before.places.back()));
-    Sleep(500);
+    for (DWORD waited = 0; !a.program.FindWindowOfClass("#32768", true) && waited < kTimeoutMs;
+         waited += 50)
+        Sleep(50);
+    ASSERT_TRUE(a.program.FindWindowOfClass("#32768", true)) << "the row's menu";
     for (WORD key : {VK_DOWN, VK_DOWN, VK_RETURN}) Key(key);
     ASSERT_TRUE(a.program.AnswerBox(&box));  // the confirmation
     Found after = FindChart(a.main);

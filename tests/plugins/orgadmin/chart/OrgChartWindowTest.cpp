@@ -542,7 +542,7 @@ bool WaitShown(HWND window, bool shown)
 TEST_F(OrgChartWindowTest, TheChooserTakesThePointer)
 {
     EditMode();
-    SetForegroundWindow(host_->window);
+    ASSERT_TRUE(TakeForeground(host_->window));
     const DWORD thread = GetCurrentThreadId();
     // What the person saw: the root's rows, the rows below 開発部, the parent after the pick,
     // and the chooser after each pick and when shown again.

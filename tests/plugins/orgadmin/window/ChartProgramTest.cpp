@@ -181,8 +181,11 @@ TEST(ChartProgram, TheChooserOpensFromADialog)
     EXPECT_EQ(0, pc.chooser.rfind("chooser 1", 0)) << pc.chooser;
     EXPECT_NE(std::string::npos, pc.chooser.find(" 10")) << pc.chooser;
     Key(VK_ESCAPE);
-    Sleep(300);
-    pc.Report(OrgChartProbe::kReportChooser);
+    // The report is a posted message, which the program takes before the key's input.
+    for (int tries = 0; tries < 50 && pc.chooser.rfind("chooser 0", 0) != 0; ++tries) {
+        Sleep(100);
+        pc.Report(OrgChartProbe::kReportChooser);
+    }
     EXPECT_EQ(0, pc.chooser.rfind("chooser 0", 0)) << pc.chooser;
 
     // A dialog moving 101 (six levels below it) refuses any parent but the root: the notice,

@@ -164,6 +164,15 @@ HWND VisibleTipWindow(HWND mainWindow)
     return nullptr;
 }
 
+// The window that holds the pointer (the capture) in the thread of window, or null.
+HWND CaptureOf(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+    return info.hwndCapture;
+}
+
 // The text of the PC's visible tip, or "<none>".
 std::string VisibleTip(HWND mainWindow)
 {
@@ -216,29 +225,36 @@ struct AreaPc : DravikPc {
         return point;
     }
 
-    // The hover tip's text after the pointer rested over an area point.
+    // The hover tip's text after the pointer rested over an area point: the area shows its tip
+    // only while its window is in front, hides a tip shown before at the move and shows the
+    // point's some ticks later.
     std::string HoverTip(int x, int y)
     {
-        SetForegroundWindow(mainWindow);
+        if (!TakeForeground(mainWindow)) return "<not in front>";
         MouseTo(Screen(x, y));
-        Pump(1800);
+        PumpUntil([&] { return VisibleTipWindow(mainWindow) == nullptr; }, 2000);
+        PumpUntil([&] { return VisibleTipWindow(mainWindow) != nullptr; }, 10000);
         return VisibleTip(mainWindow);
     }
 
     // Presses the left button at an area point, moves it in steps to another and releases
     // it there; with escape, Escape is pressed before the release.
+    // The drop is stored by the time the area lets the pointer go.
     void Drag(int fromX, int fromY, int toX, int toY, bool escape = false)
     {
-        SetForegroundWindow(mainWindow);
+        ASSERT_TRUE(TakeForeground(mainWindow));
         MouseTo(Screen(fromX, fromY));
         Pump(150);
         Mouse(MOUSEEVENTF_LEFTDOWN);
-        // The area's 50 ms timer starts the drag.
+        // The press takes the pointer; the area's 50 ms timer then starts the drag, which shows
+        // its time tips from the first move on. (A box that may not move lets go at once.)
+        PumpUntil([&] { return CaptureOf(area) == area; }, 2000);
         Pump(250);
         const int steps = 5;
         for (int i = 1; i <= steps; ++i) {
             MouseTo(Screen(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps));
             Pump(60);
+            if (i == 1) PumpUntil([&] { return VisibleTipWindow(mainWindow) != nullptr; }, 2000);
         }
         Pump(200);
         if (escape) {
@@ -246,7 +262,8 @@ struct AreaPc : DravikPc {
             Pump(200);
         }
         Mouse(MOUSEEVENTF_LEFTUP);
-        Pump(400);
+        PumpUntil([&] { return CaptureOf(area) != area; }, 10000);
+        Pump(100);
     }
 };
 
@@ -326,13 +343,13 @@ TEST_F(AreaDragProgram, ThePopupMenuCarriesOutOnlyTheItemsTheRightsAllow)
     ASSERT_TRUE(a.area);
     const int width = a.ColumnWidth();
     auto menu = [&](int x, int y, int downs) {
-        SetForegroundWindow(a.mainWindow);
+        if (!TakeForeground(a.mainWindow)) return false;
         MouseTo(a.Screen(x, y));
         Pump(150);
         Mouse(MOUSEEVENTF_RIGHTDOWN);
         Mouse(MOUSEEVENTF_RIGHTUP);
-        Pump(400);
-        const bool opened = FindWindowA("#32768", nullptr) != nullptr;
+        const bool opened =
+            PumpUntil([] { return FindWindowA("#32768", nullptr) != nullptr; }, 5000);
         for (int i = 0; i < downs; ++i) Key(VK_DOWN);
         Key(VK_RETURN);
         Pump(400);
@@ -346,7 +363,9 @@ TEST_F(AreaDragProgram, ThePopupMenuCarriesOutOnlyTheItemsTheRightsAllow)
     EXPECT_EQ("other", ClipboardScheduleText());
     EXPECT_EQ(TodayAt(10, 0), StartOf(folder_, kReader, "来客"));
     EXPECT_TRUE(menu(10, 60, 2));  // copy
-    EXPECT_NE(std::string::npos, ClipboardScheduleText().find("会議"));
+    EXPECT_TRUE(
+        PumpUntil([] { return ClipboardScheduleText().find("会議") != std::string::npos; }, 5000))
+        << ClipboardScheduleText();
     a.Close();
 }
 
@@ -426,13 +445,21 @@ TEST_F(AreaDragProgram, TheMonthRulerFramesTheCurrentMonthWhereTheAreaHasIt)
     Pump(300);
     RECT client = {};
     GetClientRect(ruler, &client);
-    // Down the middle of the ruler's body: the frame's top and bottom lines are its red rows.
-    const std::vector<COLORREF> column = Pixels(ruler, {30, 0, 31, client.bottom});
+    // Down the middle of the ruler's body: the frame's top and bottom lines are its red rows,
+    // once the screen shows the ruler's paint.
+    const std::vector<int> expected = {1, nextMonthY - 1};
     std::vector<int> redRows;
-    for (size_t y = 0; y < column.size(); ++y) {
-        if (column[y] == RGB(255, 0, 0)) redRows.push_back(static_cast<int>(y));
-    }
-    EXPECT_EQ(std::vector<int>({1, nextMonthY - 1}), redRows);
+    PumpUntil(
+        [&] {
+            const std::vector<COLORREF> column = Pixels(ruler, {30, 0, 31, client.bottom});
+            redRows.clear();
+            for (size_t y = 0; y < column.size(); ++y) {
+                if (column[y] == RGB(255, 0, 0)) redRows.push_back(static_cast<int>(y));
+            }
+            return redRows == expected;
+        },
+        5000);
+    EXPECT_EQ(expected, redRows);
     a.Close();
 }
 
@@ -472,15 +499,15 @@ TEST_F(AreaDragProgram, AltArrowsSwitchPlugInsAfterAClickInAPlugIn)
     ASSERT_TRUE(a.area);
     const HWND other = FindWindowExA(a.mainWindow, nullptr, "FixturePlugin_Z", nullptr);
     ASSERT_TRUE(other);
-    SetForegroundWindow(a.mainWindow);
+    ASSERT_TRUE(TakeForeground(a.mainWindow));
     ClickOn(a.area);
     AltKey(VK_RIGHT);
-    Pump(400);
+    PumpUntil([&] { return IsWindowVisible(other) && !IsWindowVisible(a.schedule); }, 5000);
     EXPECT_FALSE(IsWindowVisible(a.schedule));
     EXPECT_TRUE(IsWindowVisible(other));
     ClickOn(other);
     AltKey(VK_LEFT);
-    Pump(400);
+    PumpUntil([&] { return IsWindowVisible(a.schedule) && !IsWindowVisible(other); }, 5000);
     EXPECT_TRUE(IsWindowVisible(a.schedule));
     EXPECT_FALSE(IsWindowVisible(other));
     a.Close();
@@ -502,7 +529,7 @@ TEST_F(AreaDragProgram, DisabledLauncherButtonsTakeNoClickInAdministratorMode)
     RECT before = {};
     GetWindowRect(panel, &before);
     const HWND other = FindWindowExA(a.mainWindow, nullptr, "FixturePlugin_Z", nullptr);
-    SetForegroundWindow(a.mainWindow);
+    ASSERT_TRUE(TakeForeground(a.mainWindow));
     for (int id :
          {MainWindowMessage::kCommandFirstPlugin + 1, MainWindowMessage::kCommandSplitMode}) {
         const HWND button = FindLauncherButton(a.mainWindow, id);

@@ -4,6 +4,7 @@
 // running beside it could come in front of it.
 #include "DravikPc.h"
 #include "DravikSettingsItem.h"
+#include "support/PointerInput.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +70,7 @@ struct Header {
     {
         POINT start = {x, 10};
         ClientToScreen(window, &start);
-        SetCursorPos(start.x, start.y);
-        Sleep(100);
+        EXPECT_TRUE(PointerAt(start));
         Button(MOUSEEVENTF_LEFTDOWN);
         Sleep(100);
         for (int step = 1; step <= 10; ++step) {
@@ -135,12 +135,7 @@ struct HeaderPc : ThreeUsersData, DravikPc {
         Start();
     }
 
-    void Raise() const
-    {
-        SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetForegroundWindow(mainWindow);
-        Sleep(200);
-    }
+    bool Raise() const { return TakeForeground(mainWindow); }
 };
 
 // Dragging a block sideways moves its user's column with the appointments in it; a drop
@@ -157,7 +152,7 @@ TEST(DravikHeader, DraggingABlockReordersTheColumnsAndTheirAppointments)
                              std::string(1, '\0')));
     pc.Command(kPaste);
     const std::string meeting = Today(9, 30) + Today(10, 30) + "00000255-朝会";
-    pc.Raise();
+    ASSERT_TRUE(pc.Raise());
 
     Header header(pc.schedule);
     EXPECT_EQ(50u, header.blocks.size());
@@ -184,7 +179,7 @@ TEST(DravikHeader, DraggingABlockReordersTheColumnsAndTheirAppointments)
         {2, -2 * width - 5, {1, 0, 2}},  // to the far left
     };
     for (const auto& drag : drags) {
-        pc.Raise();
+        ASSERT_TRUE(pc.Raise());
         header.Drag(drag.block * width + width / 2, drag.dx);
         EXPECT_TRUE(Eventually([&] { return header.Titles() == order(drag.expected); }))
             << drag.block << " " << drag.dx;
@@ -194,7 +189,7 @@ TEST(DravikHeader, DraggingABlockReordersTheColumnsAndTheirAppointments)
     EXPECT_EQ("<none>", pc.AppointmentAt(5, 25));
 
     // Escape mid-drag takes the capture away: the blocks go back and nothing moves.
-    pc.Raise();
+    ASSERT_TRUE(pc.Raise());
     header.Drag(width / 2, 2 * width, [&] {
         EXPECT_TRUE(Eventually([&] { return header.Titles() != order({1, 0, 2}); }));
         DWORD_PTR result = 0;
@@ -224,7 +219,7 @@ TEST(DravikHeader, ABoundaryDragSetsTheShownCountAndTheScrollBar)
 {
     HeaderPc pc("dravik_header_width");
     ASSERT_TRUE(pc.area);
-    pc.Raise();
+    ASSERT_TRUE(pc.Raise());
     Header header(pc.schedule);
     const HWND bar = FindChild(pc.schedule, "SCROLLBAR");
     ASSERT_TRUE(bar);
@@ -257,7 +252,7 @@ TEST(DravikHeader, ABoundaryDragSetsTheShownCountAndTheScrollBar)
     };
     for (const auto& drag : drags) {
         const int width = header.HeaderColumnWidth();
-        pc.Raise();
+        ASSERT_TRUE(pc.Raise());
         header.Drag(drag.x(width), drag.dx(width));
         ASSERT_TRUE(Eventually([&] {
             return static_cast<int>(header.ShownBlocks().size()) == drag.shown;

@@ -24,16 +24,16 @@ TEST(IconButton, AClickSendsOnceAndAHeldPressRepeats)
     RegisterTestClass("IconButtonTestParent", ParentProc);
     const TestWindow parent("IconButtonTestParent", WS_POPUP | WS_VISIBLE, {100, 100, 300, 200});
     ASSERT_NE(nullptr, parent);
-    SetForegroundWindow(parent);
     IconButton button(5);
     ASSERT_EQ(1, button.Create(0, 0, 40, 20, parent, instance));
-    SetCursorPos(120, 110);
-    Pump(200);
+    ASSERT_TRUE(BringUnderPointer(parent, {120, 110}, parent));
+    ASSERT_TRUE(PointerAt(120, 110));
 
     g_commands.clear();
     Mouse(MOUSEEVENTF_LEFTDOWN);
     Pump(100);
     Mouse(MOUSEEVENTF_LEFTUP);
+    PumpUntil([] { return !g_commands.empty(); }, 5000);
     Pump(300);
     EXPECT_EQ(1u, g_commands.size());
 

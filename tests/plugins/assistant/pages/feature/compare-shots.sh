@@ -9,9 +9,12 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../../../.." && pwd)
 viewer=$1
-out=$2
+out=$(mkdir -p "$2" && cd "$2" && pwd) || exit 1
 update=${3:-}
-mkdir -p "$out"
+# The viewer reads the pages (and their pictures in ../img) from a copy in the output folder,
+# which the test command keeps short, not from the tree, which may lie deep.
+rm -rf "$out/pages" "$out/img"
+cp -r "$here/pages" "$here/img" "$out/"
 
 # name | page (in pages/, or a path that does not exist) | keys pressed before the shot
 shots="
@@ -31,8 +34,8 @@ shots="
 "
 
 shoot() {
-  (cd "$here/pages" && "$root/tools/wine-run.sh" "$viewer" "${args[@]}" "$2" >"$out/$1.txt" 2>"$out/$1.err")
-  mv "$here/pages/$1.bmp" "$out/$1.bmp" 2>/dev/null
+  (cd "$out/pages" && "$root/tools/wine-run.sh" "$viewer" "${args[@]}" "$2" >"$out/$1.txt" 2>"$out/$1.err")
+  mv "$out/pages/$1.bmp" "$out/$1.bmp" 2>/dev/null
 }
 
 passed=0
