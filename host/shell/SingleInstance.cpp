@@ -1,6 +1,7 @@
 #include "host/shell/SingleInstance.h"
 
 #include "foundation/ByteOrder.h"
+#include "foundation/FileHandle.h"
 
 #include <cstdint>
 
@@ -72,22 +73,16 @@ int CheckSingleInstance(HWND mainWindow)
 {
     char className[256] = "";
     if (!GetClassNameA(mainWindow, className, sizeof className)) return 0;
-    const HANDLE file = OpenExclusive();
-    if (file == INVALID_HANDLE_VALUE) return 0;
+    const FileHandle file(OpenExclusive());
+    if (!file.IsOpen()) return 0;
     Search search = {className, mainWindow, nullptr, nullptr};
-    if (!ReadRecorded(file, &search.recorded)) {
-        CloseHandle(file);
-        return 0;
-    }
+    if (!ReadRecorded(file.Get(), &search.recorded)) return 0;
     if (search.recorded) EnumWindows(MatchRunningInstance, reinterpret_cast<LPARAM>(&search));
     if (search.found) {
         SetForegroundWindow(search.found);
-        CloseHandle(file);
         return 0;
     }
-    const int written = WriteOwn(file, mainWindow);
-    CloseHandle(file);
-    return written;
+    return WriteOwn(file.Get(), mainWindow);
 }
 
 void Release()
