@@ -6,12 +6,12 @@
 #include <string>
 #include <unordered_map>
 
+#include "foundation/GdiOwners.h"
 #include "plugins/messages/view/ColouredText.h"
 #include "plugins/messages/view/RowGeometry.h"
 #include "plugins/messages/view/TaggedText.h"
 #include "plugins/shared/tabtext/TabTextDrawer.h"
 
-class BitmapSource;
 class MessageRecord;
 class MessageRows;
 class NameCache;
@@ -24,7 +24,6 @@ class NameCache;
 class RowPainter : public TabTextDrawer {
 public:
     RowPainter(HINSTANCE module, const MessageRows& rows, NameCache& names, int32_t ownUser);
-    ~RowPainter() override;
     RowPainter(const RowPainter&) = delete;
     RowPainter& operator=(const RowPainter&) = delete;
 
@@ -89,12 +88,12 @@ private:
     NameCache& names_;
     int32_t ownUser_;
     LOGFONTA logFont_ = {};
-    HFONT font_ = nullptr;
+    GdiFont font_;
     // The answer stamps (the second answer's, the first's) and each one's picture stretched to
     // the size the rows last wanted.
     struct Stamp {
-        HBITMAP picture = nullptr;
-        HBITMAP scaled = nullptr;
+        GdiBitmap picture;
+        GdiBitmap scaled;
         int width = 0, height = 0;
     };
     Stamp stamps_[2];
