@@ -80,8 +80,6 @@ Tobrin_Assistant::~Tobrin_Assistant()
         DestroyWindow(window_);
         window_ = nullptr;
     }
-    if (brush_ != nullptr) DeleteObject(brush_);
-    if (palette_ != nullptr) DeleteObject(palette_);
     // Classes outlive a library that is unloaded; none may keep a procedure of this one.
     if (registered_) {
         for (const char* name :
@@ -205,8 +203,7 @@ int Tobrin_Assistant::LoadCharacter()
         ShowNotice(IDS_ASSISTANT_CHARACTER_REPLACED);
         character_ = usable;
     }
-    if (palette_ != nullptr) DeleteObject(palette_);
-    palette_ = CDib::MakePaletteOf(*animation_->GetPaletteStrip());
+    palette_.Reset(CDib::MakePaletteOf(*animation_->GetPaletteStrip()));
     animation_->Rewind();
     return 1;
 }
@@ -218,8 +215,7 @@ void Tobrin_Assistant::SetBrush()
         return;
     }
     SetClassLongPtrA(window_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush));
-    if (brush_ != nullptr) DeleteObject(brush_);
-    brush_ = brush;
+    brush_.Reset(brush);
 }
 
 int Tobrin_Assistant::CreateWindows(int sideFlag, const char* callerName, HWND firstStartOwner)
@@ -551,10 +547,7 @@ void Tobrin_Assistant::CommitCharacter()
     SetTimer(window_, kTimerId, kTimerPeriodMs, nullptr);
     character_ = argument_;
     HPALETTE palette = CDib::MakePaletteOf(*animation_->GetPaletteStrip());
-    if (palette != nullptr) {
-        if (palette_ != nullptr) DeleteObject(palette_);
-        palette_ = palette;
-    }
+    if (palette != nullptr) palette_.Reset(palette);
     SetBrush();
 }
 
@@ -669,11 +662,7 @@ int Tobrin_Assistant::RealizePalette()
     if (host_ == nullptr || palette_ == nullptr) {
         return 0;
     }
-    HDC dc = GetDC(host_);
-    HPALETTE old = SelectPalette(dc, palette_, FALSE);
-    const UINT changed = ::RealizePalette(dc);
-    SelectPalette(dc, old, FALSE);
-    ReleaseDC(host_, dc);
+    const UINT changed = PicturePalette::RealizeIn(host_, palette_);
     if (changed != 0 &&
         (state_ == AssistantState::kSignboard || state_ == AssistantState::kBoard)) {
         InvalidateRect(window_, nullptr, TRUE);
@@ -695,14 +684,10 @@ void Tobrin_Assistant::OnPaletteChanged(HWND changer)
                      WindowOf(parts_.board), WindowOf(parts_.characterChoice), versionDialog_}) {
         if (own != nullptr && own == changer) return;
     }
-    if (window_ == nullptr || palette_ == nullptr) {
+    if (window_ == nullptr) {
         return;
     }
-    HDC dc = GetDC(window_);
-    HPALETTE old = SelectPalette(dc, palette_, FALSE);
-    if (::RealizePalette(dc) != 0) UpdateColors(dc);
-    SelectPalette(dc, old, FALSE);
-    ReleaseDC(window_, dc);
+    PicturePalette::OnPaletteChanged(window_, changer, palette_);
 }
 
 void Tobrin_Assistant::RunVersion()

@@ -4,8 +4,9 @@
 
 #include <memory>
 
-#include "plugins/assistant/window/AssistantParts.h"
+#include "foundation/GdiOwners.h"
 #include "plugins/assistant/model/AssistantStates.h"
+#include "plugins/assistant/window/AssistantParts.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostWindowSender.h"
 
@@ -135,8 +136,8 @@ private:
     std::unique_ptr<Tobrin_Fukidashi> balloon_;
     std::unique_ptr<Tobrin_AnmBitmap> animation_;
     std::unique_ptr<ContentsWindow> contents_;
-    HPALETTE palette_ = nullptr;         // the character's, from its first strip
-    HBRUSH brush_ = nullptr;             // the class background, in the character's colour
+    GdiPalette palette_;                 // the character's, from its first strip
+    GdiBrush brush_;                     // the class background, in the character's colour
     const char* pendingPage_ = nullptr;  // the page name of the input being handled
     int argument_ = 0;                   // the argument of the input being handled
     int switchResult_ = 0;               // the board's last level switch
