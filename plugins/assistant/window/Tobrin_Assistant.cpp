@@ -105,9 +105,9 @@ int Tobrin_Assistant::Create(int startMode)
     }
     AssistantSettings settings = {};
     const int stored = AssistantRecord::Load(link_, userId_, &settings);
-    helpLevel_ = settings.helpLevel;
+    helpLevel_ = static_cast<AssistantHelpLevel>(settings.helpLevel);
     character_ = settings.character;
-    speakMode_ = settings.speakMode;
+    speakMode_ = static_cast<AssistantSpeakMode>(settings.speakMode);
     if (!stored) {
         state_ = AssistantState::kFirstStart;
     } else {
@@ -156,7 +156,7 @@ int Tobrin_Assistant::Init()
         return 0;
     }
     // The menu shows its other picture: the speak mode follows the picture.
-    if (menu == 2) speakMode_ = parts_.menu->GetMode() == 0 ? 0 : 1;
+    if (menu == 2) speakMode_ = parts_.menu->GetMode() == 0 ? kSpeakSilent : kSpeakChatter;
     if (!parts_.board->Init()) {
         LogTobrin(kModule, 15);
         return 0;
@@ -225,7 +225,7 @@ int Tobrin_Assistant::CreateWindows(int sideFlag, const char* callerName, HWND f
         LogTobrin(kModule, 30);
         return 0;
     }
-    side_ = sideFlag;
+    side_ = static_cast<Side>(sideFlag);
     RECT client = {};
     GetClientRect(host_, &client);
     window_ =
@@ -274,9 +274,9 @@ int Tobrin_Assistant::TakeBoardResult(int result)
     case BoardModel::kRequestedLevel: break;
     case BoardModel::kOtherLevel:
         if (animating) {
-            ShowNotice(helpLevel_ == 1 ? IDS_ASSISTANT_BEGINNER_MISSING
-                                       : IDS_ASSISTANT_EXPERT_MISSING);
-            helpLevel_ = helpLevel_ == 1 ? 2 : 1;
+            ShowNotice(helpLevel_ == kHelpBeginner ? IDS_ASSISTANT_BEGINNER_MISSING
+                                                   : IDS_ASSISTANT_EXPERT_MISSING);
+            helpLevel_ = helpLevel_ == kHelpBeginner ? kHelpExpert : kHelpBeginner;
         }
         break;
     case BoardModel::kNoLevel:
@@ -385,8 +385,8 @@ AssistantFacts Tobrin_Assistant::Facts() const
     facts.menuVisible = IsShown(menu);
     if (menu != nullptr && GetWindowRect(menu, &menuBox)) {
         RECT hover = {};
-        hover.left = side_ == 0 ? own.left : menuBox.left;
-        hover.right = side_ == 0 ? menuBox.right : own.right;
+        hover.left = side_ == kPaneLeft ? own.left : menuBox.left;
+        hover.right = side_ == kPaneLeft ? menuBox.right : own.right;
         hover.top = menuBox.top < own.top ? menuBox.top : own.top;
         hover.bottom = menuBox.top < own.top ? own.bottom : menuBox.bottom;
         facts.cursorInMenuBox = Inside(hover, cursor, 1);
@@ -430,8 +430,8 @@ void Tobrin_Assistant::Perform(AssistantAction action)
     case Do::kHideSignboard:
         if (IsShown(WindowOf(parts_.signboard))) parts_.signboard->Show(0);
         break;
-    case Do::kHoldChatter: speakMode_ = 2; break;
-    case Do::kResumeChatter: speakMode_ = 1; break;
+    case Do::kHoldChatter: speakMode_ = kSpeakChatterHeld; break;
+    case Do::kResumeChatter: speakMode_ = kSpeakChatter; break;
     case Do::kOpenPage: OpenPage(pendingPage_); break;
     case Do::kActivateHost:
         // A help frame left open is the window in front: it takes the activation, so that
@@ -445,7 +445,7 @@ void Tobrin_Assistant::Perform(AssistantAction action)
         break;
     case Do::kClosePages: contents_->ShowMode(0); break;
     case Do::kFlipSides:
-        side_ = side_ == 0 ? 1 : 0;
+        side_ = side_ == kPaneLeft ? kPaneRight : kPaneLeft;
         balloon_->FlipSide();
         if (parts_.board != nullptr) parts_.board->FlipSide();
         break;
@@ -478,7 +478,9 @@ void Tobrin_Assistant::Perform(AssistantAction action)
         if (state_ == AssistantState::kLevelQuestion) balloon_->Show(1);
         break;
     case Do::kResetTalk: balloon_->ResetTalk(); break;
-    case Do::kToggleSpeak: speakMode_ = speakMode_ == 0 ? 2 : 0; break;
+    case Do::kToggleSpeak:
+        speakMode_ = speakMode_ == kSpeakSilent ? kSpeakChatterHeld : kSpeakSilent;
+        break;
     case Do::kReportToggle:
         SendMessageA(host_, MainWindowMessage::UM_ASSISTANT_TOGGLE, 0, 0);
         break;
@@ -494,16 +496,19 @@ void Tobrin_Assistant::Perform(AssistantAction action)
     case Do::kBoardAvailable: boardUnavailable_ = 0; break;
     case Do::kBoardUnavailable: boardUnavailable_ = 1; break;
     case Do::kTakeLevel:
-        helpLevel_ = argument_;
+        helpLevel_ = static_cast<AssistantHelpLevel>(argument_);
         balloon_->SetLevel(argument_);
         break;
     case Do::kTakeOtherLevel:
-        helpLevel_ = argument_ == 1 ? 2 : 1;
+        helpLevel_ = argument_ == kHelpBeginner ? kHelpExpert : kHelpBeginner;
         balloon_->SetLevel(helpLevel_);
         break;
-    case Do::kBalloonOtherLevel: balloon_->SetLevel(argument_ == 1 ? 2 : 1); break;
+    case Do::kBalloonOtherLevel:
+        balloon_->SetLevel(argument_ == kHelpBeginner ? kHelpExpert : kHelpBeginner);
+        break;
     case Do::kNoticeOtherLevel:
-        ShowNotice(argument_ == 1 ? IDS_ASSISTANT_BEGINNER_MISSING : IDS_ASSISTANT_EXPERT_MISSING);
+        ShowNotice(argument_ == kHelpBeginner ? IDS_ASSISTANT_BEGINNER_MISSING
+                                              : IDS_ASSISTANT_EXPERT_MISSING);
         break;
     case Do::kNoticeNoBoard: ShowNotice(IDS_ASSISTANT_NO_BOARD); break;
     case Do::kStageCharacter: StageCharacter(); break;

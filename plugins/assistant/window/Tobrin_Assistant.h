@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "foundation/GdiOwners.h"
+#include "plugins/assistant/model/AssistantRecord.h"
 #include "plugins/assistant/model/AssistantStates.h"
 #include "plugins/assistant/window/AssistantParts.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
@@ -29,6 +30,8 @@ public:
     static const UINT_PTR kTimerId = 111;
     static const UINT kTimerPeriodMs = 110;
     static const int kWindowSide = 98;
+    // The side of the desktop the assistant's pane is on.
+    enum Side : int { kPaneLeft = 0, kPaneRight = 1 };
 
     Tobrin_Assistant(HINSTANCE module, HWND host, int userId, IdleChoice& idleChoice);
     // Writes the settings record and destroys every window of the library.
@@ -113,15 +116,15 @@ private:
     HWND window_ = nullptr;
     // What the user's record "Tobrin" holds (AssistantSettings): help level, character and
     // speak mode, written back at the end of a start that succeeded.
-    int helpLevel_ = 1;
+    AssistantHelpLevel helpLevel_ = kHelpBeginner;
     // The state of the state table (AssistantStates).
     int state_ = AssistantState::kIdle;
     int character_ = 0;
     // The frame the last tick drew (0: the pattern's first, where a state change may cut in).
     int lastFrame_ = 0;
-    // The side of the desktop the pane is on (0 left), which sets where the balloon opens.
-    int side_ = 0;
-    int speakMode_ = 1;
+    // The side of the desktop the pane is on, which sets where the balloon opens.
+    Side side_ = kPaneLeft;
+    AssistantSpeakMode speakMode_ = kSpeakChatter;
     // The consultation board could not be read: its item and the signboard's click say so.
     int boardUnavailable_ = 0;
     // The logged-on user, owner of the record.
