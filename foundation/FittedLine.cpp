@@ -46,8 +46,7 @@ FittedLine::FittedLine(HDC dc, const char* text, int length, int width, int floo
         if (made == nullptr) break;
         const HGDIOBJ previous = SelectObject(dc, made);
         if (before_ == nullptr) before_ = previous;
-        if (made_ != nullptr) DeleteObject(made_);
-        made_ = made;
+        made_.Reset(made);
         if (LineWidth(dc, text, length) <= width) {
             fits_ = true;
             return;
@@ -65,6 +64,5 @@ void FittedLine::Restore()
 {
     if (before_ != nullptr) SelectObject(dc_, before_);
     before_ = nullptr;
-    if (made_ != nullptr) DeleteObject(made_);
-    made_ = nullptr;
+    made_.Reset();
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
+
 // One line of text laid out for the font it draws with, in the width the layout gives it: when
 // the line is wider in the font selected into the device context, the same face at the largest
 // smaller height at which it fits whole is selected for the scope in its place, not below a
@@ -24,6 +26,6 @@ private:
 
     HDC dc_;
     HGDIOBJ before_ = nullptr;
-    HFONT made_ = nullptr;
+    GdiFont made_;
     bool fits_ = false;
 };

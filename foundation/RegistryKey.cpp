@@ -1,5 +1,7 @@
 #include "foundation/RegistryKey.h"
 
+#include "foundation/FileHandle.h"
+
 #include <cstring>
 #include <new>
 
@@ -112,18 +114,18 @@ int RegistryKey::DeleteValue(const char* name)
 void RegistryKey::ReadTextFile(const char* fileName, std::string& text)
 {
     text.clear();
-    HANDLE file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    FileHandle file(CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen()) {
         return;
     }
     // One byte more than the longest usable line and its "\r\n": a longer line shows.
     char buffer[kMaxCustomPrefix + 3];
     DWORD got = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+    if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) {
         got = 0;
     }
-    CloseHandle(file);
+    file.Close();
     text.assign(buffer, got);
     ReadCustomKeyLine(text);
 }

@@ -1,5 +1,6 @@
 #include "host/shell/Application.h"
 
+#include "foundation/FileHandle.h"
 #include "foundation/LogWriter.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
@@ -169,17 +170,18 @@ void Application::RefuseSettings(const char* reason)
 // 1 read and taken, 0 present but unusable, -1 missing.
 int Application::ReadSettingsFile()
 {
-    const HANDLE file = CreateFileA(kSettingsFileName, GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    FileHandle file(CreateFileA(kSettingsFileName, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen()) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? -1 : 0;
     }
     // One byte more than a settings file may have, so that a larger file is seen as such.
     std::string bytes(SettingsFile::kMaxFileSize + 1, '\0');
     DWORD read = 0;
-    const BOOL readOk = ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(file);
+    const BOOL readOk =
+        ReadFile(file.Get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr);
+    file.Close();
     SettingsFile settings;
     if (!readOk || !settings.Parse(bytes.data(), read)) return 0;
     dataPath_ = settings.DataPath();

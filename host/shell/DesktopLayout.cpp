@@ -660,11 +660,8 @@ void DesktopLayout::NextSplitMode()
     if (!geometry_.NextSplitMode()) return;
     UpdateSplitPicture();
     if (before == LayoutGeometry::kThreeWay && !IsEmpty(focusFrame_)) {
-        const HDC dc = GetDC(main_);
-        if (dc) {
-            FrameRect2(dc, focusFrame_, kFrameGrey);
-            ReleaseDC(main_, dc);
-        }
+        const WindowDC dc(main_);
+        if (dc) FrameRect2(dc, focusFrame_, kFrameGrey);
     }
     Layout(false, false);
 }
@@ -808,7 +805,7 @@ void DesktopLayout::EndDrag(int x, int y, bool apply)
 // The line follows the divider being dragged; XOR drawing twice at one place erases it.
 void DesktopLayout::DrawDragLine(int x, int y)
 {
-    const HDC dc = GetDC(main_);
+    const WindowDC dc(main_);
     if (!dc) return;
     const GdiPen pen(CreatePen(PS_SOLID, 3, kDragLineColour));
     const HGDIOBJ oldPen = pen ? SelectObject(dc, pen) : nullptr;
@@ -826,5 +823,4 @@ void DesktopLayout::DrawDragLine(int x, int y)
     }
     SetROP2(dc, oldMix);
     if (oldPen) SelectObject(dc, oldPen);
-    ReleaseDC(main_, dc);
 }

@@ -1,5 +1,6 @@
 #include "host/shell/SingleInstance.h"
 
+#include "foundation/FileHandle.h"
 #include "host/shell/PcEntries.h"
 #include "host/shell/ThisPc.h"
 
@@ -77,13 +78,10 @@ int CheckSingleInstance(HWND mainWindow)
 {
     char className[256] = "";
     if (!GetClassNameA(mainWindow, className, sizeof className)) return 0;
-    const HANDLE file = OpenExclusive();
-    if (file == INVALID_HANDLE_VALUE) return 0;
+    const FileHandle file(OpenExclusive());
+    if (!file.IsOpen()) return 0;
     std::vector<PcEntries::Entry> entries;
-    if (!ReadEntries(file, &entries)) {
-        CloseHandle(file);
-        return 0;
-    }
+    if (!ReadEntries(file.Get(), &entries)) return 0;
     const std::string pc = ThisPc::Name();
     int32_t recorded = 0;
     Search search = {className, mainWindow, nullptr, nullptr};
@@ -93,31 +91,25 @@ int CheckSingleInstance(HWND mainWindow)
     }
     if (search.found) {
         SetForegroundWindow(search.found);
-        CloseHandle(file);
         return 0;
     }
-    const int written =
-        WriteEntries(file, PcEntries::WithOwn(entries, pc, HandleValue(mainWindow)));
-    CloseHandle(file);
-    return written;
+    return WriteEntries(file.Get(), PcEntries::WithOwn(entries, pc, HandleValue(mainWindow)));
 }
 
 void Release()
 {
-    const HANDLE file = OpenExclusive();
-    if (file == INVALID_HANDLE_VALUE) return;
+    const FileHandle file(OpenExclusive());
+    if (!file.IsOpen()) return;
     std::vector<PcEntries::Entry> entries;
-    if (ReadEntries(file, &entries)) {
-        const std::vector<PcEntries::Entry> others = PcEntries::WithoutOwn(entries, ThisPc::Name());
-        if (!others.empty()) {
-            WriteEntries(file, others);
-        } else {
-            // Deleted as it is closed, while no other instance can open it.
-            FILE_DISPOSITION_INFO gone = {TRUE};
-            SetFileInformationByHandle(file, FileDispositionInfo, &gone, sizeof gone);
-        }
+    if (!ReadEntries(file.Get(), &entries)) return;
+    const std::vector<PcEntries::Entry> others = PcEntries::WithoutOwn(entries, ThisPc::Name());
+    if (!others.empty()) {
+        WriteEntries(file.Get(), others);
+        return;
     }
-    CloseHandle(file);
+    // Deleted as it is closed, while no other instance can open it.
+    FILE_DISPOSITION_INFO gone = {TRUE};
+    SetFileInformationByHandle(file.Get(), FileDispositionInfo, &gone, sizeof gone);
 }
 
 }  // namespace SingleInstance

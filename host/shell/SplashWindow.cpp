@@ -1,5 +1,6 @@
 #include "host/shell/SplashWindow.h"
 
+#include "foundation/GdiOwners.h"
 #include "host/shell/SplashWindowTiming.h"
 
 #include <cstdint>
@@ -48,7 +49,6 @@ SplashWindow::SplashWindow(Clock clock) : clock_(clock) {}
 SplashWindow::~SplashWindow()
 {
     if (window_) DestroyWindow(window_);
-    DeletePalette();
 }
 
 int SplashWindow::Show(HWND owner, HINSTANCE instance)
@@ -105,27 +105,28 @@ LRESULT SplashWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_ERASEBKGND: Draw(reinterpret_cast<HDC>(wParam)); return 1;
     case WM_QUERYNEWPALETTE: {
         if (!palette_) return 0;
-        const HDC dc = GetDC(window);
-        const HPALETTE old = SelectPalette(dc, palette_, FALSE);
-        const UINT changed = RealizePalette(dc);
-        SelectPalette(dc, old, FALSE);
-        ReleaseDC(window, dc);
+        UINT changed = 0;
+        {
+            const WindowDC dc(window);
+            const HPALETTE old = SelectPalette(dc, palette_, FALSE);
+            changed = RealizePalette(dc);
+            SelectPalette(dc, old, FALSE);
+        }
         if (changed) InvalidateRect(window, nullptr, TRUE);
         return changed ? TRUE : FALSE;
     }
     case WM_PALETTECHANGED: {
         if (!palette_ || reinterpret_cast<HWND>(wParam) == window) return 0;
-        const HDC dc = GetDC(window);
+        const WindowDC dc(window);
         const HPALETTE old = SelectPalette(dc, palette_, FALSE);
         RealizePalette(dc);
         UpdateColors(dc);
         SelectPalette(dc, old, FALSE);
-        ReleaseDC(window, dc);
         return 0;
     }
     case WM_CLOSE:
     case WM_DESTROY:
-        DeletePalette();
+        palette_.Reset();
         if (message == WM_DESTROY) {
             SetWindowLongPtrA(window, GWLP_USERDATA, 0);
             if (window == window_) window_ = nullptr;
@@ -181,13 +182,7 @@ void SplashWindow::BuildPalette()
     for (int i = 0; i < colourCount_; ++i) {
         logical->palPalEntry[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
     }
-    palette_ = CreatePalette(logical);
-}
-
-void SplashWindow::DeletePalette()
-{
-    if (palette_) DeleteObject(palette_);
-    palette_ = nullptr;
+    palette_.Reset(CreatePalette(logical));
 }
 
 void SplashWindow::CentreOnDesktop(HWND window)

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
+
 // The splash window "FWDesktop" shown between the logon and the first showing of the main
 // window: bitmap resource 182 in a frame of one pixel, centred on the desktop, drawn through
 // a palette of the bitmap's own colours.
@@ -36,7 +38,6 @@ private:
     void OnCreate(HWND window);
     int LoadPicture();
     void BuildPalette();
-    void DeletePalette();
     void Draw(HDC dc);
     void CentreOnDesktop(HWND window);
 
@@ -44,7 +45,7 @@ private:
     HINSTANCE instance_ = nullptr;
     HWND window_ = nullptr;
     DWORD shownAt_ = 0;
-    HPALETTE palette_ = nullptr;
+    GdiPalette palette_;
     // Inside the bitmap resource, which lives as long as the module.
     const BITMAPINFO* picture_ = nullptr;
     const void* bits_ = nullptr;

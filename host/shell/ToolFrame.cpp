@@ -1,5 +1,6 @@
 #include "host/shell/ToolFrame.h"
 
+#include "foundation/GdiOwners.h"
 #include "host/shell/DesktopLayout.h"
 
 namespace {
@@ -69,10 +70,9 @@ void PaintDesktopColour(HWND window, HDC dc)
 {
     RECT rect;
     GetClientRect(window, &rect);
-    const HBRUSH brush = CreateSolidBrush(ToolFrame::kDesktopColour);
+    const GdiBrush brush(CreateSolidBrush(ToolFrame::kDesktopColour));
     if (!brush) return;
     FillRect(dc, &rect, brush);
-    DeleteObject(brush);
 }
 
 namespace ToolFrame {

@@ -41,6 +41,62 @@ TEST(GdiOwners, ResetDeletesTheOldObjectAndKeepsTheNewOne)
     EXPECT_EQ(nullptr, bitmap.Get());
 }
 
+// A region handed to SetWindowRgn is the system's: the owner gives it up and deletes nothing.
+TEST(GdiOwners, ReleaseGivesTheObjectUpUndeleted)
+{
+    HRGN given = nullptr;
+    {
+        GdiRegion region(CreateRectRgn(0, 0, 4, 4));
+        given = region.Release();
+        EXPECT_EQ(nullptr, region.Get());
+    }
+    EXPECT_TRUE(Alive(given));
+    const GdiRegion taker(given);  // whom it went to deletes it
+}
+
+// A printer's DC is made once and deleted with its owner; one made again in its place deletes
+// the first.
+TEST(GdiOwners, AnOwnedDcIsDeletedWhenReplacedAndWhenItsScopeEnds)
+{
+    HDC first = nullptr;
+    HDC second = nullptr;
+    {
+        OwnedDC dc(CreateCompatibleDC(nullptr));
+        first = dc;
+        dc.Reset(CreateCompatibleDC(nullptr));
+        second = dc;
+        EXPECT_EQ(0u, GetObjectType(first));
+        EXPECT_EQ(static_cast<DWORD>(OBJ_MEMDC), GetObjectType(second));
+    }
+    EXPECT_EQ(0u, GetObjectType(second));
+}
+
+// A window's DC draws on that window, its client area or the whole of it with its frame; the
+// screen's (null window) on none.
+TEST(GdiOwners, AWindowDcIsTheDcOfItsWindow)
+{
+    const HWND window = CreateWindowExA(0, "STATIC", "dc", WS_POPUP | WS_BORDER, 0, 0, 40, 30,
+                                        nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, window);
+    {
+        const WindowDC client(window);
+        const WindowDC whole(window, WindowDC::kWholeWindow);
+        for (HDC dc : {client.Get(), whole.Get()}) {
+            ASSERT_NE(nullptr, dc);
+            EXPECT_EQ(window, WindowFromDC(dc));
+        }
+        POINT clientOrigin = {};
+        POINT wholeOrigin = {};
+        GetDCOrgEx(client, &clientOrigin);
+        GetDCOrgEx(whole, &wholeOrigin);
+        EXPECT_EQ(wholeOrigin.x + 1, clientOrigin.x) << "the border lies outside the client area";
+        const WindowDC screen(nullptr);
+        ASSERT_NE(nullptr, screen.Get());
+        EXPECT_GT(GetDeviceCaps(screen, LOGPIXELSY), 0);
+    }
+    DestroyWindow(window);
+}
+
 // A bitmap drawn through a memory DC: the selection puts the DC's own bitmap back, so the
 // picture's owner can delete it afterwards.
 TEST(GdiOwners, SelectedObjectPutsTheFormerObjectBack)
@@ -59,7 +115,7 @@ TEST(GdiOwners, SelectedObjectPutsTheFormerObjectBack)
 // source released it the DC holds its own bitmap again and the picture can be deleted.
 TEST(GdiOwners, ABitmapSourceKeepsItsPictureSelectedUntilAnotherIsAskedFor)
 {
-    const HDC screen = GetDC(nullptr);
+    const WindowDC screen(nullptr);
     GdiBitmap first(CreateCompatibleBitmap(screen, 8, 8));
     const GdiBitmap second(CreateCompatibleBitmap(screen, 8, 8));
     HDC dc = nullptr;
@@ -87,7 +143,6 @@ TEST(GdiOwners, ABitmapSourceKeepsItsPictureSelectedUntilAnotherIsAskedFor)
     EXPECT_EQ(0u, GetObjectType(dc));
     EXPECT_TRUE(Alive(first));
     EXPECT_TRUE(Alive(second));
-    ReleaseDC(nullptr, screen);
 }
 
 }  // namespace

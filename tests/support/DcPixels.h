@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
+
 #include <functional>
 #include <vector>
 
@@ -21,18 +23,14 @@ inline std::vector<DWORD> DrawnPixels(int width, int height, const std::function
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dc != nullptr && bitmap != nullptr && bits != nullptr) {
-        const HGDIOBJ old = SelectObject(dc, bitmap);
-        draw(dc);
-        GdiFlush();
-        const DWORD* first = static_cast<const DWORD*>(bits);
-        pixels.assign(first, first + static_cast<size_t>(width) * height);
-        SelectObject(dc, old);
-    }
-    if (bitmap) DeleteObject(bitmap);
-    if (dc) DeleteDC(dc);
+    const MemoryDC dc(nullptr);
+    const GdiBitmap bitmap(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (dc == nullptr || bitmap == nullptr || bits == nullptr) return pixels;
+    const SelectedObject selected(dc, bitmap);
+    draw(dc);
+    GdiFlush();
+    const DWORD* first = static_cast<const DWORD*>(bits);
+    pixels.assign(first, first + static_cast<size_t>(width) * height);
     return pixels;
 }
 
@@ -49,9 +47,7 @@ inline std::vector<DWORD> DcPixels(HDC source, const RECT& area)
 // The pixels of a part of the screen, in screen coordinates, without the top byte.
 inline std::vector<DWORD> ScreenPixels(const RECT& area)
 {
-    const HDC screen = GetDC(nullptr);
-    std::vector<DWORD> pixels = DcPixels(screen, area);
-    ReleaseDC(nullptr, screen);
+    std::vector<DWORD> pixels = DcPixels(WindowDC(nullptr), area);
     for (DWORD& pixel : pixels) pixel &= 0xFFFFFF;
     return pixels;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/GdiOwners.h"
+
 namespace {
 
 thread_local MessageBoxDriver* t_driver = nullptr;
@@ -62,10 +64,9 @@ std::vector<COLORREF> IconOf(HWND box)
 std::vector<COLORREF> MessageBoxDriver::Look(HICON icon)
 {
     const int size = 32;
-    const HDC screen = GetDC(nullptr);
-    const HDC dc = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
-    const HGDIOBJ old = SelectObject(dc, bitmap);
+    const MemoryDC dc(nullptr);
+    const GdiBitmap bitmap(CreateCompatibleBitmap(WindowDC(nullptr), size, size));
+    const SelectedObject selected(dc, bitmap);
     const RECT all = {0, 0, size, size};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
@@ -73,10 +74,6 @@ std::vector<COLORREF> MessageBoxDriver::Look(HICON icon)
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) pixels.push_back(GetPixel(dc, x, y));
     }
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
     return pixels;
 }
 

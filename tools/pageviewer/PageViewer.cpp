@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/GdiOwners.h"
 #include "foundation/RefString.h"
 #include "plugins/assistant/pages/Wendle_Window.h"
 
@@ -111,8 +112,8 @@ int SaveShot(HWND window, const char* file)
     GetWindowRect(window, &bounds);
     int width = bounds.right - bounds.left;
     int height = bounds.bottom - bounds.top;
-    HDC source = GetWindowDC(window);
-    HDC memory = CreateCompatibleDC(source);
+    const WindowDC source(window, WindowDC::kWholeWindow);
+    const MemoryDC memory(source);
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -120,11 +121,11 @@ int SaveShot(HWND window, const char* file)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const GdiBitmap bitmap(CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (bitmap == nullptr || memory == nullptr) {
         return 0;
     }
-    HGDIOBJ old = SelectObject(memory, bitmap);
+    const SelectedObject selected(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
     GdiFlush();
     size_t stride = ((static_cast<size_t>(width) * 24 + 31) / 32) * 4;
@@ -137,10 +138,6 @@ int SaveShot(HWND window, const char* file)
     memcpy(out.data() + 14, &info.bmiHeader, 40);
     const unsigned char* rows = static_cast<const unsigned char*>(bits);
     out.insert(out.end(), rows, rows + pixelBytes);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, source);
     FILE* stream = fopen(file, "wb");
     if (stream == nullptr) {
         return 0;

@@ -26,6 +26,7 @@
 #include "bench/support/WineClock.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/DataRequest.h"
+#include "foundation/GdiOwners.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginEntry.h"
 #include "foundation/protocol/DataItemName.h"
@@ -408,7 +409,7 @@ enum class PageContent { kEmpty, kOneCharacter, kLatin, kJapanese };
 double PrinterPageMs(const char* printer, PageContent content, int pages,
                      const char* file = nullptr)
 {
-    const HDC dc = CreateDCA(nullptr, printer, nullptr, nullptr);
+    const OwnedDC dc(CreateDCA(nullptr, printer, nullptr, nullptr));
     if (dc == nullptr) return 0;
     // The job's font as the print job makes it: the height of the device's own font.
     TEXTMETRICA metrics = {};
@@ -417,8 +418,8 @@ double PrinterPageMs(const char* printer, PageContent content, int pages,
     face.lfHeight = metrics.tmHeight;
     face.lfCharSet = SHIFTJIS_CHARSET;
     lstrcpynA(face.lfFaceName, "ＭＳ Ｐゴシック", LF_FACESIZE);
-    const HFONT font = CreateFontIndirectA(&face);
-    const HGDIOBJ old = SelectObject(dc, font);
+    const GdiFont font(CreateFontIndirectA(&face));
+    const SelectedObject selected(dc, font);
     SetBkMode(dc, TRANSPARENT);
     const int width = GetDeviceCaps(dc, HORZRES);
     const int rowHeight = GetDeviceCaps(dc, VERTRES) / 12;
@@ -461,9 +462,6 @@ double PrinterPageMs(const char* printer, PageContent content, int pages,
     }
     EndDoc(dc);
     const double seconds = NowSeconds() - start;
-    SelectObject(dc, old);
-    DeleteObject(font);
-    DeleteDC(dc);
     return 1000.0 * seconds / pages;
 }
 

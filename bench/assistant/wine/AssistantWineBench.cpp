@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/support/WineClock.h"
+#include "foundation/GdiOwners.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/AssistantMessages.h"
 #include "plugins/assistant/model/AssistantCommands.h"
@@ -276,9 +277,8 @@ int main(int argc, char** argv)
         CDib picture;
         t = NowMs();
         picture.Load("help\\bitmap\\DetailSpeak.bmp");
-        HPALETTE palette = picture.MakePalette();
+        const GdiPalette palette(picture.MakePalette());
         menu.push_back(NowMs() - t);
-        DeleteObject(palette);
     }
     printf(
         "  of which: pattern file with 8 strips %.2f ms, speech file %.2f ms, "

@@ -4,6 +4,7 @@
 // PDF in the printer's folder, in all and per page, so that the cost shows against the pages.
 #include "bench/messages/wine/ProxyNames.h"
 #include "bench/support/WineClock.h"
+#include "foundation/FileHandle.h"
 #include "plugins/messages/model/HostQueries.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/model/NameCache.h"
@@ -75,18 +76,18 @@ std::set<std::string> Pdfs(const std::string& folder)
 // Whether a file ends its PDF (its last kilobyte holds "%%EOF").
 bool Finished(const std::string& path)
 {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    const FileHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                      nullptr));
+    if (!file.IsOpen()) return false;
     LARGE_INTEGER size = {};
-    GetFileSizeEx(file, &size);
+    GetFileSizeEx(file.Get(), &size);
     LARGE_INTEGER from = {};
     from.QuadPart = size.QuadPart > 1024 ? size.QuadPart - 1024 : 0;
-    SetFilePointerEx(file, from, nullptr, FILE_BEGIN);
+    SetFilePointerEx(file.Get(), from, nullptr, FILE_BEGIN);
     char tail[1025] = {};
     DWORD read = 0;
-    ReadFile(file, tail, 1024, &read, nullptr);
-    CloseHandle(file);
+    ReadFile(file.Get(), tail, 1024, &read, nullptr);
     return std::string(tail, read).find("%%EOF") != std::string::npos;
 }
 

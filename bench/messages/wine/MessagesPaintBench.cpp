@@ -5,6 +5,7 @@
 // the tooltip of a 30,000-byte text measured and drawn; a popup opened on a megabyte of text.
 #include "bench/messages/wine/ProxyNames.h"
 #include "bench/support/WineClock.h"
+#include "foundation/GdiOwners.h"
 #include "plugins/messages/model/HostQueries.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/model/NameCache.h"
@@ -260,10 +261,10 @@ void TipAndPopup(int rounds)
         Sleep(120);
         Pump();
     }
-    const HDC dc = GetDC(tip.GetHwnd());
     std::vector<double> measured, drawn;
     int height = 0;
     for (int i = 0; i < rounds; ++i) {
+        const WindowDC dc(tip.GetHwnd());
         double start = NowMs();
         const RECT box = tip.Paint(dc, {0, 0, 1200, 0}, true);
         measured.push_back(NowMs() - start);
@@ -272,7 +273,6 @@ void TipAndPopup(int rounds)
         tip.Paint(dc, box, false);
         drawn.push_back(NowMs() - start);
     }
-    ReleaseDC(tip.GetHwnd(), dc);
     std::printf(
         "The tooltip of a 30,000-byte text (a box %d pixels high): measured %7.2f ms, "
         "drawn %7.2f ms\n",

@@ -12,6 +12,7 @@
 
 #include "bench/pages/BenchPage.h"
 #include "bench/support/WineClock.h"
+#include "foundation/GdiOwners.h"
 #include "plugins/assistant/pages/GdiPageCanvas.h"
 #include "plugins/assistant/pages/GdiTextMeasurer.h"
 #include "plugins/assistant/pages/Wendle_Html.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv)
     WriteBenchPage("pages-bench");
     char full[MAX_PATH];
     GetFullPathNameA("pages-bench\\PAGE.HTML", sizeof(full), full, nullptr);
-    HDC screen = GetDC(nullptr);
+    const WindowDC screen(nullptr);
     for (int cache = 1; cache >= 0; --cache) {
         std::vector<double> times;
         int fonts = 0;
@@ -52,20 +53,16 @@ int main(int argc, char** argv)
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
         double start = NowSeconds();
-        HDC memory = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-        HGDIOBJ old = SelectObject(memory, bitmap);
         {
+            const MemoryDC memory(screen);
+            const GdiBitmap bitmap(CreateCompatibleBitmap(screen, width, height));
+            const SelectedObject selected(memory, bitmap);
             GdiPageCanvas canvas(memory, nullptr);
             page.Draw(canvas);
         }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
         times.push_back(NowSeconds() - start);
     }
     printf("draw into a %d x %d bitmap: %.1f ms (median of %d)\n", width, height,
            Median(times) * 1000, rounds);
-    ReleaseDC(nullptr, screen);
     return 0;
 }

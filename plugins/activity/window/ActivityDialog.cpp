@@ -48,7 +48,6 @@ ActivityDialog::ActivityDialog(HINSTANCE instance, HWND owner, HWND organisation
 ActivityDialog::~ActivityDialog()
 {
     selector_.reset();
-    if (freeTextBrush_ != nullptr) DeleteObject(freeTextBrush_);
 }
 
 INT_PTR ActivityDialog::Run(ActivityItem* item, const Setup& setup)
@@ -65,7 +64,7 @@ INT_PTR ActivityDialog::Run(ActivityItem* item, const Setup& setup)
     // The selector's class lives while the dialog does: it goes with the selector.
     selector_.reset(new SelectUserControl());
     if (selector_->Create(organisation_, instance_) != 1) return -1;
-    if (freeTextBrush_ == nullptr) freeTextBrush_ = CreateSolidBrush(kFreeTextColour);
+    if (freeTextBrush_ == nullptr) freeTextBrush_.Reset(CreateSolidBrush(kFreeTextColour));
     const INT_PTR result = DialogBoxParamA(instance_, MAKEINTRESOURCEA(IDD_MIRREL_ACTIVITY), owner_,
                                            Proc, reinterpret_cast<LPARAM>(this));
     selector_.reset();
@@ -160,7 +159,7 @@ INT_PTR ActivityDialog::OnColour(HDC dc, HWND edit)
         (party == kRequester && requesterFreeText_) || (party == kWorker && workerFreeText_);
     if (!freeText) return FALSE;
     SetBkColor(dc, kFreeTextColour);
-    return reinterpret_cast<INT_PTR>(freeTextBrush_);
+    return reinterpret_cast<INT_PTR>(freeTextBrush_.Get());
 }
 
 // The party whose field has the focus takes the pick, with the names the chart gives it.

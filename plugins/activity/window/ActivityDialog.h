@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
+
 #include "plugins/activity/model/ActivityEditRules.h"
 #include "plugins/activity/model/ActivityItem.h"
 
@@ -74,7 +76,7 @@ private:
     OrgQueryProxy& org_;
     const ActivityClock& clock_;
     std::unique_ptr<SelectUserControl> selector_;
-    HBRUSH freeTextBrush_ = nullptr;
+    GdiBrush freeTextBrush_;
     HWND dialog_ = nullptr;
     ActivityItem* item_ = nullptr;
     Setup setup_;

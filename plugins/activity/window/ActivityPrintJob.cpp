@@ -1,6 +1,7 @@
 #include "plugins/activity/window/ActivityPrintJob.h"
 
 #include "foundation/FittedLine.h"
+#include "foundation/GdiOwners.h"
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/activity/model/ActivityCollection.h"
 #include "plugins/activity/model/HeaderColumns.h"
@@ -84,47 +85,51 @@ int ActivityPrintJob::Run()
     std::vector<int> screen;
     for (int p = 0; p < columns.VisibleCount(); ++p) screen.push_back(columns.WidthAt(p));
     widths_ = PrintColumnWidths(area_.Width(), screen);
-    const HDC dc = setup_.CreatePrinterDC();
-    if (dc == nullptr) {
-        Notice(IDS_MIRREL_PRINTER_GONE);
-        return 0;
-    }
+    // A printer that cannot be opened for drawing, or a document the printer did not take (a
+    // page, its start or its end refused, as when the printer went away meanwhile), is told
+    // as a printer missing at print time.
+    const int printed = PrintDocument();
+    if (!printed) Notice(IDS_MIRREL_PRINTER_GONE);
+    return printed;
+}
+
+int ActivityPrintJob::PrintDocument()
+{
+    const OwnedDC dc(setup_.CreatePrinterDC());
+    if (dc == nullptr) return 0;
     check_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_MIRREL_CHECK));
-    const HFONT font = setup_.CreateListFont(dc);
+    const GdiFont font(setup_.CreateListFont(dc));
     setup_.BeginAbortDialog(dc, instance_, owner_);
     DOCINFOA doc = {};
     doc.cbSize = sizeof doc;
     doc.lpszDocName = kDocumentName;
     int printed = 0;
     if (StartDocA(dc, &doc) > 0) {
-        const HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
-        SetBkMode(dc, TRANSPARENT);
-        int pagesPrinted = font != nullptr;
-        // The abort dialog's messages are handled between pages: not every driver calls the
-        // abort procedure, and a stop pressed there ends the job at the page it is on.
-        for (int page = 1; pagesPrinted && page <= layout_.pageCount && !PrintSetup::PollAbort();
-             ++page) {
-            setup_.ShowPageProgress(page);
-            if (StartPage(dc) <= 0) {
-                pagesPrinted = 0;
-                break;
-            }
-            PrintPage(dc, page);
-            if (EndPage(dc) <= 0) pagesPrinted = 0;
-        }
-        if (oldFont != nullptr) SelectObject(dc, oldFont);
-        printed = setup_.FinishDocument(dc, pagesPrinted);
+        printed = setup_.FinishDocument(dc, PrintPages(dc, font));
     } else {
         setup_.EndAbortDialog();
     }
     EnableWindow(owner_, TRUE);
     SetFocus(owner_);
-    DeleteDC(dc);
-    if (font != nullptr) DeleteObject(font);
-    // A document the printer did not take (a page, its start or its end refused, as when
-    // the printer went away meanwhile) is told as a printer missing at print time.
-    if (!printed) Notice(IDS_MIRREL_PRINTER_GONE);
     return printed;
+}
+
+int ActivityPrintJob::PrintPages(HDC dc, HFONT font)
+{
+    if (font == nullptr) return 0;
+    const SelectedObject selected(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    // The abort dialog's messages are handled between pages: not every driver calls the
+    // abort procedure, and a stop pressed there ends the job at the page it is on.
+    int pagesPrinted = 1;
+    for (int page = 1; pagesPrinted && page <= layout_.pageCount && !PrintSetup::PollAbort();
+         ++page) {
+        setup_.ShowPageProgress(page);
+        if (StartPage(dc) <= 0) return 0;
+        PrintPage(dc, page);
+        if (EndPage(dc) <= 0) pagesPrinted = 0;
+    }
+    return pagesPrinted;
 }
 
 void ActivityPrintJob::PrintPage(HDC dc, int page)

@@ -43,6 +43,12 @@ public:
     void RunSettings();
 
 private:
+    // Opens the printer for drawing and prints the document on it: 1 when the printer took it
+    // (or it was stopped), 0 when not.
+    int PrintDocument();
+    // The pages in font, up to the last or a stop: 1, or 0 when there is no font or the printer
+    // refused a page.
+    int PrintPages(HDC dc, HFONT font);
     void PrintPage(HDC dc, int page);
     void PrintHeader(HDC dc);
     void PrintSortMark(HDC dc, int column, RECT* cell);

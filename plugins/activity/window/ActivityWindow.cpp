@@ -73,7 +73,6 @@ ActivityWindow::~ActivityWindow()
     session_->SaveSettings();
     if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
     session_.reset();
-    if (font_ != nullptr) DeleteObject(font_);
     if (g_current == this) g_current = nullptr;
 }
 
@@ -285,14 +284,11 @@ void ActivityWindow::MakeFont()
     logFont.lfHeight = appearance_.FontHeight();
     const HFONT made = CreateFontIndirectA(&logFont);
     if (made == nullptr) return;
-    if (font_ != nullptr) DeleteObject(font_);
-    font_ = made;
+    font_.Reset(made);
     lineHeight_ = appearance_.FontHeight();
-    const HDC dc = GetDC(nullptr);
+    const WindowDC dc(nullptr);
     if (dc == nullptr) return;
-    const HGDIOBJ old = SelectObject(dc, font_);
+    const SelectedObject font(dc, font_);
     TEXTMETRICA metrics = {};
     if (GetTextMetricsA(dc, &metrics) && metrics.tmHeight > 0) lineHeight_ = metrics.tmHeight;
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
 }

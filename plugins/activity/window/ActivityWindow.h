@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
 #include "host/orgselect/OrgWindowSender.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/activity/model/ActivitySession.h"
@@ -83,7 +84,7 @@ private:
     ActivityDialogCommands dialogs_;
     ActivityCommands commands_;
     HWND headerWindow_ = nullptr;
-    HFONT font_ = nullptr;
+    GdiFont font_;
     int lineHeight_ = ListAppearance::kDefaultFontHeight;
     HICON checkIcon_ = nullptr;
     int timerKey_ = -1;

@@ -62,7 +62,6 @@ ColumnHeader::~ColumnHeader()
 {
     for (auto& button : buttons_) button.reset();
     if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
-    if (font_ != nullptr) DeleteObject(font_);
     if (g_current == this) g_current = nullptr;
 }
 
@@ -124,8 +123,7 @@ void ColumnHeader::MakeFont(int height)
     logFont.lfHeight = height;
     const HFONT made = CreateFontIndirectA(&logFont);
     if (made == nullptr) return;
-    if (font_ != nullptr) DeleteObject(font_);
-    font_ = made;
+    font_.Reset(made);
 }
 
 LRESULT ColumnHeader::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
 #include "plugins/activity/model/HeaderColumns.h"
 #include "plugins/activity/window/ActivityParts.h"
 #include "plugins/activity/window/ColumnHeaderButton.h"
@@ -68,7 +69,7 @@ private:
     HINSTANCE instance_;
     HeaderColumns columns_;
     HWND window_ = nullptr;
-    HFONT font_ = nullptr;
+    GdiFont font_;
     HICON ascending_ = nullptr;
     HICON descending_ = nullptr;
     std::unique_ptr<ColumnHeaderButton> buttons_[HeaderColumns::kColumns];

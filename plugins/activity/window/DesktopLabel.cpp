@@ -55,8 +55,6 @@ DesktopLabel::DesktopLabel(HINSTANCE instance, LabelDialogs& dialogs)
 
 DesktopLabel::~DesktopLabel()
 {
-    if (brush_ != nullptr) DeleteObject(brush_);
-    if (font_ != nullptr) DeleteObject(font_);
     if (className_[0] != '\0') UnregisterClassA(className_, instance_);
 }
 
@@ -82,7 +80,7 @@ HWND DesktopLabel::Create(HWND activityWindow, HWND parent, const LabelRecord& l
                               box.top, box.Width(), box.Height(), parent, nullptr, instance_, this);
     // A class of that name left behind keeps its brush: this label's is set all the same.
     if (window_ != nullptr)
-        SetClassLongPtrA(window_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush_));
+        SetClassLongPtrA(window_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush_.Get()));
     return window_;
 }
 
@@ -91,7 +89,7 @@ void DesktopLabel::Rebind(const ActivityItem& item)
     item_ = &item;
     MakeBrush();
     if (window_ == nullptr) return;
-    SetClassLongPtrA(window_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush_));
+    SetClassLongPtrA(window_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush_.Get()));
     InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -120,7 +118,7 @@ void DesktopLabel::ApplyLayout(const LabelRecord& record)
 {
     TakeStyle(record);
     if (window_ == nullptr) return;
-    SetClassLongPtrA(window_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush_));
+    SetClassLongPtrA(window_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush_.Get()));
     MoveWindow(window_, record.left, record.top, record.right - record.left,
                record.bottom - record.top, TRUE);
     InvalidateRect(window_, nullptr, TRUE);
@@ -144,16 +142,14 @@ void DesktopLabel::MakeBrush()
 {
     const HBRUSH made = CreateSolidBrush(BackgroundColour());
     if (made == nullptr) return;
-    if (brush_ != nullptr) DeleteObject(brush_);
-    brush_ = made;
+    brush_.Reset(made);
 }
 
 void DesktopLabel::MakeFont()
 {
     const HFONT made = CreateFontIndirectA(&logFont_);
     if (made == nullptr) return;
-    if (font_ != nullptr) DeleteObject(font_);
-    font_ = made;
+    font_.Reset(made);
 }
 
 COLORREF DesktopLabel::BackgroundColour() const
@@ -286,7 +282,7 @@ void DesktopLabel::OnPaint()
     RECT client = {};
     GetClientRect(window_, &client);
     const HGDIOBJ oldFont =
-        SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+        SelectObject(dc, font_ != nullptr ? font_.Get() : GetStockObject(DEFAULT_GUI_FONT));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColour = SetTextColor(dc, TextColour());
     RECT title = client;
@@ -400,7 +396,7 @@ void DesktopLabel::ChooseBackground()
     text_ = static_cast<int32_t>(TextColour());
     background_ = static_cast<int32_t>(colour);
     MakeBrush();
-    SetClassLongPtrA(window_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush_));
+    SetClassLongPtrA(window_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush_.Get()));
     InvalidateRect(window_, nullptr, TRUE);
 }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
 #include "plugins/activity/model/LabelRecord.h"
 #include "plugins/shared/tabtext/TabTextDrawer.h"
 
@@ -86,11 +87,11 @@ private:
     HWND parent_ = nullptr;
     HWND activity_ = nullptr;
     char className_[40] = {};
-    HFONT font_ = nullptr;
+    GdiFont font_;
     LOGFONTA logFont_ = {};
     int32_t background_ = LabelRecord::kAutomatic;  // as stored: a colour, or -1
     int32_t text_ = LabelRecord::kAutomatic;
-    HBRUSH brush_ = nullptr;
+    GdiBrush brush_;
     int32_t split_ = LabelRecord::kDefaultSplit;
     int32_t savedSplit_ = LabelRecord::kDefaultSplit;  // where a drag of the line began
     bool dragging_ = false;

@@ -2,6 +2,8 @@
 
 #include <commdlg.h>
 
+#include "foundation/GdiOwners.h"
+
 int SystemLabelDialogs::ChooseColour(HWND owner, COLORREF* colour, COLORREF* customColours)
 {
     CHOOSECOLORA choose = {};
@@ -25,17 +27,12 @@ const int kFaceList = 0x470;
 // opened on its first face, a vertical one, at that face's first size.
 void TakeDrawnFace(LOGFONTA* font)
 {
-    const HDC screen = GetDC(nullptr);
-    const HFONT made = CreateFontIndirectA(font);
-    if (screen != nullptr && made != nullptr) {
-        const HGDIOBJ old = SelectObject(screen, made);
-        char face[LF_FACESIZE] = "";
-        if (GetTextFaceA(screen, sizeof face, face) > 0)
-            lstrcpynA(font->lfFaceName, face, LF_FACESIZE);
-        SelectObject(screen, old);
-    }
-    if (made != nullptr) DeleteObject(made);
-    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    const WindowDC screen(nullptr);
+    const GdiFont made(CreateFontIndirectA(font));
+    if (screen == nullptr || made == nullptr) return;
+    const SelectedObject selected(screen, made);
+    char face[LF_FACESIZE] = "";
+    if (GetTextFaceA(screen, sizeof face, face) > 0) lstrcpynA(font->lfFaceName, face, LF_FACESIZE);
 }
 
 // A label's text runs across: the vertical faces ("@" before the name) leave the list. The

@@ -12,8 +12,8 @@ void RowDrawContext::Begin(HDC dc)
 {
     End();
     dc_ = dc;
-    paleYellow_ = CreateSolidBrush(kPaleYellowColour);
-    white_ = CreateSolidBrush(kWhiteColour);
+    paleYellow_.Reset(CreateSolidBrush(kPaleYellowColour));
+    white_.Reset(CreateSolidBrush(kWhiteColour));
     oldBrush_ = SelectObject(dc_, white_);
     brush_ = kWhite;
     oldText_ = SetTextColor(dc_, kTextColours[kBlack]);
@@ -24,7 +24,7 @@ void RowDrawContext::SelectBrush(int index)
 {
     const int brush = index == kPaleYellow ? kPaleYellow : kWhite;
     if (dc_ == nullptr || brush == brush_) return;
-    SelectObject(dc_, brush == kPaleYellow ? paleYellow_ : white_);
+    SelectObject(dc_, brush == kPaleYellow ? paleYellow_.Get() : white_.Get());
     brush_ = brush;
 }
 
@@ -41,9 +41,7 @@ void RowDrawContext::End()
     if (dc_ == nullptr) return;
     SelectObject(dc_, oldBrush_);
     SetTextColor(dc_, oldText_);
-    DeleteObject(paleYellow_);
-    DeleteObject(white_);
+    paleYellow_.Reset();
+    white_.Reset();
     dc_ = nullptr;
-    paleYellow_ = nullptr;
-    white_ = nullptr;
 }

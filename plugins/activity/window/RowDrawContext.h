@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
+
 // The brushes and text colours of one paint of the activity list, or one printed page: the
 // background of an important open row (pale yellow) or none (white), and the text colour of a
 // due (red), running (green) or other (black) row. Each is selected only when it changes.
@@ -27,8 +29,8 @@ public:
 
 private:
     HDC dc_ = nullptr;
-    HBRUSH paleYellow_ = nullptr;
-    HBRUSH white_ = nullptr;
+    GdiBrush paleYellow_;
+    GdiBrush white_;
     HGDIOBJ oldBrush_ = nullptr;
     int brush_ = kWhite;
     COLORREF oldText_ = 0;

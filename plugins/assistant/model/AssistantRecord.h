@@ -4,11 +4,25 @@
 
 class DataServiceLink;
 
+// A user's help level, by the number the record stores.
+enum AssistantHelpLevel : int {
+    kHelpLevelUnchosen = 0,  // between a first start and its level choice
+    kHelpBeginner = 1,
+    kHelpExpert = 2,
+};
+
+// Whether the character chatters unasked, by the number the record stores.
+enum AssistantSpeakMode : int {
+    kSpeakSilent = 0,
+    kSpeakChatter = 1,
+    kSpeakChatterHeld = 2,  // chatter held while the user is active
+};
+
 // The three per-user settings of the assistant.
 struct AssistantSettings {
-    int helpLevel;  // 1 beginner, 2 expert; 0 between a first start and its level choice
+    int helpLevel;  // an AssistantHelpLevel
     int character;  // 0, 1 or 2
-    int speakMode;  // 0 silent, 1 chatter on, 2 chatter held while the user is active
+    int speakMode;  // an AssistantSpeakMode
 };
 
 // The "Tobrin" settings record: a named data block of the host's data service (kind 0, owner

@@ -43,7 +43,6 @@ GdiPageCanvas::~GdiPageCanvas()
 {
     if (font_ != nullptr) {
         SelectObject(dc_, originalFont_);
-        DeleteObject(font_);
     }
 }
 
@@ -53,26 +52,16 @@ void GdiPageCanvas::FillRect(int left, int top, int right, int bottom, PageColou
         return;
     }
     COLORREF fill = PaletteColour(palette_, colour);
-    HBRUSH brush = CreateSolidBrush(fill);
-    HPEN pen = CreatePen(PS_SOLID, 0, fill);
+    const GdiBrush brush(CreateSolidBrush(fill));
+    const GdiPen pen(CreatePen(PS_SOLID, 0, fill));
     if (brush == nullptr || pen == nullptr) {
-        if (brush != nullptr) {
-            DeleteObject(brush);
-        }
-        if (pen != nullptr) {
-            DeleteObject(pen);
-        }
         return;
     }
-    HGDIOBJ oldBrush = SelectObject(dc_, brush);
-    HGDIOBJ oldPen = SelectObject(dc_, pen);
+    const SelectedObject selectedBrush(dc_, brush);
+    const SelectedObject selectedPen(dc_, pen);
     int oldMode = SetROP2(dc_, R2_COPYPEN);
     Rectangle(dc_, left, top, right, bottom);
     SetROP2(dc_, oldMode);
-    SelectObject(dc_, oldPen);
-    SelectObject(dc_, oldBrush);
-    DeleteObject(pen);
-    DeleteObject(brush);
 }
 
 void GdiPageCanvas::SelectFont(const PageFont& font)
@@ -85,10 +74,8 @@ void GdiPageCanvas::SelectFont(const PageFont& font)
     HGDIOBJ replaced = SelectObject(dc_, made);
     if (font_ == nullptr) {
         originalFont_ = replaced;
-    } else {
-        DeleteObject(font_);
     }
-    font_ = made;
+    font_.Reset(made);
 }
 
 void GdiPageCanvas::SetTextColour(PageColour colour)
@@ -115,17 +102,15 @@ int GdiPageCanvas::DrawImage(const ImageData& image, int x, int y)
 
 void GdiPageCanvas::DrawLine(int x1, int y1, int x2, int y2, PageColour colour, int penWidth)
 {
-    HPEN pen = CreatePen(PS_SOLID, penWidth, PaletteColour(palette_, colour));
+    const GdiPen pen(CreatePen(PS_SOLID, penWidth, PaletteColour(palette_, colour)));
     if (pen == nullptr) {
         return;
     }
-    HGDIOBJ oldPen = SelectObject(dc_, pen);
+    const SelectedObject selected(dc_, pen);
     int oldMode = SetROP2(dc_, R2_COPYPEN);
     MoveToEx(dc_, x1, y1, nullptr);
     LineTo(dc_, x2, y2);
     SetROP2(dc_, oldMode);
-    SelectObject(dc_, oldPen);
-    DeleteObject(pen);
 }
 
 void GdiPageCanvas::GetDesktopSize(int* width, int* height) const

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
 #include "plugins/assistant/pages/PageCanvas.h"
 
 LOGFONTA ToLogFont(const PageFont& font);
@@ -32,7 +33,7 @@ public:
 private:
     HDC dc_;
     HPALETTE palette_;
-    HFONT font_ = nullptr;  // the font made last, selected
+    GdiFont font_;  // the font made last, selected
     HGDIOBJ originalFont_ = nullptr;
     PageColour textColour_ = kPageBlack;
 };

@@ -9,17 +9,13 @@ GdiTextMeasurer::~GdiTextMeasurer()
     if (selected_ != nullptr) {
         SelectObject(dc_, original_);
     }
-    for (CachedFont* cached : fonts_) {
-        DeleteObject(cached->handle);
-        delete cached;
-    }
 }
 
 GdiTextMeasurer::CachedFont* GdiTextMeasurer::FindOrMake(const PageFont& font)
 {
-    for (CachedFont* cached : fonts_) {
+    for (const std::unique_ptr<CachedFont>& cached : fonts_) {
         if (SameFont(cached->font, font)) {
-            return cached;
+            return cached.get();
         }
     }
     LOGFONTA logFont = ToLogFont(font);
@@ -29,37 +25,31 @@ GdiTextMeasurer::CachedFont* GdiTextMeasurer::FindOrMake(const PageFont& font)
     }
     ++fontsMade_;
     if (fonts_.size() >= kMaxFonts) {
-        CachedFont* oldest = fonts_.front();
-        if (selected_ == oldest->handle) {
+        if (selected_ == fonts_.front()->handle.Get()) {
             SelectObject(dc_, original_);
             selected_ = nullptr;
         }
-        DeleteObject(oldest->handle);
-        delete oldest;
         fonts_.erase(fonts_.begin());
     }
-    CachedFont* cached = new CachedFont{font, handle, {}};
-    fonts_.push_back(cached);
-    return cached;
+    fonts_.push_back(std::unique_ptr<CachedFont>(new CachedFont{font, GdiFont(handle), {}}));
+    return fonts_.back().get();
 }
 
 void GdiTextMeasurer::MeasureUncached(const PageFont& font, const char* text, int length,
                                       int* width, int* height)
 {
     LOGFONTA logFont = ToLogFont(font);
-    HFONT handle = CreateFontIndirectA(&logFont);
+    const GdiFont handle(CreateFontIndirectA(&logFont));
     if (handle == nullptr) {
         return;
     }
     ++fontsMade_;
-    HGDIOBJ old = SelectObject(dc_, handle);
+    const SelectedObject selected(dc_, handle);
     SIZE size = {0, 0};
     if (GetTextExtentPoint32A(dc_, text, length, &size)) {
         *width = size.cx;
         *height = size.cy;
     }
-    SelectObject(dc_, old);
-    DeleteObject(handle);
 }
 
 void GdiTextMeasurer::Measure(const PageFont& font, const char* text, int length, int* width,
@@ -88,7 +78,7 @@ void GdiTextMeasurer::Measure(const PageFont& font, const char* text, int length
             return;
         }
     }
-    if (selected_ != cached->handle) {
+    if (selected_ != cached->handle.Get()) {
         HGDIOBJ replaced = SelectObject(dc_, cached->handle);
         if (selected_ == nullptr) {
             original_ = replaced;

@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/GdiOwners.h"
 #include "plugins/assistant/pages/PageCanvas.h"
 
 // Measures page text on a device context. It keeps the fonts it made and the extent of every
@@ -28,7 +30,7 @@ public:
 private:
     struct CachedFont {
         PageFont font;
-        HFONT handle;
+        GdiFont handle;
         std::unordered_map<unsigned, SIZE> extents;
     };
 
@@ -38,7 +40,7 @@ private:
 
     HDC dc_;
     int cache_;
-    std::vector<CachedFont*> fonts_;
+    std::vector<std::unique_ptr<CachedFont>> fonts_;
     HFONT selected_ = nullptr;
     HGDIOBJ original_ = nullptr;
     int fontsMade_ = 0;

@@ -66,9 +66,10 @@ public:
 
 private:
     struct Token;
+    // A font the markup opened and has not closed yet.
     struct FontEntry {
-        int code;
-        PageColour colour;
+        int code;           // the font item's kind: bold, italic, a size, a FONT tag...
+        PageColour colour;  // the text colour it draws with
     };
     enum { kParseEnd, kParseStop, kParseTag };
 
@@ -86,13 +87,13 @@ private:
     void AddImage(Wendle_Cell* container);
     void Measure(const char* text, int length, int* width, int* height);
 
-    RefString path_;
-    TextMeasurer* measurer_;
-    PageReader* reader_ = nullptr;
-    PageBody* root_;
-    int opened_ = 0;
-    std::string tag_;
-    PageFont font_;
-    std::deque<FontEntry> fontStack_;
-    int depth_ = 0;
+    RefString path_;                   // the page file's path, as it was asked for
+    TextMeasurer* measurer_;           // measures text while the page is read; may be null
+    PageReader* reader_ = nullptr;     // the bytes being parsed; null outside Parse
+    PageBody* root_;                   // the page's element tree, owned
+    int opened_ = 0;                   // whether the page file was opened
+    std::string tag_;                  // the text of the last tag read, between < and >
+    PageFont font_;                    // the font the text read now is measured in
+    std::deque<FontEntry> fontStack_;  // the fonts opened and not closed, the last on top
+    int depth_ = 0;                    // how deep TABLE, UL, OL and PRE tags are nested now
 };

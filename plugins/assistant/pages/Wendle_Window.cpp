@@ -94,14 +94,13 @@ void Wendle_Window::LoadPage(const RefString& path)
         LogWindowFailure(234);
         return;
     }
-    HDC dc = GetDC(window_);
     {
+        const WindowDC dc(window_);
         GdiTextMeasurer measurer(dc, 1);
         page->SetMeasurer(&measurer);
         page->Load();
         page->SetMeasurer(nullptr);
     }
-    ReleaseDC(window_, dc);
     cache_.Add(page);
     current_ = page;
     Layout();
@@ -126,18 +125,19 @@ int Wendle_Window::Layout()
     GetClientRect(window_, &client);
     int width = client.right;
     int height = client.bottom;
-    HDC dc = GetDC(window_);
-    if (current_ != nullptr) {
-        GdiTextMeasurer measurer(dc, 1);
-        current_->SetMeasurer(&measurer);
-        current_->GetPageSize(&width, &height);
-        current_->SetMeasurer(nullptr);
+    {
+        const WindowDC dc(window_);
+        if (current_ != nullptr) {
+            GdiTextMeasurer measurer(dc, 1);
+            current_->SetMeasurer(&measurer);
+            current_->GetPageSize(&width, &height);
+            current_->SetMeasurer(nullptr);
+        }
+        UpdateScrollBars(width, height, client.right, client.bottom);
+        if (current_ != nullptr) {
+            RenderOffscreen(width, height, dc);
+        }
     }
-    UpdateScrollBars(width, height, client.right, client.bottom);
-    if (current_ != nullptr) {
-        RenderOffscreen(width, height, dc);
-    }
-    ReleaseDC(window_, dc);
     InvalidateRect(window_, nullptr, TRUE);
     SetCursor(previous != nullptr ? previous : LoadCursor(nullptr, IDC_ARROW));
     return 1;
@@ -147,13 +147,9 @@ void Wendle_Window::DropOffscreen()
 {
     if (memoryDC_ != nullptr) {
         SelectObject(memoryDC_, oldBitmap_);
-        DeleteDC(memoryDC_);
     }
-    if (offscreen_ != nullptr) {
-        DeleteObject(offscreen_);
-    }
-    memoryDC_ = nullptr;
-    offscreen_ = nullptr;
+    memoryDC_.Reset();
+    offscreen_.Reset();
     oldBitmap_ = nullptr;
 }
 
@@ -172,9 +168,9 @@ void Wendle_Window::RenderOffscreen(int pageWidth, int pageHeight, HDC dc)
     if (bitmapWidth * bitmapHeight * 4 > static_cast<int64_t>(kMaxOffscreenBytes)) {
         return;
     }
-    offscreen_ =
-        CreateCompatibleBitmap(dc, static_cast<int>(bitmapWidth), static_cast<int>(bitmapHeight));
-    memoryDC_ = CreateCompatibleDC(dc);
+    offscreen_.Reset(
+        CreateCompatibleBitmap(dc, static_cast<int>(bitmapWidth), static_cast<int>(bitmapHeight)));
+    memoryDC_.Reset(CreateCompatibleDC(dc));
     if (offscreen_ == nullptr || memoryDC_ == nullptr) {
         DropOffscreen();
         return;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "foundation/GdiOwners.h"
 #include "foundation/PtrArray.h"
 #include "foundation/RefString.h"
 
@@ -71,8 +72,8 @@ private:
     HPALETTE palette_ = nullptr;  // not owned: the parent deletes it
     int scrollX_ = 0;
     int scrollY_ = 0;
-    HBITMAP offscreen_ = nullptr;
+    GdiBitmap offscreen_;
     HGDIOBJ oldBitmap_ = nullptr;
-    HDC memoryDC_ = nullptr;
+    OwnedDC memoryDC_;
     int newPage_ = 1;  // the next scroll-bar update starts at 0, 0
 };

@@ -99,7 +99,6 @@ Blackboard::~Blackboard()
         SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
     }
-    if (font_ != nullptr) DeleteObject(font_);
 }
 
 int Blackboard::Init()
@@ -125,8 +124,8 @@ int Blackboard::Create(HWND owner, const char* callerName, int side, int level)
         LogTobrin(kModule, 11);
         return 0;
     }
-    font_ = CreateFontA(12, 6, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, 0, 0, 0, 0,
-                        "ＭＳ ゴシック");
+    font_.Reset(CreateFontA(12, 6, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, 0, 0, 0,
+                            0, "ＭＳ ゴシック"));
     if (font_ == nullptr || !CreateControls()) {
         LogTobrin(kModule, 12);
         return 0;
@@ -152,7 +151,7 @@ int Blackboard::CreateControls()
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
                                        module_, nullptr);
         if (controls_[i] == nullptr) return 0;
-        SendMessageA(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SendMessageA(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
         SetPropA(controls_[i], kControlObject, this);
         procs_[i] = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(controls_[i], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));

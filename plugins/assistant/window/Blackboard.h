@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "foundation/GdiOwners.h"
 #include "plugins/assistant/window/CDib.h"
 #include "plugins/assistant/model/HelpTextFile.h"
 #include "plugins/assistant/board/BoardModel.h"
@@ -75,7 +76,7 @@ private:
     HWND owner_ = nullptr;
     HWND window_ = nullptr;
     int side_ = 1;
-    HFONT font_ = nullptr;
+    GdiFont font_;
     HWND controls_[kControls] = {};
     WNDPROC procs_[kControls] = {};
     ComboBoardList lists_[3];

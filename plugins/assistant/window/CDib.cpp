@@ -11,10 +11,7 @@ CDib::~CDib()
 
 void CDib::Free()
 {
-    if (palette_ != nullptr) {
-        DeleteObject(palette_);
-        palette_ = nullptr;
-    }
+    palette_.Reset();
     DibData::Free();
 }
 
@@ -91,11 +88,7 @@ HPALETTE CDib::MakePaletteOf(const DibData& picture)
 
 HPALETTE CDib::CreatePalette()
 {
-    HPALETTE palette = MakePaletteOf(*this);
-    if (palette_ != nullptr) {
-        DeleteObject(palette_);
-    }
-    palette_ = palette;
+    palette_.Reset(MakePaletteOf(*this));
     return palette_;
 }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
 #include "plugins/assistant/model/DibData.h"
 #include "plugins/assistant/model/Tobrin_AnmBitmap.h"
 
@@ -34,7 +35,7 @@ public:
 private:
     static void Blit(const DibData& picture, HDC dc, const DibData::Blit& blit);
 
-    HPALETTE palette_ = nullptr;
+    GdiPalette palette_;
 };
 
 // The animation drawn into a device context with the character's palette (not owned).

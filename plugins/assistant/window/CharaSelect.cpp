@@ -1,5 +1,6 @@
 #include "plugins/assistant/window/CharaSelect.h"
 
+#include "foundation/GdiOwners.h"
 #include "plugins/assistant/model/AssistantCommands.h"
 #include "plugins/assistant/model/AssistantLog.h"
 #include "plugins/assistant/window/AssistantResources.h"
@@ -29,17 +30,17 @@ int CharaSelect::Init()
 {
     // The class keeps its brush and deletes it when it is unregistered.
     WNDCLASSA registered = {};
-    HBRUSH background = nullptr;
+    GdiBrush background;
     if (!GetClassInfoA(module_, kClassName, &registered)) {
-        background = CreateSolidBrush(kBackground);
+        background.Reset(CreateSolidBrush(kBackground));
     }
     HICON icon = LoadIconA(module_, MAKEINTRESOURCEA(IDI_ASSISTANT_CHARACTERS));
     if (!LoadPictureAndRegister(picture_.Picture(), "help\\bitmap\\CharaSelect.bmp", module_,
                                 kClassName, ObjectWindowProc<CharaSelect>, kModule, icon,
                                 background)) {
-        if (background != nullptr) DeleteObject(background);
         return 0;
     }
+    background.Release();
     DrawFrame& spots = picture_.Spots();
     spots.AddRect(124, 2, 226, 92);
     spots.AddRect(24, 46, 106, 263);

@@ -5,6 +5,7 @@
 #include "plugins/assistant/model/AssistantLog.h"
 #include "plugins/assistant/window/AssistantResources.h"
 #include "plugins/assistant/window/CDib.h"
+#include "plugins/assistant/window/PicturePalette.h"
 #include "plugins/assistant/window/WindowUserData.h"
 #include "plugins/assistant/pages/Wendle_Window.h"
 
@@ -45,8 +46,8 @@ ContentsWindow::ContentsWindow(HINSTANCE instance) : instance_(instance) {}
 
 ContentsWindow::~ContentsWindow()
 {
-    // The windows go first: the page window and the buttons still use the palette and the
-    // font until they are destroyed.
+    // The windows go before the palette and the font, which the page window and the buttons
+    // use until they are destroyed.
     for (int i = 0; i < 3; ++i) {
         if (buttons_[i] != nullptr && buttonProcs_[i] != nullptr) {
             SetWindowLongPtrA(buttons_[i], GWLP_WNDPROC,
@@ -59,8 +60,6 @@ ContentsWindow::~ContentsWindow()
         frame_ = nullptr;
     }
     delete view_;
-    if (palette_ != nullptr) DeleteObject(palette_);
-    if (buttonFont_ != nullptr) DeleteObject(buttonFont_);
 }
 
 void ContentsWindow::LogError(int step) const
@@ -116,7 +115,7 @@ int ContentsWindow::Create(HWND owner)
         LogError(190);
         return 0;
     }
-    palette_ = speak.MakePalette();
+    palette_.Reset(speak.MakePalette());
     if (palette_ == nullptr) {
         LogError(198);
         return 0;
@@ -130,8 +129,8 @@ int ContentsWindow::Create(HWND owner)
 
 int ContentsWindow::CreateButtons()
 {
-    buttonFont_ = CreateFontA(12, 6, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, 0, 0,
-                              0, 0x40, "ＭＳ ゴシック");
+    buttonFont_.Reset(CreateFontA(12, 6, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, 0,
+                                  0, 0, 0x40, "ＭＳ ゴシック"));
     if (buttonFont_ == nullptr) {
         LogError(445);
         return 0;
@@ -147,7 +146,7 @@ int ContentsWindow::CreateButtons()
             LogError(491);
             return 0;
         }
-        SendMessageA(buttons_[i], WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), FALSE);
+        SendMessageA(buttons_[i], WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_.Get()), FALSE);
     }
     UpdateButtons();
     for (int i = 0; i < 3; ++i) {
@@ -310,28 +309,15 @@ int ContentsWindow::OnKeyUp(WPARAM key)
 
 LRESULT ContentsWindow::OnQueryNewPalette()
 {
-    if (frame_ == nullptr || palette_ == nullptr) {
+    if (frame_ == nullptr) {
         return 0;
     }
-    HDC dc = GetDC(frame_);
-    HPALETTE old = SelectPalette(dc, palette_, FALSE);
-    const UINT changed = RealizePalette(dc);
-    SelectPalette(dc, old, FALSE);
-    ReleaseDC(frame_, dc);
-    if (changed != 0) InvalidateRect(frame_, nullptr, TRUE);
-    return changed != 0;
+    return PicturePalette::OnQueryNewPalette(frame_, palette_);
 }
 
 void ContentsWindow::OnPaletteChanged(HWND changer)
 {
-    if (changer == frame_ || palette_ == nullptr) {
-        return;
-    }
-    HDC dc = GetDC(frame_);
-    HPALETTE old = SelectPalette(dc, palette_, FALSE);
-    if (RealizePalette(dc) != 0) UpdateColors(dc);
-    SelectPalette(dc, old, FALSE);
-    ReleaseDC(frame_, dc);
+    PicturePalette::OnPaletteChanged(frame_, changer, palette_);
 }
 
 LRESULT ContentsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)

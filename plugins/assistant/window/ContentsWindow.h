@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
 #include "plugins/assistant/model/PageHistory.h"
 
 class Wendle_Window;
@@ -68,8 +69,8 @@ private:
     HWND frame_ = nullptr;
     Wendle_Window* view_ = nullptr;
     PageHistory history_;
-    HPALETTE palette_ = nullptr;
-    HFONT buttonFont_ = nullptr;
+    GdiPalette palette_;
+    GdiFont buttonFont_;
     HWND buttons_[3] = {};         // 100, 101, 102
     WNDPROC buttonProcs_[3] = {};  // their own procedures
     int moveEnded_ = 0;

@@ -1,5 +1,7 @@
 #include "plugins/assistant/window/DrawFrame.h"
 
+#include "foundation/GdiOwners.h"
+
 DrawFrame::~DrawFrame()
 {
     GiveCaptureBack();
@@ -40,7 +42,7 @@ int DrawFrame::GetChange(int* kind, int* current, int* previous) const
 
 void DrawFrame::DrawFrameAround(HDC dc, const HotRect& rect) const
 {
-    HBRUSH brush = CreateSolidBrush(colour_);
+    const GdiBrush brush(CreateSolidBrush(colour_));
     if (brush == nullptr) {
         return;
     }
@@ -48,7 +50,6 @@ void DrawFrame::DrawFrameAround(HDC dc, const HotRect& rect) const
         const RECT frame = {ring.left, ring.top, ring.right, ring.bottom};
         FrameRect(dc, &frame, brush);
     }
-    DeleteObject(brush);
 }
 
 void DrawFrame::DrawHighlight(HDC dc, int offset) const

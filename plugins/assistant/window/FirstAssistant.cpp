@@ -33,7 +33,6 @@ FirstAssistant::~FirstAssistant()
         SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
     }
-    if (palette_ != nullptr) DeleteObject(palette_);
 }
 
 HWND FirstAssistant::GetLevelWindow() const
@@ -59,7 +58,7 @@ int FirstAssistant::Init()
         LogTobrin(kModule, 4);
         return 0;
     }
-    palette_ = CDib::MakePaletteOf(*animation_->GetPaletteStrip());
+    palette_.Reset(CDib::MakePaletteOf(*animation_->GetPaletteStrip()));
     animation_->Rewind();
     initialised_ = 1;
     return 1;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "foundation/GdiOwners.h"
+
 class FirstHelpLevel;
 class IdleChoice;
 class Tobrin_AnmBitmap;
@@ -52,6 +54,6 @@ private:
     std::unique_ptr<Tobrin_Fukidashi> balloon_;
     std::unique_ptr<Tobrin_AnmBitmap> animation_;
     std::unique_ptr<FirstHelpLevel> level_;
-    HPALETTE palette_ = nullptr;
+    GdiPalette palette_;
     int initialised_ = 0;
 };

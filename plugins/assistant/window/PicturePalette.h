@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
+
 // What every picture window of the assistant does with its picture's palette: selects and
 // realizes it where it paints, realizes it when it gets the focus (repainting when colours
 // changed) and updates its colours when another window changed the system palette.
@@ -15,14 +17,22 @@ inline UINT Realize(HDC dc, HPALETTE palette)
     return ::RealizePalette(dc);
 }
 
+// Realizes the palette in window's DC, whose own palette is put back; the number of colours
+// that changed.
+inline UINT RealizeIn(HWND window, HPALETTE palette)
+{
+    if (palette == nullptr) return 0;
+    const WindowDC dc(window);
+    const HPALETTE old = SelectPalette(dc, palette, FALSE);
+    const UINT changed = ::RealizePalette(dc);
+    if (old != nullptr) SelectPalette(dc, old, FALSE);
+    return changed;
+}
+
 // WM_QUERYNEWPALETTE: 1 when colours changed, and the window is then repainted.
 inline LRESULT OnQueryNewPalette(HWND window, HPALETTE palette)
 {
-    HDC dc = GetDC(window);
-    HGDIOBJ old = palette != nullptr ? SelectPalette(dc, palette, FALSE) : nullptr;
-    const UINT changed = palette != nullptr ? ::RealizePalette(dc) : 0;
-    if (old != nullptr) SelectPalette(dc, static_cast<HPALETTE>(old), FALSE);
-    ReleaseDC(window, dc);
+    const UINT changed = RealizeIn(window, palette);
     if (changed != 0) InvalidateRect(window, nullptr, TRUE);
     return changed != 0;
 }
@@ -31,11 +41,10 @@ inline LRESULT OnQueryNewPalette(HWND window, HPALETTE palette)
 inline void OnPaletteChanged(HWND window, HWND changer, HPALETTE palette)
 {
     if (changer == window || palette == nullptr) return;
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectPalette(dc, palette, FALSE);
+    const WindowDC dc(window);
+    const HPALETTE old = SelectPalette(dc, palette, FALSE);
     if (::RealizePalette(dc) != 0) UpdateColors(dc);
-    SelectPalette(dc, static_cast<HPALETTE>(old), FALSE);
-    ReleaseDC(window, dc);
+    SelectPalette(dc, old, FALSE);
 }
 
 // Handles the two palette messages for a picture window; 1 when the message was one of them.

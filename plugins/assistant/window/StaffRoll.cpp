@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/GdiSelection.h"
 #include "plugins/assistant/model/AssistantLog.h"
 #include "plugins/assistant/window/CDib.h"
 #include "plugins/assistant/model/HelpTextFile.h"
@@ -62,23 +63,9 @@ int StaffRoll::LoadScript()
 
 int StaffRoll::DrawRoll()
 {
-    HDC dc = GetDC(window_);
-    if (dc == nullptr) return 0;
-    const int caps = GetDeviceCaps(dc, RASTERCAPS);
-    if ((caps & RC_BITBLT) == 0 || (caps & RC_BITMAP64) == 0) {
-        ReleaseDC(window_, dc);
-        LogTobrin(kModule, 10);
-        return 0;
-    }
     const int width = script_.GetPictureWidth();
     const int height = script_.GetPictureHeight();
-    bitmap_ = CreateCompatibleBitmap(dc, width, height);
-    memory_ = bitmap_ != nullptr ? CreateCompatibleDC(dc) : nullptr;
-    ReleaseDC(window_, dc);
-    if (memory_ == nullptr) {
-        LogTobrin(kModule, 11);
-        return 0;
-    }
+    if (!MakeOffscreen(width, height)) return 0;
     oldBitmap_ = SelectObject(memory_, bitmap_);
     const RECT all = {0, 0, width, height};
     FillRect(memory_, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -98,11 +85,28 @@ int StaffRoll::DrawRoll()
     return 1;
 }
 
+int StaffRoll::MakeOffscreen(int width, int height)
+{
+    const WindowDC dc(window_);
+    if (dc == nullptr) return 0;
+    const int caps = GetDeviceCaps(dc, RASTERCAPS);
+    if ((caps & RC_BITBLT) == 0 || (caps & RC_BITMAP64) == 0) {
+        LogTobrin(kModule, 10);
+        return 0;
+    }
+    bitmap_.Reset(CreateCompatibleBitmap(dc, width, height));
+    if (bitmap_ != nullptr) memory_.Reset(CreateCompatibleDC(dc));
+    if (memory_ == nullptr) {
+        LogTobrin(kModule, 11);
+        return 0;
+    }
+    return 1;
+}
+
 void StaffRoll::DrawTexts(HPALETTE palette)
 {
-    HFONT font = CreateFontA(25, 15, 0, 0, FW_BOLD, TRUE, FALSE, FALSE, SHIFTJIS_CHARSET, 0, 0, 0,
-                             64, "ＭＳ 明朝");
-    HGDIOBJ oldFont = font != nullptr ? SelectObject(memory_, font) : nullptr;
+    const GdiSelection font(memory_, CreateFontA(25, 15, 0, 0, FW_BOLD, TRUE, FALSE, FALSE,
+                                                 SHIFTJIS_CHARSET, 0, 0, 0, 64, "ＭＳ 明朝"));
     SetBkMode(memory_, TRANSPARENT);
     for (const StaffRollText& text : script_.GetTexts()) {
         COLORREF colour = text.colour;
@@ -110,8 +114,6 @@ void StaffRoll::DrawTexts(HPALETTE palette)
         SetTextColor(memory_, colour);
         TextOutA(memory_, text.x, text.y, text.text.c_str(), static_cast<int>(text.text.size()));
     }
-    if (oldFont != nullptr) SelectObject(memory_, oldFont);
-    if (font != nullptr) DeleteObject(font);
 }
 
 int StaffRoll::DrawEndPicture()
@@ -134,13 +136,9 @@ void StaffRoll::FreeOffscreen()
 {
     if (memory_ != nullptr) {
         SelectObject(memory_, oldBitmap_);
-        DeleteDC(memory_);
-        memory_ = nullptr;
     }
-    if (bitmap_ != nullptr) {
-        DeleteObject(bitmap_);
-        bitmap_ = nullptr;
-    }
+    memory_.Reset();
+    bitmap_.Reset();
     oldBitmap_ = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
 #include "plugins/assistant/credits/StaffRollScript.h"
 
 // The credits roll of the version window: a child window of class "StaffRoll" in which the
@@ -43,6 +44,9 @@ private:
 
     int LoadScript();
     int DrawRoll();
+    // The offscreen picture of width x height and its DC, made for the window's device; 0 when
+    // the device cannot copy such a picture or it could not be made.
+    int MakeOffscreen(int width, int height);
     void DrawTexts(HPALETTE palette);
     int DrawEndPicture();
     void FreeOffscreen();
@@ -51,9 +55,9 @@ private:
 
     HINSTANCE module_;
     HWND window_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
+    GdiBitmap bitmap_;
     HGDIOBJ oldBitmap_ = nullptr;
-    HDC memory_ = nullptr;
+    OwnedDC memory_;
     int position_ = 0;
     int endPosition_ = 0;
     StaffRollScript script_;

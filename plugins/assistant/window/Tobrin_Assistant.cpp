@@ -80,8 +80,6 @@ Tobrin_Assistant::~Tobrin_Assistant()
         DestroyWindow(window_);
         window_ = nullptr;
     }
-    if (brush_ != nullptr) DeleteObject(brush_);
-    if (palette_ != nullptr) DeleteObject(palette_);
     // Classes outlive a library that is unloaded; none may keep a procedure of this one.
     if (registered_) {
         for (const char* name :
@@ -107,9 +105,9 @@ int Tobrin_Assistant::Create(int startMode)
     }
     AssistantSettings settings = {};
     const int stored = AssistantRecord::Load(link_, userId_, &settings);
-    helpLevel_ = settings.helpLevel;
+    helpLevel_ = static_cast<AssistantHelpLevel>(settings.helpLevel);
     character_ = settings.character;
-    speakMode_ = settings.speakMode;
+    speakMode_ = static_cast<AssistantSpeakMode>(settings.speakMode);
     if (!stored) {
         state_ = AssistantState::kFirstStart;
     } else {
@@ -158,7 +156,7 @@ int Tobrin_Assistant::Init()
         return 0;
     }
     // The menu shows its other picture: the speak mode follows the picture.
-    if (menu == 2) speakMode_ = parts_.menu->GetMode() == 0 ? 0 : 1;
+    if (menu == 2) speakMode_ = parts_.menu->GetMode() == 0 ? kSpeakSilent : kSpeakChatter;
     if (!parts_.board->Init()) {
         LogTobrin(kModule, 15);
         return 0;
@@ -205,8 +203,7 @@ int Tobrin_Assistant::LoadCharacter()
         ShowNotice(IDS_ASSISTANT_CHARACTER_REPLACED);
         character_ = usable;
     }
-    if (palette_ != nullptr) DeleteObject(palette_);
-    palette_ = CDib::MakePaletteOf(*animation_->GetPaletteStrip());
+    palette_.Reset(CDib::MakePaletteOf(*animation_->GetPaletteStrip()));
     animation_->Rewind();
     return 1;
 }
@@ -218,8 +215,7 @@ void Tobrin_Assistant::SetBrush()
         return;
     }
     SetClassLongPtrA(window_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush));
-    if (brush_ != nullptr) DeleteObject(brush_);
-    brush_ = brush;
+    brush_.Reset(brush);
 }
 
 int Tobrin_Assistant::CreateWindows(int sideFlag, const char* callerName, HWND firstStartOwner)
@@ -229,7 +225,7 @@ int Tobrin_Assistant::CreateWindows(int sideFlag, const char* callerName, HWND f
         LogTobrin(kModule, 30);
         return 0;
     }
-    side_ = sideFlag;
+    side_ = static_cast<Side>(sideFlag);
     RECT client = {};
     GetClientRect(host_, &client);
     window_ =
@@ -278,9 +274,9 @@ int Tobrin_Assistant::TakeBoardResult(int result)
     case BoardModel::kRequestedLevel: break;
     case BoardModel::kOtherLevel:
         if (animating) {
-            ShowNotice(helpLevel_ == 1 ? IDS_ASSISTANT_BEGINNER_MISSING
-                                       : IDS_ASSISTANT_EXPERT_MISSING);
-            helpLevel_ = helpLevel_ == 1 ? 2 : 1;
+            ShowNotice(helpLevel_ == kHelpBeginner ? IDS_ASSISTANT_BEGINNER_MISSING
+                                                   : IDS_ASSISTANT_EXPERT_MISSING);
+            helpLevel_ = helpLevel_ == kHelpBeginner ? kHelpExpert : kHelpBeginner;
         }
         break;
     case BoardModel::kNoLevel:
@@ -389,8 +385,8 @@ AssistantFacts Tobrin_Assistant::Facts() const
     facts.menuVisible = IsShown(menu);
     if (menu != nullptr && GetWindowRect(menu, &menuBox)) {
         RECT hover = {};
-        hover.left = side_ == 0 ? own.left : menuBox.left;
-        hover.right = side_ == 0 ? menuBox.right : own.right;
+        hover.left = side_ == kPaneLeft ? own.left : menuBox.left;
+        hover.right = side_ == kPaneLeft ? menuBox.right : own.right;
         hover.top = menuBox.top < own.top ? menuBox.top : own.top;
         hover.bottom = menuBox.top < own.top ? own.bottom : menuBox.bottom;
         facts.cursorInMenuBox = Inside(hover, cursor, 1);
@@ -434,8 +430,8 @@ void Tobrin_Assistant::Perform(AssistantAction action)
     case Do::kHideSignboard:
         if (IsShown(WindowOf(parts_.signboard))) parts_.signboard->Show(0);
         break;
-    case Do::kHoldChatter: speakMode_ = 2; break;
-    case Do::kResumeChatter: speakMode_ = 1; break;
+    case Do::kHoldChatter: speakMode_ = kSpeakChatterHeld; break;
+    case Do::kResumeChatter: speakMode_ = kSpeakChatter; break;
     case Do::kOpenPage: OpenPage(pendingPage_); break;
     case Do::kActivateHost:
         // A help frame left open is the window in front: it takes the activation, so that
@@ -449,7 +445,7 @@ void Tobrin_Assistant::Perform(AssistantAction action)
         break;
     case Do::kClosePages: contents_->ShowMode(0); break;
     case Do::kFlipSides:
-        side_ = side_ == 0 ? 1 : 0;
+        side_ = side_ == kPaneLeft ? kPaneRight : kPaneLeft;
         balloon_->FlipSide();
         if (parts_.board != nullptr) parts_.board->FlipSide();
         break;
@@ -482,7 +478,9 @@ void Tobrin_Assistant::Perform(AssistantAction action)
         if (state_ == AssistantState::kLevelQuestion) balloon_->Show(1);
         break;
     case Do::kResetTalk: balloon_->ResetTalk(); break;
-    case Do::kToggleSpeak: speakMode_ = speakMode_ == 0 ? 2 : 0; break;
+    case Do::kToggleSpeak:
+        speakMode_ = speakMode_ == kSpeakSilent ? kSpeakChatterHeld : kSpeakSilent;
+        break;
     case Do::kReportToggle:
         SendMessageA(host_, MainWindowMessage::UM_ASSISTANT_TOGGLE, 0, 0);
         break;
@@ -498,16 +496,19 @@ void Tobrin_Assistant::Perform(AssistantAction action)
     case Do::kBoardAvailable: boardUnavailable_ = 0; break;
     case Do::kBoardUnavailable: boardUnavailable_ = 1; break;
     case Do::kTakeLevel:
-        helpLevel_ = argument_;
+        helpLevel_ = static_cast<AssistantHelpLevel>(argument_);
         balloon_->SetLevel(argument_);
         break;
     case Do::kTakeOtherLevel:
-        helpLevel_ = argument_ == 1 ? 2 : 1;
+        helpLevel_ = argument_ == kHelpBeginner ? kHelpExpert : kHelpBeginner;
         balloon_->SetLevel(helpLevel_);
         break;
-    case Do::kBalloonOtherLevel: balloon_->SetLevel(argument_ == 1 ? 2 : 1); break;
+    case Do::kBalloonOtherLevel:
+        balloon_->SetLevel(argument_ == kHelpBeginner ? kHelpExpert : kHelpBeginner);
+        break;
     case Do::kNoticeOtherLevel:
-        ShowNotice(argument_ == 1 ? IDS_ASSISTANT_BEGINNER_MISSING : IDS_ASSISTANT_EXPERT_MISSING);
+        ShowNotice(argument_ == kHelpBeginner ? IDS_ASSISTANT_BEGINNER_MISSING
+                                              : IDS_ASSISTANT_EXPERT_MISSING);
         break;
     case Do::kNoticeNoBoard: ShowNotice(IDS_ASSISTANT_NO_BOARD); break;
     case Do::kStageCharacter: StageCharacter(); break;
@@ -551,10 +552,7 @@ void Tobrin_Assistant::CommitCharacter()
     SetTimer(window_, kTimerId, kTimerPeriodMs, nullptr);
     character_ = argument_;
     HPALETTE palette = CDib::MakePaletteOf(*animation_->GetPaletteStrip());
-    if (palette != nullptr) {
-        if (palette_ != nullptr) DeleteObject(palette_);
-        palette_ = palette;
-    }
+    if (palette != nullptr) palette_.Reset(palette);
     SetBrush();
 }
 
@@ -669,11 +667,7 @@ int Tobrin_Assistant::RealizePalette()
     if (host_ == nullptr || palette_ == nullptr) {
         return 0;
     }
-    HDC dc = GetDC(host_);
-    HPALETTE old = SelectPalette(dc, palette_, FALSE);
-    const UINT changed = ::RealizePalette(dc);
-    SelectPalette(dc, old, FALSE);
-    ReleaseDC(host_, dc);
+    const UINT changed = PicturePalette::RealizeIn(host_, palette_);
     if (changed != 0 &&
         (state_ == AssistantState::kSignboard || state_ == AssistantState::kBoard)) {
         InvalidateRect(window_, nullptr, TRUE);
@@ -695,14 +689,10 @@ void Tobrin_Assistant::OnPaletteChanged(HWND changer)
                      WindowOf(parts_.board), WindowOf(parts_.characterChoice), versionDialog_}) {
         if (own != nullptr && own == changer) return;
     }
-    if (window_ == nullptr || palette_ == nullptr) {
+    if (window_ == nullptr) {
         return;
     }
-    HDC dc = GetDC(window_);
-    HPALETTE old = SelectPalette(dc, palette_, FALSE);
-    if (::RealizePalette(dc) != 0) UpdateColors(dc);
-    SelectPalette(dc, old, FALSE);
-    ReleaseDC(window_, dc);
+    PicturePalette::OnPaletteChanged(window_, changer, palette_);
 }
 
 void Tobrin_Assistant::RunVersion()

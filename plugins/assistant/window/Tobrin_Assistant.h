@@ -4,8 +4,10 @@
 
 #include <memory>
 
-#include "plugins/assistant/window/AssistantParts.h"
+#include "foundation/GdiOwners.h"
+#include "plugins/assistant/model/AssistantRecord.h"
 #include "plugins/assistant/model/AssistantStates.h"
+#include "plugins/assistant/window/AssistantParts.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostWindowSender.h"
 
@@ -28,6 +30,8 @@ public:
     static const UINT_PTR kTimerId = 111;
     static const UINT kTimerPeriodMs = 110;
     static const int kWindowSide = 98;
+    // The side of the desktop the assistant's pane is on.
+    enum Side : int { kPaneLeft = 0, kPaneRight = 1 };
 
     Tobrin_Assistant(HINSTANCE module, HWND host, int userId, IdleChoice& idleChoice);
     // Writes the settings record and destroys every window of the library.
@@ -106,45 +110,38 @@ private:
     void InitVersion(HWND dialog);
     static int HelpFolderExists();
 
-    // This library, the host's main window and the assistant's own window.
-    HINSTANCE module_;
-    HWND host_;
-    HWND window_ = nullptr;
-    // What the user's record "Tobrin" holds (AssistantSettings): help level, character and
-    // speak mode, written back at the end of a start that succeeded.
-    int helpLevel_ = 1;
-    // The state of the state table (AssistantStates).
-    int state_ = AssistantState::kIdle;
-    int character_ = 0;
+    HINSTANCE module_;       // this library: its resources and its window classes
+    HWND host_;              // the host's main window, which the pane lies in
+    HWND window_ = nullptr;  // the assistant's own window, where the character plays
+    // What the user's record "Tobrin" holds (AssistantSettings), written back at the end of a
+    // start that succeeded: the help level, the character and the speak mode.
+    AssistantHelpLevel helpLevel_ = kHelpBeginner;
+    int character_ = 0;                             // the character shown: 0, 1 or 2
+    AssistantSpeakMode speakMode_ = kSpeakChatter;  // whether the character chatters unasked
+    int state_ = AssistantState::kIdle;  // the state of the state table (AssistantStates)
     // The frame the last tick drew (0: the pattern's first, where a state change may cut in).
     int lastFrame_ = 0;
-    // The side of the desktop the pane is on (0 left), which sets where the balloon opens.
-    int side_ = 0;
-    int speakMode_ = 1;
+    // The side of the desktop the pane is on, which sets where the balloon opens.
+    Side side_ = kPaneLeft;
     // The consultation board could not be read: its item and the signboard's click say so.
     int boardUnavailable_ = 0;
-    // The logged-on user, owner of the record.
-    int userId_;
-    // The process's choice of idle pattern, shared with the animation.
-    IdleChoice& idleChoice_;
-    // The data messages to the host and the data service behind them (the record).
-    HostWindowSender sender_;
-    DataServiceLink link_;
-    // The windows the user talks to it through, the balloon, the animation and the help frame.
-    AssistantParts parts_;
-    std::unique_ptr<Tobrin_Fukidashi> balloon_;
-    std::unique_ptr<Tobrin_AnmBitmap> animation_;
-    std::unique_ptr<ContentsWindow> contents_;
-    HPALETTE palette_ = nullptr;         // the character's, from its first strip
-    HBRUSH brush_ = nullptr;             // the class background, in the character's colour
-    const char* pendingPage_ = nullptr;  // the page name of the input being handled
-    int argument_ = 0;                   // the argument of the input being handled
-    int switchResult_ = 0;               // the board's last level switch
-    int staged_ = 0;                     // the staged character loaded
-    // The version window while it is open, its picture and its credits roll.
-    HWND versionDialog_ = nullptr;
-    std::unique_ptr<CDib> versionPicture_;
-    std::unique_ptr<StaffRoll> staffRoll_;
+    int userId_;               // the logged-on user, owner of the record
+    IdleChoice& idleChoice_;   // the process's choice of idle pattern, shared with the animation
+    HostWindowSender sender_;  // the data messages to the host
+    DataServiceLink link_;     // the data service behind them, which reads and writes the record
+    AssistantParts parts_;     // the windows the user talks to the assistant through
+    std::unique_ptr<Tobrin_Fukidashi> balloon_;    // the speech balloon
+    std::unique_ptr<Tobrin_AnmBitmap> animation_;  // the character's patterns and their frames
+    std::unique_ptr<ContentsWindow> contents_;     // the help frame with its pages
+    GdiPalette palette_;                           // the character's, from its first strip
+    GdiBrush brush_;                        // the class background, in the character's colour
+    const char* pendingPage_ = nullptr;     // the page name of the input being handled
+    int argument_ = 0;                      // the argument of the input being handled
+    int switchResult_ = 0;                  // the board's last level switch
+    int staged_ = 0;                        // the staged character loaded
+    HWND versionDialog_ = nullptr;          // the version window while it is open
+    std::unique_ptr<CDib> versionPicture_;  // its picture
+    std::unique_ptr<StaffRoll> staffRoll_;  // its credits roll
     bool* destroyed_ = nullptr;  // set when the object goes while the version window runs
     // The window classes were registered: they are unregistered when the object goes.
     int registered_ = 0;

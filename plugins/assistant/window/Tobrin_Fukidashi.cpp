@@ -29,9 +29,6 @@ Tobrin_Fukidashi::~Tobrin_Fukidashi()
         SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
     }
-    if (font_ != nullptr) DeleteObject(font_);
-    if (background_ != nullptr) DeleteObject(background_);
-    if (frame_ != nullptr) DeleteObject(frame_);
 }
 
 int Tobrin_Fukidashi::Init()
@@ -59,23 +56,16 @@ int Tobrin_Fukidashi::Create(HWND owner, int side)
     }
     // The class is shared by both balloons; each paints its own background with its own brush,
     // so that neither ever paints with a brush the other deleted.
-    background_ = CreateSolidBrush(kBalloonColour);
-    font_ = CreateFontA(15, 7, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, 0, 0, 0, 0,
-                        "ＭＳ ゴシック");
-    frame_ = CreateSolidBrush(RGB(0, 0, 0));
+    background_.Reset(CreateSolidBrush(kBalloonColour));
+    font_.Reset(CreateFontA(15, 7, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, 0, 0, 0,
+                            0, "ＭＳ ゴシック"));
+    frame_.Reset(CreateSolidBrush(RGB(0, 0, 0)));
     if (background_ == nullptr || font_ == nullptr || frame_ == nullptr) {
         LogTobrin(kModule, 12);
         return 0;
     }
     // The first font of a new device context: sixteen of its widest characters must fit.
-    HDC dc = GetDC(window_);
-    TEXTMETRICA metrics = {};
-    if (dc != nullptr && GetTextMetricsA(dc, &metrics)) {
-        const int width = geometry_.Width();
-        geometry_.FitCharacters(metrics.tmMaxCharWidth);
-        if (geometry_.Width() != width) Place();
-    }
-    if (dc != nullptr) ReleaseDC(window_, dc);
+    FitCharacters();
     side_ = side;
     ApplyRegion();
     if (!CreateButtons()) {
@@ -83,6 +73,16 @@ int Tobrin_Fukidashi::Create(HWND owner, int side)
         return 0;
     }
     return 1;
+}
+
+void Tobrin_Fukidashi::FitCharacters()
+{
+    const WindowDC dc(window_);
+    TEXTMETRICA metrics = {};
+    if (dc == nullptr || !GetTextMetricsA(dc, &metrics)) return;
+    const int width = geometry_.Width();
+    geometry_.FitCharacters(metrics.tmMaxCharWidth);
+    if (geometry_.Width() != width) Place();
 }
 
 int Tobrin_Fukidashi::CreateButtons()
@@ -102,7 +102,7 @@ int Tobrin_Fukidashi::CreateButtons()
         return 0;
     }
     for (HWND button : {nextButton_, endButton_}) {
-        SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
     }
     nextProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(nextButton_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonProc)));
@@ -114,29 +114,26 @@ int Tobrin_Fukidashi::CreateButtons()
 HRGN Tobrin_Fukidashi::MakeRegion(int side) const
 {
     const FukidashiGeometry::Box body = geometry_.Body();
-    HRGN region =
-        CreateRoundRectRgn(body.left, body.top, body.right, body.bottom,
-                           FukidashiGeometry::kCornerSide, FukidashiGeometry::kCornerSide);
+    GdiRegion region(CreateRoundRectRgn(body.left, body.top, body.right, body.bottom,
+                                        FukidashiGeometry::kCornerSide,
+                                        FukidashiGeometry::kCornerSide));
     FukidashiGeometry::Point corners[3];
     geometry_.Tail(side, corners);
     const POINT tail[3] = {
         {corners[0].x, corners[0].y}, {corners[1].x, corners[1].y}, {corners[2].x, corners[2].y}};
-    HRGN pointer = CreatePolygonRgn(tail, 3, ALTERNATE);
+    const GdiRegion pointer(CreatePolygonRgn(tail, 3, ALTERNATE));
     if (region == nullptr || pointer == nullptr) {
-        if (region != nullptr) DeleteObject(region);
-        if (pointer != nullptr) DeleteObject(pointer);
         return nullptr;
     }
     CombineRgn(region, region, pointer, RGN_OR);
-    DeleteObject(pointer);
-    return region;
+    return region.Release();
 }
 
 void Tobrin_Fukidashi::ApplyRegion()
 {
-    HRGN region = MakeRegion(side_);
-    if (region != nullptr && !SetWindowRgn(window_, region, TRUE)) {
-        DeleteObject(region);
+    GdiRegion region(MakeRegion(side_));
+    if (region != nullptr && SetWindowRgn(window_, region, TRUE)) {
+        region.Release();
     }
 }
 
@@ -265,10 +262,9 @@ void Tobrin_Fukidashi::OnPaint()
     if (dc == nullptr) {
         return;
     }
-    HRGN outline = MakeRegion(side_);
+    const GdiRegion outline(MakeRegion(side_));
     if (outline != nullptr) {
         FrameRgn(dc, outline, frame_, 1, 1);
-        DeleteObject(outline);
     }
     int status = 0;
     const char* text = lists_.GetText(&status);

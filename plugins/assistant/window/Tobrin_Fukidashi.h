@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
+
 #include "plugins/assistant/model/FukidashiGeometry.h"
 #include "plugins/assistant/model/FukidashiTalk.h"
 #include "plugins/assistant/model/Tobrin_List.h"
@@ -61,6 +63,8 @@ private:
     void ApplyRegion();
     void Apply(const FukidashiTalk::Effect& effect);
     void SetCaption(HWND button, int stringId);
+    // Widens the balloon so that sixteen of its font's widest characters fit.
+    void FitCharacters();
     int CreateButtons();
     int Ready() const;
     void OnPaint();
@@ -79,10 +83,10 @@ private:
     Tobrin_List lists_;
     FukidashiTalk talk_{lists_};
     FukidashiGeometry geometry_;
-    HFONT font_ = nullptr;
-    HBRUSH background_ = nullptr;  // the balloon's colour, 0x00AAFFFF
-    HBRUSH frame_ = nullptr;       // its black outline
-    WNDPROC nextProc_ = nullptr;   // the buttons' own procedures
+    GdiFont font_;
+    GdiBrush background_;         // the balloon's colour, 0x00AAFFFF
+    GdiBrush frame_;              // its black outline
+    WNDPROC nextProc_ = nullptr;  // the buttons' own procedures
     WNDPROC endProc_ = nullptr;
     // The button and key of the last key press: a release acts only on the button its press
     // went to (the logon's Enter is released after the balloon took the focus).

@@ -1,5 +1,6 @@
 #include "plugins/assistant/window/Tobrin_Kanban.h"
 
+#include "foundation/GdiOwners.h"
 #include "plugins/assistant/model/AssistantCommands.h"
 #include "plugins/assistant/model/AssistantLog.h"
 #include "plugins/assistant/window/PicturePalette.h"
@@ -37,8 +38,9 @@ int Tobrin_Kanban::Create(HWND owner)
                             module_, this, kModule);
     if (window_ == nullptr) return 0;
     owner_ = owner;
-    HRGN region = CreateRectRgn(0, 0, kWidth, kHeight);
-    if (region != nullptr && !SetWindowRgn(window_, region, FALSE)) DeleteObject(region);
+    // The window owns the region once it took it.
+    GdiRegion region(CreateRectRgn(0, 0, kWidth, kHeight));
+    if (region != nullptr && SetWindowRgn(window_, region, FALSE)) region.Release();
     return 1;
 }
 

@@ -86,13 +86,6 @@ CalendarView::~CalendarView()
     for (HWND button : {buttons_[kPrevious - 1], buttons_[kNext - 1]}) {
         if (button) KillTimer(button, kRepeatTimer);
     }
-    for (HFONT font : {textFont_, smallerTextFonts_[0], smallerTextFonts_[1], buttonFont_, dayFont_,
-                       madeDayFont_}) {
-        if (font) DeleteObject(font);
-    }
-    for (HBITMAP bitmap : numerals_) {
-        if (bitmap) DeleteObject(bitmap);
-    }
     for (HICON icon : {previousIcon_, nextIcon_}) {
         if (icon) DestroyIcon(icon);
     }
@@ -114,14 +107,14 @@ void CalendarView::Create()
             0, "BUTTON", "", WS_CHILD | BS_OWNERDRAW, button.x, button.y, button.width, kButtonSize,
             window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(button.id)), module_, nullptr);
     }
-    textFont_ = MakeFont(12, 6);
-    smallerTextFonts_[0] = MakeFont(10, 5);
-    smallerTextFonts_[1] = MakeFont(8, 4);
-    buttonFont_ = MakeFont(9, 5);
+    textFont_.Reset(MakeFont(12, 6));
+    smallerTextFonts_[0].Reset(MakeFont(10, 5));
+    smallerTextFonts_[1].Reset(MakeFont(8, 4));
+    buttonFont_.Reset(MakeFont(9, 5));
     CreateDayFont();
     for (HWND button : buttons_) {
         if (!button) continue;
-        SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), 0);
+        SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_.Get()), 0);
         ShowWindow(button, SW_SHOW);
         SubclassCalendarButton(button);
     }
@@ -130,7 +123,7 @@ void CalendarView::Create()
     nextIcon_ = static_cast<HICON>(
         LoadImageA(module_, MAKEINTRESOURCEA(IDI_CALENDAR_NEXT), IMAGE_ICON, 16, 16, 0));
     for (int i = 0; i < 24; ++i) {
-        numerals_[i] = LoadBitmapA(module_, MAKEINTRESOURCEA(kNumeralIds[i]));
+        numerals_[i].Reset(LoadBitmapA(module_, MAKEINTRESOURCEA(kNumeralIds[i])));
     }
     tooltips_.Create(window_, module_);
     table_.Load();
@@ -142,8 +135,7 @@ void CalendarView::Create()
 
 void CalendarView::CreateDayFont()
 {
-    if (dayFont_) DeleteObject(dayFont_);
-    dayFont_ = MakeFont(dayFontHeight_, dayFontWidth_);
+    dayFont_.Reset(MakeFont(dayFontHeight_, dayFontWidth_));
     fittedColumnWidth_ = -1;
 }
 
@@ -152,8 +144,7 @@ void CalendarView::CreateDayFont()
 HFONT CalendarView::DayFontFor(HDC dc, int columnWidth)
 {
     if (columnWidth == fittedColumnWidth_ && fittedDayFont_ != nullptr) return fittedDayFont_;
-    if (madeDayFont_) DeleteObject(madeDayFont_);
-    madeDayFont_ = nullptr;
+    madeDayFont_.Reset();
     fittedDayFont_ = dayFont_;
     fittedColumnWidth_ = columnWidth;
     for (const auto& size : kDaySizesDown) {
@@ -172,10 +163,7 @@ HFONT CalendarView::DayFontFor(HDC dc, int columnWidth)
                 widest = std::max(widest, static_cast<int>(extent.cx));
             }
         }
-        if (!own) {
-            if (madeDayFont_) DeleteObject(madeDayFont_);
-            madeDayFont_ = font;
-        }
+        if (!own) madeDayFont_.Reset(font);
         fittedDayFont_ = font;
         if (widest + kDayGap <= columnWidth) break;
     }
@@ -231,7 +219,7 @@ HBITMAP CalendarView::Numeral(int month, bool today)
     const int index = (today ? 12 : 0) + month - 1;
     if (index < 0 || index >= 24) return nullptr;
     if (!numerals_[index])
-        numerals_[index] = LoadBitmapA(module_, MAKEINTRESOURCEA(kNumeralIds[index]));
+        numerals_[index].Reset(LoadBitmapA(module_, MAKEINTRESOURCEA(kNumeralIds[index])));
     return numerals_[index];
 }
 
@@ -259,7 +247,7 @@ void CalendarView::PaintYear(HDC dc, const RECT& client)
             break;
         }
     }
-    SelectedObject selected(dc, chosen ? chosen : textFont_);
+    SelectedObject selected(dc, chosen ? chosen : textFont_.Get());
     DrawTextIn(dc, text, strip, DT_SINGLELINE | DT_VCENTER | (fits ? DT_CENTER : DT_LEFT));
 }
 

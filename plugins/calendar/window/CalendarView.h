@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/GdiOwners.h"
 #include "plugins/calendar/model/CalendarClock.h"
 #include "plugins/calendar/model/CalendarDateModel.h"
 #include "plugins/calendar/model/HolidayTable.h"
@@ -89,22 +90,22 @@ private:
     HolidayTable table_;
     CalendarDateModel model_;
     HolidayTooltips tooltips_;
-    HFONT textFont_ = nullptr;
+    GdiFont textFont_;
     // What a year strip too narrow for the text font takes.
     static const int kYearFontCount = 3;
-    HFONT smallerTextFonts_[kYearFontCount - 1] = {};
-    HFONT buttonFont_ = nullptr;
-    HFONT dayFont_ = nullptr;
+    GdiFont smallerTextFonts_[kYearFontCount - 1];
+    GdiFont buttonFont_;
+    GdiFont dayFont_;
     int dayFontHeight_ = 9;
     int dayFontWidth_ = 5;
     // The day font the columns last took (the day font itself, or a smaller one made for
     // narrow columns and owned here), and the column width it was chosen for; -1: none yet.
     HFONT fittedDayFont_ = nullptr;
-    HFONT madeDayFont_ = nullptr;
+    GdiFont madeDayFont_;
     int fittedColumnWidth_ = -1;
     HICON previousIcon_ = nullptr;
     HICON nextIcon_ = nullptr;
-    HBITMAP numerals_[24] = {};
+    GdiBitmap numerals_[24];
     HWND buttons_[4] = {};
     MonthButtonRepeat repeat_[2];
     int captionState_[2] = {2, 2};  // JUMP, RETURN: 1 pressed, 2 released

@@ -36,7 +36,6 @@ RecipientSelectWnd::~RecipientSelectWnd()
 {
     panes_.reset();
     model_.reset();
-    if (brush_) DeleteObject(brush_);
 }
 
 void RecipientSelectWnd::ForgetSelectEntries()
@@ -56,7 +55,7 @@ int RecipientSelectWnd::Create(HWND host, HINSTANCE instance, int32_t userId, in
     }
     host_ = host;
     instance_ = instance;
-    if (brush_ == nullptr) brush_ = CreateSolidBrush(kBackground);
+    if (brush_ == nullptr) brush_.Reset(CreateSolidBrush(kBackground));
     const std::string name = ClassName(instance);
     WNDCLASSA existing = {};
     if (GetClassInfoA(instance, name.c_str(), &existing)) return 1;

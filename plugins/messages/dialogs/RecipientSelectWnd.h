@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/GdiOwners.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/orgselect/OrgWindowSender.h"
 #include "plugins/shared/favourites/FavouriteLists.h"
@@ -64,7 +65,7 @@ private:
     HWND window_ = nullptr;
     HWND owner_ = nullptr;
     HINSTANCE instance_ = nullptr;
-    HBRUSH brush_ = nullptr;
+    GdiBrush brush_;
     std::unique_ptr<OrgWindowSender> sender_;
     std::unique_ptr<RecipientTreeModel> model_;
     std::unique_ptr<RecipientPanes> panes_;

@@ -43,7 +43,6 @@ AddressSelectWnd::~AddressSelectWnd()
 {
     listPane_.reset();
     pathPane_.reset();
-    DeleteObject(background_);
 }
 
 int AddressSelectWnd::Create(HWND host, HINSTANCE instance, int userId, int view, int showOnly)

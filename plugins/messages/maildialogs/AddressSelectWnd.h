@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/GdiOwners.h"
 #include "host/orgselect/CommandItem.h"
 #include "plugins/messages/mailforms/AddressBook.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
@@ -90,6 +91,6 @@ private:
     int currentTab_ = 0;
     int editedEntry_ = 0;
     std::unique_ptr<AddressBook> book_;
-    HBRUSH background_ = nullptr;
+    GdiBrush background_;
     int enabled_ = 1;
 };

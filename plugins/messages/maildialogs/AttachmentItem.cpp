@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "foundation/FileHandle.h"
 #include "foundation/ShiftJisPath.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/mailforms/AttachmentTempName.h"
@@ -87,12 +88,12 @@ int AttachmentItem::ReadFile(const char* path)
 {
     name_.clear();
     bytes_.clear();
-    const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 0;
+    FileHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen()) return 0;
     LARGE_INTEGER size = {};
     int result = 0;
-    if (GetFileSizeEx(file, &size) && size.QuadPart >= 0 &&
+    if (GetFileSizeEx(file.Get(), &size) && size.QuadPart >= 0 &&
         static_cast<unsigned long long>(size.QuadPart) <= std::numeric_limits<size_t>::max() / 2) {
         try {
             bytes_.resize(static_cast<size_t>(size.QuadPart));
@@ -102,7 +103,8 @@ int AttachmentItem::ReadFile(const char* path)
                 const DWORD chunk =
                     static_cast<DWORD>(std::min<size_t>(bytes_.size() - done, 1u << 24));
                 DWORD read = 0;
-                if (!::ReadFile(file, bytes_.data() + done, chunk, &read, nullptr) || read == 0)
+                if (!::ReadFile(file.Get(), bytes_.data() + done, chunk, &read, nullptr) ||
+                    read == 0)
                     break;
                 done += read;
             }
@@ -111,7 +113,7 @@ int AttachmentItem::ReadFile(const char* path)
             result = 0;
         }
     }
-    CloseHandle(file);
+    file.Close();
     if (result == 1) {
         name_ = ShiftJisPath::FileName(path);
     } else {
@@ -136,11 +138,11 @@ std::string AttachmentItem::WriteTemp(uint32_t number)
     if (path.empty()) return path;
     CreateDirectoryA(AttachmentTempName::OwnFolder(temp).c_str(), nullptr);
     CreateDirectoryA(AttachmentTempName::ItemFolder(temp, number).c_str(), nullptr);
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::string();
-    const int written = WriteAll(file, bytes_);
-    CloseHandle(file);
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen()) return std::string();
+    const int written = WriteAll(file.Get(), bytes_);
+    file.Close();
     if (written != 1) {
         DeleteFileA(path.c_str());
         return std::string();

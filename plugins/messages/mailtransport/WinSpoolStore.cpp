@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "foundation/FileHandle.h"
 #include "foundation/RegistryKey.h"
 #include "plugins/messages/mailtransport/MailClock.h"
 
@@ -12,22 +13,6 @@ namespace {
 
 // A registry text longer than this is no value of the spool index.
 const DWORD kMaxValueBytes = 1 << 20;
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle()
-    {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE Get() const { return handle_; }
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
 
 int WriteAll(HANDLE file, const unsigned char* data, uint32_t length)
 {

@@ -1,5 +1,6 @@
 #include "plugins/messages/window/HeaderControl.h"
 
+#include "foundation/GdiOwners.h"
 #include "plugins/messages/view/MessageWindowCommands.h"
 #include "plugins/messages/window/PopupMenu.h"
 #include "plugins/messages/window/QuelmResources.h"
@@ -329,10 +330,8 @@ void HeaderControl::DrawSortMark(const HeaderButton& button) const
     if (mark == nullptr) return;
     RECT client = {};
     GetClientRect(button.window, &client);
-    const HDC dc = GetDC(button.window);
-    DrawIconEx(dc, client.right - kMarkSize, kMarkTop, mark, kMarkSize, kMarkSize, 0, nullptr,
-               DI_NORMAL);
-    ReleaseDC(button.window, dc);
+    DrawIconEx(WindowDC(button.window), client.right - kMarkSize, kMarkTop, mark, kMarkSize,
+               kMarkSize, 0, nullptr, DI_NORMAL);
 }
 
 bool HeaderControl::IsPushed(int column) const

@@ -77,7 +77,7 @@ int ListPrintJob::Print(const int32_t weights[4])
     if (!printer_.Prepare()) return kDone;
     area_ = printer_.GetPrintArea();
     pages_ = printer_.Pages();
-    const HDC dc = printer_.CreatePrinterDC();
+    const OwnedDC dc(printer_.CreatePrinterDC());
     if (dc == nullptr) return kPrinterFailed;
     printer_.ComputePrintArea(dc);
     printer_.BeginAbortDialog(dc, instance_, owner_);
@@ -88,22 +88,7 @@ int ListPrintJob::Print(const int32_t weights[4])
     doc.lpszDocName = kDocumentName;
     int printed = 0;
     if (StartDocA(dc, &doc) > 0) {
-        const HFONT font = printer_.CreateListFont(dc);
-        int pagesPrinted = font != nullptr;
-        for (int page = 1; pagesPrinted && page <= pages_.pageCount && !PrintSetup::PollAbort();
-             ++page) {
-            printer_.ShowPageProgress(page);
-            if (StartPage(dc) <= 0) {
-                pagesPrinted = 0;
-                break;
-            }
-            // A page starts with the printer's defaults: the font is chosen on every one.
-            const SelectedObject selected(dc, font);
-            PrintPage(dc, page, columns);
-            if (EndPage(dc) <= 0) pagesPrinted = 0;
-        }
-        if (font != nullptr) DeleteObject(font);
-        printed = printer_.FinishDocument(dc, pagesPrinted);
+        printed = printer_.FinishDocument(dc, PrintPages(dc, columns));
     } else {
         printer_.EndAbortDialog();
     }
@@ -111,8 +96,23 @@ int ListPrintJob::Print(const int32_t weights[4])
         EnableWindow(owner_, TRUE);
         SetFocus(owner_);
     }
-    DeleteDC(dc);
     return printed ? kDone : kPrinterFailed;
+}
+
+int ListPrintJob::PrintPages(HDC dc, const ListPrintLayout::Columns& columns)
+{
+    const GdiFont font(printer_.CreateListFont(dc));
+    int pagesPrinted = font != nullptr;
+    for (int page = 1; pagesPrinted && page <= pages_.pageCount && !PrintSetup::PollAbort();
+         ++page) {
+        printer_.ShowPageProgress(page);
+        if (StartPage(dc) <= 0) return 0;
+        // A page starts with the printer's defaults: the font is chosen on every one.
+        const SelectedObject selected(dc, font);
+        PrintPage(dc, page, columns);
+        if (EndPage(dc) <= 0) pagesPrinted = 0;
+    }
+    return pagesPrinted;
 }
 
 void ListPrintJob::PrintPage(HDC dc, int page, const ListPrintLayout::Columns& columns)
@@ -222,26 +222,24 @@ int ListPrintJob::PrintRow(HDC dc, const ListPrintLayout::Columns& columns,
 void ListPrintJob::PrintMark(HDC dc, const ListPrintLayout::AnswerMark& mark)
 {
     if (mark.shape == ListPrintLayout::AnswerMark::kNone) return;
-    HRGN shape = nullptr;
+    GdiRegion shape;
     if (mark.shape == ListPrintLayout::AnswerMark::kRing) {
-        shape = CreateEllipticRgn(mark.left, mark.top, mark.right, mark.bottom);
-        const HRGN inner = CreateEllipticRgn(mark.left + mark.stroke, mark.top + mark.stroke,
-                                             mark.right - mark.stroke, mark.bottom - mark.stroke);
+        shape.Reset(CreateEllipticRgn(mark.left, mark.top, mark.right, mark.bottom));
+        const GdiRegion inner(CreateEllipticRgn(mark.left + mark.stroke, mark.top + mark.stroke,
+                                                mark.right - mark.stroke,
+                                                mark.bottom - mark.stroke));
         if (shape != nullptr && inner != nullptr) CombineRgn(shape, shape, inner, RGN_DIFF);
-        if (inner != nullptr) DeleteObject(inner);
     } else {
         POINT bands[2][4];
         for (int band = 0; band < 2; ++band)
             for (int i = 0; i < 4; ++i)
                 bands[band][i] = {mark.bands[band][i].x, mark.bands[band][i].y};
-        shape = CreatePolygonRgn(bands[0], 4, WINDING);
-        const HRGN second = CreatePolygonRgn(bands[1], 4, WINDING);
+        shape.Reset(CreatePolygonRgn(bands[0], 4, WINDING));
+        const GdiRegion second(CreatePolygonRgn(bands[1], 4, WINDING));
         if (shape != nullptr && second != nullptr) CombineRgn(shape, shape, second, RGN_OR);
-        if (second != nullptr) DeleteObject(second);
     }
     if (shape == nullptr) return;
     FillRgn(dc, shape, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
-    DeleteObject(shape);
 }
 
 // A one-line cell (a date, a name, a title) prints its text smaller where that makes it fit:

@@ -36,6 +36,9 @@ public:
     int EditSettings();
 
 private:
+    // The pages in the list font, up to the last or a stop: 1, or 0 when the font could not be
+    // made or the printer refused a page.
+    int PrintPages(HDC dc, const ListPrintLayout::Columns& columns);
     void PrintPage(HDC dc, int page, const ListPrintLayout::Columns& columns);
     void PrintHeader(HDC dc, const ListPrintLayout::Columns& columns, int top);
     int PrintRow(HDC dc, const ListPrintLayout::Columns& columns, const MessageRecord& record,

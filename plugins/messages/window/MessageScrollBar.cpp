@@ -1,5 +1,6 @@
 #include "plugins/messages/window/MessageScrollBar.h"
 
+#include "foundation/GdiOwners.h"
 #include "plugins/messages/view/ScrollRules.h"
 
 int MessageScrollBar::CodeOf(WPARAM request)
@@ -64,19 +65,15 @@ void MessageScrollBar::Scroll(HWND list, int code, int thumb, int topOffset, int
     // only inside the list area below the header.
     // A part still waiting for its paint moves with them: its stale pixels are repainted where
     // they land.
-    const HDC dc = GetDC(list);
-    HRGN uncovered = CreateRectRgn(0, 0, 0, 0);
-    HRGN pending = CreateRectRgn(0, 0, 0, 0);
+    const GdiRegion uncovered(CreateRectRgn(0, 0, 0, 0));
+    const GdiRegion pending(CreateRectRgn(0, 0, 0, 0));
     const bool waiting = GetUpdateRgn(list, pending, FALSE) > NULLREGION;
-    ScrollDC(dc, 0, rows * rowHeight, &area, &area, uncovered, nullptr);
-    ReleaseDC(list, dc);
+    ScrollDC(WindowDC(list), 0, rows * rowHeight, &area, &area, uncovered, nullptr);
     InvalidateRgn(list, uncovered, TRUE);
     if (waiting) {
         OffsetRgn(pending, 0, rows * rowHeight);
         InvalidateRgn(list, pending, TRUE);
     }
-    DeleteObject(pending);
-    DeleteObject(uncovered);
 }
 
 int MessageScrollBar::GetTrackPos() const

@@ -1,5 +1,6 @@
 #include "MessageWindow.h"
 
+#include "foundation/GdiOwners.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "plugins/messages/model/MessageRecord.h"
@@ -625,14 +626,13 @@ void MessageWindowState::OnPaint()
 void MessageWindowState::RepaintHeader()
 {
     if (!header_) return;
-    const HRGN damage = CreateRectRgn(0, 0, 0, 0);
+    const GdiRegion damage(CreateRectRgn(0, 0, 0, 0));
     if (damage == nullptr) return;
     RECT strip = {};
     GetClientRect(header_->GetHwnd(), &strip);
     if (GetUpdateRgn(window_, damage, FALSE) > NULLREGION && RectInRegion(damage, &strip))
         RedrawWindow(header_->GetHwnd(), nullptr, damage,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    DeleteObject(damage);
 }
 
 void MessageWindowState::OnKeyDown(WPARAM key, LPARAM flags)

@@ -100,23 +100,14 @@ RowPainter::RowPainter(HINSTANCE module, const MessageRows& rows, NameCache& nam
 {
     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof logFont_, &logFont_);
     logFont_.lfHeight = textHeight_;
-    font_ = CreateFontIndirectA(&logFont_);
-    stamps_[0].picture = LoadBitmapA(module, MAKEINTRESOURCEA(IDB_QUELM_STAMP_NO));
-    stamps_[1].picture = LoadBitmapA(module, MAKEINTRESOURCEA(IDB_QUELM_STAMP_YES));
+    font_.Reset(CreateFontIndirectA(&logFont_));
+    stamps_[0].picture.Reset(LoadBitmapA(module, MAKEINTRESOURCEA(IDB_QUELM_STAMP_NO)));
+    stamps_[1].picture.Reset(LoadBitmapA(module, MAKEINTRESOURCEA(IDB_QUELM_STAMP_YES)));
     char word[32] = {};
     LoadStringA(module, IDS_QUELM_TAG_URGENT, word, sizeof word);
     words_.urgent = word;
     LoadStringA(module, IDS_QUELM_TAG_SECRET, word, sizeof word);
     words_.secret = word;
-}
-
-RowPainter::~RowPainter()
-{
-    if (font_) DeleteObject(font_);
-    for (Stamp& stamp : stamps_) {
-        if (stamp.picture) DeleteObject(stamp.picture);
-        if (stamp.scaled) DeleteObject(stamp.scaled);
-    }
 }
 
 int RowPainter::SetDateFormat(int eraOffset, const char* pattern)
@@ -137,9 +128,8 @@ int RowPainter::SetFontSize(int index)
 int RowPainter::ApplyFontSize()
 {
     textHeight_ = kHeights[sizeIndex_ - 1];
-    if (font_) DeleteObject(font_);
     logFont_.lfHeight = textHeight_;
-    font_ = CreateFontIndirectA(&logFont_);
+    font_.Reset(CreateFontIndirectA(&logFont_));
     measurer_ = Measurer();
     return font_ != nullptr ? 1 : 0;
 }
@@ -297,8 +287,7 @@ void RowPainter::PaintStamp(HDC dc, BitmapSource* stamps, const Box& box, int an
     if (stamp.scaled == nullptr || stamp.width != width || stamp.height != height) {
         // The picture stretched before may be selected, and GDI would not delete it.
         source.Release();
-        if (stamp.scaled) DeleteObject(stamp.scaled);
-        stamp.scaled = CreateCompatibleBitmap(dc, width, height);
+        stamp.scaled.Reset(CreateCompatibleBitmap(dc, width, height));
         stamp.width = width;
         stamp.height = height;
         BITMAP size = {};

@@ -6,12 +6,12 @@
 #include <string>
 #include <unordered_map>
 
+#include "foundation/GdiOwners.h"
 #include "plugins/messages/view/ColouredText.h"
 #include "plugins/messages/view/RowGeometry.h"
 #include "plugins/messages/view/TaggedText.h"
 #include "plugins/shared/tabtext/TabTextDrawer.h"
 
-class BitmapSource;
 class MessageRecord;
 class MessageRows;
 class NameCache;
@@ -24,7 +24,6 @@ class NameCache;
 class RowPainter : public TabTextDrawer {
 public:
     RowPainter(HINSTANCE module, const MessageRows& rows, NameCache& names, int32_t ownUser);
-    ~RowPainter() override;
     RowPainter(const RowPainter&) = delete;
     RowPainter& operator=(const RowPainter&) = delete;
 
@@ -59,10 +58,11 @@ private:
         int Narrowest();
 
     private:
-        HDC dc_ = nullptr;
-        int lineHeight_ = 14;
+        HDC dc_ = nullptr;     // the paint's DC, with the list font selected
+        int lineHeight_ = 14;  // the list font's line height in pixels
+        // Each character's width, by its byte or its two bytes (lead byte high).
         std::unordered_map<unsigned, int> widths_;
-        int narrowest_ = 0;
+        int narrowest_ = 0;  // the narrowest single-byte character's width; 0 until asked
     };
 
     void PaintGrid(HDC dc, const RowGeometry::Layout& layout);
@@ -84,27 +84,27 @@ private:
     void PaintDate(HDC dc, const RowGeometry::Box& box, int32_t time);
     size_t Visible(const RowGeometry::Box& box);
 
-    HINSTANCE module_;
-    const MessageRows& rows_;
-    NameCache& names_;
-    int32_t ownUser_;
-    LOGFONTA logFont_ = {};
-    HFONT font_ = nullptr;
+    HINSTANCE module_;         // Quelm's module: the stamps' pictures and the tags' words
+    const MessageRows& rows_;  // the rows the list shows, in their order
+    NameCache& names_;         // the users' names, for the proxy of an answer
+    int32_t ownUser_;          // the user logged on: his own rows have colours of their own
+    LOGFONTA logFont_ = {};    // the default GUI font at the kept height
+    GdiFont font_;             // the list font made from logFont_
     // The answer stamps (the second answer's, the first's) and each one's picture stretched to
     // the size the rows last wanted.
     struct Stamp {
-        HBITMAP picture = nullptr;
-        HBITMAP scaled = nullptr;
-        int width = 0, height = 0;
+        GdiBitmap picture;          // the stamp as the resources hold it
+        GdiBitmap scaled;           // the picture stretched to width by height; null until then
+        int width = 0, height = 0;  // the size scaled was stretched to
     };
-    Stamp stamps_[2];
-    int sizeIndex_ = 3;
-    int textHeight_ = 14;
-    std::string pattern_;
-    int eraOffset_ = 0;
-    TagWords words_;
-    TaggedText messageText_;
-    TaggedText replyText_;
-    Measurer measurer_;
-    COLORREF rowColour_ = 0;
+    Stamp stamps_[2];         // the second answer's stamp, then the first's
+    int sizeIndex_ = 3;       // the font size kept from UM_FONT_SIZE, 1 to 5
+    int textHeight_ = 14;     // the list font's height in pixels, a text line's height
+    std::string pattern_;     // the host's date pattern for the date columns
+    int eraOffset_ = 0;       // the era base the pattern's years count from (1988 or 0)
+    TagWords words_;          // the urgent and secret tags' words
+    TaggedText messageText_;  // the message side's text of the row being drawn, reused
+    TaggedText replyText_;    // the answer side's text of the row being drawn, reused
+    Measurer measurer_;       // the list font's character widths, kept until the font changes
+    COLORREF rowColour_ = 0;  // the text colour of the row being drawn
 };

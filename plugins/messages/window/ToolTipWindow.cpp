@@ -1,5 +1,6 @@
 #include "plugins/messages/window/ToolTipWindow.h"
 
+#include "foundation/GdiOwners.h"
 #include "foundation/GdiSelection.h"
 
 namespace {
@@ -148,11 +149,7 @@ void ToolTipWindow::OnTick()
 
 RECT ToolTipWindow::Paint(HDC dc, const RECT& rect, bool measure)
 {
-    if (!measure) {
-        HBRUSH brush = CreateSolidBrush(kBoxColour);
-        FillRect(dc, &rect, brush);
-        DeleteObject(brush);
-    }
+    if (!measure) FillRect(dc, &rect, GdiBrush(CreateSolidBrush(kBoxColour)));
     const GdiSelection font(dc, font_ ? CreateFontIndirectA(font_.get()) : nullptr);
     SetBkMode(dc, TRANSPARENT);
     RECT text = {rect.left + kMargin, rect.top + kMargin, rect.right - kMargin,
@@ -177,14 +174,30 @@ bool ToolTipWindow::Show()
     GetClientRect(list_, &client);
     if (!PtInRect(&client, inList)) return false;
 
-    const HDC dc = GetDC(window_);
+    const ToolTipRules::Placement place = PlacementFor(owner, pointer);
+    RECT measured = {};
+    if (!MeasureToShow(place.MeasureWidth(), &measured)) return false;
+    const RowGeometry::Box box =
+        place.Place(measured.right - measured.left, measured.bottom - measured.top);
+    SetWindowPos(window_, HWND_TOP, box.left, box.top, box.right - box.left, box.bottom - box.top,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    InvalidateRect(window_, nullptr, TRUE);
+    return true;
+}
+
+bool ToolTipWindow::MeasureToShow(int width, RECT* measured)
+{
+    const WindowDC dc(window_);
     if (textRect_) {
-        const RECT measured = Paint(dc, *textRect_, true);
-        if (measured.bottom > textRect_->top && measured.bottom <= textRect_->bottom) {
-            ReleaseDC(window_, dc);
-            return false;
-        }
+        const RECT inCell = Paint(dc, *textRect_, true);
+        if (inCell.bottom > textRect_->top && inCell.bottom <= textRect_->bottom) return false;
     }
+    *measured = Paint(dc, {0, 0, width, 0}, true);
+    return true;
+}
+
+ToolTipRules::Placement ToolTipWindow::PlacementFor(HWND owner, POINT pointer)
+{
     ToolTipRules::Placement place;
     RECT work = {};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -199,12 +212,5 @@ bool ToolTipWindow::Show()
     place.pointerX = pointer.x;
     place.pointerY = pointer.y;
     place.cursorHeight = GetSystemMetrics(SM_CYCURSOR);
-    const RECT measured = Paint(dc, {0, 0, place.MeasureWidth(), 0}, true);
-    ReleaseDC(window_, dc);
-    const RowGeometry::Box box =
-        place.Place(measured.right - measured.left, measured.bottom - measured.top);
-    SetWindowPos(window_, HWND_TOP, box.left, box.top, box.right - box.left, box.bottom - box.top,
-                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    InvalidateRect(window_, nullptr, TRUE);
-    return true;
+    return place;
 }

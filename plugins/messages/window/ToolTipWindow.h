@@ -48,6 +48,11 @@ private:
     void OnTick();
     // Shows the box for the new text; false when it must not show.
     bool Show();
+    // The box's size for the new text at most width wide; false when the text fits the cell it
+    // is in, which needs no box.
+    bool MeasureToShow(int width, RECT* measured);
+    // Where the box may go: the work area, the owner's window and the pointer.
+    static ToolTipRules::Placement PlacementFor(HWND owner, POINT pointer);
     // true when the pointer moved since the last look, which takes the new position.
     bool PointerMoved();
 

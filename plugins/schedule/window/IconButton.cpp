@@ -1,5 +1,6 @@
 #include "plugins/schedule/window/IconButton.h"
 
+#include "foundation/GdiOwners.h"
 #include "plugins/schedule/window/Bevel.h"
 
 #include <windowsx.h>
@@ -106,12 +107,10 @@ void IconButton::DrawContent(HDC dc, const RECT& client) const
     if (bitmap_ == nullptr) return;
     BITMAP info = {};
     if (!GetObjectA(bitmap_, sizeof info, &info)) return;
-    HDC memory = CreateCompatibleDC(dc);
+    const MemoryDC memory(dc);
     if (memory == nullptr) return;
-    HGDIOBJ old = SelectObject(memory, bitmap_);
+    const SelectedObject picture(memory, bitmap_);
     const int x = info.bmWidth < client.right ? (client.right - info.bmWidth) / 2 : 0;
     const int y = info.bmHeight < client.bottom ? (client.bottom - info.bmHeight) / 2 : 0;
     BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
 }

@@ -1,5 +1,6 @@
 #include "plugins/schedule/window/ScheduleArea.h"
 
+#include "foundation/GdiOwners.h"
 #include "plugins/schedule/window/DravikResources.h"
 #include "plugins/schedule/window/ScheduleMainWindow.h"
 #include "plugins/schedule/window/ScheduleStrings.h"
@@ -166,11 +167,8 @@ LRESULT ScheduleArea::OnPaint(HWND hwnd, UINT, WPARAM, LPARAM)
     const int right = main_.ShownColumnsRight();
     if (right < client.right) {
         const RECT beyond = {right, 0, client.right, client.bottom};
-        HBRUSH brush = CreateSolidBrush(kBeyondColumns);
-        if (brush != nullptr) {
-            FillRect(dc, &beyond, brush);
-            DeleteObject(brush);
-        }
+        const GdiBrush brush(CreateSolidBrush(kBeyondColumns));
+        if (brush != nullptr) FillRect(dc, &beyond, brush);
         const HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
         MoveToEx(dc, right, 0, nullptr);
         LineTo(dc, right, client.bottom);
@@ -378,10 +376,9 @@ RECT ScheduleArea::FrameRect(const BoxRect& frame) const
 void ScheduleArea::XorFrame(const BoxRect& frame)
 {
     const RECT rect = FrameRect(frame);
-    HDC dc = GetDC(GetHwnd());
+    const WindowDC dc(GetHwnd());
     if (dc == nullptr) return;
     DrawFocusRect(dc, &rect);
-    ReleaseDC(GetHwnd(), dc);
 }
 
 LRESULT ScheduleArea::OnLButtonUp(HWND hwnd, UINT, WPARAM wParam, LPARAM lParam)

@@ -82,8 +82,8 @@ ScheduleMainWindow::ScheduleMainWindow(HINSTANCE instance)
 {
     view_.scale.top = MorningOfToday();
     view_.selTime = view_.scale.top;
-    upBitmap_ = LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_DRAVIK_PAGE_UP));
-    downBitmap_ = LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_DRAVIK_PAGE_DOWN));
+    upBitmap_.Reset(LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_DRAVIK_PAGE_UP)));
+    downBitmap_.Reset(LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_DRAVIK_PAGE_DOWN)));
     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof font_, &font_);
     font_.lfWeight = FW_BOLD;
     font_.lfHeight = kDefaultFontHeight;
@@ -100,8 +100,6 @@ ScheduleMainWindow::~ScheduleMainWindow()
     store_.reset();
     users_.reset();
     rights_.reset();
-    if (upBitmap_ != nullptr) DeleteObject(upBitmap_);
-    if (downBitmap_ != nullptr) DeleteObject(downBitmap_);
     if (settings_) {
         WriteInt(*settings_, "ResultView", view_.resultView);
         WriteInt(*settings_, "CheckDay", hourRowsLimitOn_);

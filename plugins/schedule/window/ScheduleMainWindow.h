@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
 #include "host/orgselect/OrgWindowSender.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostWindowMessenger.h"
@@ -240,8 +241,8 @@ private:
     int hourRowsLimitSeconds_ = 604800;
     int dayRowsLimitSeconds_ = 2592000;
     // The page buttons' pictures, owned.
-    HBITMAP upBitmap_ = nullptr;
-    HBITMAP downBitmap_ = nullptr;
+    GdiBitmap upBitmap_;
+    GdiBitmap downBitmap_;
     // The minute at which the "now" line was last drawn (0: not yet).
     int32_t lastNow_ = 0;
     // The period the columns were last read for.

@@ -79,7 +79,7 @@ std::vector<int> SchedulePrinter::TextPages(HDC dc, std::vector<TextListLine>* l
 
 int SchedulePrinter::Prepare()
 {
-    HDC dc = CreatePrinterDC();
+    const OwnedDC dc(CreatePrinterDC());
     if (dc == nullptr) {
         error_ = PrintSummary::kNoPrinterInfo;
         return 0;
@@ -93,7 +93,6 @@ int SchedulePrinter::Prepare()
         std::vector<TextListLine> lines;
         pageCount_ = static_cast<int>(TextPages(dc, &lines).size());
     }
-    DeleteDC(dc);
     if (itemCount_ == 0) {
         error_ = PrintSummary::kNothingToPrint;
         pageCount_ = 0;
@@ -126,11 +125,18 @@ int SchedulePrintJob::Print(HWND mainWindow)
     if (printer.RunPrintDialog(mainWindow) != IDC_PRINTSETUP_PRINT) return 1;
     // The pages are counted again for the paper the dialog left.
     if (!printer.Prepare()) return 1;
-    HDC dc = printer.CreatePrinterDC();
-    if (dc == nullptr) {
-        Notice(IDS_DRAVIK_PRINTER_FAILED, IDS_DRAVIK_PRINTER_FAILED_CAPTION);
-        return 0;
-    }
+    // A printer that cannot be opened for drawing, or a document the printer did not take (its
+    // start, a page or its end refused, as when the printer went away meanwhile), is told as a
+    // printer missing at print time.
+    if (PrintDocument(mainWindow, printer)) return 1;
+    Notice(IDS_DRAVIK_PRINTER_FAILED, IDS_DRAVIK_PRINTER_FAILED_CAPTION);
+    return 0;
+}
+
+int SchedulePrintJob::PrintDocument(HWND mainWindow, SchedulePrinter& printer)
+{
+    const OwnedDC dc(printer.CreatePrinterDC());
+    if (dc == nullptr) return 0;
     printer.ComputePrintArea(dc);
     printer.BeginAbortDialog(dc, instance_, mainWindow);
     DOCINFOA doc = {};
@@ -146,12 +152,7 @@ int SchedulePrintJob::Print(HWND mainWindow)
     }
     EnableWindow(mainWindow, TRUE);
     SetFocus(mainWindow);
-    DeleteDC(dc);
-    // A document the printer did not take (its start, a page or its end refused, as when the
-    // printer went away meanwhile) is told as a printer missing at print time.
-    if (printed) return 1;
-    Notice(IDS_DRAVIK_PRINTER_FAILED, IDS_DRAVIK_PRINTER_FAILED_CAPTION);
-    return 0;
+    return printed;
 }
 
 // Every page of the list is printed; a list that runs past the first page goes on.

@@ -48,6 +48,9 @@ public:
     int Print(HWND mainWindow);
 
 private:
+    // Opens the printer for drawing and prints the document on it: 1 when the printer took it
+    // (or it was stopped), 0 when not.
+    int PrintDocument(HWND mainWindow, SchedulePrinter& printer);
     // 1 when every page was started and ended, 0 when the printer refused one.
     int PrintPicture(HDC dc, SchedulePrinter& printer);
     void PrintRuler(HDC dc, int width, int height, int header);

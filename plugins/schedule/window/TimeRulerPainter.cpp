@@ -1,5 +1,6 @@
 #include "plugins/schedule/window/TimeRulerPainter.h"
 
+#include "foundation/GdiOwners.h"
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/shared/localtime/LocalTime.h"
@@ -29,12 +30,11 @@ void Line(HDC dc, int x1, int y1, int x2, int y2)
 // The red frame of the row that holds the current time, inset by a pixel but at the bottom.
 void FrameCurrent(HDC dc, const RECT& cell)
 {
-    HPEN red = CreatePen(PS_SOLID, 1, kCurrentRowColour);
+    const GdiPen red(CreatePen(PS_SOLID, 1, kCurrentRowColour));
     const HGDIOBJ old = SelectObject(dc, red);
     SelectObject(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom);
     SelectObject(dc, old);
-    DeleteObject(red);
 }
 
 // The value that starts a new span in the date strip: the date (hour scales), the month

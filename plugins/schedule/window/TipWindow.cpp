@@ -107,10 +107,12 @@ void TipWindow::Show(int show, int above, int left)
 void TipWindow::Place()
 {
     const HWND hwnd = GetHwnd();
-    HDC dc = GetDC(hwnd);
-    if (dc == nullptr) return;
-    const SIZE text = MeasureText(dc);
-    ReleaseDC(hwnd, dc);
+    SIZE text = {};
+    {
+        const WindowDC dc(hwnd);
+        if (dc == nullptr) return;
+        text = MeasureText(dc);
+    }
     if (anchor_.x == 0 && anchor_.y == 0) GetCursorPos(&anchor_);
     const TipPlacement place =
         TipPlacement::Place(anchor_.x, anchor_.y, text.cx + 35, text.cy + 5, above_, left_, xLimit_,

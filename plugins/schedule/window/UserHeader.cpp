@@ -1,5 +1,6 @@
 #include "plugins/schedule/window/UserHeader.h"
 
+#include "foundation/GdiOwners.h"
 #include "plugins/schedule/window/Bevel.h"
 #include "plugins/schedule/window/ButtonBlock.h"
 #include "plugins/schedule/window/DravikResources.h"
@@ -220,10 +221,10 @@ void UserHeader::MoveResizeGuide(int screenX)
         const HWND hwnd = GetHwnd();
         RECT client = {};
         GetClientRect(hwnd, &client);
-        if (HDC dc = GetDC(hwnd)) {
+        const WindowDC dc(hwnd);
+        if (dc != nullptr) {
             FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
             DrawGuide(dc, client);
-            ReleaseDC(hwnd, dc);
         }
     }
     SetCursorTo(IDCUR_DRAVIK_RESIZE);

@@ -1,5 +1,6 @@
 #include "plugins/shared/printsetup/PrintSetup.h"
 
+#include "foundation/GdiOwners.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/shared/printsetup/PaperChoice.h"
@@ -205,6 +206,15 @@ BOOL CALLBACK PrintAbortProc(HDC, int)
         DispatchMessageA(&message);
     }
     return g_aborted ? FALSE : TRUE;
+}
+
+// The height of a line of font on dc; 0 without the font or its metrics.
+int TextHeightIn(HDC dc, HFONT font)
+{
+    if (font == nullptr) return 0;
+    const SelectedObject selected(dc, font);
+    TEXTMETRICA metrics = {};
+    return GetTextMetricsA(dc, &metrics) ? metrics.tmHeight : 0;
 }
 
 }  // namespace
@@ -428,21 +438,15 @@ int PrintSetup::Prepare()
 
 int PrintSetup::PrepareRows(int linesPerRow, int rowPadding, int itemCount, RowPages* pages)
 {
-    const HDC dc = CreatePrinterDC();
+    const OwnedDC dc(CreatePrinterDC());
     if (dc == nullptr) {
         error_ = PrintSummary::kNoPrinterInfo;
         pageCount_ = 0;
         return 0;
     }
     ComputePrintArea(dc);
-    const HFONT font = CreateListFont(dc);
-    const HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
-    TEXTMETRICA metrics = {};
-    if (font == nullptr || !GetTextMetricsA(dc, &metrics)) metrics.tmHeight = 0;
-    if (old != nullptr) SelectObject(dc, old);
-    if (font != nullptr) DeleteObject(font);
-    DeleteDC(dc);
-    *pages = RowPages::Compute(metrics.tmHeight, linesPerRow, rowPadding, area_, itemCount);
+    const GdiFont font(CreateListFont(dc));
+    *pages = RowPages::Compute(TextHeightIn(dc, font), linesPerRow, rowPadding, area_, itemCount);
     textHeight_ = pages->textHeight;
     headerHeight_ = pages->headerHeight;
     rowHeight_ = pages->rowHeight;
@@ -535,10 +539,8 @@ int PrintSetup::FinishDocument(HDC printer, int pagesPrinted)
 HFONT PrintSetup::CreateListFont(HDC printer) const
 {
     int screenDpi = 96;
-    if (const HDC screen = GetDC(nullptr)) {
-        screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-    }
+    const WindowDC screen(nullptr);
+    if (screen != nullptr) screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
     LOGFONTA font = screenFont_;
     font.lfWidth = 0;
     font.lfHeight =

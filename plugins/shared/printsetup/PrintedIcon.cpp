@@ -1,5 +1,7 @@
 #include "plugins/shared/printsetup/PrintedIcon.h"
 
+#include "foundation/GdiOwners.h"
+
 void PrintIconAsPicture(HDC dc, HICON icon, int pictureSide, int x, int y, int side)
 {
     BITMAPINFO info = {};
@@ -10,17 +12,13 @@ void PrintIconAsPicture(HDC dc, HICON icon, int pictureSide, int x, int y, int s
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    const HDC memory = CreateCompatibleDC(nullptr);
-    const HBITMAP picture = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (memory != nullptr && picture != nullptr && bits != nullptr) {
-        const HGDIOBJ old = SelectObject(memory, picture);
-        PatBlt(memory, 0, 0, pictureSide, pictureSide, WHITENESS);
-        DrawIconEx(memory, 0, 0, icon, pictureSide, pictureSide, 0, nullptr, DI_NORMAL);
-        GdiFlush();
-        StretchDIBits(dc, x, y, side, side, 0, 0, pictureSide, pictureSide, bits, &info,
-                      DIB_RGB_COLORS, SRCCOPY);
-        SelectObject(memory, old);
-    }
-    if (picture != nullptr) DeleteObject(picture);
-    if (memory != nullptr) DeleteDC(memory);
+    const MemoryDC memory(nullptr);
+    const GdiBitmap picture(CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (memory == nullptr || picture == nullptr || bits == nullptr) return;
+    const SelectedObject selected(memory, picture);
+    PatBlt(memory, 0, 0, pictureSide, pictureSide, WHITENESS);
+    DrawIconEx(memory, 0, 0, icon, pictureSide, pictureSide, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    StretchDIBits(dc, x, y, side, side, 0, 0, pictureSide, pictureSide, bits, &info, DIB_RGB_COLORS,
+                  SRCCOPY);
 }

@@ -5,6 +5,7 @@
 #include "support/DialogDriver.h"
 #include "OwnMainWindow.h"
 #include "support/WorkingFolder.h"
+#include "foundation/GdiOwners.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/RegistryKey.h"
@@ -432,9 +433,7 @@ TEST(VantorEntry, PlugInWithoutIconsShowsTheDefaultButtonPicture)
             const int height = rect.bottom - 2 * inset;
             RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             shown = DrawnPixels(width, height, [&](HDC dc) {
-                const HDC buttonDc = GetDC(button);
-                BitBlt(dc, 0, 0, width, height, buttonDc, inset, inset, SRCCOPY);
-                ReleaseDC(button, buttonDc);
+                BitBlt(dc, 0, 0, width, height, WindowDC(button), inset, inset, SRCCOPY);
             });
             const HICON icon = static_cast<HICON>(LoadImageA(
                 GetModuleHandleA(nullptr), MAKEINTRESOURCEA(122), IMAGE_ICON, 32, 32, LR_SHARED));
@@ -474,14 +473,14 @@ TEST(LayoutCursors, AreTheProgramsOwnWithTheHotSpotInTheMiddle)
         ASSERT_NE(nullptr, cursor) << id;
         ICONINFO info = {};
         ASSERT_TRUE(GetIconInfo(cursor, &info)) << id;
+        const GdiBitmap maskBitmap(info.hbmMask);
+        const GdiBitmap colourBitmap(info.hbmColor);
         BITMAP mask = {};
         GetObjectA(info.hbmMask, sizeof mask, &mask);
         EXPECT_FALSE(info.fIcon) << id;
         EXPECT_EQ(15u, info.xHotspot) << id;
         EXPECT_EQ(15u, info.yHotspot) << id;
         EXPECT_EQ(32, mask.bmWidth) << id;
-        if (info.hbmMask) DeleteObject(info.hbmMask);
-        if (info.hbmColor) DeleteObject(info.hbmColor);
     }
 }
 

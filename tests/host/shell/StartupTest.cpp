@@ -3,6 +3,7 @@
 // stand-in logon that keeps the message loop running, and the administrator logon of an
 // application started with the real one, and its settings dialogs; then Vantor.exe itself,
 // started twice in one program folder.
+#include "foundation/GdiOwners.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "host/shell/AdminDialogs.h"
 #include "host/shell/Application.h"
@@ -248,9 +249,7 @@ TEST(SplashWindow, ShowsThePictureCentredAndIsHeldOnlyWhenClosedEarly)
         const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
         EXPECT_NEAR((screenWidth - 402) / 2, rect.left, 1);
         // The picture is drawn: its top band is the icon's violet, not the class's white.
-        const HDC dc = GetDC(window);
-        EXPECT_EQ(RGB(0x7A, 0x3F, 0xA0), GetPixel(dc, 10, 5));
-        ReleaseDC(window, dc);
+        EXPECT_EQ(RGB(0x7A, 0x3F, 0xA0), GetPixel(WindowDC(window), 10, 5));
 
         g_fakeTick += c.closedAfter;
         splash.Close();

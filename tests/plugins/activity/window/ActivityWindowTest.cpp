@@ -3,6 +3,7 @@
 // real dispatcher, and records what the plug-in tells it.
 #include "plugins/activity/model/ActivityTestSupport.h"
 #include "foundation/DataRequest.h"
+#include "foundation/GdiOwners.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginEntry.h"
 #include "foundation/protocol/PluginMessages.h"
@@ -261,10 +262,7 @@ std::vector<DWORD> ClientPixels(HWND window)
     client.right -= 16;
     const int kHeader = 24;
     client.top = kHeader;
-    const HDC dc = GetDC(window);
-    std::vector<DWORD> pixels = DcPixels(dc, client);
-    ReleaseDC(window, dc);
-    return pixels;
+    return DcPixels(WindowDC(window), client);
 }
 
 // Rows scrolled by the keys and the scroll bar look as the same rows painted anew: no text of

@@ -2,6 +2,7 @@
 // activity window of the test's own, labels made as the collection makes them, their common
 // dialogs answered by the test (and once, in a smoke test, the system's dialogs answered by a
 // hook). Some tests work the labels with the display's pointer.
+#include "foundation/GdiOwners.h"
 #include "foundation/protocol/LabelMessages.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/activity/model/ActivityItem.h"
@@ -559,15 +560,12 @@ TEST_F(DesktopLabelTest, TheFontDialogOpensOnTheLabelsFontWithoutVerticalFaces)
     char drawn[LF_FACESIZE] = "";
     int points = 0;
     {
-        const HDC dc = GetDC(window);
-        const HFONT made = CreateFontIndirectA(&font);
-        const HGDIOBJ old = SelectObject(dc, made);
+        const WindowDC dc(window);
+        const GdiFont made(CreateFontIndirectA(&font));
+        const SelectedObject selected(dc, made);
         GetTextFaceA(dc, sizeof drawn, drawn);
         points = MulDiv(font.lfHeight < 0 ? -font.lfHeight : font.lfHeight, 72,
                         GetDeviceCaps(dc, LOGPIXELSY));
-        SelectObject(dc, old);
-        DeleteObject(made);
-        ReleaseDC(window, dc);
     }
     const int faceList = 0x470, sizeList = 0x472;
     std::string face, size;

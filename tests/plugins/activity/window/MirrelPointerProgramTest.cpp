@@ -3,6 +3,7 @@
 // the list's row boundary dragged. What each leaves is read from the settings item the program
 // writes when it closes. A desktop label made and closed leaves the host its keys.
 #include "MirrelPc.h"
+#include "foundation/GdiOwners.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "support/DcPixels.h"
 #include "support/PointerInput.h"
@@ -42,14 +43,13 @@ int RowHeightOnScreen(HWND list, int x)
     const int kTopLine = 25;
     POINT origin = {0, 0};
     ClientToScreen(list, &origin);
-    const HDC screen = GetDC(nullptr);
+    const WindowDC screen(nullptr);
     int found = 0;
     for (int height = 10; height < 150 && found == 0; ++height) {
         const bool first = GetPixel(screen, origin.x + x, origin.y + kTopLine + height) == 0;
         const bool second = GetPixel(screen, origin.x + x, origin.y + kTopLine + 2 * height) == 0;
         if (first && second) found = height;
     }
-    ReleaseDC(nullptr, screen);
     return found;
 }
 

@@ -251,7 +251,7 @@ TEST_F(PageWindow, ABandFarDownATallPageKeepsTheStylesChosenAboveIt)
     UpdateWindow(window);
     Pump();
     const RECT client = Client();
-    HDC dc = GetDC(window);
+    const WindowDC dc(window);
     int red = 0;
     int black = 0;
     int run = 0;  // rows in a row that hold red: the height of a line's characters
@@ -269,7 +269,6 @@ TEST_F(PageWindow, ABandFarDownATallPageKeepsTheStylesChosenAboveIt)
         run = redRow ? run + 1 : 0;
         tallest = std::max(tallest, run);
     }
-    ReleaseDC(window, dc);
     EXPECT_GT(red, 200);
     EXPECT_EQ(0, black);
     // Characters of the largest font stand taller than the default font's 16 pixels.
@@ -288,7 +287,7 @@ TEST_F(PageWindow, MissingPageLeavesAnUnopenedPage)
 TEST(GdiTextMeasurer, CachedFontsMeasureAsFreshOnes)
 {
     std::string folder = FEATURE_PAGES;
-    HDC dc = GetDC(nullptr);
+    const WindowDC dc(nullptr);
     std::string dumps[2];
     int fonts[2] = {0, 0};
     for (int cache = 0; cache < 2; ++cache) {
@@ -303,7 +302,6 @@ TEST(GdiTextMeasurer, CachedFontsMeasureAsFreshOnes)
             fonts[cache] += measurer.GetFontsMade();
         }
     }
-    ReleaseDC(nullptr, dc);
     EXPECT_EQ(dumps[0], dumps[1]);
     EXPECT_LT(fonts[1] * 5, fonts[0]);
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "foundation/DataRequest.h"
+#include "foundation/GdiOwners.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/assistant/pages/PageFile.h"
 #include "support/DcPixels.h"
@@ -283,9 +284,7 @@ std::vector<uint32_t> ClientPixels(HWND window)
 
 uint32_t ScreenPixel(int x, int y)
 {
-    HDC screen = GetDC(nullptr);
-    const COLORREF colour = GetPixel(screen, x, y);
-    ReleaseDC(nullptr, screen);
+    const COLORREF colour = GetPixel(WindowDC(nullptr), x, y);
     return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
 }
 
@@ -302,7 +301,7 @@ void KeyUpOn(HWND control, WPARAM key)
 
 int WindowRegionIs(HWND window, HRGN region)
 {
-    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    const GdiRegion shape(CreateRectRgn(0, 0, 0, 0));
     int same = GetWindowRgn(window, shape) != ERROR;
     RECT box = {};
     RECT other = {};
@@ -314,7 +313,6 @@ int WindowRegionIs(HWND window, HRGN region)
             same = (PtInRegion(region, x, y) != 0) == (PtInRegion(shape, x, y) != 0);
         }
     }
-    DeleteObject(shape);
     return same;
 }
 

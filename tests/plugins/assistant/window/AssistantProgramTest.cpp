@@ -3,6 +3,7 @@
 // area, the help button, F1 and the pane's side, pages in the help frame, the record on this PC
 // and another, the boxes of missing files, a hidden start, the picture menu's items with a
 // character chosen that comes back at the next logon, and a character with nothing to say.
+#include "foundation/GdiOwners.h"
 #include "plugins/assistant/model/FukidashiTalk.h"
 #include "plugins/assistant/model/DibData.h"
 #include "plugins/assistant/window/Tobrin_Assistant.h"
@@ -255,7 +256,7 @@ TEST(AssistantProgram, TheCharacterAnimatesInItsPaneAndChatsTowardsThePlugIns)
     const RECT box = RectOf(balloon);
     EXPECT_EQ(own.left + 8, box.right);
     EXPECT_EQ(own.top + 35, box.top);
-    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    const GdiRegion shape(CreateRectRgn(0, 0, 0, 0));
     ASSERT_NE(ERROR, GetWindowRgn(balloon, shape));
     RECT bounds = {};
     GetRgnBox(shape, &bounds);
@@ -263,7 +264,6 @@ TEST(AssistantProgram, TheCharacterAnimatesInItsPaneAndChatsTowardsThePlugIns)
     EXPECT_EQ(box.right - box.left - 1, bounds.right) << "the tail reaches the right edge";
     EXPECT_TRUE(PtInRegion(shape, 30, 40));
     EXPECT_FALSE(PtInRegion(shape, 2, 2));
-    DeleteObject(shape);
     // Its pixels follow its region: its colour inside, what lies beneath outside. (Topmost, as
     // its owner, above the windows of tests running beside it.)
     SetWindowPos(balloon, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

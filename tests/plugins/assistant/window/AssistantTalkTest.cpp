@@ -1,6 +1,7 @@
 // Talking with the assistant in-process under Wine: the signboard and the board leading to a
 // page and back, the picture menu and its items, the character choice, the level question, the
 // first start, the version window with its credits, and the files they need missing.
+#include "foundation/GdiOwners.h"
 #include "plugins/assistant/model/AssistantCommands.h"
 #include "plugins/assistant/window/CDib.h"
 #include "plugins/assistant/window/ContentsWindow.h"
@@ -108,9 +109,7 @@ TEST_F(AssistantTalk, TheSignboardAndTheBoardLeadToAPageAndBack)
     EXPECT_EQ(own.left, WindowRect(signboard).left);
     EXPECT_EQ(own.top - 40, WindowRect(signboard).top);
     // Its region stays the window's: nothing deleted it after the window took it.
-    HRGN shape = CreateRectRgn(0, 0, 98, 40);
-    EXPECT_EQ(1, WindowRegionIs(signboard, shape));
-    DeleteObject(shape);
+    EXPECT_EQ(1, WindowRegionIs(signboard, GdiRegion(CreateRectRgn(0, 0, 98, 40))));
     ASSERT_TRUE(PointerAt(centre.x, own.top - 39));
     run.Tick();
     EXPECT_EQ(11, assistant->GetState());
@@ -209,9 +208,8 @@ std::vector<std::string> CutEntries(HWND board, int id)
     if (!GetComboBoxInfo(list, &info)) return {"no combo box info"};
     const int field = info.rcItem.right - info.rcItem.left - 2;
     std::vector<std::string> cut;
-    HDC dc = GetDC(list);
-    const HGDIOBJ old =
-        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    const WindowDC dc(list);
+    const SelectedObject font(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
     const LRESULT count = SendMessageA(list, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
         char text[256] = "";
@@ -220,8 +218,6 @@ std::vector<std::string> CutEntries(HWND board, int id)
         GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size);
         if (size.cx > field) cut.push_back(text);
     }
-    SelectObject(dc, old);
-    ReleaseDC(list, dc);
     return cut;
 }
 

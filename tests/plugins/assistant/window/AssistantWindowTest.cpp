@@ -2,6 +2,7 @@
 // messages from memory, with the build's help folder, a still clock and the timer's ticks sent
 // directly. The record read and written, the starts that fail, the protocol with the host, the
 // chatter, the character's pixels, pages opened through the assistant and the end.
+#include "foundation/GdiOwners.h"
 #include "plugins/assistant/model/AssistantCommands.h"
 #include "plugins/assistant/window/CDib.h"
 #include "plugins/assistant/window/ContentsWindow.h"
@@ -510,9 +511,7 @@ TEST_F(AssistantWindow, ThePaneSideMovesTheBalloonAcross)
     GetWindowRect(run.window, &own);
     GetWindowRect(balloon->GetWindow(), &box);
     EXPECT_EQ(own.right - 8, box.left);
-    HRGN expected = balloon->MakeRegion(0);
-    EXPECT_TRUE(WindowRegionIs(balloon->GetWindow(), expected));
-    DeleteObject(expected);
+    EXPECT_TRUE(WindowRegionIs(balloon->GetWindow(), GdiRegion(balloon->MakeRegion(0))));
 }
 
 TEST_F(AssistantWindow, ClosingWritesTheRecordAndLeavesNoWindowOfTheLibrary)

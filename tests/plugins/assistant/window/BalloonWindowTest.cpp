@@ -1,6 +1,8 @@
 // The speech balloon's window under Wine: its region on either side (a fresh one each time,
 // none leaked), its pixels following the region, the buttons and keys of each talk answering
 // the owner, the boxes of a talk that cannot start, and every text of the help fitting it.
+#include "foundation/GdiOwners.h"
+#include "foundation/GdiSelection.h"
 #include "plugins/assistant/model/AssistantCommands.h"
 #include "plugins/assistant/window/Tobrin_Fukidashi.h"
 
@@ -40,10 +42,7 @@ protected:
 
 int RegionIs(const Tobrin_Fukidashi& balloon, int side)
 {
-    HRGN expected = balloon.MakeRegion(side);
-    const int same = WindowRegionIs(balloon.GetWindow(), expected);
-    DeleteObject(expected);
-    return same;
+    return WindowRegionIs(balloon.GetWindow(), GdiRegion(balloon.MakeRegion(side)));
 }
 
 TEST_F(BalloonWindow, EachSideGetsAFreshRegionAndTheBalloonStandsBesideItsOwner)
@@ -190,10 +189,9 @@ TEST_F(BalloonWindow, EveryTextOfTheHelpFitsTheBalloon)
     ASSERT_EQ(1, balloon.Init());
     ASSERT_EQ(1, balloon.Create(owner.window, 1));
     const FukidashiGeometry::Box box = balloon.GetGeometry().TextBox();
-    HDC dc = GetDC(balloon.GetWindow());
-    HFONT font = CreateFontA(15, 7, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, 0, 0, 0,
-                             0, "ＭＳ ゴシック");
-    HGDIOBJ old = SelectObject(dc, font);
+    const WindowDC dc(balloon.GetWindow());
+    const GdiSelection font(dc, CreateFontA(15, 7, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                            SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ ゴシック"));
     for (int character = 0; character < 3; ++character) {
         Tobrin_List lists;
         ASSERT_EQ(1, lists.Load(character, Tobrin_List::kLive));
@@ -208,9 +206,6 @@ TEST_F(BalloonWindow, EveryTextOfTheHelpFitsTheBalloon)
             }
         }
     }
-    SelectObject(dc, old);
-    DeleteObject(font);
-    ReleaseDC(balloon.GetWindow(), dc);
 }
 
 }  // namespace

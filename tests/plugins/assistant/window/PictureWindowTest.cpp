@@ -1,5 +1,6 @@
 // The assistant's pictures and hot spots drawn under Wine: cells and parts clipped to the
 // picture, and the hover frame's rings with the capture it holds while the mouse is on a spot.
+#include "foundation/GdiOwners.h"
 #include "plugins/assistant/window/CDib.h"
 #include "plugins/assistant/window/DrawFrame.h"
 
@@ -22,25 +23,12 @@ const COLORREF kRed = RGB(255, 0, 0);
 struct Target {
     Target()
     {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, 200, 200);
-        ReleaseDC(nullptr, screen);
-        old = SelectObject(dc, bitmap);
-        HBRUSH red = CreateSolidBrush(kRed);
         RECT all = {0, 0, 200, 200};
-        FillRect(dc, &all, red);
-        DeleteObject(red);
+        FillRect(dc, &all, GdiBrush(CreateSolidBrush(kRed)));
     }
-    ~Target()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
+    const MemoryDC dc{nullptr};
+    const GdiBitmap bitmap{CreateCompatibleBitmap(WindowDC(nullptr), 200, 200)};
+    const SelectedObject selected{dc, bitmap};
 };
 
 // MakeBmp's grey picture: the byte at (x, y) from the top is (row from the bottom / 4 +

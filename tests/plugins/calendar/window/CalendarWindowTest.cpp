@@ -2,6 +2,7 @@
 // with the host's real data service on a data folder and records what the calendar tells
 // it, and a plug-in window that the calendar reports clicked days to. Needs a display.
 #include "foundation/DataRequest.h"
+#include "foundation/GdiOwners.h"
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginEntry.h"
@@ -457,7 +458,7 @@ TEST_F(CalendarWindowTest, TheYearStripFitsItsTextWhole)
         InvalidateRect(calendar_, nullptr, TRUE);
         UpdateWindow(calendar_);
         const RECT strip = {61, 3, kWidth - 3, 16};
-        HDC dc = GetDC(calendar_);
+        const WindowDC dc(calendar_);
         int left = strip.right;
         int right = strip.left - 1;
         for (int y = strip.top; y < strip.bottom; ++y) {
@@ -467,7 +468,6 @@ TEST_F(CalendarWindowTest, TheYearStripFitsItsTextWhole)
                 right = std::max(right, x);
             }
         }
-        ReleaseDC(calendar_, dc);
         ASSERT_LE(left, right) << "no year text";
         const int leftMargin = left - strip.left;
         const int rightMargin = strip.right - 1 - right;
@@ -500,7 +500,7 @@ TEST_F(CalendarWindowTest, TwoDigitDaysStandApartInTheirColumns)
         const int columnWidth = (c.width - 6) / 7;
         const int rowHeight = (163 - 53) / 6;
         const int top = 34 + 3 * rowHeight;
-        const HDC dc = GetDC(calendar_);
+        const WindowDC dc(calendar_);
         std::vector<std::pair<int, int>> spans;  // each day's first and last inked x
         int within = 0;                          // the widest blank between a day's digits
         for (int column = 0; column < 7; ++column) {
@@ -524,7 +524,6 @@ TEST_F(CalendarWindowTest, TwoDigitDaysStandApartInTheirColumns)
             }
             spans.push_back({left + start, left + end});
         }
-        ReleaseDC(calendar_, dc);
         for (size_t column = 1; column < spans.size(); ++column) {
             const int between = spans[column].first - spans[column - 1].second - 1;
             EXPECT_GT(between, within) << "columns " << column - 1 << " and " << column;

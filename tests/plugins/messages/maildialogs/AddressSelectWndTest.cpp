@@ -4,6 +4,7 @@
 // right-button menus, and the book as a second PC reads it.
 #include "plugins/messages/maildialogs/AddressSelectWnd.h"
 
+#include "foundation/GdiOwners.h"
 #include "foundation/MessageBoxSeam.h"
 #include "plugins/messages/mailforms/AddressBookView.h"
 #include "plugins/messages/maildialogs/MailDialogMessages.h"
@@ -200,7 +201,7 @@ TEST_F(AddressSelectWndTest, TheFormHoldsEveryFieldWholeAndReadable)
         size = {0, 0, 158, 65};
         MapDialogRect(dialog, &size);
         GetClientRect(dialog, &client);
-        HDC dc = GetDC(dialog);
+        const WindowDC dc(dialog);
         HGDIOBJ font =
             SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
         TEXTMETRICA metrics = {};
@@ -242,7 +243,6 @@ TEST_F(AddressSelectWndTest, TheFormHoldsEveryFieldWholeAndReadable)
         for (int row = 1; row <= AddressBookEntry::kOtherRow; ++row)
             fits(GetDlgItem(dialog, IDC_ADDRESS_ROW), AddressBook::TabName(row), 0);
         SelectObject(dc, font);
-        ReleaseDC(dialog, dc);
         return IDCANCEL;
     });
     SendMessageA(Window(), WM_COMMAND, AddressSelectWnd::kRegisterCommand, 0);

@@ -1,6 +1,7 @@
 // Quelm.DLL's exports called as the host calls them: a user the organisation does not know
 // gets the notice and no window, and finishing after that frees what there is. The library's
 // cursors are among its resources.
+#include "foundation/GdiOwners.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "support/MessageBoxDriver.h"
 
@@ -60,11 +61,11 @@ TEST(QuelmEntry, TheBoundaryCursorsAreInTheLibrary)
         SCOPED_TRACE(id);
         ICONINFO info = {};
         ASSERT_TRUE(GetIconInfo(LoadCursorA(library, MAKEINTRESOURCEA(id)), &info));
+        const GdiBitmap mask(info.hbmMask);
+        const GdiBitmap colour(info.hbmColor);
         EXPECT_FALSE(info.fIcon);
         EXPECT_EQ(15u, info.xHotspot);
         EXPECT_EQ(15u, info.yHotspot);
-        DeleteObject(info.hbmMask);
-        if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
     }
     EXPECT_TRUE(FreeLibrary(library));
 }

@@ -1,5 +1,6 @@
 // The mail dialogs of the message window in-process, driven through their controls: the mail
 // settings dialog's checks in order, its notices, and what it hands back.
+#include "foundation/GdiOwners.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/model/MessageRecord.h"
@@ -176,13 +177,13 @@ TEST(MailSettingsDialog, EveryLabelFitsItsText)
             GetWindowTextA(child, text, sizeof text);
             RECT client = {};
             GetClientRect(child, &client);
-            const HDC dc = GetDC(child);
-            const HGDIOBJ previous =
-                SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(child, WM_GETFONT, 0, 0)));
             RECT needed = {};
-            DrawTextA(dc, text, -1, &needed, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-            SelectObject(dc, previous);
-            ReleaseDC(child, dc);
+            {
+                const WindowDC dc(child);
+                const SelectedObject font(
+                    dc, reinterpret_cast<HFONT>(SendMessageA(child, WM_GETFONT, 0, 0)));
+                DrawTextA(dc, text, -1, &needed, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            }
             if (needed.right > client.right || needed.bottom > client.bottom)
                 cut.push_back(std::string(text) + " " + std::to_string(needed.right) + "x" +
                               std::to_string(needed.bottom) + " in " +

@@ -2,6 +2,8 @@
 // What the display shows of a window, read back from the screen.
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
+
 #include <vector>
 
 // The pixels of a rectangle of window's client area, row by row.
@@ -12,12 +14,11 @@ struct ScreenPixels {
         height = rect.bottom - rect.top;
         POINT origin = {rect.left, rect.top};
         ClientToScreen(window, &origin);
-        const HDC screen = GetDC(nullptr);
+        const WindowDC screen(nullptr);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x)
                 pixels.push_back(GetPixel(screen, origin.x + x, origin.y + y));
         }
-        ReleaseDC(nullptr, screen);
     }
 
     // The pixel at a point of the client area.

@@ -4,6 +4,7 @@
 // clicks, menus and scrolling, and the section chooser beside a dialog of the test's.
 #include "plugins/orgadmin/model/ChartOrganisation.h"
 
+#include "foundation/GdiOwners.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
@@ -557,16 +558,14 @@ std::vector<uint32_t> ScreenOf(HWND pane)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    HDC dc = GetDC(pane);
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
+    const WindowDC dc(pane);
+    const MemoryDC memory(dc);
+    const GdiBitmap bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
+    {
+        const SelectedObject selected(memory, bitmap);
+        BitBlt(memory, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    }
     GetDIBits(memory, bitmap, 0, client.bottom, pixels.data(), &info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(pane, dc);
     return pixels;
 }
 
@@ -612,7 +611,7 @@ int PixelsOf(HWND window, COLORREF colour)
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     RECT client;
     GetClientRect(window, &client);
-    HDC dc = GetDC(window);
+    const WindowDC dc(window);
     int count = 0;
     for (int y = 0; y < client.bottom; ++y) {
         for (int x = 20; x < client.right; ++x) {
@@ -624,7 +623,6 @@ int PixelsOf(HWND window, COLORREF colour)
             }
         }
     }
-    ReleaseDC(window, dc);
     return count;
 }
 

@@ -5,6 +5,7 @@
 #include "DravikPc.h"
 #include "QuietStore.h"
 
+#include "foundation/GdiOwners.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/DataItemName.h"
 #include "host/shell/MainWindowCommands.h"
@@ -187,12 +188,11 @@ std::string VisibleTip(HWND mainWindow)
 std::vector<COLORREF> Pixels(HWND window, RECT rect)
 {
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
-    HDC screen = GetDC(nullptr);
+    const WindowDC screen(nullptr);
     std::vector<COLORREF> pixels;
     for (int y = rect.top; y < rect.bottom; ++y) {
         for (int x = rect.left; x < rect.right; ++x) pixels.push_back(GetPixel(screen, x, y));
     }
-    ReleaseDC(nullptr, screen);
     return pixels;
 }
 
@@ -474,7 +474,7 @@ TEST_F(AreaDragProgram, TheHoverTipShowsItsWholeFrame)
     ASSERT_TRUE(tip);
     RECT rect = {};
     GetWindowRect(tip, &rect);
-    HDC screen = GetDC(nullptr);
+    const WindowDC screen(nullptr);
     int rightFrame = 0, bottomFrame = 0, inside = 0;
     const int height = rect.bottom - rect.top;
     for (int y = rect.top + 2; y < rect.bottom - 2; ++y) {
@@ -484,7 +484,6 @@ TEST_F(AreaDragProgram, TheHoverTipShowsItsWholeFrame)
     }
     for (int x = rect.left + 40; x < rect.right; ++x)
         bottomFrame += GetPixel(screen, x, rect.bottom - 1) == 0 ? 1 : 0;
-    ReleaseDC(nullptr, screen);
     EXPECT_EQ(height - 4, rightFrame);
     EXPECT_EQ(rect.right - rect.left - 40, bottomFrame);
     EXPECT_EQ(0, inside);

@@ -1,5 +1,6 @@
 // The schedule's window objects, dialog objects, progress dialog and text drawer under Wine.
 #include "FrameTestResources.h"
+#include "foundation/GdiOwners.h"
 #include "plugins/schedule/window/DialogObject.h"
 #include "plugins/schedule/window/DravikResources.h"
 #include "plugins/schedule/window/ScheduleStrings.h"
@@ -145,7 +146,7 @@ TEST(ProgressDialog, TheLineCountsTheStepsAgainstTheTotal)
 
 TEST(TabTextDrawer, TabsAreExpandedAndLongTextsCutTo30000Bytes)
 {
-    HDC dc = CreateCompatibleDC(nullptr);
+    const MemoryDC dc(nullptr);
     TabTextDrawer drawer;
     auto width = [&](const std::string& text) {
         RECT rect = {0, 0, 10, 10};
@@ -164,7 +165,6 @@ TEST(TabTextDrawer, TabsAreExpandedAndLongTextsCutTo30000Bytes)
     };
     EXPECT_EQ(height(6000), height(8000));
     EXPECT_LT(height(5000), height(6000));
-    DeleteDC(dc);
 }
 
 }  // namespace

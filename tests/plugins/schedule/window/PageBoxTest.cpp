@@ -2,6 +2,8 @@
 // moved in, and labels centred in the box, after their leading line breaks, only where they fit.
 #include "plugins/schedule/window/PageBox.h"
 
+#include "foundation/GdiOwners.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,24 +17,12 @@ class PageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        screen_ = GetDC(nullptr);
-        dc_ = CreateCompatibleDC(screen_);
-        bitmap_ = CreateCompatibleBitmap(screen_, 400, 200);
-        old_ = SelectObject(dc_, bitmap_);
         RECT all = {0, 0, 400, 200};
         FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof font_, &font_);
         font_.lfHeight = -20;
         font_.lfCharSet = SHIFTJIS_CHARSET;
     }
-    void TearDown() override
-    {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-        ReleaseDC(nullptr, screen_);
-    }
-
     // The bounds of the black pixels strictly inside r; empty when there are none.
     RECT InkInside(const RECT& r) const
     {
@@ -49,10 +39,10 @@ protected:
         return ink;
     }
 
-    HDC screen_ = nullptr;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
+    const WindowDC screen_{nullptr};
+    const MemoryDC dc_{screen_};
+    const GdiBitmap bitmap_{CreateCompatibleBitmap(screen_, 400, 200)};
+    const SelectedObject selected_{dc_, bitmap_};
     LOGFONTA font_ = {};
 };
 

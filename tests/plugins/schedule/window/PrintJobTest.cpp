@@ -1,5 +1,6 @@
 // The schedule's print job and the print set-up's stored settings, in-process. The prefix
 // has no printer unless a test script set one up, which exercises the "no printer" path.
+#include "foundation/GdiOwners.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/schedule/window/SchedulePrinter.h"
@@ -185,9 +186,8 @@ TEST(PrintSetupTest, StoredPaperThePrinterDoesNotOfferFallsBack)
         EXPECT_EQ(c.expectedPaper, setup.GetPaperSize()) << c.paper;
         EXPECT_EQ(c.expectedOrientation, setup.GetOrientation()) << c.paper;
         setup.FreePrinterInfo();
-        HDC dc = setup.CreatePrinterDC();
-        EXPECT_NE(nullptr, dc) << c.paper;
-        if (dc != nullptr) DeleteDC(dc);
+        const OwnedDC dc(setup.CreatePrinterDC());
+        EXPECT_NE(nullptr, dc.Get()) << c.paper;
     }
     RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
 }

@@ -1,5 +1,6 @@
 // The schedule's cursors and its header mark are in the plug-in's resources, and the time ruler
 // sets the cursor of its part and of the drag in progress.
+#include "foundation/GdiOwners.h"
 #include "plugins/schedule/window/DravikResources.h"
 #include "plugins/schedule/window/RulerCursors.h"
 #include "plugins/schedule/window/TimeRulerPainter.h"
@@ -44,22 +45,22 @@ TEST(ScheduleResources, TheAreaAndHeaderCursorsAndTheHeaderMarkLoad)
         SCOPED_TRACE(id);
         ICONINFO info = {};
         ASSERT_TRUE(GetIconInfo(Cursor(id), &info));
+        const GdiBitmap mask(info.hbmMask);
+        const GdiBitmap colour(info.hbmColor);
         EXPECT_FALSE(info.fIcon);
         EXPECT_EQ(info.xHotspot, 15u);
         EXPECT_EQ(info.yHotspot, 15u);
-        DeleteObject(info.hbmMask);
-        if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
     }
     HICON mark = static_cast<HICON>(LoadImageA(
         GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_DRAVIK_HEADER), IMAGE_ICON, 64, 64, 0));
     ASSERT_NE(mark, nullptr);
     ICONINFO info = {};
     ASSERT_TRUE(GetIconInfo(mark, &info));
+    const GdiBitmap mask(info.hbmMask);
+    const GdiBitmap colour(info.hbmColor);
     BITMAP picture = {};
     GetObjectA(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof picture, &picture);
     EXPECT_EQ(picture.bmWidth, 64);
-    DeleteObject(info.hbmMask);
-    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
     DestroyIcon(mark);
 }
 

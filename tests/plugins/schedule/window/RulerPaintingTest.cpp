@@ -1,5 +1,6 @@
 // The time ruler's day labels take the calendar's day colours through the host window, and
 // stay black when nobody answers.
+#include "foundation/GdiOwners.h"
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/schedule/window/TimeRulerPainter.h"
@@ -52,14 +53,13 @@ TEST(TimeRulerPainter, DayLabelsTakeTheCalendarsColoursOrStayBlack)
     RegisterTestClass("RulerTestHost", Host::Proc);
     const TestWindow host("RulerTestHost", 0, {0, 0, 10, 10});
     ASSERT_TRUE(host.Get());
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP picture = CreateCompatibleBitmap(screen, 60, 160);
-    ReleaseDC(nullptr, screen);
-    const HGDIOBJ oldPicture = SelectObject(dc, picture);
-    HFONT font = CreateFontA(-15, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
-                             NONANTIALIASED_QUALITY, 0, "MS UI Gothic");
-    const HGDIOBJ oldFont = SelectObject(dc, font);
+    const WindowDC screen(nullptr);
+    const MemoryDC dc(screen);
+    const GdiBitmap picture(CreateCompatibleBitmap(screen, 60, 160));
+    const SelectedObject selectedPicture(dc, picture);
+    const GdiFont font(CreateFontA(-15, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
+                                   NONANTIALIASED_QUALITY, 0, "MS UI Gothic"));
+    const SelectedObject selectedFont(dc, font);
 
     TimeScale scale;
     scale.scale = TimeScale::kDayScale;
@@ -86,11 +86,6 @@ TEST(TimeRulerPainter, DayLabelsTakeTheCalendarsColoursOrStayBlack)
         EXPECT_EQ(0, CountColour(dc, monday, kRed) + CountColour(dc, monday, kBlue));
         EXPECT_GT(CountColour(dc, monday, RGB(0, 0, 0)), 10);
     }
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldPicture);
-    DeleteObject(font);
-    DeleteObject(picture);
-    DeleteDC(dc);
 }
 
 }  // namespace
