@@ -66,4 +66,7 @@ inline void RemoveTree(const std::wstring& path)
     RemoveDirectoryW(path.c_str());
 }
 
-inline void RemoveTree(const std::string& path) { RemoveTree(WidePath::Of(path)); }
+inline void RemoveTree(const std::string& path)
+{
+    RemoveTree(WidePath::Of(path));
+}
