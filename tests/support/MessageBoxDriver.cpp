@@ -94,6 +94,20 @@ MessageBoxDriver::~MessageBoxDriver()
     t_driver = nullptr;
 }
 
+// Enter presses the default button once the box has set it and holds the focus: activated
+// before that (a loaded machine lets the activation through first), a box took Enter for OK,
+// which it has not. The timer looks again; after kEnterWaitMs the key goes as it is.
+bool MessageBoxDriver::ReadyForEnter(HWND window)
+{
+    const DWORD now = GetTickCount();
+    auto seen = std::find_if(firstSeen_.begin(), firstSeen_.end(),
+                             [&](const std::pair<HWND, DWORD>& s) { return s.first == window; });
+    if (seen == firstSeen_.end()) seen = firstSeen_.insert(firstSeen_.end(), {window, now});
+    if (now - seen->second >= kEnterWaitMs) return true;
+    const LRESULT defaultId = SendMessageA(window, DM_GETDEFID, 0, 0);
+    return HIWORD(defaultId) == DC_HASDEFID && IsChild(window, GetFocus());
+}
+
 LRESULT CALLBACK MessageBoxDriver::CbtProc(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_ACTIVATE && t_driver != nullptr) {
@@ -124,6 +138,7 @@ void MessageBoxDriver::Answer(HWND window)
         std::find(answered_.begin(), answered_.end(), window) != answered_.end()) {
         return;
     }
+    if (answer_ == kEnter && !ReadyForEnter(window)) return;
     answered_.push_back(window);
     boxes_.push_back(Box{WindowText(window), WindowText(GetDlgItem(window, kTextControlId)),
                          Buttons(window), IconOf(window)});

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Drives the real message boxes that the current thread shows: a WH_CBT hook sees each box
@@ -42,10 +43,15 @@ private:
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
     static BOOL CALLBACK AnswerShown(HWND window, LPARAM);
     void Answer(HWND window);
+    bool ReadyForEnter(HWND window);
+
+    static const DWORD kEnterWaitMs = 2000;
 
     HHOOK hook_ = nullptr;
     UINT_PTR timer_ = 0;
     int answer_;
     std::vector<Box> boxes_;
     std::vector<HWND> answered_;
+    // When each box was first seen not ready for Enter.
+    std::vector<std::pair<HWND, DWORD>> firstSeen_;
 };

@@ -477,13 +477,21 @@ TEST_F(AreaDragProgram, TheHoverTipShowsItsWholeFrame)
     const WindowDC screen(nullptr);
     int rightFrame = 0, bottomFrame = 0, inside = 0;
     const int height = rect.bottom - rect.top;
-    for (int y = rect.top + 2; y < rect.bottom - 2; ++y) {
-        rightFrame += GetPixel(screen, rect.right - 1, y) == 0 ? 1 : 0;
-        for (int x : {rect.right - 3, rect.right - 2})
-            inside += GetPixel(screen, x, y) == 0 ? 1 : 0;
-    }
-    for (int x = rect.left + 40; x < rect.right; ++x)
-        bottomFrame += GetPixel(screen, x, rect.bottom - 1) == 0 ? 1 : 0;
+    // Read again until the screen shows the tip's whole paint, which a loaded machine delays.
+    PumpUntil(
+        [&] {
+            rightFrame = bottomFrame = inside = 0;
+            for (int y = rect.top + 2; y < rect.bottom - 2; ++y) {
+                rightFrame += GetPixel(screen, rect.right - 1, y) == 0 ? 1 : 0;
+                for (int x : {rect.right - 3, rect.right - 2})
+                    inside += GetPixel(screen, x, y) == 0 ? 1 : 0;
+            }
+            for (int x = rect.left + 40; x < rect.right; ++x)
+                bottomFrame += GetPixel(screen, x, rect.bottom - 1) == 0 ? 1 : 0;
+            return rightFrame == height - 4 && bottomFrame == rect.right - rect.left - 40 &&
+                   inside == 0;
+        },
+        5000);
     EXPECT_EQ(height - 4, rightFrame);
     EXPECT_EQ(rect.right - rect.left - 40, bottomFrame);
     EXPECT_EQ(0, inside);
