@@ -4,7 +4,7 @@
 #include "plugins/messages/model/MessageListModel.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/model/MessageStore.h"
-#include "plugins/messages/window/QuelmResources.h"
+#include "plugins/messages/model/WriteNoticeIds.h"
 #include "plugins/shared/localtime/LocalTime.h"
 
 #include <functional>

@@ -11,7 +11,7 @@
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/model/MessageStore.h"
 #include "plugins/messages/model/NameCache.h"
-#include "plugins/messages/window/QuelmResources.h"
+#include "plugins/messages/model/WriteNoticeIds.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/localtime/LocalTime.h"
 #include "support/ServiceDataSender.h"
