@@ -128,8 +128,6 @@ void MessageListModel::SendSelection()
     queries_.SelectEntries(2, ids);
 }
 
-// The picked users wait in id order, so that admitting them one by one keeps the users in
-// view sorted.
 void MessageListModel::TakeIds(const std::vector<int32_t>& ids, bool admitNow)
 {
     waiting_.clear();
@@ -142,8 +140,15 @@ void MessageListModel::TakeIds(const std::vector<int32_t>& ids, bool admitNow)
         else
             waiting_.push_back(id);
     }
-    std::sort(waiting_.begin(), waiting_.end());
+    SortViewUsers();
     if (admitNow) AdmitWaiting(false);
+}
+
+// The users to view ascending: they wait in id order, so that admitting them one by one keeps
+// the users in view sorted.
+void MessageListModel::SortViewUsers()
+{
+    std::sort(waiting_.begin(), waiting_.end());
 }
 
 bool MessageListModel::MayAdmit(int32_t id)

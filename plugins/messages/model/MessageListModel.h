@@ -143,6 +143,7 @@ private:
     bool AddViewUser(int32_t id);
     void AddSectionUsers(int32_t section);
     void TakeIds(const std::vector<int32_t>& ids, bool admitNow);
+    void SortViewUsers();
     bool MayAdmit(int32_t id);
     void AdmitWaiting(bool withRows);
     int AdmitNext(bool load);
