@@ -123,20 +123,36 @@ private:
     BOOL OnPasswordInit(HWND dialog);
     void OnPasswordOk(HWND dialog);
 
+    // The module with the dialogs and texts.
     HINSTANCE instance_;
+    // The main window: owner of the dialogs and boxes, and of the slot check's timer.
     HWND owner_ = nullptr;
+    // The data folder of the settings file; empty for ".\DATA".
     std::string dataPath_;
+    // The organisation the users are looked up in; not owned.
     OrgData* orgData_ = nullptr;
+    // Server mode's data server connection; null in folder mode. Not owned.
     OrgServer* server_ = nullptr;
+    // Folder mode: the shared slot file "LOGON" and the own slot in it.
     LogonSlotFile slots_;
+    // Server mode: the data server's session id (the administrator's in administrator mode);
+    // 0 none.
     int32_t session_ = 0;
+    // The user and his primary section: the last logon's until the logon, then his; -1 none.
     int32_t userId_ = -1;
     int32_t sectionId_ = -1;
+    // The logged-on user's flag of his organisation record.
     int userFlag_ = 0;
+    // 1 while the session is the administrator's.
     int adminMode_ = 0;
+    // 1 once the logon dialog is ending: the commands that still reach it do nothing.
     int logonEnded_ = 0;
+    // The names of userId_ and sectionId_, as the dialog shows them and the registry keeps.
     char userName_[LogonRules::kUserNameSize] = "";
     char sectionName_[LogonRules::kSectionNameSize] = "";
+    // The password typed at the logon, or set in the password dialog.
     char password_[LogonRules::kPasswordSize] = "";
+    // The organisation selector beside the logon dialog; made on first use, gone with the
+    // dialog.
     std::unique_ptr<Vantor_SelectUser> selector_;
 };
