@@ -11,6 +11,10 @@
 #define ORGSELECT_FIRST_ADMIN_ID 186
 #define ORGSELECT_LAST_ADMIN_ID 199
 
+// The program's own icon, a resource of the program's .rc (host/shell/Vantor.rc) that the
+// section picker shows as its class icon.
+#define IDI_VANTOR 122
+
 #define IDB_ORGSELECT_ADMIN_PANEL 188
 #define IDD_ORGSELECT_PICK_SECTION 195
 #define IDD_ORGSELECT_PICK_USER 196

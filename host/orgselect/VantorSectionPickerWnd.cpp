@@ -9,8 +9,6 @@
 namespace {
 
 const char kClassName[] = "LUNNET2_WINDOW";
-// The program's own icon (host/shell/Vantor.rc), from the module the picker runs in.
-const int kProgramIcon = 122;
 // A section at this depth (the root is 1) has no room for a child within the tree's 8 levels.
 const int kDeepestParent = 7;
 
@@ -19,7 +17,7 @@ const int kDeepestParent = 7;
 int VantorSectionPickerWnd::Create(HWND parent, HWND anchor, HINSTANCE instance, int operation)
 {
     operation_ = operation;
-    return CreateChart(parent, anchor, instance, kPlaceThirdOfParent, kClassName, kProgramIcon);
+    return CreateChart(parent, anchor, instance, kPlaceThirdOfParent, kClassName, IDI_VANTOR);
 }
 
 // The picker hides before the anchor hears of the pick; a refused one brings it back at the

@@ -8,6 +8,7 @@
 #include "host/shell/LogonUsersOrder.h"
 #include "host/shell/MainWindowCommands.h"
 #include "host/shell/ShellStrings.h"
+#include "host/shell/VantorResources.h"
 
 #include <commctrl.h>
 
@@ -19,22 +20,6 @@
 
 namespace {
 
-const int kUpdateCheckDialog = 133;
-const int kDateFormatDialog = 157;
-const int kPermissionDialog = 159;
-const int kUsersDialog = 198;
-const int kIntervalEdit = 1000;
-const int kAutoCheckOn = 1009;
-const int kAutoCheckOff = 1010;
-const int kFormatList = 1008;
-const int kFormatSample = 1011;
-const int kFirstPermissionList = 1008;
-const int kUsersList = 1036;
-const int kUsersCount = 1037;
-const int kLogoffButton = 1021;
-const int kSelectAllButton = 1022;
-const int kClearButton = 1023;
-const int kEndButton = 1024;
 const int kMinimumInterval = 10;
 const int kMaximumInterval = 7200;
 const int kFormatCount = 12;
@@ -54,15 +39,15 @@ Application* TakeApp(HWND dialog, UINT message, LPARAM lParam)
 void ShowAdminError(Application& app, HWND owner, UINT textId)
 {
     const std::string text = LoadText(app.GetInstance(), textId);
-    const std::string caption = LoadText(app.GetInstance(), ShellString::kNoticeCaption);
+    const std::string caption = LoadText(app.GetInstance(), IDS_VANTOR_NOTICE_CAPTION);
     ShowMessageBox(owner, text.c_str(), caption.c_str(), MB_ICONERROR);
 }
 
-// Dialog 133 ---------------------------------------------------------------------------------
+// The update check ---------------------------------------------------------------------------
 
 void EnableInterval(HWND dialog, bool on)
 {
-    EnableWindow(GetDlgItem(dialog, kIntervalEdit), on);
+    EnableWindow(GetDlgItem(dialog, IDC_VANTOR_INTERVAL), on);
 }
 
 INT_PTR CALLBACK UpdateCheckProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -71,32 +56,34 @@ INT_PTR CALLBACK UpdateCheckProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     if (!app) return FALSE;
     if (message == WM_INITDIALOG) {
         const bool on = app->GetAutoCheckOff() == 0;
-        SetDlgItemInt(dialog, kIntervalEdit, static_cast<UINT>(app->GetUpdateInterval()), FALSE);
-        SendDlgItemMessageA(dialog, kIntervalEdit, EM_LIMITTEXT, 15, 0);
-        CheckRadioButton(dialog, kAutoCheckOn, kAutoCheckOff, on ? kAutoCheckOn : kAutoCheckOff);
+        SetDlgItemInt(dialog, IDC_VANTOR_INTERVAL, static_cast<UINT>(app->GetUpdateInterval()),
+                      FALSE);
+        SendDlgItemMessageA(dialog, IDC_VANTOR_INTERVAL, EM_LIMITTEXT, 15, 0);
+        CheckRadioButton(dialog, IDC_VANTOR_AUTO_CHECK_ON, IDC_VANTOR_AUTO_CHECK_OFF,
+                         on ? IDC_VANTOR_AUTO_CHECK_ON : IDC_VANTOR_AUTO_CHECK_OFF);
         EnableInterval(dialog, on);
         AdminDialogs::CenterOverOwner(app->GetMainWindow(), dialog);
-        SetFocus(GetDlgItem(dialog, on ? kIntervalEdit : kAutoCheckOff));
+        SetFocus(GetDlgItem(dialog, on ? IDC_VANTOR_INTERVAL : IDC_VANTOR_AUTO_CHECK_OFF));
         return FALSE;
     }
     if (message != WM_COMMAND) return FALSE;
     switch (LOWORD(wParam)) {
-    case kAutoCheckOn: EnableInterval(dialog, true); return TRUE;
-    case kAutoCheckOff: EnableInterval(dialog, false); return TRUE;
+    case IDC_VANTOR_AUTO_CHECK_ON: EnableInterval(dialog, true); return TRUE;
+    case IDC_VANTOR_AUTO_CHECK_OFF: EnableInterval(dialog, false); return TRUE;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
     case IDOK: {
-        if (IsDlgButtonChecked(dialog, kAutoCheckOff) == BST_CHECKED) {
+        if (IsDlgButtonChecked(dialog, IDC_VANTOR_AUTO_CHECK_OFF) == BST_CHECKED) {
             app->SetUpdateSettings(app->GetUpdateInterval(), 1);
             EndDialog(dialog, IDOK);
             return TRUE;
         }
         char text[16] = "";
-        GetDlgItemTextA(dialog, kIntervalEdit, text, sizeof text);
+        GetDlgItemTextA(dialog, IDC_VANTOR_INTERVAL, text, sizeof text);
         char* end = nullptr;
         const long interval = std::strtol(text, &end, 10);
         if (end == text || *end != '\0' || interval < kMinimumInterval ||
             interval > kMaximumInterval) {
-            ShellString::ShowNotice(app->GetInstance(), dialog, ShellString::kIntervalRange,
+            ShellString::ShowNotice(app->GetInstance(), dialog, IDS_VANTOR_INTERVAL_RANGE,
                                     MB_ICONINFORMATION);
             return TRUE;
         }
@@ -108,7 +95,7 @@ INT_PTR CALLBACK UpdateCheckProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     }
 }
 
-// Dialog 157 ---------------------------------------------------------------------------------
+// The date format ----------------------------------------------------------------------------
 
 // Today's date in the chosen format, written as every deliverable writes its dates.
 void ShowSample(HWND dialog, Application& app, int format)
@@ -120,10 +107,10 @@ void ShowSample(HWND dialog, Application& app, int format)
                                      local->tm_hour,        local->tm_min,     local->tm_sec};
     const int stored = format >= 2 && format <= kFormatCount ? format : 1;
     const std::string pattern =
-        LoadText(app.GetInstance(), ShellString::kFirstDatePattern + stored - 1);
+        LoadText(app.GetInstance(), IDS_VANTOR_FIRST_DATE_PATTERN + stored - 1);
     char text[128] = "";
     DateText::Format(pattern.c_str(), date, format == kFormatCount ? 1988 : 0, text, sizeof text);
-    SetDlgItemTextA(dialog, kFormatSample, text);
+    SetDlgItemTextA(dialog, IDC_VANTOR_FORMAT_SAMPLE, text);
 }
 
 INT_PTR CALLBACK DateFormatProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -133,20 +120,21 @@ INT_PTR CALLBACK DateFormatProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     if (message == WM_INITDIALOG) {
         for (int format = 1; format <= kFormatCount; ++format) {
             const std::string name = LoadText(
-                app->GetInstance(), ShellString::kFirstDateName + static_cast<UINT>(format) - 1);
-            SendDlgItemMessageA(dialog, kFormatList, CB_ADDSTRING, 0,
+                app->GetInstance(), IDS_VANTOR_FIRST_DATE_NAME + static_cast<UINT>(format) - 1);
+            SendDlgItemMessageA(dialog, IDC_VANTOR_FORMAT_LIST, CB_ADDSTRING, 0,
                                 reinterpret_cast<LPARAM>(name.c_str()));
         }
-        SendDlgItemMessageA(dialog, kFormatList, CB_SETCURSEL, app->GetDateFormat() - 1, 0);
+        SendDlgItemMessageA(dialog, IDC_VANTOR_FORMAT_LIST, CB_SETCURSEL, app->GetDateFormat() - 1,
+                            0);
         ShowSample(dialog, *app, app->GetDateFormat());
         AdminDialogs::CenterOverOwner(app->GetMainWindow(), dialog);
         return FALSE;
     }
     if (message != WM_COMMAND) return FALSE;
     const int selected =
-        static_cast<int>(SendDlgItemMessageA(dialog, kFormatList, CB_GETCURSEL, 0, 0));
+        static_cast<int>(SendDlgItemMessageA(dialog, IDC_VANTOR_FORMAT_LIST, CB_GETCURSEL, 0, 0));
     switch (LOWORD(wParam)) {
-    case kFormatList:
+    case IDC_VANTOR_FORMAT_LIST:
         if (HIWORD(wParam) == CBN_SELCHANGE) ShowSample(dialog, *app, selected + 1);
         return TRUE;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
@@ -158,13 +146,13 @@ INT_PTR CALLBACK DateFormatProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     }
 }
 
-// Dialog 159 ---------------------------------------------------------------------------------
+// The permissions ----------------------------------------------------------------------------
 
 const char* const kRightNames[] = {"N", "R", "RW"};
 
 int ListOf(int row, int column)
 {
-    return kFirstPermissionList + kLevels * row + column;
+    return IDC_VANTOR_PERMISSIONS + kLevels * row + column;
 }
 
 INT_PTR StorePermissions(HWND dialog, Application& app)
@@ -182,7 +170,7 @@ INT_PTR StorePermissions(HWND dialog, Application& app)
     if (app.GetAccessMode() == DataAccess::kServer) {
         OrgServer* server = app.Organisation().Server();
         if (server && server->ServerSetAuthorities(matrix)) return 1;
-        ShowAdminError(app, dialog, ShellString::kPermissionsRefused);
+        ShowAdminError(app, dialog, IDS_VANTOR_PERMISSIONS_REFUSED);
         PostMessageA(app.GetMainWindow(), MainWindowMessage::UM_RELOGON_REQUEST, 0, 0);
         return 2;
     }
@@ -190,7 +178,7 @@ INT_PTR StorePermissions(HWND dialog, Application& app)
     if (check == 0) return data.SetAuthorities(matrix) ? 1 : 2;
     // A slot file that could not be read was told as such: no other cause is named.
     if (check != LogonInfo::kSlotsUnreadable)
-        ShowAdminError(app, dialog, ShellString::kPermissionsRefused);
+        ShowAdminError(app, dialog, IDS_VANTOR_PERMISSIONS_REFUSED);
     PostMessageA(app.GetMainWindow(), check == 2 ? MainWindowMessage::UM_RELOGON_REQUEST : WM_CLOSE,
                  0, 0);
     return 2;
@@ -229,7 +217,7 @@ INT_PTR CALLBACK PermissionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     return FALSE;
 }
 
-// Dialog 198 ---------------------------------------------------------------------------------
+// The logged-on users ------------------------------------------------------------------------
 
 const char* const kColumnTitles[] = {"名前", "ログオン日時", "接続IP"};
 
@@ -271,7 +259,7 @@ void KeepWidths(HWND list, Application& app)
 
 void MarkSelected(HWND dialog, LoggedOnUsers& users)
 {
-    const HWND list = GetDlgItem(dialog, kUsersList);
+    const HWND list = GetDlgItem(dialog, IDC_VANTOR_USERS_LIST);
     for (int i = 0; i < users.Count(); ++i) users.SetSelected(i, 0);
     const int count = ListView_GetItemCount(list);
     for (int item = 0; item < count; ++item) {
@@ -287,14 +275,14 @@ void MarkSelected(HWND dialog, LoggedOnUsers& users)
 
 void FillUsers(HWND dialog, Application& app, LoggedOnUsers& users)
 {
-    const HWND list = GetDlgItem(dialog, kUsersList);
+    const HWND list = GetDlgItem(dialog, IDC_VANTOR_USERS_LIST);
     ListView_DeleteAllItems(list);
     while (ListView_DeleteColumn(list, 0)) {
     }
     char count[48];
     std::snprintf(count, sizeof count, "%ld / %ld", static_cast<long>(users.Count()),
                   static_cast<long>(users.Capacity()));
-    SetDlgItemTextA(dialog, kUsersCount, count);
+    SetDlgItemTextA(dialog, IDC_VANTOR_USERS_COUNT, count);
     for (int column = 0; column < 3; ++column) {
         LVCOLUMNA header = {};
         header.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
@@ -350,7 +338,7 @@ int RefreshUsers(HWND dialog, Application& app, OrgServer& server)
         return 0;
     }
     if (refreshed == 2) {
-        KeepWidths(GetDlgItem(dialog, kUsersList), app);
+        KeepWidths(GetDlgItem(dialog, IDC_VANTOR_USERS_LIST), app);
         FillUsers(dialog, app, server.LogonUsers());
     }
     return 1;
@@ -362,7 +350,7 @@ INT_PTR CALLBACK UsersProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     if (!app || !app->Organisation().Server()) return FALSE;
     OrgServer& server = *app->Organisation().Server();
     LoggedOnUsers& users = server.LogonUsers();
-    const HWND list = GetDlgItem(dialog, kUsersList);
+    const HWND list = GetDlgItem(dialog, IDC_VANTOR_USERS_LIST);
     switch (message) {
     case WM_INITDIALOG:
         app->UsersDialog().dialog = dialog;
@@ -389,7 +377,8 @@ INT_PTR CALLBACK UsersProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         return TRUE;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMLISTVIEW*>(lParam);
-        if (header->hdr.idFrom != kUsersList || header->hdr.code != LVN_COLUMNCLICK) return FALSE;
+        if (header->hdr.idFrom != IDC_VANTOR_USERS_LIST || header->hdr.code != LVN_COLUMNCLICK)
+            return FALSE;
         Application::UsersDialogState& state = app->UsersDialog();
         if (header->iSubItem == state.sortColumn) {
             state.sortDirection = state.sortDirection == 1 ? 2 : 1;
@@ -405,7 +394,7 @@ INT_PTR CALLBACK UsersProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case kLogoffButton: {
+        case IDC_VANTOR_LOGOFF: {
             KillTimer(dialog, AdminDialogs::kUsersRefreshTimer);
             MarkSelected(dialog, users);
             // A logoff the server refuses means this session is no administrator's any more.
@@ -423,15 +412,15 @@ INT_PTR CALLBACK UsersProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             }
             return TRUE;
         }
-        case kSelectAllButton:
-        case kClearButton:
+        case IDC_VANTOR_SELECT_ALL:
+        case IDC_VANTOR_CLEAR:
             for (int i = 0; i < users.Count(); ++i) {
-                users.SetSelected(i, LOWORD(wParam) == kSelectAllButton ? 1 : 0);
+                users.SetSelected(i, LOWORD(wParam) == IDC_VANTOR_SELECT_ALL ? 1 : 0);
             }
             KeepWidths(list, *app);
             FillUsers(dialog, *app, users);
             return TRUE;
-        case kEndButton:
+        case IDC_VANTOR_END:
         case IDCANCEL: PostMessageA(dialog, WM_CLOSE, 0, 0); return TRUE;
         default: return FALSE;
         }
@@ -448,7 +437,7 @@ INT_PTR CALLBACK UsersProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     default:
         if (message != AdminDialogs::UM_USERS_DIALOG_FAILED) return FALSE;
         KillTimer(dialog, AdminDialogs::kUsersRefreshTimer);
-        ShowAdminError(*app, dialog, ShellString::kUsersDialogRefused);
+        ShowAdminError(*app, dialog, IDS_VANTOR_USERS_DIALOG_REFUSED);
         PostMessageA(app->GetMainWindow(), MainWindowMessage::UM_RELOGON_REQUEST, 0, 0);
         EndUsersDialog(dialog, *app, users);
         return TRUE;
@@ -483,23 +472,23 @@ void CenterOverOwner(HWND owner, HWND dialog)
 
 INT_PTR UpdateCheck(Application& application)
 {
-    return Run(application, kUpdateCheckDialog, UpdateCheckProc);
+    return Run(application, IDD_VANTOR_UPDATE_CHECK, UpdateCheckProc);
 }
 
 INT_PTR DateFormat(Application& application)
 {
-    return Run(application, kDateFormatDialog, DateFormatProc);
+    return Run(application, IDD_VANTOR_DATE_FORMAT, DateFormatProc);
 }
 
 INT_PTR Permissions(Application& application)
 {
-    return Run(application, kPermissionDialog, PermissionProc);
+    return Run(application, IDD_VANTOR_PERMISSIONS, PermissionProc);
 }
 
 INT_PTR LoggedOnUsers(Application& application)
 {
     if (!application.Organisation().Server()) return 0;
-    return Run(application, kUsersDialog, UsersProc);
+    return Run(application, IDD_VANTOR_USERS, UsersProc);
 }
 
 }  // namespace AdminDialogs

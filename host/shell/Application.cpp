@@ -19,6 +19,7 @@
 #include "host/shell/ShellStrings.h"
 #include "host/shell/SingleInstance.h"
 #include "host/shell/SjisText.h"
+#include "host/shell/VantorResources.h"
 
 #include <shellapi.h>
 
@@ -32,10 +33,6 @@ const char kRegistrySubKey[] = "Vantor";
 const char kProductName[] = "FERROWYN";
 // Run while the logon dialog is open: one more plug-in load per tick.
 const UINT kLoadTimerMs = 1000;
-// System-menu texts of the string table.
-const UINT kAdminLogonString = 11;
-const UINT kComplaintMailString = 12;
-const UINT kAdminLogonConfirmString = 82;
 const UINT kStartupItemsPosition = 5;
 const UINT kAdminSeparatorPosition = 11;
 const UINT kComplaintSeparatorPosition = 13;
@@ -162,8 +159,7 @@ void Application::ReadSettings()
 void Application::RefuseSettings(const char* reason)
 {
     LogWriter(1).Write("%s: %s", kSettingsFileName, reason);
-    ShellString::ShowNotice(instance_, mainWindow_, ShellString::kDataFolderMissing,
-                            MB_ICONWARNING);
+    ShellString::ShowNotice(instance_, mainWindow_, IDS_VANTOR_DATA_FOLDER_MISSING, MB_ICONWARNING);
     ok_ = 0;
 }
 
@@ -207,7 +203,7 @@ void Application::ReadUserSettings()
 std::string Application::GetDatePattern() const
 {
     const int format = dateFormat_ >= 2 && dateFormat_ <= 12 ? dateFormat_ : 1;
-    return LoadText(instance_, ShellString::kFirstDatePattern + format - 1);
+    return LoadText(instance_, IDS_VANTOR_FIRST_DATE_PATTERN + format - 1);
 }
 
 // Every failure after the single-instance check lets "ChkDupHwnd" go with the instance, so
@@ -265,11 +261,11 @@ void Application::AddSystemMenuItems()
         UINT stringId;
         UINT commandId;
     } items[] = {{0, 0},
-                 {ShellString::kPanesLeft, Msg::kSysPanesLeft},
-                 {ShellString::kPanesRight, Msg::kSysPanesRight},
+                 {IDS_VANTOR_PANES_LEFT, Msg::kSysPanesLeft},
+                 {IDS_VANTOR_PANES_RIGHT, Msg::kSysPanesRight},
                  {0, 0},
-                 {ShellString::kUpdateCheckSettings, Msg::kSysUpdateCheck},
-                 {ShellString::kDateFormat, Msg::kSysDateFormat}};
+                 {IDS_VANTOR_UPDATE_CHECK_SETTINGS, Msg::kSysUpdateCheck},
+                 {IDS_VANTOR_DATE_FORMAT, Msg::kSysDateFormat}};
     UINT position = kStartupItemsPosition;
     for (const auto& item : items) {
         if (item.commandId == 0) {
@@ -288,7 +284,7 @@ void Application::UpdateSystemMenu(int admin)
     namespace Msg = MainWindowMessage;
     const int adminItem = FindMenuItem(menu, Msg::kSysAdminLogon);
     if (admin == 1 && adminItem < 0) {
-        const std::string text = LoadText(instance_, kAdminLogonString);
+        const std::string text = LoadText(instance_, IDS_VANTOR_ADMIN_LOGON);
         InsertMenuA(menu, kAdminSeparatorPosition, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
         InsertMenuA(menu, kAdminSeparatorPosition + 1, MF_BYPOSITION | MF_STRING,
                     Msg::kSysAdminLogon, text.c_str());
@@ -299,7 +295,7 @@ void Application::UpdateSystemMenu(int admin)
     const int complaintItem = FindMenuItem(menu, Msg::kSysComplaintMail);
     if (flagged && complaintItem < 0) {
         const UINT separator = admin == 1 ? kComplaintSeparatorPosition : kAdminSeparatorPosition;
-        const std::string text = LoadText(instance_, kComplaintMailString);
+        const std::string text = LoadText(instance_, IDS_VANTOR_COMPLAINT_MAIL);
         InsertMenuA(menu, separator, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
         InsertMenuA(menu, separator + 1, MF_BYPOSITION | MF_STRING, Msg::kSysComplaintMail,
                     text.c_str());
@@ -322,7 +318,7 @@ int Application::OpenOrganisation()
     LogWriter(1).Write("organisation not opened (mode %d, result %d, problems %d)", accessMode_,
                        opened, organisation_->Data().GetLoadProblems());
     if (opened == 0) {
-        ShellString::ShowNotice(instance_, mainWindow_, ShellString::kOrganisationInitFailed,
+        ShellString::ShowNotice(instance_, mainWindow_, IDS_VANTOR_ORGANISATION_INIT_FAILED,
                                 MB_ICONERROR);
     }
     return 0;
@@ -628,7 +624,7 @@ int Application::AdminLogon()
     const bool panelAvailable = displayOpen || desktop_->HasAdminPanel();
     if (!panelAvailable) LogWriter(1).Write("administrator logon refused: no administration panel");
     const int switched = panelAvailable &&
-                         (displayOpen || ConfirmAdminCommand(kAdminLogonConfirmString)) &&
+                         (displayOpen || ConfirmAdminCommand(IDS_VANTOR_ADMIN_LOGON_CONFIRM)) &&
                          (serverMode ? logon_->EnterServerAdminMode()
                                      : logon_->SwitchSlot(LogonSlotFile::kAdministrator) == 0);
     if (!switched) {
@@ -704,7 +700,7 @@ void Application::SetDateFormat(int format)
 int Application::ConfirmAdminCommand(UINT textId) const
 {
     const std::string text = LoadText(instance_, textId);
-    const std::string caption = LoadText(instance_, ShellString::kConfirmCaption);
+    const std::string caption = LoadText(instance_, IDS_VANTOR_CONFIRM_CAPTION);
     return ShowMessageBox(mainWindow_, text.c_str(), caption.c_str(),
                           MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) == IDOK;
 }
@@ -724,7 +720,7 @@ void Application::AfterAdminRefusal(int check, UINT textId)
 void Application::CleanUpData(std::function<int()> cleanFolder)
 {
     timers_->SetEnabled(0);
-    if (!ConfirmAdminCommand(ShellString::kCleanUpConfirm)) {
+    if (!ConfirmAdminCommand(IDS_VANTOR_CLEAN_UP_CONFIRM)) {
         timers_->SetEnabled(1);
         return;
     }
@@ -735,27 +731,27 @@ void Application::CleanUpData(std::function<int()> cleanFolder)
             return;
         }
         cleanedUp_ = 1;
-        ShellString::ShowNotice(instance_, mainWindow_, ShellString::kCleanUpDone,
+        ShellString::ShowNotice(instance_, mainWindow_, IDS_VANTOR_CLEAN_UP_DONE,
                                 MB_ICONINFORMATION);
         return;
     }
     const int check = logon_ ? logon_->CheckSlot(0) : 1;
     if (check != 0) {
-        AfterAdminRefusal(check, ShellString::kCleanUpRefused);
+        AfterAdminRefusal(check, IDS_VANTOR_CLEAN_UP_REFUSED);
         return;
     }
     logon_->ForceLogoff(0);
     cleanedUp_ = 1;
     if (cleanFolder) cleanFolder();
-    ShellString::ShowNotice(instance_, mainWindow_, ShellString::kCleanUpDone, MB_ICONINFORMATION);
+    ShellString::ShowNotice(instance_, mainWindow_, IDS_VANTOR_CLEAN_UP_DONE, MB_ICONINFORMATION);
 }
 
 void Application::LogoffAllUsers()
 {
-    if (!ConfirmAdminCommand(ShellString::kLogoffAllConfirm)) return;
+    if (!ConfirmAdminCommand(IDS_VANTOR_LOGOFF_ALL_CONFIRM)) return;
     const int check = logon_ ? logon_->CheckSlot(0) : 1;
     if (check != 0) {
-        AfterAdminRefusal(check, ShellString::kLogoffAllRefused);
+        AfterAdminRefusal(check, IDS_VANTOR_LOGOFF_ALL_REFUSED);
         return;
     }
     logon_->ForceLogoff(0);

@@ -8,6 +8,7 @@
 #include "host/shell/MainWindowCommands.h"
 #include "host/shell/ShellStrings.h"
 #include "host/shell/ToolFrame.h"
+#include "host/shell/VantorResources.h"
 
 #include <commctrl.h>
 
@@ -20,31 +21,8 @@ const char kRatioValue[] = "RATIO";
 const char kFontSizeValue[] = "FontSize";
 const char kButtonSizeValue[] = "ToolBtnSize";
 
-const UINT kSplitTip = 21;
-const UINT kPaneTips[3] = {22, 23, 24};
-const UINT kFontTip = 25;
-const UINT kUpdateTip = 26;
-const UINT kButtonSizeTip = 27;
-const UINT kTitleTipFormat = 90;
-
-const int kDefaultIcon = 122;
-const int kScrollUpIcon = 146;
-const int kScrollDownIcon = 147;
-const int kScrollUpDisabledIcon = 148;
-const int kScrollDownDisabledIcon = 149;
-const int kUpdateIcon = 170;
-const int kButtonSizeIcon = 171;
-const int kFontIcon = 173;
-// The split button's pictures.
-const int kSplitIconThreeWay = 174;
-const int kSplitIconSingle = 175;
-const int kSplitIconSideBySide = 176;
-const int kSplitIconStacked = 177;
-
-const int kSplitterCursor = 135;
-const int kSplitterDragCursor = 136;
-const int kDividerCursor = 137;
-const int kDividerDragCursor = 138;
+const UINT kPaneTips[3] = {IDS_VANTOR_ORGANISATION_TIP, IDS_VANTOR_CALENDAR_TIP,
+                           IDS_VANTOR_HELP_TIP};
 
 const int kBarHeight = 333;
 const int kToolBarGap = 5;
@@ -126,10 +104,10 @@ BOOL CALLBACK VisitDialog(HWND window, LPARAM lParam)
 
 DesktopLayout::DesktopLayout(HINSTANCE instance)
     : instance_(instance),
-      splitterCursor_(LoadLayoutCursor(instance, kSplitterCursor, IDC_SIZEWE)),
-      splitterDragCursor_(LoadLayoutCursor(instance, kSplitterDragCursor, IDC_SIZEWE)),
-      dividerCursor_(LoadLayoutCursor(instance, kDividerCursor, IDC_SIZENS)),
-      dividerDragCursor_(LoadLayoutCursor(instance, kDividerDragCursor, IDC_SIZENS))
+      splitterCursor_(LoadLayoutCursor(instance, IDC_VANTOR_SPLITTER, IDC_SIZEWE)),
+      splitterDragCursor_(LoadLayoutCursor(instance, IDC_VANTOR_SPLITTER_DRAG, IDC_SIZEWE)),
+      dividerCursor_(LoadLayoutCursor(instance, IDC_VANTOR_DIVIDER, IDC_SIZENS)),
+      dividerDragCursor_(LoadLayoutCursor(instance, IDC_VANTOR_DIVIDER_DRAG, IDC_SIZENS))
 {
 }
 
@@ -227,7 +205,7 @@ void DesktopLayout::Init(HWND mainWindow, int pluginCount)
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(Msg::kCommandScrollDown)), instance_, nullptr);
     if (scrollUp_) ShowWindow(scrollUp_, SW_HIDE);
     if (scrollDown_) ShowWindow(scrollDown_, SW_HIDE);
-    tipFormat_ = LoadText(instance_, kTitleTipFormat);
+    tipFormat_ = LoadText(instance_, IDS_VANTOR_TITLE_TIP_FORMAT);
     ReadSettings();
     initialised_ = 1;
 }
@@ -335,11 +313,11 @@ void DesktopLayout::CreateToolButtons()
     const RECT rect = {0, 0, width, kBarHeight};
     auto icon = [this](int id) { return LoadIconSized(instance_, id, 32); };
     auto small = [this](int id) { return LoadIconSized(instance_, id, 16); };
-    const HICON scroll[4] = {icon(kScrollUpIcon), icon(kScrollDownIcon),
-                             icon(kScrollUpDisabledIcon), icon(kScrollDownDisabledIcon)};
-    if (!pluginBar_->Create(toolFrame_, &rect, icon(kDefaultIcon), scroll[0], scroll[1], scroll[2],
+    const HICON scroll[4] = {icon(IDI_VANTOR_SCROLL_UP), icon(IDI_VANTOR_SCROLL_DOWN),
+                             icon(IDI_VANTOR_SCROLL_UP_OFF), icon(IDI_VANTOR_SCROLL_DOWN_OFF)};
+    if (!pluginBar_->Create(toolFrame_, &rect, icon(IDI_VANTOR), scroll[0], scroll[1], scroll[2],
                             scroll[3]) ||
-        !toolBar_->Create(toolFrame_, &rect, icon(kDefaultIcon), scroll[0], scroll[1], scroll[2],
+        !toolBar_->Create(toolFrame_, &rect, icon(IDI_VANTOR), scroll[0], scroll[1], scroll[2],
                           scroll[3])) {
         return;
     }
@@ -356,34 +334,36 @@ void DesktopLayout::CreateToolButtons()
         return index;
     };
     if (roster_.GetCount() > 1) {
-        splitButton_ =
-            addTool(kSplitIconSingle, nullptr, nullptr, Msg::kCommandSplitMode, kSplitTip);
+        splitButton_ = addTool(IDI_VANTOR_SPLIT_SINGLE, nullptr, nullptr, Msg::kCommandSplitMode,
+                               IDS_VANTOR_SPLIT_TIP);
         UpdateSplitPicture();
     }
     for (int pane = kOrganisationPane; pane <= kAssistantPane; ++pane) {
         if (!FixedWindow(pane)) continue;
         paneButtons_[pane] =
-            addTool(kDefaultIcon, fixedIcons_[pane][0], fixedIcons_[pane][1],
+            addTool(IDI_VANTOR, fixedIcons_[pane][0], fixedIcons_[pane][1],
                     static_cast<int>(Msg::kCommandOrganisationPane) + pane, kPaneTips[pane]);
         toolBar_->SetToggle(paneButtons_[pane], 1);
         toolBar_->SetPressed(paneButtons_[pane], (geometry_.ShownBits() & kPaneBits[pane]) ? 1 : 0);
     }
-    fontButton_ = addTool(kFontIcon, nullptr, nullptr, Msg::kCommandFontSize, kFontTip);
-    updateButton_ = addTool(kUpdateIcon, nullptr, nullptr, Msg::kCommandFetchUpdates, kUpdateTip);
-    sizeButton_ =
-        addTool(kButtonSizeIcon, nullptr, nullptr, Msg::kCommandButtonSize, kButtonSizeTip);
+    fontButton_ =
+        addTool(IDI_VANTOR_FONT, nullptr, nullptr, Msg::kCommandFontSize, IDS_VANTOR_FONT_TIP);
+    updateButton_ = addTool(IDI_VANTOR_UPDATE, nullptr, nullptr, Msg::kCommandFetchUpdates,
+                            IDS_VANTOR_UPDATE_TIP);
+    sizeButton_ = addTool(IDI_VANTOR_BUTTON_SIZE, nullptr, nullptr, Msg::kCommandButtonSize,
+                          IDS_VANTOR_BUTTON_SIZE_TIP);
     Layout(true, true);
 }
 
 void DesktopLayout::UpdateSplitPicture()
 {
     if (!toolBar_ || splitButton_ < 0) return;
-    int id = kSplitIconThreeWay;
+    int id = IDI_VANTOR_SPLIT_THREE_WAY;
     switch (geometry_.arrangement.splitMode) {
-    case LayoutGeometry::kSingle: id = kSplitIconSingle; break;
-    case LayoutGeometry::kSideBySide: id = kSplitIconSideBySide; break;
+    case LayoutGeometry::kSingle: id = IDI_VANTOR_SPLIT_SINGLE; break;
+    case LayoutGeometry::kSideBySide: id = IDI_VANTOR_SPLIT_SIDE_BY_SIDE; break;
     case LayoutGeometry::kStacked:
-        id = roster_.GetCount() > 2 ? kSplitIconStacked : kSplitIconThreeWay;
+        id = roster_.GetCount() > 2 ? IDI_VANTOR_SPLIT_STACKED : IDI_VANTOR_SPLIT_THREE_WAY;
         break;
     default: break;
     }
@@ -481,9 +461,10 @@ void DesktopLayout::LayoutToolBarFrame()
     int& offset = geometry_.toolScrollOffset;
     offset = ToolFrameScroll::Clamp(offset, total, visible);
     scrollUpIcon_ =
-        LoadIconSized(instance_, offset == 0 ? kScrollUpDisabledIcon : kScrollUpIcon, 32);
+        LoadIconSized(instance_, offset == 0 ? IDI_VANTOR_SCROLL_UP_OFF : IDI_VANTOR_SCROLL_UP, 32);
     scrollDownIcon_ = LoadIconSized(
-        instance_, offset + visible < total ? kScrollDownIcon : kScrollDownDisabledIcon, 32);
+        instance_, offset + visible < total ? IDI_VANTOR_SCROLL_DOWN : IDI_VANTOR_SCROLL_DOWN_OFF,
+        32);
     const int pluginHeight = pluginBar_->GetCount() * width;
     const int toolHeight = toolBar_->GetCount() * width;
     HDWP batch = BeginDeferWindowPos(2);
@@ -519,7 +500,7 @@ int DesktopLayout::DrawFrameButton(const DRAWITEMSTRUCT* draw)
     const bool up = draw->hwndItem == scrollUp_;
     const HICON icon = up ? scrollUpIcon_ : scrollDownIcon_;
     const HICON disabled =
-        LoadIconSized(instance_, up ? kScrollUpDisabledIcon : kScrollDownDisabledIcon, 32);
+        LoadIconSized(instance_, up ? IDI_VANTOR_SCROLL_UP_OFF : IDI_VANTOR_SCROLL_DOWN_OFF, 32);
     const bool pressed = (draw->itemState & ODS_SELECTED) && icon != disabled;
     RECT rect = draw->rcItem;
     DrawFrameControl(draw->hDC, &rect, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));

@@ -36,14 +36,14 @@ struct LogonError {
 };
 
 const LogonError kLogonErrors[] = {
-    {4, ShellString::kAdministratorBusy, MB_ICONINFORMATION, true},
-    {7, ShellString::kWrongPassword, MB_ICONINFORMATION, false},
-    {8, ShellString::kPasswordLength, MB_ICONINFORMATION, false},
-    {9, ShellString::kPasswordCharacters, MB_ICONINFORMATION, true},
-    {10, ShellString::kPasswordNotChanged, MB_ICONERROR, true},
-    {11, ShellString::kChooseUser, MB_ICONINFORMATION, false},
-    {15, ShellString::kForcedByAdministrator, MB_ICONINFORMATION, false},
-    {24, ShellString::kDeletedUser, MB_ICONINFORMATION, true},
+    {4, IDS_VANTOR_ADMINISTRATOR_BUSY, MB_ICONINFORMATION, true},
+    {7, IDS_VANTOR_WRONG_PASSWORD, MB_ICONINFORMATION, false},
+    {8, IDS_VANTOR_PASSWORD_LENGTH, MB_ICONINFORMATION, false},
+    {9, IDS_VANTOR_PASSWORD_CHARACTERS, MB_ICONINFORMATION, true},
+    {10, IDS_VANTOR_PASSWORD_NOT_CHANGED, MB_ICONERROR, true},
+    {11, IDS_VANTOR_CHOOSE_USER, MB_ICONINFORMATION, false},
+    {15, IDS_VANTOR_FORCED_BY_ADMINISTRATOR, MB_ICONINFORMATION, false},
+    {24, IDS_VANTOR_DELETED_USER, MB_ICONINFORMATION, true},
 };
 
 void LocalClock(int32_t* today, int32_t* now)
@@ -174,7 +174,7 @@ void LogonInfo::End()
 
 int LogonInfo::RunDialog()
 {
-    return static_cast<int>(DialogBoxParamA(instance_, MAKEINTRESOURCEA(kLogonDialog), owner_,
+    return static_cast<int>(DialogBoxParamA(instance_, MAKEINTRESOURCEA(IDD_VANTOR_LOGON), owner_,
                                             LogonProc, reinterpret_cast<LPARAM>(this))) == 1
                ? 1
                : 0;
@@ -184,7 +184,7 @@ void LogonInfo::ShowLogonError(int code, HWND owner) const
 {
     if (!owner_ || !IsWindow(owner_)) return;
     if (!owner) owner = owner_;
-    LogonError error = {code, ShellString::kOrganisationInitFailed, MB_ICONERROR, true};
+    LogonError error = {code, IDS_VANTOR_ORGANISATION_INIT_FAILED, MB_ICONERROR, true};
     for (const LogonError& known : kLogonErrors) {
         if (known.code == code) error = known;
     }
@@ -195,7 +195,7 @@ void LogonInfo::ShowLogonError(int code, HWND owner) const
 
 void LogonInfo::CloseNoticeBoxes(HWND owner) const
 {
-    NoticeSearch search{owner, LoadText(instance_, ShellString::kNoticeCaption)};
+    NoticeSearch search{owner, LoadText(instance_, IDS_VANTOR_NOTICE_CAPTION)};
     EnumWindows(CloseIfNotice, reinterpret_cast<LPARAM>(&search));
 }
 
@@ -254,7 +254,7 @@ void LogonInfo::TellUnreadableSlots(int code) const
         return;
     }
     if (owner_ && IsWindow(owner_))
-        ShellString::ShowNotice(instance_, owner_, ShellString::kDataFolderMissing,
+        ShellString::ShowNotice(instance_, owner_, IDS_VANTOR_DATA_FOLDER_MISSING,
                                 MB_ICONWARNING | MB_TASKMODAL);
 }
 
@@ -283,13 +283,13 @@ int LogonInfo::OrgCommand(int code, OrgCommandBlock* block)
         if (code == ORG_DELETE_USER && block && !ForceLogoff(block->id)) return 0;
         return -1;
     case 2:
-        ShellString::ShowNotice(instance_, owner_, ShellString::kDemotedByAdministrator,
+        ShellString::ShowNotice(instance_, owner_, IDS_VANTOR_DEMOTED_BY_ADMINISTRATOR,
                                 MB_ICONINFORMATION);
         PostMessageA(owner_, MainWindowMessage::UM_RELOGON_REQUEST, 0, 0);
         return 0;
     case kSlotsUnreadable: PostMessageA(owner_, WM_CLOSE, 0, 0); return 0;
     default:
-        ShellString::ShowNotice(instance_, owner_, ShellString::kForcedByAdministrator,
+        ShellString::ShowNotice(instance_, owner_, IDS_VANTOR_FORCED_BY_ADMINISTRATOR,
                                 MB_ICONINFORMATION);
         PostMessageA(owner_, WM_CLOSE, 0, 0);
         return 0;
@@ -318,8 +318,8 @@ void LogonInfo::ClearIdentity()
 
 void LogonInfo::ShowIdentity(HWND dialog) const
 {
-    SetDlgItemTextA(dialog, kSectionNameText, sectionName_);
-    SetDlgItemTextA(dialog, kUserNameText, userName_);
+    SetDlgItemTextA(dialog, IDC_VANTOR_SECTION_NAME, sectionName_);
+    SetDlgItemTextA(dialog, IDC_VANTOR_USER_NAME, userName_);
 }
 
 INT_PTR CALLBACK LogonInfo::LogonProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -335,8 +335,8 @@ INT_PTR CALLBACK LogonInfo::LogonProc(HWND dialog, UINT message, WPARAM wParam, 
         switch (LOWORD(wParam)) {
         case IDOK: self->OnLogonOk(dialog); return TRUE;
         case IDCANCEL: self->CancelLogon(dialog); return TRUE;
-        case kChangePasswordButton: self->OnChangePassword(dialog); return TRUE;
-        case kOrganisationButton: self->ToggleSelector(dialog); return TRUE;
+        case IDC_VANTOR_CHANGE_PASSWORD: self->OnChangePassword(dialog); return TRUE;
+        case IDC_VANTOR_ORGANISATION: self->ToggleSelector(dialog); return TRUE;
         default: return FALSE;
         }
     case UM_SELECTION_CHANGED:
@@ -358,10 +358,10 @@ INT_PTR CALLBACK LogonInfo::LogonProc(HWND dialog, UINT message, WPARAM wParam, 
 BOOL LogonInfo::OnLogonInit(HWND dialog)
 {
     logonEnded_ = 0;
-    PreparePasswordEdit(dialog, kPasswordEdit);
-    const HANDLE icon =
-        LoadImageA(instance_, MAKEINTRESOURCEA(kOrganisationIcon), IMAGE_ICON, 32, 32, LR_SHARED);
-    SendDlgItemMessageA(dialog, kOrganisationButton, BM_SETIMAGE, IMAGE_ICON,
+    PreparePasswordEdit(dialog, IDC_VANTOR_PASSWORD);
+    const HANDLE icon = LoadImageA(instance_, MAKEINTRESOURCEA(IDI_ORGSELECT_ORGANISATION),
+                                   IMAGE_ICON, 32, 32, LR_SHARED);
+    SendDlgItemMessageA(dialog, IDC_VANTOR_ORGANISATION, BM_SETIMAGE, IMAGE_ICON,
                         reinterpret_cast<LPARAM>(icon));
     LogonRules::Identity identity = {-1, -1, "", ""};
     if (userId_ != -1 && orgData_) LogonRules::LookUpUser(*orgData_, userId_, &identity);
@@ -381,7 +381,7 @@ BOOL LogonInfo::OnLogonInit(HWND dialog)
     }
     SetTimer(dialog, kIdleTimer, kIdleMilliseconds, nullptr);
     // The focus activates the dialog, so it comes once the slot is taken.
-    SetFocus(GetDlgItem(dialog, userId_ != -1 ? kPasswordEdit : kOrganisationButton));
+    SetFocus(GetDlgItem(dialog, userId_ != -1 ? IDC_VANTOR_PASSWORD : IDC_VANTOR_ORGANISATION));
     return FALSE;
 }
 
@@ -392,7 +392,7 @@ void LogonInfo::OnSelectUser(HWND dialog, int32_t userId)
     TakeIdentity(identity);
     ShowIdentity(dialog);
     HideSelector();
-    SetFocus(GetDlgItem(dialog, kPasswordEdit));
+    SetFocus(GetDlgItem(dialog, IDC_VANTOR_PASSWORD));
 }
 
 // The selector asks the main window for the organisation.
@@ -434,7 +434,7 @@ void LogonInfo::CancelLogon(HWND dialog)
 int LogonInfo::CheckTypedPassword(HWND dialog, int checkActive)
 {
     char typed[kTypedSize];
-    ReadTyped(dialog, kPasswordEdit, typed);
+    ReadTyped(dialog, IDC_VANTOR_PASSWORD, typed);
     if (std::strlen(typed) > static_cast<size_t>(LogonRules::kMaxPasswordLength)) {
         ShowLogonError(8, dialog);
         return 0;
@@ -478,7 +478,7 @@ void LogonInfo::OnLogonOk(HWND dialog)
         SjisText::CopyBounded(sectionName_, sizeof sectionName_, identity.sectionName);
     }
     const int checked = CheckTypedPassword(dialog, 1);
-    if (checked == 0) FieldFocus::Refuse(dialog, kPasswordEdit);
+    if (checked == 0) FieldFocus::Refuse(dialog, IDC_VANTOR_PASSWORD);
     if (checked != 1) return;
     userFlag_ = orgData_->GetUserFlag(userId_);
     if (!IsServerMode()) {
@@ -491,7 +491,7 @@ void LogonInfo::OnLogonOk(HWND dialog)
     }
     WriteLastLogon();
     char typed[kTypedSize];
-    ReadTyped(dialog, kPasswordEdit, typed);
+    ReadTyped(dialog, IDC_VANTOR_PASSWORD, typed);
     SjisText::CopyBounded(password_, sizeof password_, typed);
     EndLogon(dialog, 1);
 }
@@ -502,14 +502,14 @@ void LogonInfo::OnChangePassword(HWND dialog)
     if (CheckTypedPassword(dialog, 0) != 1) return;
     HideSelector();
     char typed[kTypedSize];
-    ReadTyped(dialog, kPasswordEdit, typed);
+    ReadTyped(dialog, IDC_VANTOR_PASSWORD, typed);
     SjisText::CopyBounded(password_, sizeof password_, typed);
     KillTimer(dialog, kIdleTimer);
-    const INT_PTR changed = DialogBoxParamA(instance_, MAKEINTRESOURCEA(kPasswordDialog), dialog,
-                                            PasswordProc, reinterpret_cast<LPARAM>(this));
+    const INT_PTR changed = DialogBoxParamA(instance_, MAKEINTRESOURCEA(IDD_VANTOR_PASSWORD),
+                                            dialog, PasswordProc, reinterpret_cast<LPARAM>(this));
     if (changed == 1) {
         orgData_->SaveFile(OrgData::kUserFile);
-        SetDlgItemTextA(dialog, kPasswordEdit, password_);
+        SetDlgItemTextA(dialog, IDC_VANTOR_PASSWORD, password_);
     }
     SetTimer(dialog, kIdleTimer, kIdleMilliseconds, nullptr);
 }
@@ -547,11 +547,11 @@ INT_PTR CALLBACK LogonInfo::PasswordProc(HWND dialog, UINT message, WPARAM wPara
 
 BOOL LogonInfo::OnPasswordInit(HWND dialog)
 {
-    PreparePasswordEdit(dialog, kNewPasswordEdit);
-    PreparePasswordEdit(dialog, kConfirmPasswordEdit);
+    PreparePasswordEdit(dialog, IDC_VANTOR_NEW_PASSWORD);
+    PreparePasswordEdit(dialog, IDC_VANTOR_CONFIRM_PASSWORD);
     CentreOnDesktop(dialog);
     SetTimer(dialog, kIdleTimer, kIdleMilliseconds, nullptr);
-    SetFocus(GetDlgItem(dialog, kNewPasswordEdit));
+    SetFocus(GetDlgItem(dialog, IDC_VANTOR_NEW_PASSWORD));
     return FALSE;
 }
 
@@ -559,13 +559,14 @@ void LogonInfo::OnPasswordOk(HWND dialog)
 {
     char text[kTypedSize];
     char confirmation[kTypedSize];
-    ReadTyped(dialog, kNewPasswordEdit, text);
-    ReadTyped(dialog, kConfirmPasswordEdit, confirmation);
+    ReadTyped(dialog, IDC_VANTOR_NEW_PASSWORD, text);
+    ReadTyped(dialog, IDC_VANTOR_CONFIRM_PASSWORD, confirmation);
     int badField = 0;
     const int checked = LogonRules::CheckNewPassword(text, confirmation, &badField);
     if (checked != 0) {
         ShowLogonError(checked, dialog);
-        SetFocus(GetDlgItem(dialog, badField ? kConfirmPasswordEdit : kNewPasswordEdit));
+        SetFocus(
+            GetDlgItem(dialog, badField ? IDC_VANTOR_CONFIRM_PASSWORD : IDC_VANTOR_NEW_PASSWORD));
         return;
     }
     if (IsServerMode()) {

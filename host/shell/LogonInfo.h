@@ -5,6 +5,7 @@
 #include "host/shell/HostSeams.h"
 #include "host/shell/LogonRules.h"
 #include "host/shell/LogonSlotFile.h"
+#include "host/shell/VantorResources.h"
 
 #include <windows.h>
 
@@ -16,22 +17,11 @@ class OrgData;
 class OrgServer;
 struct OrgCommandBlock;
 
-// The session of this program: the logon dialog 132 and the password-change dialog 134, the
+// The session of this program: the logon dialog and the password-change dialog, the
 // own slot of the shared slot file "LOGON" (folder mode) or the data server's session id
 // (server mode), and the checks that tell the program it was logged off by an administrator.
 class LogonInfo : public SessionSeam {
 public:
-    // Dialog and control ids of the resources.
-    static const int kLogonDialog = 132;
-    static const int kPasswordDialog = 134;
-    static const int kOrganisationIcon = IDI_ORGSELECT_ORGANISATION;
-    static const int kPasswordEdit = 1002;
-    static const int kNewPasswordEdit = 1003;
-    static const int kConfirmPasswordEdit = 1007;
-    static const int kSectionNameText = 1012;
-    static const int kChangePasswordButton = 1013;
-    static const int kOrganisationButton = 1014;
-    static const int kUserNameText = 1015;
     // The dialogs' own five-minute timer.
     static const UINT_PTR kIdleTimer = 1;
     static const UINT kIdleMilliseconds = 300000;

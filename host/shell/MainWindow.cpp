@@ -15,6 +15,7 @@
 #include "host/shell/LogonInfo.h"
 #include "host/shell/MainWindowCommands.h"
 #include "host/shell/ShellStrings.h"
+#include "host/shell/VantorResources.h"
 
 #include <commctrl.h>
 
@@ -26,7 +27,6 @@ namespace Msg = MainWindowMessage;
 namespace {
 
 const char kRegistrySubKey[] = "Vantor";
-const int kIconId = 122;
 const int kMinimisedPositionX = 3000;
 const int kMinimisedPositionY = 3000;
 
@@ -66,7 +66,7 @@ int RunVantor(HINSTANCE instance, const char* commandLine, int showCommand,
     if (EntryChecks::HasCommandLine(commandLine)) return 0;
     if (!localYear) localYear = LocalClockYear;
     if (!EntryChecks::IsSupportedYear(localYear())) {
-        ShellString::ShowNotice(instance, nullptr, ShellString::kYearUnsupported, MB_ICONWARNING);
+        ShellString::ShowNotice(instance, nullptr, IDS_VANTOR_YEAR_UNSUPPORTED, MB_ICONWARNING);
         return 0;
     }
     MainWindow mainWindow(instance, showCommand, localYear);
@@ -106,7 +106,7 @@ int MainWindow::RegisterWindowClass()
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = MainWndProc;
     windowClass.hInstance = instance_;
-    windowClass.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(kIconId));
+    windowClass.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_VANTOR));
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
     windowClass.lpszClassName = kClassName;
@@ -298,11 +298,11 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return TRUE;
     case WM_POWERBROADCAST:
         if (wParam != PBT_APMBATTERYLOW) break;
-        ShellString::ShowNotice(instance_, nullptr, ShellString::kBatteryLow,
+        ShellString::ShowNotice(instance_, nullptr, IDS_VANTOR_BATTERY_LOW,
                                 MB_TASKMODAL | MB_ICONWARNING);
         return 1;
     case WM_COMPACTING:
-        ShellString::ShowNotice(instance_, nullptr, ShellString::kLowMemory,
+        ShellString::ShowNotice(instance_, nullptr, IDS_VANTOR_LOW_MEMORY,
                                 MB_TASKMODAL | MB_ICONERROR);
         PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
@@ -609,7 +609,7 @@ void MainWindow::OnDestroy()
 LRESULT MainWindow::OnTimeChange()
 {
     if (!EntryChecks::IsSupportedYear(localYear_())) {
-        ShellString::ShowNotice(instance_, window_, ShellString::kYearLeftRange, MB_ICONWARNING);
+        ShellString::ShowNotice(instance_, window_, IDS_VANTOR_YEAR_LEFT_RANGE, MB_ICONWARNING);
         PostMessageA(window_, WM_CLOSE, 0, 0);
         return 0;
     }
@@ -685,7 +685,7 @@ LRESULT MainWindow::OnCommand(WPARAM wParam, LPARAM lParam)
         const bool calendar = id == Msg::kCommandCalendarRightClick;
         offer->id = calendar ? Msg::kCommandDateFormat : Msg::kCommandUpdateCheckMenu;
         const std::string text = LoadText(
-            instance_, calendar ? ShellString::kDateFormat : ShellString::kUpdateCheckSettings);
+            instance_, calendar ? IDS_VANTOR_DATE_FORMAT : IDS_VANTOR_UPDATE_CHECK_SETTINGS);
         lstrcpynA(offer->text, text.c_str(), sizeof offer->text);
     } else if (id == Msg::kCommandUpdateCheck || id == Msg::kCommandUpdateCheckMenu ||
                id == Msg::kCommandUpdateCheckKey) {
@@ -892,7 +892,7 @@ LRESULT MainWindow::OnRelogonRequest()
         LogWriter(1).Write("return to normal use failed: the administrator display was left");
     }
     if (application.CleanedUp()) {
-        ShellString::ShowNotice(instance_, window_, ShellString::kEndAfterCleanUp,
+        ShellString::ShowNotice(instance_, window_, IDS_VANTOR_END_AFTER_CLEAN_UP,
                                 MB_ICONINFORMATION);
         PostMessageA(window_, WM_CLOSE, 0, 0);
         return 1;
@@ -914,13 +914,13 @@ LRESULT MainWindow::OnForcedEnd(WPARAM wParam, LPARAM lParam)
     SendMessageA(window_, WM_SYSCOMMAND, Msg::kSysLockDesktop, 0);
     const UINT flags = MB_TASKMODAL | MB_ICONINFORMATION;
     if (wParam == 1) {
-        ShellString::ShowNotice(instance_, nullptr, ShellString::kForcedByAdministrator, flags);
+        ShellString::ShowNotice(instance_, nullptr, IDS_VANTOR_FORCED_BY_ADMINISTRATOR, flags);
     } else if (wParam == 2) {
         const std::string code = "\nErrCode:Logout/" + std::to_string(lParam);
-        ShellString::ShowNotice(instance_, nullptr, ShellString::kConnectionError, flags,
+        ShellString::ShowNotice(instance_, nullptr, IDS_VANTOR_CONNECTION_ERROR, flags,
                                 code.c_str());
     } else if (wParam == 3) {
-        ShellString::ShowNotice(instance_, nullptr, ShellString::kForcedEnd, flags);
+        ShellString::ShowNotice(instance_, nullptr, IDS_VANTOR_FORCED_END, flags);
     }
     PostMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
     closePending_ = 1;

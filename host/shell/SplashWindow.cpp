@@ -2,6 +2,7 @@
 
 #include "foundation/GdiOwners.h"
 #include "host/shell/SplashWindowTiming.h"
+#include "host/shell/VantorResources.h"
 
 #include <cstdint>
 #include <vector>
@@ -147,7 +148,7 @@ void SplashWindow::OnCreate(HWND window)
 // checked against the resource's size before it is used.
 int SplashWindow::LoadPicture()
 {
-    const HRSRC found = FindResourceA(instance_, MAKEINTRESOURCEA(kBitmapId),
+    const HRSRC found = FindResourceA(instance_, MAKEINTRESOURCEA(IDB_VANTOR_SPLASH),
                                       MAKEINTRESOURCEA(2));  // RT_BITMAP
     const HGLOBAL loaded = found ? LoadResource(instance_, found) : nullptr;
     const auto* bytes = static_cast<const unsigned char*>(loaded ? LockResource(loaded) : nullptr);

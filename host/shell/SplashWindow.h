@@ -5,12 +5,11 @@
 #include "foundation/GdiOwners.h"
 
 // The splash window "FWDesktop" shown between the logon and the first showing of the main
-// window: bitmap resource 182 in a frame of one pixel, centred on the desktop, drawn through
-// a palette of the bitmap's own colours.
+// window: bitmap resource IDB_VANTOR_SPLASH in a frame of one pixel, centred on the desktop, drawn
+// through a palette of the bitmap's own colours.
 class SplashWindow {
 public:
     static const char kClassName[];
-    static const int kBitmapId = 182;
 
     // Time source and sleep, replaceable so that tests can move the clock.
     struct Clock {

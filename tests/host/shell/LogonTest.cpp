@@ -88,9 +88,9 @@ protected:
     // step run (in the dialog) before OK.
     int RunLogon(int32_t user, const char* password, std::function<int(HWND)> before = nullptr)
     {
-        DialogDriver driver(LogonInfo::kPasswordEdit, [&](HWND dialog) {
+        DialogDriver driver(IDC_VANTOR_PASSWORD, [&](HWND dialog) {
             if (user != -1) SendMessageA(dialog, LogonInfo::UM_SELECTION_CHANGED, 0, user);
-            SetDlgItemTextA(dialog, LogonInfo::kPasswordEdit, password);
+            SetDlgItemTextA(dialog, IDC_VANTOR_PASSWORD, password);
             return before ? before(dialog) : IDOK;
         });
         return logon_.Logon(owner_);
@@ -129,8 +129,8 @@ TEST_F(LogonTest, DemoUserWithTheRightPasswordLogsOnAndIsRemembered)
     EXPECT_EQ(0xFFFFFFFFu, GetFileAttributesA("ABENDINF"));
     LogonInfo next(GetModuleHandleA(nullptr), SystemStoreFiles());
     next.Init(owner_, "Data", &data_);
-    DialogDriver driver(LogonInfo::kPasswordEdit, [](HWND dialog) {
-        SetDlgItemTextA(dialog, LogonInfo::kPasswordEdit, "user02");
+    DialogDriver driver(IDC_VANTOR_PASSWORD, [](HWND dialog) {
+        SetDlgItemTextA(dialog, IDC_VANTOR_PASSWORD, "user02");
         return IDOK;
     });
     ASSERT_EQ(1, next.Logon(owner_));
@@ -177,8 +177,8 @@ TEST_F(LogonTest, OrganisationButtonOpensTheSelectorWhoseUserLogsOn)
     char shownName[64] = "";
     bool besideDialog = false;
     bool hiddenAfterPick = false;
-    DialogDriver driver(LogonInfo::kPasswordEdit, [&](HWND dialog) {
-        SendMessageA(dialog, WM_COMMAND, LogonInfo::kOrganisationButton, 0);
+    DialogDriver driver(IDC_VANTOR_PASSWORD, [&](HWND dialog) {
+        SendMessageA(dialog, WM_COMMAND, IDC_VANTOR_ORGANISATION, 0);
         Vantor_SelectUser* selector = Vantor_SelectUser::Current();
         if (!selector || !IsWindowVisible(selector->GetHwnd())) return IDCANCEL;
         RECT dialogRect, selectorRect;
@@ -191,8 +191,8 @@ TEST_F(LogonTest, OrganisationButtonOpensTheSelectorWhoseUserLogsOn)
         Click(RowOf(*selector->UserPane(), 200, true));
         Click(RowOf(*selector->UserPane(), 10003, false));
         hiddenAfterPick = !IsWindowVisible(selector->GetHwnd());
-        GetDlgItemTextA(dialog, LogonInfo::kUserNameText, shownName, sizeof shownName);
-        SetDlgItemTextA(dialog, LogonInfo::kPasswordEdit, "user03");
+        GetDlgItemTextA(dialog, IDC_VANTOR_USER_NAME, shownName, sizeof shownName);
+        SetDlgItemTextA(dialog, IDC_VANTOR_PASSWORD, "user03");
         return IDOK;
     });
     EXPECT_EQ(1, logon_.Logon(mainWindow));
@@ -217,15 +217,15 @@ TEST_F(LogonTest, RefusedLogonsShowTheirBox)
         UINT textId;
         const char* codeLine;
     } cases[] = {
-        {"no user", -1, "user02", ShellString::kChooseUser, ""},
-        {"too long", kUser, "user02345", ShellString::kPasswordLength, ""},
-        {"wrong", kUser, "user03", ShellString::kWrongPassword, ""},
+        {"no user", -1, "user02", IDS_VANTOR_CHOOSE_USER, ""},
+        {"too long", kUser, "user02345", IDS_VANTOR_PASSWORD_LENGTH, ""},
+        {"wrong", kUser, "user03", IDS_VANTOR_WRONG_PASSWORD, ""},
     };
     for (const Case& c : cases) {
         MessageBoxDriver boxes(IDOK);
         EXPECT_EQ(0, RunLogon(c.user, c.password)) << c.name;
         ASSERT_EQ(1u, boxes.Boxes().size()) << c.name;
-        EXPECT_EQ(Text(ShellString::kNoticeCaption), boxes.Boxes()[0].caption);
+        EXPECT_EQ(Text(IDS_VANTOR_NOTICE_CAPTION), boxes.Boxes()[0].caption);
         EXPECT_EQ(Text(c.textId, c.codeLine), boxes.Boxes()[0].text) << c.name;
         EXPECT_EQ(-1, logon_.GetUserId());
         for (const LogonSlotFile::Record& slot : StoredSlots()) EXPECT_EQ(0, slot.state) << c.name;
@@ -240,7 +240,7 @@ TEST_F(LogonTest, APasswordTypedAfterARefusalReplacesTheWrongOne)
     // the dialog's own key handling), not through the display's shared input, which another
     // test's window may hold.
     const auto type = [](HWND dialog, const char* password) {
-        const HWND field = GetDlgItem(dialog, LogonInfo::kPasswordEdit);
+        const HWND field = GetDlgItem(dialog, IDC_VANTOR_PASSWORD);
         for (const char* c = password; *c != '\0'; ++c)
             PostMessageA(field, WM_CHAR, static_cast<BYTE>(*c), 1);
         PostMessageA(field, WM_KEYDOWN, VK_RETURN, 1);
@@ -248,7 +248,7 @@ TEST_F(LogonTest, APasswordTypedAfterARefusalReplacesTheWrongOne)
     };
     bool retyped = false;
     DialogDriver driver(
-        LogonInfo::kPasswordEdit,
+        IDC_VANTOR_PASSWORD,
         [&](HWND dialog) {
             SendMessageA(dialog, LogonInfo::UM_SELECTION_CHANGED, 0, kUser);
             return type(dialog, "user03");
@@ -261,7 +261,7 @@ TEST_F(LogonTest, APasswordTypedAfterARefusalReplacesTheWrongOne)
         });
     EXPECT_EQ(1, logon_.Logon(owner_));
     ASSERT_EQ(1u, boxes.Boxes().size());
-    EXPECT_EQ(Text(ShellString::kWrongPassword), boxes.Boxes()[0].text);
+    EXPECT_EQ(Text(IDS_VANTOR_WRONG_PASSWORD), boxes.Boxes()[0].text);
     EXPECT_STREQ("user02", logon_.GetPassword());
     logon_.End();
 }
@@ -275,7 +275,7 @@ TEST_F(LogonTest, UserWhoLostHisSectionIsRefused)
                   return IDOK;
               }));
     ASSERT_EQ(1u, boxes.Boxes().size());
-    EXPECT_EQ(Text(ShellString::kDeletedUser, "\nErrCode:Logon/24"), boxes.Boxes()[0].text);
+    EXPECT_EQ(Text(IDS_VANTOR_DELETED_USER, "\nErrCode:Logon/24"), boxes.Boxes()[0].text);
     for (const LogonSlotFile::Record& slot : StoredSlots()) EXPECT_EQ(0, slot.state);
 }
 
@@ -289,11 +289,11 @@ TEST_F(LogonTest, UnusableSlotFileEndsTheLogon)
         const char* codeLine;
     } cases[] = {
         {"missing", [] { DeleteFileA("Data\\LOGON"); }, nullptr,
-         ShellString::kOrganisationInitFailed, "\nErrCode:Logon/1"},
+         IDS_VANTOR_ORGANISATION_INIT_FAILED, "\nErrCode:Logon/1"},
         {"empty", [] { WriteFileBytes("Data\\LOGON", ""); }, nullptr,
-         ShellString::kOrganisationInitFailed, "\nErrCode:Logon/2"},
+         IDS_VANTOR_ORGANISATION_INIT_FAILED, "\nErrCode:Logon/2"},
         {"not a slot file", [] { WriteFileBytes("Data\\LOGON", std::string(300000, 'x')); },
-         nullptr, ShellString::kOrganisationInitFailed, "\nErrCode:Logon/3"},
+         nullptr, IDS_VANTOR_ORGANISATION_INIT_FAILED, "\nErrCode:Logon/3"},
         {"full",
          [] {
              std::string bytes;
@@ -304,14 +304,14 @@ TEST_F(LogonTest, UnusableSlotFileEndsTheLogon)
                  {1, 1, now.wYear * 10000 + now.wMonth * 100 + now.wDay, 0, 5}, record);
              WriteFileBytes("Data\\LOGON", std::string(reinterpret_cast<char*>(record), 20));
          },
-         nullptr, ShellString::kOrganisationInitFailed, "\nErrCode:Logon/5"},
+         nullptr, IDS_VANTOR_ORGANISATION_INIT_FAILED, "\nErrCode:Logon/5"},
         // Another program's administrator ended every session while the dialog was open.
         {"slot freed", [] {},
          [](HWND) {
              WriteFileBytes("Data\\LOGON", FreeSlots(4));
              return IDOK;
          },
-         ShellString::kForcedByAdministrator, ""},
+         IDS_VANTOR_FORCED_BY_ADMINISTRATOR, ""},
     };
     for (const Case& c : cases) {
         WriteFileBytes("Data\\LOGON", FreeSlots(4));
@@ -335,7 +335,7 @@ TEST_F(LogonTest, SlotFileHeldOpenByAnotherProcessIsTriedThreeTimes)
     EXPECT_GE(GetTickCount() - start, 1900u);
     CloseHandle(held);
     ASSERT_EQ(1u, boxes.Boxes().size());
-    EXPECT_EQ(Text(ShellString::kOrganisationInitFailed, "\nErrCode:Logon/1"),
+    EXPECT_EQ(Text(IDS_VANTOR_ORGANISATION_INIT_FAILED, "\nErrCode:Logon/1"),
               boxes.Boxes()[0].text);
 }
 
@@ -357,18 +357,18 @@ TEST_F(LogonTest, CrashedSessionOfThisPcIsReclaimed)
 TEST_F(LogonTest, NewPasswordWithAHyphenIsRefusedWithItsCode)
 {
     MessageBoxDriver boxes(IDOK);
-    DialogDriver change(LogonInfo::kNewPasswordEdit, [](HWND dialog) {
-        SetDlgItemTextA(dialog, LogonInfo::kNewPasswordEdit, "ab-cd");
-        SetDlgItemTextA(dialog, LogonInfo::kConfirmPasswordEdit, "ab-cd");
+    DialogDriver change(IDC_VANTOR_NEW_PASSWORD, [](HWND dialog) {
+        SetDlgItemTextA(dialog, IDC_VANTOR_NEW_PASSWORD, "ab-cd");
+        SetDlgItemTextA(dialog, IDC_VANTOR_CONFIRM_PASSWORD, "ab-cd");
         return IDOK;
     });
     // The logon dialog opens the change dialog instead of pressing OK.
     EXPECT_EQ(0, RunLogon(kUser, "user02", [](HWND dialog) {
-                  PostMessageA(dialog, WM_COMMAND, LogonInfo::kChangePasswordButton, 0);
+                  PostMessageA(dialog, WM_COMMAND, IDC_VANTOR_CHANGE_PASSWORD, 0);
                   return 0;
               }));
     ASSERT_LE(1u, boxes.Boxes().size());
-    EXPECT_EQ(Text(ShellString::kPasswordCharacters, "\nErrCode:Logon/9"), boxes.Boxes()[0].text);
+    EXPECT_EQ(Text(IDS_VANTOR_PASSWORD_CHARACTERS, "\nErrCode:Logon/9"), boxes.Boxes()[0].text);
 }
 
 }  // namespace

@@ -614,10 +614,9 @@ TEST(SettingsDialogs, StoreWhatIsChosenAndTellThePlugIns)
               }));
 
     // Row 0, column 1 (the first list) to "RW"; the diagonal stays as it is.
-    const int kFirstPermissionList = 1008;
     {
-        DialogDriver driver(kFirstPermissionList + 1, [](HWND dialog) {
-            SendDlgItemMessageA(dialog, kFirstPermissionList + 1, CB_SETCURSEL, 2, 0);
+        DialogDriver driver(IDC_VANTOR_PERMISSIONS + 1, [](HWND dialog) {
+            SendDlgItemMessageA(dialog, IDC_VANTOR_PERMISSIONS + 1, CB_SETCURSEL, 2, 0);
             return IDOK;
         });
         EXPECT_EQ(1, AdminDialogs::Permissions(application));
@@ -626,8 +625,8 @@ TEST(SettingsDialogs, StoreWhatIsChosenAndTellThePlugIns)
     application.Organisation().Data().GetAuthorities(matrix);
     EXPECT_EQ(3, matrix[1]);
     {
-        DialogDriver driver(kFirstPermissionList + 1, [](HWND dialog) {
-            SendDlgItemMessageA(dialog, kFirstPermissionList + 1, CB_SETCURSEL, 0, 0);
+        DialogDriver driver(IDC_VANTOR_PERMISSIONS + 1, [](HWND dialog) {
+            SendDlgItemMessageA(dialog, IDC_VANTOR_PERMISSIONS + 1, CB_SETCURSEL, 0, 0);
             return IDCANCEL;
         });
         EXPECT_EQ(0, AdminDialogs::Permissions(application));

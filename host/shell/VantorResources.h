@@ -1,0 +1,108 @@
+#pragma once
+// Resource ids of the program, Vantor.exe, included by Vantor.rc and by the code. The
+// libraries it links bring resources of their own, in ranges kept free here
+// (host/orgselect/SelectorResources.h, OrgSelectResources.h); the program's icon is named
+// there, where the section picker that shows it sees it.
+
+#include "host/orgselect/OrgSelectResources.h"
+
+// The splitter's and the dividers' cursors, over them and while dragging.
+#define IDC_VANTOR_SPLITTER 135
+#define IDC_VANTOR_SPLITTER_DRAG 136
+#define IDC_VANTOR_DIVIDER 137
+#define IDC_VANTOR_DIVIDER_DRAG 138
+
+// The tool columns' scroll buttons and the tool buttons' pictures.
+#define IDI_VANTOR_SCROLL_UP 146
+#define IDI_VANTOR_SCROLL_DOWN 147
+#define IDI_VANTOR_SCROLL_UP_OFF 148
+#define IDI_VANTOR_SCROLL_DOWN_OFF 149
+#define IDI_VANTOR_UPDATE 170
+#define IDI_VANTOR_BUTTON_SIZE 171
+#define IDI_VANTOR_FONT 173
+#define IDI_VANTOR_SPLIT_THREE_WAY 174
+#define IDI_VANTOR_SPLIT_SINGLE 175
+#define IDI_VANTOR_SPLIT_SIDE_BY_SIDE 176
+#define IDI_VANTOR_SPLIT_STACKED 177
+
+// The splash window's picture.
+#define IDB_VANTOR_SPLASH 182
+
+// The logon dialog and the password change.
+#define IDD_VANTOR_LOGON 132
+#define IDD_VANTOR_PASSWORD 134
+#define IDC_VANTOR_PASSWORD 1002
+#define IDC_VANTOR_NEW_PASSWORD 1003
+#define IDC_VANTOR_CONFIRM_PASSWORD 1007
+#define IDC_VANTOR_SECTION_NAME 1012
+#define IDC_VANTOR_CHANGE_PASSWORD 1013
+#define IDC_VANTOR_ORGANISATION 1014
+#define IDC_VANTOR_USER_NAME 1015
+
+// The administrator's dialogs: update check, date format, permissions, logged-on users.
+#define IDD_VANTOR_UPDATE_CHECK 133
+#define IDD_VANTOR_DATE_FORMAT 157
+#define IDD_VANTOR_PERMISSIONS 159
+#define IDD_VANTOR_USERS 198
+#define IDC_VANTOR_INTERVAL 1000
+#define IDC_VANTOR_AUTO_CHECK_ON 1009
+#define IDC_VANTOR_AUTO_CHECK_OFF 1010
+#define IDC_VANTOR_FORMAT_LIST 1008
+#define IDC_VANTOR_FORMAT_SAMPLE 1011
+// The list of level r's rights over level c (both from 0) is IDC_VANTOR_PERMISSIONS + 5 r + c;
+// a level's own, r = c, has none.
+#define IDC_VANTOR_PERMISSIONS 1008
+#define IDC_VANTOR_LOGOFF 1021
+#define IDC_VANTOR_SELECT_ALL 1022
+#define IDC_VANTOR_CLEAR 1023
+#define IDC_VANTOR_END 1024
+#define IDC_VANTOR_USERS_LIST 1036
+#define IDC_VANTOR_USERS_COUNT 1037
+
+// Strings. The date formats' names from IDS_VANTOR_FIRST_DATE_NAME and their patterns from
+// IDS_VANTOR_FIRST_DATE_PATTERN, one each per format.
+#define IDS_VANTOR_PANES_RIGHT 1
+#define IDS_VANTOR_PANES_LEFT 2
+#define IDS_VANTOR_UPDATE_CHECK_SETTINGS 3
+#define IDS_VANTOR_DATE_FORMAT 4
+#define IDS_VANTOR_ADMIN_LOGON 11
+#define IDS_VANTOR_COMPLAINT_MAIL 12
+#define IDS_VANTOR_SPLIT_TIP 21
+#define IDS_VANTOR_ORGANISATION_TIP 22
+#define IDS_VANTOR_CALENDAR_TIP 23
+#define IDS_VANTOR_HELP_TIP 24
+#define IDS_VANTOR_FONT_TIP 25
+#define IDS_VANTOR_UPDATE_TIP 26
+#define IDS_VANTOR_BUTTON_SIZE_TIP 27
+#define IDS_VANTOR_NOTICE_CAPTION 30
+#define IDS_VANTOR_ORGANISATION_INIT_FAILED 31
+#define IDS_VANTOR_INTERVAL_RANGE 32
+#define IDS_VANTOR_PERMISSIONS_REFUSED 33
+#define IDS_VANTOR_LOW_MEMORY 35
+#define IDS_VANTOR_CLEAN_UP_DONE 36
+#define IDS_VANTOR_BATTERY_LOW 37
+#define IDS_VANTOR_CLEAN_UP_REFUSED 38
+#define IDS_VANTOR_DEMOTED_BY_ADMINISTRATOR 40
+#define IDS_VANTOR_FORCED_BY_ADMINISTRATOR 41
+#define IDS_VANTOR_WRONG_PASSWORD 44
+#define IDS_VANTOR_CONNECTION_ERROR 45
+#define IDS_VANTOR_CHOOSE_USER 46
+#define IDS_VANTOR_FORCED_END 47
+#define IDS_VANTOR_LOGOFF_ALL_REFUSED 48
+#define IDS_VANTOR_ADMINISTRATOR_BUSY 50
+#define IDS_VANTOR_PASSWORD_LENGTH 51
+#define IDS_VANTOR_PASSWORD_CHARACTERS 52
+#define IDS_VANTOR_PASSWORD_NOT_CHANGED 53
+#define IDS_VANTOR_DELETED_USER 54
+#define IDS_VANTOR_USERS_DIALOG_REFUSED 56
+#define IDS_VANTOR_END_AFTER_CLEAN_UP 57
+#define IDS_VANTOR_YEAR_UNSUPPORTED 58
+#define IDS_VANTOR_YEAR_LEFT_RANGE 59
+#define IDS_VANTOR_DATA_FOLDER_MISSING 61
+#define IDS_VANTOR_CONFIRM_CAPTION 80
+#define IDS_VANTOR_CLEAN_UP_CONFIRM 81
+#define IDS_VANTOR_ADMIN_LOGON_CONFIRM 82
+#define IDS_VANTOR_TITLE_TIP_FORMAT 90
+#define IDS_VANTOR_LOGOFF_ALL_CONFIRM 91
+#define IDS_VANTOR_FIRST_DATE_NAME 100
+#define IDS_VANTOR_FIRST_DATE_PATTERN 120
