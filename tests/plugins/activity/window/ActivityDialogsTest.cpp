@@ -384,7 +384,7 @@ TEST_F(ActivityDialogsTest, RefusedInputKeepsTheDialogOpenOnItsField)
             open = IsWindow(dialog) && IsWindowVisible(dialog);
             return IDCANCEL;
         });
-        Command(10123);
+        Command(ActivityCommand::kCreate);
         EXPECT_EQ(c.focus, focus) << c.start << " " << c.end;
         EXPECT_TRUE(open);
         ASSERT_EQ(before + c.boxes, boxes.Boxes().size());
@@ -426,7 +426,7 @@ TEST_F(ActivityDialogsTest, ATypedRequesterIsStoredWithItsTypedNames)
         SetDlgItemTextA(dialog, IDC_MIRREL_TITLE, title.c_str());
         return IDOK;
     });
-    Command(10123);
+    Command(ActivityCommand::kCreate);
     const std::vector<ActivityItem> stored = Stored(kUser);
     ASSERT_EQ(1u, stored.size());
     const ActivityItem::Values& values = stored[0].Data();
@@ -470,7 +470,7 @@ TEST_F(ActivityDialogsTest, TheDesktopBoxPutsALabelThatItsChangeCanTakeAway)
             CheckDlgButton(dialog, IDC_MIRREL_TO_DESKTOP, BST_CHECKED);
             return IDOK;
         });
-        Command(10123);
+        Command(ActivityCommand::kCreate);
     }
     std::vector<HWND> labels = Labels();
     ASSERT_EQ(1u, labels.size());
@@ -490,7 +490,7 @@ TEST_F(ActivityDialogsTest, TheDesktopBoxPutsALabelThatItsChangeCanTakeAway)
             CheckDlgButton(dialog, IDC_MIRREL_COMPLETED, BST_CHECKED);
             return IDOK;
         });
-        SendMessageA(labels[0], WM_COMMAND, 10306, 0);
+        SendMessageA(labels[0], WM_COMMAND, ActivityCommand::kLabelEdit, 0);
     }
     EXPECT_TRUE(ticked);
     EXPECT_TRUE(Labels().empty());
@@ -509,7 +509,7 @@ TEST_F(ActivityDialogsTest, ALabelKeepsItsLayoutWhenItsActivityGetsAnotherWorker
             CheckDlgButton(dialog, IDC_MIRREL_TO_DESKTOP, BST_CHECKED);
             return IDOK;
         });
-        Command(10123);
+        Command(ActivityCommand::kCreate);
     }
     std::vector<HWND> labels = Labels();
     ASSERT_EQ(1u, labels.size());
@@ -521,7 +521,7 @@ TEST_F(ActivityDialogsTest, ALabelKeepsItsLayoutWhenItsActivityGetsAnotherWorker
             EXPECT_EQ("高橋次郎", Text(dialog, IDC_MIRREL_WORKER_USER));
             return IDOK;
         });
-        SendMessageA(labels[0], WM_COMMAND, 10306, 0);
+        SendMessageA(labels[0], WM_COMMAND, ActivityCommand::kLabelEdit, 0);
     }
     ASSERT_EQ(1u, Stored(10003).size());
     labels = Labels();
@@ -555,7 +555,7 @@ TEST_F(ActivityDialogsTest, SomeoneElsesActivityOpensReadOnly)
         return IDOK;
     });
     Key(VK_HOME);
-    Command(10124);
+    Command(ActivityCommand::kChange);
     EXPECT_EQ(1, opened);
     EXPECT_EQ(std::vector<std::string>{"他人の仕事"}, StoredTitles(10003));
 }
@@ -574,7 +574,7 @@ TEST_F(ActivityDialogsTest, TheDisplayDeadlineIsChosenAndKept)
             SendDlgItemMessageA(dialog, IDC_MIRREL_DEADLINE_LIST, CB_SETCURSEL, 0, 0);
             return IDOK;
         });
-        Command(10134);
+        Command(ActivityCommand::kDeadline);
     }
     EXPECT_EQ("2週間後まで", opened);
     {
@@ -583,7 +583,7 @@ TEST_F(ActivityDialogsTest, TheDisplayDeadlineIsChosenAndKept)
             SendDlgItemMessageA(dialog, IDC_MIRREL_DEADLINE_LIST, CB_SETCURSEL, 11, 0);
             return IDCANCEL;
         });
-        Command(241);  // the host's command
+        Command(ActivityCommand::kHostDeadline);  // the host's command
     }
     EXPECT_EQ("今日中", opened);
     EXPECT_EQ(0, g_timersHeld);
@@ -598,7 +598,7 @@ TEST_F(ActivityDialogsTest, CopyCutAndPasteGoThroughTheClipboard)
     const ActivityKey original = StoreElsewhere(kUser, 10003, "コピー元", 1);
     Start();
     Key(VK_HOME);
-    Command(10122);
+    Command(ActivityCommand::kCopy);
     ASSERT_TRUE(OpenClipboard(nullptr));
     const HANDLE block = GetClipboardData(CF_TEXT);
     EXPECT_NE(nullptr, block);
@@ -607,10 +607,10 @@ TEST_F(ActivityDialogsTest, CopyCutAndPasteGoThroughTheClipboard)
     }
     CloseClipboard();
 
-    Command(10131);  // not on the empty row: nothing
+    Command(ActivityCommand::kPaste);  // not on the empty row: nothing
     EXPECT_EQ(1u, Stored(kUser).size());
     Key(VK_END);
-    Command(10131);
+    Command(ActivityCommand::kPaste);
     std::vector<ActivityItem> stored = Stored(kUser);
     ASSERT_EQ(2u, stored.size());
     EXPECT_EQ(stored[0].Data().title, stored[1].Data().title);
@@ -624,13 +624,13 @@ TEST_F(ActivityDialogsTest, CopyCutAndPasteGoThroughTheClipboard)
                               ClipBlockOf(10003, 10004, "他人同士")}) {
         PutOnClipboard(bytes);
         Key(VK_END);
-        Command(10131);
+        Command(ActivityCommand::kPaste);
         EXPECT_EQ(2u, Stored(kUser).size());
     }
 
     // Cut: the row's activity is copied, then deleted without a question.
     Key(VK_HOME);
-    Command(10121);
+    Command(ActivityCommand::kCut);
     stored = Stored(kUser);
     ASSERT_EQ(1u, stored.size());
     ActivityClipBlock cut;
@@ -671,10 +671,10 @@ TEST_F(ActivityDialogsTest, ACutThatCannotCopyKeepsTheActivity)
     {
         ClipboardHolder holder;
         ASSERT_TRUE(holder.Start(INFINITE));
-        Command(10121);
+        Command(ActivityCommand::kCut);
     }
     EXPECT_EQ(1u, Stored(kUser).size());
-    Command(10121);
+    Command(ActivityCommand::kCut);
     EXPECT_EQ(0u, Stored(kUser).size());
 }
 
@@ -728,7 +728,7 @@ TEST_F(ActivityDialogsTest, ThePasteEntryIsGreyedUnlessTheClipboardHoldsAPastabl
         // The paste command on the empty row stores what the menu offers, and nothing else.
         const size_t before = Stored(kUser).size();
         Key(VK_END);
-        Command(10131);
+        Command(ActivityCommand::kPaste);
         EXPECT_EQ(before + (c.greyed ? 0 : 1), Stored(kUser).size()) << c.what;
     }
 }
@@ -746,7 +746,7 @@ TEST_F(ActivityDialogsTest, LongTypedNamesAreCutOnACharacterBoundary)
         SetDlgItemTextA(dialog, IDC_MIRREL_TITLE, "名前");
         return IDOK;
     });
-    Command(10123);
+    Command(ActivityCommand::kCreate);
     const std::vector<ActivityItem> stored = Stored(kUser);
     ASSERT_EQ(1u, stored.size());
     const ActivityItem::Values& values = stored[0].Data();
@@ -784,7 +784,7 @@ TEST_F(ActivityDialogsTest, TypingStopsAtTheBytesEachFieldStores)
         typed = true;
         return IDCANCEL;
     });
-    Command(10123);
+    Command(ActivityCommand::kCreate);
     EXPECT_TRUE(typed);
 }
 
@@ -803,7 +803,7 @@ TEST_F(ActivityDialogsTest, AnActivityOutsideTheSelectionIsStoredAndTheUserTold)
         SetDlgItemTextA(dialog, IDC_MIRREL_TITLE, "見えない仕事");
         return IDOK;
     });
-    Command(10123);
+    Command(ActivityCommand::kCreate);
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ(
         "作成されていますが、依頼者と担当者の両方が組織図で選択されていないため、表示できません。",
@@ -875,7 +875,7 @@ TEST_F(ActivityDialogsTest, TheListPrintsPageByPageOnTheDefaultPrinter)
             summary = Text(dialog, IDC_MIRREL_PRINT_SUMMARY);
             return IDC_MIRREL_PRINT_RUN;
         });
-        Command(10137);
+        Command(ActivityCommand::kPrint);
     }
     EXPECT_NE(std::string::npos, summary.find("印刷ページ数\t:3ページ")) << summary;
     EXPECT_NE(std::string::npos, summary.find("印刷件数\t:25")) << summary;
@@ -901,7 +901,7 @@ TEST_F(ActivityDialogsTest, TheListPrintsPageByPageOnTheDefaultPrinter)
             CheckDlgButton(dialog, IDC_MIRREL_LANDSCAPE, BST_CHECKED);
             return IDOK;
         });
-        Command(10138);
+        Command(ActivityCommand::kPrintSettings);
     }
     EXPECT_EQ(DMORIENT_LANDSCAPE, PrintedPages::ReadPrinterValue(kPrinterKey, "Orientation"));
     const PrintedPages::PrinterDefaults after = PrintedPages::ReadPrinterDefaults();
@@ -993,7 +993,7 @@ TEST_F(ActivityDialogsTest, ThePrintedHeaderKeepsItsTitlesWholeAndItsSortMark)
     const std::set<std::string> pdfs = PrintedPages::PdfFiles(TestPrinterOutput());
     {
         DialogDriver driver(IDC_MIRREL_PRINT_SUMMARY, [](HWND) { return IDC_MIRREL_PRINT_RUN; });
-        Command(10137);
+        Command(ActivityCommand::kPrint);
     }
     const std::string pdf = PrintedPages::WaitForPdf(pdfs, "PrintActivity");
     ASSERT_FALSE(pdf.empty()) << "no PDF in " << TestPrinterOutput();
@@ -1028,7 +1028,7 @@ TEST_F(ActivityDialogsTest, AbortingStopsThePrintOnItsPage)
     {
         PrintProgressWatch progress(IDC_MIRREL_PRINT_PROGRESS, PrintProgressWatch::Line(1, 3));
         DialogDriver driver(IDC_MIRREL_PRINT_SUMMARY, [](HWND) { return IDC_MIRREL_PRINT_RUN; });
-        Command(10137);
+        Command(ActivityCommand::kPrint);
         EXPECT_EQ(std::vector<std::string>{PrintProgressWatch::Line(1, 3)}, progress.lines);
     }
     ASSERT_EQ(1u, boxes.Boxes().size());
@@ -1054,7 +1054,7 @@ TEST_F(ActivityDialogsTest, APrinterGoneAfterThePrintDialogIsTold)
             removal.Remove();
             return IDC_MIRREL_PRINT_RUN;
         });
-        Command(10137);
+        Command(ActivityCommand::kPrint);
     }
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ(
@@ -1079,7 +1079,7 @@ TEST_F(ActivityDialogsTest, ADocumentThePrinterRefusesIsTold)
         PrintedPages::RefusingPrinter refusing;
         ASSERT_TRUE(refusing.Refusing());
         DialogDriver driver(IDC_MIRREL_PRINT_SUMMARY, [](HWND) { return IDC_MIRREL_PRINT_RUN; });
-        Command(10137);
+        Command(ActivityCommand::kPrint);
     }
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ(
@@ -1099,8 +1099,8 @@ TEST_F(ActivityDialogsTest, WithoutPrinterBothCommandsShowTheNotice)
     if (GetDefaultPrinterA(name, &size)) GTEST_SKIP() << "a default printer is set up";
     Start();
     MessageBoxDriver boxes(IDOK);
-    Command(10137);
-    Command(10138);
+    Command(ActivityCommand::kPrint);
+    Command(ActivityCommand::kPrintSettings);
     ASSERT_EQ(2u, boxes.Boxes().size());
     for (const MessageBoxDriver::Box& box : boxes.Boxes()) {
         EXPECT_EQ(

@@ -7,6 +7,7 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginEntry.h"
 #include "foundation/protocol/PluginMessages.h"
+#include "plugins/activity/model/ActivityCommand.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/DcPixels.h"
@@ -235,9 +236,9 @@ TEST_F(ActivityWindowTest, HostMessagesAreAnswered)
         {PluginMessage::UM_SELECTION_CHANGED, 1, 10003, 1},
         {PluginMessage::UM_ADMIN_MODE, 0, 0, 1},
         {PluginMessage::UM_RELOGON, 0, 0, 0},
-        {WM_COMMAND, 10140, 0, 0},
-        {WM_COMMAND, 10141, 0, 0},
-        {WM_COMMAND, 10303, 0, 0},
+        {WM_COMMAND, ActivityCommand::kSortChanged, 0, 0},
+        {WM_COMMAND, ActivityCommand::kColumnsChanged, 0, 0},
+        {WM_COMMAND, ActivityCommand::kLabelClosed, 0, 0},
         {WM_TIMECHANGE, 0, 0, 0},
     };
     for (const auto& step : steps) {

@@ -14,6 +14,7 @@
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/shell/MainWindowCommands.h"
 #include "host/data/OrgDataRecords.h"
+#include "plugins/activity/model/ActivityCommand.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/ProgramFolder.h"
@@ -172,7 +173,7 @@ TEST(MirrelDialogsProgram, AnActivityMadeOnOnePcIsFoundAndMovedOnTheOthers)
 
     // A hands it to a third user: it leaves B's place and is kept at 10001's and A's.
     const HWND deadline = [&] {
-        PostMessageA(a.list, WM_COMMAND, 10134, 0);
+        PostMessageA(a.list, WM_COMMAND, ActivityCommand::kDeadline, 0);
         return a.WaitForDialog("完了表示期限", IDC_MIRREL_DEADLINE_LIST);
     }();
     ASSERT_TRUE(deadline);
@@ -198,7 +199,7 @@ TEST(MirrelDialogsProgram, AnActivityMadeOnOnePcIsFoundAndMovedOnTheOthers)
     ASSERT_TRUE(c.Start(10002, "user02"));
     for (DWORD waited = 0; waited < kWaitMs && c.LabelCount() == 0; waited += 100) Sleep(100);
     EXPECT_EQ(1, c.LabelCount());
-    PostMessageA(c.list, WM_COMMAND, 10134, 0);
+    PostMessageA(c.list, WM_COMMAND, ActivityCommand::kDeadline, 0);
     const HWND kept = c.WaitForDialog("完了表示期限", IDC_MIRREL_DEADLINE_LIST);
     ASSERT_TRUE(kept);
     EXPECT_EQ("今日中", Text(kept, IDC_MIRREL_DEADLINE_LIST));
@@ -221,7 +222,7 @@ TEST(MirrelDialogsProgram, ACopyMadeInOneProgramIsPastedInAnother)
     for (DWORD waited = 0; waited < kWaitMs && Workers(dataPath, 10003).empty(); waited += 200)
         Sleep(200);
     ASSERT_EQ(1u, Workers(dataPath, 10003).size());
-    PostMessageA(a.list, WM_COMMAND, 10122, 0);
+    PostMessageA(a.list, WM_COMMAND, ActivityCommand::kCopy, 0);
     SIZE_T size = 0;
     for (DWORD waited = 0; waited < kWaitMs && size == 0; waited += 100) {
         Sleep(100);
@@ -236,7 +237,7 @@ TEST(MirrelDialogsProgram, ACopyMadeInOneProgramIsPastedInAnother)
     ASSERT_TRUE(b.Start(10003, "user03"));
     SendMessageA(b.list, WM_KEYDOWN, VK_END, 0);
     SendMessageA(b.list, WM_KEYUP, VK_END, 0xC0000000);
-    PostMessageA(b.list, WM_COMMAND, 10131, 0);
+    PostMessageA(b.list, WM_COMMAND, ActivityCommand::kPaste, 0);
     for (DWORD waited = 0; waited < 10000 && Workers(dataPath, 10003).size() < 2; waited += 200)
         Sleep(200);
     EXPECT_EQ((std::vector<int32_t>{10003, 10003}), Workers(dataPath, 10003));

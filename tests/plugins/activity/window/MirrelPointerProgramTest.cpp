@@ -4,6 +4,7 @@
 // writes when it closes. A desktop label made and closed leaves the host its keys.
 #include "MirrelPc.h"
 #include "foundation/GdiOwners.h"
+#include "plugins/activity/model/ActivityCommand.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "support/DcPixels.h"
 #include "support/PointerInput.h"
@@ -242,7 +243,7 @@ TEST(MirrelPointer, TheHostKeepsItsKeysWhileALabelIsMadeAndClosed)
 
     DWORD process = 0;
     GetWindowThreadProcessId(pc.mainWindow, &process);
-    pc.PostCommand(10123);
+    pc.PostCommand(ActivityCommand::kCreate);
     const HWND dialog =
         WaitForShownDialog("アクティビティ", IDC_MIRREL_SELECTOR, process, kTimeoutMs);
     ASSERT_TRUE(dialog);
