@@ -5,6 +5,7 @@
 #include "foundation/protocol/AssistantMessages.h"
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/PluginMessages.h"
+#include "host/orgselect/OrgSelectResources.h"
 #include "host/shell/MainWindowCommands.h"
 #include "host/shell/ShellStrings.h"
 #include "host/shell/ToolFrame.h"

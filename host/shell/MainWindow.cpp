@@ -10,6 +10,7 @@
 #include "foundation/protocol/PluginMessages.h"
 #include "host/data/DataAccess.h"
 #include "host/data/ServerWait.h"
+#include "host/orgselect/OrgSelectResources.h"
 #include "host/shell/AdminDialogs.h"
 #include "host/shell/EntryChecks.h"
 #include "host/shell/LogonInfo.h"

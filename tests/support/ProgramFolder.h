@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/DemoLogon.h"
 #include "support/DialogDriver.h"
 
 #include <windows.h>

@@ -2,6 +2,7 @@
 // are answered by the message-box driver. The test's working directory is the program
 // folder.
 #include "support/FixtureFiles.h"
+#include "support/DemoLogon.h"
 #include "support/DialogDriver.h"
 #include "OwnMainWindow.h"
 #include "support/WorkingFolder.h"
@@ -191,10 +192,13 @@ TEST(VantorEntry, SwitchesPlugInsByKeyAndCommand)
                       WPARAM wParam;
                       bool fromControl;
                   } inputs[] = {
-                      {WM_SYSKEYDOWN, VK_RIGHT, false}, {WM_SYSKEYDOWN, VK_RIGHT, false},
-                      {WM_SYSKEYDOWN, VK_RIGHT, false}, {WM_SYSKEYDOWN, VK_LEFT, false},
-                      {WM_COMMAND, 201, false},         {WM_COMMAND, 201, true},
-                      {WM_SYSCOMMAND, 101, false},
+                      {WM_SYSKEYDOWN, VK_RIGHT, false},
+                      {WM_SYSKEYDOWN, VK_RIGHT, false},
+                      {WM_SYSKEYDOWN, VK_RIGHT, false},
+                      {WM_SYSKEYDOWN, VK_LEFT, false},
+                      {WM_COMMAND, MainWindowMessage::kCommandFirstPlugin + 1, false},
+                      {WM_COMMAND, MainWindowMessage::kCommandFirstPlugin + 1, true},
+                      {WM_SYSCOMMAND, MainWindowMessage::kSysFirstPlugin, false},
                   };
                   for (const auto& input : inputs) {
                       SendMessageA(window, input.message, input.wParam,

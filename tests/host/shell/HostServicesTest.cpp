@@ -2,6 +2,7 @@
 // program's entry running inside the test. A second of the update interval lasts 20 ms here,
 // so "TimerValue" 10 gives every registration a period of 200 ms.
 #include "support/FixtureFiles.h"
+#include "support/DemoLogon.h"
 #include "support/DialogDriver.h"
 #include "OwnMainWindow.h"
 #include "support/WorkingFolder.h"

@@ -5,6 +5,8 @@
 
 #include "ChartTestOrg.h"
 
+#include "host/shell/VantorResources.h"
+
 #include "support/OrgChartProbe.h"
 #include "support/PointerInput.h"
 #include "support/ProgramFolder.h"
@@ -16,7 +18,7 @@
 #include <vector>
 
 const DWORD kTimeoutMs = 20000;
-const int kOrganisationButton = 1014;  // the logon dialog's
+const int kOrganisationButton = IDC_VANTOR_ORGANISATION;  // the logon dialog's
 
 struct Place {
     std::string pane;
