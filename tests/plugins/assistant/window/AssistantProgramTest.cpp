@@ -10,6 +10,8 @@
 
 #include "host/shell/MainWindowCommands.h"
 #include "plugins/assistant/window/AssistantHarness.h"
+#include "plugins/assistant/window/Blackboard.h"
+#include "plugins/assistant/window/ContentsWindow.h"
 #include "support/FixtureProbes.h"
 #include "support/PointerInput.h"
 #include "support/ProgramFolder.h"
@@ -309,7 +311,7 @@ TEST(AssistantProgram, TheHelpButtonAndF1HideAndShowItAndThePaneSideMovesTheBall
     EXPECT_EQ("assistant timer 1", pc.TimerState());
     const HWND board = pc.program.FindWindowOfClass("Blackboard", true);
     ASSERT_TRUE(board);
-    PostMessageA(board, WM_COMMAND, MAKEWPARAM(250, BN_CLICKED), 0);
+    PostMessageA(board, WM_COMMAND, MAKEWPARAM(Blackboard::kEndId, BN_CLICKED), 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(board); }));
 
     // The panes to the left: the balloon then opens right of the character.
@@ -340,14 +342,14 @@ TEST(AssistantProgram, PagesOpenInTheHelpFrameAndWalkItsHistory)
     EXPECT_EQ(600, place.bottom - place.top);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN) / 2 - 260, place.left);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN) / 2 - 300, place.top);
-    const HWND back = GetDlgItem(frame, 101);
-    const HWND forward = GetDlgItem(frame, 100);
+    const HWND back = GetDlgItem(frame, ContentsWindow::kBackButton);
+    const HWND forward = GetDlgItem(frame, ContentsWindow::kForwardButton);
     EXPECT_FALSE(IsWindowEnabled(back));
     pc.OpenPage("beginner\\b_read");
     EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(back) != 0; }));
-    PostMessageA(frame, WM_COMMAND, 101, 0);
+    PostMessageA(frame, WM_COMMAND, ContentsWindow::kBackButton, 0);
     EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(forward) && !IsWindowEnabled(back); }));
-    PostMessageA(frame, WM_COMMAND, 100, 0);
+    PostMessageA(frame, WM_COMMAND, ContentsWindow::kForwardButton, 0);
     EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(back) && !IsWindowEnabled(forward); }));
     // The close box hides it; the next page starts a new history.
     PostMessageA(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -552,7 +554,7 @@ TEST(AssistantProgram, RestingClickingAndKeysLeadFromTheBoardToAPageAndBack)
     ASSERT_TRUE(WaitFor([&] { return pc.Frame() && IsWindowVisible(pc.Frame()); }));
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(board); }));
     // "相談に戻る" brings the board back; Esc closes it.
-    PostMessageA(pc.Frame(), WM_COMMAND, 102, 0);
+    PostMessageA(pc.Frame(), WM_COMMAND, ContentsWindow::kBoardButton, 0);
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(board) != 0; }));
     ASSERT_TRUE(BroughtInFront(board, [&] { ClickOnto(board, title); }));
     Key(VK_ESCAPE);

@@ -7,6 +7,7 @@
 #include "plugins/assistant/window/Tobrin_Fukidashi.h"
 
 #include "foundation/MessageBoxSeam.h"
+#include "plugins/assistant/model/FukidashiTalk.h"
 #include "plugins/assistant/window/AssistantHarness.h"
 #include "support/BoxRecorder.h"
 
@@ -124,13 +125,13 @@ TEST_F(BalloonWindow, TheButtonsAndKeysOfEachTalkAnswerTheOwner)
     // A release whose press went to another window (the logon's Enter) turns no page.
     SendMessageA(next, WM_KEYUP, VK_RETURN, 0);
     Pump(50);
-    SendMessageA(balloon.GetWindow(), WM_COMMAND, 1001, 0);
+    SendMessageA(balloon.GetWindow(), WM_COMMAND, FukidashiTalk::kNextButton, 0);
     EXPECT_TRUE(IsWindowVisible(next));
     // Enter on "次へ" goes on too: at the third text only "終わる" remains, focused.
     KeyUpOn(next, VK_RETURN);
     EXPECT_FALSE(IsWindowVisible(next));
     EXPECT_EQ(end, GetFocus());
-    SendMessageA(balloon.GetWindow(), WM_COMMAND, 1002, 0);
+    SendMessageA(balloon.GetWindow(), WM_COMMAND, FukidashiTalk::kEndButton, 0);
     EXPECT_EQ((std::vector<std::string>{"1(2)"}), owner.Commands());
     EXPECT_FALSE(IsWindowVisible(end));
 
@@ -147,7 +148,7 @@ TEST_F(BalloonWindow, TheButtonsAndKeysOfEachTalkAnswerTheOwner)
     EXPECT_EQ("2(1)", owner.Commands().back());
 
     balloon.AskLevel();
-    SendMessageA(balloon.GetWindow(), WM_COMMAND, 1001, 0);
+    SendMessageA(balloon.GetWindow(), WM_COMMAND, FukidashiTalk::kNextButton, 0);
     EXPECT_EQ("2(2)", owner.Commands().back()) << "はい: the other level";
     balloon.AskLevel();
     // Alt+F4 on a button: swallowed, then answered as "end".

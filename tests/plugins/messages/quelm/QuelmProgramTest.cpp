@@ -9,10 +9,12 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "host/data/OrgFileFormat.h"
+#include "host/shell/VantorResources.h"
 #include "plugins/messages/model/HostQueries.h"
 #include "plugins/messages/model/MessageStore.h"
 #include "plugins/messages/model/NameCache.h"
 #include "plugins/messages/model/MessageSettings.h"
+#include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/messages/view/MessageWindowCommands.h"
 #include "plugins/messages/window/QuelmResources.h"
@@ -124,20 +126,20 @@ TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
         << "the right-button menu";
     Key(VK_DOWN);
     Key(VK_RETURN);
-    const HWND dialog = WaitForDialogWith(*a.program, 1060);
+    const HWND dialog = WaitForDialogWith(*a.program, IDC_QUELM_SELECTOR);
     ASSERT_TRUE(dialog) << "dialog 4010";
-    const HWND selector = GetDlgItem(dialog, 1060);
+    const HWND selector = GetDlgItem(dialog, IDC_QUELM_SELECTOR);
     EXPECT_EQ("LUNNET_QUELM_SelectUser", ClassOf(selector));
     // Rows of 20 pixels: "いつもの", the organisation's root, then its first entry.
     POINT row = {30, 50};
     ClientToScreen(selector, &row);
-    const HWND box = GetDlgItem(dialog, 1059);
+    const HWND box = GetDlgItem(dialog, IDC_QUELM_RECIPIENTS);
     EXPECT_TRUE(ClickUntil(dialog, selector, row, false, [&] {
         return SendMessageA(box, CB_GETCOUNT, 0, 0) == 1;
     })) << "the picked row in the recipient box";
-    SendMessageA(GetDlgItem(dialog, 1004), WM_SETTEXT, 0,
+    SendMessageA(GetDlgItem(dialog, IDC_QUELM_TEXT), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>("会議室の予約をお願いします"));
-    PostMessageA(dialog, WM_COMMAND, 1068, 0);
+    PostMessageA(dialog, WM_COMMAND, IDC_QUELM_SEND, 0);
     VantorProcess::Box notice;
     EXPECT_TRUE(WaitUntil([&] {
         a.program->AnswerBox(&notice, 50);
@@ -147,9 +149,9 @@ TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
     // A click on the selected empty row below the rows writes a new message too (the first
     // click may only select the row).
     ASSERT_TRUE(ClickUntil(a.mainWindow, a.window, below, false, [&] {
-        return a.program->FindDialogWith(1060) != nullptr;
+        return a.program->FindDialogWith(IDC_QUELM_SELECTOR) != nullptr;
     })) << "dialog 4010 from the empty row";
-    const HWND again = WaitForDialogWith(*a.program, 1060);
+    const HWND again = WaitForDialogWith(*a.program, IDC_QUELM_SELECTOR);
     PostMessageA(again, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(again); }));
 
@@ -159,10 +161,10 @@ TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
     Key(VK_UP);
     Key(VK_UP);
     Key(VK_RETURN);
-    const HWND period = WaitForDialogWith(*a.program, 1033);
+    const HWND period = WaitForDialogWith(*a.program, IDC_QUELM_PERIOD);
     ASSERT_TRUE(period) << "dialog 4003";
-    SendMessageA(GetDlgItem(period, 1033), CB_SETCURSEL, 8, 0);
-    PostMessageA(period, WM_COMMAND, 1068, 0);
+    SendMessageA(GetDlgItem(period, IDC_QUELM_PERIOD), CB_SETCURSEL, 8, 0);
+    PostMessageA(period, WM_COMMAND, IDC_QUELM_SEND, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(period); }));
 
     WaitForNextSecond();
@@ -174,7 +176,7 @@ TEST(QuelmProgram, TheMenuAndTheUrgentNoticeOpenTheMessageDialogs)
     a.Tick();
     VantorProcess::Box box2;
     ASSERT_TRUE(a.program->AnswerBoxWith(&box2, IDYES));
-    const HWND answer = WaitForDialogWith(*a.program, 1014);
+    const HWND answer = WaitForDialogWith(*a.program, IDC_QUELM_REPLY_TEXT);
     ASSERT_TRUE(answer) << "dialog 4007";
     EXPECT_TRUE(a.program->FindWindowOfClass("Pelmo_INST_RICH", true)) << "the message's popup";
     PostMessageA(answer, WM_COMMAND, IDCANCEL, 0);
@@ -235,22 +237,22 @@ TEST(QuelmProgram, AMessageClickedOpenShowsItsTextAndTheTicksGoOnAfterIt)
     ASSERT_TRUE(ClickUntil(a.mainWindow, a.window, below, true, menuShows));
     Key(VK_DOWN);
     Key(VK_RETURN);
-    const HWND dialog = WaitForDialogWith(*a.program, 1060);
+    const HWND dialog = WaitForDialogWith(*a.program, IDC_QUELM_SELECTOR);
     ASSERT_TRUE(dialog) << "dialog 4010";
-    const HWND selector = GetDlgItem(dialog, 1060);
+    const HWND selector = GetDlgItem(dialog, IDC_QUELM_SELECTOR);
     POINT pick = {30, 50};  // the root's first entry
     ClientToScreen(selector, &pick);
-    const HWND box = GetDlgItem(dialog, 1059);
+    const HWND box = GetDlgItem(dialog, IDC_QUELM_RECIPIENTS);
     ASSERT_TRUE(ClickUntil(dialog, selector, pick, false, [&] {
         return SendMessageA(box, CB_GETCOUNT, 0, 0) == 1;
     })) << "the picked row in the recipient box";
     const std::string typed = "明日の会議は\r\n十時からです";
-    TypeIntoControl(dialog, 1004, L"明日の会議は");
+    TypeIntoControl(dialog, IDC_QUELM_TEXT, L"明日の会議は");
     Key(VK_RETURN);
     TypeText(L"十時からです");
-    ASSERT_TRUE(WaitUntil([&] { return ItemText(dialog, 1004) == typed; }))
-        << ItemText(dialog, 1004);
-    PostMessageA(dialog, WM_COMMAND, 1068, 0);
+    ASSERT_TRUE(WaitUntil([&] { return ItemText(dialog, IDC_QUELM_TEXT) == typed; }))
+        << ItemText(dialog, IDC_QUELM_TEXT);
+    PostMessageA(dialog, WM_COMMAND, IDC_QUELM_SEND, 0);
     VantorProcess::Box notice;
     ASSERT_TRUE(WaitUntil([&] {
         a.program->AnswerBox(&notice, 50);
@@ -269,17 +271,20 @@ TEST(QuelmProgram, AMessageClickedOpenShowsItsTextAndTheTicksGoOnAfterIt)
     const POINT row = CellOf(a, 0, 0, rowHeight);
     HWND change = nullptr;
     ASSERT_TRUE(ClickUntil(a.mainWindow, a.window, row, false, [&] {
-        change = a.program->FindDialogWith(1004);
+        change = a.program->FindDialogWith(IDC_QUELM_TEXT);
         return change != nullptr;
     })) << "dialog 4011";
-    EXPECT_EQ(nullptr, GetDlgItem(change, 1060)) << "the change dialog, not a new message";
-    EXPECT_EQ(typed, ItemText(change, 1004));
-    const LRESULT selection = SendDlgItemMessageA(change, 1004, EM_GETSEL, 0, 0);
+    EXPECT_EQ(nullptr, GetDlgItem(change, IDC_QUELM_SELECTOR))
+        << "the change dialog, not a new message";
+    EXPECT_EQ(typed, ItemText(change, IDC_QUELM_TEXT));
+    const LRESULT selection = SendDlgItemMessageA(change, IDC_QUELM_TEXT, EM_GETSEL, 0, 0);
     EXPECT_EQ(0, LOWORD(selection));
     EXPECT_EQ(14, HIWORD(selection)) << "the whole text selected";
-    EXPECT_EQ(rows, SendDlgItemMessageA(change, 1059, CB_GETCOUNT, 0, 0)) << "every receiver";
-    EXPECT_NE("", ItemText(change, 1059));
-    EXPECT_EQ(12, SendDlgItemMessageA(change, 1070, CB_GETCURSEL, 0, 0)) << "its own deadline";
+    EXPECT_EQ(rows, SendDlgItemMessageA(change, IDC_QUELM_RECIPIENTS, CB_GETCOUNT, 0, 0))
+        << "every receiver";
+    EXPECT_NE("", ItemText(change, IDC_QUELM_RECIPIENTS));
+    EXPECT_EQ(12, SendDlgItemMessageA(change, IDC_QUELM_DEADLINE, CB_GETCURSEL, 0, 0))
+        << "its own deadline";
     RECT cancel = {};
     GetWindowRect(GetDlgItem(change, IDCANCEL), &cancel);
     ClickAt({(cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2});
@@ -785,13 +790,12 @@ TEST(QuelmProgram, TheHostsFontButtonAndDateDialogReachTheList)
     const RECT row = {0, header.bottom, message.right + sender.right, header.bottom + larger};
     const std::vector<DWORD> before = ScreenCopy(a.window, row);
     PostMessageA(a.mainWindow, WM_SYSCOMMAND, kDateFormatItem, 0);
-    const int kFormatList = 1008;
-    const HWND dialog = WaitForDialogWith(*a.program, kFormatList);
+    const HWND dialog = WaitForDialogWith(*a.program, IDC_VANTOR_FORMAT_LIST);
     ASSERT_TRUE(dialog) << "the date format dialog";
     // The era's format, unless an earlier run in this prefix left it stored: then the first.
-    const LRESULT shown = SendDlgItemMessageA(dialog, kFormatList, CB_GETCURSEL, 0, 0);
+    const LRESULT shown = SendDlgItemMessageA(dialog, IDC_VANTOR_FORMAT_LIST, CB_GETCURSEL, 0, 0);
     const int picked = shown == 11 ? 0 : 11;
-    SendDlgItemMessageA(dialog, kFormatList, CB_SETCURSEL, picked, 0);
+    SendDlgItemMessageA(dialog, IDC_VANTOR_FORMAT_LIST, CB_SETCURSEL, picked, 0);
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
     ASSERT_TRUE(a.Raise());

@@ -12,6 +12,7 @@
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/window/DravikResources.h"
 #include "plugins/schedule/model/AppointmentStore.h"
+#include "plugins/schedule/window/ScheduleMainWindow.h"
 #include "plugins/shared/localtime/LocalTime.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/PointerInput.h"
@@ -199,15 +200,15 @@ TEST(DravikProgram, LostRightsAreToldAndTheViewIsKeptInTheSettings)
         WPARAM wParam;
         LPARAM lParam;
     } steps[] = {
-        {PluginMessage::UM_FONT_SIZE, 2, 1},  // font size 1
-        {WM_COMMAND, 17, 0},                  // display limit off at the hour scale
-        {WM_COMMAND, 25, 0},                  // the hour scale again: nothing
-        {WM_COMMAND, 26, 0},                  // the day scale
-        {WM_COMMAND, 17, 0},                  // display limit off at the day scale
-        {WM_COMMAND, 26, 0},                  // nothing
-        {WM_COMMAND, 27, 0},                  // the month scale
-        {WM_COMMAND, 17, 0},                  // no display limit there
-        {PluginMessage::UM_FONT_SIZE, 3, 5},  // not a font size
+        {PluginMessage::UM_FONT_SIZE, 2, 1},                 // font size 1
+        {WM_COMMAND, ScheduleMainWindow::kDisplayLimit, 0},  // display limit off at the hour scale
+        {WM_COMMAND, ScheduleMainWindow::kHourScale, 0},     // the hour scale again: nothing
+        {WM_COMMAND, ScheduleMainWindow::kDayScale, 0},      // the day scale
+        {WM_COMMAND, ScheduleMainWindow::kDisplayLimit, 0},  // display limit off at the day scale
+        {WM_COMMAND, ScheduleMainWindow::kDayScale, 0},      // nothing
+        {WM_COMMAND, ScheduleMainWindow::kMonthScale, 0},    // the month scale
+        {WM_COMMAND, ScheduleMainWindow::kDisplayLimit, 0},  // no display limit there
+        {PluginMessage::UM_FONT_SIZE, 3, 5},                 // not a font size
     };
     for (const auto& step : steps) {
         DWORD_PTR result = 0;
