@@ -6,6 +6,7 @@
 #include "plugins/calendar/model/CalendarDateModel.h"
 #include "plugins/calendar/model/HolidayTable.h"
 #include "plugins/calendar/model/LocalDate.h"
+#include "plugins/calendar/window/CalendarResources.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "support/FixtureProbes.h"
 #include "support/ProgramFolder.h"
@@ -125,7 +126,7 @@ HWND WaitForEntryDialog(HWND calendar)
 {
     DWORD process = 0;
     GetWindowThreadProcessId(calendar, &process);
-    return WaitForShownDialog(nullptr, 1003, process, kTimeoutMs);
+    return WaitForShownDialog(nullptr, IDC_CALENDAR_ENTRY_NAME, process, kTimeoutMs);
 }
 
 std::string DemoHolidays()
@@ -178,9 +179,10 @@ TEST(CalendarProgram, AHolidayEnteredOnOnePcIsShownOnTheOther)
         a.Click(a.DayPoint(day));
         const HWND dialog = WaitForEntryDialog(a.calendar);
         ASSERT_TRUE(dialog);
-        SetDlgItemTextA(dialog, 1003, "Founding");
-        CheckRadioButton(dialog, 1004, 1006, 1005);
-        PostMessageA(dialog, WM_COMMAND, 1049, 0);
+        SetDlgItemTextA(dialog, IDC_CALENDAR_ENTRY_NAME, "Founding");
+        CheckRadioButton(dialog, IDC_CALENDAR_ENTRY_NORMAL, IDC_CALENDAR_ENTRY_OTHER,
+                         IDC_CALENDAR_ENTRY_HOLIDAY);
+        PostMessageA(dialog, WM_COMMAND, IDC_CALENDAR_ENTRY_THIS_YEAR, 0);
         for (DWORD waited = 0; waited < kTimeoutMs && !a.folder.Exists("Data\\calendar");
              waited += 50) {
             Sleep(50);
