@@ -125,6 +125,13 @@ bool ServerWait::Hold(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+void ServerWait::SetMainWindow(HWND window)
+{
+    mainWindow_ = window;
+    closeAsked_ = false;
+    closing_ = false;
+}
+
 void ServerWait::BeginClose()
 {
     closeAsked_ = false;

@@ -37,8 +37,9 @@ public:
     bool Hold(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The close sequence begins: its requests have kCloseRequestsMs from now.
     void BeginClose();
-    // The window whose close, system commands and frame clicks are taken during a wait.
-    void SetMainWindow(HWND window) { mainWindow_ = window; }
+    // The window whose close, system commands and frame clicks are taken during a wait. A new
+    // main window begins a run with no close under way: the entry may run again in one process.
+    void SetMainWindow(HWND window);
 
 private:
     struct HeldMessage {
