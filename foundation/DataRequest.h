@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/RecordKind.h"
+
 class PtrArray;
 
 // One byte block of a request: a copy of length bytes followed by a NUL byte.

@@ -63,7 +63,8 @@ void MessageChangeContext::OnInitDialog(HWND dialog)
     SendDlgItemMessageA(dialog, IDC_QUELM_RECIPIENTS, CB_SETCURSEL, 0, 0);
     const int urgent = record_.GetUrgent();
     CheckDlgButton(dialog, IDC_QUELM_URGENT, urgent == 1 || urgent == 2 ? BST_CHECKED : 0);
-    CheckDlgButton(dialog, IDC_QUELM_SECRET, record_.GetKind() == 1 ? BST_CHECKED : 0);
+    CheckDlgButton(dialog, IDC_QUELM_SECRET,
+                   record_.GetKind() == MessageRecord::kKindSecret ? BST_CHECKED : 0);
     SetDlgItemTextA(dialog, IDC_QUELM_TEXT, record_.GetText() ? record_.GetText() : "");
     SendDlgItemMessageA(dialog, IDC_QUELM_TEXT, EM_SETSEL, 0, -1);
     SetFocus(GetDlgItem(dialog, IDC_QUELM_TEXT));

@@ -17,8 +17,6 @@ const int32_t kLowestLevel = 1;
 const int32_t kHighestLevel = 5;
 // Without the matrix every level may see every other.
 const uint8_t kDefaultAuthority = 3;
-const int16_t kMessage = 0;
-const int16_t kReceivedMail = 3;
 const int32_t kUnknownUser = 2;
 
 std::tm LocalNow()
@@ -399,11 +397,11 @@ int MessageListModel::IsShown(const MessageRecord* record, int32_t owner)
     const int32_t sender = record->GetSenderId();
     const int32_t receiver = record->GetReceiverId();
     const int16_t kind = record->GetKind();
-    if (kind != kReceivedMail &&
+    if (kind != MessageRecord::kKindReceivedMail &&
         (StatusOf(sender) == kUnknownUser || StatusOf(receiver) == kUnknownUser))
         return 0;
-    if (kind < kMessage || kind > kReceivedMail) return 0;
-    if (kind != kMessage && sender != ownUser_ && receiver != ownUser_) return 0;
+    if (kind < MessageRecord::kKindMessage || kind > MessageRecord::kKindReceivedMail) return 0;
+    if (kind != MessageRecord::kKindMessage && sender != ownUser_ && receiver != ownUser_) return 0;
     // The store of the party with the lower id lists a record that both stores hold.
     if ((IsViewUser(sender) && sender < owner) || (IsViewUser(receiver) && receiver < owner))
         return 0;

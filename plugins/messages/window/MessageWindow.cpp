@@ -491,7 +491,7 @@ void MessageWindowState::ShowUrgentNotices()
             MessageRecord copy;
             record->CopyTo(&copy);
             NoticeContext(instance_, window_).ShowReplyArrived(copy, names_);
-            own->Write(copy, MessageStore::kAnswerPart, 1);
+            own->Write(copy, MessageStore::kAnswerPart, kRecordChange);
         }
     }
 }

@@ -180,8 +180,7 @@ protected:
     // Whether item index exists under the keys of a message part.
     bool ItemExists(int index, const int32_t* keys)
     {
-        DataRequest request(AttachmentItems::kItemKind, AttachmentItems::Name(index).c_str(),
-                            kUser);
+        DataRequest request(kRecordKindMessage, AttachmentItems::Name(index).c_str(), kUser);
         request.SetKeys(kUser, keys[0], keys[1], keys[2]);
         const bool found = plainLink_.ReadFile(&request, 0) != 0;
         plainLink_.FreeBlocks(&request);
@@ -272,7 +271,7 @@ TEST_F(MessageWritesTest, AttachmentsComeBackByteForByteAndABrokenItemReadsNothi
     }
 
     // Item 1 rewritten without a zero byte, item 2 with none at all.
-    DataRequest broken(AttachmentItems::kItemKind, "001", kUser);
+    DataRequest broken(kRecordKindMessage, "001", kUser);
     broken.SetKeys(kUser, 11, 12, 13);
     broken.AddBlock("no zero", 7);
     ASSERT_NE(0, plainLink_.WriteFile(&broken));
