@@ -56,9 +56,6 @@ const int kFieldKeyDate = 6;
 const int kFieldKeySlot = 7;
 const int kFieldKeyCounter = 8;
 
-// Field 9: what a stored record does to the record of its key.
-enum RecordOperation { kRecordAdd = 0, kRecordChange = 1, kRecordDelete = 2 };
-
 // 1 when all three key fields are present and read, else 0.
 int ReadRecordKey(const uint8_t* record, int32_t length, RecordKey* key);
 // Orders by date, then slot, then counter, each unsigned: < 0, 0 or > 0.

@@ -1,5 +1,6 @@
 #include "host/data/DataServiceItem.h"
 
+#include "foundation/RecordKind.h"
 #include "host/data/DataCacheImage.h"
 
 #include <cstring>

@@ -272,8 +272,7 @@ int ServerStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, uint8
     ReadRecordInt32(record, length, kFieldNumber, &recordNumber);
     std::vector<int32_t> owners = {owner};
     int32_t first = 0, second = 0;
-    if ((kind == 2 || kind == 3) &&
-        ReadRecordInt32(record, length, kFieldFirstOwner, &first) == 1 &&
+    if (HasOwnerFields(kind) && ReadRecordInt32(record, length, kFieldFirstOwner, &first) == 1 &&
         ReadRecordInt32(record, length, kFieldSecondOwner, &second) == 1 && first != second) {
         owners = {first, second};
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/LogWriter.h"
 #include "foundation/MessageBoxSeam.h"
+#include "foundation/RecordKind.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/protocol/AssistantMessages.h"
 #include "foundation/protocol/CalendarMessages.h"
@@ -825,7 +826,7 @@ LRESULT MainWindow::OnAssistantShown(LPARAM)
         firstShowState_ = 2;
         if (dataHandle_) dataHandle_->SetMessagesHeld(0);
         if (placeState_ != WindowPlace::kNormal) ShowMainWindow();
-        if (dataHandle_) dataHandle_->FetchUpdates(0);
+        if (dataHandle_) dataHandle_->FetchUpdates(kEveryRecordKind);
         FireTimers(1);
         if (dataHandle_) dataHandle_->SetNewData(0);
         SetFocus(window_);

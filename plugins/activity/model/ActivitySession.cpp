@@ -1,5 +1,6 @@
 #include "plugins/activity/model/ActivitySession.h"
 
+#include "foundation/RecordKind.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/activity/model/ActivityFeedback.h"
 #include "plugins/shared/usersettings/UserSettings.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-const int kRecordKind = 3;
 const char kSettingsName[] = "Mirrel";
 const int kAllRecords = 0;
 const int kChanges = 2;
@@ -58,7 +58,8 @@ void ActivitySession::Start()
 void ActivitySession::LoadSettings(std::vector<SelectedPair>* saved)
 {
     if (!settings_) {
-        settings_.reset(new UserSettings(data_, kRecordKind, kSettingsName, user_, hostVersion_));
+        settings_.reset(
+            new UserSettings(data_, kRecordKindActivity, kSettingsName, user_, hostVersion_));
         settings_->Load();
     }
     ActivitySettings entries;

@@ -78,8 +78,7 @@ void MessageChangeContext::OnSend()
         return;
     }
     record_.SetText(text.c_str());
-    record_.SetUrgent(IsDlgButtonChecked(dialog_, IDC_QUELM_URGENT) == BST_CHECKED ? 1 : 0);
-    record_.SetKind(IsDlgButtonChecked(dialog_, IDC_QUELM_SECRET) == BST_CHECKED ? 1 : 0);
+    DialogParts::ReadMarks(dialog_, &record_);
     record_.SetWriteTime(TimeValue(DialogParts::Now()));
     deadlineChoice_ =
         static_cast<int>(SendDlgItemMessageA(dialog_, IDC_QUELM_DEADLINE, CB_GETCURSEL, 0, 0));

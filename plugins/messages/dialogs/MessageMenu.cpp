@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/view/MessageWindowCommands.h"
 
 using namespace MessageWindowCommand;

@@ -177,8 +177,9 @@ void MailDialogContext::OnSend(HWND dialog)
     }
     const TimeValue now(Now());
     if (!record_.SetSubject(subject.c_str()) || !record_.SetText(body.c_str()) ||
-        AddListedAddresses(addresses_, false, &record_) != 1 || !record_.SetKind(1) ||
-        !record_.SetWriteTime(now) || AddFromList(attachments_, false, &record_) != 1) {
+        AddListedAddresses(addresses_, false, &record_) != 1 ||
+        !record_.SetKind(MessageRecord::kKindSecret) || !record_.SetWriteTime(now) ||
+        AddFromList(attachments_, false, &record_) != 1) {
         // Memory ran out: nothing is sent, the dialog stays with what was typed.
         record_.ClearAddressLists();
         record_.ClearAttachments();

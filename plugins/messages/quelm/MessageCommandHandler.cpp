@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/RecordKind.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/model/MessageStore.h"
@@ -31,7 +32,7 @@ const size_t kTitleBytes = 256;
 // The host fetches what was stored and ticks every window at once.
 void FetchAndFire(HWND host)
 {
-    SendMessageA(host, MainWindowMessage::UM_FETCH_UPDATES, 2, 0);
+    SendMessageA(host, MainWindowMessage::UM_FETCH_UPDATES, kRecordKindMessage, 0);
     SendMessageA(host, MainWindowMessage::UM_FIRE_TIMERS, 0, 0);
 }
 

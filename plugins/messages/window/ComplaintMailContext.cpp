@@ -127,7 +127,7 @@ int ComplaintMailContext::OnSend(HWND dialog)
     }
     record_->SetSubject(subject.c_str());
     record_->SetText(body.c_str());
-    record_->SetKind(1);
+    record_->SetKind(MessageRecord::kKindSecret);
     const TimeValue now(static_cast<int32_t>(std::time(nullptr)));
     record_->SetWriteTime(now);
     if (record_->GetSentTime().GetValue() == 0) {

@@ -505,7 +505,7 @@ TEST_F(ActivityCycleTest, AMovedActivityIsNeverLost)
         DataServiceLink readerLink(reader);
         std::set<int32_t> workers;
         for (int32_t owner : {10002, 10003}) {
-            DataRequest request(3, "activity0100", owner);
+            DataRequest request(kRecordKindActivity, "activity0100", owner);
             readerLink.Query(&request, 0);
             for (int i = 0; i < request.GetBlockCount(); ++i) {
                 DecodedActivity record;

@@ -303,7 +303,7 @@ protected:
     // The owner's records as another PC reads them.
     std::vector<std::vector<uint8_t>> ReadOnOtherPc(int32_t owner)
     {
-        DataRequest request(3, kKindName, owner);
+        DataRequest request(kRecordKindActivity, kKindName, owner);
         request.SetKeys(owner, 0, 0, 0);
         otherLink_.Query(&request, 0);
         std::vector<std::vector<uint8_t>> records;
@@ -416,7 +416,7 @@ TEST_F(ActivityStoreTest, ChangesAndDeletionsFollowTheKey)
     ASSERT_EQ(1u, ReadOnOtherPc(10003).size());
     auto changes = [&] {
         otherPc_.FetchUpdates();
-        DataRequest request(3, kKindName, 10003);
+        DataRequest request(kRecordKindActivity, kKindName, 10003);
         request.SetKeys(10003, 0, 0, 0);
         otherLink_.Query(&request, 2);
         std::vector<int32_t> operations;

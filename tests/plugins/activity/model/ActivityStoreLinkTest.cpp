@@ -115,12 +115,12 @@ TEST_F(ActivityStoreLinkTest, ItemsCarryTheOrganisationsNamesOrTheTypedOnes)
     StoreElsewhere(10002, 12345, "unknown worker");
     StoreElsewhere(10002, 10005, "deleted worker");
     // A record of the kind that lacks a field the writers always write: dropped.
-    FieldRecordWriter foreign(3);
+    FieldRecordWriter foreign(kRecordKindActivity);
     for (int field : {3, 4, 6, 7, 8, 9, 10, 12, 14}) foreign.SetInt32(field, 0);
     for (int field : {5, 40, 42}) foreign.SetInt32(field, 10002);
     foreign.SetText(2, "activity0100");
     std::vector<uint8_t> record = foreign.Build();
-    DataRequest request(3, "activity0100", 10002);
+    DataRequest request(kRecordKindActivity, "activity0100", 10002);
     request.AddBlock(record.data(), static_cast<unsigned>(record.size()));
     ASSERT_EQ(0, otherLink_->Store(&request));
     request.Clear();

@@ -539,7 +539,7 @@ TEST_F(MessageDialogsTest, TheChangeDialogKeepsOrChangesTheDeadline)
         record.SetValidity(-8);
         record.SetWriteTime(TimeValue(written));
         record.SetUrgent(2);
-        record.SetKind(1);
+        record.SetKind(MessageRecord::kKindSecret);
         const Ids receivers = {10011, 10021};
         std::vector<std::string> recipients;
         std::vector<std::string> deadlines;

@@ -108,7 +108,7 @@ TEST(MessageRecordTest, FormatAddressListAppendsWithinTheBuffer)
 TEST(MessageRecordTest, CopyToIsDeepAndToleratesMissingAnswerTexts)
 {
     MessageRecord source;
-    source.SetKind(2);
+    source.SetKind(MessageRecord::kKindMailToSend);
     source.SetUrgent(1);
     source.SetSubject("件名");
     source.SetText("本文");

@@ -368,7 +368,7 @@ TEST_F(MessageWritesTest, ACancelledMailCreationLeavesNothingBehind)
 TEST_F(MessageWritesTest, ADeletionTheFolderRefusesIsOfferedForRetry)
 {
     std::unique_ptr<MessageRecord> message = Mail("", 0);
-    message->SetKind(0);
+    message->SetKind(MessageRecord::kKindMessage);
     message->SetReceiverId(10004);
     message->SetValidity(0);
     std::vector<int32_t> failed;
@@ -406,7 +406,7 @@ protected:
     void WriteSending()
     {
         std::unique_ptr<MessageRecord> message = Mail("", 0);
-        message->SetKind(0);
+        message->SetKind(MessageRecord::kKindMessage);
         message->SetText("変更前");
         message->SetValidity(0);
         message->SetSentTime(TimeValue(kSent + ++sendings_));
@@ -647,7 +647,7 @@ TEST_F(MessageWritesTest, ExpiredMessagesGoAfterOneQuestion)
     } messages[] = {{-1, now - 2 * 86400}, {-1, now}, {-30, now - 2 * 86400}};
     for (const auto& m : messages) {
         std::unique_ptr<MessageRecord> message = Mail("", 0);
-        message->SetKind(0);
+        message->SetKind(MessageRecord::kKindMessage);
         message->SetValidity(m.validity);
         message->SetWriteTime(TimeValue(m.written));
         message->SetSentTime(TimeValue(m.written));

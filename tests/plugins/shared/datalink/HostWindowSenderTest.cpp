@@ -42,7 +42,7 @@ TEST(HostWindowSender, EachWrapperSendsItsMessageWithTheRequest)
 
     HostWindowSender sender(host);
     DataServiceLink link(sender);
-    DataRequest request(1, "Schedule0100", 10002);
+    DataRequest request(kRecordKindSchedule, "Schedule0100", 10002);
     const WPARAM wParam = reinterpret_cast<WPARAM>(&request);
     struct Case {
         std::function<intptr_t()> call;
