@@ -467,7 +467,7 @@ int DataService::CheckConflict(const WatchedItem* item, const uint8_t* record, i
                                int32_t operation) const
 {
     RecordKey key;
-    if (item == nullptr || operation == 0 || ReadRecordKey(record, length, &key) != 1) {
+    if (item == nullptr || operation == kRecordAdd || ReadRecordKey(record, length, &key) != 1) {
         return 0;
     }
     for (int i = 0; i < item->changes.GetSize(); ++i) {

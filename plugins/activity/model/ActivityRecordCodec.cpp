@@ -203,7 +203,7 @@ intptr_t ActivityRecordCodec::StoreRecord(const char* kindName, int32_t operatio
                             fields.workerSection != nullptr && fields.workerUser != nullptr;
     if (!namesGiven) return kBadArgument;
     if (CheckNames(fields) != 1) return kNameTooLong;
-    if (operation < 0 || operation > 2) return kBadArgument;
+    if (operation < kRecordAdd || operation > kRecordDelete) return kBadArgument;
     return Send(kindName, operation, fields, key, nullptr);
 }
 
