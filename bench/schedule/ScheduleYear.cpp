@@ -4,7 +4,7 @@
 #include "foundation/protocol/DataItemName.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentCodec.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 #include <cstdio>
 #include <ctime>

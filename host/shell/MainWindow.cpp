@@ -1,5 +1,6 @@
 #include "host/shell/MainWindow.h"
 
+#include "foundation/LocalTime.h"
 #include "foundation/LogWriter.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/RecordKind.h"
@@ -36,9 +37,8 @@ MainWindow* g_current = nullptr;
 
 int LocalClockYear()
 {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    return local ? local->tm_year + 1900 : 0;
+    std::tm local = {};
+    return LocalTime::Split(std::time(nullptr), &local) ? local.tm_year + 1900 : 0;
 }
 
 LRESULT CALLBACK MessageFilterProc(int code, WPARAM wParam, LPARAM lParam)

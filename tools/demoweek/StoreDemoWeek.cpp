@@ -22,7 +22,7 @@
 #include "tools/localdata/LocalDataSender.h"
 #include "plugins/schedule/model/AppointmentCodec.h"
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "foundation/ShiftJisCut.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 

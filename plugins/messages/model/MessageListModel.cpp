@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "foundation/LocalTime.h"
 #include "foundation/protocol/OrgCommandBlock.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/model/MessageStore.h"
@@ -21,9 +22,9 @@ const int32_t kUnknownUser = 2;
 
 std::tm LocalNow()
 {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    return local ? *local : std::tm{};
+    std::tm local = {};
+    if (!LocalTime::Split(static_cast<int64_t>(std::time(nullptr)), &local)) return std::tm{};
+    return local;
 }
 
 int32_t DayOf(const std::tm& local)
@@ -413,10 +414,9 @@ bool MessageListModel::WithinDisplayDays(int32_t replyTime) const
 {
     if (replyTime == 0 || displayDays_ == 0) return true;
     if (replyTime < 0) return false;
-    const std::time_t when = replyTime;
-    const std::tm* local = std::localtime(&when);
-    if (local == nullptr) return false;
-    return todayDay_ - DayOf(*local) < displayDays_;
+    std::tm local = {};
+    if (!LocalTime::Split(replyTime, &local)) return false;
+    return todayDay_ - DayOf(local) < displayDays_;
 }
 
 // A section's place among the sections met in this refresh, found by the host's comparisons

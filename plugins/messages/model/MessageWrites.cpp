@@ -6,7 +6,7 @@
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/model/MessageStore.h"
 #include "plugins/messages/model/WriteNoticeIds.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 #include <functional>
 #include <memory>

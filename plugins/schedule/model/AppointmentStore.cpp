@@ -1,7 +1,7 @@
 #include "plugins/schedule/model/AppointmentStore.h"
 
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 #include <ctime>
 

@@ -14,7 +14,7 @@
 #include "plugins/schedule/window/ScheduleStrings.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/ClipboardText.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/schedule/model/ShownUserList.h"
 #include "plugins/schedule/model/ViewRights.h"
 #include "plugins/schedule/model/WriterNames.h"

@@ -15,7 +15,7 @@
 #include "plugins/messages/dialogs/MessageDialogContext.h"
 #include "plugins/messages/dialogs/ReplyDialogContext.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/shared/selector/RecipientTreeModel.h"
 #include "plugins/shared/selector/RecipientOrganisation.h"
 #include "support/BoxRecorder.h"

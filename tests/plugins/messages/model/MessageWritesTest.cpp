@@ -13,7 +13,7 @@
 #include "plugins/messages/model/NameCache.h"
 #include "plugins/messages/model/WriteNoticeIds.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "support/ServiceDataSender.h"
 #include "support/ZoneScope.h"
 

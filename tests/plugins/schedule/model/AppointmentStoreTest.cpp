@@ -7,7 +7,7 @@
 #include "foundation/protocol/DataItemName.h"
 #include "foundation/FieldRecord.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>
