@@ -6,7 +6,7 @@
 #include "plugins/messages/view/RowDates.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
 #include "plugins/shared/dialogs/DialogItemText.h"
-#include "plugins/shared/dialogs/DialogContextOf.h"
+#include "foundation/DialogContextOf.h"
 
 MessageChangeContext::MessageChangeContext(HINSTANCE module, HWND host, HWND centre,
                                            MessageRecord& record,

@@ -8,7 +8,7 @@
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
 #include "plugins/shared/dialogs/DialogItemText.h"
-#include "plugins/shared/dialogs/DialogContextOf.h"
+#include "foundation/DialogContextOf.h"
 
 using MessageDialogMessage::UM_DROP_RECIPIENTS;
 
