@@ -1,4 +1,4 @@
-#include "MessageWindow.h"
+#include "plugins/messages/quelm/MessageWindow.h"
 
 #include "foundation/GdiOwners.h"
 #include "foundation/RecordKind.h"
