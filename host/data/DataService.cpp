@@ -467,7 +467,7 @@ int DataService::CheckConflict(const WatchedItem* item, const uint8_t* record, i
                                int32_t operation) const
 {
     RecordKey key;
-    if (item == nullptr || operation == kRecordAdd || ReadRecordKey(record, length, &key) != 1) {
+    if (item == nullptr || operation == 0 || ReadRecordKey(record, length, &key) != 1) {
         return 0;
     }
     for (int i = 0; i < item->changes.GetSize(); ++i) {
@@ -828,7 +828,7 @@ int DataService::LoadCache()
     }
     // Items of the cache have not been asked for in this run: a fetch of its own brings
     // each up to date at once.
-    if (FetchUpdates(kEveryRecordKind, 0) == -3) {
+    if (FetchUpdates(0, 0) == -3) {
         ReleaseAll();
     }
     files_.RemoveFile(kUpdateTableFile);

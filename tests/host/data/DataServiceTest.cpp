@@ -133,7 +133,7 @@ TEST_F(DataServiceFixture, AStoreAnswersStoredOnlyAfterAWrite)
     const std::string log = dataPath_ + SystemStoreFiles().Separator() + std::to_string(kUser) +
                             SystemStoreFiles().Separator() + kTag;
     EXPECT_EQ(service.StoreRecords(nullptr), -100);
-    DataRequest empty(kRecordKindSchedule, kTag, kUser);
+    DataRequest empty(1, kTag, kUser);
     EXPECT_EQ(service.StoreRecords(&empty), -1);
 
     std::map<int, int32_t> noOperation = {{1, 1}, {5, kUser}, {6, 0}, {7, 0}, {8, 0}};
