@@ -175,6 +175,13 @@ TEST(TimeValueTest, DayNumbersOfLocalDates)
     EXPECT_EQ(second.GetValue() - 60, second.Minus(60).GetValue());
 }
 
+TEST(TimeValueTest, ALocalTimePastThe32BitRangeReadsMinusOneNotAWrappedTime)
+{
+    EXPECT_EQ(-1, TimeValue(2040, 1, 1, 0, 0, 0, -1).GetValue());
+    EXPECT_EQ(-1, TimeValue(1960, 1, 1, 0, 0, 0, -1).GetValue());
+    EXPECT_LT(0, TimeValue(2029, 12, 31, 23, 59, 59, -1).GetValue());
+}
+
 TEST(AttachedFileTest, CopiesNameAndBinaryData)
 {
     const uint8_t bytes[4] = {0, 1, 0, 2};
