@@ -364,7 +364,7 @@ void DataService::SetMinimized(bool minimized)
 
 void DataService::AppendQueryResult(int mode, WatchedItem& item, DataRequest* request) const
 {
-    if (mode == 2) {
+    if (mode == kQueryChanges) {
         for (int i = 0; i < item.changes.GetSize(); ++i) {
             const StoredRecord* change = item.ChangeAt(i);
             request->AddBlock(change->bytes.data(), static_cast<unsigned>(change->Length()));
@@ -372,11 +372,11 @@ void DataService::AppendQueryResult(int mode, WatchedItem& item, DataRequest* re
         item.ClearChanges();
         return;
     }
-    if (mode != 0 && mode != 1) {
+    if (mode != kQueryAllRecords && mode != kQueryOneRecord) {
         return;
     }
     item.ClearChanges();
-    if (mode == 0) {
+    if (mode == kQueryAllRecords) {
         for (int i = 0; i < item.RecordCount(); ++i) {
             request->AddBlock(item.RecordAt(i)->bytes.data(),
                               static_cast<unsigned>(item.RecordAt(i)->Length()));

@@ -197,7 +197,7 @@ int ActivityStoreLink::ReadBack(ActivityCollection* collection, const ActivityIt
         selected = selected || collection->PairAt(i).user == owner;
     DataRequest request(kRecordKindActivity, kindName_.c_str(), owner);
     request.SetKeys(owner, 0, 0, 0);
-    link_.Query(&request, 2);
+    link_.Query(&request, kQueryChanges);
     const ActivityFields fields = FieldsOf(item);
     int stored = 0;
     for (int i = 0; i < request.GetBlockCount(); ++i) {

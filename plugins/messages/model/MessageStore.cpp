@@ -13,7 +13,6 @@
 
 namespace {
 
-const int kQueryChanges = 2;
 const int kFolderFailed = -10;
 const int kNotBuilt = -1;
 // The other PC holds the record log for a moment only.

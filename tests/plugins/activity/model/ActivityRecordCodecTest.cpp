@@ -305,7 +305,7 @@ protected:
     {
         DataRequest request(kRecordKindActivity, kKindName, owner);
         request.SetKeys(owner, 0, 0, 0);
-        otherLink_.Query(&request, 0);
+        otherLink_.Query(&request, kQueryAllRecords);
         std::vector<std::vector<uint8_t>> records;
         for (int i = 0; i < request.GetBlockCount(); ++i)
             records.emplace_back(request.GetBlock(i),
@@ -418,7 +418,7 @@ TEST_F(ActivityStoreTest, ChangesAndDeletionsFollowTheKey)
         otherPc_.FetchUpdates();
         DataRequest request(kRecordKindActivity, kKindName, 10003);
         request.SetKeys(10003, 0, 0, 0);
-        otherLink_.Query(&request, 2);
+        otherLink_.Query(&request, kQueryChanges);
         std::vector<int32_t> operations;
         for (int i = 0; i < request.GetBlockCount(); ++i) {
             DecodedActivity read;

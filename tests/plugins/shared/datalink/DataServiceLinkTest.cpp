@@ -50,7 +50,7 @@ TEST_F(DataServiceLinkTest, RecordsStoredOnOnePcAreQueriedOnTheOther)
     store.Clear();
 
     DataRequest query(kRecordKindSchedule, tag_.c_str(), kUser);
-    EXPECT_NE(0, linkB.Query(&query, 0));
+    EXPECT_NE(0, linkB.Query(&query, kQueryAllRecords));
     ASSERT_EQ(1, query.GetBlockCount());
     EXPECT_EQ(record.size(), query.GetBlockLength(0));
     EXPECT_EQ(1, linkB.FreeBlocks(&query));
