@@ -1,6 +1,12 @@
 #pragma once
 
+#include "foundation/RecordKind.h"
+
 class PtrArray;
+
+// What a query (UM_DATA_QUERY) hands back of the request's item: every record, the one record
+// of the request's keys, or the records changed since the item's last query.
+enum DataQueryMode { kQueryAllRecords = 0, kQueryOneRecord = 1, kQueryChanges = 2 };
 
 // One byte block of a request: a copy of length bytes followed by a NUL byte.
 struct DataBlock {

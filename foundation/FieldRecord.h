@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/RecordKind.h"
+
 // The byte format of every stored record. An 8-byte presence bitmap comes first (the most
 // significant bit of byte 0 is field 0); field 0 present means a second 8-byte bitmap for
 // fields 64-127 follows, whose fields carry no value. The values of the present fields
@@ -15,7 +17,6 @@
 // past it: a record whose values run past its block is corrupt and refused whole.
 
 const int kRecordFieldCount = 128;
-const int kRecordKindMessage = 2;
 
 // The byte length of the record, or -1 when it is corrupt or record is null.
 int32_t MeasureFieldRecord(const uint8_t* record, int32_t length);

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <new>
 
+#include "foundation/LocalTime.h"
 #include "foundation/LogFile.h"
 #include "foundation/ShiftJisCut.h"
 
@@ -27,11 +28,11 @@ size_t BuildLine(char* line, const char* format, va_list args)
     if (now == static_cast<time_t>(-1)) {
         return 0;
     }
-    const struct tm* local = localtime(&now);
-    if (local == nullptr) {
+    struct tm local = {};
+    if (!LocalTime::Split(now, &local)) {
         return 0;
     }
-    if (strftime(line, kStampLength + 1, "%y/%m/%d %H:%M:%S ", local) != kStampLength) {
+    if (strftime(line, kStampLength + 1, "%y/%m/%d %H:%M:%S ", &local) != kStampLength) {
         return 0;
     }
     char* message = line + kStampLength;

@@ -191,7 +191,7 @@ void BM_FavouritesRead(benchmark::State& state)
     std::vector<int32_t> ids;
     for (int i = 0; i < count; ++i) ids.push_back(10000 + i);
     const std::vector<uint8_t> item = FavouritesItem::Write(ids);
-    DataRequest request(0, "Custom1", kViewer);
+    DataRequest request(kRecordKindNone, "Custom1", kViewer);
     request.AddBlock(item.data(), static_cast<unsigned>(item.size()));
     if (data.WriteFile(&request) != 1) state.SkipWithError("the list was not stored");
     request.Clear();

@@ -10,7 +10,7 @@
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "tools/localdata/LocalDataSender.h"
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/schedule/model/ScheduleColumns.h"
 #include "plugins/schedule/model/ViewRights.h"
 

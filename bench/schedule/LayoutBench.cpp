@@ -4,7 +4,7 @@
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentLayout.h"
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/schedule/model/TimeScale.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 #include "foundation/protocol/DataItemName.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentCodec.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 #include <cstdio>
 #include <ctime>
@@ -37,7 +37,7 @@ int StoreScheduleYear(DataServiceLink& link, int year, int32_t firstUser, int us
     int stored = 0;
     for (int u = 0; u < users; ++u) {
         const int32_t user = firstUser + u;
-        DataRequest request(1, tag.c_str(), user);
+        DataRequest request(kRecordKindSchedule, tag.c_str(), user);
         for (int d = 0;; ++d) {
             std::tm fields = {};
             fields.tm_year = year - 1900;

@@ -23,7 +23,7 @@ const int32_t kFirstOwner = 10001;
 
 std::vector<uint8_t> Record(int32_t owner, int32_t serial)
 {
-    FieldRecordWriter writer(1);
+    FieldRecordWriter writer(kRecordKindSchedule);
     writer.SetText(2, kTag);
     for (int field = 4; field <= 8; ++field) writer.SetInt32(field, field == 5 ? owner : 0);
     writer.SetInt32(9, 0);
@@ -36,7 +36,7 @@ std::vector<uint8_t> Record(int32_t owner, int32_t serial)
 void Store(DataService& service, int32_t owner, int32_t serial)
 {
     std::vector<uint8_t> record = Record(owner, serial);
-    DataRequest request(1, kTag, owner);
+    DataRequest request(kRecordKindSchedule, kTag, owner);
     request.AddBlock(record.data(), static_cast<unsigned>(record.size()));
     service.StoreRecords(&request);
     request.Clear();
@@ -44,7 +44,7 @@ void Store(DataService& service, int32_t owner, int32_t serial)
 
 void Watch(DataService& service, int32_t owner)
 {
-    DataRequest request(1, kTag, owner);
+    DataRequest request(kRecordKindSchedule, kTag, owner);
     service.QueryItem(0, &request);
     request.Clear();
 }
@@ -60,7 +60,7 @@ void ServerFetch(benchmark::State& state)
                                          nullptr, SystemStoreFiles(), "bench_server/UpdateInfo")));
     for (int i = 0; i < kOwners; ++i) Store(service, kFirstOwner + i, 1);
     for (int i = 0; i < kOwners; ++i) Watch(service, kFirstOwner + i);
-    service.FetchUpdates(0, 1);
+    service.FetchUpdates(kEveryRecordKind, 1);
     int serial = 2;
     int64_t commands = 0, bytes = 0;
     for (auto _ : state) {
@@ -71,7 +71,7 @@ void ServerFetch(benchmark::State& state)
         const int before = server->commands;
         const int64_t bytesBefore = server->replyBytes;
         state.ResumeTiming();
-        service.FetchUpdates(0, 1);
+        service.FetchUpdates(kEveryRecordKind, 1);
         state.PauseTiming();
         commands += server->commands - before;
         bytes += server->replyBytes - bytesBefore;
@@ -97,7 +97,7 @@ void FolderFetch(benchmark::State& state)
         state.PauseTiming();
         for (int i = 0; i < kChanged; ++i) Store(writer, kFirstOwner + 300 * i, serial++);
         state.ResumeTiming();
-        reader.FetchUpdates(0, 1);
+        reader.FetchUpdates(kEveryRecordKind, 1);
     }
 }
 BENCHMARK(FolderFetch)->Unit(benchmark::kMicrosecond);

@@ -18,7 +18,7 @@ const int32_t kOwner = 10001;
 
 std::vector<uint8_t> Record(int32_t serial)
 {
-    FieldRecordWriter writer(1);
+    FieldRecordWriter writer(kRecordKindSchedule);
     writer.SetText(2, kTag);
     writer.SetInt32(5, kOwner);
     writer.SetInt32(6, 1261111);

@@ -31,11 +31,6 @@ const unsigned kTaskModal = 0x2000;
 // run on the shared folder has no use for it.
 const char kUpdateTableFile[] = "UpdateInfo";
 
-bool HasOwnerFields(int32_t kind)
-{
-    return kind == 2 || kind == 3;
-}
-
 // A request is built by a plug-in's own code: its tag is taken only when it ends within its
 // 32 bytes.
 bool TakeTag(const DataRequest* request, char* tag)
@@ -142,7 +137,7 @@ int DataService::FetchFromStore(WatchedItem& item)
             break;
         }
     }
-    if (applied && item.kind == 1) {
+    if (applied && item.kind == kRecordKindSchedule) {
         item.RebuildByNumber();
     }
     return 1;
@@ -231,7 +226,7 @@ int DataService::FetchFromServer(WatchedItem& item)
         item.position = position;
         item.stamps[0] = stamps[0];
         item.stamps[1] = stamps[1];
-        if (item.kind == 1) {
+        if (item.kind == kRecordKindSchedule) {
             item.RebuildByNumber();
         }
         return 1;
@@ -248,7 +243,7 @@ int DataService::FetchItem(int index)
 {
     WatchedItem& item = *ItemAt(index);
     item.seen = true;
-    if (minimized_ && !(item.kind == 2 && item.owner == userId_)) {
+    if (minimized_ && !(item.kind == kRecordKindMessage && item.owner == userId_)) {
         return 1;
     }
     if (!server_) {
@@ -320,7 +315,7 @@ int DataService::FetchItems(int32_t kind, int periodic)
         WatchedItem& item = *ItemAt(i);
         const bool ownMessages = HasOwnerFields(item.kind) && item.owner == userId_;
         if ((periodic && !item.seen) || (periodic && minimized_ && !ownMessages) ||
-            (kind != 0 && item.kind != kind) ||
+            (kind != kEveryRecordKind && item.kind != kind) ||
             (server_ && periodic && server_->IsOwnerUnchanged(item.owner, item.kind) == 1)) {
             continue;
         }
@@ -363,13 +358,13 @@ void DataService::SetMinimized(bool minimized)
     const bool was = minimized_;
     minimized_ = minimized;
     if (was && !minimized) {
-        FetchUpdates(0, 1);
+        FetchUpdates(kEveryRecordKind, 1);
     }
 }
 
 void DataService::AppendQueryResult(int mode, WatchedItem& item, DataRequest* request) const
 {
-    if (mode == 2) {
+    if (mode == kQueryChanges) {
         for (int i = 0; i < item.changes.GetSize(); ++i) {
             const StoredRecord* change = item.ChangeAt(i);
             request->AddBlock(change->bytes.data(), static_cast<unsigned>(change->Length()));
@@ -377,11 +372,11 @@ void DataService::AppendQueryResult(int mode, WatchedItem& item, DataRequest* re
         item.ClearChanges();
         return;
     }
-    if (mode != 0 && mode != 1) {
+    if (mode != kQueryAllRecords && mode != kQueryOneRecord) {
         return;
     }
     item.ClearChanges();
-    if (mode == 0) {
+    if (mode == kQueryAllRecords) {
         for (int i = 0; i < item.RecordCount(); ++i) {
             request->AddBlock(item.RecordAt(i)->bytes.data(),
                               static_cast<unsigned>(item.RecordAt(i)->Length()));
@@ -422,7 +417,8 @@ void DataService::AppendQueryResult(int mode, WatchedItem& item, DataRequest* re
 
 int DataService::QueryItem(int mode, DataRequest* request)
 {
-    if (request == nullptr || state_ != kRunning || (request->GetKind() == 2 && messagesHeld_)) {
+    if (request == nullptr || state_ != kRunning ||
+        (request->GetKind() == kRecordKindMessage && messagesHeld_)) {
         return 0;
     }
     char tag[DataRequest::kTagSize];
@@ -451,13 +447,13 @@ int DataService::AssignKey(int32_t kind, uint8_t* record, int32_t length)
     if (ReadRecordKey(record, length, &key) != 1) {
         return -1;
     }
-    if (kind == 2 ? (key.slot != 0 || key.counter != 0)
-                  : (key.date != 0 || key.slot != 0 || key.counter != 0)) {
+    if (kind == kRecordKindMessage ? (key.slot != 0 || key.counter != 0)
+                                   : (key.date != 0 || key.slot != 0 || key.counter != 0)) {
         return 1;
     }
     // Key parts are unsigned 32-bit numbers: a plug-in's date part near the top wraps.
-    const uint32_t date = kind == 2 ? key.date + static_cast<uint32_t>(startDate_)
-                                    : static_cast<uint32_t>(startDate_);
+    const uint32_t date = kind == kRecordKindMessage ? key.date + static_cast<uint32_t>(startDate_)
+                                                     : static_cast<uint32_t>(startDate_);
     WriteField(record, length, kFieldKeyDate, static_cast<int32_t>(date));
     WriteField(record, length, kFieldKeySlot, slotId_);
     WriteField(record, length, kFieldKeyCounter, counter_++);
@@ -789,7 +785,7 @@ int DataService::TakeCachedRecords(const std::vector<CacheLogEntry>& entries,
         }
     }
     for (int i = 0; i < items_.GetSize(); ++i) {
-        if (ItemAt(i)->kind == 1) {
+        if (ItemAt(i)->kind == kRecordKindSchedule) {
             ItemAt(i)->RebuildByNumber();
         }
     }

@@ -1,5 +1,6 @@
 #include "host/data/DataServiceItem.h"
 
+#include "foundation/RecordKind.h"
 #include "host/data/DataCacheImage.h"
 
 #include <cstring>
@@ -90,13 +91,13 @@ int WatchedItem::Apply(const uint8_t* record, int32_t length)
     }
     int place = 0;
     const int found = FindKey(key, &place);
-    if (operation == 0) {
+    if (operation == kRecordAdd) {
         if (found < 0) {
             allRecords.InsertAt(place, CopyRecord(record, length, key));
         }
-    } else if (found < 0 || (operation != 1 && operation != 2)) {
+    } else if (found < 0 || (operation != kRecordChange && operation != kRecordDelete)) {
         return 0;
-    } else if (operation == 1) {
+    } else if (operation == kRecordChange) {
         delete RecordAt(found);
         allRecords.SetAtGrow(found, CopyRecord(record, length, key));
     } else {

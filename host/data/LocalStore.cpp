@@ -29,11 +29,6 @@ const char kNewBlockSuffix[] = "..new";
 // Names tried for a block being written before the write fails.
 const int kNewBlockAttempts = 8;
 
-bool HasOwnerFields(int32_t kind)
-{
-    return kind == 2 || kind == 3;
-}
-
 }  // namespace
 
 LocalStore::LocalStore(const char* dataPath, LocalStoreFiles& files) : files_(files)
@@ -241,7 +236,7 @@ int LocalStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, int32_
         return StoreToOwners(kind, tag, record, length);
     }
     const char separator = files_.Separator();
-    if (kind != 0 &&
+    if (kind != kRecordKindNone &&
         files_.MakeFolder(LocalStoreNames::OwnerFolder(dataPath_, separator, owner)) != 1) {
         return 0;
     }

@@ -1,4 +1,5 @@
 #include "host/data/LocalStoreNames.h"
+#include "foundation/RecordKind.h"
 #include "foundation/ShiftJisCut.h"
 #include "foundation/ShiftJisPath.h"
 
@@ -52,7 +53,7 @@ std::string OwnerFolder(const std::string& dataPath, char separator, int32_t own
 std::string RecordLogPath(const std::string& dataPath, char separator, int32_t kind,
                           const char* tag, int32_t owner)
 {
-    if (kind == 0) {
+    if (kind == kRecordKindNone) {
         return dataPath + separator + tag;
     }
     return OwnerFolder(dataPath, separator, owner) + separator + tag;

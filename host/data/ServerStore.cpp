@@ -245,9 +245,9 @@ int ServerStore::SendStore(int32_t operation, const char* tag, const std::vector
     ByteOrder::Append16(&payload, static_cast<int>(owners.size()));
     for (int32_t owner : owners) {
         ByteOrder::Append32(&payload, owner);
-        if (operation != 0) ByteOrder::Append32(&payload, number);
+        if (operation != kRecordAdd) ByteOrder::Append32(&payload, number);
     }
-    if (operation != 2) {
+    if (operation != kRecordDelete) {
         ByteOrder::Append32(&payload, length);
         const size_t start = payload.size();
         payload.insert(payload.end(), record, record + length);
@@ -272,8 +272,7 @@ int ServerStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, uint8
     ReadRecordInt32(record, length, kFieldNumber, &recordNumber);
     std::vector<int32_t> owners = {owner};
     int32_t first = 0, second = 0;
-    if ((kind == 2 || kind == 3) &&
-        ReadRecordInt32(record, length, kFieldFirstOwner, &first) == 1 &&
+    if (HasOwnerFields(kind) && ReadRecordInt32(record, length, kFieldFirstOwner, &first) == 1 &&
         ReadRecordInt32(record, length, kFieldSecondOwner, &second) == 1 && first != second) {
         owners = {first, second};
     }
@@ -289,10 +288,10 @@ int ServerStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, uint8
         return true;
     };
     int32_t found = 0;
-    if (operation == 0 && owners.size() == 1) {
+    if (operation == kRecordAdd && owners.size() == 1) {
         if (!intAt(t + 11, &found)) return 0;
         WriteFieldIfPresent(record, length, kFieldNumber, found);
-    } else if (operation == 0) {
+    } else if (operation == kRecordAdd) {
         int32_t entryOwner = 0;
         if (!intAt(t + 5, &entryOwner)) return 0;
         const int32_t entry = entryOwner == owner ? t + 5 : t + 15;

@@ -1,6 +1,8 @@
 #include "host/shell/AdminDialogs.h"
 
 #include "foundation/DateText.h"
+#include "foundation/DialogContextOf.h"
+#include "foundation/LocalTime.h"
 #include "foundation/MessageBoxSeam.h"
 #include "host/data/DataAccess.h"
 #include "host/data/OrgData.h"
@@ -25,17 +27,6 @@ const int kMaximumInterval = 7200;
 const int kFormatCount = 12;
 const int kLevels = 5;
 
-Application* AppOf(HWND dialog)
-{
-    return reinterpret_cast<Application*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
-}
-
-Application* TakeApp(HWND dialog, UINT message, LPARAM lParam)
-{
-    if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, GWLP_USERDATA, lParam);
-    return AppOf(dialog);
-}
-
 void ShowAdminError(Application& app, HWND owner, UINT textId)
 {
     const std::string text = LoadText(app.GetInstance(), textId);
@@ -52,7 +43,7 @@ void EnableInterval(HWND dialog, bool on)
 
 INT_PTR CALLBACK UpdateCheckProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Application* app = TakeApp(dialog, message, lParam);
+    Application* app = DialogContextOf<Application>(dialog, message, lParam);
     if (!app) return FALSE;
     if (message == WM_INITDIALOG) {
         const bool on = app->GetAutoCheckOff() == 0;
@@ -100,11 +91,10 @@ INT_PTR CALLBACK UpdateCheckProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 // Today's date in the chosen format, written as every deliverable writes its dates.
 void ShowSample(HWND dialog, Application& app, int format)
 {
-    std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    if (!local) return;
-    const DateText::DateTime date = {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
-                                     local->tm_hour,        local->tm_min,     local->tm_sec};
+    std::tm local = {};
+    if (!LocalTime::Split(std::time(nullptr), &local)) return;
+    const DateText::DateTime date = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                     local.tm_hour,        local.tm_min,     local.tm_sec};
     const int stored = format >= 2 && format <= kFormatCount ? format : 1;
     const std::string pattern =
         LoadText(app.GetInstance(), IDS_VANTOR_FIRST_DATE_PATTERN + stored - 1);
@@ -115,7 +105,7 @@ void ShowSample(HWND dialog, Application& app, int format)
 
 INT_PTR CALLBACK DateFormatProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Application* app = TakeApp(dialog, message, lParam);
+    Application* app = DialogContextOf<Application>(dialog, message, lParam);
     if (!app) return FALSE;
     if (message == WM_INITDIALOG) {
         for (int format = 1; format <= kFormatCount; ++format) {
@@ -186,7 +176,7 @@ INT_PTR StorePermissions(HWND dialog, Application& app)
 
 INT_PTR CALLBACK PermissionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Application* app = TakeApp(dialog, message, lParam);
+    Application* app = DialogContextOf<Application>(dialog, message, lParam);
     if (!app) return FALSE;
     if (message == WM_INITDIALOG) {
         uint8_t matrix[OrgData::kAuthoritySize] = {};
@@ -240,12 +230,11 @@ int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM)
 
 std::string LogonTimeText(long long seconds)
 {
-    const std::time_t time = static_cast<std::time_t>(seconds);
-    const std::tm* local = std::localtime(&time);
-    if (!local) return "";
+    std::tm local = {};
+    if (!LocalTime::Split(seconds, &local)) return "";
     char text[32];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", local->tm_year + 1900,
-                  local->tm_mon + 1, local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec);
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     return text;
 }
 
@@ -346,7 +335,7 @@ int RefreshUsers(HWND dialog, Application& app, OrgServer& server)
 
 INT_PTR CALLBACK UsersProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Application* app = TakeApp(dialog, message, lParam);
+    Application* app = DialogContextOf<Application>(dialog, message, lParam);
     if (!app || !app->Organisation().Server()) return FALSE;
     OrgServer& server = *app->Organisation().Server();
     LoggedOnUsers& users = server.LogonUsers();

@@ -1,6 +1,7 @@
 #include "host/shell/DesktopLayout.h"
 
 #include "foundation/GdiOwners.h"
+#include "foundation/LocalTime.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/protocol/AssistantMessages.h"
 #include "foundation/protocol/CalendarMessages.h"
@@ -295,8 +296,9 @@ void DesktopLayout::OnTitleTipNotify(NMHDR* header, std::time_t lastUpdate)
 {
     if (!header || header->hwndFrom != titleTip_ || header->code != TTN_GETDISPINFOA) return;
     NMTTDISPINFOA* info = reinterpret_cast<NMTTDISPINFOA*>(header);
-    const std::tm* local = std::localtime(&lastUpdate);
-    if (!local || !std::strftime(tipText_, sizeof tipText_, tipFormat_.c_str(), local)) {
+    std::tm local = {};
+    if (!LocalTime::Split(lastUpdate, &local) ||
+        !std::strftime(tipText_, sizeof tipText_, tipFormat_.c_str(), &local)) {
         lstrcpynA(tipText_, "?", sizeof tipText_);
     }
     info->lpszText = tipText_;

@@ -1,5 +1,6 @@
 #include "host/shell/LogonInfo.h"
 
+#include "foundation/DialogContextOf.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/protocol/OrgCommandBlock.h"
@@ -324,8 +325,7 @@ void LogonInfo::ShowIdentity(HWND dialog) const
 
 INT_PTR CALLBACK LogonInfo::LogonProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    LogonInfo* self = reinterpret_cast<LogonInfo*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    LogonInfo* self = DialogContextOf<LogonInfo>(dialog, message, lParam);
     if (!self) return FALSE;
     switch (message) {
     case WM_INITDIALOG: return self->OnLogonInit(dialog);
@@ -516,8 +516,7 @@ void LogonInfo::OnChangePassword(HWND dialog)
 
 INT_PTR CALLBACK LogonInfo::PasswordProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    LogonInfo* self = reinterpret_cast<LogonInfo*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    LogonInfo* self = DialogContextOf<LogonInfo>(dialog, message, lParam);
     if (!self) return FALSE;
     switch (message) {
     case WM_INITDIALOG: return self->OnPasswordInit(dialog);

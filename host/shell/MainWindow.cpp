@@ -1,7 +1,9 @@
 #include "host/shell/MainWindow.h"
 
+#include "foundation/LocalTime.h"
 #include "foundation/LogWriter.h"
 #include "foundation/MessageBoxSeam.h"
+#include "foundation/RecordKind.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/protocol/AssistantMessages.h"
 #include "foundation/protocol/CalendarMessages.h"
@@ -35,9 +37,8 @@ MainWindow* g_current = nullptr;
 
 int LocalClockYear()
 {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    return local ? local->tm_year + 1900 : 0;
+    std::tm local = {};
+    return LocalTime::Split(std::time(nullptr), &local) ? local.tm_year + 1900 : 0;
 }
 
 LRESULT CALLBACK MessageFilterProc(int code, WPARAM wParam, LPARAM lParam)
@@ -825,7 +826,7 @@ LRESULT MainWindow::OnAssistantShown(LPARAM)
         firstShowState_ = 2;
         if (dataHandle_) dataHandle_->SetMessagesHeld(0);
         if (placeState_ != WindowPlace::kNormal) ShowMainWindow();
-        if (dataHandle_) dataHandle_->FetchUpdates(0);
+        if (dataHandle_) dataHandle_->FetchUpdates(kEveryRecordKind);
         FireTimers(1);
         if (dataHandle_) dataHandle_->SetNewData(0);
         SetFocus(window_);

@@ -1,5 +1,6 @@
 #include "host/shell/TimerMultiplexer.h"
 
+#include "foundation/RecordKind.h"
 #include "host/shell/UpdateFetcher.h"
 
 #include <algorithm>
@@ -65,7 +66,8 @@ void TimerMultiplexer::OnHostTimer()
 {
     // Held or without automatic checks, the timer keeps running and its ticks do nothing.
     if (!autoCheckOff_ && enabled_) host_.StopTimer();
-    if (!autoCheckOff_ && enabled_ && fetcher_ && FetchGatePasses()) fetcher_->FetchUpdates(0);
+    if (!autoCheckOff_ && enabled_ && fetcher_ && FetchGatePasses())
+        fetcher_->FetchUpdates(kEveryRecordKind);
     OnTimerTick(NewData());
 }
 
@@ -77,7 +79,7 @@ int TimerMultiplexer::NewData()
 
 void TimerMultiplexer::FetchNow()
 {
-    if (fetcher_) fetcher_->FetchUpdates(0);
+    if (fetcher_) fetcher_->FetchUpdates(kEveryRecordKind);
     if (!NewData() && !host_.UserFlagSet()) return;
     FireTimers(0);
     if (fetcher_) fetcher_->SetNewData(0);

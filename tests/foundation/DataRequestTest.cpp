@@ -23,16 +23,16 @@ TEST(DataRequest, ConstructorsKeepTagsThatFitAndEmptyLongerOnes)
 
     EXPECT_EQ(fits, TagOf(DataRequest(fits.c_str(), 1)));
     EXPECT_EQ("", TagOf(DataRequest(tooLong.c_str(), 1)));
-    EXPECT_EQ(fits, TagOf(DataRequest(2, fits.c_str(), 10000)));
-    EXPECT_EQ("", TagOf(DataRequest(2, tooLong.c_str(), 10000)));
-    EXPECT_EQ("", TagOf(DataRequest(2, farTooLong.c_str(), 10000)));
-    EXPECT_EQ("", TagOf(DataRequest(2, nullptr, 10000)));
+    EXPECT_EQ(fits, TagOf(DataRequest(kRecordKindMessage, fits.c_str(), 10000)));
+    EXPECT_EQ("", TagOf(DataRequest(kRecordKindMessage, tooLong.c_str(), 10000)));
+    EXPECT_EQ("", TagOf(DataRequest(kRecordKindMessage, farTooLong.c_str(), 10000)));
+    EXPECT_EQ("", TagOf(DataRequest(kRecordKindMessage, nullptr, 10000)));
     EXPECT_EQ("予定0100", TagOf(DataRequest("予定0100", 1)));
 }
 
 TEST(DataRequest, ConstructorsSetKindAndKeys)
 {
-    DataRequest byKind(3, "activity0100", 10001);
+    DataRequest byKind(kRecordKindActivity, "activity0100", 10001);
     EXPECT_EQ(3, byKind.GetKind());
     EXPECT_EQ(10001, byKind.GetKey0());
     EXPECT_EQ(0, byKind.GetRecordNo());

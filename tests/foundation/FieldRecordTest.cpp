@@ -57,7 +57,7 @@ const char* const kScheduleRecordHex =
 
 std::vector<uint8_t> BuildScheduleRecord()
 {
-    FieldRecordWriter writer(1);
+    FieldRecordWriter writer(kRecordKindSchedule);
     // Out of field order on purpose: the writer places values by field number.
     EXPECT_EQ(1, writer.SetBytes(49, "会議!", 5));
     EXPECT_EQ(1, writer.SetText(2, "Schedule0100"));
@@ -125,7 +125,7 @@ TEST(FieldRecord, TypedReadsAndKey)
 
 TEST(FieldRecord, SecondBitmapShiftsValuesAndItsFieldsCarryNone)
 {
-    FieldRecordWriter writer(1);
+    FieldRecordWriter writer(kRecordKindSchedule);
     writer.SetInt32(3, 77);
     writer.SetFlag(64);
     writer.SetFlag(127);
@@ -180,7 +180,7 @@ TEST(FieldRecord, MessageRecordsMeasureFieldFiftyEightByFiftySeven)
     EXPECT_EQ(-1, MeasureFieldRecord(asSchedule.data(), Size(asSchedule)));
     EXPECT_EQ(nullptr, FindRecordField(asSchedule.data(), Size(asSchedule), 1));
 
-    FieldRecordWriter schedule(1);
+    FieldRecordWriter schedule(kRecordKindSchedule);
     EXPECT_EQ(-1, schedule.SetBytes(58, "x", 1));
     EXPECT_EQ(1, schedule.SetText(58, "x"));
 }
@@ -230,7 +230,7 @@ TEST(FieldRecord, TheMapOfAllFieldsAgreesWithTheSearchForEach)
 
 TEST(FieldRecord, WriterRefusesFieldsOfAnotherWidth)
 {
-    FieldRecordWriter writer(1);
+    FieldRecordWriter writer(kRecordKindSchedule);
     const struct {
         int result;
         int expected;

@@ -10,7 +10,7 @@
 
 inline std::vector<uint8_t> TestScheduleRecord(int32_t number, const char* tag, int32_t owner)
 {
-    FieldRecordWriter writer(1);
+    FieldRecordWriter writer(kRecordKindSchedule);
     writer.SetText(2, tag);
     for (int field = 3; field <= 10; ++field) {
         writer.SetInt32(field, field == 5 ? owner : field == 10 ? number : 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/RecordKind.h"
 #include "host/data/DataService.h"
 #include "plugins/shared/datalink/DataMessageSender.h"
 #include "tools/localdata/LocalDataSender.h"
@@ -20,7 +21,7 @@ public:
     }
 
     // A timer tick's fetch of what the other PCs stored.
-    int FetchUpdates() { return service_.FetchUpdates(0, 1); }
+    int FetchUpdates() { return service_.FetchUpdates(kEveryRecordKind, 1); }
     DataService& Service() { return service_; }
 
 private:

@@ -22,7 +22,7 @@
 #include "tools/localdata/LocalDataSender.h"
 #include "plugins/schedule/model/AppointmentCodec.h"
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "foundation/ShiftJisCut.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 
@@ -103,7 +103,7 @@ int StoreItem(DataServiceLink& link, const std::string& tag, const std::vector<s
     }
     record.dayKey = AppointmentStore::DayKeyOf(record);
     const std::vector<uint8_t> block = AppointmentCodec::Encode(tag.c_str(), user, user, record);
-    DataRequest request(1, tag.c_str(), user);
+    DataRequest request(kRecordKindSchedule, tag.c_str(), user);
     request.AddBlock(block.data(), static_cast<unsigned>(block.size() - 4));
     return link.Store(&request) == 0 ? 1 : 0;
 }
@@ -141,7 +141,7 @@ int AddMessagePart(DataServiceLink& link, const MessageRecord& record, int part,
     if (MessageEntryRecord::ToEntry(record, part, 0, &entry) != 1 ||
         MessageEntryFormat::Encode(entry, tag.c_str(), &bytes) != 1)
         return 0;
-    DataRequest request(2, tag.c_str(), record.GetSenderId());
+    DataRequest request(kRecordKindMessage, tag.c_str(), record.GetSenderId());
     request.SetKeys(record.GetSenderId(), 0, 0, 0);
     request.AddBlock(bytes.data(), static_cast<unsigned>(bytes.size()));
     const bool stored =

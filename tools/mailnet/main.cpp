@@ -86,7 +86,7 @@ int Queue(int argc, char** argv)
     }
     std::unique_ptr<MailCommunicator> pc = Communicator(1, 0, nullptr, nullptr);
     MessageRecord record;
-    record.SetKind(2);
+    record.SetKind(MessageRecord::kKindMailToSend);
     AddressEntry* to = new AddressEntry;
     to->Assign("bob@example.jp", 14, "", 0);
     record.AddTo(to);

@@ -35,7 +35,7 @@ public:
     {
         for (int i = 0; i < count; ++i) {
             std::unique_ptr<MessageRecord> record(new MessageRecord);
-            record->SetKind(i % 4 == 0 ? 1 : 0);
+            record->SetKind(i % 4 == 0 ? MessageRecord::kKindSecret : MessageRecord::kKindMessage);
             record->SetUrgent(i % 3 == 0 ? 1 : 0);
             record->SetReceiverId(10002);
             record->SetWriteTime(TimeValue(1700000000 + i * 60));

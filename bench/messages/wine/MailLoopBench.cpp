@@ -21,6 +21,7 @@
 
 #include "FakeOrganisation.h"
 #include "bench/messages/wine/QuietWriteFeedback.h"
+#include "foundation/RecordKind.h"
 #include "host/data/DataService.h"
 #include "plugins/messages/model/AttachedFile.h"
 #include "plugins/messages/model/HostQueries.h"
@@ -101,7 +102,7 @@ int Send(unsigned short port, size_t size)
     const size_t start = PeakPrivateBytes();
     std::unique_ptr<MailCommunicator> pc = Communicator(port, 0);
     MessageRecord record;
-    record.SetKind(2);
+    record.SetKind(MessageRecord::kKindMailToSend);
     AddressEntry* to = new AddressEntry;
     to->Assign("bob@example.jp", 14, "", 0);
     record.AddTo(to);
@@ -155,7 +156,7 @@ int Fetch(unsigned short port, size_t size)
 
     // The stored entry's attachment read back as the mail view reads it.
     MessageStore& own = *model.FindStore(kUser);
-    service.FetchUpdates(0, 1);
+    service.FetchUpdates(kEveryRecordKind, 1);
     own.SetActive(1);
     bool same = stored == 1 && pc->GetFailureCode() == 0 && own.Load() == 1;
     if (same) {

@@ -61,7 +61,7 @@ public:
         const std::string text = Text(bytes);
         for (int i = 0; i < count; ++i) {
             std::unique_ptr<MessageRecord> record(new MessageRecord);
-            record->SetKind(1);
+            record->SetKind(MessageRecord::kKindSecret);
             record->SetUrgent(1);
             record->SetSenderId(10003);
             record->SetReceiverId(kOwnUser);

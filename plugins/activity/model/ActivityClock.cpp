@@ -1,5 +1,7 @@
 #include "plugins/activity/model/ActivityClock.h"
 
+#include "foundation/LocalTime.h"
+
 #include <ctime>
 
 namespace {
@@ -46,15 +48,9 @@ int64_t SystemActivityClock::Now() const
 
 int64_t SystemActivityClock::LocalDay(int64_t time) const
 {
-    const std::time_t value = static_cast<std::time_t>(time);
     std::tm local = {};
-#ifdef _WIN32
-    const bool split = localtime_s(&local, &value) == 0;
-#else
-    const bool split = localtime_r(&value, &local) != nullptr;
-#endif
     // A time the C library cannot take apart counts by its UTC day.
-    if (!split) return FloorDiv(time, 86400);
+    if (!LocalTime::Split(time, &local)) return FloorDiv(time, 86400);
     return DayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
@@ -63,13 +59,12 @@ int64_t SystemActivityClock::LocalMidnight(int64_t day) const
     int64_t year = 0;
     int month = 0, dayOfMonth = 0;
     CivilDate(day, &year, &month, &dayOfMonth);
+    // year - 1900 is taken in 64 bits: the year of a far day does not fit an int.
     std::tm local = {};
     local.tm_year = static_cast<int>(year - 1900);
     local.tm_mon = month - 1;
     local.tm_mday = dayOfMonth;
-    local.tm_isdst = -1;
-    const std::time_t made = std::mktime(&local);
-    return made == static_cast<std::time_t>(-1) ? -1 : static_cast<int64_t>(made);
+    return LocalTime::Join(local);
 }
 
 int64_t FixedActivityClock::LocalDay(int64_t time) const

@@ -10,7 +10,6 @@
 
 namespace {
 
-const int32_t kKind = 3;
 const size_t kTrailerBytes = 4;
 const size_t kTextWidth = 32;
 const size_t kFixedBytes = 236;  // the record without its two texts
@@ -89,7 +88,7 @@ std::vector<uint8_t> ActivityRecordCodec::Encode(const char* kindName, int32_t o
     const size_t detailsLength = TextBytes(fields.details, kDetailsMax);
     std::vector<uint8_t> block(kFixedBytes + titleLength + detailsLength + kTrailerBytes, 0);
     uint8_t* at = PutBytes(block.data(), reinterpret_cast<const char*>(kBitmap), sizeof kBitmap);
-    at = Put32(at, kKind);
+    at = Put32(at, kRecordKindActivity);
     std::memcpy(at, kindName, strnlen(kindName, kTextWidth - 1));
     at += kTextWidth;
     const int32_t values[] = {
@@ -204,7 +203,7 @@ intptr_t ActivityRecordCodec::StoreRecord(const char* kindName, int32_t operatio
                             fields.workerSection != nullptr && fields.workerUser != nullptr;
     if (!namesGiven) return kBadArgument;
     if (CheckNames(fields) != 1) return kNameTooLong;
-    if (operation < 0 || operation > 2) return kBadArgument;
+    if (operation < kRecordAdd || operation > kRecordDelete) return kBadArgument;
     return Send(kindName, operation, fields, key, nullptr);
 }
 
@@ -217,7 +216,8 @@ intptr_t ActivityRecordCodec::Send(const char* kindName, int32_t operation,
     // under the requester; it writes the record to the other party's item as well.
     const bool updaterIsParty =
         fields.updatedBy == fields.requester || fields.updatedBy == fields.worker;
-    DataRequest request(kKind, kindName, updaterIsParty ? fields.updatedBy : fields.field5);
+    DataRequest request(kRecordKindActivity, kindName,
+                        updaterIsParty ? fields.updatedBy : fields.field5);
     if (request.AddBlock(block.data(), static_cast<unsigned>(block.size() - kTrailerBytes)) < 0)
         return kBadArgument;
     const intptr_t result = link_->Store(&request);

@@ -1,5 +1,7 @@
 #include "plugins/activity/model/ActivitySession.h"
 
+#include "foundation/DataRequest.h"
+#include "foundation/RecordKind.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/activity/model/ActivityFeedback.h"
 #include "plugins/shared/usersettings/UserSettings.h"
@@ -8,10 +10,8 @@
 
 namespace {
 
-const int kRecordKind = 3;
 const char kSettingsName[] = "Mirrel";
 const int kAllRecords = 0;
-const int kChanges = 2;
 // The placement status of a user who is in no section, or deleted.
 const int32_t kNotPlaced = 1;
 // What an organisation id stands for.
@@ -58,7 +58,8 @@ void ActivitySession::Start()
 void ActivitySession::LoadSettings(std::vector<SelectedPair>* saved)
 {
     if (!settings_) {
-        settings_.reset(new UserSettings(data_, kRecordKind, kSettingsName, user_, hostVersion_));
+        settings_.reset(
+            new UserSettings(data_, kRecordKindActivity, kSettingsName, user_, hostVersion_));
         settings_->Load();
     }
     ActivitySettings entries;
@@ -153,7 +154,7 @@ void ActivitySession::AddSection(int32_t section, ActivityFeedback* feedback)
         if (feedback != nullptr) feedback->StepProgress(static_cast<int>(i) + 1);
         const SelectedPair& pair = steps[i].pair;
         if (steps[i].changesOnly) {
-            storeLink_.Load(&collection_, kChanges, pair.user, nullptr, nullptr, 0);
+            storeLink_.Load(&collection_, kQueryChanges, pair.user, nullptr, nullptr, 0);
         } else if (collection_.AddSelectedPair(pair.user, pair.section, 1) == 1) {
             LoadAll(pair.user);
         }
@@ -251,9 +252,11 @@ int ActivitySession::Tick()
     for (int i = 0; i < collection_.PairCount(); ++i) {
         const int32_t user = collection_.PairAt(i).user;
         userSelected = userSelected || user == user_;
-        if (storeLink_.Load(&collection_, kChanges, user, nullptr, nullptr, 0) > 0) changed = 1;
+        if (storeLink_.Load(&collection_, kQueryChanges, user, nullptr, nullptr, 0) > 0)
+            changed = 1;
     }
-    if (!userSelected && storeLink_.Load(&collection_, kChanges, user_, nullptr, nullptr, 1) > 0)
+    if (!userSelected &&
+        storeLink_.Load(&collection_, kQueryChanges, user_, nullptr, nullptr, 1) > 0)
         changed = 1;
     return changed;
 }

@@ -1,5 +1,6 @@
 #include "plugins/activity/model/ActivityStoreCycle.h"
 
+#include "foundation/DataRequest.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/activity/model/ActivityItem.h"
@@ -16,7 +17,6 @@ const unsigned kErrorIcon = 0x10;
 const unsigned kInformationIcon = 0x40;
 const int kRetry = 4;
 
-const int kChanges = 2;
 // The host's answer when the exchange with the data server failed: the server may have
 // applied the store before its answer was lost.
 const intptr_t kExchangeFailed = -2;
@@ -156,9 +156,9 @@ void ActivityStoreCycle::ReadChanges(const ActivityItem& item, Kind kind, bool t
     int32_t operation = -1;
     const ActivityItem* changed = kind == kChange ? &item : nullptr;
     for (int i = 0; i < collection.PairCount(); ++i)
-        link.Load(&collection, kChanges, collection.PairAt(i).user, changed, &operation, 0);
+        link.Load(&collection, kQueryChanges, collection.PairAt(i).user, changed, &operation, 0);
     if (collection.PairCount() == 0 && toDesktop)
-        link.Load(&collection, kChanges, session_.GetUser(), &item, &operation, 1);
+        link.Load(&collection, kQueryChanges, session_.GetUser(), &item, &operation, 1);
 }
 
 // A party typed in by hand is nobody's: such a side does not make the activity the user's.

@@ -13,7 +13,6 @@
 
 namespace {
 
-const int kKind = 3;
 // Every section and user id the organisation can hold.
 const intptr_t kMaxSelection = ORG_LAST_USER + 1;
 // UM_SELECT_ENTRIES: the organisation pane adds the entries to what it shows selected.
@@ -39,7 +38,7 @@ ActivityStoreLink::ActivityStoreLink(DataServiceLink& link, HostMessageSender& h
 int ActivityStoreLink::Load(ActivityCollection* collection, int mode, int32_t owner,
                             const ActivityItem* changed, int32_t* operation, int ownOnly)
 {
-    DataRequest request(kKind, kindName_.c_str(), owner);
+    DataRequest request(kRecordKindActivity, kindName_.c_str(), owner);
     request.SetKeys(owner, 0, 0, 0);
     link_.Query(&request, mode);
     const int count = request.GetBlockCount();
@@ -192,13 +191,13 @@ int ActivityStoreLink::ReadBack(ActivityCollection* collection, const ActivityIt
         values.updatedBy == values.requester.user || values.updatedBy == values.worker.user
             ? values.updatedBy
             : values.requester.user;
-    host_.Send(MainWindowMessage::UM_FETCH_UPDATES, kKind, 0);
+    host_.Send(MainWindowMessage::UM_FETCH_UPDATES, kRecordKindActivity, 0);
     bool selected = false;
     for (int i = 0; i < collection->PairCount(); ++i)
         selected = selected || collection->PairAt(i).user == owner;
-    DataRequest request(kKind, kindName_.c_str(), owner);
+    DataRequest request(kRecordKindActivity, kindName_.c_str(), owner);
     request.SetKeys(owner, 0, 0, 0);
-    link_.Query(&request, 2);
+    link_.Query(&request, kQueryChanges);
     const ActivityFields fields = FieldsOf(item);
     int stored = 0;
     for (int i = 0; i < request.GetBlockCount(); ++i) {
@@ -226,14 +225,14 @@ int ActivityStoreLink::ReadBack(ActivityCollection* collection, const ActivityIt
 
 intptr_t ActivityStoreLink::Release(int32_t owner)
 {
-    DataRequest request(kKind, kindName_.c_str(), owner);
+    DataRequest request(kRecordKindActivity, kindName_.c_str(), owner);
     request.SetKeys(owner, 0, 0, 0);
     return link_.Release(&request);
 }
 
 void ActivityStoreLink::RequestUpdate()
 {
-    host_.Send(MainWindowMessage::UM_FETCH_UPDATES, kKind, 0);
+    host_.Send(MainWindowMessage::UM_FETCH_UPDATES, kRecordKindActivity, 0);
     host_.Send(MainWindowMessage::UM_FIRE_TIMERS, 0, 0);
 }
 

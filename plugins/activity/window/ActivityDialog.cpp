@@ -1,5 +1,6 @@
 #include "plugins/activity/window/ActivityDialog.h"
 
+#include "foundation/DialogContextOf.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/orgselect/OrgQueryProxy.h"
@@ -73,12 +74,10 @@ INT_PTR ActivityDialog::Run(ActivityItem* item, const Setup& setup)
 
 INT_PTR CALLBACK ActivityDialog::Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        reinterpret_cast<ActivityDialog*>(lParam)->dialog_ = dialog;
-    }
-    auto* self = reinterpret_cast<ActivityDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    return self != nullptr ? self->Handle(msg, wParam, lParam) : FALSE;
+    auto* self = DialogContextOf<ActivityDialog>(dialog, msg, lParam);
+    if (self == nullptr) return FALSE;
+    if (msg == WM_INITDIALOG) self->dialog_ = dialog;
+    return self->Handle(msg, wParam, lParam);
 }
 
 INT_PTR ActivityDialog::Handle(UINT msg, WPARAM wParam, LPARAM lParam)

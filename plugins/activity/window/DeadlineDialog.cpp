@@ -1,5 +1,6 @@
 #include "plugins/activity/window/DeadlineDialog.h"
 
+#include "foundation/DialogContextOf.h"
 #include "plugins/activity/model/ActivityDeadlineChoices.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
@@ -13,8 +14,7 @@ INT_PTR DeadlineDialog::Run(int32_t deadline)
 
 INT_PTR CALLBACK DeadlineDialog::Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    auto* self = reinterpret_cast<DeadlineDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    auto* self = DialogContextOf<DeadlineDialog>(dialog, msg, lParam);
     if (self == nullptr) return FALSE;
     switch (msg) {
     case WM_INITDIALOG: self->OnInit(dialog); return FALSE;

@@ -55,7 +55,7 @@ void AssistantRecord::Format(const AssistantSettings& settings, char text[kLengt
 
 int AssistantRecord::Load(DataServiceLink& link, int userId, AssistantSettings* settings)
 {
-    DataRequest request(0, kTag, userId);
+    DataRequest request(kRecordKindNone, kTag, userId);
     request.SetKeys(userId, 0, 0, 0);
     const intptr_t answer = link.ReadFile(&request, 0);
     const int read = answer != 0 && request.GetBlockCount() > 0 &&
@@ -73,7 +73,7 @@ int AssistantRecord::Save(DataServiceLink& link, int userId, const AssistantSett
 {
     char text[kLength + 1];
     Format(settings, text);
-    DataRequest request(0, kTag, userId);
+    DataRequest request(kRecordKindNone, kTag, userId);
     request.SetKeys(userId, 0, 0, 0);
     if (request.AddBlock(text, kLength) < 0) {
         return 0;

@@ -159,10 +159,10 @@ int PatternFile::Check(const std::vector<PatternSpec>& patterns, int* idleCount,
         if (pattern.loopBack >= static_cast<int>(pattern.frames.size())) {
             return kBadLoopBack;
         }
-        if (pattern.kind == 1 && idle != static_cast<int>(i)) {
+        if (pattern.kind == kPatternIdle && idle != static_cast<int>(i)) {
             return kBadIdleOrder;
         }
-        idle += pattern.kind == 1;
+        idle += pattern.kind == kPatternIdle;
     }
     if (idle == 0) {
         *badPattern = 1;

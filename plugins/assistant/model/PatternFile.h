@@ -4,13 +4,23 @@
 #include <string>
 #include <vector>
 
+// What an animation pattern is played for (its '&' line).
+enum PatternKind {
+    kPatternIdle = 1,
+    kPatternIntroduction = 2,
+    kPatternBoard = 3,
+    kPatternSignboard = 4,  // the signboard and the picture menu
+    kPatternTalking = 5,
+    kPatternToBeginner = 6,
+    kPatternToExpert = 7,
+};
+
 // What a character's pattern file says of one animation pattern.
 struct PatternSpec {
     std::string stripPath;    // the ".bmp" strip of 96 x 96 cells, relative to the current folder
     int framesPerRow = 0;     // cells in one row of the strip
     int loopBack = 0;         // frame list index to go on from after the last; 0 = from the start
-    int kind = 0;             // 1 idle, 2 introduction, 3 board, 4 signboard and menu, 5 talking,
-                              // 6 and 7 level switches
+    int kind = 0;             // a PatternKind; a file may give others, played for no state
     std::vector<int> frames;  // cell numbers in playing order
 };
 

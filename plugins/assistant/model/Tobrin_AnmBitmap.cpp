@@ -1,6 +1,7 @@
 #include "plugins/assistant/model/Tobrin_AnmBitmap.h"
 
 #include "plugins/assistant/model/AssistantLog.h"
+#include "plugins/assistant/model/AssistantStates.h"
 #include "plugins/assistant/model/HelpTextFile.h"
 #include "plugins/assistant/model/IdleChoice.h"
 
@@ -13,8 +14,23 @@ public:
     int Load(const char* path, DibData* strip) override { return strip->Load(path); }
 };
 
-// The pattern kind each assistant state plays; 1 is the idle choice, 0 nothing.
-const int kKindOfState[14] = {0, 2, 2, 1, 5, 2, 5, 6, 7, 5, 5, 4, 3, 4};
+// The pattern kind each assistant state plays, by AssistantState; 0 plays nothing.
+const int kKindOfState[14] = {
+    0,
+    kPatternIntroduction,  // kFirstStart
+    kPatternIntroduction,  // 2, never entered
+    kPatternIdle,          // kIdle: one of the idle patterns, chosen
+    kPatternTalking,       // kChatter
+    kPatternIntroduction,  // kIntroduction
+    kPatternTalking,       // kLevelQuestion
+    kPatternToBeginner,    // kToBeginner
+    kPatternToExpert,      // kToExpert
+    kPatternTalking,       // kVersion
+    kPatternTalking,       // kCharacterChoice
+    kPatternSignboard,     // kSignboard
+    kPatternBoard,         // kBoard
+    kPatternSignboard,     // kMenu
+};
 
 }  // namespace
 
@@ -146,7 +162,9 @@ size_t Tobrin_AnmBitmap::GetHeldBytes(int set) const
 
 int Tobrin_AnmBitmap::KindForState(int state) const
 {
-    return state >= 1 && state <= 13 ? kKindOfState[state] : 0;
+    return state >= AssistantState::kFirstStart && state <= AssistantState::kMenu
+               ? kKindOfState[state]
+               : 0;
 }
 
 const AnimPattern* Tobrin_AnmBitmap::PatternForState(int state) const
@@ -156,7 +174,7 @@ const AnimPattern* Tobrin_AnmBitmap::PatternForState(int state) const
     if (kind == 0 || live.empty()) {
         return nullptr;
     }
-    if (state == 3) {
+    if (state == AssistantState::kIdle) {
         const int chosen = idleChoice_.Current();
         return chosen >= 0 && chosen < idleCounts_[kLive] ? live[chosen].get() : nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/DialogContextOf.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/AssistantMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
@@ -795,14 +796,13 @@ INT_PTR Tobrin_Assistant::HandleVersion(HWND dialog, UINT message, WPARAM wParam
 INT_PTR CALLBACK Tobrin_Assistant::VersionProc(HWND dialog, UINT message, WPARAM wParam,
                                                LPARAM lParam)
 {
+    Tobrin_Assistant* assistant = DialogContextOf<Tobrin_Assistant>(dialog, message, lParam);
+    if (assistant == nullptr) return FALSE;
     if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        reinterpret_cast<Tobrin_Assistant*>(lParam)->InitVersion(dialog);
+        assistant->InitVersion(dialog);
         return FALSE;
     }
-    Tobrin_Assistant* assistant =
-        reinterpret_cast<Tobrin_Assistant*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (assistant == nullptr || assistant->versionDialog_ != dialog) return FALSE;
+    if (assistant->versionDialog_ != dialog) return FALSE;
     return assistant->HandleVersion(dialog, message, wParam, lParam);
 }
 

@@ -1,5 +1,7 @@
 #include "plugins/calendar/model/LocalDate.h"
 
+#include "foundation/LocalTime.h"
+
 #include <ctime>
 
 namespace LocalDate {
@@ -64,25 +66,15 @@ bool FromTime(int64_t time, Date* date)
 {
     const std::time_t value = static_cast<std::time_t>(time);
     if (static_cast<int64_t>(value) != time) return false;
-    // One thread: the library's static result is copied at once.
-    const std::tm* local = std::localtime(&value);
-    if (!local) return false;
-    *date = Date{local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
+    std::tm local = {};
+    if (!LocalTime::Split(time, &local)) return false;
+    *date = Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
     return true;
 }
 
 int64_t ToTime(const Date& date, int hour, int minute, int second)
 {
-    std::tm local = {};
-    local.tm_year = date.year - 1900;
-    local.tm_mon = date.month - 1;
-    local.tm_mday = date.day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    const std::time_t value = std::mktime(&local);
-    return value == static_cast<std::time_t>(-1) ? -1 : static_cast<int64_t>(value);
+    return LocalTime::Join(date.year, date.month, date.day, hour, minute, second);
 }
 
 }  // namespace LocalDate

@@ -3,6 +3,7 @@
 #include "foundation/DateText.h"
 #include "plugins/calendar/window/CalendarResources.h"
 #include "plugins/calendar/window/CalendarView.h"
+#include "foundation/DialogContextOf.h"
 #include "foundation/EditByteLimit.h"
 #include "foundation/ResourceText.h"
 
@@ -25,17 +26,6 @@ const int kWeekdayRadios[HolidayTable::kWeekdays][3] = {
     {IDC_CALENDAR_FRIDAY_NORMAL, IDC_CALENDAR_FRIDAY_HOLIDAY, IDC_CALENDAR_FRIDAY_OTHER},
     {IDC_CALENDAR_SATURDAY_NORMAL, IDC_CALENDAR_SATURDAY_HOLIDAY, IDC_CALENDAR_SATURDAY_OTHER},
 };
-
-CalendarView* ViewOf(HWND dialog)
-{
-    return reinterpret_cast<CalendarView*>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
-
-CalendarView* TakeView(HWND dialog, LPARAM lParam)
-{
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    return reinterpret_cast<CalendarView*>(lParam);
-}
 
 // The day the dialog edits: the pressed day.
 LocalDate::Date PressedDay(CalendarView& view)
@@ -115,11 +105,11 @@ void ApplyHolidayEntry(HWND dialog, CalendarView& view, bool everyYear)
 
 INT_PTR CALLBACK HolidayEntryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        InitHolidayEntry(dialog, *TakeView(dialog, lParam));
+    CalendarView* view = DialogContextOf<CalendarView>(dialog, message, lParam);
+    if (message == WM_INITDIALOG && view) {
+        InitHolidayEntry(dialog, *view);
         return FALSE;
     }
-    CalendarView* view = ViewOf(dialog);
     if (message != WM_COMMAND || !view) return FALSE;
     switch (LOWORD(wParam)) {
     case IDC_CALENDAR_ENTRY_DELETE: {
@@ -202,11 +192,11 @@ void ApplyWeekdayTypes(HWND dialog, CalendarView& view)
 
 INT_PTR CALLBACK WeekdayTypeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        InitWeekdayTypes(dialog, *TakeView(dialog, lParam));
+    CalendarView* view = DialogContextOf<CalendarView>(dialog, message, lParam);
+    if (message == WM_INITDIALOG && view) {
+        InitWeekdayTypes(dialog, *view);
         return FALSE;
     }
-    CalendarView* view = ViewOf(dialog);
     if (message != WM_COMMAND || !view) return FALSE;
     const int id = LOWORD(wParam);
     if (id == IDOK) {
@@ -248,11 +238,11 @@ void InitMonthJump(HWND dialog, CalendarView& view)
 
 INT_PTR CALLBACK MonthJumpProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        InitMonthJump(dialog, *TakeView(dialog, lParam));
+    CalendarView* view = DialogContextOf<CalendarView>(dialog, message, lParam);
+    if (message == WM_INITDIALOG && view) {
+        InitMonthJump(dialog, *view);
         return FALSE;
     }
-    CalendarView* view = ViewOf(dialog);
     if (message != WM_COMMAND || !view) return FALSE;
     if (LOWORD(wParam) == IDOK) {
         const LRESULT year =

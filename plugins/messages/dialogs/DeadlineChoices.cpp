@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 namespace DeadlineChoices {
 

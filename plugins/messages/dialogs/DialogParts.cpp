@@ -5,7 +5,9 @@
 #include "host/orgselect/OrgQueryProxy.h"
 #include "plugins/messages/model/HostQueries.h"
 #include "plugins/messages/model/HostQuerySender.h"
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/dialogs/DeadlineChoices.h"
+#include "plugins/messages/dialogs/DialogResources.h"
 
 namespace {
 
@@ -44,6 +46,14 @@ void FillChoices(HWND dialog, int comboId, HINSTANCE module, int index)
     const bool inTable = index >= 0 && index < DeadlineChoices::kCount;
     SendMessageA(combo, CB_SETCURSEL,
                  inTable ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1), 0);
+}
+
+void ReadMarks(HWND dialog, MessageRecord* record)
+{
+    const bool urgent = IsDlgButtonChecked(dialog, IDC_QUELM_URGENT) == BST_CHECKED;
+    const bool secret = IsDlgButtonChecked(dialog, IDC_QUELM_SECRET) == BST_CHECKED;
+    record->SetUrgent(urgent ? 1 : 0);
+    record->SetKind(secret ? MessageRecord::kKindSecret : MessageRecord::kKindMessage);
 }
 
 int32_t Now()

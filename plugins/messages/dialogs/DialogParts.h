@@ -1,6 +1,6 @@
 #pragma once
-// What the message dialogs share: the list of the twelve deadline choices and the time of a
-// write.
+// What the message dialogs share: the list of the twelve deadline choices, the urgent and secret
+// marks and the time of a write.
 
 #include <windows.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 class HostQuerySender;
+class MessageRecord;
 
 namespace DialogParts {
 
@@ -19,6 +20,8 @@ std::string UserLine(HostQuerySender& sender, int32_t user);
 // Fills the combo box with the twelve choices (each string at most 39 bytes) and selects
 // index (none outside 0..11).
 void FillChoices(HWND dialog, int comboId, HINSTANCE module, int index);
+// Takes the dialog's urgent and secret boxes into the record's urgent mark and kind.
+void ReadMarks(HWND dialog, MessageRecord* record);
 // Seconds since 1970, as the records keep them.
 int32_t Now();
 // The system's millisecond tick as a non-negative 32-bit value.

@@ -3,7 +3,7 @@
 #include "plugins/messages/dialogs/DeadlineChoices.h"
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
-#include "plugins/shared/dialogs/DialogContextOf.h"
+#include "foundation/DialogContextOf.h"
 
 DisplayPeriodDialogContext::DisplayPeriodDialogContext(HINSTANCE module, HWND host, HWND centre,
                                                        int32_t period)

@@ -6,7 +6,7 @@
 #include "plugins/messages/view/RowDates.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
 #include "plugins/shared/dialogs/DialogItemText.h"
-#include "plugins/shared/dialogs/DialogContextOf.h"
+#include "foundation/DialogContextOf.h"
 
 MessageChangeContext::MessageChangeContext(HINSTANCE module, HWND host, HWND centre,
                                            MessageRecord& record,
@@ -63,7 +63,8 @@ void MessageChangeContext::OnInitDialog(HWND dialog)
     SendDlgItemMessageA(dialog, IDC_QUELM_RECIPIENTS, CB_SETCURSEL, 0, 0);
     const int urgent = record_.GetUrgent();
     CheckDlgButton(dialog, IDC_QUELM_URGENT, urgent == 1 || urgent == 2 ? BST_CHECKED : 0);
-    CheckDlgButton(dialog, IDC_QUELM_SECRET, record_.GetKind() == 1 ? BST_CHECKED : 0);
+    CheckDlgButton(dialog, IDC_QUELM_SECRET,
+                   record_.GetKind() == MessageRecord::kKindSecret ? BST_CHECKED : 0);
     SetDlgItemTextA(dialog, IDC_QUELM_TEXT, record_.GetText() ? record_.GetText() : "");
     SendDlgItemMessageA(dialog, IDC_QUELM_TEXT, EM_SETSEL, 0, -1);
     SetFocus(GetDlgItem(dialog, IDC_QUELM_TEXT));
@@ -77,8 +78,7 @@ void MessageChangeContext::OnSend()
         return;
     }
     record_.SetText(text.c_str());
-    record_.SetUrgent(IsDlgButtonChecked(dialog_, IDC_QUELM_URGENT) == BST_CHECKED ? 1 : 0);
-    record_.SetKind(IsDlgButtonChecked(dialog_, IDC_QUELM_SECRET) == BST_CHECKED ? 1 : 0);
+    DialogParts::ReadMarks(dialog_, &record_);
     record_.SetWriteTime(TimeValue(DialogParts::Now()));
     deadlineChoice_ =
         static_cast<int>(SendDlgItemMessageA(dialog_, IDC_QUELM_DEADLINE, CB_GETCURSEL, 0, 0));

@@ -8,7 +8,7 @@
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
 #include "plugins/shared/dialogs/DialogItemText.h"
-#include "plugins/shared/dialogs/DialogContextOf.h"
+#include "foundation/DialogContextOf.h"
 
 using MessageDialogMessage::UM_DROP_RECIPIENTS;
 
@@ -197,8 +197,7 @@ void MessageDialogContext::OnSend()
         return;
     }
     record_.SetText(text.c_str());
-    record_.SetUrgent(IsDlgButtonChecked(dialog_, IDC_QUELM_URGENT) == BST_CHECKED ? 1 : 0);
-    record_.SetKind(IsDlgButtonChecked(dialog_, IDC_QUELM_SECRET) == BST_CHECKED ? 1 : 0);
+    DialogParts::ReadMarks(dialog_, &record_);
     const int32_t now = DialogParts::Now();
     record_.SetWriteTime(TimeValue(now));
     if (record_.GetSentTime().GetValue() == 0) {

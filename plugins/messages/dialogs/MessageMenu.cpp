@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/view/MessageWindowCommands.h"
 
 using namespace MessageWindowCommand;
@@ -18,22 +19,17 @@ private:
     std::vector<MessageMenuLine> lines_;
 };
 
-bool IsMail(int kind)
-{
-    return kind == 2 || kind == 3;
-}
-
 // The message side of a row; true when the sender's address may be registered.
 bool AddMessageSide(Lines& lines, const MessageMenuFacts& facts)
 {
     lines.Add(kNewMessage);
-    if (IsMail(facts.kind)) {
+    if (MessageRecord::IsMailKind(facts.kind)) {
         if (!facts.mailOn) return false;
         lines.Add(kNewMail);
         lines.Add(kViewMail);
         lines.Add(kDeleteMail);
         lines.Add(kForwardMail);
-        return facts.kind == 3;
+        return facts.kind == MessageRecord::kKindReceivedMail;
     }
     if (facts.mailOn) lines.Add(kNewMail);
     lines.Add(kChangeMessage, !facts.mayEdit);
@@ -43,7 +39,7 @@ bool AddMessageSide(Lines& lines, const MessageMenuFacts& facts)
 
 void AddAnswerSide(Lines& lines, const MessageMenuFacts& facts)
 {
-    if (facts.kind == 3) {
+    if (facts.kind == MessageRecord::kKindReceivedMail) {
         if (!facts.mailOn) return;
         if (facts.hasAnswer) {
             lines.Add(kViewMail2);
@@ -55,7 +51,7 @@ void AddAnswerSide(Lines& lines, const MessageMenuFacts& facts)
         lines.Separator();
         return;
     }
-    if (facts.kind == 2) return;
+    if (facts.kind == MessageRecord::kKindMailToSend) return;
     if (facts.hasAnswer) {
         lines.Add(kChangeReply);
         lines.Add(kDeleteReply);

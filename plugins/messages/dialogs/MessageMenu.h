@@ -9,7 +9,7 @@
 struct MessageMenuFacts {
     bool overRow = false;
     int side = 0;  // 0 message, 1 answer
-    int kind = 0;  // 0 message, 1 secret message, 2 mail to send, 3 received mail
+    int kind = 0;  // a MessageRecord kind
     bool hasAnswer = false;
     bool mayEdit = false;
     bool mailOn = false;

@@ -6,7 +6,7 @@
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/dialogs/DialogItemText.h"
-#include "plugins/shared/dialogs/DialogContextOf.h"
+#include "foundation/DialogContextOf.h"
 
 ReplyDialogContext::ReplyDialogContext(HINSTANCE module, HWND host, HWND placement,
                                        MessageRecord& record)

@@ -1,5 +1,6 @@
 #include "plugins/messages/maildialogs/AddressBookDialogContext.h"
 
+#include "foundation/DialogContextOf.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
 
@@ -24,14 +25,13 @@ int AddressBookDialogContext::Run()
 
 INT_PTR CALLBACK AddressBookDialogContext::Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    auto* context = DialogContextOf<AddressBookDialogContext>(dialog, msg, lParam);
+    if (context == nullptr) return FALSE;
     if (msg == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        reinterpret_cast<AddressBookDialogContext*>(lParam)->OnInit(dialog);
+        context->OnInit(dialog);
         return FALSE;
     }
-    auto* context =
-        reinterpret_cast<AddressBookDialogContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (context == nullptr || msg != WM_COMMAND) return FALSE;
+    if (msg != WM_COMMAND) return FALSE;
     const int id = LOWORD(wParam);
     if (id != IDOK && id != IDCANCEL) return FALSE;
     context->view_ = context->book_.View();

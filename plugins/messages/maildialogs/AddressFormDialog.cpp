@@ -9,6 +9,7 @@
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
 #include "plugins/shared/dialogs/DialogItemText.h"
+#include "foundation/DialogContextOf.h"
 #include "foundation/EditByteLimit.h"
 
 namespace {
@@ -76,13 +77,13 @@ void OnOk(HWND dialog, FormContext& context)
 
 INT_PTR CALLBACK FormProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    auto* context = DialogContextOf<FormContext>(dialog, msg, lParam);
+    if (context == nullptr) return FALSE;
     if (msg == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        OnInit(dialog, *reinterpret_cast<FormContext*>(lParam));
+        OnInit(dialog, *context);
         return FALSE;
     }
-    auto* context = reinterpret_cast<FormContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (context == nullptr || msg != WM_COMMAND) return FALSE;
+    if (msg != WM_COMMAND) return FALSE;
     switch (LOWORD(wParam)) {
     case IDC_ADDRESS_READING:
         if (HIWORD(wParam) == EN_CHANGE)

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "foundation/DialogContextOf.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
@@ -47,13 +48,12 @@ int MailDialogContext::Run()
 
 INT_PTR CALLBACK MailDialogContext::Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    auto* context = DialogContextOf<MailDialogContext>(dialog, msg, lParam);
+    if (context == nullptr) return FALSE;
     if (msg == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        reinterpret_cast<MailDialogContext*>(lParam)->OnInit(dialog);
+        context->OnInit(dialog);
         return FALSE;
     }
-    auto* context = reinterpret_cast<MailDialogContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (context == nullptr) return FALSE;
     switch (msg) {
     case WM_COMMAND: context->OnCommand(dialog, LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case AddressOwnerMessage::UM_ADDRESS_TEXT:
@@ -153,7 +153,8 @@ void MailDialogContext::OnSend(HWND dialog)
 {
     record_.ClearAddressLists();
     addresses_.clear();
-    if (CheckField(dialog, IDC_MAIL_TO, 0) != 1 || CheckField(dialog, IDC_MAIL_CC, 1) != 1) {
+    if (CheckField(dialog, IDC_MAIL_TO, ListedAddress::kTo) != 1 ||
+        CheckField(dialog, IDC_MAIL_CC, ListedAddress::kCc) != 1) {
         addresses_.clear();
         return;
     }
@@ -177,8 +178,9 @@ void MailDialogContext::OnSend(HWND dialog)
     }
     const TimeValue now(Now());
     if (!record_.SetSubject(subject.c_str()) || !record_.SetText(body.c_str()) ||
-        AddListedAddresses(addresses_, false, &record_) != 1 || !record_.SetKind(1) ||
-        !record_.SetWriteTime(now) || AddFromList(attachments_, false, &record_) != 1) {
+        AddListedAddresses(addresses_, false, &record_) != 1 ||
+        !record_.SetKind(MessageRecord::kKindSecret) || !record_.SetWriteTime(now) ||
+        AddFromList(attachments_, false, &record_) != 1) {
         // Memory ran out: nothing is sent, the dialog stays with what was typed.
         record_.ClearAddressLists();
         record_.ClearAttachments();

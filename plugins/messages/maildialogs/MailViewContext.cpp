@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DialogContextOf.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/maildialogs/MailDialogFields.h"
@@ -48,13 +49,13 @@ int MailViewContext::Run()
 
 INT_PTR CALLBACK MailViewContext::Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    auto* context = DialogContextOf<MailViewContext>(dialog, msg, lParam);
+    if (context == nullptr) return FALSE;
     if (msg == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        reinterpret_cast<MailViewContext*>(lParam)->OnInit(dialog);
+        context->OnInit(dialog);
         return FALSE;
     }
-    auto* context = reinterpret_cast<MailViewContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (context == nullptr || msg != WM_COMMAND) return FALSE;
+    if (msg != WM_COMMAND) return FALSE;
     if (LOWORD(wParam) == IDOK) context->OnOk(dialog);
     if (LOWORD(wParam) == IDCANCEL) context->Finish(dialog, 2);
     return TRUE;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "foundation/DialogContextOf.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/model/MailboxText.h"
 #include "plugins/messages/model/MessageRecord.h"
@@ -40,13 +41,13 @@ int ReplyMailDialogContext::Run()
 
 INT_PTR CALLBACK ReplyMailDialogContext::Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    auto* context = DialogContextOf<ReplyMailDialogContext>(dialog, msg, lParam);
+    if (context == nullptr) return FALSE;
     if (msg == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        reinterpret_cast<ReplyMailDialogContext*>(lParam)->OnInit(dialog);
+        context->OnInit(dialog);
         return FALSE;
     }
-    auto* context = reinterpret_cast<ReplyMailDialogContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (context == nullptr || msg != WM_COMMAND) return FALSE;
+    if (msg != WM_COMMAND) return FALSE;
     switch (LOWORD(wParam)) {
     case IDC_MAIL_REPLY_GOOD:
     case IDC_MAIL_REPLY_BAD: context->OnAnswer(dialog, LOWORD(wParam)); break;
@@ -94,7 +95,8 @@ void ReplyMailDialogContext::OnAnswer(HWND dialog, int button)
     const std::string to = DialogItemText(dialog, IDC_MAIL_TO);
     if (!to.empty()) {
         std::vector<ListedAddress> addresses;
-        const MailAddressCheck check = ParseAddressList(to.data(), to.size(), 0, &addresses);
+        const MailAddressCheck check =
+            ParseAddressList(to.data(), to.size(), ListedAddress::kTo, &addresses);
         if (!check.Valid()) {
             notices.ShowBadAddress();
             FocusAt(dialog, IDC_MAIL_TO, check.position);

@@ -27,7 +27,7 @@ int AddressBook::Load(int32_t owner)
     stored_ = false;
     if (owner < kFirstUserId || owner > kLastUserId) return 0;
     owner_ = owner;
-    DataRequest request(kItemKind, kItemName, owner_);
+    DataRequest request(kRecordKindNone, kItemName, owner_);
     request.SetKeys(owner_, 0, 0, 0);
     if (link_.ReadFile(&request, 0) != 0 && request.GetBlockCount() > 0) {
         stored_ = true;
@@ -39,7 +39,7 @@ int AddressBook::Load(int32_t owner)
 
 int AddressBook::Save()
 {
-    DataRequest request(kItemKind, kItemName, owner_);
+    DataRequest request(kRecordKindNone, kItemName, owner_);
     request.SetKeys(owner_, 0, 0, 0);
     if (entries_.empty()) {
         if (link_.DeleteFile(&request) != 0) {

@@ -18,7 +18,6 @@ class DataServiceLink;
 class AddressBook {
 public:
     static const char kItemName[];
-    static const int kItemKind = 0;
     static const int kTabCount = 12;
     static const int kFirstId = 100;
 

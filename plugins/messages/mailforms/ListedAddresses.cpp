@@ -15,9 +15,9 @@ int AddListedAddresses(const std::vector<ListedAddress>& list, bool answerPart,
                           0) != 1)
             return 0;
         AddressEntry* added = entry.release();
-        const bool taken = answerPart         ? record->AddReplyTo(added)
-                           : listed.kind == 1 ? record->AddCc(added)
-                                              : record->AddTo(added);
+        const bool taken = answerPart                          ? record->AddReplyTo(added)
+                           : listed.kind == ListedAddress::kCc ? record->AddCc(added)
+                                                               : record->AddTo(added);
         if (!taken) return 0;
     }
     return 1;

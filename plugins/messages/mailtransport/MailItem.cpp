@@ -202,7 +202,7 @@ void MailItem::FromRecord(const MessageRecord& record)
     FreeAttachments();
 
     // A mail to send carries the message part; every other kind sends its answer part.
-    bool messagePart = record.GetKind() == 2;
+    bool messagePart = record.GetKind() == MessageRecord::kKindMailToSend;
     if (messagePart) {
         date_ = record.GetWriteTime().GetValue();
         SetSender(record.GetValidity(), LengthOf(record.GetReceiverName()),
@@ -230,7 +230,7 @@ void MailItem::FromRecord(const MessageRecord& record)
 void MailItem::ToRecord(MessageRecord* record)
 {
     if (!record) return;
-    record->SetKind(3);
+    record->SetKind(MessageRecord::kKindReceivedMail);
     record->SetUrgent(0);
     record->SetReplyUrgent(0);
     record->SetAnswer(-1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/LocalTime.h"
 #include "foundation/ShiftJisPath.h"
 #include "plugins/messages/mailtransport/Base64Codec.h"
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
@@ -141,16 +142,6 @@ int64_t LocalOffsetMinutes(int64_t now, const std::tm& local)
     int64_t difference = localSeconds - now;
     // Zones are whole minutes; round rather than truncate.
     return (difference >= 0 ? difference + 30 : difference - 30) / 60;
-}
-
-bool LocalTime(int64_t seconds, std::tm* out)
-{
-    std::time_t value = static_cast<std::time_t>(seconds);
-#ifdef _WIN32
-    return localtime_s(out, &value) == 0;
-#else
-    return localtime_r(&value, out) != nullptr;
-#endif
 }
 
 }  // namespace
@@ -400,7 +391,7 @@ void MailMessage::AppendDate(int64_t now)
     static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::tm local = {};
-    if (!LocalTime(now, &local)) return;
+    if (!LocalTime::Split(now, &local)) return;
     text_.Append("Date: ");
     text_.Append(kDays[local.tm_wday % 7]);
     text_.Append(", ");

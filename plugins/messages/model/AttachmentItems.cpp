@@ -61,7 +61,7 @@ int AttachmentItems::Write(const AttachedFile& file, int index, const int32_t* k
     const std::string name = Name(index);
     if (name.empty()) return 0;
     const std::vector<uint8_t> block = Block(file);
-    DataRequest request(kItemKind, name.c_str(), userId_);
+    DataRequest request(kRecordKindMessage, name.c_str(), userId_);
     Address(&request, keys);
     if (request.AddBlock(block.data(), static_cast<unsigned>(block.size())) < 0) return 0;
     const intptr_t written = link_.WriteFile(&request);
@@ -93,7 +93,7 @@ int AttachmentItems::Read(MessageRecord* record, int part)
         answer ? record->GetStoredReplyAttachmentCount() : record->GetStoredAttachmentCount();
     std::vector<std::unique_ptr<AttachedFile>> files;
     for (int i = 0; i < stored && i < kMostItems; ++i) {
-        DataRequest request(kItemKind, Name(i).c_str(), userId_);
+        DataRequest request(kRecordKindMessage, Name(i).c_str(), userId_);
         Address(&request, keys);
         std::string name;
         size_t offset = 0;
@@ -119,7 +119,7 @@ int AttachmentItems::Read(MessageRecord* record, int part)
 int AttachmentItems::DeleteItems(int first, int end, const int32_t* keys)
 {
     for (int i = std::max(first, 0); i < end && i < kMostItems; ++i) {
-        DataRequest request(kItemKind, Name(i).c_str(), userId_);
+        DataRequest request(kRecordKindMessage, Name(i).c_str(), userId_);
         Address(&request, keys);
         if (link_.DeleteFile(&request) == 0) return 0;
     }

@@ -11,13 +11,13 @@ class DataServiceLink;
 class MessageRecord;
 
 // The attached files of a message part or an answer part, each kept as a named data item of
-// the data service: named "000" to "254" after its index, keyed by the logged-on user and the
-// part's three keys, holding the file name, a zero byte and the file's bytes.
+// the data service, of the message kind: named "000" to "254" after its index, keyed by the
+// logged-on user and the part's three keys, holding the file name, a zero byte and the file's
+// bytes.
 class AttachmentItems {
 public:
     // Items a part can hold: index 255 and above is never written.
     static const int kMostItems = 255;
-    static const int kItemKind = 2;
 
     // The item name of an index: three decimal digits, or empty outside 0..254.
     static std::string Name(int index);

@@ -156,8 +156,9 @@ int Encode(const MessageEntry& entry, const char* itemName, std::vector<uint8_t>
         return 0;
     const size_t nameLength = std::strlen(itemName);
     const size_t valueCount = entry.values.size();
-    if (nameLength == 0 || nameLength >= kNameWidth || entry.operation < 0 || entry.operation > 2 ||
-        valueCount > MessageEntry::kMaxValues || (answer && valueCount == 0))
+    if (nameLength == 0 || nameLength >= kNameWidth || entry.operation < kRecordAdd ||
+        entry.operation > kRecordDelete || valueCount > MessageEntry::kMaxValues ||
+        (answer && valueCount == 0))
         return 0;
     const int64_t pairSize = PairList::Size(entry.addresses);
     const int64_t total = (answer ? 148 : 124) + static_cast<int64_t>(entry.text.size()) +

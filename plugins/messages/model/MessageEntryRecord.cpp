@@ -1,11 +1,9 @@
 #include "plugins/messages/model/MessageEntryRecord.h"
 
+#include "foundation/FieldRecord.h"
 #include "plugins/messages/model/MessageStore.h"
 
 namespace {
-
-const int16_t kMailToSend = 2;
-const int16_t kReceivedMail = 3;
 
 void MoveLists(AddressLists* lists, MessageRecord* record)
 {
@@ -42,11 +40,12 @@ const char* NameText(const MessageRecord& record, bool answer, int operation)
     const char* name = nullptr;
     if (answer)
         name = record.GetReceiverName();
-    else if (operation == 0)
-        name =
-            record.GetKind() == kReceivedMail ? record.GetSenderName() : record.GetReceiverName();
+    else if (operation == kRecordAdd)
+        name = record.GetKind() == MessageRecord::kKindReceivedMail ? record.GetSenderName()
+                                                                    : record.GetReceiverName();
     else
-        name = record.GetKind() == kMailToSend ? record.GetReceiverName() : record.GetSenderName();
+        name = record.GetKind() == MessageRecord::kKindMailToSend ? record.GetReceiverName()
+                                                                  : record.GetSenderName();
     return name != nullptr ? name : "";
 }
 
@@ -77,8 +76,9 @@ std::unique_ptr<MessageRecord> FromMessage(MessageEntry& entry)
     record->SetMessageKey2(entry.key[1]);
     record->SetMessageKey3(entry.key[2]);
     record->SetSubject(entry.subject.c_str());
-    if (entry.kind == kReceivedMail) record->SetSenderAddress(entry.name.c_str());
-    if (entry.kind == kMailToSend) {
+    if (entry.kind == MessageRecord::kKindReceivedMail)
+        record->SetSenderAddress(entry.name.c_str());
+    if (entry.kind == MessageRecord::kKindMailToSend) {
         record->SetMailSender(entry.name.c_str());
         record->SetReplyTime(TimeValue(entry.time));
     }
@@ -112,7 +112,7 @@ int ToEntry(const MessageRecord& record, int part, int operation, MessageEntry* 
     *entry = MessageEntry();
     entry->entryKind = answer ? MessageEntry::kAnswer : MessageEntry::kMessage;
     entry->operation = operation;
-    if (operation != 0) {
+    if (operation != kRecordAdd) {
         entry->key[0] = answer ? record.GetReplyKey1() : record.GetMessageKey1();
         entry->key[1] = answer ? record.GetReplyKey2() : record.GetMessageKey2();
         entry->key[2] = answer ? record.GetReplyKey3() : record.GetMessageKey3();

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "foundation/LocalTime.h"
 #include "foundation/protocol/OrgCommandBlock.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/model/MessageStore.h"
@@ -17,15 +18,13 @@ const int32_t kLowestLevel = 1;
 const int32_t kHighestLevel = 5;
 // Without the matrix every level may see every other.
 const uint8_t kDefaultAuthority = 3;
-const int16_t kMessage = 0;
-const int16_t kReceivedMail = 3;
 const int32_t kUnknownUser = 2;
 
 std::tm LocalNow()
 {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    return local ? *local : std::tm{};
+    std::tm local = {};
+    if (!LocalTime::Split(static_cast<int64_t>(std::time(nullptr)), &local)) return std::tm{};
+    return local;
 }
 
 int32_t DayOf(const std::tm& local)
@@ -399,11 +398,11 @@ int MessageListModel::IsShown(const MessageRecord* record, int32_t owner)
     const int32_t sender = record->GetSenderId();
     const int32_t receiver = record->GetReceiverId();
     const int16_t kind = record->GetKind();
-    if (kind != kReceivedMail &&
+    if (kind != MessageRecord::kKindReceivedMail &&
         (StatusOf(sender) == kUnknownUser || StatusOf(receiver) == kUnknownUser))
         return 0;
-    if (kind < kMessage || kind > kReceivedMail) return 0;
-    if (kind != kMessage && sender != ownUser_ && receiver != ownUser_) return 0;
+    if (kind < MessageRecord::kKindMessage || kind > MessageRecord::kKindReceivedMail) return 0;
+    if (kind != MessageRecord::kKindMessage && sender != ownUser_ && receiver != ownUser_) return 0;
     // The store of the party with the lower id lists a record that both stores hold.
     if ((IsViewUser(sender) && sender < owner) || (IsViewUser(receiver) && receiver < owner))
         return 0;
@@ -415,10 +414,9 @@ bool MessageListModel::WithinDisplayDays(int32_t replyTime) const
 {
     if (replyTime == 0 || displayDays_ == 0) return true;
     if (replyTime < 0) return false;
-    const std::time_t when = replyTime;
-    const std::tm* local = std::localtime(&when);
-    if (local == nullptr) return false;
-    return todayDay_ - DayOf(*local) < displayDays_;
+    std::tm local = {};
+    if (!LocalTime::Split(replyTime, &local)) return false;
+    return todayDay_ - DayOf(local) < displayDays_;
 }
 
 // A section's place among the sections met in this refresh, found by the host's comparisons

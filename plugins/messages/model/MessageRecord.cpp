@@ -8,7 +8,7 @@
 
 MessageRecord::MessageRecord()
     : popupWindow(nullptr),
-      kind(0),
+      kind(kKindMessage),
       urgent(0),
       replyUrgent(0),
       answer(-1),

@@ -18,6 +18,17 @@ struct OwnedText {
 // entries and attachments.
 class MessageRecord {
 public:
+    // What a record is (its `kind`).
+    static constexpr int16_t kKindMessage = 0;
+    static constexpr int16_t kKindSecret = 1;  // a message marked "秘密"
+    static constexpr int16_t kKindMailToSend = 2;
+    static constexpr int16_t kKindReceivedMail = 3;
+
+    static bool IsMailKind(int kind)
+    {
+        return kind == kKindMailToSend || kind == kKindReceivedMail;
+    }
+
     MessageRecord();
     ~MessageRecord();
     MessageRecord(const MessageRecord&) = delete;
@@ -112,6 +123,7 @@ public:
 
     void* GetPopupWindow() const { return popupWindow; }
     int16_t GetKind() const { return kind; }
+    bool IsMail() const { return IsMailKind(kind); }
     int16_t GetUrgent() const { return urgent; }
     int32_t GetReplyUrgent() const { return replyUrgent; }
     int32_t GetAnswer() const { return answer; }

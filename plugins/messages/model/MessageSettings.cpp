@@ -1,6 +1,7 @@
 #include "plugins/messages/model/MessageSettings.h"
 
 #include "foundation/ByteOrder.h"
+#include "foundation/RecordKind.h"
 #include "foundation/ShiftJisCut.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 
@@ -10,8 +11,6 @@ struct Range {
     int32_t lowest;
     int32_t highest;
 };
-
-const int kItemKind = 2;
 
 const Range kRowHeight = {2, 6};
 const Range kReloadTime = {10, 7200};
@@ -78,7 +77,7 @@ std::string InvertPassword(const std::string& text)
 
 UserSettings MessageSettings::Item(DataServiceLink& link, int32_t owner, uint32_t hostVersion)
 {
-    return UserSettings(link, kItemKind, "Quelm", owner, hostVersion,
+    return UserSettings(link, kRecordKindMessage, "Quelm", owner, hostVersion,
                         UserSettings::Saving::kOnRequest);
 }
 

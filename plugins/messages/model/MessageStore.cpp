@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "foundation/DataRequest.h"
+#include "foundation/FieldRecord.h"
 #include "foundation/protocol/DataItemName.h"
 #include "plugins/messages/model/MessageEntryRecord.h"
 #include "plugins/messages/model/MessageListModel.h"
@@ -12,10 +13,6 @@
 
 namespace {
 
-const int kRequestKind = 2;
-const int kQueryChanges = 2;
-const int16_t kMailToSend = 2;
-const int16_t kReceivedMail = 3;
 const int kFolderFailed = -10;
 const int kNotBuilt = -1;
 // The other PC holds the record log for a moment only.
@@ -83,7 +80,7 @@ MessageRecord* MessageStore::GetRecord(int32_t index) const
 int MessageStore::Load()
 {
     if (!active_) return -1;
-    DataRequest request(kRequestKind, itemName_.c_str(), owner_);
+    DataRequest request(kRecordKindMessage, itemName_.c_str(), owner_);
     request.SetKeys(owner_, 0, 0, 0);
     if (link_.Query(&request, kQueryChanges) == 0) {
         link_.FreeBlocks(&request);
@@ -98,7 +95,7 @@ int MessageStore::Load()
         if (MessageEntryFormat::Decode(request.GetBlock(i),
                                        static_cast<int32_t>(request.GetBlockLength(i)),
                                        &entry) != 1 ||
-            entry.operation < 0 || entry.operation > 2)
+            entry.operation < kRecordAdd || entry.operation > kRecordDelete)
             continue;
         if (entry.entryKind == MessageEntry::kMessage)
             ApplyMessage(entry);
@@ -113,7 +110,7 @@ void MessageStore::ApplyMessage(MessageEntry& entry)
 {
     std::unique_ptr<MessageRecord> record = MessageEntryRecord::FromMessage(entry);
     const int position = FindEntry(*record);
-    if (entry.operation == 2) {
+    if (entry.operation == kRecordDelete) {
         if (position >= 0) RemoveRecord(position);
         return;
     }
@@ -122,7 +119,7 @@ void MessageStore::ApplyMessage(MessageEntry& entry)
         AddRecord(std::move(record));
         return;
     }
-    if (entry.operation == 1) {
+    if (entry.operation == kRecordChange) {
         ReplaceRecord(position, std::move(record));
         return;
     }
@@ -134,7 +131,7 @@ void MessageStore::ApplyMessage(MessageEntry& entry)
 void MessageStore::ApplyAnswer(MessageEntry& entry)
 {
     const int position = FindEntry(entry.sentTime, entry.sendTick, entry.messageKey);
-    if (entry.operation == 2) {
+    if (entry.operation == kRecordDelete) {
         if (position >= 0) {
             ClearAnswer(position);
             return;
@@ -225,7 +222,7 @@ void MessageStore::ReplaceRecord(int position, std::unique_ptr<MessageRecord> re
     const int32_t index = order_.GetAt(position);
     MessageRecord* held = GetRecord(index);
     // A received mail keeps its answer part; a changed internal message drops it.
-    if (held->GetKind() == kReceivedMail) {
+    if (held->GetKind() == MessageRecord::kKindReceivedMail) {
         record->SetReplyKey1(held->GetReplyKey1());
         record->SetReplyKey2(held->GetReplyKey2());
         record->SetReplyKey3(held->GetReplyKey3());
@@ -310,7 +307,9 @@ int MessageStore::FindSameSend(int32_t sentTime, int32_t sendTick, int position,
 
 int MessageStore::Write(const MessageRecord& record, int part, int operation, int32_t* keyOut)
 {
-    if ((part != kMessagePart && part != kAnswerPart) || operation < 0 || operation > 2) return 1;
+    if ((part != kMessagePart && part != kAnswerPart) || operation < kRecordAdd ||
+        operation > kRecordDelete)
+        return 1;
     MessageEntry entry;
     std::vector<uint8_t> bytes;
     if (MessageEntryRecord::ToEntry(record, part, operation, &entry) != 1 ||
@@ -321,7 +320,7 @@ int MessageStore::Write(const MessageRecord& record, int part, int operation, in
 
 int MessageStore::Send(std::vector<uint8_t>* entry, int operation, int32_t owner, int32_t* keyOut)
 {
-    DataRequest request(kRequestKind, itemName_.c_str(), owner);
+    DataRequest request(kRecordKindMessage, itemName_.c_str(), owner);
     request.SetKeys(owner, 0, 0, 0);
     if (request.AddBlock(entry->data(), static_cast<unsigned>(entry->size())) < 0) return -3;
     int result = static_cast<int>(link_.Store(&request));
@@ -329,7 +328,7 @@ int MessageStore::Send(std::vector<uint8_t>* entry, int operation, int32_t owner
         std::this_thread::sleep_for(kRetryPause);
         result = static_cast<int>(link_.Store(&request));
     }
-    if (operation == 0 && keyOut != nullptr) {
+    if (operation == kRecordAdd && keyOut != nullptr) {
         // The host wrote the key it assigned into the block in place.
         MessageEntry stored;
         const bool read =
@@ -345,7 +344,7 @@ int MessageStore::Send(std::vector<uint8_t>* entry, int operation, int32_t owner
 void MessageStore::Release()
 {
     if (watched_) {
-        DataRequest request(kRequestKind, itemName_.c_str(), owner_);
+        DataRequest request(kRecordKindMessage, itemName_.c_str(), owner_);
         request.SetKeys(owner_, 0, 0, 0);
         link_.Release(&request);
         watched_ = false;
@@ -364,11 +363,11 @@ void MessageStore::Clear()
 
 void MessageStore::FillNames(MessageRecord* record)
 {
-    if (record->GetKind() != kReceivedMail) {
+    if (record->GetKind() != MessageRecord::kKindReceivedMail) {
         record->SetShortText1(names_.SectionName(record->GetSenderId()).c_str());
         record->SetSenderAddress(names_.UserName(record->GetSenderId()).c_str());
     }
-    if (record->GetKind() != kMailToSend) {
+    if (record->GetKind() != MessageRecord::kKindMailToSend) {
         record->SetShortText2(names_.SectionName(record->GetReceiverId()).c_str());
         record->SetMailSender(names_.UserName(record->GetReceiverId()).c_str());
     }

@@ -1,39 +1,30 @@
 #include "plugins/messages/model/MessageWrites.h"
 
+#include "foundation/FieldRecord.h"
 #include "plugins/messages/model/AttachedFile.h"
 #include "plugins/messages/model/MessageListModel.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/model/MessageStore.h"
 #include "plugins/messages/model/WriteNoticeIds.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 #include <functional>
 #include <memory>
 
 namespace {
 
-const int kAdd = 0;
-const int kChange = 1;
-const int kDelete = 2;
 // The store's answers.
 const int kStored = 0;
 const int kDeletedMeanwhile = 10;
 const int kChangedMeanwhile = 20;
 const int kFolderFailed = -10;
 const int kServerFailed = -20;
-const int16_t kMailToSend = 2;
-const int16_t kReceivedMail = 3;
 
 // The folder's failure comes back only after the store's own retries, and is as much a
 // failure as the server's: both are offered for retry.
 bool Failed(int result)
 {
     return result == kFolderFailed || result == kServerFailed;
-}
-
-bool IsMail(const MessageRecord& record)
-{
-    return record.GetKind() == kMailToSend || record.GetKind() == kReceivedMail;
 }
 
 void SetMessageKeys(MessageRecord* record, const int32_t* keys)
@@ -148,7 +139,7 @@ int MessageWrites::StoreReceivedMail()
 int MessageWrites::StoreOneMail(MessageStore& store, MessageRecord* mail)
 {
     int32_t keys[3] = {};
-    if (store.Write(*mail, MessageStore::kMessagePart, kAdd, keys) != kStored) return 0;
+    if (store.Write(*mail, MessageStore::kMessagePart, kRecordAdd, keys) != kStored) return 0;
     const int count = mail->GetAttachmentCount();
     const int written = attachments_.WriteAll(*mail, MessageStore::kMessagePart, keys);
     if (written == count) {
@@ -166,7 +157,7 @@ void MessageWrites::TakeBack(MessageStore& store, MessageRecord* record, const i
     int32_t own[3] = {};
     AttachmentItems::PartKeys(*record, MessageStore::kMessagePart, own);
     SetMessageKeys(record, keys);
-    store.Write(*record, MessageStore::kMessagePart, kDelete);
+    store.Write(*record, MessageStore::kMessagePart, kRecordDelete);
     SetMessageKeys(record, own);
     attachments_.DeleteItems(0, items, keys);
 }
@@ -185,7 +176,7 @@ int MessageWrites::WriteNewMessage(const std::vector<int32_t>& receivers,
         feedback_.StepProgress(++done);
         record->SetReceiverId(receiver);
         for (;;) {
-            const int result = store->Write(*record, MessageStore::kMessagePart, kAdd, keys);
+            const int result = store->Write(*record, MessageStore::kMessagePart, kRecordAdd, keys);
             if (result >= 0) break;
             if (failed) failed->push_back(receiver);
             if (!Failed(result)) break;
@@ -209,7 +200,7 @@ int MessageWrites::CreateMail(const std::vector<MailRow>& rows, MessageRecord* r
     if (record == nullptr) return 0;
     record->SetSenderId(userId_);
     record->SetReceiverId(userId_);
-    record->SetKind(kMailToSend);
+    record->SetKind(MessageRecord::kKindMailToSend);
     MessageStore* store = model_.FindStore(userId_);
     if (store == nullptr) return 0;
     const int notice = mode == kForwardMail         ? IDS_QUELM_MAIL_FORWARD_FAILED
@@ -226,7 +217,7 @@ int MessageWrites::CreateMail(const std::vector<MailRow>& rows, MessageRecord* r
         record->SetMailSender(row.text.c_str());
         record->SetValidity(row.value);
         const int result =
-            WriteRetrying(*store, *record, MessageStore::kMessagePart, kAdd, notice, keys);
+            WriteRetrying(*store, *record, MessageStore::kMessagePart, kRecordAdd, notice, keys);
         if (result != kStored) {
             // Cancelled: what this creation stored would stay a mail that is never sent.
             for (Written& entry : written) TakeBack(*store, record, entry.keys, entry.items);
@@ -249,7 +240,7 @@ int MessageWrites::WriteAnswerMail(MessageRecord* record)
     if (store == nullptr) return 0;
     Busy busy(feedback_);
     int32_t keys[3] = {};
-    const int result = WriteRetrying(*store, *record, MessageStore::kAnswerPart, kAdd,
+    const int result = WriteRetrying(*store, *record, MessageStore::kAnswerPart, kRecordAdd,
                                      IDS_QUELM_REPLY_MAIL_CREATE_FAILED, keys);
     if (result != kStored) return 0;
     SetReplyKeys(record, keys);
@@ -266,9 +257,9 @@ int MessageWrites::WriteAnswer(MessageRecord* record, int32_t previousReplyTime)
     Busy busy(feedback_);
     const bool change = previousReplyTime != 0;
     int32_t keys[3] = {};
-    const int result =
-        WriteRetrying(*store, *record, MessageStore::kAnswerPart, change ? kChange : kAdd,
-                      change ? IDS_QUELM_REPLY_CHANGE_FAILED : IDS_QUELM_REPLY_CREATE_FAILED, keys);
+    const int result = WriteRetrying(
+        *store, *record, MessageStore::kAnswerPart, change ? kRecordChange : kRecordAdd,
+        change ? IDS_QUELM_REPLY_CHANGE_FAILED : IDS_QUELM_REPLY_CREATE_FAILED, keys);
     if (result == kDeletedMeanwhile || result == kChangedMeanwhile) {
         feedback_.Tell(IDS_QUELM_REPLY_ALREADY_DELETED);
         feedback_.FetchAndFire();
@@ -285,9 +276,9 @@ int MessageWrites::DeleteAnswer(MessageStore* store, const MessageRecord& record
     if (store == nullptr) return 0;
     Busy busy(feedback_);
     const int notice =
-        IsMail(record) ? IDS_QUELM_REPLY_MAIL_DELETE_FAILED : IDS_QUELM_REPLY_DELETE_FAILED;
+        record.IsMail() ? IDS_QUELM_REPLY_MAIL_DELETE_FAILED : IDS_QUELM_REPLY_DELETE_FAILED;
     const int result =
-        WriteRetrying(*store, record, MessageStore::kAnswerPart, kDelete, notice, nullptr);
+        WriteRetrying(*store, record, MessageStore::kAnswerPart, kRecordDelete, notice, nullptr);
     if (Failed(result)) return 0;
     attachments_.Delete(record, MessageStore::kAnswerPart);
     feedback_.FetchAndFire();
@@ -311,8 +302,8 @@ int MessageWrites::RewritePart(MessageRecord* record, int part)
         record->SetReplyAttachmentCount(left);
     else
         record->SetAttachmentCount(left);
-    const int result =
-        WriteRetrying(*store, *record, part, kChange, IDS_QUELM_ATTACHMENT_DELETE_FAILED, nullptr);
+    const int result = WriteRetrying(*store, *record, part, kRecordChange,
+                                     IDS_QUELM_ATTACHMENT_DELETE_FAILED, nullptr);
     int done = 0;
     if (result == kDeletedMeanwhile) {
         feedback_.Tell(IDS_QUELM_ALREADY_DELETED);
@@ -340,11 +331,11 @@ int MessageWrites::DeleteEntry(MessageStore& store, const MessageRecord& entry, 
     for (;;) {
         int result = kStored;
         if (entry.GetReplyTime().GetValue() != 0) {
-            result = store.Write(entry, MessageStore::kAnswerPart, kDelete);
+            result = store.Write(entry, MessageStore::kAnswerPart, kRecordDelete);
             if (!Failed(result)) attachments_.Delete(entry, MessageStore::kAnswerPart);
         }
         if (!Failed(result)) {
-            result = store.Write(entry, MessageStore::kMessagePart, kDelete);
+            result = store.Write(entry, MessageStore::kMessagePart, kRecordDelete);
             if (!Failed(result)) attachments_.Delete(entry, MessageStore::kMessagePart);
         }
         if (!Failed(result)) return 1;
@@ -377,7 +368,7 @@ int MessageWrites::DeleteWithProgress(const std::vector<const MessageRecord*>& e
     return EachWithProgress(
         IDS_QUELM_DELETE_PROGRESS_CAPTION, entries, [this, store](const MessageRecord& entry) {
             const int notice =
-                IsMail(entry) ? IDS_QUELM_MAIL_DELETE_FAILED : IDS_QUELM_DELETE_FAILED;
+                entry.IsMail() ? IDS_QUELM_MAIL_DELETE_FAILED : IDS_QUELM_DELETE_FAILED;
             return DeleteEntry(*store, entry, notice);
         });
 }
@@ -389,11 +380,11 @@ int MessageWrites::ChangeEntry(MessageStore& store, const MessageRecord& entry, 
     copy->SetMessageKey2(entry.GetMessageKey2());
     copy->SetMessageKey3(entry.GetMessageKey3());
     if (entry.GetReplyTime().GetValue() != 0) {
-        const int deleted = WriteRetrying(store, entry, MessageStore::kAnswerPart, kDelete,
+        const int deleted = WriteRetrying(store, entry, MessageStore::kAnswerPart, kRecordDelete,
                                           IDS_QUELM_CHANGE_FAILED, nullptr);
         if (Failed(deleted)) return 0;
     }
-    const int result = WriteRetrying(store, *copy, MessageStore::kMessagePart, kChange,
+    const int result = WriteRetrying(store, *copy, MessageStore::kMessagePart, kRecordChange,
                                      IDS_QUELM_CHANGE_FAILED, nullptr);
     if (result == kDeletedMeanwhile || result == kChangedMeanwhile) {
         feedback_.Tell(IDS_QUELM_ALREADY_DELETED);

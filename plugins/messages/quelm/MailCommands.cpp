@@ -19,14 +19,6 @@
 
 namespace {
 
-const int16_t kMailToSend = 2;
-const int16_t kReceivedMail = 3;
-
-bool IsMail(const MessageRecord& record)
-{
-    return record.GetKind() == kMailToSend || record.GetKind() == kReceivedMail;
-}
-
 int AttachmentCount(const MessageRecord& record, int part)
 {
     return part == MessageStore::kAnswerPart ? record.GetReplyAttachmentCount()
@@ -67,8 +59,8 @@ bool MailCommands::Run(unsigned id)
 bool MailCommands::Open(int row, int side)
 {
     const MessageRecord* record = window_.Model().GetListRecord(row);
-    if (record == nullptr || !IsMail(*record)) return false;
-    if (side == 0 || record->GetKind() == kMailToSend) {
+    if (record == nullptr || !record->IsMail()) return false;
+    if (side == 0 || record->GetKind() == MessageRecord::kKindMailToSend) {
         ViewMail(row, MessageStore::kMessagePart);
     } else if (record->GetReplyTime().GetValue() != 0) {
         ViewMail(row, MessageStore::kAnswerPart);
@@ -144,7 +136,9 @@ void MailCommands::ViewMail(int row, int part)
 void MailCommands::AnswerMail(int row)
 {
     MessageRecord record;
-    if (!window_.Model().CopyListRecord(row, &record) || record.GetKind() != kReceivedMail) return;
+    if (!window_.Model().CopyListRecord(row, &record) ||
+        record.GetKind() != MessageRecord::kKindReceivedMail)
+        return;
     window_.HoldTimer();
     const MessageSettings& settings = window_.Settings();
     int result = 2;
@@ -177,7 +171,9 @@ void MailCommands::AddressBook()
 void MailCommands::RegisterSender(int row)
 {
     MessageRecord record;
-    if (!window_.Model().CopyListRecord(row, &record) || record.GetKind() != kReceivedMail) return;
+    if (!window_.Model().CopyListRecord(row, &record) ||
+        record.GetKind() != MessageRecord::kKindReceivedMail)
+        return;
     const std::string address = MailboxText::Address(record.GetSenderName());
     AddressEntryContext context(window_.Instance(), window_.Host(), window_.GetHwnd(),
                                 window_.UserId(), address.c_str());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/RecordKind.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/model/MessageStore.h"
@@ -28,15 +29,10 @@ const char kViewTail[] = "のメッセージ";
 const char kFromTail[] = "からのメッセージ";
 const size_t kTitleBytes = 256;
 
-bool IsMail(const MessageRecord& record)
-{
-    return record.GetKind() == 2 || record.GetKind() == 3;
-}
-
 // The host fetches what was stored and ticks every window at once.
 void FetchAndFire(HWND host)
 {
-    SendMessageA(host, MainWindowMessage::UM_FETCH_UPDATES, 2, 0);
+    SendMessageA(host, MainWindowMessage::UM_FETCH_UPDATES, kRecordKindMessage, 0);
     SendMessageA(host, MainWindowMessage::UM_FIRE_TIMERS, 0, 0);
 }
 
@@ -119,7 +115,7 @@ void MessageCommandHandler::Open(int row, int side)
         return;
     }
     const MessageRecord* record = model.GetListRecord(row);
-    if (record == nullptr || IsMail(*record)) return;
+    if (record == nullptr || record->IsMail()) return;
     if (side == 0) {
         ChangeOrView(row);
         return;
@@ -136,7 +132,7 @@ void MessageCommandHandler::Delete(int row, int side)
         return;
     }
     const MessageRecord* record = window_.Model().GetListRecord(row);
-    if (record != nullptr && record->GetKind() != 2) DeleteAnswer(row);
+    if (record != nullptr && record->GetKind() != MessageRecord::kKindMailToSend) DeleteAnswer(row);
 }
 
 void MessageCommandHandler::AnswerUrgent(const MessageRecord& record)
@@ -183,7 +179,7 @@ void MessageCommandHandler::ChangeOrView(int row)
 {
     MessageListModel& model = window_.Model();
     MessageRecord copy;
-    if (!model.CopyListRecord(row, &copy) || IsMail(copy)) return;
+    if (!model.CopyListRecord(row, &copy) || copy.IsMail()) return;
     window_.HoldTimer();
     MessageStore* store = model.FindStore(copy.GetSenderId());
     if (store == nullptr || !MayEdit(copy.GetSenderId())) {
@@ -328,7 +324,7 @@ void MessageCommandHandler::DeleteMessage(int row)
         window_.ResumeTimer();
         return;
     }
-    const bool mail = IsMail(copy);
+    const bool mail = copy.IsMail();
     const std::string text =
         notices.LoadText(mail ? IDS_QUELM_DELETE_MAIL_ASK : IDS_QUELM_DELETE_ASK) +
         NoticeTexts::Excerpt(mail ? copy.GetSubject() : copy.GetText()) +
@@ -359,7 +355,7 @@ void MessageCommandHandler::DeleteAnswer(int row)
     window_.HoldTimer();
     if (copy.GetReplyTime().GetValue() != 0) {
         NoticeContext notices(window_.Instance(), window_.Host());
-        const bool mail = copy.GetKind() == 3;
+        const bool mail = copy.GetKind() == MessageRecord::kKindReceivedMail;
         const std::string text =
             notices.LoadText(mail ? IDS_QUELM_DELETE_REPLY_MAIL_ASK : IDS_QUELM_DELETE_REPLY_ASK) +
             NoticeTexts::Excerpt(mail ? copy.GetReplySubject() : copy.GetReplyText()) +

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "plugins/messages/window/MessageWindow.h"
+#include "plugins/messages/quelm/MessageWindow.h"
 
 class MessageOperations;
 class MessagePopup;

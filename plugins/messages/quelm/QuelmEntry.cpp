@@ -6,7 +6,7 @@
 #include "plugins/messages/dialogs/RecipientSelectWnd.h"
 #include "plugins/messages/maildialogs/AttachmentItem.h"
 #include "plugins/messages/quelm/MessageCommandHandler.h"
-#include "plugins/messages/window/MessageWindow.h"
+#include "plugins/messages/quelm/MessageWindow.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
 

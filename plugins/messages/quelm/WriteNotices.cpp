@@ -1,6 +1,7 @@
 #include "WriteNotices.h"
 
 #include "foundation/LogWriter.h"
+#include "foundation/RecordKind.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
@@ -68,7 +69,7 @@ void WriteNotices::EndBusy()
 
 void WriteNotices::FetchAndFire()
 {
-    SendMessageA(host_, MainWindowMessage::UM_FETCH_UPDATES, 2, 0);
+    SendMessageA(host_, MainWindowMessage::UM_FETCH_UPDATES, kRecordKindMessage, 0);
     *firing_ = true;
     SendMessageA(host_, MainWindowMessage::UM_FIRE_TIMERS, 0, 0);
     *firing_ = false;

@@ -11,10 +11,6 @@ const Colour kCodes[] = {
     kGreen, kSilver,          Rgb(191, 143, 0), Rgb(0, 0, 255),
 };
 
-const int16_t kKindMessage = 0;
-const int16_t kKindSecret = 1;
-const int16_t kKindReceivedMail = 3;
-
 }  // namespace
 
 Colour OfCode(uint8_t code, Colour rowColour)
@@ -32,8 +28,9 @@ Colour TextColour(const MessageRecord& record, int32_t ownUser)
 {
     const int16_t kind = record.GetKind();
     const bool toOwnUser =
-        (kind == kKindMessage || kind == kKindSecret) && record.GetReceiverId() == ownUser;
-    if (!toOwnUser && kind != kKindReceivedMail) return kBlack;
+        (kind == MessageRecord::kKindMessage || kind == MessageRecord::kKindSecret) &&
+        record.GetReceiverId() == ownUser;
+    if (!toOwnUser && kind != MessageRecord::kKindReceivedMail) return kBlack;
     return record.GetReplyTime().GetValue() != 0 ? kGreen : kRed;
 }
 

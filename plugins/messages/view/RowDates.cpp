@@ -1,7 +1,7 @@
 #include "plugins/messages/view/RowDates.h"
 
 #include "foundation/DateText.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 #include <cstdio>
 #include <cstring>

@@ -9,9 +9,6 @@
 
 namespace {
 
-const int16_t kKindSecret = 1;
-const int16_t kKindReceivedMail = 3;
-
 bool IsUrgent(int32_t mark)
 {
     return mark == 1 || mark == 2;
@@ -67,7 +64,8 @@ void MessageSide(const MessageRecord& record, int ownRow, const TagWords& words,
 {
     out->Clear();
     if (IsUrgent(record.GetUrgent())) out->AddTag(words.urgent, UrgentCode(ownRow));
-    if (record.GetKind() == kKindSecret) out->AddTag(words.secret, RowColours::kCodeSecret);
+    if (record.GetKind() == MessageRecord::kKindSecret)
+        out->AddTag(words.secret, RowColours::kCodeSecret);
     out->AddBody(record.GetText(), limit);
 }
 

@@ -82,10 +82,6 @@ namespace ToolTipRules {
 
 namespace {
 
-const int16_t kSecret = 1;
-const int16_t kMailToSend = 2;
-const int16_t kReceivedMail = 3;
-
 std::string Text(const char* text)
 {
     return text != nullptr ? text : "";
@@ -108,15 +104,15 @@ std::string SubjectAndBody(const char* subject, const char* body)
 std::string CellText(const MessageRecord& record, int side, const CellTags& tags)
 {
     const int16_t kind = record.GetKind();
-    const bool mail = kind == kMailToSend || kind == kReceivedMail;
+    const bool mail = record.IsMail();
     if (side == 0) {
         if (mail) return SubjectAndBody(record.GetSubject(), record.GetText());
         std::string text = UrgentPrefix(record.GetUrgent(), tags);
-        if (kind == kSecret) text += "[" + tags.secret + "]";
+        if (kind == MessageRecord::kKindSecret) text += "[" + tags.secret + "]";
         return text + Text(record.GetText());
     }
-    if (record.GetReplyTime().GetValue() == 0 || kind == kMailToSend) return "";
-    if (kind == kReceivedMail)
+    if (record.GetReplyTime().GetValue() == 0 || kind == MessageRecord::kKindMailToSend) return "";
+    if (kind == MessageRecord::kKindReceivedMail)
         return Text(record.GetReplySubject()) + "\n" + Text(record.GetReplyText());
     return UrgentPrefix(record.GetReplyUrgent(), tags) + Text(record.GetReplyText());
 }

@@ -5,7 +5,7 @@
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
-#include "plugins/shared/dialogs/DialogContextOf.h"
+#include "foundation/DialogContextOf.h"
 #include "plugins/shared/dialogs/DialogItemText.h"
 #include "foundation/EditByteLimit.h"
 
@@ -15,7 +15,6 @@
 
 namespace {
 
-const int kToKind = 0;
 const int kAddressSize = 200;
 
 // The caret at the body's start with nothing selected.
@@ -101,7 +100,8 @@ int ComplaintMailContext::OnSend(HWND dialog)
     addresses_->clear();
     NoticeContext notice(instance_, dialog);
     const std::string to = DialogItemText(dialog, IDC_QUELM_COMPLAINT_TO);
-    const MailAddressCheck check = ParseAddressList(to.c_str(), to.size(), kToKind, addresses_);
+    const MailAddressCheck check =
+        ParseAddressList(to.c_str(), to.size(), ListedAddress::kTo, addresses_);
     if (!check.Valid()) {
         notice.ShowBadAddress();
         if (to.empty()) SetFocus(GetDlgItem(dialog, IDC_QUELM_COMPLAINT_TO));
@@ -127,7 +127,7 @@ int ComplaintMailContext::OnSend(HWND dialog)
     }
     record_->SetSubject(subject.c_str());
     record_->SetText(body.c_str());
-    record_->SetKind(1);
+    record_->SetKind(MessageRecord::kKindSecret);
     const TimeValue now(static_cast<int32_t>(std::time(nullptr)));
     record_->SetWriteTime(now);
     if (record_->GetSentTime().GetValue() == 0) {

@@ -15,8 +15,6 @@
 namespace {
 
 const char kDocumentName[] = "Ferrowyn メッセージ";
-const int16_t kKindMailToSend = 2;
-const int16_t kKindReceivedMail = 3;
 const UINT kSingleLine = DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
 const UINT kWrapped = DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX;
 const UINT kTitle = DT_SINGLELINE | DT_CENTER | DT_NOPREFIX;
@@ -177,7 +175,7 @@ int ListPrintJob::PrintRow(HDC dc, const ListPrintLayout::Columns& columns,
     const size_t whole = static_cast<size_t>(-1);
     Cell(dc,
          RowTexts::SectionAndName(record.GetSenderSection(), record.GetSenderName(),
-                                  kind == kKindReceivedMail, whole),
+                                  kind == MessageRecord::kKindReceivedMail, whole),
          x[1] + 1, top + 2, x[2] - 2, textTop, kSingleLine);
     const bool answered = record.GetReplyTime().GetValue() != 0;
     if (answered) {
@@ -186,11 +184,11 @@ int ListPrintJob::PrintRow(HDC dc, const ListPrintLayout::Columns& columns,
     }
     Cell(dc,
          RowTexts::SectionAndName(record.GetReceiverSection(), record.GetReceiverName(),
-                                  kind == kKindMailToSend, whole),
+                                  kind == MessageRecord::kKindMailToSend, whole),
          x[3] + 1, top + 2, x[4] - 2, textTop, kSingleLine);
     if (lines_ <= 0) return bottom;
 
-    const bool mail = kind == kKindMailToSend || kind == kKindReceivedMail;
+    const bool mail = record.IsMail();
     if (mail) {
         Cell(dc, record.GetSubject() ? record.GetSubject() : "", x[0] + 2, textTop, x[2] - 2,
              bottom - 1, kSingleLine);
@@ -203,9 +201,9 @@ int ListPrintJob::PrintRow(HDC dc, const ListPrintLayout::Columns& columns,
     if (!answered) return bottom;
     PrintMark(dc,
               ListPrintLayout::AnswerMarkOf(x[2], x[4], textTop, lines_, t, record.GetAnswer()));
-    if (kind == kKindMailToSend) {
+    if (kind == MessageRecord::kKindMailToSend) {
         FillGrey(dc, x[2] + 1, textTop, x[4], bottom);
-    } else if (kind == kKindReceivedMail) {
+    } else if (kind == MessageRecord::kKindReceivedMail) {
         Cell(dc, record.GetReplySubject() ? record.GetReplySubject() : "", x[2] + 2, textTop,
              x[4] - 2, bottom - 1, kSingleLine);
         Cell(dc, record.GetReplyText() ? record.GetReplyText() : "", x[2] + 2, textTop + t,

@@ -3,7 +3,7 @@
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
-#include "plugins/shared/dialogs/DialogContextOf.h"
+#include "foundation/DialogContextOf.h"
 #include "plugins/shared/dialogs/DialogItemText.h"
 
 namespace {

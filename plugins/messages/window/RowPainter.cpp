@@ -17,8 +17,6 @@ namespace {
 using RowGeometry::Box;
 
 const int kHeights[] = {11, 12, 14, 16, 18};
-const int16_t kKindMailToSend = 2;
-const int16_t kKindReceivedMail = 3;
 const size_t kPatternLimit = 255;
 const UINT kSingleLine = DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
 const UINT kWrapped = DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX;
@@ -232,22 +230,21 @@ void RowPainter::PaintHeaderLine(HDC dc, const RowGeometry::Layout& layout,
     const Box sender = layout.HeaderCell(RowGeometry::kSender, lineTop);
     PaintCell(dc, sender,
               RowTexts::SectionAndName(record.GetSenderSection(), record.GetSenderName(),
-                                       kind == kKindReceivedMail, Visible(sender)));
+                                       kind == MessageRecord::kKindReceivedMail, Visible(sender)));
     if (record.GetReplyTime().GetValue() != 0)
         PaintDate(dc, layout.HeaderCell(RowGeometry::kReplyDate, lineTop),
                   record.GetReplyTime().GetValue());
     const Box replier = layout.HeaderCell(RowGeometry::kReplier, lineTop);
     PaintCell(dc, replier,
               RowTexts::SectionAndName(record.GetReceiverSection(), record.GetReceiverName(),
-                                       kind == kKindMailToSend, Visible(replier)));
+                                       kind == MessageRecord::kKindMailToSend, Visible(replier)));
 }
 
 void RowPainter::PaintMessageSide(HDC dc, const RowGeometry::Layout& layout,
                                   const MessageRecord& record, int lineTop, int ownRow)
 {
     const Box box = layout.MessageText(lineTop);
-    const int16_t kind = record.GetKind();
-    if (kind == kKindMailToSend || kind == kKindReceivedMail) {
+    if (record.IsMail()) {
         PaintMail(dc, box, record.GetSubject(), record.GetText());
         return;
     }
@@ -259,13 +256,13 @@ void RowPainter::PaintReplySide(HDC dc, const RowGeometry::Layout& layout,
                                 const MessageRecord& record, int lineTop, int ownRow)
 {
     const int16_t kind = record.GetKind();
-    if (kind == kKindMailToSend) {
+    if (kind == MessageRecord::kKindMailToSend) {
         const RECT rect = RectOf(layout.SentMailFill(lineTop));
         FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
         return;
     }
     const Box box = layout.ReplyText(lineTop);
-    if (kind == kKindReceivedMail) {
+    if (kind == MessageRecord::kKindReceivedMail) {
         PaintMail(dc, box, record.GetReplySubject(), record.GetReplyText());
         return;
     }

@@ -12,6 +12,7 @@
 #include "plugins/orgadmin/window/ParentCheck.h"
 #include "plugins/orgadmin/window/SectionPickerWnd.h"
 #include "plugins/shared/dialogs/CentredPlace.h"
+#include "foundation/DialogContextOf.h"
 #include "foundation/EditByteLimit.h"
 #include "foundation/FieldFocus.h"
 #include "foundation/ShiftJisCut.h"
@@ -69,15 +70,13 @@ INT_PTR EntryDialog::Run(HWND owner, int templateId)
 
 INT_PTR CALLBACK EntryDialog::Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    EntryDialog* self = DialogContextOf<EntryDialog>(dialog, msg, lParam);
+    if (self == nullptr) return FALSE;
     if (msg == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        EntryDialog* self = reinterpret_cast<EntryDialog*>(lParam);
         self->dialog_ = dialog;
         self->OnInit();
         return FALSE;
     }
-    EntryDialog* self = reinterpret_cast<EntryDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (self == nullptr) return FALSE;
     switch (msg) {
     case WM_COMMAND: return self->OnCommand(LOWORD(wParam)) ? TRUE : FALSE;
     case WM_MOVE:

@@ -10,7 +10,6 @@
 
 namespace {
 
-const int32_t kKind = 1;
 const int kTrailerBytes = 4;
 
 enum Field {
@@ -113,7 +112,7 @@ std::vector<uint8_t> AppointmentCodec::Encode(const char* tag, int32_t user, int
     std::vector<uint8_t> block(kFixedEnd + static_cast<size_t>(textLength) + kTrailerBytes, 0);
     std::memcpy(block.data(), kBitmap, sizeof kBitmap);
     uint8_t* at = block.data() + sizeof kBitmap;
-    at = PutLe32(at, kKind);
+    at = PutLe32(at, kRecordKindSchedule);
     std::memcpy(at, tag, std::strlen(tag));
     at += kTagWidth;
     const int32_t values[] = {
@@ -226,7 +225,7 @@ intptr_t AppointmentCodec::Change(int op, const char* tag, int32_t user, int32_t
 intptr_t AppointmentCodec::Send(const char* tag, int32_t user, const std::vector<uint8_t>& block,
                                 AppointmentRecord* keyOut)
 {
-    DataRequest request(kKind, tag, user);
+    DataRequest request(kRecordKindSchedule, tag, user);
     // The host stores exactly the record and refuses a block that is longer than the record
     // it measures, so the 4 zero bytes behind the text stay here.
     const unsigned length = static_cast<unsigned>(block.size() - kTrailerBytes);

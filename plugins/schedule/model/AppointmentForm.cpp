@@ -1,7 +1,7 @@
 #include "plugins/schedule/model/AppointmentForm.h"
 
 #include "plugins/schedule/model/AppointmentRecord.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/schedule/model/TimeScale.h"
 #include "foundation/ShiftJisCut.h"
 

@@ -1,14 +1,12 @@
 #include "plugins/schedule/model/AppointmentStore.h"
 
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/DataRequest.h"
+#include "foundation/LocalTime.h"
 
 #include <ctime>
 
 namespace {
-
-const int kQueryByNumber = 1;
-const int kQueryChanges = 2;
 
 // Local day numbers of two times differ.
 bool OnDifferentDays(int32_t first, int32_t second)
@@ -34,7 +32,7 @@ intptr_t AppointmentStore::QueryDay(int32_t user, int32_t dayKey)
     records_.clear();
     request_.SetKeys(user, 0, 0, 0);
     request_.SetRecordNo(dayKey);
-    return QueryAndDecode(kQueryByNumber);
+    return QueryAndDecode(kQueryOneRecord);
 }
 
 intptr_t AppointmentStore::QueryChanges(int32_t user)

@@ -1,6 +1,6 @@
 #include "plugins/schedule/model/AreaDrag.h"
 
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 #include <algorithm>
 

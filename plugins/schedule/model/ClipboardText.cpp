@@ -1,7 +1,7 @@
 #include "plugins/schedule/model/ClipboardText.h"
 
 #include "foundation/ByteOrder.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "foundation/ShiftJisCut.h"
 
 #include <cstdio>

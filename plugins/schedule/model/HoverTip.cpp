@@ -1,7 +1,7 @@
 #include "plugins/schedule/model/HoverTip.h"
 
 #include "foundation/DateText.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "foundation/ShiftJisCut.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "plugins/schedule/model/PageRuler.h"
 
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/schedule/model/RulerLabels.h"
 
 #include <algorithm>

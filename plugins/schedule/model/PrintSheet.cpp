@@ -1,6 +1,6 @@
 #include "plugins/schedule/model/PrintSheet.h"
 
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "foundation/ShiftJisCut.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/schedule/model/ViewRights.h"
 #include "plugins/schedule/model/WriterNames.h"
 #include "foundation/ShiftJisCut.h"
@@ -27,16 +27,11 @@ int32_t Now()
 // it are local days.
 int64_t LocalSecond(int32_t time)
 {
-    const std::time_t value = time;
     std::tm utc = {};
-#ifdef _WIN32
-    if (gmtime_s(&utc, &value) != 0) return time;
-#else
-    if (gmtime_r(&value, &utc) == nullptr) return time;
-#endif
-    utc.tm_isdst = -1;
-    const std::time_t back = std::mktime(&utc);
-    if (back == static_cast<std::time_t>(-1)) return time;
+    if (!LocalTime::SplitUniversal(time, &utc)) return time;
+    // The universal fields read as local time lie the zone's offset behind.
+    const int32_t back = LocalTime::Join(utc);
+    if (back < 0) return time;
     return static_cast<int64_t>(time) + (static_cast<int64_t>(time) - back);
 }
 
@@ -406,6 +401,24 @@ bool ScheduleColumns::IsFrozenFor(const ScheduleColumn& column,
     return record.colour == kFrozenColour && column.level != ViewRights::kFull;
 }
 
+bool ScheduleColumns::MayWriteResult(const ScheduleColumn& column, const AppointmentRecord& record,
+                                     ColumnsFeedback::Notice frozenNotice, bool firstOnly)
+{
+    const bool isPrivate = HasPrivateHeader(record.text);
+    if (record.colour == kFrozenColour && !(isPrivate && column.user == owner_)) {
+        if (column.level < ViewRights::kFull) {
+            feedback_.Tell(frozenNotice);
+            return false;
+        }
+        if (firstOnly && record.resultStart != 0) return false;
+    }
+    if (isPrivate && column.user != owner_) {
+        feedback_.Tell(ColumnsFeedback::kFrozenChange);
+        return false;
+    }
+    return true;
+}
+
 AppointmentForm ScheduleColumns::FormFor(const ScheduleColumn& column) const
 {
     AppointmentForm form;
@@ -583,18 +596,7 @@ int ScheduleColumns::CreateResult(const ResultRequest& request)
     AppointmentRecord record = {};
     ScheduleColumn* column = ResultTarget(request, &record);
     if (column == nullptr) return 0;
-    const bool isPrivate = HasPrivateHeader(record.text);
-    if (record.colour == kFrozenColour && !(isPrivate && column->user == owner_)) {
-        if (column->level < ViewRights::kFull) {
-            feedback_.Tell(ColumnsFeedback::kFrozenCreateResult);
-            return 0;
-        }
-        if (record.resultStart != 0) return 0;
-    }
-    if (isPrivate && column->user != owner_) {
-        feedback_.Tell(ColumnsFeedback::kFrozenChange);
-        return 0;
-    }
+    if (!MayWriteResult(*column, record, ColumnsFeedback::kFrozenCreateResult, true)) return 0;
     int32_t resultStart = request.resultStart;
     int32_t resultEnd = request.resultEnd;
     if ((resultStart == 0 || resultEnd == 0) &&
@@ -615,16 +617,7 @@ int ScheduleColumns::ChangeResult(const ResultRequest& request)
     AppointmentRecord record = {};
     ScheduleColumn* column = ResultTarget(request, &record);
     if (column == nullptr) return 0;
-    const bool isPrivate = HasPrivateHeader(record.text);
-    if (record.colour == kFrozenColour && !(isPrivate && column->user == owner_) &&
-        column->level < ViewRights::kFull) {
-        feedback_.Tell(ColumnsFeedback::kFrozenChangeResult);
-        return 0;
-    }
-    if (isPrivate && column->user != owner_) {
-        feedback_.Tell(ColumnsFeedback::kFrozenChange);
-        return 0;
-    }
+    if (!MayWriteResult(*column, record, ColumnsFeedback::kFrozenChangeResult, false)) return 0;
     int32_t resultStart = request.resultStart;
     int32_t resultEnd = request.resultEnd;
     const int32_t shownEnd = record.resultEnd != 0 ? record.resultEnd : record.end;

@@ -170,6 +170,11 @@ private:
     int TakeCopiedText(const ScheduleColumn& column, const char* text, uint32_t colour,
                        AppointmentRecord* record);
     bool IsFrozenFor(const ScheduleColumn& column, const AppointmentRecord& record) const;
+    // Whether the column's user may write a result on the record: a frozen item needs full
+    // rights (else frozenNotice is told) and, with firstOnly, no result yet; another's private
+    // item is never his to write.
+    bool MayWriteResult(const ScheduleColumn& column, const AppointmentRecord& record,
+                        ColumnsFeedback::Notice frozenNotice, bool firstOnly);
     // The dialog's part of a create or change: record's times, colour and text from what the
     // user entered over form; 1, or 0 when the dialog was cancelled or chose white below 4.
     int AskAppointment(const ScheduleColumn& column, AppointmentForm& form,

@@ -1,6 +1,6 @@
 #include "plugins/schedule/model/TimeRuler.h"
 
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,6 +1,6 @@
 #include "plugins/schedule/model/TimeScale.h"
 
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 #include <cmath>
 #include <ctime>

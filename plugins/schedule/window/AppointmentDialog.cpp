@@ -1,5 +1,6 @@
 #include "plugins/schedule/window/AppointmentDialog.h"
 
+#include "foundation/LocalTime.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/shared/dialogs/DateTimeFields.h"
@@ -112,7 +113,8 @@ AppointmentForm::Clock ClockNow()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local = {};
-    localtime_s(&local, &now);
+    if (!LocalTime::Split(now, &local))
+        return {{LocalTime::kFirstYear, 1, 1}, static_cast<int32_t>(now)};
     return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, static_cast<int32_t>(now)};
 }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/GdiOwners.h"
 #include "foundation/GdiSelection.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 #include <algorithm>
 #include <ctime>

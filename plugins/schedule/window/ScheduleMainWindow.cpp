@@ -6,6 +6,7 @@
 #include "foundation/DateText.h"
 #include "foundation/GdiOwners.h"
 #include "foundation/MessageBoxSeam.h"
+#include "foundation/RecordKind.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "foundation/protocol/DataItemName.h"
@@ -13,7 +14,7 @@
 #include "plugins/schedule/window/ScheduleStrings.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/model/ClipboardText.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/schedule/model/ShownUserList.h"
 #include "plugins/schedule/model/ViewRights.h"
 #include "plugins/schedule/model/WriterNames.h"
@@ -37,7 +38,6 @@ const int kScrollBarId = 6;
 const int kTimerPeriodMs = 30000;
 const int kFontHeights[5] = {-10, -12, -15, -18, -20};
 const int kDefaultFontHeight = -15;
-const int kRecordKind = 1;
 
 int ReadInt(UserSettings& settings, const char* key, int fallback)
 {
@@ -143,7 +143,8 @@ LRESULT ScheduleMainWindow::OnCreate(HWND hwnd, UINT, WPARAM, LPARAM lParam)
     messenger_.reset(new HostWindowMessenger(host_));
     feedback_.reset(new WindowStoreFeedback(instance_, hwnd));
     const std::string baseName = LoadScheduleString(instance_, IDS_DRAVIK_SETTINGS_NAME);
-    settings_.reset(new UserSettings(*link_, kRecordKind, baseName.c_str(), owner_, hostVersion_));
+    settings_.reset(
+        new UserSettings(*link_, kRecordKindSchedule, baseName.c_str(), owner_, hostVersion_));
     settings_->Load();
     const std::string tag = DataItemName::Build("Schedule", static_cast<int>(hostVersion_ >> 16),
                                                 static_cast<int>(hostVersion_ & 0xFFFF));

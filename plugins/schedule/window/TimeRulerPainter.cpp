@@ -3,7 +3,7 @@
 #include "foundation/GdiOwners.h"
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/schedule/model/RulerLabels.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "plugins/shared/dialogs/DateTimeFields.h"
 
+#include "foundation/LocalTime.h"
 #include "foundation/ShiftJisCut.h"
 
 #include <cstdio>
@@ -205,10 +206,9 @@ int ParseDateField(char* text, char* out, const Today& today)
 
 int ParseDateField(char* text, char* out)
 {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    if (local == nullptr) return 0;
-    const Today today = {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
+    std::tm local = {};
+    if (!LocalTime::Split(std::time(nullptr), &local)) return 0;
+    const Today today = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
     return ParseDateField(text, out, today);
 }
 

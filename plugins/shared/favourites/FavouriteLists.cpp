@@ -8,7 +8,6 @@
 namespace {
 
 const char* const kItemNames[FavouriteLists::kListCount] = {"Custom1", "Custom2", "Custom3"};
-const int kFavouritesKind = 0;
 
 }  // namespace
 
@@ -27,7 +26,7 @@ bool FavouriteLists::IsList(int32_t id)
 void FavouriteLists::Load(DataServiceLink& link, int32_t userId)
 {
     for (int i = 0; i < kListCount; ++i) {
-        DataRequest request(kFavouritesKind, kItemNames[i], userId);
+        DataRequest request(kRecordKindNone, kItemNames[i], userId);
         std::vector<int32_t> members;
         if (link.ReadFile(&request, 0) == 1 && request.GetBlockCount() > 0) {
             FavouritesItem::Read(request.GetBlock(0), request.GetBlockLength(0), &members);
@@ -51,7 +50,7 @@ int FavouriteLists::ReadList(DataServiceLink& link, int32_t userId, int32_t list
                              const std::function<bool(int32_t)>& exists)
 {
     const int index = IndexOf(list);
-    DataRequest request(kFavouritesKind, kItemNames[index], userId);
+    DataRequest request(kRecordKindNone, kItemNames[index], userId);
     const intptr_t answer = link.ReadFile(&request, 0);
     if (answer == 0 || request.GetBlockCount() == 0 || request.GetBlockLength(0) == 0) {
         link.FreeBlocks(&request);
@@ -80,7 +79,7 @@ int FavouriteLists::WriteList(DataServiceLink& link, int32_t userId, int32_t lis
 {
     const int index = IndexOf(list);
     const std::vector<uint8_t> item = FavouritesItem::Write(members_[index]);
-    DataRequest request(kFavouritesKind, kItemNames[index], userId);
+    DataRequest request(kRecordKindNone, kItemNames[index], userId);
     if (request.AddBlock(item.data(), static_cast<unsigned>(item.size())) < 0) {
         return 0;
     }

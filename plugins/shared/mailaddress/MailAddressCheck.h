@@ -43,8 +43,10 @@ MailAddressCheck CheckMailAddress(const char* text, size_t length);
 // taken by ParseAddressList).
 int IsValidMailAddress(const char* text, size_t length);
 
-// One address of a list with the field it was typed in: 0 To, 1 CC.
+// One address of a list with the field it was typed in.
 struct ListedAddress {
+    enum Field { kTo = 0, kCc = 1 };
+
     std::string address;
     int kind;
 };

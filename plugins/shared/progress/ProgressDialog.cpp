@@ -1,5 +1,6 @@
 #include "plugins/shared/progress/ProgressDialog.h"
 
+#include "foundation/DialogContextOf.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
 
 #include <commctrl.h>
@@ -56,12 +57,9 @@ std::string ProgressDialog::SetCountText(int done)
 
 INT_PTR CALLBACK ProgressDialog::ProgressDlgProc(HWND hwnd, UINT msg, WPARAM, LPARAM lParam)
 {
-    if (msg == WM_INITDIALOG) {
-        SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
-        return reinterpret_cast<ProgressDialog*>(lParam)->OnInitDialog(hwnd);
-    }
-    auto* dialog = reinterpret_cast<ProgressDialog*>(GetWindowLongPtrA(hwnd, DWLP_USER));
+    auto* dialog = DialogContextOf<ProgressDialog>(hwnd, msg, lParam);
     if (dialog == nullptr) return 0;
+    if (msg == WM_INITDIALOG) return dialog->OnInitDialog(hwnd);
     switch (msg) {
     case UM_PROGRESS_STEP: return dialog->OnStep(hwnd, static_cast<int>(lParam));
     case WM_PAINT: return dialog->OnPaint(hwnd);

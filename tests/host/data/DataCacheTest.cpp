@@ -61,7 +61,7 @@ protected:
     {
         const std::vector<uint8_t> block =
             record.empty() ? NewSchedule(number, tag, owner) : record;
-        DataRequest request(1, tag, owner);
+        DataRequest request(kRecordKindSchedule, tag, owner);
         request.AddBlock(block.data(), static_cast<unsigned>(block.size()));
         return service.StoreRecords(&request);
     }
@@ -70,7 +70,7 @@ protected:
     std::vector<int32_t> Query(DataService& service, int mode, const char* tag = kTag,
                                int32_t owner = kUser)
     {
-        DataRequest request(1, tag, owner);
+        DataRequest request(kRecordKindSchedule, tag, owner);
         EXPECT_EQ(1, service.QueryItem(mode, &request));
         std::vector<int32_t> numbers;
         for (int i = 0; i < request.GetBlockCount(); ++i) {

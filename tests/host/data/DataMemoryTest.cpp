@@ -33,7 +33,7 @@ TEST(DataMemoryTest, AnAllocationThatFailsFailsTheRequestAndNotTheProgram)
     DataService writer(kUser, 3, folder.c_str(), kStarted);
     const std::vector<uint8_t> record =
         BuildRecord({{1, 1}, {5, kUser}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}}, kTag, "one");
-    DataRequest store(1, kTag, kUser);
+    DataRequest store(kRecordKindSchedule, kTag, kUser);
     store.AddBlock(record.data(), static_cast<unsigned>(record.size()));
     ASSERT_EQ(writer.StoreRecords(&store), 0);
 
@@ -47,14 +47,14 @@ TEST(DataMemoryTest, AnAllocationThatFailsFailsTheRequestAndNotTheProgram)
     fs::resize_file(log, recordsEnd + LocalStoreLog::kEntryHeader + kHuge);
 
     DataService reader(kUser + 1, 4, folder.c_str(), kStarted);
-    DataRequest query(1, kTag, kUser);
+    DataRequest query(kRecordKindSchedule, kTag, kUser);
     EXPECT_EQ(reader.QueryItem(0, &query), 1);
     EXPECT_EQ(query.GetBlockCount(), 1);
     EXPECT_EQ(reader.FetchUpdates(0, 1), 0);
 
     WriteBytes(folder + "/Huge", {1, 2, 3});
     fs::resize_file(folder + "/Huge", kHuge);
-    DataRequest read(0, "Huge", 0);
+    DataRequest read(kRecordKindNone, "Huge", 0);
     EXPECT_EQ(reader.ReadFile(&read), 0);
     EXPECT_EQ(read.GetBlockCount(), 0);
     fs::remove_all(folder);

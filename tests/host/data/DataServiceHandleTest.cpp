@@ -45,7 +45,7 @@ TEST(DataServiceHandle, AServerThatCannotBeReachedBringsNothing)
     DataServiceHandle handle({10001, 5, "handle_none", 31000});
     ASSERT_TRUE(handle.HasService());
     EXPECT_EQ(1, handle.LoadCache());
-    DataRequest request(1, "Schedule0100", 10001);
+    DataRequest request(kRecordKindSchedule, "Schedule0100", 10001);
     EXPECT_EQ(1, Send(handle, 1074, &request, 0));
     EXPECT_EQ(0, request.GetBlockCount());
     const uint8_t block[] = {1, 2, 3};
@@ -73,12 +73,12 @@ TEST(DataServiceHandle, FreeTakesBackTheHostsBlocks)
     writer.SetText(2, "Schedule0100");
     for (int field = 5; field <= 10; ++field) writer.SetInt32(field, field == 5 ? 10001 : 0);
     const std::vector<uint8_t> record = writer.Build();
-    DataRequest store(1, "Schedule0100", 10001);
+    DataRequest store(kRecordKindSchedule, "Schedule0100", 10001);
     store.AddBlock(record.data(), static_cast<unsigned>(record.size()));
     EXPECT_EQ(0, Send(handle, 1075, &store));
     store.Clear();
 
-    DataRequest query(1, "Schedule0100", 10001);
+    DataRequest query(kRecordKindSchedule, "Schedule0100", 10001);
     EXPECT_EQ(1, Send(handle, 1074, &query, 0));
     EXPECT_EQ(1, query.GetBlockCount());
     EXPECT_EQ(1, Send(handle, 1078, &query));
@@ -113,7 +113,7 @@ TEST(DataServiceHandle, SizeTypesAndSuspensionDecideWhatAFetchBrings)
     ASSERT_TRUE(handle.HasService());
     EXPECT_EQ(1, handle.HasNewData());
     EXPECT_EQ(-1, handle.GetLastUpdateTime());
-    DataRequest query(1, "Schedule0100", 10001);
+    DataRequest query(kRecordKindSchedule, "Schedule0100", 10001);
     ASSERT_EQ(1, Send(handle, 1074, &query, 0));
 
     DataService writer(10001, 0, "handle_size", {2026, 12, 12, 10, 0, 0});
@@ -122,12 +122,12 @@ TEST(DataServiceHandle, SizeTypesAndSuspensionDecideWhatAFetchBrings)
     for (int field = 5; field <= 10; ++field) record.SetInt32(field, field == 5 ? 10001 : 0);
     const auto storeOne = [&] {
         const std::vector<uint8_t> bytes = record.Build();
-        DataRequest store(1, "Schedule0100", 10001);
+        DataRequest store(kRecordKindSchedule, "Schedule0100", 10001);
         store.AddBlock(bytes.data(), static_cast<unsigned>(bytes.size()));
         return writer.StoreRecords(&store);
     };
     const auto changes = [&] {
-        DataRequest request(1, "Schedule0100", 10001);
+        DataRequest request(kRecordKindSchedule, "Schedule0100", 10001);
         EXPECT_EQ(1, Send(handle, 1074, &request, 2));
         return request.GetBlockCount();
     };

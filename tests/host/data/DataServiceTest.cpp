@@ -31,7 +31,7 @@ std::vector<uint8_t> NewRecord(int32_t kind, int32_t operation, int32_t number,
 {
     std::map<int, int32_t> ints = {{1, kind}, {5, kUser},     {6, 0},      {7, 0},
                                    {8, 0},    {9, operation}, {10, number}};
-    if (kind == 2 || kind == 3) {
+    if (HasOwnerFields(kind)) {
         ints[40] = first;
         ints[42] = second;
     }
@@ -65,7 +65,7 @@ protected:
     std::vector<std::vector<uint8_t>> Query(DataService& service, int mode, int32_t number = 0,
                                             int* result = nullptr)
     {
-        DataRequest request(1, kTag, kUser);
+        DataRequest request(kRecordKindSchedule, kTag, kUser);
         request.SetRecordNo(number);
         const int answer = service.QueryItem(mode, &request);
         if (result != nullptr) {
@@ -212,25 +212,25 @@ TEST_F(DataServiceFixture, NamedBlocksFailWithZeroOnEveryBackEndFailure)
 {
     DataService service(kUser, 3, dataPath_.c_str(), kStarted);
     std::vector<uint8_t> block(5000, 0x5A);
-    DataRequest write(0, "Settings", kUser);
+    DataRequest write(kRecordKindNone, "Settings", kUser);
     write.AddBlock(block.data(), static_cast<unsigned>(block.size()));
     ASSERT_EQ(service.WriteFile(&write), 1);
 
-    DataRequest read(0, "Settings", kUser);
+    DataRequest read(kRecordKindNone, "Settings", kUser);
     ASSERT_EQ(service.ReadFile(&read), 1);
     ASSERT_EQ(read.GetBlockCount(), 1);
     EXPECT_EQ(std::vector<uint8_t>(read.GetBlock(0), read.GetBlock(0) + read.GetBlockLength(0)),
               block);
     EXPECT_EQ(service.FreeBlocks(&read), 1);
 
-    DataRequest bad(0, "..", kUser);
+    DataRequest bad(kRecordKindNone, "..", kUser);
     EXPECT_EQ(service.ReadFile(&bad), 0);
     EXPECT_EQ(bad.GetBlockCount(), 0);
     bad.AddBlock(block.data(), 4);
     EXPECT_EQ(service.WriteFile(&bad), 0);
     EXPECT_EQ(service.DeleteFile(&bad), 0);
 
-    DataRequest remove(0, "Settings", kUser);
+    DataRequest remove(kRecordKindNone, "Settings", kUser);
     EXPECT_EQ(service.DeleteFile(&remove), 1);
     EXPECT_EQ(service.DeleteFile(&remove), 0);
     EXPECT_EQ(service.ReadFile(&remove), 0);
@@ -245,16 +245,16 @@ TEST_F(DataServiceFixture, TheCleanUpCompactsTheLogsOfEveryOwnerAndLeavesBlocksA
     ASSERT_EQ(Store(service, added), 0);
     std::map<int, int32_t> fields = {{1, 3}, {5, kUser}, {6, 0},      {7, 0},
                                      {8, 0}, {9, 0},     {40, kUser}, {42, kUser + 5}};
-    DataRequest add(3, "activity0100", kUser);
+    DataRequest add(kRecordKindActivity, "activity0100", kUser);
     const std::vector<uint8_t> todo = BuildRecord(fields, "activity0100", "todo");
     add.AddBlock(todo.data(), static_cast<unsigned>(todo.size()));
     ASSERT_EQ(service.StoreRecords(&add), 0);
     std::vector<uint8_t> activity(add.GetBlock(0), add.GetBlock(0) + add.GetBlockLength(0));
     WriteInt32At(activity, 9, 1);
-    DataRequest change(3, "activity0100", kUser);
+    DataRequest change(kRecordKindActivity, "activity0100", kUser);
     change.AddBlock(activity.data(), static_cast<unsigned>(activity.size()));
     ASSERT_EQ(service.StoreRecords(&change), 0);
-    DataRequest block(0, "Settings", kUser);
+    DataRequest block(kRecordKindNone, "Settings", kUser);
     block.AddBlock("plain bytes of a block", 22);
     ASSERT_EQ(service.WriteFile(&block), 1);
     const char separator = SystemStoreFiles().Separator();
@@ -268,7 +268,7 @@ TEST_F(DataServiceFixture, TheCleanUpCompactsTheLogsOfEveryOwnerAndLeavesBlocksA
     EXPECT_EQ(service.CleanUpData(), 0);
 
     DataService reader(kUser + 5, 4, dataPath_.c_str(), kStarted);
-    DataRequest query(3, "activity0100", kUser + 5);
+    DataRequest query(kRecordKindActivity, "activity0100", kUser + 5);
     ASSERT_EQ(reader.QueryItem(0, &query), 1);
     ASSERT_EQ(query.GetBlockCount(), 1);
     WriteInt32At(activity, 9, 0);
@@ -288,7 +288,7 @@ TEST_F(DataServiceFixture, SuspendedServiceServesOnlyNamedBlocksUntilResumed)
     DataService other(kUser + 1, 4, dataPath_.c_str(), kStarted);
     ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "before")), 0);
     ASSERT_EQ(Query(other, 0).size(), 1u);
-    DataRequest write(0, "Settings", kUser);
+    DataRequest write(kRecordKindNone, "Settings", kUser);
     write.AddBlock("block", 5);
 
     other.Suspend();
@@ -300,7 +300,7 @@ TEST_F(DataServiceFixture, SuspendedServiceServesOnlyNamedBlocksUntilResumed)
     EXPECT_EQ(other.FetchUpdates(0, 1), 0);
     EXPECT_EQ(other.FetchUpdates(0, 0), 0);
     EXPECT_EQ(other.WriteFile(&write), 1);
-    DataRequest read(0, "Settings", kUser);
+    DataRequest read(kRecordKindNone, "Settings", kUser);
     EXPECT_EQ(other.ReadFile(&read), 1);
     EXPECT_EQ(read.GetBlockCount(), 1);
     EXPECT_EQ(other.DeleteFile(&read), 0);
@@ -325,7 +325,7 @@ TEST_F(DataServiceFixture, ARefusedSessionStaysRefusedThroughSuspendAndResume)
     int answer = -1;
     Query(service, 0, 0, &answer);
     EXPECT_EQ(answer, 0);
-    DataRequest read(0, "Settings", kUser);
+    DataRequest read(kRecordKindNone, "Settings", kUser);
     EXPECT_EQ(service.ReadFile(&read), 0);
     EXPECT_EQ(service.FetchUpdates(0, 0), 0);
 }
@@ -353,7 +353,7 @@ TEST_F(DataServiceFixture, WhileMinimisedOnlyTheUsersOwnMessagesAreFetched)
     DataService writer(kUser, 3, dataPath_.c_str(), kStarted);
     DataService reader(kUser + 1, 4, dataPath_.c_str(), kStarted);
     ASSERT_TRUE(Query(reader, 0).empty());
-    DataRequest ownMessages(2, kMessageTag, kUser + 1);
+    DataRequest ownMessages(kRecordKindMessage, kMessageTag, kUser + 1);
     ASSERT_EQ(reader.QueryItem(0, &ownMessages), 1);
 
     reader.SetMinimized(true);
@@ -361,12 +361,12 @@ TEST_F(DataServiceFixture, WhileMinimisedOnlyTheUsersOwnMessagesAreFetched)
     std::map<int, int32_t> fields = {{1, 2}, {5, kUser + 1}, {6, 0},      {7, 0},         {8, 0},
                                      {9, 0}, {10, 0},        {40, kUser}, {42, kUser + 1}};
     const std::vector<uint8_t> message = BuildRecord(fields, kMessageTag, "hello");
-    DataRequest send(2, kMessageTag, kUser + 1);
+    DataRequest send(kRecordKindMessage, kMessageTag, kUser + 1);
     send.AddBlock(message.data(), static_cast<unsigned>(message.size()));
     ASSERT_EQ(writer.StoreRecords(&send), 0);
 
     EXPECT_EQ(reader.FetchUpdates(0, 1), 1);
-    DataRequest messages(2, kMessageTag, kUser + 1);
+    DataRequest messages(kRecordKindMessage, kMessageTag, kUser + 1);
     ASSERT_EQ(reader.QueryItem(2, &messages), 1);
     EXPECT_EQ(messages.GetBlockCount(), 1);
     EXPECT_TRUE(Query(reader, 2).empty());
@@ -427,12 +427,12 @@ TEST_F(DataServiceFixture, ATagWithoutItsEndIsRefusedByEveryRequest)
         std::memset(tag, 'S', DataRequest::kTagSize);
     };
     for (int mode : {0, 1, 2}) {
-        DataRequest query(1, kMark, kUser);
+        DataRequest query(kRecordKindSchedule, kMark, kUser);
         unended(query);
         EXPECT_EQ(service.QueryItem(mode, &query), 0) << mode;
         EXPECT_EQ(query.GetBlockCount(), 0) << mode;
     }
-    DataRequest store(1, kMark, kUser);
+    DataRequest store(kRecordKindSchedule, kMark, kUser);
     unended(store);
     store.AddBlock(record.data(), static_cast<unsigned>(record.size()));
     EXPECT_EQ(service.StoreRecords(&store), -1);

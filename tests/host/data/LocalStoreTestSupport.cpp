@@ -32,7 +32,7 @@ std::vector<uint8_t> ServiceRecord(int32_t kind, const char* tag, int32_t owner,
 {
     std::map<int, int32_t> ints = {{1, kind},   {5, owner},     {6, 20261212}, {7, 1},
                                    {8, serial}, {9, operation}, {10, 0}};
-    if (kind == 2 || kind == 3) {
+    if (HasOwnerFields(kind)) {
         ints[40] = first;
         ints[42] = second;
     }

@@ -426,7 +426,7 @@ protected:
 
     static int Query(DataService& service, int mode, std::vector<int32_t>* serials)
     {
-        DataRequest request(1, kTag, kUser);
+        DataRequest request(kRecordKindSchedule, kTag, kUser);
         const int answer = service.QueryItem(mode, &request);
         serials->clear();
         for (int i = 0; i < request.GetBlockCount(); ++i) {
@@ -441,7 +441,7 @@ protected:
 
     static int Store(DataService& service, std::vector<uint8_t> record, int32_t* number)
     {
-        DataRequest request(1, kTag, kUser);
+        DataRequest request(kRecordKindSchedule, kTag, kUser);
         request.AddBlock(record.data(), static_cast<unsigned>(record.size()));
         const int result = service.StoreRecords(&request);
         ReadRecordInt32(request.GetBlock(0), static_cast<int32_t>(request.GetBlockLength(0)), 8,
@@ -587,7 +587,7 @@ TEST_F(ServerServiceTest, AnUpdateEndsAtItsFirstReadNotAnsweredInTime)
                         SystemStoreFiles(), folder_ + "/Other")
                 .StoreRecord(1, kTag, owner, record.data(), static_cast<int32_t>(record.size()),
                              &number);
-            DataRequest request(1, kTag, owner);
+            DataRequest request(kRecordKindSchedule, kTag, owner);
             service->QueryItem(0, &request);
             request.Clear();
         }
@@ -629,7 +629,7 @@ TEST_F(ServerServiceTest, AnUpdateEndsAtItsFirstReadNotAnsweredInTime)
     ASSERT_EQ(1, service->FetchUpdates(0, 1));
     EXPECT_EQ((std::vector<int>{23, 6, 6, 6}), server->commandLog);
     for (int32_t owner : owners) {
-        DataRequest request(1, kTag, owner);
+        DataRequest request(kRecordKindSchedule, kTag, owner);
         ASSERT_EQ(1, service->QueryItem(0, &request));
         EXPECT_EQ(2, request.GetBlockCount()) << owner;
         request.Clear();

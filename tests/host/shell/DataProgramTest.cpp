@@ -44,7 +44,7 @@ std::vector<std::string> RunOnce(const ProgramFolder& folder, const char* expect
 void AppendElsewhere(const ProgramFolder& folder)
 {
     const std::string tag = DataItemName::Build("Schedule");
-    FieldRecordWriter writer(1);
+    FieldRecordWriter writer(kRecordKindSchedule);
     writer.SetText(2, tag.c_str());
     for (int field = 3; field <= 10; ++field) {
         writer.SetInt32(field, field == 5    ? 10001

@@ -1,5 +1,6 @@
 // Runs Vantor.exe in program folders laid out by the tests, with fixture plug-ins that log
 // every call and message, and compares the logs with the expected tables.
+#include "foundation/RecordKind.h"
 #include "support/FixtureProbes.h"
 #include "support/ProgramFolder.h"
 
@@ -352,7 +353,7 @@ TEST(VantorProgram, MessagesAfterTheCloseSequenceFindNoApplication)
         {Msg::UM_ORG_COMMAND, 40, 0},
         {Msg::UM_ORG_COMPARE_ORDER, 10004, 10005},
         {Msg::UM_DATA_QUERY, 0, 0},
-        {Msg::UM_FETCH_UPDATES, 0, 0},
+        {Msg::UM_FETCH_UPDATES, kEveryRecordKind, 0},
         {Msg::UM_FIRE_TIMERS, 0, 0},
         {Msg::UM_TIMERS_ENABLE, 0, 1},
         {Msg::UM_PANE_CLOSED, 0, 0},

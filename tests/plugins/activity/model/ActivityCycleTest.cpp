@@ -505,8 +505,8 @@ TEST_F(ActivityCycleTest, AMovedActivityIsNeverLost)
         DataServiceLink readerLink(reader);
         std::set<int32_t> workers;
         for (int32_t owner : {10002, 10003}) {
-            DataRequest request(3, "activity0100", owner);
-            readerLink.Query(&request, 0);
+            DataRequest request(kRecordKindActivity, "activity0100", owner);
+            readerLink.Query(&request, kQueryAllRecords);
             for (int i = 0; i < request.GetBlockCount(); ++i) {
                 DecodedActivity record;
                 ASSERT_EQ(

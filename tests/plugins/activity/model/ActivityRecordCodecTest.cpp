@@ -303,9 +303,9 @@ protected:
     // The owner's records as another PC reads them.
     std::vector<std::vector<uint8_t>> ReadOnOtherPc(int32_t owner)
     {
-        DataRequest request(3, kKindName, owner);
+        DataRequest request(kRecordKindActivity, kKindName, owner);
         request.SetKeys(owner, 0, 0, 0);
-        otherLink_.Query(&request, 0);
+        otherLink_.Query(&request, kQueryAllRecords);
         std::vector<std::vector<uint8_t>> records;
         for (int i = 0; i < request.GetBlockCount(); ++i)
             records.emplace_back(request.GetBlock(i),
@@ -416,9 +416,9 @@ TEST_F(ActivityStoreTest, ChangesAndDeletionsFollowTheKey)
     ASSERT_EQ(1u, ReadOnOtherPc(10003).size());
     auto changes = [&] {
         otherPc_.FetchUpdates();
-        DataRequest request(3, kKindName, 10003);
+        DataRequest request(kRecordKindActivity, kKindName, 10003);
         request.SetKeys(10003, 0, 0, 0);
-        otherLink_.Query(&request, 2);
+        otherLink_.Query(&request, kQueryChanges);
         std::vector<int32_t> operations;
         for (int i = 0; i < request.GetBlockCount(); ++i) {
             DecodedActivity read;

@@ -103,7 +103,7 @@ TEST_F(ActivityStoreLinkTest, ABulkLoadSkipsWhatCameWithAPartySelectedBefore)
     for (const Case& c : cases) {
         ActivityCollection collection(clock_, proxy_, host_, 10002);
         collection.SetSelectedPairs(c.before);
-        EXPECT_EQ(4, store_->Load(&collection, 0, 10002, nullptr, nullptr, 0));
+        EXPECT_EQ(4, store_->Load(&collection, kQueryAllRecords, 10002, nullptr, nullptr, 0));
         EXPECT_EQ(c.loaded, Titles(collection));
     }
 }
@@ -115,18 +115,18 @@ TEST_F(ActivityStoreLinkTest, ItemsCarryTheOrganisationsNamesOrTheTypedOnes)
     StoreElsewhere(10002, 12345, "unknown worker");
     StoreElsewhere(10002, 10005, "deleted worker");
     // A record of the kind that lacks a field the writers always write: dropped.
-    FieldRecordWriter foreign(3);
+    FieldRecordWriter foreign(kRecordKindActivity);
     for (int field : {3, 4, 6, 7, 8, 9, 10, 12, 14}) foreign.SetInt32(field, 0);
     for (int field : {5, 40, 42}) foreign.SetInt32(field, 10002);
     foreign.SetText(2, "activity0100");
     std::vector<uint8_t> record = foreign.Build();
-    DataRequest request(3, "activity0100", 10002);
+    DataRequest request(kRecordKindActivity, "activity0100", 10002);
     request.AddBlock(record.data(), static_cast<unsigned>(record.size()));
     ASSERT_EQ(0, otherLink_->Store(&request));
     request.Clear();
     pc_->FetchUpdates();
     ActivityCollection collection(clock_, proxy_, host_, 10002);
-    EXPECT_EQ(5, store_->Load(&collection, 0, 10002, nullptr, nullptr, 0));
+    EXPECT_EQ(5, store_->Load(&collection, kQueryAllRecords, 10002, nullptr, nullptr, 0));
     collection.SortRows();
     ASSERT_EQ((std::vector<std::string>{"org", "typed", "deleted worker"}), Titles(collection));
     const ActivityItem::Values& org = collection.ItemAt(0)->Data();
@@ -149,7 +149,7 @@ TEST_F(ActivityStoreLinkTest, ItemsCarryTheOrganisationsNamesOrTheTypedOnes)
 TEST_F(ActivityStoreLinkTest, SavesWriteKeysAndChangesReportTheirOperation)
 {
     ActivityCollection collection(clock_, proxy_, host_, 10002);
-    store_->Load(&collection, 2, 10002, nullptr, nullptr, 0);
+    store_->Load(&collection, kQueryChanges, 10002, nullptr, nullptr, 0);
     ActivityItem item;
     ActivityItem::Values values;
     values.requester.user = 10002;
@@ -175,7 +175,7 @@ TEST_F(ActivityStoreLinkTest, SavesWriteKeysAndChangesReportTheirOperation)
     ASSERT_EQ(0, otherCodec.StoreRecord("activity0100", 2, fields, words));
     pc_->FetchUpdates();
     int32_t operation = -1;
-    EXPECT_GT(store_->Load(&collection, 2, 10002, &item, &operation, 0), 0);
+    EXPECT_GT(store_->Load(&collection, kQueryChanges, 10002, &item, &operation, 0), 0);
     EXPECT_EQ(2, operation);
     EXPECT_EQ(0, collection.ItemCount());
     // After a store the host fetches the activities' changes at once and ticks everybody.

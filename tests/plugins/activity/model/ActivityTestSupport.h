@@ -8,6 +8,7 @@
 //                           └─ 103 第二課: user 10004 (4)
 //   and user 10005 (2), deleted (in section 90).
 
+#include "foundation/DataRequest.h"
 #include "foundation/protocol/ActivityChangeNotice.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "host/data/OrgCommandDispatcher.h"
@@ -142,7 +143,7 @@ inline std::vector<ActivityItem> StoredActivities(DataServiceLink& link, OrgComm
     SystemActivityClock clock;
     ActivityStoreLink store(link, host, proxy, clock, 0x00010000);
     ActivityCollection collection(clock, proxy, host, owner);
-    store.Load(&collection, 0, owner, nullptr, nullptr, 0);
+    store.Load(&collection, kQueryAllRecords, owner, nullptr, nullptr, 0);
     store.Release(owner);
     std::vector<ActivityItem> items;
     for (int i = 0; i < collection.ItemCount(); ++i) items.push_back(*collection.ItemAt(i));

@@ -136,7 +136,7 @@ TEST(PatternFile, GivesEachPatternItsStripFramesAndKind)
     EXPECT_EQ("4x2.bmp", patterns[2].stripPath);
     EXPECT_EQ((std::vector<int>{0, 1, 2, 1}), patterns[0].frames);
     EXPECT_EQ((std::vector<int>{3, 2}), patterns[1].frames);
-    EXPECT_EQ(3, patterns[2].kind);
+    EXPECT_EQ(kPatternBoard, patterns[2].kind);
     EXPECT_EQ(4, patterns[2].framesPerRow);
     EXPECT_EQ(0, patterns[2].loopBack);
 }

@@ -12,7 +12,7 @@
 #include "host/data/OrgFixture.h"
 #include "plugins/messages/view/MessageWindowCommands.h"
 
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 #include <gtest/gtest.h>
 

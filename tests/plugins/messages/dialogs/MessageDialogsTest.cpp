@@ -15,7 +15,7 @@
 #include "plugins/messages/dialogs/MessageDialogContext.h"
 #include "plugins/messages/dialogs/ReplyDialogContext.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/shared/selector/RecipientTreeModel.h"
 #include "plugins/shared/selector/RecipientOrganisation.h"
 #include "support/BoxRecorder.h"
@@ -539,7 +539,7 @@ TEST_F(MessageDialogsTest, TheChangeDialogKeepsOrChangesTheDeadline)
         record.SetValidity(-8);
         record.SetWriteTime(TimeValue(written));
         record.SetUrgent(2);
-        record.SetKind(1);
+        record.SetKind(MessageRecord::kKindSecret);
         const Ids receivers = {10011, 10021};
         std::vector<std::string> recipients;
         std::vector<std::string> deadlines;

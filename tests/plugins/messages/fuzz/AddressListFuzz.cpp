@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const char* text = reinterpret_cast<const char*>(data);
     std::vector<ListedAddress> list;
-    const MailAddressCheck check = ParseAddressList(text, size, 0, &list);
+    const MailAddressCheck check = ParseAddressList(text, size, ListedAddress::kTo, &list);
     if (check.position > size) std::abort();
     if (!check.Valid()) {
         if (!list.empty()) std::abort();

@@ -1,6 +1,7 @@
 // The entry reader on any block: it never reads past it, and what it reads writes again.
 #include "plugins/messages/model/MessageEntry.h"
 
+#include "foundation/RecordKind.h"
 #include "../model/SampleEntries.h"
 #include "support/FuzzSeeds.h"
 
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MessageEntry entry;
     if (MessageEntryFormat::Decode(data, static_cast<int32_t>(size), &entry) != 1) return 0;
-    if (entry.operation < 0 || entry.operation > 2) return 0;
+    if (entry.operation < kRecordAdd || entry.operation > kRecordDelete) return 0;
     std::vector<uint8_t> bytes;
     MessageEntry again;
     if (MessageEntryFormat::Encode(entry, SampleEntries::kItemName, &bytes) != 1 ||

@@ -179,7 +179,7 @@ TEST_F(MailDialogsTest, ANewMailFillsItsRecordWithAddressesTextsAndDroppedFiles)
         ASSERT_EQ(1, context.Run());
         ASSERT_EQ(3u, context.Addresses().size());
         EXPECT_EQ("carol@example.jp", context.Addresses()[2].address);
-        EXPECT_EQ(1, context.Addresses()[2].kind);
+        EXPECT_EQ(ListedAddress::kCc, context.Addresses()[2].kind);
         EXPECT_EQ(24, context.BookView());
     }
     EXPECT_EQ((std::vector<LPARAM>{0, 1}), g_timers);

@@ -268,7 +268,7 @@ TEST(AddressBookItem, SavedOnOnePcIsLoadedOnTheOtherAndAnEmptyBookDeletesIt)
     DataServiceLink linkA(pcA);
     DataServiceLink linkB(pcB);
     auto storedBytes = [&linkB]() {
-        DataRequest request(AddressBook::kItemKind, AddressBook::kItemName, kUser);
+        DataRequest request(kRecordKindNone, AddressBook::kItemName, kUser);
         request.SetKeys(kUser, 0, 0, 0);
         std::vector<uint8_t> bytes;
         if (linkB.ReadFile(&request, 0) != 0 && request.GetBlockCount() > 0)

@@ -86,13 +86,14 @@ TEST(MailAddressCheck, ListsOfAddressesPartedBySeparators)
     };
     for (const auto& c : cases) {
         std::vector<ListedAddress> list;
-        const MailAddressCheck check = ParseAddressList(c.text.data(), c.text.size(), 1, &list);
+        const MailAddressCheck check =
+            ParseAddressList(c.text.data(), c.text.size(), ListedAddress::kCc, &list);
         EXPECT_EQ(c.result, check.result) << c.text;
         EXPECT_EQ(c.position, check.position) << c.text;
         std::vector<std::string> addresses;
         for (const auto& listed : list) {
             addresses.push_back(listed.address);
-            EXPECT_EQ(1, listed.kind);
+            EXPECT_EQ(ListedAddress::kCc, listed.kind);
         }
         EXPECT_EQ(c.addresses, addresses) << c.text;
     }
@@ -101,9 +102,10 @@ TEST(MailAddressCheck, ListsOfAddressesPartedBySeparators)
 TEST(MailAddressCheck, ToAndCcFillOneListAndTheRecord)
 {
     std::vector<ListedAddress> list;
-    ASSERT_TRUE(ParseAddressList("to@x;", 5, 0, &list).Valid());
-    ASSERT_TRUE(ParseAddressList("", 0, 1, &list).Valid());  // an empty CC with a To
-    ASSERT_TRUE(ParseAddressList("cc@x cc2@x", 10, 1, &list).Valid());
+    ASSERT_TRUE(ParseAddressList("to@x;", 5, ListedAddress::kTo, &list).Valid());
+    ASSERT_TRUE(
+        ParseAddressList("", 0, ListedAddress::kCc, &list).Valid());  // an empty CC with a To
+    ASSERT_TRUE(ParseAddressList("cc@x cc2@x", 10, ListedAddress::kCc, &list).Valid());
     ASSERT_EQ(3u, list.size());
 
     MessageRecord record;
@@ -117,7 +119,7 @@ TEST(MailAddressCheck, ToAndCcFillOneListAndTheRecord)
     EXPECT_EQ(3, record.GetReplyToCount());
 
     // A fault in CC drops what To gave as well.
-    EXPECT_FALSE(ParseAddressList("cc@", 3, 1, &list).Valid());
+    EXPECT_FALSE(ParseAddressList("cc@", 3, ListedAddress::kCc, &list).Valid());
     EXPECT_TRUE(list.empty());
 }
 

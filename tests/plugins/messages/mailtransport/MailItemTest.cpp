@@ -29,7 +29,7 @@ TEST(MailItemTest, DomainFollowsTheFirstAtSign)
 TEST(MailItemTest, FromRecordTakesTheMessagePartOfAMailToSend)
 {
     MessageRecord record;
-    record.SetKind(2);
+    record.SetKind(MessageRecord::kKindMailToSend);
     record.SetValidity(-3);
     record.SetWriteTime(TimeValue(5000));
     record.SetReplyTime(TimeValue(6000));
@@ -56,7 +56,7 @@ TEST(MailItemTest, FromRecordTakesTheMessagePartOfAMailToSend)
     ASSERT_EQ(1, item.GetAttachmentCount());
     EXPECT_EQ(std::string("\0\xff", 2), Str(item.GetAttachment(0)->GetData()));
 
-    record.SetKind(0);
+    record.SetKind(MessageRecord::kKindMessage);
     item.FromRecord(record);
     EXPECT_EQ(6000, item.GetDate());
     EXPECT_EQ("answer", Str(item.GetSubject()));

@@ -362,7 +362,7 @@ struct OutgoingMail {
 
     void Fill(MessageRecord* record) const
     {
-        record->SetKind(2);
+        record->SetKind(MessageRecord::kKindMailToSend);
         for (const std::string& address : to) record->AddTo(NewAddress(address));
         for (const std::string& address : cc) record->AddCc(NewAddress(address));
         for (const std::string& address : bcc) record->AddBcc(NewAddress(address));

@@ -108,7 +108,7 @@ TEST(MessageRecordTest, FormatAddressListAppendsWithinTheBuffer)
 TEST(MessageRecordTest, CopyToIsDeepAndToleratesMissingAnswerTexts)
 {
     MessageRecord source;
-    source.SetKind(2);
+    source.SetKind(MessageRecord::kKindMailToSend);
     source.SetUrgent(1);
     source.SetSubject("件名");
     source.SetText("本文");
@@ -173,6 +173,13 @@ TEST(TimeValueTest, DayNumbersOfLocalDates)
     TimeValue second(1998, 1, 2, 0, 0, 0, -1);
     EXPECT_EQ(1, second.GetDay() - first.GetDay());
     EXPECT_EQ(second.GetValue() - 60, second.Minus(60).GetValue());
+}
+
+TEST(TimeValueTest, ALocalTimePastThe32BitRangeReadsMinusOneNotAWrappedTime)
+{
+    EXPECT_EQ(-1, TimeValue(2040, 1, 1, 0, 0, 0, -1).GetValue());
+    EXPECT_EQ(-1, TimeValue(1960, 1, 1, 0, 0, 0, -1).GetValue());
+    EXPECT_LT(0, TimeValue(2029, 12, 31, 23, 59, 59, -1).GetValue());
 }
 
 TEST(AttachedFileTest, CopiesNameAndBinaryData)

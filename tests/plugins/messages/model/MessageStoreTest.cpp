@@ -96,7 +96,7 @@ protected:
     {
         ServiceDataSender reader(10001, 9, kFolder);
         DataServiceLink link(reader);
-        DataRequest query(2, kItemName.c_str(), owner);
+        DataRequest query(kRecordKindMessage, kItemName.c_str(), owner);
         query.SetKeys(owner, 0, 0, 0);
         link.Query(&query, 0);
         const int count = query.GetBlockCount();
@@ -271,7 +271,7 @@ TEST_F(MessageStoreTest, AChangedReceivedMailKeepsItsAnswer)
 {
     Pc pc(10002, 1, queries_);
     std::unique_ptr<MessageRecord> mail = NewMessage(10002, 10002, 4);
-    mail->SetKind(3);
+    mail->SetKind(MessageRecord::kKindReceivedMail);
     mail->SetSenderAddress("someone@example.jp");
     int32_t key[3] = {};
     ASSERT_EQ(0, pc.store.Write(*mail, MessageStore::kMessagePart, 0, key));
@@ -313,7 +313,7 @@ TEST_F(MessageStoreTest, NothingIsDeletedByInferenceAndBadEntriesAreSkipped)
     writer.SetInt32(40, 10002);
     writer.SetInt32(42, 10003);
     const std::vector<uint8_t> bad = writer.Build();
-    DataRequest store(2, kItemName.c_str(), 10002);
+    DataRequest store(kRecordKindMessage, kItemName.c_str(), 10002);
     store.SetKeys(10002, 0, 0, 0);
     store.AddBlock(bad.data(), static_cast<unsigned>(bad.size()));
     ASSERT_EQ(0, sender.link.Store(&store));

@@ -13,7 +13,7 @@
 #include "plugins/messages/model/NameCache.h"
 #include "plugins/messages/model/WriteNoticeIds.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "support/ServiceDataSender.h"
 #include "support/ZoneScope.h"
 
@@ -180,8 +180,7 @@ protected:
     // Whether item index exists under the keys of a message part.
     bool ItemExists(int index, const int32_t* keys)
     {
-        DataRequest request(AttachmentItems::kItemKind, AttachmentItems::Name(index).c_str(),
-                            kUser);
+        DataRequest request(kRecordKindMessage, AttachmentItems::Name(index).c_str(), kUser);
         request.SetKeys(kUser, keys[0], keys[1], keys[2]);
         const bool found = plainLink_.ReadFile(&request, 0) != 0;
         plainLink_.FreeBlocks(&request);
@@ -272,7 +271,7 @@ TEST_F(MessageWritesTest, AttachmentsComeBackByteForByteAndABrokenItemReadsNothi
     }
 
     // Item 1 rewritten without a zero byte, item 2 with none at all.
-    DataRequest broken(AttachmentItems::kItemKind, "001", kUser);
+    DataRequest broken(kRecordKindMessage, "001", kUser);
     broken.SetKeys(kUser, 11, 12, 13);
     broken.AddBlock("no zero", 7);
     ASSERT_NE(0, plainLink_.WriteFile(&broken));
@@ -369,7 +368,7 @@ TEST_F(MessageWritesTest, ACancelledMailCreationLeavesNothingBehind)
 TEST_F(MessageWritesTest, ADeletionTheFolderRefusesIsOfferedForRetry)
 {
     std::unique_ptr<MessageRecord> message = Mail("", 0);
-    message->SetKind(0);
+    message->SetKind(MessageRecord::kKindMessage);
     message->SetReceiverId(10004);
     message->SetValidity(0);
     std::vector<int32_t> failed;
@@ -407,7 +406,7 @@ protected:
     void WriteSending()
     {
         std::unique_ptr<MessageRecord> message = Mail("", 0);
-        message->SetKind(0);
+        message->SetKind(MessageRecord::kKindMessage);
         message->SetText("変更前");
         message->SetValidity(0);
         message->SetSentTime(TimeValue(kSent + ++sendings_));
@@ -648,7 +647,7 @@ TEST_F(MessageWritesTest, ExpiredMessagesGoAfterOneQuestion)
     } messages[] = {{-1, now - 2 * 86400}, {-1, now}, {-30, now - 2 * 86400}};
     for (const auto& m : messages) {
         std::unique_ptr<MessageRecord> message = Mail("", 0);
-        message->SetKind(0);
+        message->SetKind(MessageRecord::kKindMessage);
         message->SetValidity(m.validity);
         message->SetWriteTime(TimeValue(m.written));
         message->SetSentTime(TimeValue(m.written));

@@ -10,7 +10,7 @@
 inline std::unique_ptr<MessageRecord> ReceivedMail(int32_t user, int32_t sent, const char* subject)
 {
     std::unique_ptr<MessageRecord> mail(new MessageRecord);
-    mail->SetKind(3);
+    mail->SetKind(MessageRecord::kKindReceivedMail);
     mail->SetSenderId(user);
     mail->SetReceiverId(user);
     mail->SetSentTime(TimeValue(sent));

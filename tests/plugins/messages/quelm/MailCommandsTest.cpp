@@ -227,7 +227,8 @@ protected:
     {
         int count = 0;
         for (int row = 0; row < model_->GetListCount(); ++row)
-            count += model_->GetListRecord(row)->GetKind() == 2 ? 1 : 0;
+            count +=
+                model_->GetListRecord(row)->GetKind() == MessageRecord::kKindMailToSend ? 1 : 0;
         return count;
     }
 

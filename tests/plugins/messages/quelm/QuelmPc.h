@@ -5,6 +5,7 @@
 #include "../model/MessagesPc.h"
 
 #include "foundation/ByteOrder.h"
+#include "foundation/RecordKind.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "plugins/messages/model/MessageSettings.h"
@@ -174,8 +175,8 @@ struct QuelmPc {
     void Tick()
     {
         DWORD_PTR result = 0;
-        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FETCH_UPDATES, 2, 0, SMTO_NORMAL,
-                            kTimeoutMs, &result);
+        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FETCH_UPDATES, kRecordKindMessage, 0,
+                            SMTO_NORMAL, kTimeoutMs, &result);
         PostMessageA(mainWindow, MainWindowMessage::UM_FIRE_TIMERS, 0, 0);
     }
 

@@ -265,7 +265,7 @@ public:
     {
         stored->SetSenderId(user_);
         stored->SetReceiverId(receiver);
-        stored->SetKind(0);
+        stored->SetKind(MessageRecord::kKindMessage);
         stored->SetSentTime(TimeValue(static_cast<int32_t>(std::time(nullptr))));
         stored->SetSendTick(++sendings_);
         stored->SetWriteTime(TimeValue(static_cast<int32_t>(std::time(nullptr))));

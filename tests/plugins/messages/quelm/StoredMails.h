@@ -24,7 +24,8 @@ struct StoredMails {
     {
         for (int i = 0; i < store.GetCount(); ++i) {
             MessageRecord* mail = store.GetRecord(store.GetOrdered(i));
-            if (mail && mail->GetKind() == 3 && std::string(subject) == mail->GetSubject())
+            if (mail && mail->GetKind() == MessageRecord::kKindReceivedMail &&
+                std::string(subject) == mail->GetSubject())
                 return mail;
         }
         return nullptr;

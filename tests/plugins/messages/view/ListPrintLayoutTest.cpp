@@ -101,7 +101,7 @@ TEST(ListPrintLayoutTest, TheTextsCarryTheirTagsAndTheActingAnswerersName)
 {
     const TagWords words = {"緊急", "秘密"};
     MessageRecord record;
-    record.SetKind(1);
+    record.SetKind(MessageRecord::kKindSecret);
     record.SetUrgent(1);
     record.SetText("会議室の予約");
     record.SetReceiverId(10002);

@@ -62,7 +62,7 @@ struct Rows : MessageRows {
             record->SetReceiverId(10001);
             record->SetText(text);
             if (i % 3 == 2) {
-                record->SetKind(3);
+                record->SetKind(MessageRecord::kKindReceivedMail);
                 record->SetSubject("見積書の送付");
             } else {
                 record->SetReplyTime(TimeValue(1700000000 + i * 3600 + 600));

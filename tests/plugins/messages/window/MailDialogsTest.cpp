@@ -231,7 +231,7 @@ TEST(ComplaintMailDialog, SendsToTheSupportAddressOnceTheSubjectIsThere)
     EXPECT_EQ("このメールには件名がありません。送信しますか？", RecordedBoxes()[0].text);
     ASSERT_EQ(1u, addresses.size());
     EXPECT_EQ("support@ferrowyn.example", addresses[0].address);
-    EXPECT_EQ(0, addresses[0].kind);
+    EXPECT_EQ(ListedAddress::kTo, addresses[0].kind);
     EXPECT_STREQ("印刷できません", record.GetSubject());
     EXPECT_STREQ("印刷ボタンが反応しません。", record.GetText());
     EXPECT_EQ(1, record.GetKind());

@@ -8,7 +8,7 @@
 
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/messages/view/RowGeometry.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "support/PointerInput.h"
 
 #include <gtest/gtest.h>

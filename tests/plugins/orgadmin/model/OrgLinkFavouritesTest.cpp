@@ -43,7 +43,7 @@ protected:
     {
         ServiceDataSender other(kViewer, 9, kFolder);
         DataServiceLink link(other);
-        DataRequest request(0, ("Custom" + std::to_string(list)).c_str(), kViewer);
+        DataRequest request(kRecordKindNone, ("Custom" + std::to_string(list)).c_str(), kViewer);
         Bytes bytes = {'n', 'o', 'n', 'e'};
         if (link.ReadFile(&request, 0) != 0 && request.GetBlockCount() > 0) {
             const uint8_t* data = request.GetBlock(0);
@@ -55,7 +55,7 @@ protected:
 
     void Store(int list, const Bytes& item)
     {
-        DataRequest request(0, ("Custom" + std::to_string(list)).c_str(), kViewer);
+        DataRequest request(kRecordKindNone, ("Custom" + std::to_string(list)).c_str(), kViewer);
         request.AddBlock(item.data(), static_cast<unsigned>(item.size()));
         ASSERT_EQ(1, link_.WriteFile(&request));
         request.Clear();

@@ -29,7 +29,8 @@ std::vector<uint8_t> StoredList(const std::string& dataPath, int list)
 {
     ServiceDataSender reader(ChartTestOrg::kViewer, 19, dataPath);
     DataServiceLink link(reader);
-    DataRequest request(0, ("Custom" + std::to_string(list)).c_str(), ChartTestOrg::kViewer);
+    DataRequest request(kRecordKindNone, ("Custom" + std::to_string(list)).c_str(),
+                        ChartTestOrg::kViewer);
     std::vector<uint8_t> bytes;
     if (link.ReadFile(&request, 0) != 0 && request.GetBlockCount() > 0) {
         bytes.assign(request.GetBlock(0), request.GetBlock(0) + request.GetBlockLength(0));

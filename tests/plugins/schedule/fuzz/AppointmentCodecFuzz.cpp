@@ -3,7 +3,7 @@
 // its reader and come back as they went (Encode to Decode, Build to Parse).
 #include "plugins/schedule/model/AppointmentCodec.h"
 #include "plugins/schedule/model/ClipboardText.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -123,7 +123,7 @@ TEST(AppointmentCodec, GeneratedRecordsRoundTrip)
 // A record of kind 1 with every schedule field but those left out.
 std::vector<uint8_t> RecordWithout(std::set<int> absent, int32_t textLength = 4)
 {
-    FieldRecordWriter writer(1);
+    FieldRecordWriter writer(kRecordKindSchedule);
     writer.SetText(2, kTag);
     for (int field : {3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 17, 24, 40}) {
         if (!absent.count(field)) writer.SetInt32(field, field);

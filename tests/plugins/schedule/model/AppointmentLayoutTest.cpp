@@ -3,7 +3,7 @@
 
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/schedule/model/TimeScale.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "foundation/protocol/DataItemName.h"
 #include "foundation/FieldRecord.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "support/ServiceDataSender.h"
 
 #include <gtest/gtest.h>
@@ -143,12 +143,12 @@ TEST_F(AppointmentStoreTest, AnUnreadableRecordEndsTheQueryAndTheBlocksGoBack)
     Pc a(1, kFolder);
     AppointmentRecord good = Appointment(nine_, ten_, "good");
     ASSERT_EQ(0, a.store.Store(kOwner, &good));
-    FieldRecordWriter writer(1);
+    FieldRecordWriter writer(kRecordKindSchedule);
     writer.SetText(2, Pc::Tag().c_str());
     for (int field : {3, 4, 5, 6, 7, 8, 9, 12, 14, 15, 16, 17, 40}) writer.SetInt32(field, 0);
     writer.SetInt32(10, midnight_);
     std::vector<uint8_t> bad = writer.Build();
-    DataRequest store(1, Pc::Tag().c_str(), kOwner);
+    DataRequest store(kRecordKindSchedule, Pc::Tag().c_str(), kOwner);
     store.AddBlock(bad.data(), static_cast<unsigned>(bad.size()));
     ASSERT_EQ(0, a.link.Store(&store));
     store.Clear();

@@ -3,7 +3,7 @@
 #include "plugins/schedule/model/AreaDrag.h"
 #include "plugins/schedule/model/AreaMenu.h"
 
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 #include <gtest/gtest.h>
 

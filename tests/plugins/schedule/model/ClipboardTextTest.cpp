@@ -1,7 +1,7 @@
 // The clipboard text of an appointment, the host's date pattern and the time scale.
 #include "plugins/schedule/model/ClipboardText.h"
 #include "plugins/schedule/model/DatePattern.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/schedule/model/TimeScale.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "host/data/OrgFixture.h"
 #include "host/orgselect/FakeOrganisation.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 #include <gtest/gtest.h>
 

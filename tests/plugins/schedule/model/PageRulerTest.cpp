@@ -1,5 +1,5 @@
 // The printed page's ruler and font, laid out without a printer.
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/schedule/model/PageRuler.h"
 
 #include <gtest/gtest.h>

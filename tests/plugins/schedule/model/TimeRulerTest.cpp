@@ -2,7 +2,7 @@
 // supported years and of daylight saving.
 #include "plugins/schedule/model/TimeRuler.h"
 
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "support/ZoneScope.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "host/shell/MainWindowCommands.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/schedule/model/TimeScale.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/PointerInput.h"

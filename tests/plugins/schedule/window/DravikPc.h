@@ -1,6 +1,7 @@
 #pragma once
 // One PC running Dravik.DLL in the real Vantor.exe, driven from outside with the messages and
 // the clipboard a user's actions bring.
+#include "foundation/RecordKind.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "support/ProgramFolder.h"
 
@@ -142,8 +143,8 @@ struct DravikPc {
     void Tick()
     {
         DWORD_PTR result = 0;
-        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FETCH_UPDATES, 1, 0, SMTO_NORMAL,
-                            kTimeoutMs, &result);
+        SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FETCH_UPDATES, kRecordKindSchedule, 0,
+                            SMTO_NORMAL, kTimeoutMs, &result);
         SendMessageTimeoutA(mainWindow, MainWindowMessage::UM_FIRE_TIMERS, 0, 0, SMTO_NORMAL,
                             kTimeoutMs, &result);
     }

@@ -8,7 +8,7 @@
 
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentStore.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/shared/printsetup/PrintSetupResources.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "foundation/protocol/DataItemName.h"

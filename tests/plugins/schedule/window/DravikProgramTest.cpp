@@ -13,7 +13,7 @@
 #include "plugins/schedule/window/DravikResources.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "plugins/schedule/window/ScheduleMainWindow.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "plugins/shared/usersettings/UserSettings.h"
 #include "support/PointerInput.h"
 #include "support/ProgramFolder.h"

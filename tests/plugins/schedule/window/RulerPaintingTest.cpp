@@ -4,7 +4,7 @@
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "plugins/schedule/window/TimeRulerPainter.h"
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 #include "support/TestWindow.h"
 
 #include <gtest/gtest.h>

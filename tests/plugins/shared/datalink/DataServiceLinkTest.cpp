@@ -38,7 +38,7 @@ TEST_F(DataServiceLinkTest, RecordsStoredOnOnePcAreQueriedOnTheOther)
     DataServiceLink linkA(pcA);
     DataServiceLink linkB(pcB);
 
-    DataRequest store(1, tag_.c_str(), kUser);
+    DataRequest store(kRecordKindSchedule, tag_.c_str(), kUser);
     const std::vector<uint8_t> record = TestScheduleRecord(20261214, tag_.c_str(), kUser);
     ASSERT_EQ(0, store.AddBlock(record.data(), static_cast<unsigned>(record.size())));
     EXPECT_EQ(0, linkA.Store(&store));
@@ -49,8 +49,8 @@ TEST_F(DataServiceLinkTest, RecordsStoredOnOnePcAreQueriedOnTheOther)
     EXPECT_EQ(1, slot);
     store.Clear();
 
-    DataRequest query(1, tag_.c_str(), kUser);
-    EXPECT_NE(0, linkB.Query(&query, 0));
+    DataRequest query(kRecordKindSchedule, tag_.c_str(), kUser);
+    EXPECT_NE(0, linkB.Query(&query, kQueryAllRecords));
     ASSERT_EQ(1, query.GetBlockCount());
     EXPECT_EQ(record.size(), query.GetBlockLength(0));
     EXPECT_EQ(1, linkB.FreeBlocks(&query));

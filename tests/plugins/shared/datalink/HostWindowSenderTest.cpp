@@ -42,7 +42,7 @@ TEST(HostWindowSender, EachWrapperSendsItsMessageWithTheRequest)
 
     HostWindowSender sender(host);
     DataServiceLink link(sender);
-    DataRequest request(1, "Schedule0100", 10002);
+    DataRequest request(kRecordKindSchedule, "Schedule0100", 10002);
     const WPARAM wParam = reinterpret_cast<WPARAM>(&request);
     struct Case {
         std::function<intptr_t()> call;
@@ -50,7 +50,7 @@ TEST(HostWindowSender, EachWrapperSendsItsMessageWithTheRequest)
         LPARAM lParam;
     };
     const Case cases[] = {
-        {[&] { return link.Query(&request, 2); }, Msg::UM_DATA_QUERY, 2},
+        {[&] { return link.Query(&request, kQueryChanges); }, Msg::UM_DATA_QUERY, kQueryChanges},
         {[&] { return link.Store(&request); }, Msg::UM_DATA_STORE, 0},
         {[&] { return link.ReadFile(&request, 7); }, Msg::UM_DATA_READ_FILE, 7},
         {[&] { return link.WriteFile(&request); }, Msg::UM_DATA_WRITE_FILE, 0},

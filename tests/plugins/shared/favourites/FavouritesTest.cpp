@@ -72,7 +72,7 @@ protected:
 
     void Write(const char* name, const Bytes& item)
     {
-        DataRequest request(0, name, kUser);
+        DataRequest request(kRecordKindNone, name, kUser);
         request.AddBlock(item.data(), static_cast<unsigned>(item.size()));
         ASSERT_EQ(1, link_.WriteFile(&request));
         request.Clear();

@@ -29,11 +29,12 @@ protected:
         fs::create_directory(kFolder);
     }
 
-    // Writes item as the stored settings block of the owner: the schedule's (kind 1) or the
-    // activity plug-in's (kind 3).
-    void WriteItem(const std::vector<uint8_t>& item, int kind = 1)
+    // Writes item as the stored settings block of the owner: the schedule's or the activity
+    // plug-in's.
+    void WriteItem(const std::vector<uint8_t>& item, int kind = kRecordKindSchedule)
     {
-        DataRequest request(kind, kind == 1 ? "Dravik0100" : "Mirrel0100", kOwner);
+        DataRequest request(kind, kind == kRecordKindSchedule ? "Dravik0100" : "Mirrel0100",
+                            kOwner);
         request.SetKeys(kOwner, 0, 0, 0);
         request.AddBlock(item.data(), static_cast<unsigned>(item.size()));
         ASSERT_EQ(1, link_.WriteFile(&request));
@@ -137,14 +138,15 @@ TEST_F(UserSettingsTest, OnlyWholeSoundEntriesAreLoaded)
         {"a key twice", 3, {a, entry(24, "A", 1, "9999"), b}, 0, 2},
     };
     // Each case as the schedule's item and as the activity plug-in's.
-    for (int kind : {1, 3}) {
+    for (int kind : {kRecordKindSchedule, kRecordKindActivity}) {
         for (const Case& test : cases) {
             std::vector<uint8_t> item;
             ByteOrder::Append32(&item, test.count);
             for (const auto& e : test.entries) item.insert(item.end(), e.begin(), e.end());
             item.resize(item.size() - test.cutBytes);
             WriteItem(item, kind);
-            UserSettings settings(link_, kind, kind == 1 ? "Dravik" : "Mirrel", kOwner, kVersion);
+            UserSettings settings(link_, kind, kind == kRecordKindSchedule ? "Dravik" : "Mirrel",
+                                  kOwner, kVersion);
             EXPECT_NE(0, settings.Load()) << test.what;
             EXPECT_EQ(test.loaded, settings.GetCount()) << test.what << " kind " << kind;
             settings.Save();
@@ -153,7 +155,8 @@ TEST_F(UserSettingsTest, OnlyWholeSoundEntriesAreLoaded)
         for (const std::vector<uint8_t>& item :
              {std::vector<uint8_t>{1, 0}, std::vector<uint8_t>{}, std::vector<uint8_t>{5, 0, 0}}) {
             WriteItem(item, kind);
-            UserSettings settings(link_, kind, kind == 1 ? "Dravik" : "Mirrel", kOwner, kVersion);
+            UserSettings settings(link_, kind, kind == kRecordKindSchedule ? "Dravik" : "Mirrel",
+                                  kOwner, kVersion);
             settings.Load();
             EXPECT_EQ(0, settings.GetCount()) << item.size() << " kind " << kind;
         }
@@ -250,9 +253,11 @@ TEST_F(UserSettingsTest, AKeyStoredTwiceKeepsItsFirstValueAndTakesTheNextSet)
 
 TEST_F(UserSettingsTest, TheNameFollowsTheHostVersionAndFitsItsTwentyBytes)
 {
-    EXPECT_STREQ("Dravik0203", UserSettings(link_, 1, "Dravik", kOwner, 0x00020003).GetName());
+    EXPECT_STREQ("Dravik0203",
+                 UserSettings(link_, kRecordKindSchedule, "Dravik", kOwner, 0x00020003).GetName());
     EXPECT_STREQ("ABCDEFGHIJKLMNO0100",
-                 UserSettings(link_, 1, "ABCDEFGHIJKLMNOPQRST", kOwner, kVersion).GetName());
+                 UserSettings(link_, kRecordKindSchedule, "ABCDEFGHIJKLMNOPQRST", kOwner, kVersion)
+                     .GetName());
 }
 
 }  // namespace

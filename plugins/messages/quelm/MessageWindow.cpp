@@ -1,6 +1,7 @@
-#include "MessageWindow.h"
+#include "plugins/messages/quelm/MessageWindow.h"
 
 #include "foundation/GdiOwners.h"
+#include "foundation/RecordKind.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "plugins/messages/model/MessageRecord.h"
@@ -351,7 +352,8 @@ void MessageWindowState::OnTimer(WPARAM key)
 // A pass still going (a pick's) is this tick's reload.
 int MessageWindowState::Tick()
 {
-    if (mail_.IsOn() && writes_.StoreReceivedMail()) SendMessageA(host_, UM_FETCH_UPDATES, 2, 0);
+    if (mail_.IsOn() && writes_.StoreReceivedMail())
+        SendMessageA(host_, UM_FETCH_UPDATES, kRecordKindMessage, 0);
     if (model_.PassOpen()) return 0;
     BeginPass(false);
     return StepPass();
@@ -491,7 +493,7 @@ void MessageWindowState::ShowUrgentNotices()
             MessageRecord copy;
             record->CopyTo(&copy);
             NoticeContext(instance_, window_).ShowReplyArrived(copy, names_);
-            own->Write(copy, MessageStore::kAnswerPart, 1);
+            own->Write(copy, MessageStore::kAnswerPart, kRecordChange);
         }
     }
 }

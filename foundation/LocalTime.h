@@ -3,18 +3,23 @@
 #include <cstdint>
 #include <ctime>
 
-// The plug-ins keep their times as 32-bit time_t values; these turn them into local
-// calendar fields, checked, and back. The supported years are 1990 to 2029.
+// The program keeps its times as 32-bit time_t values; these turn them into local calendar
+// fields, checked, and back. The supported years are 1990 to 2029.
 namespace LocalTime {
 
 const int kFirstYear = 1990;
 const int kLastYear = 2029;
 
 // 1 and the local calendar fields of time, or 0 when the platform cannot convert it.
-int Split(int32_t time, std::tm* out);
+int Split(int64_t time, std::tm* out);
+// 1 and the universal calendar fields of time, or 0 when the platform cannot convert it.
+int SplitUniversal(int64_t time, std::tm* out);
 // The time of local calendar fields (normalised as mktime does), or -1 when they cannot be
-// converted.
-int32_t Join(std::tm fields);
+// converted. daylightSaving is mktime's flag: -1 lets the library decide.
+int32_t Join(std::tm fields, int daylightSaving = -1);
+// The same for year, month (1-12), day, hour, minute and second.
+int32_t Join(int year, int month, int day, int hour, int minute, int second,
+             int daylightSaving = -1);
 // The local time of year, month (1-12), day, hour, minute and second; -1 when it does not
 // exist (30 February) or cannot be converted.
 int32_t Make(int year, int month, int day, int hour, int minute, int second);

@@ -1,10 +1,10 @@
-#include "plugins/shared/localtime/LocalTime.h"
+#include "foundation/LocalTime.h"
 
 namespace LocalTime {
 
-int Split(int32_t time, std::tm* out)
+int Split(int64_t time, std::tm* out)
 {
-    const std::time_t value = time;
+    const std::time_t value = static_cast<std::time_t>(time);
 #ifdef _WIN32
     return localtime_s(out, &value) == 0 ? 1 : 0;
 #else
@@ -12,15 +12,25 @@ int Split(int32_t time, std::tm* out)
 #endif
 }
 
-int32_t Join(std::tm fields)
+int SplitUniversal(int64_t time, std::tm* out)
 {
-    fields.tm_isdst = -1;
+    const std::time_t value = static_cast<std::time_t>(time);
+#ifdef _WIN32
+    return gmtime_s(out, &value) == 0 ? 1 : 0;
+#else
+    return gmtime_r(&value, out) != nullptr ? 1 : 0;
+#endif
+}
+
+int32_t Join(std::tm fields, int daylightSaving)
+{
+    fields.tm_isdst = daylightSaving;
     const std::time_t value = std::mktime(&fields);
     if (value == static_cast<std::time_t>(-1) || value < 0 || value > INT32_MAX) return -1;
     return static_cast<int32_t>(value);
 }
 
-int32_t Make(int year, int month, int day, int hour, int minute, int second)
+int32_t Join(int year, int month, int day, int hour, int minute, int second, int daylightSaving)
 {
     std::tm fields = {};
     fields.tm_year = year - 1900;
@@ -29,7 +39,12 @@ int32_t Make(int year, int month, int day, int hour, int minute, int second)
     fields.tm_hour = hour;
     fields.tm_min = minute;
     fields.tm_sec = second;
-    const int32_t time = Join(fields);
+    return Join(fields, daylightSaving);
+}
+
+int32_t Make(int year, int month, int day, int hour, int minute, int second)
+{
+    const int32_t time = Join(year, month, day, hour, minute, second);
     std::tm back = {};
     if (time < 0 || !Split(time, &back)) return -1;
     if (back.tm_year != year - 1900 || back.tm_mon != month - 1 || back.tm_mday != day) return -1;
