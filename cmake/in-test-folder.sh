@@ -8,7 +8,8 @@ build=$3
 source=$4
 shift 4
 mkdir -p "$root/$folder" || exit 1
-# Whichever test comes first makes them; one made meanwhile by another test is as good.
-[ -L "$root/build" ] || ln -s "$build" "$root/build" 2>/dev/null
-[ -L "$root/source" ] || ln -s "$source" "$root/source" 2>/dev/null
+# Whichever test comes first makes them; one made meanwhile by another test is as good. -n: a
+# link that another test made meanwhile is a name taken, not a folder to put a link in.
+[ -L "$root/build" ] || ln -sn "$build" "$root/build" 2>/dev/null
+[ -L "$root/source" ] || ln -sn "$source" "$root/source" 2>/dev/null
 cd "$root/$folder" && exec "$@"
