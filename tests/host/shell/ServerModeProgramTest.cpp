@@ -116,6 +116,20 @@ struct ServerPc {
     }
 
     // The record numbers (field 10) of a fetch of the updates followed by a full query.
+    // The fixture watches the items of six more owners (20001 on), each of which an update reads
+    // when its owner changed; false when it did not say so within 30 s.
+    bool WatchSixOwners()
+    {
+        PostMessageA(probe, FixtureProbe::kWatchOwners, 20001, 6);
+        return WaitFor(
+            [&] {
+                const std::vector<std::string> log = folder.FixtureLog();
+                return std::find(log.begin(), log.end(), "data_fixture data watch 20001 6") !=
+                       log.end();
+            },
+            30000);
+    }
+
     std::vector<int> FetchAndQuery()
     {
         DWORD_PTR result = 0;
@@ -217,15 +231,7 @@ TEST(VantorServerMode, AFailedUpdateIsToldOnceAndLosesNoRecord)
     const std::vector<int> kept = a.FetchAndQuery();
     ASSERT_FALSE(kept.empty());
     ASSERT_TRUE(a.StoreBatch(200, 1));
-    // Six more owners' items, each of which an update reads when its owner changed.
-    PostMessageA(a.probe, FixtureProbe::kWatchOwners, 20001, 6);
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const std::vector<std::string> log = a.folder.FixtureLog();
-            return std::find(log.begin(), log.end(), "data_fixture data watch 20001 6") !=
-                   log.end();
-        },
-        30000));
+    ASSERT_TRUE(a.WatchSixOwners());
     const std::vector<int> all = a.FetchAndQuery();
     struct Case {
         const char* control;
@@ -452,14 +458,7 @@ TEST(VantorServerMode, AnUpdateOfTrickledReadsEndsAtItsFirstTimeOutWithinOneBoun
     ServerPc a("server_update_bound");
     ASSERT_TRUE(a.probe);
     const int kOwners = 6;
-    PostMessageA(a.probe, FixtureProbe::kWatchOwners, 20001, kOwners);
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const std::vector<std::string> log = a.folder.FixtureLog();
-            return std::find(log.begin(), log.end(), "data_fixture data watch 20001 6") !=
-                   log.end();
-        },
-        30000));
+    ASSERT_TRUE(a.WatchSixOwners());
     struct Case {
         const char* control;
         size_t reads;  // 0: fewer than the items, however many the bound let through

@@ -4,23 +4,12 @@
 #include "host/shell/PcEntries.h"
 
 #include "foundation/ShiftJisCut.h"
+#include "support/FuzzCheck.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-
-#define Check(holds)                                             \
-    do {                                                         \
-        if (!(holds)) {                                          \
-            std::fprintf(stderr, "does not hold: %s\n", #holds); \
-            std::abort();                                        \
-        }                                                        \
-    } while (false)
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

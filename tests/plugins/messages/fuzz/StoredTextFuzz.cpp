@@ -7,6 +7,7 @@
 #include "plugins/messages/view/TaggedText.h"
 #include "plugins/messages/view/ToolTipRules.h"
 #include "foundation/ShiftJisCut.h"
+#include "support/FuzzCheck.h"
 
 #include <sys/stat.h>
 
@@ -30,15 +31,6 @@ std::string Stored(const uint8_t* data, size_t size)
     const char* text = reinterpret_cast<const char*>(data);
     return std::string(text, strnlen(text, size));
 }
-
-// Stops the run with what failed to hold.
-#define Check(holds)                                             \
-    do {                                                         \
-        if (!(holds)) {                                          \
-            std::fprintf(stderr, "does not hold: %s\n", #holds); \
-            std::abort();                                        \
-        }                                                        \
-    } while (false)
 
 // The tooltip's text drawn from a long text, worked out character by character: a line feed
 // after each run of whole characters as long as a run may be; a lead byte that ends the text
