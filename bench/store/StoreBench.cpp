@@ -34,7 +34,7 @@ std::vector<uint8_t> Record(int32_t serial)
 int Store(LocalStore& store, int32_t serial)
 {
     const std::vector<uint8_t> record = Record(serial);
-    return store.StoreRecord(1, kTag, kOwner, -1, record.data(),
+    return store.StoreRecord(1, kTag, kOwner, LocalStore::kAppend, record.data(),
                              static_cast<int32_t>(record.size()), nullptr);
 }
 
@@ -55,7 +55,7 @@ int32_t Fetch(LocalStore& store, int32_t position, uint32_t* stamps, std::vector
     int32_t recordBytes = 0;
     int result = store.ReadRecords(1, kTag, kOwner, position, buffer.data(), 256, stamps, &bytes,
                                    &recordBytes);
-    if (result == -4) {
+    if (result == LocalStore::kBufferTooSmall) {
         buffer.resize(static_cast<size_t>(bytes));
         result = store.ReadRecords(1, kTag, kOwner, position, buffer.data(), bytes, stamps, &bytes,
                                    &recordBytes);

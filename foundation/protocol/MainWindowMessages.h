@@ -23,9 +23,20 @@ constexpr unsigned int UM_ASSISTANT_PANE_SHOW = 1072;
 // The data messages: wParam a DataRequest.
 constexpr unsigned int UM_DATA_QUERY = 1074;
 constexpr unsigned int UM_DATA_STORE = 1075;
-// The answer of UM_DATA_STORE when the shared data folder could not be written (folder mode):
-// no server failed, and a plug-in's box says so.
+// The answers of UM_DATA_STORE.
+constexpr int kStoreDone = 0;  // every block stored
+// A change (kStoreChangeConflict) or deletion (kStoreDeletionConflict) of a record that a fetch
+// showed deleted; the server's conflict statuses answer kStoreChangeConflict too.
+constexpr int kStoreChangeConflict = 10;
+constexpr int kStoreDeletionConflict = 20;
+constexpr int kStoreNotRecord = -1;    // a block that is no storable record
+constexpr int kStoreUnreachable = -2;  // the server did not take it
+constexpr int kStoreRefused = -5;      // the session is refused or held
+// The shared data folder could not be written (folder mode): no server failed, and a plug-in's
+// box says so.
 constexpr int kStoreFolderWriteFailed = -10;
+constexpr int kStoreNoNumber = -20;    // the server's reply named no record
+constexpr int kStoreNoRequest = -100;  // no request came
 constexpr unsigned int UM_DATA_READ_FILE = 1076;
 constexpr unsigned int UM_DATA_WRITE_FILE = 1077;
 constexpr unsigned int UM_DATA_FREE = 1078;

@@ -3,6 +3,7 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/DataRequest.h"
 #include "foundation/MessageBoxSeam.h"
+#include "foundation/protocol/MainWindowMessages.h"
 #include "host/data/DataServiceItem.h"
 #include "foundation/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
@@ -12,6 +13,14 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
+
+namespace Msg = MainWindowMessage;
+
+// The service reads either store's failure and stale position as its own.
+static_assert(LocalStore::kFailed == ServerStore::kFailed &&
+                  LocalStore::kStale == ServerStore::kStale &&
+                  LocalStore::kBufferTooSmall == ServerStore::kBufferTooSmall,
+              "the stores' results differ");
 
 namespace {
 
@@ -94,7 +103,7 @@ int DataService::FindItem(int32_t kind, const char* tag, int32_t owner) const
 
 // Reads the owner's log from the item's position, a step at a time, and applies every whole
 // record. 1 done (also when the log is missing or brought nothing), 0 when no buffer could be
-// had (the item keeps its position), -3 stale position.
+// had (the item keeps its position), kFetchStale.
 int DataService::FetchFromStore(WatchedItem& item)
 {
     if (server_) {
@@ -112,12 +121,12 @@ int DataService::FetchFromStore(WatchedItem& item)
         uint32_t stamps[2] = {item.stamps[0], item.stamps[1]};
         const int result = store_.ReadRecords(item.kind, item.tag, item.owner, item.position,
                                               buffer, size, stamps, &bytes, &recordBytes);
-        if (result == -4) {
+        if (result == LocalStore::kBufferTooSmall) {
             size = bytes;
             continue;
         }
-        if (result == -3) {
-            return -3;
+        if (result == LocalStore::kStale) {
+            return kFetchStale;
         }
         if (result != 1 || bytes == 0) {
             break;
@@ -180,19 +189,23 @@ void DataService::ApplyServerEntries(WatchedItem& item, const uint8_t* entries, 
     }
 }
 
-// The two stages of a server read. 1 done (also when nothing came), 0 no buffer, -2 failed
-// or a reply that did not hold what it announced (the item keeps its position), -3 stale,
-// -5 refused session, -6 no answer in time, -7 given up.
+// The two stages of a server read. 1 done (also when nothing came), 0 no buffer, kFetchFailed
+// (also for a reply that did not hold what it announced; the item keeps its position),
+// kFetchStale, kFetchRefused, kFetchTimedOut, kFetchGivenUp.
 int DataService::FetchFromServer(WatchedItem& item)
 {
     int32_t needed = 0;
     int result =
         server_->BeginRead(item.kind, item.tag, item.owner, item.position, item.stamps, &needed);
-    if (result == -5) {
+    if (result == ServerStore::kRefused) {
         Refuse();
     }
+    if (result == ServerStore::kRefused || result == ServerStore::kTimedOut ||
+        result == ServerStore::kGivenUp) {
+        return result;
+    }
     if (result != 1) {
-        return result == -5 || result == -6 || result == -7 ? result : -2;
+        return kFetchFailed;
     }
     if (needed == 0) {
         return 1;
@@ -207,7 +220,7 @@ int DataService::FetchFromServer(WatchedItem& item)
         uint32_t stamps[2] = {item.stamps[0], item.stamps[1]};
         int32_t bytes = 0;
         result = server_->ReadRecords(item.owner, &position, buffer, size, stamps, &bytes, &needed);
-        if (result == -4) {
+        if (result == ServerStore::kBufferTooSmall) {
             // A second stage that names no larger size leaves the item as it is.
             if (needed <= size) {
                 return 1;
@@ -216,7 +229,7 @@ int DataService::FetchFromServer(WatchedItem& item)
             continue;
         }
         if (result != 1) {
-            return result == -3 ? -3 : -2;
+            return result == ServerStore::kStale ? kFetchStale : kFetchFailed;
         }
         if (bytes == 0) {
             return 1;
@@ -251,7 +264,7 @@ int DataService::FetchItem(int index)
     }
     server_->IsOwnerUnchanged(item.owner, item.kind);
     const int fetched = FetchFromServer(item);
-    return fetched == -3 ? 1 : fetched;
+    return fetched == kFetchStale ? 1 : fetched;
 }
 
 int DataService::FetchUpdates(int32_t kind, int periodic)
@@ -265,9 +278,9 @@ int DataService::FetchUpdates(int32_t kind, int periodic)
     server_->BoundRequests(kUpdateBoundRequests);
     const int result = FetchItems(kind, periodic);
     server_->BoundRequests(0);
-    if (result == -6) {
+    if (result == kFetchTimedOut) {
         TellFailure(ServerStore::kTimeOutStatus);
-    } else if (result == -2) {
+    } else if (result == kFetchFailed) {
         TellFailure(server_->FailureStatus());
     }
     return result;
@@ -295,17 +308,19 @@ int DataService::FetchItems(int32_t kind, int periodic)
 {
     if (server_ && periodic) {
         const int refreshed = server_->RefreshUpdateTable();
-        if (refreshed == -5) {
+        if (refreshed == ServerStore::kRefused) {
             Refuse();
         }
-        if (refreshed == -6 || refreshed == -2 || refreshed == -7) {
+        if (refreshed == ServerStore::kTimedOut || refreshed == ServerStore::kFailed ||
+            refreshed == ServerStore::kGivenUp) {
             return refreshed;
         }
-        if (refreshed != 0 && refreshed != -200 && refreshed != -201) {
+        if (refreshed != 0 && refreshed != ServerStore::kTableRebuilt &&
+            refreshed != ServerStore::kFirstTable) {
             return 0;
         }
         // A rebuilt server: every item is read again from the start.
-        for (int i = 0; refreshed == -200 && i < items_.GetSize(); ++i) {
+        for (int i = 0; refreshed == ServerStore::kTableRebuilt && i < items_.GetSize(); ++i) {
             ItemAt(i)->Reset();
         }
         lastUpdateTime_ = static_cast<int64_t>(std::time(nullptr));
@@ -325,15 +340,16 @@ int DataService::FetchItems(int32_t kind, int periodic)
         if (server_ && fetched != 1) {
             server_->MarkUnfetched(item.owner);
         }
-        if (fetched == -3) {
+        if (fetched == kFetchStale) {
             ResetAndFetch(item);
-            result = -3;
-        } else if (fetched == -5 && state_ == kRefused) {
-            return -5;
-        } else if (fetched == -6 || fetched == -7 || (server_ && fetched == -2)) {
+            result = kFetchStale;
+        } else if (fetched == kFetchRefused && state_ == kRefused) {
+            return kFetchRefused;
+        } else if (fetched == kFetchTimedOut || fetched == kFetchGivenUp ||
+                   (server_ && fetched == kFetchFailed)) {
             return fetched;
         } else if (fetched != 1 && result == 1) {
-            result = fetched == -2 ? -2 : 0;
+            result = fetched == kFetchFailed ? kFetchFailed : 0;
         }
     }
     return result;
@@ -432,7 +448,7 @@ int DataService::QueryItem(int mode, DataRequest* request)
         ItemAt(index)->seen = true;
     } else {
         index = items_.Add(new WatchedItem(kind, tag, owner));
-        if (FetchItem(index) == -3) {
+        if (FetchItem(index) == kFetchStale) {
             ResetAndFetch(*ItemAt(index));
             return 0;
         }
@@ -445,7 +461,7 @@ int DataService::AssignKey(int32_t kind, uint8_t* record, int32_t length)
 {
     RecordKey key;
     if (ReadRecordKey(record, length, &key) != 1) {
-        return -1;
+        return 0;
     }
     if (kind == kRecordKindMessage ? (key.slot != 0 || key.counter != 0)
                                    : (key.date != 0 || key.slot != 0 || key.counter != 0)) {
@@ -461,14 +477,15 @@ int DataService::AssignKey(int32_t kind, uint8_t* record, int32_t length)
 }
 
 // A change or deletion of a record whose deletion a fetch has brought and the plug-in has not
-// queried yet: 10 or 20. An addition listed for the same key is no conflict (it is most often
-// the plug-in's own record coming back), so the store goes on.
+// queried yet: kStoreChangeConflict or kStoreDeletionConflict, else kStoreDone. An addition listed
+// for the same key is no conflict (it is most often the plug-in's own record coming back), so the
+// store goes on.
 int DataService::CheckConflict(const WatchedItem* item, const uint8_t* record, int32_t length,
                                int32_t operation) const
 {
     RecordKey key;
     if (item == nullptr || operation == 0 || ReadRecordKey(record, length, &key) != 1) {
-        return 0;
+        return Msg::kStoreDone;
     }
     for (int i = 0; i < item->changes.GetSize(); ++i) {
         const StoredRecord* change = item->ChangeAt(i);
@@ -477,10 +494,10 @@ int DataService::CheckConflict(const WatchedItem* item, const uint8_t* record, i
             ReadRecordInt32(change->bytes.data(), change->Length(), kFieldOperation,
                             &changeOperation) == 1 &&
             changeOperation == 2) {
-            return operation == 1 ? 10 : 20;
+            return operation == 1 ? Msg::kStoreChangeConflict : Msg::kStoreDeletionConflict;
         }
     }
-    return 0;
+    return Msg::kStoreDone;
 }
 
 void DataService::FetchOwners(int32_t kind, const char* tag, int32_t first, int32_t second)
@@ -488,7 +505,7 @@ void DataService::FetchOwners(int32_t kind, const char* tag, int32_t first, int3
     for (int i = 0; i < items_.GetSize(); ++i) {
         WatchedItem& item = *ItemAt(i);
         if (item.kind == kind && std::strcmp(item.tag, tag) == 0 &&
-            (item.owner == first || item.owner == second) && FetchItem(i) == -3) {
+            (item.owner == first || item.owner == second) && FetchItem(i) == kFetchStale) {
             ResetAndFetch(item);
         }
     }
@@ -501,7 +518,7 @@ int DataService::StoreBlock(DataRequest* request, int index, int32_t kind, const
     const int32_t length = static_cast<int32_t>(request->GetBlockLength(index));
     if (block == nullptr || MeasureFieldRecord(block, length) != length ||
         AssignKey(kind, block, length) != 1) {
-        return -1;
+        return Msg::kStoreNotRecord;
     }
     int32_t operation = 0;
     int32_t first = owner, second = owner;
@@ -509,28 +526,28 @@ int DataService::StoreBlock(DataRequest* request, int index, int32_t kind, const
         (HasOwnerFields(kind) &&
          (ReadRecordInt32(block, length, kFieldFirstOwner, &first) != 1 ||
           ReadRecordInt32(block, length, kFieldSecondOwner, &second) != 1))) {
-        return -1;
+        return Msg::kStoreNotRecord;
     }
     const bool refreshOwners = !server_ || kind != kRecordKindMessage;
     if (first != second && refreshOwners) {
         FetchOwners(kind, tag, second, second);
     }
     const int conflict = CheckConflict(item, block, length, operation);
-    if (conflict != 0) {
+    if (conflict != Msg::kStoreDone) {
         return conflict;
     }
     if (server_) {
         const int stored = StoreOnServer(kind, tag, owner, block, length);
-        if (stored == 0 && refreshOwners) {
+        if (stored == Msg::kStoreDone && refreshOwners) {
             FetchOwners(kind, tag, first, second);
         }
         return stored;
     }
-    if (store_.StoreRecord(kind, tag, owner, -1, block, length, nullptr) != 1) {
-        return -10;
+    if (store_.StoreRecord(kind, tag, owner, LocalStore::kAppend, block, length, nullptr) != 1) {
+        return Msg::kStoreFolderWriteFailed;
     }
     FetchOwners(kind, tag, first, second);
-    return 0;
+    return Msg::kStoreDone;
 }
 
 // One block through the server; the server's number goes into field 8 of the plug-in's block.
@@ -539,60 +556,63 @@ int DataService::StoreOnServer(int32_t kind, const char* tag, int32_t owner, uin
 {
     int32_t number = 0;
     const int stored = server_->StoreRecord(kind, tag, owner, block, length, &number);
-    if (stored == 10 || stored == -8 || stored == -9) {
+    if (stored == ServerStore::kConflictStatus14 || stored == ServerStore::kConflictStatus5 ||
+        stored == ServerStore::kConflictStatus6) {
         const int item = FindItem(kind, tag, owner);
-        if (kind != kRecordKindMessage && item >= 0 && FetchItem(item) == -3) {
+        if (kind != kRecordKindMessage && item >= 0 && FetchItem(item) == kFetchStale) {
             ResetAndFetch(*ItemAt(item));
         }
-        return 10;
+        return Msg::kStoreChangeConflict;
     }
-    if (stored == -5) {
+    if (stored == ServerStore::kRefused) {
         Refuse();
+        return Msg::kStoreRefused;
+    }
+    if (stored == ServerStore::kBadArgument) {
+        return Msg::kStoreNotRecord;
     }
     // A store the server did not answer in time, or that the closing program gave up, is one
     // that did not reach it, for the plug-in.
-    if (stored == -6 || stored == -7) {
-        return -2;
-    }
-    if (stored == -1 || stored == -2 || stored == -5) {
-        return stored;
+    if (stored == ServerStore::kFailed || stored == ServerStore::kTimedOut ||
+        stored == ServerStore::kGivenUp) {
+        return Msg::kStoreUnreachable;
     }
     if (stored != 1) {
-        return -20;
+        return Msg::kStoreNoNumber;
     }
     WriteField(block, length, kFieldKeyCounter, number);
-    return 0;
+    return Msg::kStoreDone;
 }
 
 int DataService::StoreRecords(DataRequest* request)
 {
     if (request == nullptr) {
-        return -100;
+        return Msg::kStoreNoRequest;
     }
     if (state_ != kRunning) {
-        return -5;
+        return Msg::kStoreRefused;
     }
     if (request->GetBlockCount() == 0) {
-        return -1;
+        return Msg::kStoreNotRecord;
     }
     char tag[DataRequest::kTagSize];
     if (!TakeTag(request, tag)) {
-        return -1;
+        return Msg::kStoreNotRecord;
     }
     const int32_t kind = request->GetKind();
     const int32_t owner = request->GetKey0();
     const int index = FindItem(kind, tag, owner);
-    if (!server_ && index >= 0 && FetchItem(index) == -3) {
+    if (!server_ && index >= 0 && FetchItem(index) == kFetchStale) {
         ResetAndFetch(*ItemAt(index));
     }
     for (int i = 0; i < request->GetBlockCount(); ++i) {
         const int result =
             StoreBlock(request, i, kind, tag, owner, index >= 0 ? ItemAt(index) : nullptr);
-        if (result != 0) {
+        if (result != Msg::kStoreDone) {
             return result;
         }
     }
-    return 0;
+    return Msg::kStoreDone;
 }
 
 int DataService::ReadFile(DataRequest* request)
@@ -611,17 +631,17 @@ int DataService::ReadFile(DataRequest* request)
     int32_t bytes = 0;
     auto read = [&](int32_t size) {
         if (buffer.Reset(size) == nullptr) {
-            return -3;
+            return 0;
         }
         return server_
                    ? server_->ReadFile(name, key0, key3, size, buffer.GetData(), &bytes)
                    : store_.ReadFile(name, key0, key1, key2, key3, size, buffer.GetData(), &bytes);
     };
     int result = read(kFileBuffer);
-    if (result == -4) {
+    if (result == ServerStore::kBufferTooSmall) {
         result = read(bytes < INT32_MAX - kFileBufferExtra ? bytes + kFileBufferExtra : INT32_MAX);
     }
-    if (result == -5) {
+    if (result == ServerStore::kRefused) {
         Refuse();
     }
     if (result != 1) {
@@ -646,7 +666,7 @@ int DataService::WriteFile(DataRequest* request)
         const int written =
             server_ ? server_->WriteFile(name, key0, key3, length, request->GetBlock(i))
                     : store_.WriteFile(name, key0, key1, key2, key3, length, request->GetBlock(i));
-        if (written == -5) {
+        if (written == ServerStore::kRefused) {
             Refuse();
         }
         if (written != 1) {
@@ -669,7 +689,7 @@ int DataService::DeleteFile(DataRequest* request)
     request->GetKeys(&key0, &key1, &key2, &key3);
     const int deleted = server_ ? server_->DeleteFile(name, key0, key3)
                                 : store_.DeleteFile(name, key0, key1, key2, key3);
-    if (deleted == -5) {
+    if (deleted == ServerStore::kRefused) {
         Refuse();
     }
     return deleted == 1 ? 1 : 0;
@@ -828,7 +848,7 @@ int DataService::LoadCache()
     }
     // Items of the cache have not been asked for in this run: a fetch of its own brings
     // each up to date at once.
-    if (FetchUpdates(0, 0) == -3) {
+    if (FetchUpdates(0, 0) == kFetchStale) {
         ReleaseAll();
     }
     files_.RemoveFile(kUpdateTableFile);
@@ -841,11 +861,11 @@ int DataService::TakeServerState()
 {
     lastUpdateTime_ = static_cast<int64_t>(server_->NewestStamp());
     const int refreshed = server_->RefreshUpdateTable();
-    if (refreshed == -200) {
+    if (refreshed == ServerStore::kTableRebuilt) {
         ShowMessageBox(nullptr, "更新データが再構築されましたので\n全てのデータを再取得します",
                        "Ferrowyn通知", kInformationIcon);
         ReleaseAll();
-    } else if (refreshed == -201) {
+    } else if (refreshed == ServerStore::kFirstTable) {
         ReleaseAll();
     }
     return 1;
@@ -858,7 +878,7 @@ int DataService::CleanUpData()
     }
     std::vector<std::string> paths;
     if (store_.ListCleanUpFiles(&paths) != 1) {
-        return -2;
+        return LocalStore::kFailed;
     }
     int compacted = 0;
     for (const std::string& path : paths) {

@@ -21,6 +21,16 @@ class DataService {
 public:
     enum State { kRunning = 0, kSuspended = 1, kRefused = 2 };
 
+    // The results of a fetch besides 1 and 0: a store's own, passed on (both stores give a
+    // failure and a stale position alike).
+    enum FetchResult : int {
+        kFetchFailed = ServerStore::kFailed,
+        kFetchStale = ServerStore::kStale,  // the item was read again from the start
+        kFetchRefused = ServerStore::kRefused,
+        kFetchTimedOut = ServerStore::kTimedOut,
+        kFetchGivenUp = ServerStore::kGivenUp,
+    };
+
     struct LocalTime {
         int year, month, day, hour, minute, second;
     };
@@ -39,11 +49,8 @@ public:
     // since the last query. 1, or 0 when refused or the item was found stale (it is read
     // again from the start for the next query).
     int QueryItem(int mode, DataRequest* request);
-    // 0 stored (each block written), 10 change and 20 deletion of a record that a fetch
-    // showed deleted (10 also for the server's conflict statuses), -1 a block that is no
-    // storable record, -2 server unreachable, -5 refused, -10 the folder write failed, -20
-    // the server's reply named no record, -100 no request. Keys are assigned in the request's
-    // own blocks; on the server field 8 becomes the server's number.
+    // The answers of UM_DATA_STORE (MainWindowMessage::kStoreDone and the others). Keys are
+    // assigned in the request's own blocks; on the server field 8 becomes the server's number.
     int StoreRecords(DataRequest* request);
     int ReadFile(DataRequest* request);
     int WriteFile(DataRequest* request);
@@ -68,19 +75,18 @@ public:
 
     // Fetches the changes of every watched item (of the kind, or all for 0). 1 done, 0
     // refused (suspended or refused session, or while the user is told of a failure) or an
-    // item's read found no memory (it is read on from its position next time), -2 a read
-    // failed, -3 when an item was found stale (it was read again from the start), -5 the
-    // server refused the session, -6 a request was not answered in time, -7 the program gave
-    // a request up (it closes). On the server the first failed request ends the update,
-    // within its bound: the items not read yet wait for the next, and the user is told once
-    // (-2 and -6) with the box of the request's status, unless the status ends the program.
+    // item's read found no memory (it is read on from its position next time), or a
+    // FetchResult. On the server the first failed request ends the update, within its bound:
+    // the items not read yet wait for the next, and the user is told once (kFetchFailed and
+    // kFetchTimedOut) with the box of the request's status, unless the status ends the
+    // program.
     // A periodic fetch first refreshes the update table and reads only the owners whose stamp
     // changed; a rebuilt table makes every item read again from the start.
     int FetchUpdates(int32_t kind, int periodic);
 
     // Compacts every record log of the data folder; logs that another PC holds are skipped.
-    // Returns the number of logs compacted, -2 when the folder cannot be listed; 0 on the
-    // server, which cleans up its data itself.
+    // Returns the number of logs compacted, LocalStore::kFailed when the folder cannot be
+    // listed; 0 on the server, which cleans up its data itself.
     int CleanUpData();
 
     void SetState(State state) { state_ = state; }

@@ -85,7 +85,7 @@ int LocalStore::WhileBusy(Clock::time_point deadline, const std::function<int()>
 {
     for (;;) {
         const int result = attempt();
-        if (result != -5 || Clock::now() >= deadline) {
+        if (result != LocalStoreFiles::kBusy || Clock::now() >= deadline) {
             return result;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kLockPollMs));
@@ -106,7 +106,7 @@ int LocalStore::ReadGeneration(intptr_t handle, int64_t size, uint32_t* generati
         return 1;
     }
     if (files_.ReadAt(handle, 0, head, sizeof head) != 1) {
-        return -2;
+        return kFailed;
     }
     *generation = LocalStoreLog::ImageGeneration(head, sizeof head);
     return 1;
@@ -119,7 +119,7 @@ int LocalStore::ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_
     if (dataPath_.empty() || LocalStoreNames::CheckName(tag) != 1 || position < 0 ||
         bufferSize < 0 || (buffer == nullptr && bufferSize > 0) || stamps == nullptr ||
         bytesRead == nullptr || recordBytes == nullptr) {
-        return -1;
+        return kBadArgument;
     }
     *bytesRead = 0;
     *recordBytes = 0;
@@ -128,21 +128,21 @@ int LocalStore::ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_
     intptr_t handle = 0;
     const int opened = files_.Open(path, LocalStoreFiles::kReadShared, &handle);
     if (opened != 1) {
-        return opened == 0 && position > 0 ? -3 : -2;
+        return opened == 0 && position > 0 ? kStale : kFailed;
     }
     int64_t size = 0;
     uint32_t generation = 0;
     int result =
-        files_.GetSize(handle, &size) == 1 ? ReadGeneration(handle, size, &generation) : -2;
+        files_.GetSize(handle, &size) == 1 ? ReadGeneration(handle, size, &generation) : kFailed;
     if (result == 1 && position > 0 && (generation != stamps[0] || size < position)) {
-        result = -3;
+        result = kStale;
     }
     // Positions are 32-bit: what lies beyond that in a log is never read.
     const int64_t remaining = (size < INT32_MAX ? size : INT32_MAX) - position;
     const int64_t step =
         std::min<int64_t>(remaining, std::max<int32_t>(bufferSize, LocalStoreFiles::kReadStep));
     if (result == 1 && step > bufferSize) {
-        result = -4;
+        result = kBufferTooSmall;
         *bytesRead = static_cast<int32_t>(step);
     }
     if (result == 1 && step > 0) {
@@ -174,7 +174,7 @@ int LocalStore::TakeRecords(uint8_t* buffer, int64_t step, int64_t remaining, co
     }
     if (walker.Offset() == 0 && walker.LengthBeyondWindow() >= 0) {
         *bytesRead = LocalStoreLog::kEntryHeader + walker.LengthBeyondWindow();
-        return -4;
+        return kBufferTooSmall;
     }
     *bytesRead = static_cast<int32_t>(walker.Offset());
     *recordBytes = static_cast<int32_t>(packed);
@@ -199,7 +199,7 @@ int LocalStore::WriteEntry(intptr_t handle, int32_t position, const uint32_t* st
             return 0;
         }
         if (generation != stamps[0]) {
-            return -3;
+            return kStale;
         }
         offset = position;
     } else if (size == 0) {
@@ -286,8 +286,8 @@ int LocalStore::StoreToOwners(int32_t kind, const char* tag, const uint8_t* reco
     int written = 0;
     for (; result == 1 && written < opened; ++written) {
         ByteOrder::Write32(ownerField, owners[written]);
-        result = WriteEntry(handles[written], -1, nullptr, kind, tag, owners[written], copy.data(),
-                            length, &oldSizes[written]);
+        result = WriteEntry(handles[written], kAppend, nullptr, kind, tag, owners[written],
+                            copy.data(), length, &oldSizes[written]);
     }
     // The record is stored for both owners or for neither.
     for (int i = 0; i < opened; ++i) {
@@ -304,23 +304,23 @@ int LocalStore::ReadFile(const char* name, int32_t key0, int32_t key1, int32_t k
 {
     if (dataPath_.empty() || LocalStoreNames::CheckName(name) != 1 || bytesRead == nullptr ||
         bufferSize < 0 || (buffer == nullptr && bufferSize > 0)) {
-        return -1;
+        return kBadArgument;
     }
     *bytesRead = 0;
     const std::string path =
         LocalStoreNames::BlockPath(dataPath_, files_.Separator(), name, key0, key1, key2, key3);
     intptr_t handle = 0;
     if (files_.Open(path, LocalStoreFiles::kReadShared, &handle) != 1) {
-        return -2;
+        return kFailed;
     }
     int64_t size = 0;
-    int result = files_.GetSize(handle, &size) == 1 ? 1 : -2;
+    int result = files_.GetSize(handle, &size) == 1 ? 1 : kFailed;
     if (result == 1 && size > bufferSize) {
-        result = size > INT32_MAX ? -2 : -4;
-        *bytesRead = result == -4 ? static_cast<int32_t>(size) : 0;
+        result = size > INT32_MAX ? kFailed : kBufferTooSmall;
+        *bytesRead = result == kBufferTooSmall ? static_cast<int32_t>(size) : 0;
     }
     if (result == 1 && size > 0) {
-        result = files_.ReadAt(handle, 0, buffer, static_cast<int32_t>(size)) == 1 ? 1 : -2;
+        result = files_.ReadAt(handle, 0, buffer, static_cast<int32_t>(size)) == 1 ? 1 : kFailed;
     }
     if (result == 1) {
         *bytesRead = static_cast<int32_t>(size);
@@ -330,14 +330,17 @@ int LocalStore::ReadFile(const char* name, int32_t key0, int32_t key1, int32_t k
 }
 
 // Creates the file anew (mode kCreateNew or kCreateUnique) and writes it whole; a file that it
-// created but could not write whole is removed again. 1, -5 a unique name that was taken, -2.
+// created but could not write whole is removed again. 1, kBusy a unique name that was taken,
+// kFailed.
 int LocalStore::WriteWhole(const std::string& path, const uint8_t* data, int64_t length,
                            LocalStoreFiles::OpenMode mode)
 {
     intptr_t handle = 0;
     const int opened = files_.Open(path, mode, &handle);
     if (opened != 1) {
-        return opened == -5 && mode == LocalStoreFiles::kCreateUnique ? -5 : -2;
+        const bool taken =
+            opened == LocalStoreFiles::kBusy && mode == LocalStoreFiles::kCreateUnique;
+        return taken ? kBusy : kFailed;
     }
     int result = 1;
     if (length > 0) {
@@ -347,11 +350,11 @@ int LocalStore::WriteWhole(const std::string& path, const uint8_t* data, int64_t
         result = files_.Flush(handle);
     }
     if (CloseFile(handle) != 1) {
-        result = -2;
+        result = kFailed;
     }
     if (result != 1) {
         files_.RemoveFile(path);
-        return -2;
+        return kFailed;
     }
     return 1;
 }
@@ -361,30 +364,30 @@ int LocalStore::WriteFile(const char* name, int32_t key0, int32_t key1, int32_t 
 {
     if (dataPath_.empty() || LocalStoreNames::CheckName(name) != 1 || length < 0 ||
         (data == nullptr && length > 0)) {
-        return -1;
+        return kBadArgument;
     }
     const char separator = files_.Separator();
     const std::string folder =
         LocalStoreNames::BlockFolder(dataPath_, separator, key0, key1, key2, key3);
     if (!folder.empty() && files_.MakeFolder(folder) != 1) {
-        return -2;
+        return kFailed;
     }
     // The new block is written whole beside the old one and then put in its place, so that
     // the old block stays whole until then and no PC ever reads half a block.
     const std::string path =
         LocalStoreNames::BlockPath(dataPath_, separator, name, key0, key1, key2, key3);
     std::string written;
-    int result = -5;
-    for (int attempt = 0; attempt < kNewBlockAttempts && result == -5; ++attempt) {
+    int result = kBusy;
+    for (int attempt = 0; attempt < kNewBlockAttempts && result == kBusy; ++attempt) {
         written = path + kNewBlockSuffix + std::to_string(files_.NewGeneration());
         result = WriteWhole(written, data, length, LocalStoreFiles::kCreateUnique);
     }
     if (result != 1) {
-        return -2;
+        return kFailed;
     }
     if (files_.Replace(written, path) != 1) {
         files_.RemoveFile(written);
-        return -2;
+        return kFailed;
     }
     return 1;
 }
@@ -392,12 +395,12 @@ int LocalStore::WriteFile(const char* name, int32_t key0, int32_t key1, int32_t 
 int LocalStore::DeleteFile(const char* name, int32_t key0, int32_t key1, int32_t key2, int32_t key3)
 {
     if (dataPath_.empty() || LocalStoreNames::CheckName(name) != 1) {
-        return -1;
+        return kBadArgument;
     }
     const char separator = files_.Separator();
     if (files_.RemoveFile(
             LocalStoreNames::BlockPath(dataPath_, separator, name, key0, key1, key2, key3)) != 1) {
-        return -2;
+        return kFailed;
     }
     const std::string folder =
         LocalStoreNames::BlockFolder(dataPath_, separator, key0, key1, key2, key3);
@@ -411,9 +414,9 @@ int LocalStore::RewriteLocked(intptr_t handle, const std::vector<uint8_t>& image
 {
     if (files_.WriteAt(handle, 0, image.data(), static_cast<int32_t>(image.size())) != 1 ||
         files_.Truncate(handle, static_cast<int64_t>(image.size())) != 1) {
-        return -2;
+        return kFailed;
     }
-    return files_.Flush(handle) == 1 ? 1 : -2;
+    return files_.Flush(handle) == 1 ? 1 : kFailed;
 }
 
 // Runs while the log is held without sharing: no PC can append between the read and the
@@ -424,7 +427,7 @@ int LocalStore::CompactLocked(intptr_t handle, const char* name)
 {
     int64_t size = 0;
     if (files_.GetSize(handle, &size) != 1) {
-        return -2;
+        return kFailed;
     }
     if (size <= LocalStoreLog::kMinRecordLength || size > INT32_MAX) {
         return 0;
@@ -433,17 +436,17 @@ int LocalStore::CompactLocked(intptr_t handle, const char* name)
     try {
         fileBuffer_.resize(static_cast<size_t>(size));
     } catch (const std::bad_alloc&) {
-        return -3;
+        return kNoMemory;
     }
     if (files_.ReadAt(handle, 0, fileBuffer_.data(), static_cast<int32_t>(size)) != 1) {
-        return -2;
+        return kFailed;
     }
     const int built = LocalStoreLog::CompactImage(fileBuffer_.data(), size, name, compacted);
     if (built != 1) {
         return built;
     }
     if (WriteWhole(kBackupName, fileBuffer_.data(), size) != 1) {
-        return -2;
+        return kFailed;
     }
     if (RewriteLocked(handle, compacted) == 1) {
         files_.RemoveFile(kBackupName);
@@ -453,7 +456,7 @@ int LocalStore::CompactLocked(intptr_t handle, const char* name)
     if (RewriteLocked(handle, fileBuffer_) == 1) {
         files_.RemoveFile(kBackupName);
     }
-    return -2;
+    return kFailed;
 }
 
 int LocalStore::Compact(const char* filePath)
@@ -476,7 +479,7 @@ int LocalStore::Compact(const char* filePath)
         files_.Unlock(handle);
     }
     if (CloseFile(handle) != 1 && lastStatus_ == 1) {
-        lastStatus_ = -2;
+        lastStatus_ = kFailed;
     }
     fileBuffer_.clear();
     fileBuffer_.shrink_to_fit();
@@ -488,7 +491,7 @@ int LocalStore::ListCleanUpFiles(std::vector<std::string>* paths)
     std::vector<std::string> files;
     std::vector<std::string> folders;
     if (dataPath_.empty() || files_.ListFolder(dataPath_, &files, &folders) != 1) {
-        return -2;
+        return kFailed;
     }
     const char separator = files_.Separator();
     for (const std::string& file : files) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/data/LocalStoreFiles.h"
+#include "host/data/LocalStoreLog.h"
 
 #include <chrono>
 #include <cstdint>
@@ -23,6 +24,19 @@ public:
     // Between tries for a log another PC holds.
     static constexpr int32_t kLockPollMs = 5;
 
+    // Results besides 1 (done) and 0 (failed); a file operation's failure and busy pass
+    // through as they are.
+    enum Result : int {
+        kBadArgument = -1,
+        kFailed = LocalStoreFiles::kFailed,    // missing, unreadable, or an input/output failure
+        kStale = -3,                           // the position belongs to another state of the log
+        kNoMemory = LocalStoreLog::kNoMemory,  // the clean-up of a log too large for memory
+        kBufferTooSmall = -4,                  // the size needed is given
+        kBusy = LocalStoreFiles::kBusy,        // another PC holds the log
+    };
+    // The position of StoreRecord that appends.
+    static constexpr int32_t kAppend = -1;
+
     explicit LocalStore(const char* dataPath, LocalStoreFiles& files = SystemStoreFiles());
     ~LocalStore();
 
@@ -33,20 +47,20 @@ public:
     // the whole buffer when it is larger): its records, each untransformed, packed at the start
     // of the buffer (recordBytes of them), damage and entries too short for a record left out;
     // bytesRead is where the next read starts relative to the position.
-    // 1, -1 bad argument, -2 missing or unreadable, -3 stale position, -4 buffer too small
-    // (bytesRead = the size the step needs: the rest of the log up to a step, or a record
-    // larger than a step).
+    // 1, kBadArgument, kFailed (missing or unreadable), kStale, kBufferTooSmall (bytesRead = the
+    // size the step needs: the rest of the log up to a step, or a record larger than a step).
     int ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_t position, uint8_t* buffer,
                     int32_t bufferSize, uint32_t* stamps, int32_t* bytesRead, int32_t* recordBytes);
-    // Appends (position -1) or writes at a position one record; kinds 2 and 3 go to the logs
+    // Appends (position kAppend) or writes at a position one record; kinds 2 and 3 go to the logs
     // of the owners in fields 40 and 42, each copy with field 5 set to that owner. Each log is
     // locked from the reading of its size to the end of the write, so that two PCs appending
     // at once never write at one offset. 1 stored, 0 failed or bad argument (a log locked
-    // longer than kLockWaitMs included), -3 stale position.
+    // longer than kLockWaitMs included), kStale.
     int StoreRecord(int32_t kind, const char* tag, int32_t owner, int32_t position,
                     const uint8_t* record, int32_t length, const uint32_t* stamps);
 
-    // Named blocks. ReadFile: 1, -1, -2, -4 with the needed size in bytesRead.
+    // Named blocks. ReadFile: 1, kBadArgument, kFailed, kBufferTooSmall with the needed size in
+    // bytesRead. WriteFile and DeleteFile: 1, kBadArgument, kFailed.
     int ReadFile(const char* name, int32_t key0, int32_t key1, int32_t key2, int32_t key3,
                  int32_t bufferSize, uint8_t* buffer, int32_t* bytesRead);
     int WriteFile(const char* name, int32_t key0, int32_t key1, int32_t key2, int32_t key3,
@@ -54,13 +68,12 @@ public:
     int DeleteFile(const char* name, int32_t key0, int32_t key1, int32_t key2, int32_t key3);
 
     // Clean-up of one record log; always 0. The outcome is kept in the last status: 1
-    // compacted, 0 left alone, -5 busy (skipped), -2 input/output failure (log unchanged),
-    // -3 out of memory.
+    // compacted, 0 left alone, kBusy (skipped), kFailed (log unchanged), kNoMemory.
     int Compact(const char* filePath);
 
     // The files that the clean-up compacts: the data folder's own files, then the files of
-    // each of its sub-folders (deeper folders are not entered). 1, or -2 when the data folder
-    // cannot be listed.
+    // each of its sub-folders (deeper folders are not entered). 1, or kFailed when the data
+    // folder cannot be listed.
     int ListCleanUpFiles(std::vector<std::string>* paths);
 
     int GetLastStatus() const { return lastStatus_; }
@@ -72,10 +85,10 @@ private:
     // Opens a record log for appending and takes its lock, within kLockWaitMs; 1, or 0 with
     // nothing held.
     int OpenLocked(const std::string& path, intptr_t* handle);
-    // Takes the lock of an open log within kLockWaitMs: 1, -5 held by another PC, -2.
+    // Takes the lock of an open log within kLockWaitMs: 1, kBusy, kFailed.
     int LockWaiting(intptr_t handle);
     using Clock = std::chrono::steady_clock;
-    // Repeats attempt, kLockPollMs apart, while it answers -5 (busy) and the deadline has not
+    // Repeats attempt, kLockPollMs apart, while it answers kBusy and the deadline has not
     // passed; its last answer.
     static int WhileBusy(Clock::time_point deadline, const std::function<int()>& attempt);
     void UnlockAndClose(intptr_t handle);

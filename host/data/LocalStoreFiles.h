@@ -8,16 +8,21 @@
 // sharing mode of every open is part of the contract. Sharing modes hold only among the
 // programs of one file server: what a PC reads, changes and writes back is also guarded by a
 // byte-range lock (Lock), which the file system passes on between PCs. Handles are opaque;
-// each open is closed by the caller through Close. Results: 1 success, 0 missing file, -2
-// failure, -5 busy (another opener holds the file in a mode that excludes this one).
+// each open is closed by the caller through Close. Results: 1 success, 0 missing file, kFailed,
+// kBusy.
 class LocalStoreFiles {
 public:
+    enum Result : int {
+        kFailed = -2,
+        kBusy = -5,  // another opener holds the file in a mode that excludes this one
+    };
+
     enum OpenMode {
         kReadShared,    // read; others may read
         kWriteShared,   // read and write, created when missing; others may read
         kExclusive,     // read and write, existing file only; no other opener at all
         kCreateNew,     // write, replacing an existing file; others may read
-        kCreateUnique,  // write, a file of a name not taken yet (-5 when it is); others may read
+        kCreateUnique,  // write, a file of a name not taken yet (kBusy when it is); others may read
     };
 
     // The locked region lies beyond every offset a file's data reaches, so that a lock never
@@ -35,11 +40,11 @@ public:
     // 1 closed, 0 failed (the handle stays the caller's to retry).
     virtual int Close(intptr_t handle) = 0;
     virtual int GetSize(intptr_t handle, int64_t* size) = 0;
-    // Reads or writes exactly count bytes at the offset; anything less is -2.
+    // Reads or writes exactly count bytes at the offset; anything less is kFailed.
     virtual int ReadAt(intptr_t handle, int64_t offset, void* buffer, int32_t count) = 0;
     virtual int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) = 0;
     // Takes the lock region of the file, exclusive or shared with other shared takers, without
-    // waiting: 1 taken, -5 another opener holds it, -2 failure.
+    // waiting: 1 taken, kBusy another opener holds it, kFailed.
     virtual int Lock(intptr_t handle, bool exclusive) = 0;
     virtual int Unlock(intptr_t handle) = 0;
     // Cuts the file at the size.
@@ -48,14 +53,14 @@ public:
     virtual int Flush(intptr_t handle) = 0;
     virtual int RemoveFile(const std::string& path) = 0;
     // Puts the file at from in the place of the file at to, replacing it, in one step: an
-    // opener of to finds either the old file or the new one, whole. -5 while to is open.
+    // opener of to finds either the old file or the new one, whole. kBusy while to is open.
     virtual int Replace(const std::string& from, const std::string& to) = 0;
     // 1 when the folder exists afterwards.
     virtual int MakeFolder(const std::string& path) = 0;
     // Removes the folder when it is empty; 1 removed, 0 kept.
     virtual int RemoveFolderIfEmpty(const std::string& path) = 0;
     // Names in the folder: sub-folders (entries that are only a folder, "." and ".." left
-    // out) and everything else. 1, or -2 when the folder cannot be listed.
+    // out) and everything else. 1, or kFailed when the folder cannot be listed.
     virtual int ListFolder(const std::string& path, std::vector<std::string>* files,
                            std::vector<std::string>* folders) = 0;
     // A number that differs between calls and between processes, for log generations.

@@ -19,9 +19,9 @@ namespace {
 int OpenFailure()
 {
     if (errno == EEXIST) {
-        return -5;
+        return LocalStoreFiles::kBusy;
     }
-    return errno == ENOENT || errno == ENOTDIR ? 0 : -2;
+    return errno == ENOENT || errno == ENOTDIR ? 0 : LocalStoreFiles::kFailed;
 }
 
 class PosixStoreFiles : public LocalStoreFiles {
@@ -48,11 +48,11 @@ public:
         }
         if (flock(fd, lock | LOCK_NB) != 0) {
             close(fd);
-            return -5;
+            return kBusy;
         }
         if (mode == kCreateNew && ftruncate(fd, 0) != 0) {
             close(fd);
-            return -2;
+            return kFailed;
         }
         *handle = fd;
         return 1;
@@ -64,7 +64,7 @@ public:
     {
         struct stat info;
         if (fstat(static_cast<int>(handle), &info) != 0) {
-            return -2;
+            return kFailed;
         }
         *size = info.st_size;
         return 1;
@@ -76,13 +76,13 @@ public:
         while (count > 0) {
             const ssize_t done = pread(static_cast<int>(handle), bytes, count, offset);
             if (done <= 0) {
-                return -2;
+                return kFailed;
             }
             bytes += done;
             offset += done;
             count -= static_cast<int32_t>(done);
         }
-        return count == 0 ? 1 : -2;
+        return count == 0 ? 1 : kFailed;
     }
 
     int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) override
@@ -91,13 +91,13 @@ public:
         while (count > 0) {
             const ssize_t done = pwrite(static_cast<int>(handle), bytes, count, offset);
             if (done <= 0) {
-                return -2;
+                return kFailed;
             }
             bytes += done;
             offset += done;
             count -= static_cast<int32_t>(done);
         }
-        return count == 0 ? 1 : -2;
+        return count == 0 ? 1 : kFailed;
     }
 
     int Lock(intptr_t handle, bool exclusive) override
@@ -110,7 +110,7 @@ public:
         if (fcntl(static_cast<int>(handle), F_OFD_SETLK, &region) == 0) {
             return 1;
         }
-        return errno == EAGAIN || errno == EACCES ? -5 : -2;
+        return errno == EAGAIN || errno == EACCES ? kBusy : kFailed;
     }
 
     int Unlock(intptr_t handle) override
@@ -120,15 +120,18 @@ public:
         region.l_whence = SEEK_SET;
         region.l_start = kLockRegionOffset;
         region.l_len = 1;
-        return fcntl(static_cast<int>(handle), F_OFD_SETLK, &region) == 0 ? 1 : -2;
+        return fcntl(static_cast<int>(handle), F_OFD_SETLK, &region) == 0 ? 1 : kFailed;
     }
 
     int Truncate(intptr_t handle, int64_t size) override
     {
-        return ftruncate(static_cast<int>(handle), size) == 0 ? 1 : -2;
+        return ftruncate(static_cast<int>(handle), size) == 0 ? 1 : kFailed;
     }
 
-    int Flush(intptr_t handle) override { return fsync(static_cast<int>(handle)) == 0 ? 1 : -2; }
+    int Flush(intptr_t handle) override
+    {
+        return fsync(static_cast<int>(handle)) == 0 ? 1 : kFailed;
+    }
 
     int RemoveFile(const std::string& path) override
     {
@@ -146,13 +149,13 @@ public:
         if (source < 0) {
             return OpenFailure();
         }
-        int result = flock(source, LOCK_EX | LOCK_NB) == 0 ? 1 : -5;
+        int result = flock(source, LOCK_EX | LOCK_NB) == 0 ? 1 : kBusy;
         const int target = result == 1 ? open(to.c_str(), O_RDONLY | O_CLOEXEC) : -1;
         if (target >= 0 && flock(target, LOCK_EX | LOCK_NB) != 0) {
-            result = -5;
+            result = kBusy;
         }
         if (result == 1 && rename(from.c_str(), to.c_str()) != 0) {
-            result = -2;
+            result = kFailed;
         }
         if (target >= 0) {
             close(target);
@@ -167,7 +170,8 @@ public:
             return 1;
         }
         struct stat info;
-        return errno == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 1 : -2;
+        return errno == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 1
+                                                                                          : kFailed;
     }
 
     int RemoveFolderIfEmpty(const std::string& path) override
@@ -180,7 +184,7 @@ public:
     {
         DIR* folder = opendir(path.c_str());
         if (folder == nullptr) {
-            return -2;
+            return kFailed;
         }
         while (const dirent* entry = readdir(folder)) {
             const std::string name = entry->d_name;

@@ -19,9 +19,9 @@ int OpenFailure()
     }
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
         error == ERROR_FILE_EXISTS) {
-        return -5;
+        return LocalStoreFiles::kBusy;
     }
-    return -2;
+    return LocalStoreFiles::kFailed;
 }
 
 OVERLAPPED LockRegion()
@@ -36,7 +36,7 @@ int Seek(HANDLE file, int64_t offset)
 {
     LARGE_INTEGER distance;
     distance.QuadPart = offset;
-    return SetFilePointerEx(file, distance, nullptr, FILE_BEGIN) ? 1 : -2;
+    return SetFilePointerEx(file, distance, nullptr, FILE_BEGIN) ? 1 : LocalStoreFiles::kFailed;
 }
 
 class WinStoreFiles : public LocalStoreFiles {
@@ -76,7 +76,7 @@ public:
     {
         LARGE_INTEGER value;
         if (!GetFileSizeEx(AsHandle(handle), &value)) {
-            return -2;
+            return kFailed;
         }
         *size = value.QuadPart;
         return 1;
@@ -86,13 +86,13 @@ public:
     {
         HANDLE file = AsHandle(handle);
         if (count < 0 || Seek(file, offset) != 1) {
-            return -2;
+            return kFailed;
         }
         char* bytes = static_cast<char*>(buffer);
         while (count > 0) {
             DWORD done = 0;
             if (!::ReadFile(file, bytes, static_cast<DWORD>(count), &done, nullptr) || done == 0) {
-                return -2;
+                return kFailed;
             }
             bytes += done;
             count -= static_cast<int32_t>(done);
@@ -104,13 +104,13 @@ public:
     {
         HANDLE file = AsHandle(handle);
         if (count < 0 || Seek(file, offset) != 1) {
-            return -2;
+            return kFailed;
         }
         const char* bytes = static_cast<const char*>(data);
         while (count > 0) {
             DWORD done = 0;
             if (!::WriteFile(file, bytes, static_cast<DWORD>(count), &done, nullptr) || done == 0) {
-                return -2;
+                return kFailed;
             }
             bytes += done;
             count -= static_cast<int32_t>(done);
@@ -128,25 +128,25 @@ public:
             return 1;
         }
         const DWORD error = GetLastError();
-        return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? -5 : -2;
+        return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? kBusy : kFailed;
     }
 
     int Unlock(intptr_t handle) override
     {
         OVERLAPPED region = LockRegion();
-        return UnlockFileEx(AsHandle(handle), 0, 1, 0, &region) ? 1 : -2;
+        return UnlockFileEx(AsHandle(handle), 0, 1, 0, &region) ? 1 : kFailed;
     }
 
     int Truncate(intptr_t handle, int64_t size) override
     {
         HANDLE file = AsHandle(handle);
         if (Seek(file, size) != 1) {
-            return -2;
+            return kFailed;
         }
-        return SetEndOfFile(file) ? 1 : -2;
+        return SetEndOfFile(file) ? 1 : kFailed;
     }
 
-    int Flush(intptr_t handle) override { return FlushFileBuffers(AsHandle(handle)) ? 1 : -2; }
+    int Flush(intptr_t handle) override { return FlushFileBuffers(AsHandle(handle)) ? 1 : kFailed; }
 
     int RemoveFile(const std::string& path) override
     {
@@ -174,7 +174,7 @@ public:
         const DWORD attributes = GetFileAttributesW(wide.c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
                    ? 1
-                   : -2;
+                   : kFailed;
     }
 
     int RemoveFolderIfEmpty(const std::string& path) override
@@ -188,7 +188,7 @@ public:
         WIN32_FIND_DATAW found;
         HANDLE search = FindFirstFileW(WidePath::Of(path + "\\*").c_str(), &found);
         if (search == INVALID_HANDLE_VALUE) {
-            return -2;
+            return kFailed;
         }
         do {
             const std::string name = WidePath::Narrow(found.cFileName);

@@ -340,7 +340,7 @@ int CompactImage(const uint8_t* image, int64_t size, const char* fileName,
         }
     } catch (const std::bad_alloc&) {
         out.clear();
-        return -3;
+        return kNoMemory;
     }
     return 1;
 }

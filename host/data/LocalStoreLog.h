@@ -16,6 +16,8 @@ const int32_t kEntryHeader = 4;
 // A bitmap and one 4-byte value; anything shorter cannot be a record.
 const int32_t kMinRecordLength = 12;
 const int32_t kMarkerLength = 64;
+// The result of a step that could not have the memory it needed.
+const int kNoMemory = -3;
 
 struct Entry {
     int64_t offset;       // of the length prefix
@@ -104,7 +106,7 @@ const int32_t kMarkerEntrySize = kEntryHeader + kMarkerLength;
 // from field 5 (owner and key). Damage that records follow is dropped with the short entries
 // (LogWalker). The result starts with a marker of the next generation.
 // Returns 1 with the new stored image in out; 0 when the log is to be left alone (not a log
-// of that name, not ending with a record, or nothing to remove); -3 out of memory.
+// of that name, not ending with a record, or nothing to remove); kNoMemory.
 int CompactImage(const uint8_t* image, int64_t size, const char* fileName,
                  std::vector<uint8_t>& out);
 

@@ -123,9 +123,11 @@ int ServerStore::CheckTag(const char* tag)
     // Nothing is sent to a server found unusable: no request failed.
     if (!usable_) {
         failureStatus_ = 0;
-        return -2;
+        return kFailed;
     }
-    if (tag == nullptr || tag[0] == '\0' || std::memchr(tag, '\0', kTagLimit) == nullptr) return -1;
+    if (tag == nullptr || tag[0] == '\0' || std::memchr(tag, '\0', kTagLimit) == nullptr) {
+        return kBadArgument;
+    }
     return 1;
 }
 
@@ -138,7 +140,7 @@ int ServerStore::Failed()
 int ServerStore::Malformed()
 {
     failureStatus_ = kMalformedStatus;
-    return -2;
+    return kFailed;
 }
 
 int ServerStore::MapStatus(int status)
@@ -147,15 +149,15 @@ int ServerStore::MapStatus(int status)
     if (reason != 0 && forcedEnd_) forcedEnd_(reason, status);
     switch (status) {
     case 3:
-    case 12: return -5;
-    case 5: return -8;
-    case 6: return -9;
-    case 14: return 10;
-    case kTimeOutStatus: return -6;
-    case kGivenUpStatus: return -7;
+    case 12: return kRefused;
+    case 5: return kConflictStatus5;
+    case 6: return kConflictStatus6;
+    case 14: return kConflictStatus14;
+    case kTimeOutStatus: return kTimedOut;
+    case kGivenUpStatus: return kGivenUp;
     case 33:
-    case 34: usable_ = 0; return -2;
-    default: return -2;
+    case 34: usable_ = 0; return kFailed;
+    default: return kFailed;
     }
 }
 
@@ -202,13 +204,13 @@ int ServerStore::ReadRecords(int32_t owner, int32_t* position, uint8_t* buffer, 
     const int32_t sequence = ByteOrder::ReadI32(keptReply_.data() + 4);
     if ((*position != 0 && sequence < *position) || generation != stamps[0]) {
         // A first read (position 0, no generation yet) takes the reply's state.
-        if (!(*position == 0 && stamps[0] == 0)) return -3;
+        if (!(*position == 0 && stamps[0] == 0)) return kStale;
     }
     const int32_t size = OutputSize(items);
     if (size < 0) return Malformed();
     if (bufferSize < size) {
         *needed = size;
-        return -4;
+        return kBufferTooSmall;
     }
     int32_t at = 0;
     for (const ReplyItem& item : items) {
@@ -268,7 +270,7 @@ int ServerStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, uint8
     const int checked = CheckTag(tag);
     if (checked != 1) return checked;
     int32_t operation = 0, recordNumber = 0;
-    if (ReadRecordInt32(record, length, kFieldOperation, &operation) != 1) return -1;
+    if (ReadRecordInt32(record, length, kFieldOperation, &operation) != 1) return kBadArgument;
     ReadRecordInt32(record, length, kFieldNumber, &recordNumber);
     std::vector<int32_t> owners = {owner};
     int32_t first = 0, second = 0;
@@ -328,10 +330,10 @@ int ServerStore::ReadFile(const char* name, int32_t key0, int32_t key3, int32_t 
     if (!WalkReply(link_->GetReplyData(), link_->GetReplyDataLength(), &items)) return Malformed();
     int64_t total = 0;
     for (const ReplyItem& item : items) total += IsRecordItem(item) ? item.dataLength : 0;
-    if (total == 0) return -2;
+    if (total == 0) return kFailed;
     if (total > bufferSize) {
         *length = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
-        return -4;
+        return kBufferTooSmall;
     }
     int32_t at = 0;
     for (const ReplyItem& item : items) {
@@ -348,7 +350,7 @@ int ServerStore::WriteFile(const char* name, int32_t key0, int32_t key3, int32_t
 {
     const int checked = CheckTag(name);
     if (checked != 1) return checked;
-    if (length < 0 || (length > 0 && data == nullptr)) return -1;
+    if (length < 0 || (length > 0 && data == nullptr)) return kBadArgument;
     const std::string stored = StoredName(name, key3);
     // The block's records as the server holds them now. A server that knows no such block
     // may say so with a status of its own; the program's own failures to get an answer, and
@@ -404,7 +406,7 @@ int ServerStore::RefreshUpdateTable()
     tableStale_ = 0;
     if (!usable_) {
         failureStatus_ = 0;
-        return -2;
+        return kFailed;
     }
     const bool answered = link_->GetUpdateTable(session_) != 0;
     const uint8_t* reply = link_->GetReplyData();
@@ -419,14 +421,14 @@ int ServerStore::RefreshUpdateTable()
     if (table == updateTable_) return 0;
     if (updateTable_.empty() && owners_.empty()) {
         updateTable_.swap(table);
-        return -201;
+        return kFirstTable;
     }
     // A new generation is a rebuilt server: nothing fetched before still stands.
     if (updateTable_.empty() || table.size() < updateTable_.size() ||
         std::memcmp(table.data(), updateTable_.data(), 4) != 0) {
         ClearTables();
         updateTable_.swap(table);
-        return -200;
+        return kTableRebuilt;
     }
     for (size_t at = 4; at < table.size(); at += 8) {
         const int32_t owner = ByteOrder::ReadI32(table.data() + at);
@@ -434,7 +436,7 @@ int ServerStore::RefreshUpdateTable()
             if (ByteOrder::ReadI32(updateTable_.data() + at) != owner) {
                 ClearTables();
                 updateTable_.swap(table);
-                return -200;
+                return kTableRebuilt;
             }
             if (ByteOrder::ReadI32(updateTable_.data() + at + 4) ==
                 ByteOrder::ReadI32(table.data() + at + 4)) {

@@ -22,26 +22,41 @@
 // {int32 L; int32 first number; 1 byte type; int32 second number; L - 9 bytes record}. Items of
 // a type other than 0 (added) and 1 (changed) are deletions. Every count, length and offset of a
 // reply is checked against the reply's length before it is used; a reply that does not hold what
-// it announces is refused whole (-2) and nothing of it is applied.
+// it announces is refused whole (kFailed) and nothing of it is applied.
 //
-// Results: 1 success; -1 bad tag; -2 failure; -3 stale position or no memory; -4 buffer too small
-// (needed size given); -5 session refused; -6 no answer within the time-out (status 52); -7 the
-// program gave the request up (it closes); -8 and -9 the server's statuses 5 and 6; 10 its
-// status 14. FailureStatus tells what made the last request fail.
+// Results: 1 success, or one of Result. FailureStatus tells what made the last request fail.
 class ServerStore {
 public:
+    enum Result : int {
+        kBadArgument = -1,  // a bad tag or record
+        kFailed = -2,
+        kStale = -3,  // the position belongs to another state of the item: read again from 0
+        kBufferTooSmall = -4,  // the size needed is given
+        kRefused = -5,         // the session was refused
+        kTimedOut = -6,        // no answer within the time-out (status kTimeOutStatus)
+        kGivenUp = -7,         // the program gave the request up (it closes)
+        // The server's statuses 5, 6 and 14, which the data service answers as a conflict.
+        kConflictStatus5 = -8,
+        kConflictStatus6 = -9,
+        kConflictStatus14 = 10,
+        // RefreshUpdateTable: the server was rebuilt (every cached record must go), or this is
+        // the first table.
+        kTableRebuilt = -200,
+        kFirstTable = -201,
+    };
+
     // Posts UM_FORCED_END (reason, status) to the main window.
     using ForcedEndSink = std::function<void(int reason, int status)>;
 
     static constexpr int32_t kOwnerTableStep = 5000;
     static constexpr int32_t kOwnerEntrySize = 12;
     static constexpr int kTagLimit = 32;
-    // The link's status of a request the server did not answer in time (result -6).
+    // The link's status of a request the server did not answer in time (result kTimedOut).
     static constexpr int kTimeOutStatus = 52;
     // The status given to a reply that does not hold what it announces, as to one that broke
     // off: the client's "connection closed or malformed".
     static constexpr int kMalformedStatus = 54;
-    // The link's status of a request the program gave up (result -7).
+    // The link's status of a request the program gave up (result kGivenUp).
     static constexpr int kGivenUpStatus = 60;
 
     // Reads updateInfoPath; a file of another user, or one that does not hold what its lengths
@@ -61,8 +76,8 @@ public:
                   const uint32_t* stamps, int32_t* needed);
     // The second stage, on the kept reply: entries {int32 length, bytes} into buffer (records
     // with fields 4, 5 and 8 set from the item, deletions as a 4-byte number), position and
-    // stamps moved on; bytes = what was written. -3 when the reply belongs to another state of
-    // the item (stale: read again from 0), -4 with needed.
+    // stamps moved on; bytes = what was written. kStale when the reply belongs to another state
+    // of the item, kBufferTooSmall with needed.
     int ReadRecords(int32_t owner, int32_t* position, uint8_t* buffer, int32_t bufferSize,
                     uint32_t* stamps, int32_t* bytes, int32_t* needed);
     // Adds, changes or deletes (field 9) one record; number = the server's number for it, also
@@ -79,8 +94,7 @@ public:
                   const uint8_t* data);
     int DeleteFile(const char* name, int32_t key0, int32_t key3);
 
-    // 0 (also when unchanged), -200 rebuilt (every cached record must go), -201 first table,
-    // -2 or a mapped status.
+    // 0 (also when unchanged), kTableRebuilt, kFirstTable, kFailed or a mapped status.
     int RefreshUpdateTable();
     // 1 when the owner's data was fetched and its stamp has not changed since; otherwise the
     // owner counts as fetched from now on and 0.
@@ -97,7 +111,7 @@ public:
     const std::vector<uint8_t>& GetUpdateTable() const { return updateTable_; }
 
     // Bounds the requests from now on, as a whole, by what that many requests may take each; a
-    // request past the bound answers -6. 0 lifts the bound.
+    // request past the bound answers kTimedOut. 0 lifts the bound.
     void BoundRequests(int requests) { link_->BoundRequests(requests); }
 
     // The result for the link's last status after a failed command, with its effects.
@@ -119,7 +133,7 @@ private:
 
     int CheckTag(const char* tag);
     int Failed();
-    // A reply that does not hold what it announces: -2.
+    // A reply that does not hold what it announces: kFailed.
     int Malformed();
     void ReadUpdateInfo();
     void WriteUpdateInfo();

@@ -70,8 +70,8 @@ int LogonSlotFile::OpenWithRetry(const std::string& path, LocalStoreFiles::OpenM
 
 int LogonSlotFile::LockWithRetry(intptr_t handle, bool exclusive)
 {
-    int result = -5;
-    for (int attempt = 0; attempt < kLockAttempts && result == -5; ++attempt) {
+    int result = LocalStoreFiles::kBusy;
+    for (int attempt = 0; attempt < kLockAttempts && result == LocalStoreFiles::kBusy; ++attempt) {
         if (attempt > 0) sleeper_(kLockRetryMilliseconds);
         result = files_.Lock(handle, exclusive);
     }

@@ -81,9 +81,9 @@ public:
     static Record DecodeRecord(const unsigned char* in);
 
 private:
-    // 1 opened, else the open's last result (0 missing, -2 failure, -5 busy).
+    // 1 opened, else the open's last result (0 missing, LocalStoreFiles::kFailed or kBusy).
     int OpenWithRetry(const std::string& path, LocalStoreFiles::OpenMode mode, intptr_t* handle);
-    // 1 locked, else the last try's result (-5 held by another PC, -2 failure).
+    // 1 locked, else the last try's result (LocalStoreFiles::kBusy or kFailed).
     int LockWithRetry(intptr_t handle, bool exclusive);
     // Opens the slot file, takes its lock and reads it: 1, -1 not opened or not locked, -2
     // empty, -3 read failed. The handle is open and locked only on 1.

@@ -35,7 +35,8 @@ ActivityFeedback::Text FolderTextOf(ActivityFeedback::Text failure)
 
 bool ChangedElsewhere(intptr_t result)
 {
-    return result == 10 || result == 20;
+    return result == MainWindowMessage::kStoreChangeConflict ||
+           result == MainWindowMessage::kStoreDeletionConflict;
 }
 
 ActivityFeedback::Text FailureOf(ActivityStoreCycle::Kind kind,

@@ -159,7 +159,7 @@ TEST(DataServiceHandle, SizeTypesAndSuspensionDecideWhatAFetchBrings)
     // Only additions: no log has anything to compact.
     EXPECT_EQ(0, handle.CleanUpData());
     DataServiceHandle gone({10002, 0, "handle_gone", 0});
-    EXPECT_EQ(-2, gone.CleanUpData());
+    EXPECT_EQ(LocalStore::kFailed, gone.CleanUpData());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "foundation/DataRequest.h"
 #include "foundation/MessageBoxSeam.h"
+#include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/FieldRecord.h"
 #include "host/data/LocalStore.h"
 
@@ -17,6 +18,7 @@
 
 using namespace LocalStoreTest;
 namespace fs = std::filesystem;
+namespace Msg = MainWindowMessage;
 
 namespace {
 
@@ -132,26 +134,26 @@ TEST_F(DataServiceFixture, AStoreAnswersStoredOnlyAfterAWrite)
     DataService service(kUser, 3, dataPath_.c_str(), kStarted);
     const std::string log = dataPath_ + SystemStoreFiles().Separator() + std::to_string(kUser) +
                             SystemStoreFiles().Separator() + kTag;
-    EXPECT_EQ(service.StoreRecords(nullptr), -100);
+    EXPECT_EQ(service.StoreRecords(nullptr), Msg::kStoreNoRequest);
     DataRequest empty(1, kTag, kUser);
-    EXPECT_EQ(service.StoreRecords(&empty), -1);
+    EXPECT_EQ(service.StoreRecords(&empty), Msg::kStoreNotRecord);
 
     std::map<int, int32_t> noOperation = {{1, 1}, {5, kUser}, {6, 0}, {7, 0}, {8, 0}};
-    EXPECT_EQ(Store(service, BuildRecord(noOperation, kTag)), -1);
+    EXPECT_EQ(Store(service, BuildRecord(noOperation, kTag)), Msg::kStoreNotRecord);
     std::vector<uint8_t> cut = NewRecord(1, 0, 0, "text");
     cut.resize(cut.size() - 2);
-    EXPECT_EQ(Store(service, cut), -1);
+    EXPECT_EQ(Store(service, cut), Msg::kStoreNotRecord);
     std::map<int, int32_t> noOwners = {{1, 3}, {5, kUser}, {6, 0}, {7, 0}, {8, 0}, {9, 0}};
-    EXPECT_EQ(Store(service, BuildRecord(noOwners, kTag), nullptr, 3), -1);
+    EXPECT_EQ(Store(service, BuildRecord(noOwners, kTag), nullptr, 3), Msg::kStoreNotRecord);
     EXPECT_FALSE(fs::exists(log));
 
     service.SetState(DataService::kSuspended);
-    EXPECT_EQ(Store(service, NewRecord(1, 0, 0, "x")), -5);
+    EXPECT_EQ(Store(service, NewRecord(1, 0, 0, "x")), Msg::kStoreRefused);
     service.SetState(DataService::kRunning);
     EXPECT_FALSE(fs::exists(log));
 
     DataService vanished(kUser, 3, (dataPath_ + "_gone").c_str(), kStarted);
-    EXPECT_EQ(Store(vanished, NewRecord(1, 0, 0, "x")), -10);
+    EXPECT_EQ(Store(vanished, NewRecord(1, 0, 0, "x")), Msg::kStoreFolderWriteFailed);
 }
 
 TEST_F(DataServiceFixture, ChangingARecordFetchedAsDeletedIsRefusedButChangingANewOneIsNot)
@@ -176,8 +178,8 @@ TEST_F(DataServiceFixture, ChangingARecordFetchedAsDeletedIsRefusedButChangingAN
     const auto sizeBefore =
         fs::file_size(dataPath_ + SystemStoreFiles().Separator() + std::to_string(kUser) +
                       SystemStoreFiles().Separator() + kTag);
-    EXPECT_EQ(Store(other, change), 10);
-    EXPECT_EQ(Store(other, deletion), 20);
+    EXPECT_EQ(Store(other, change), Msg::kStoreChangeConflict);
+    EXPECT_EQ(Store(other, deletion), Msg::kStoreDeletionConflict);
     EXPECT_EQ(fs::file_size(dataPath_ + SystemStoreFiles().Separator() + std::to_string(kUser) +
                             SystemStoreFiles().Separator() + kTag),
               sizeBefore);
@@ -203,7 +205,7 @@ TEST_F(DataServiceFixture, AnItemWhoseLogWasCompactedIsReadAgainFromTheStart)
     for (int i = 0; i < 5; ++i) {
         ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "after")), 0);
     }
-    EXPECT_EQ(reader.FetchUpdates(0, 1), -3);
+    EXPECT_EQ(reader.FetchUpdates(0, 1), DataService::kFetchStale);
     EXPECT_EQ(Query(reader, 0).size(), 6u);
     EXPECT_EQ(reader.FetchUpdates(0, 1), 1);
 }
@@ -277,7 +279,7 @@ TEST_F(DataServiceFixture, TheCleanUpCompactsTheLogsOfEveryOwnerAndLeavesBlocksA
               activity);
 
     DataService vanished(kUser, 3, (dataPath_ + "_gone").c_str(), kStarted);
-    EXPECT_EQ(vanished.CleanUpData(), -2);
+    EXPECT_EQ(vanished.CleanUpData(), LocalStore::kFailed);
 }
 
 namespace {
@@ -295,7 +297,7 @@ TEST_F(DataServiceFixture, SuspendedServiceServesOnlyNamedBlocksUntilResumed)
     int answer = -1;
     EXPECT_TRUE(Query(other, 0, 0, &answer).empty());
     EXPECT_EQ(answer, 0);
-    EXPECT_EQ(Store(other, NewRecord(1, 0, 0, "while")), -5);
+    EXPECT_EQ(Store(other, NewRecord(1, 0, 0, "while")), Msg::kStoreRefused);
     ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "elsewhere")), 0);
     EXPECT_EQ(other.FetchUpdates(0, 1), 0);
     EXPECT_EQ(other.FetchUpdates(0, 0), 0);
@@ -391,7 +393,7 @@ TEST_F(DataServiceFixture, AFailedStoreHidesNoRecordStoredAfterIt)
                 files.failAt = files.changes + kWriteOfTheStore;
             }
             EXPECT_EQ(Store(service, NewRecord(1, 0, 0, "record " + std::to_string(store))),
-                      store == failing ? -10 : 0)
+                      store == failing ? Msg::kStoreFolderWriteFailed : Msg::kStoreDone)
                 << failing;
         }
         DataService other(kUser + 1, 4, dataPath_.c_str(), kStarted);
@@ -435,7 +437,7 @@ TEST_F(DataServiceFixture, ATagWithoutItsEndIsRefusedByEveryRequest)
     DataRequest store(kRecordKindSchedule, kMark, kUser);
     unended(store);
     store.AddBlock(record.data(), static_cast<unsigned>(record.size()));
-    EXPECT_EQ(service.StoreRecords(&store), -1);
+    EXPECT_EQ(service.StoreRecords(&store), Msg::kStoreNotRecord);
     EXPECT_EQ(service.WriteFile(&store), 0);
     EXPECT_EQ(service.ReadFile(&store), 0);
     EXPECT_EQ(service.DeleteFile(&store), 0);

@@ -63,16 +63,18 @@ int main(int argc, char** argv)
             ++serial;
             const std::vector<uint8_t> schedule = LocalStoreTest::ServiceRecord(
                 1, "Schedule0100", 10001, serial, 0, std::string(serial % 97, 'x'));
-            const int stored = store.StoreRecord(1, "Schedule0100", 10001, -1, schedule.data(),
-                                                 static_cast<int32_t>(schedule.size()), nullptr);
+            const int stored =
+                store.StoreRecord(1, "Schedule0100", 10001, LocalStore::kAppend, schedule.data(),
+                                  static_cast<int32_t>(schedule.size()), nullptr);
             report.push_back((stored == 1 ? "stored schedule " : "refused schedule ") +
                              std::to_string(serial));
             const bool swapped = (serial + pc) % 2 == 0;
             const std::vector<uint8_t> activity =
                 LocalStoreTest::ServiceRecord(3, "activity0100", 0, serial, 0, "activity",
                                               swapped ? 10003 : 10002, swapped ? 10002 : 10003);
-            const int both = store.StoreRecord(3, "activity0100", 0, -1, activity.data(),
-                                               static_cast<int32_t>(activity.size()), nullptr);
+            const int both =
+                store.StoreRecord(3, "activity0100", 0, LocalStore::kAppend, activity.data(),
+                                  static_cast<int32_t>(activity.size()), nullptr);
             report.push_back((both == 1 ? "stored activity " : "refused activity ") +
                              std::to_string(serial));
         }

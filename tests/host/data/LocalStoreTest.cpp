@@ -43,7 +43,7 @@ protected:
               const std::string& text = "text")
     {
         const std::vector<uint8_t> record = ServiceRecord(1, kTag, kOwner, serial, operation, text);
-        return store.StoreRecord(1, kTag, kOwner, -1, record.data(),
+        return store.StoreRecord(1, kTag, kOwner, LocalStore::kAppend, record.data(),
                                  static_cast<int32_t>(record.size()), nullptr);
     }
 
@@ -101,7 +101,7 @@ TEST_F(LocalStoreFixture, ReadsOnlyWhatWasAppendedSinceThePosition)
     int32_t recordBytes = 0;
     EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, position, small, sizeof small, stamps, &needed,
                                 &recordBytes),
-              -4);
+              LocalStore::kBufferTooSmall);
     EXPECT_EQ(needed, static_cast<int32_t>(fs::file_size(LogPath())) - position);
 }
 
@@ -111,7 +111,7 @@ TEST_F(LocalStoreFixture, EntriesAreStoredTransformedWithTheirLength)
     std::vector<std::vector<uint8_t>> records;
     for (size_t text : {8u, 228u}) {
         records.push_back(ServiceRecord(1, kTag, kOwner, 1, 0, std::string(text, 'x')));
-        ASSERT_EQ(store.StoreRecord(1, kTag, kOwner, -1, records.back().data(),
+        ASSERT_EQ(store.StoreRecord(1, kTag, kOwner, LocalStore::kAppend, records.back().data(),
                                     static_cast<int32_t>(records.back().size()), nullptr),
                   1);
     }
@@ -134,7 +134,7 @@ TEST_F(LocalStoreFixture, MessageRecordsGoToTheLogOfEachOwner)
     LocalStore store(dataPath_.c_str());
     const std::vector<uint8_t> record =
         ServiceRecord(2, "Message0100", 0, 1, 0, "hello", 10001, 10002);
-    ASSERT_EQ(store.StoreRecord(2, "Message0100", 0, -1, record.data(),
+    ASSERT_EQ(store.StoreRecord(2, "Message0100", 0, LocalStore::kAppend, record.data(),
                                 static_cast<int32_t>(record.size()), nullptr),
               1);
     for (int32_t owner : {10001, 10002}) {
@@ -152,7 +152,7 @@ TEST_F(LocalStoreFixture, MessageRecordsGoToTheLogOfEachOwner)
     EXPECT_EQ(RecordInt(record, 5), 0) << "the caller's record is left as it was";
 
     const std::vector<uint8_t> noOwners = ServiceRecord(1, "Message0100", 0, 2, 0);
-    EXPECT_EQ(store.StoreRecord(2, "Message0100", 0, -1, noOwners.data(),
+    EXPECT_EQ(store.StoreRecord(2, "Message0100", 0, LocalStore::kAppend, noOwners.data(),
                                 static_cast<int32_t>(noOwners.size()), nullptr),
               0);
 }
@@ -174,7 +174,7 @@ TEST_F(LocalStoreFixture, AReaderLearnsThatItsLogWasReplaced)
     }
     ASSERT_GT(static_cast<int64_t>(fs::file_size(LogPath())), position);
     int32_t stale = position;
-    EXPECT_EQ(Read(store, stale, stamps), -3);
+    EXPECT_EQ(Read(store, stale, stamps), LocalStore::kStale);
 
     // Compacted under the reader, then grown past its position again.
     position = 0;
@@ -188,7 +188,7 @@ TEST_F(LocalStoreFixture, AReaderLearnsThatItsLogWasReplaced)
         ASSERT_EQ(Store(store, 200 + serial), 1);
     }
     ASSERT_GT(static_cast<int64_t>(fs::file_size(LogPath())), beforeCompaction);
-    EXPECT_EQ(Read(store, beforeCompaction, stamps), -3);
+    EXPECT_EQ(Read(store, beforeCompaction, stamps), LocalStore::kStale);
 
     // From the start it reads the new generation.
     position = 0;
@@ -200,11 +200,11 @@ TEST_F(LocalStoreFixture, AReaderLearnsThatItsLogWasReplaced)
     // A log shorter than the position, and one that is gone.
     fs::resize_file(LogPath(), position - 10);
     int32_t shrunk = position;
-    EXPECT_EQ(Read(store, shrunk, stamps), -3);
+    EXPECT_EQ(Read(store, shrunk, stamps), LocalStore::kStale);
     fs::remove(LogPath());
-    EXPECT_EQ(Read(store, shrunk, stamps), -3);
+    EXPECT_EQ(Read(store, shrunk, stamps), LocalStore::kStale);
     int32_t start = 0;
-    EXPECT_EQ(Read(store, start, stamps), -2);
+    EXPECT_EQ(Read(store, start, stamps), LocalStore::kFailed);
 }
 
 TEST_F(LocalStoreFixture, APartialEntryAtTheEndWaitsForItsRest)
@@ -318,7 +318,7 @@ TEST_F(LocalStoreFixture, DamageInTheMiddleOfALogHidesNothingBehindIt)
         store.Compact(LogPath().c_str());
         EXPECT_EQ(store.GetLastStatus(), 1) << c.what;
         EXPECT_FALSE(fs::exists("FERROWYN.bak")) << c.what;
-        EXPECT_EQ(Read(store, reader, readerStamps), -3) << c.what;
+        EXPECT_EQ(Read(store, reader, readerStamps), LocalStore::kStale) << c.what;
         position = 0;
         ASSERT_EQ(Read(store, position, stamps, &records), 1) << c.what;
         EXPECT_EQ(records.size(), 4u) << c.what;
@@ -347,7 +347,7 @@ TEST_F(LocalStoreFixture, AFailedAppendLeavesTheLogAsItWas)
     LocalStore store(dataPath_.c_str(), files);
     const std::vector<uint8_t> message =
         ServiceRecord(2, "Message0100", 0, 1, 0, "hello", 10001, 10002);
-    ASSERT_EQ(store.StoreRecord(2, "Message0100", 0, -1, message.data(),
+    ASSERT_EQ(store.StoreRecord(2, "Message0100", 0, LocalStore::kAppend, message.data(),
                                 static_cast<int32_t>(message.size()), nullptr),
               1);
     const std::string first = Path("10001/Message0100");
@@ -356,7 +356,7 @@ TEST_F(LocalStoreFixture, AFailedAppendLeavesTheLogAsItWas)
     const std::vector<uint8_t> secondBefore = ReadBytes(second);
     // Two folders and two opens, then the first owner's write and the second's.
     files.failAt = files.changes + 6;
-    EXPECT_EQ(store.StoreRecord(2, "Message0100", 0, -1, message.data(),
+    EXPECT_EQ(store.StoreRecord(2, "Message0100", 0, LocalStore::kAppend, message.data(),
                                 static_cast<int32_t>(message.size()), nullptr),
               0);
     EXPECT_EQ(ReadBytes(first), firstBefore);
@@ -412,7 +412,7 @@ TEST_F(LocalStoreFixture, AFailureAtAnyCompactionStepLeavesTheLogAsItWas)
             break;
         }
         ++failures;
-        EXPECT_EQ(store.GetLastStatus(), -2) << failAt;
+        EXPECT_EQ(store.GetLastStatus(), LocalStore::kFailed) << failAt;
         EXPECT_EQ(ReadBytes(LogPath()), before) << failAt;
         EXPECT_FALSE(fs::exists("FERROWYN.bak")) << failAt;
     }
@@ -429,7 +429,7 @@ TEST_F(LocalStoreFixture, ABusyLogIsSkippedAndAnAppendWaitsForItsReader)
     intptr_t reader = 0;
     ASSERT_EQ(SystemStoreFiles().Open(LogPath(), LocalStoreFiles::kReadShared, &reader), 1);
     store.Compact(LogPath().c_str());
-    EXPECT_EQ(store.GetLastStatus(), -5);
+    EXPECT_EQ(store.GetLastStatus(), LocalStore::kBusy);
     std::thread closing([reader] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         SystemStoreFiles().Close(reader);
@@ -473,15 +473,15 @@ TEST_F(LocalStoreFixture, AnAppendWaitsForAnotherPcsLockWithinItsBound)
     files.heldElsewhere.clear();
     files.locked.clear();
     const std::vector<uint8_t> both = ServiceRecord(3, tag, 0, 4, 0, "text", 10003, 10002);
-    ASSERT_EQ(
-        store.StoreRecord(3, tag, 0, -1, both.data(), static_cast<int32_t>(both.size()), nullptr),
-        1);
+    ASSERT_EQ(store.StoreRecord(3, tag, 0, LocalStore::kAppend, both.data(),
+                                static_cast<int32_t>(both.size()), nullptr),
+              1);
     EXPECT_EQ(files.locked, (std::vector<std::string>{Path(std::string("10002/") + tag),
                                                       Path(std::string("10003/") + tag)}));
     files.heldElsewhere = second;
     const std::vector<uint8_t> refused = ServiceRecord(3, tag, 0, 5, 0, "text", 10002, 10003);
-    EXPECT_EQ(store.StoreRecord(3, tag, 0, -1, refused.data(), static_cast<int32_t>(refused.size()),
-                                nullptr),
+    EXPECT_EQ(store.StoreRecord(3, tag, 0, LocalStore::kAppend, refused.data(),
+                                static_cast<int32_t>(refused.size()), nullptr),
               0);
     for (int32_t owner : {10002, 10003}) {
         std::vector<uint8_t> buffer(4096);
@@ -504,7 +504,7 @@ TEST_F(LocalStoreFixture, NamedBlocksLieUnderTheirKeysAndTheirFoldersGoWhenEmpty
     for (size_t i = 0; i < block.size(); ++i) {
         block[i] = static_cast<uint8_t>(i);
     }
-    ASSERT_EQ(store.WriteFile("Settings", 1234, 5, 6, 7, 5000, block.data()), -2)
+    ASSERT_EQ(store.WriteFile("Settings", 1234, 5, 6, 7, 5000, block.data()), LocalStore::kFailed)
         << "only the last folder level is created";
     ASSERT_EQ(store.WriteFile("Settings", 1234, 0, 0, 0, 5000, block.data()), 1);
     ASSERT_EQ(store.WriteFile("Settings", 1234, 5, 6, 7, 5000, block.data()), 1);
@@ -513,7 +513,8 @@ TEST_F(LocalStoreFixture, NamedBlocksLieUnderTheirKeysAndTheirFoldersGoWhenEmpty
 
     std::vector<uint8_t> buffer(4096);
     int32_t bytes = 0;
-    EXPECT_EQ(store.ReadFile("Settings", 1234, 5, 6, 7, 4096, buffer.data(), &bytes), -4);
+    EXPECT_EQ(store.ReadFile("Settings", 1234, 5, 6, 7, 4096, buffer.data(), &bytes),
+              LocalStore::kBufferTooSmall);
     EXPECT_EQ(bytes, 5000);
     buffer.resize(5000);
     ASSERT_EQ(store.ReadFile("Settings", 1234, 5, 6, 7, 5000, buffer.data(), &bytes), 1);
@@ -525,8 +526,9 @@ TEST_F(LocalStoreFixture, NamedBlocksLieUnderTheirKeysAndTheirFoldersGoWhenEmpty
 
     EXPECT_EQ(store.DeleteFile("Settings", 1234, 5, 6, 7), 1);
     EXPECT_FALSE(fs::exists(Path("1234/567")));
-    EXPECT_EQ(store.DeleteFile("Settings", 1234, 5, 6, 7), -2);
-    EXPECT_EQ(store.ReadFile("Settings", 1234, 5, 6, 7, 5000, buffer.data(), &bytes), -2);
+    EXPECT_EQ(store.DeleteFile("Settings", 1234, 5, 6, 7), LocalStore::kFailed);
+    EXPECT_EQ(store.ReadFile("Settings", 1234, 5, 6, 7, 5000, buffer.data(), &bytes),
+              LocalStore::kFailed);
 }
 
 TEST_F(LocalStoreFixture, ABlockIsReplacedWholeOrNotAtAll)
@@ -552,7 +554,7 @@ TEST_F(LocalStoreFixture, ABlockIsReplacedWholeOrNotAtAll)
             break;
         }
         ++failures;
-        EXPECT_EQ(result, -2) << failAt;
+        EXPECT_EQ(result, LocalStore::kFailed) << failAt;
         EXPECT_EQ(ReadBytes(path), old) << failAt;
     }
     EXPECT_GE(failures, 3);
@@ -579,19 +581,21 @@ TEST_F(LocalStoreFixture, NamesThatCouldLeaveTheDataFolderAreRefused)
     uint32_t stamps[2] = {0, 0};
     for (const char* name :
          {"..", "..\\..\\x", "a/b", "a\\b", "c:x", "", "12345678901234567890123456789012"}) {
-        EXPECT_EQ(store.ReadRecords(1, name, kOwner, 0, buffer, 64, stamps, &bytes, &bytes), -1)
+        EXPECT_EQ(store.ReadRecords(1, name, kOwner, 0, buffer, 64, stamps, &bytes, &bytes),
+                  LocalStore::kBadArgument)
             << name;
-        EXPECT_EQ(store.StoreRecord(1, name, kOwner, -1, record.data(),
+        EXPECT_EQ(store.StoreRecord(1, name, kOwner, LocalStore::kAppend, record.data(),
                                     static_cast<int32_t>(record.size()), nullptr),
                   0)
             << name;
-        EXPECT_EQ(store.ReadFile(name, 0, 0, 0, 0, 64, buffer, &bytes), -1) << name;
-        EXPECT_EQ(store.WriteFile(name, 0, 0, 0, 0, 1, buffer), -1) << name;
-        EXPECT_EQ(store.DeleteFile(name, 0, 0, 0, 0), -1) << name;
+        EXPECT_EQ(store.ReadFile(name, 0, 0, 0, 0, 64, buffer, &bytes), LocalStore::kBadArgument)
+            << name;
+        EXPECT_EQ(store.WriteFile(name, 0, 0, 0, 0, 1, buffer), LocalStore::kBadArgument) << name;
+        EXPECT_EQ(store.DeleteFile(name, 0, 0, 0, 0), LocalStore::kBadArgument) << name;
     }
     LocalStore noFolder("");
-    EXPECT_EQ(noFolder.ReadFile("x", 0, 0, 0, 0, 64, buffer, &bytes), -1);
-    EXPECT_EQ(noFolder.WriteFile("x", 0, 0, 0, 0, 1, buffer), -1);
+    EXPECT_EQ(noFolder.ReadFile("x", 0, 0, 0, 0, 64, buffer, &bytes), LocalStore::kBadArgument);
+    EXPECT_EQ(noFolder.WriteFile("x", 0, 0, 0, 0, 1, buffer), LocalStore::kBadArgument);
     EXPECT_TRUE(fs::is_empty(dataPath_));
 }
 
@@ -607,10 +611,10 @@ TEST_F(LocalStoreFixture, AReadOnlyDataFolderFailsEveryWriteAndKeepsItsData)
     LocalStore store(dataPath_.c_str(), files);
     EXPECT_EQ(Store(store, 2), 0);
     uint8_t block[4] = {1, 2, 3, 4};
-    EXPECT_EQ(store.WriteFile("Block", 0, 0, 0, 0, 4, block), -2);
-    EXPECT_EQ(store.WriteFile("Block", kOwner, 0, 0, 0, 4, block), -2);
+    EXPECT_EQ(store.WriteFile("Block", 0, 0, 0, 0, 4, block), LocalStore::kFailed);
+    EXPECT_EQ(store.WriteFile("Block", kOwner, 0, 0, 0, 4, block), LocalStore::kFailed);
     store.Compact(LogPath().c_str());
-    EXPECT_EQ(store.GetLastStatus(), -2);
+    EXPECT_EQ(store.GetLastStatus(), LocalStore::kFailed);
     EXPECT_EQ(ReadBytes(LogPath()), before);
     int32_t position = 0;
     uint32_t stamps[2] = {0, 0};
@@ -623,20 +627,22 @@ TEST_F(LocalStoreFixture, AVanishedDataFolderFailsWithoutCreatingIt)
     LocalStore store(gone.c_str());
     int32_t position = 0;
     uint32_t stamps[2] = {0, 0};
-    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 0, nullptr, 0, stamps, &position, &position), -2);
+    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 0, nullptr, 0, stamps, &position, &position),
+              LocalStore::kFailed);
     uint8_t buffer[64];
     int32_t bytes = 0;
-    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 100, buffer, 64, stamps, &bytes, &bytes), -3);
+    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 100, buffer, 64, stamps, &bytes, &bytes),
+              LocalStore::kStale);
     const std::vector<uint8_t> record = ServiceRecord(1, kTag, kOwner, 1, 0);
-    EXPECT_EQ(store.StoreRecord(1, kTag, kOwner, -1, record.data(),
+    EXPECT_EQ(store.StoreRecord(1, kTag, kOwner, LocalStore::kAppend, record.data(),
                                 static_cast<int32_t>(record.size()), nullptr),
               0);
-    EXPECT_EQ(store.StoreRecord(0, kTag, kOwner, -1, record.data(),
+    EXPECT_EQ(store.StoreRecord(0, kTag, kOwner, LocalStore::kAppend, record.data(),
                                 static_cast<int32_t>(record.size()), nullptr),
               0);
-    EXPECT_EQ(store.ReadFile("Block", 0, 0, 0, 0, 64, buffer, &bytes), -2);
-    EXPECT_EQ(store.WriteFile("Block", 0, 0, 0, 0, 4, buffer), -2);
-    EXPECT_EQ(store.WriteFile("Block", kOwner, 0, 0, 0, 4, buffer), -2);
-    EXPECT_EQ(store.DeleteFile("Block", 0, 0, 0, 0), -2);
+    EXPECT_EQ(store.ReadFile("Block", 0, 0, 0, 0, 64, buffer, &bytes), LocalStore::kFailed);
+    EXPECT_EQ(store.WriteFile("Block", 0, 0, 0, 0, 4, buffer), LocalStore::kFailed);
+    EXPECT_EQ(store.WriteFile("Block", kOwner, 0, 0, 0, 4, buffer), LocalStore::kFailed);
+    EXPECT_EQ(store.DeleteFile("Block", 0, 0, 0, 0), LocalStore::kFailed);
     EXPECT_FALSE(fs::exists(gone));
 }

@@ -87,7 +87,7 @@ bool FaultyFiles::Fails()
 int FaultyFiles::Open(const std::string& path, OpenMode mode, intptr_t* handle)
 {
     if (mode != kReadShared && Fails()) {
-        return -2;
+        return kFailed;
     }
     const int opened = SystemStoreFiles().Open(path, mode, handle);
     if (opened == 1) {
@@ -104,7 +104,7 @@ int FaultyFiles::Lock(intptr_t handle, bool exclusive)
         path.compare(path.size() - heldElsewhere.size(), std::string::npos, heldElsewhere) == 0;
     if (held || lockRefusals > 0) {
         lockRefusals -= held ? 0 : 1;
-        return -5;
+        return kBusy;
     }
     const int result = SystemStoreFiles().Lock(handle, exclusive);
     if (result == 1) {
@@ -118,29 +118,29 @@ int FaultyFiles::WriteAt(intptr_t handle, int64_t offset, const void* data, int3
     if (Fails()) {
         // A failed write may have put part of the bytes down.
         SystemStoreFiles().WriteAt(handle, offset, data, count / 2);
-        return -2;
+        return kFailed;
     }
     return SystemStoreFiles().WriteAt(handle, offset, data, count);
 }
 
 int FaultyFiles::Truncate(intptr_t handle, int64_t size)
 {
-    return Fails() ? -2 : SystemStoreFiles().Truncate(handle, size);
+    return Fails() ? kFailed : SystemStoreFiles().Truncate(handle, size);
 }
 
 int FaultyFiles::Flush(intptr_t handle)
 {
-    return Fails() ? -2 : SystemStoreFiles().Flush(handle);
+    return Fails() ? kFailed : SystemStoreFiles().Flush(handle);
 }
 
 int FaultyFiles::Replace(const std::string& from, const std::string& to)
 {
-    return Fails() ? -2 : SystemStoreFiles().Replace(from, to);
+    return Fails() ? kFailed : SystemStoreFiles().Replace(from, to);
 }
 
 int FaultyFiles::MakeFolder(const std::string& path)
 {
-    return Fails() ? -2 : SystemStoreFiles().MakeFolder(path);
+    return Fails() ? kFailed : SystemStoreFiles().MakeFolder(path);
 }
 
 }  // namespace LocalStoreTest

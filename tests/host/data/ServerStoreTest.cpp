@@ -2,6 +2,7 @@
 
 #include "foundation/DataRequest.h"
 #include "foundation/MessageBoxSeam.h"
+#include "foundation/protocol/MainWindowMessages.h"
 #include "host/data/DataService.h"
 #include "foundation/FieldRecord.h"
 #include "host/data/XorTransform.h"
@@ -135,9 +136,9 @@ TEST_F(ServerStoreTest, ReadsRecordsAndDeletionsWithTheServersNumbers)
 
     // A reply from another generation, or one behind the position, is stale.
     server_->Script(6, 0, DataReply(8, 41, 0, {}));
-    EXPECT_EQ(-3, Read(*store, &position, stamps, &out));
+    EXPECT_EQ(ServerStore::kStale, Read(*store, &position, stamps, &out));
     server_->Script(6, 0, DataReply(7, 39, 0, {}));
-    EXPECT_EQ(-3, Read(*store, &position, stamps, &out));
+    EXPECT_EQ(ServerStore::kStale, Read(*store, &position, stamps, &out));
     EXPECT_EQ(40, position);
 }
 
@@ -168,12 +169,13 @@ TEST_F(ServerStoreTest, RepliesThatDoNotHoldWhatTheyAnnounceAreRefusedWhole)
         int32_t position = 0;
         uint32_t stamps[2] = {0, 0};
         std::vector<uint8_t> out;
-        EXPECT_EQ(-2, Read(*store, &position, stamps, &out)) << c.what;
+        EXPECT_EQ(ServerStore::kFailed, Read(*store, &position, stamps, &out)) << c.what;
         EXPECT_EQ(0, position) << c.what;
         int32_t bytes = 0, needed = 0;
         uint8_t buffer[64];
-        EXPECT_EQ(-2, store->ReadRecords(kUser, &position, buffer, sizeof buffer, stamps, &bytes,
-                                         &needed))
+        EXPECT_EQ(ServerStore::kFailed,
+                  store->ReadRecords(kUser, &position, buffer, sizeof buffer, stamps, &bytes,
+                                     &needed))
             << c.what;  // nothing was kept
     }
 }
@@ -186,9 +188,15 @@ TEST_F(ServerStoreTest, StatusesMapToResultsAndEachForcedEndHasItsReason)
         std::pair<int, int> forcedEnd;  // {0, 0}: none
         int usable;
     } cases[] = {
-        {3, -5, {1, 3}, 1},   {5, -8, {0, 0}, 1},  {6, -9, {0, 0}, 1},
-        {12, -5, {3, 12}, 1}, {14, 10, {0, 0}, 1}, {33, -2, {2, 33}, 0},
-        {34, -2, {0, 0}, 0},  {52, -6, {0, 0}, 1}, {0, -2, {0, 0}, 1},
+        {3, ServerStore::kRefused, {1, 3}, 1},
+        {5, ServerStore::kConflictStatus5, {0, 0}, 1},
+        {6, ServerStore::kConflictStatus6, {0, 0}, 1},
+        {12, ServerStore::kRefused, {3, 12}, 1},
+        {14, ServerStore::kConflictStatus14, {0, 0}, 1},
+        {33, ServerStore::kFailed, {2, 33}, 0},
+        {34, ServerStore::kFailed, {0, 0}, 0},
+        {52, ServerStore::kTimedOut, {0, 0}, 1},
+        {0, ServerStore::kFailed, {0, 0}, 1},
     };
     for (const auto& c : cases) {
         auto store = Make();
@@ -207,7 +215,7 @@ TEST_F(ServerStoreTest, StatusesMapToResultsAndEachForcedEndHasItsReason)
     store->MapStatus(33);
     int32_t needed = 0;
     uint32_t stamps[2] = {0, 0};
-    EXPECT_EQ(-2, store->BeginRead(1, kTag, kUser, 0, stamps, &needed));
+    EXPECT_EQ(ServerStore::kFailed, store->BeginRead(1, kTag, kUser, 0, stamps, &needed));
     EXPECT_EQ(0, server_->commands);
 }
 
@@ -226,8 +234,9 @@ TEST_F(ServerStoreTest, StoresTakeTheServersNumberFromTheReply)
     EXPECT_EQ(1, number);
     // A change of a record the server does not hold is its conflict status.
     std::vector<uint8_t> unknown = Schedule(1, 77, 1);
-    EXPECT_EQ(10, store->StoreRecord(1, kTag, kUser, unknown.data(),
-                                     static_cast<int32_t>(unknown.size()), &number));
+    EXPECT_EQ(ServerStore::kConflictStatus14,
+              store->StoreRecord(1, kTag, kUser, unknown.data(),
+                                 static_cast<int32_t>(unknown.size()), &number));
     // A message to two owners takes the number given to the owner asked for.
     std::vector<uint8_t> message = BuildRecord(
         {{1, 3}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}, {40, 10002}, {42, kUser}}, kTag,
@@ -250,14 +259,18 @@ TEST_F(ServerStoreTest, NamedBlocksGoUnderTheirStoredName)
     ASSERT_EQ(1, store->WriteFile("Settings", kUser, 12, 5, block.data()));
     uint8_t buffer[8] = {};
     int32_t length = 0;
-    EXPECT_EQ(-4, store->ReadFile("Settings", kUser, 12, 4, buffer, &length));
+    EXPECT_EQ(ServerStore::kBufferTooSmall,
+              store->ReadFile("Settings", kUser, 12, 4, buffer, &length));
     EXPECT_EQ(5, length);
     ASSERT_EQ(1, store->ReadFile("Settings", kUser, 12, sizeof buffer, buffer, &length));
     EXPECT_EQ(block, std::vector<uint8_t>(buffer, buffer + length));
-    EXPECT_EQ(-2, store->ReadFile("Settings", kUser, 0, sizeof buffer, buffer, &length));
+    EXPECT_EQ(ServerStore::kFailed,
+              store->ReadFile("Settings", kUser, 0, sizeof buffer, buffer, &length));
     ASSERT_EQ(1, store->DeleteFile("Settings", kUser, 12));
-    EXPECT_EQ(-2, store->ReadFile("Settings", kUser, 12, sizeof buffer, buffer, &length));
-    EXPECT_EQ(-1, store->ReadFile("", kUser, 0, sizeof buffer, buffer, &length));
+    EXPECT_EQ(ServerStore::kFailed,
+              store->ReadFile("Settings", kUser, 12, sizeof buffer, buffer, &length));
+    EXPECT_EQ(ServerStore::kBadArgument,
+              store->ReadFile("", kUser, 0, sizeof buffer, buffer, &length));
 }
 
 // A rewritten block (plug-in settings, the holiday table) is never deleted before the new one
@@ -281,9 +294,9 @@ TEST_F(ServerStoreTest, ARewrittenBlockStaysWholeWhenTheServerRefusesTheNewOne)
         int result;
     };
     const Case cases[] = {
-        {"the new block refused", 8, 5, -8},
-        {"the new block's reply lost", 8, 54, -2},
-        {"the block's records not answered in time", 6, 52, -6},
+        {"the new block refused", 8, 5, ServerStore::kConflictStatus5},
+        {"the new block's reply lost", 8, 54, ServerStore::kFailed},
+        {"the block's records not answered in time", 6, 52, ServerStore::kTimedOut},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,7 +315,7 @@ TEST_F(ServerStoreTest, TheUpdateTableTellsWhichOwnersChanged)
     std::vector<uint8_t> record = Schedule(0, 0, 1);
     int32_t number = 0;
     store->StoreRecord(1, kTag, 10002, record.data(), static_cast<int32_t>(record.size()), &number);
-    EXPECT_EQ(-201, store->RefreshUpdateTable());  // the first table
+    EXPECT_EQ(ServerStore::kFirstTable, store->RefreshUpdateTable());  // the first table
     EXPECT_EQ(0, store->IsOwnerUnchanged(10002, 1));
     EXPECT_EQ(0, store->IsOwnerUnchanged(kUser, 1));
     EXPECT_EQ(0, store->RefreshUpdateTable());  // the same table
@@ -318,7 +331,7 @@ TEST_F(ServerStoreTest, TheUpdateTableTellsWhichOwnersChanged)
     EXPECT_EQ(1, store->IsOwnerUnchanged(kUser, 1));
 
     server_->StartGeneration(2);
-    EXPECT_EQ(-200, store->RefreshUpdateTable());
+    EXPECT_EQ(ServerStore::kTableRebuilt, store->RefreshUpdateTable());
     EXPECT_EQ(0, store->GetOwnerCount());
 }
 
@@ -328,12 +341,12 @@ TEST_F(ServerStoreTest, AnUnusableUpdateTableCountsEveryOwnerAsChanged)
     for (const auto& reply : {odd, std::vector<uint8_t>()}) {
         fs::remove(updateInfo_);
         auto store = Make();
-        EXPECT_EQ(-201, store->RefreshUpdateTable());
+        EXPECT_EQ(ServerStore::kFirstTable, store->RefreshUpdateTable());
         store->IsOwnerUnchanged(kUser, 1);
         EXPECT_EQ(0, store->RefreshUpdateTable());
         EXPECT_EQ(1, store->IsOwnerUnchanged(kUser, 1));
         server_->Script(23, 0, reply);
-        EXPECT_EQ(-2, store->RefreshUpdateTable());
+        EXPECT_EQ(ServerStore::kFailed, store->RefreshUpdateTable());
         store->SetNewData(0);
         EXPECT_EQ(0, store->IsOwnerUnchanged(kUser, 1));
         EXPECT_EQ(1, store->GetNewData());
@@ -543,11 +556,11 @@ TEST_F(ServerServiceTest, AServerThatFailsLeavesWhatIsStoredAndEndsTheSessionWhe
     g_boxes.clear();
     const MessageBoxHandler previous = SetMessageBoxHandler(RecordTimeOutBox);
     server->Script(6, 0, DataReply(1, 1, 3, {}));
-    EXPECT_EQ(-2, service->FetchUpdates(0, 1));
+    EXPECT_EQ(DataService::kFetchFailed, service->FetchUpdates(0, 1));
     ASSERT_EQ(1, Query(*service, 0, &serials));
     EXPECT_EQ(std::vector<int32_t>{31}, serials);  // nothing stored was lost, nothing half-read
     server->Script(23, 0, Bytes({1, 0, 0, 0, 0x11, 0x27}));
-    EXPECT_EQ(-2, service->FetchUpdates(0, 1));
+    EXPECT_EQ(DataService::kFetchFailed, service->FetchUpdates(0, 1));
     SetMessageBoxHandler(previous);
     // Each failed update was told once, as a reply that did not hold what it announced.
     ASSERT_EQ(2u, g_boxes.size());
@@ -559,11 +572,11 @@ TEST_F(ServerServiceTest, AServerThatFailsLeavesWhatIsStoredAndEndsTheSessionWhe
     EXPECT_EQ((std::vector<int32_t>{31, 32}), serials);
 
     server->Script(7, 52);  // the server did not answer in time
-    EXPECT_EQ(-2, Store(*service, Schedule(0, 0, 33), &number));
+    EXPECT_EQ(MainWindowMessage::kStoreUnreachable, Store(*service, Schedule(0, 0, 33), &number));
     EXPECT_EQ(DataService::kRunning, service->GetState());
 
     server->Script(7, 12);  // the server no longer knows the session
-    EXPECT_EQ(-5, Store(*service, Schedule(0, 0, 34), &number));
+    EXPECT_EQ(MainWindowMessage::kStoreRefused, Store(*service, Schedule(0, 0, 34), &number));
     EXPECT_EQ(DataService::kRefused, service->GetState());
     ASSERT_EQ(1u, forcedEnds_.size());
     EXPECT_EQ(std::make_pair(3, 12), forcedEnds_[0]);
@@ -602,7 +615,7 @@ TEST_F(ServerServiceTest, AnUpdateEndsAtItsFirstReadNotAnsweredInTime)
     server->Script(6, 52);
     server->commandLog.clear();
     server->bounds.clear();
-    EXPECT_EQ(-6, service->FetchUpdates(0, 1));
+    EXPECT_EQ(DataService::kFetchTimedOut, service->FetchUpdates(0, 1));
     SetMessageBoxHandler(previous);
     g_boxService = nullptr;
     EXPECT_EQ((std::vector<int>{23, 6}), server->commandLog);
@@ -621,7 +634,7 @@ TEST_F(ServerServiceTest, AnUpdateEndsAtItsFirstReadNotAnsweredInTime)
     server->Script(23, 52);
     g_boxes.clear();
     SetMessageBoxHandler(RecordTimeOutBox);
-    EXPECT_EQ(-6, service->FetchUpdates(0, 1));
+    EXPECT_EQ(DataService::kFetchTimedOut, service->FetchUpdates(0, 1));
     SetMessageBoxHandler(previous);
     EXPECT_EQ(1u, g_boxes.size());
 

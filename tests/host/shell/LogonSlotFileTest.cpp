@@ -28,7 +28,7 @@ public:
         auto held = busy.find(path);
         if (held != busy.end() && held->second > 0) {
             --held->second;
-            return -5;
+            return kBusy;
         }
         if (mode == kCreateNew) files[path].clear();
         if (mode == kWriteShared) files[path];
@@ -46,13 +46,13 @@ public:
     int ReadAt(intptr_t handle, int64_t offset, void* buffer, int32_t count) override
     {
         const std::string& bytes = files[handles_.at(handle)];
-        if (offset + count > static_cast<int64_t>(bytes.size())) return -2;
+        if (offset + count > static_cast<int64_t>(bytes.size())) return kFailed;
         std::memcpy(buffer, bytes.data() + offset, count);
         return 1;
     }
     int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) override
     {
-        if (failWrites) return -2;
+        if (failWrites) return kFailed;
         std::string& bytes = files[handles_.at(handle)];
         if (bytes.size() < static_cast<size_t>(offset + count)) bytes.resize(offset + count);
         std::memcpy(&bytes[offset], data, count);
@@ -60,7 +60,7 @@ public:
     }
     int Lock(intptr_t handle, bool) override
     {
-        if (lockedElsewhere.count(handles_.at(handle))) return -5;
+        if (lockedElsewhere.count(handles_.at(handle))) return kBusy;
         ++locks;
         return 1;
     }
@@ -69,7 +69,7 @@ public:
         --locks;
         return 1;
     }
-    int Truncate(intptr_t, int64_t) override { return -2; }
+    int Truncate(intptr_t, int64_t) override { return kFailed; }
     int Flush(intptr_t) override { return 1; }
     int RemoveFile(const std::string& path) override { return files.erase(path) ? 1 : 0; }
     int Replace(const std::string& from, const std::string& to) override
@@ -84,7 +84,7 @@ public:
     int ListFolder(const std::string&, std::vector<std::string>*,
                    std::vector<std::string>*) override
     {
-        return -2;
+        return kFailed;
     }
     uint32_t NewGeneration() override { return 1; }
     size_t OpenHandles() const { return handles_.size(); }
