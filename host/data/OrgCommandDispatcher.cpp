@@ -1,6 +1,7 @@
 #include "host/data/OrgCommandDispatcher.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +21,35 @@ void CopyName(char* destination, const char* name)
 {
     std::memcpy(destination, name, 32);
     destination[31] = '\0';
+}
+
+// A command's UserInfo holds a user's record behind its section id: from the name to the
+// display order both lay out the same fields alike, so one copy of that span converts either
+// way.
+constexpr size_t kUserDetailsSize = sizeof(UserRecord) - offsetof(UserRecord, name);
+static_assert(sizeof(UserInfo) - offsetof(UserInfo, name) == kUserDetailsSize,
+              "UserInfo and UserRecord hold the same details");
+static_assert(offsetof(UserInfo, level) - offsetof(UserInfo, name) ==
+                      offsetof(UserRecord, level) - offsetof(UserRecord, name) &&
+                  offsetof(UserInfo, text1) - offsetof(UserInfo, name) ==
+                      offsetof(UserRecord, text1) - offsetof(UserRecord, name) &&
+                  offsetof(UserInfo, reserved) - offsetof(UserInfo, name) ==
+                      offsetof(UserRecord, reserved) - offsetof(UserRecord, name) &&
+                  offsetof(UserInfo, displayOrder) - offsetof(UserInfo, name) ==
+                      offsetof(UserRecord, displayOrder) - offsetof(UserRecord, name),
+              "UserInfo and UserRecord lay out their details alike");
+
+void CopyUserDetails(UserInfo& info, const UserRecord& user)
+{
+    std::memcpy(reinterpret_cast<char*>(&info) + offsetof(UserInfo, name),
+                reinterpret_cast<const char*>(&user) + offsetof(UserRecord, name),
+                kUserDetailsSize);
+}
+
+void CopyUserDetails(UserRecord& user, const UserInfo& info)
+{
+    std::memcpy(reinterpret_cast<char*>(&user) + offsetof(UserRecord, name),
+                reinterpret_cast<const char*>(&info) + offsetof(UserInfo, name), kUserDetailsSize);
 }
 
 // Count codes remember their answer; list codes write no more than it.
@@ -157,19 +187,16 @@ bool IsStorableUser(const OrgData& data, const UserInfo& info)
            secretOk(info.text5, sizeof info.text5);
 }
 
+// The reserved bytes and the display order stay the record's own, and so does its password
+// when the caller gives none ("\n").
 void CopyUserFields(UserRecord& user, const UserInfo& info)
 {
-    std::memcpy(user.name, info.name, sizeof user.name);
-    if (std::strcmp(info.password, "\n") != 0)
-        std::memcpy(user.password, info.password, sizeof user.password);
-    user.level = info.level;
-    user.flag = info.flag;
-    user.value = info.value;
-    std::memcpy(user.text1, info.text1, sizeof user.text1);
-    std::memcpy(user.text2, info.text2, sizeof user.text2);
-    std::memcpy(user.text3, info.text3, sizeof user.text3);
-    std::memcpy(user.text4, info.text4, sizeof user.text4);
-    std::memcpy(user.text5, info.text5, sizeof user.text5);
+    const UserRecord kept = user;
+    CopyUserDetails(user, info);
+    if (std::strcmp(info.password, "\n") == 0)
+        std::memcpy(user.password, kept.password, sizeof user.password);
+    std::memcpy(user.reserved, kept.reserved, sizeof user.reserved);
+    user.displayOrder = kept.displayOrder;
 }
 
 bool CanAddSection(const OrgData& data, const SectionInfo* info)
@@ -375,19 +402,9 @@ void CopyUserInfo(UserInfo& info, const UserRecord& user, int32_t sectionId)
 {
     info.sectionId = sectionId;
     info.userId = user.id;
-    std::memcpy(info.name, user.name, sizeof info.name);
+    CopyUserDetails(info, user);
     std::memset(info.password, 0, sizeof info.password);
     info.password[0] = '\n';
-    info.level = user.level;
-    info.flag = user.flag;
-    info.value = user.value;
-    std::memcpy(info.text1, user.text1, sizeof info.text1);
-    std::memcpy(info.text2, user.text2, sizeof info.text2);
-    std::memcpy(info.text3, user.text3, sizeof info.text3);
-    std::memcpy(info.text4, user.text4, sizeof info.text4);
-    std::memcpy(info.reserved, user.reserved, sizeof info.reserved);
-    std::memcpy(info.text5, user.text5, sizeof info.text5);
-    info.displayOrder = user.displayOrder;
 }
 
 int GetUserInfo(OrgData& data, OrgCommandBlock* block)

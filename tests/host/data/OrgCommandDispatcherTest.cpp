@@ -253,6 +253,51 @@ TEST_F(OrgCommandTest, AddUserChecksWhatItStores)
     EXPECT_EQ(data.UserCount(), 6);
 }
 
+// A user's details travel whole between the record and UserInfo, but for the password, which is
+// never handed out and stays when none is given, and the reserved bytes, which stay the record's.
+TEST_F(OrgCommandTest, UserDetailsTravelWholeBetweenRecordAndInfo)
+{
+    UserRecord* stored = data.FindUser(10001);
+    ASSERT_NE(stored, nullptr);
+    std::strcpy(stored->password, "secret");
+    stored->flag = 1;
+    stored->value = 77;
+    std::strcpy(stored->text1, "t1");
+    std::strcpy(stored->text2, "t2");
+    std::strcpy(stored->text3, "t3");
+    std::strcpy(stored->text4, "t4");
+    std::strcpy(stored->reserved, "r");
+    std::strcpy(stored->text5, "t5");
+    auto info = std::make_unique<UserInfo>();
+    ASSERT_EQ(Run(ORG_GET_USER_INFO, 10001, 0, info.get()), 1);
+    EXPECT_EQ(info->userId, 10001);
+    EXPECT_STREQ(info->name, stored->name);
+    EXPECT_STREQ(info->password, "\n");
+    EXPECT_EQ(info->level, stored->level);
+    EXPECT_EQ(info->flag, 1);
+    EXPECT_EQ(info->value, 77);
+    EXPECT_STREQ(info->text1, "t1");
+    EXPECT_STREQ(info->text2, "t2");
+    EXPECT_STREQ(info->text3, "t3");
+    EXPECT_STREQ(info->text4, "t4");
+    EXPECT_STREQ(info->reserved, "r");
+    EXPECT_STREQ(info->text5, "t5");
+    EXPECT_EQ(info->displayOrder, stored->displayOrder);
+
+    const int32_t section = data.PrimaryParent(10001);
+    info->sectionId = section;
+    info->value = 78;
+    std::strcpy(info->text4, "t4 changed");
+    std::strcpy(info->reserved, "not taken");
+    ASSERT_EQ(Run(ORG_CHANGE_USER, section, 0, info.get()), 1);
+    stored = data.FindUser(10001);
+    EXPECT_STREQ(stored->password, "secret");
+    EXPECT_EQ(stored->value, 78);
+    EXPECT_STREQ(stored->text4, "t4 changed");
+    EXPECT_STREQ(stored->text5, "t5");
+    EXPECT_STREQ(stored->reserved, "r");
+}
+
 // Renaming a user's id must carry its secretary links along.
 TEST_F(OrgCommandTest, ChangeUserRenamesEveryRelation)
 {
