@@ -36,7 +36,7 @@ int DataCache::Open()
          files_.Open(kRecordFileName, LocalStoreFiles::kWriteShared, &recordFile_) != 1) ||
         (logFile_ == kNoFile &&
          files_.Open(kLogFileName, LocalStoreFiles::kWriteShared, &logFile_) != 1)) {
-        return -1;
+        return kCannotOpen;
     }
     return 1;
 }

@@ -18,7 +18,10 @@ public:
     DataCache(const DataCache&) = delete;
     DataCache& operator=(const DataCache&) = delete;
 
-    // 1, or -1 when either file cannot be opened or created.
+    // The answer of Open when either file cannot be opened or created.
+    static constexpr int kCannotOpen = -1;
+
+    // 1, or kCannotOpen.
     int Open();
     bool IsOpen() const { return recordFile_ != kNoFile && logFile_ != kNoFile; }
 

@@ -19,20 +19,20 @@ bool IsPathCharacter(char c)
 int CheckName(const char* name)
 {
     if (name == nullptr || name[0] == '\0' || std::strlen(name) > kMaxNameLength) {
-        return -1;
+        return kBadName;
     }
     // Trail bytes of Shift_JIS may be "\": step over each double-byte character whole.
     for (size_t i = 0; name[i] != '\0'; ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         if (ShiftJisCut::IsLeadByte(c)) {
             if (name[i + 1] == '\0') {
-                return -1;
+                return kBadName;
             }
             ++i;
             continue;
         }
         if (IsPathCharacter(name[i]) || (name[i] == '.' && name[i + 1] == '.')) {
-            return -1;
+            return kBadName;
         }
     }
     return 1;

@@ -9,8 +9,11 @@ namespace LocalStoreNames {
 
 const int kMaxNameLength = 31;
 
-// 1 when the name is usable as the last part of a path; -1 when it is missing, empty, of
-// 32 characters or more, or holds "..", "\", "/", ":" or a cut double-byte character.
+// The answer of CheckName for a name that cannot be the last part of a path.
+const int kBadName = -1;
+
+// 1 when the name is usable as the last part of a path; kBadName when it is missing, empty,
+// of 32 characters or more, or holds "..", "\", "/", ":" or a cut double-byte character.
 int CheckName(const char* name);
 
 // Record log of an item: kind 0 lies in the data folder, other kinds in the owner's folder.

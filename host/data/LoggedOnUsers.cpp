@@ -39,7 +39,7 @@ int LoggedOnUsers::Merge(const unsigned char* data, int length)
 {
     int32_t capacity = 0;
     std::vector<Entry> reported;
-    if (!ParseReport(data, length, capacity, reported)) return -2;
+    if (!ParseReport(data, length, capacity, reported)) return kMalformed;
     capacity_ = capacity;
     int result = 1;
     std::vector<bool> seen(entries_.size(), false);

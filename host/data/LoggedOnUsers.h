@@ -18,8 +18,11 @@ public:
 
     static constexpr size_t kAddressLimit = 255;
 
-    // Merges the reply data of SRV_GET_LOGON_USERS: 1 unchanged, 2 changed, -2 for a reply that
-    // does not hold exactly what its counts announce or lists more sessions than its capacity
+    // The answer of Merge for a reply that does not hold what it announces.
+    static constexpr int kMalformed = -2;
+
+    // Merges the reply data of SRV_GET_LOGON_USERS: 1 unchanged, 2 changed, kMalformed for a reply
+    // that does not hold exactly what its counts announce or lists more sessions than its capacity
     // (the list is then left as it was).
     int Merge(const unsigned char* data, int length);
     void Clear() { entries_.clear(); }

@@ -208,7 +208,7 @@ int OrgData::ReloadOrganisation()
     if (accessMode_ == DataAccess::kServer) {
         if (!server_) return 0;
         const int downloaded = server_->DownloadOrgData(*this);
-        if (downloaded != 1) return downloaded < 0 ? -1 : 0;
+        if (downloaded != 1) return downloaded < 0 ? kDownloadFailed : 0;
     }
     int loaded = LoadAll();
     if (accessMode_ == DataAccess::kServer) {

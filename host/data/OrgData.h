@@ -74,8 +74,11 @@ public:
     void SetServer(OrgDataServer* server) { server_ = server; }
     OrgDataServer* GetServer() const { return server_; }
 
-    // Init and ReloadOrganisation: 1; 0 when the organisation could not be read; -1 when its
-    // download from the server failed, which the server operations have already told the user.
+    // The answer of Init and ReloadOrganisation when the download from the server failed,
+    // which the server operations have already told the user.
+    static constexpr int kDownloadFailed = -1;
+    // Init and ReloadOrganisation: 1; 0 when the organisation could not be read;
+    // kDownloadFailed.
     int Init(const std::string& dataPath, int accessMode);
     // Folder mode: reads again the user, section and relation files changed since they were
     // read (or written) here. 1, and *changed true when something was read again; 0 when a

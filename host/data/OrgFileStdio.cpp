@@ -31,13 +31,13 @@ int OrgFileStdio::ReadAll(const std::string& path, bool, std::string& bytes)
 {
     bytes.clear();
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return errno == ENOENT ? 0 : -2;
+    if (!file) return errno == ENOENT ? 0 : kFailed;
     char chunk[65536];
     size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
     bool failed = std::ferror(file) != 0;
     if (std::fclose(file) != 0) failed = true;
-    return failed ? -2 : 1;
+    return failed ? kFailed : 1;
 }
 
 int OrgFileStdio::WriteAll(const std::string& path, const std::string& bytes)

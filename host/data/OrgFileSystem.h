@@ -7,9 +7,12 @@
 
 class OrgFileSystem {
 public:
+    // The answer of ReadAll for any failure but a missing file.
+    static constexpr int kFailed = -2;
+
     virtual ~OrgFileSystem() = default;
-    // Reads the whole file: 1 read, 0 no such file, -2 any other failure. `exclusive` opens
-    // without sharing (the authority file).
+    // Reads the whole file: 1 read, 0 no such file, kFailed. `exclusive` opens without sharing
+    // (the authority file).
     virtual int ReadAll(const std::string& path, bool exclusive, std::string& bytes) = 0;
     // Creates or truncates the file and writes all bytes: 1 only when every write and the close
     // succeeded. A failure may leave a partial file behind; the caller cleans up.

@@ -14,16 +14,16 @@ int OrgFileWin::ReadAll(const std::string& path, bool exclusive, std::string& by
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) {
         DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : -2;
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : kFailed;
     }
     char chunk[65536];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file.Get(), chunk, sizeof chunk, &got, nullptr)) return -2;
+        if (!ReadFile(file.Get(), chunk, sizeof chunk, &got, nullptr)) return kFailed;
         if (got == 0) break;
         bytes.append(chunk, got);
     }
-    return file.Close() ? 1 : -2;
+    return file.Close() ? 1 : kFailed;
 }
 
 int OrgFileWin::WriteAll(const std::string& path, const std::string& bytes)

@@ -119,22 +119,24 @@ int OrgServerImage::Parse(const unsigned char* data, int length, OrgImage& image
 {
     image.users.clear();
     image.sections.clear();
-    if (length < 0) return -2;
+    if (length < 0) return kMalformed;
     OrgServerReader reader(data, static_cast<size_t>(length));
     image.stamps[0] = reader.U32();
     image.stamps[2] = reader.U32();
     image.stamps[1] = reader.U32();
     reader.Skip(1);
-    if (!ParseUsers(reader, image)) return -2;
+    if (!ParseUsers(reader, image)) return kMalformed;
     image.stamps[4] = reader.U32();
     image.stamps[3] = reader.U32();
     reader.Skip(1);
-    if (!ParseSections(reader, image)) return -2;
+    if (!ParseSections(reader, image)) return kMalformed;
     image.stamps[5] = reader.U32();
     int32_t authorityLength = reader.I32();
-    if (!reader.Ok() || authorityLength < 0 || authorityLength > kAuthorityLength) return -2;
+    if (!reader.Ok() || authorityLength < 0 || authorityLength > kAuthorityLength) {
+        return kMalformed;
+    }
     for (uint8_t& value : image.authorities) value = reader.U8();
-    return reader.Ok() ? 1 : -2;
+    return reader.Ok() ? 1 : kMalformed;
 }
 
 void OrgServerImage::CleanText(char* text)

@@ -42,9 +42,11 @@ struct OrgImage {
 class OrgServerImage {
 public:
     static constexpr int32_t kAuthorityLength = 25;
+    // The answer of Parse for an image that does not hold what it announces.
+    static constexpr int kMalformed = -2;
 
-    // 1, or -2 for an image that is cut short, has a negative count or length, a text without its
-    // NUL inside its record, or an authority length above 25.
+    // 1, or kMalformed for an image that is cut short, has a negative count or length, a text
+    // without its NUL inside its record, or an authority length above 25.
     static int Parse(const unsigned char* data, int length, OrgImage& image);
 
     // The lines of the section, user and relation snapshots. Names and texts are cleaned of

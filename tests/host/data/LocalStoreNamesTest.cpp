@@ -14,16 +14,16 @@ TEST(LocalStoreNamesTest, RefusesNamesThatCouldLeaveTheirFolder)
         {"予定", 1},
         {"表示", 1},  // 95 5C: the trail byte is "\"
         {"1234567890123456789012345678901", 1},
-        {"12345678901234567890123456789012", -1},
-        {nullptr, -1},
-        {"", -1},
-        {"..", -1},
-        {"a..b", -1},
-        {"..\\x", -1},
-        {"a\\b", -1},
-        {"a/b", -1},
-        {"c:x", -1},
-        {"\x95", -1},  // a lead byte without its trail byte
+        {"12345678901234567890123456789012", LocalStoreNames::kBadName},
+        {nullptr, LocalStoreNames::kBadName},
+        {"", LocalStoreNames::kBadName},
+        {"..", LocalStoreNames::kBadName},
+        {"a..b", LocalStoreNames::kBadName},
+        {"..\\x", LocalStoreNames::kBadName},
+        {"a\\b", LocalStoreNames::kBadName},
+        {"a/b", LocalStoreNames::kBadName},
+        {"c:x", LocalStoreNames::kBadName},
+        {"\x95", LocalStoreNames::kBadName},  // a lead byte without its trail byte
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LocalStoreNames::CheckName(c.name), c.result) << (c.name ? c.name : "null");

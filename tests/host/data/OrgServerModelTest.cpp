@@ -200,12 +200,13 @@ TEST(OrgServerImageTest, RefusesImagesThatDoNotHoldWhatTheyAnnounce)
     };
     for (const Case& c : cases) {
         OrgImage parsed;
-        EXPECT_EQ(-2, ParseBytes(c.bytes, parsed)) << c.what;
+        EXPECT_EQ(OrgServerImage::kMalformed, ParseBytes(c.bytes, parsed)) << c.what;
     }
     Bytes cut = image(1, user, kBodyLength, 1, 25);
     for (size_t length = 0; length < cut.size(); ++length) {
         OrgImage parsed;
-        EXPECT_EQ(-2, OrgServerImage::Parse(cut.data(), static_cast<int>(length), parsed))
+        EXPECT_EQ(OrgServerImage::kMalformed,
+                  OrgServerImage::Parse(cut.data(), static_cast<int>(length), parsed))
             << length;
     }
 }
@@ -228,12 +229,12 @@ TEST(OrgServerImageTest, DamagedImagesAreParsedOrRefused)
         std::vector<unsigned char> exact(damaged);  // a copy of exactly this size
         OrgImage image;
         int result = OrgServerImage::Parse(exact.data(), static_cast<int>(exact.size()), image);
-        ASSERT_TRUE(result == 1 || result == -2);
+        ASSERT_TRUE(result == 1 || result == OrgServerImage::kMalformed);
         std::string sections, users, relations;
         if (result == 1) OrgServerImage::BuildSnapshots(image, sections, users, relations);
         LoggedOnUsers list;
         int merged = list.Merge(exact.data(), static_cast<int>(exact.size()));
-        ASSERT_TRUE(merged == 1 || merged == 2 || merged == -2);
+        ASSERT_TRUE(merged == 1 || merged == 2 || merged == LoggedOnUsers::kMalformed);
     }
 }
 
@@ -362,11 +363,12 @@ TEST(LoggedOnUsersTest, MalformedReportsLeaveTheListAsItWas)
     overSize.I32(50).I32(1).I32(8).I32(10002).I32(0).Text("5.6.7.8").I32(9);
     for (const Bytes* bad : {&countBeyond.bytes, &negative.bytes, &noNul.bytes, &shortHead.bytes,
                              &overCapacity.bytes, &negativeCapacity.bytes, &overSize.bytes}) {
-        EXPECT_EQ(-2, list.Merge(bad->data(), static_cast<int>(bad->size())));
+        EXPECT_EQ(LoggedOnUsers::kMalformed,
+                  list.Merge(bad->data(), static_cast<int>(bad->size())));
         ASSERT_EQ(1, list.Count());
         EXPECT_EQ(7, list.Session(0));
     }
-    EXPECT_EQ(-2, list.Merge(nullptr, 0));
+    EXPECT_EQ(LoggedOnUsers::kMalformed, list.Merge(nullptr, 0));
 }
 
 TEST(LoggedOnUsersTest, AddressFormatting)

@@ -207,7 +207,8 @@ TEST_F(OrgServerTest, LogonRefusedAndServerUnreachable)
     g_boxes.clear();
     OrgData unreachable(files_);
     OrgServer nowhere(unreachable, files_);
-    EXPECT_EQ(-1, Open(unreachable, nowhere, 1));  // a failed download, told by its box
+    // A failed download, told by its box.
+    EXPECT_EQ(OrgData::kDownloadFailed, Open(unreachable, nowhere, 1));
     EXPECT_EQ(33, nowhere.GetLastStatus());
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_NE(std::string::npos, g_boxes[0].text.find("接続時にエラーが生じました。"));
@@ -224,7 +225,7 @@ TEST_F(OrgServerTest, VersionRefusedAtTheDownload)
     ASSERT_EQ(1, files_.WriteAll(control, "status 9\n"));
     OrgData data(files_);
     OrgServer server(data, files_);
-    EXPECT_EQ(-1, Open(data, server));  // a failed download, told by its box
+    EXPECT_EQ(OrgData::kDownloadFailed, Open(data, server));  // a failed download, told by its box
     files_.WriteAll(control, "normal\n");
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_EQ(

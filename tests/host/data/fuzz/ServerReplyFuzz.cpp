@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     OrgImage image;
     const int parsed = OrgServerImage::Parse(reply.data(), length, image);
-    if (parsed != 1 && parsed != -2) std::abort();
+    if (parsed != 1 && parsed != OrgServerImage::kMalformed) std::abort();
     if (parsed == 1) {
         std::string sections, users, relations;
         OrgServerImage::BuildSnapshots(image, sections, users, relations);
@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     LoggedOnUsers list;
     const int merged = list.Merge(reply.data(), length);
-    if (merged != 1 && merged != 2 && merged != -2) std::abort();
-    if (merged != -2 && list.Count() > list.Capacity()) std::abort();
+    if (merged != 1 && merged != 2 && merged != LoggedOnUsers::kMalformed) std::abort();
+    if (merged != LoggedOnUsers::kMalformed && list.Count() > list.Capacity()) std::abort();
     for (int i = 0; i < list.Count(); ++i) {
         if (!list.Address(i)) std::abort();
     }
