@@ -49,7 +49,7 @@ int OrgServer::DownloadOrgData(OrgData& data)
 {
     if (!client_.GetOrgData(0, kZeroBlock, sizeof kZeroBlock)) {
         Failed(1);
-        return -1;
+        return kRequestFailed;
     }
     return OrgServerImage::WriteSnapshots(data, files_, client_.GetReplyData(),
                                           client_.GetReplyDataLength(), stamps_);
