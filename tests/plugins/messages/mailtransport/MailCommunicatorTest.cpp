@@ -616,8 +616,10 @@ bool WaitForStatus(MailCommunicator* pc, uint32_t bits, DWORD timeoutMs, bool ti
 
 TEST_F(MailCommunicatorTest, TheAccountChangesWhileAPartIsBeingSentAndItGoesOutOnce)
 {
+    // The reply's bound well past the server's 1.5 s, which a loaded machine's replies overran
+    // at a bound of the same length: the mail, then sent again, arrived twice.
     std::unique_ptr<MailCommunicator> pc =
-        FaultSender(83, "smtp-slow-text", "dave@example.jp", kReplyTimeoutMs, "account change");
+        FaultSender(83, "smtp-slow-text", "dave@example.jp", 4 * kReplyTimeoutMs, "account change");
     // The fifth tick starts a session; the server takes 1.5 s over the text.
     ASSERT_TRUE(WaitForStatus(pc.get(), Mailbox::kData, 5000, true));
     DWORD start = GetTickCount();
