@@ -218,6 +218,15 @@ HWND ShownWindow(HWND mainWindow, const char* prefix)
     return shown.empty() ? nullptr : shown.front();
 }
 
+// The window of the program's main thread that has the keyboard focus, or null.
+HWND FocusOf(HWND mainWindow)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(mainWindow, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
 // Waits until what is asked holds; whether it did within the bound.
 bool Within(const std::function<bool()>& holds, DWORD timeoutMs = kTimeoutMs)
 {
@@ -231,10 +240,7 @@ bool Within(const std::function<bool()>& holds, DWORD timeoutMs = kTimeoutMs)
 // A label made by the activity dialog's box and closed by its own menu leaves the host's main
 // window the keys it had: Alt+Space opens its system menu after the one, Alt+F4 closes the
 // program after the other.
-// Off for now: since 15:40 UTC on 2026-12-15 Alt+Space after a label was made opens no system
-// menu, alone and on an idle machine, where the same code passed an hour before; the cause is
-// not found yet (a clock-dependent window taking the keys is the first suspect).
-TEST(MirrelPointer, DISABLED_TheHostKeepsItsKeysWhileALabelIsMadeAndClosed)
+TEST(MirrelPointer, TheHostKeepsItsKeysWhileALabelIsMadeAndClosed)
 {
     MirrelPc pc("mirrel_label_keys");
     ASSERT_TRUE(pc.OpenList());
@@ -264,7 +270,8 @@ TEST(MirrelPointer, DISABLED_TheHostKeepsItsKeysWhileALabelIsMadeAndClosed)
     EXPECT_TRUE(Within([&] { return GetForegroundWindow() == pc.mainWindow; }, 3000))
         << "in front: " << GetForegroundWindow();
     KeyWith(VK_MENU, VK_SPACE);
-    EXPECT_TRUE(Within([&] { return ShownWindow(pc.mainWindow, "#32768") != nullptr; }, 5000));
+    EXPECT_TRUE(Within([&] { return ShownWindow(pc.mainWindow, "#32768") != nullptr; }, 5000))
+        << "in front: " << GetForegroundWindow() << ", focus: " << FocusOf(pc.mainWindow);
     Key(VK_ESCAPE);
     Key(VK_ESCAPE);
     ASSERT_TRUE(Within([&] { return ShownWindow(pc.mainWindow, "#32768") == nullptr; }, 5000));
