@@ -99,19 +99,8 @@ int ActivityPrintJob::PrintDocument()
     if (dc == nullptr) return 0;
     check_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_MIRREL_CHECK));
     const GdiFont font(setup_.CreateListFont(dc));
-    setup_.BeginAbortDialog(dc, instance_, owner_);
-    DOCINFOA doc = {};
-    doc.cbSize = sizeof doc;
-    doc.lpszDocName = kDocumentName;
-    int printed = 0;
-    if (StartDocA(dc, &doc) > 0) {
-        printed = setup_.FinishDocument(dc, PrintPages(dc, font));
-    } else {
-        setup_.EndAbortDialog();
-    }
-    EnableWindow(owner_, TRUE);
-    SetFocus(owner_);
-    return printed;
+    return setup_.PrintDocument(dc, instance_, owner_, kDocumentName,
+                                [&](HDC printer) { return PrintPages(printer, font); });
 }
 
 int ActivityPrintJob::PrintPages(HDC dc, HFONT font)

@@ -78,22 +78,11 @@ int ListPrintJob::Print(const int32_t weights[4])
     const OwnedDC dc(printer_.CreatePrinterDC());
     if (dc == nullptr) return kPrinterFailed;
     printer_.ComputePrintArea(dc);
-    printer_.BeginAbortDialog(dc, instance_, owner_);
     const ListPrintLayout::Columns columns =
         ListPrintLayout::ColumnEdges(area_.left, area_.right, weights);
-    DOCINFOA doc = {};
-    doc.cbSize = sizeof doc;
-    doc.lpszDocName = kDocumentName;
-    int printed = 0;
-    if (StartDocA(dc, &doc) > 0) {
-        printed = printer_.FinishDocument(dc, PrintPages(dc, columns));
-    } else {
-        printer_.EndAbortDialog();
-    }
-    if (owner_ != nullptr) {
-        EnableWindow(owner_, TRUE);
-        SetFocus(owner_);
-    }
+    const int printed =
+        printer_.PrintDocument(dc, instance_, owner_, kDocumentName,
+                               [&](HDC printer) { return PrintPages(printer, columns); });
     return printed ? kDone : kPrinterFailed;
 }
 

@@ -138,21 +138,9 @@ int SchedulePrintJob::PrintDocument(HWND mainWindow, SchedulePrinter& printer)
     const OwnedDC dc(printer.CreatePrinterDC());
     if (dc == nullptr) return 0;
     printer.ComputePrintArea(dc);
-    printer.BeginAbortDialog(dc, instance_, mainWindow);
-    DOCINFOA doc = {};
-    doc.cbSize = sizeof doc;
-    doc.lpszDocName = kDocumentName;
-    int printed = 0;
-    if (StartDocA(dc, &doc) > 0) {
-        const int pagesPrinted =
-            mode_ == kText ? PrintText(dc, printer) : PrintPicture(dc, printer);
-        printed = printer.FinishDocument(dc, pagesPrinted);
-    } else {
-        printer.EndAbortDialog();
-    }
-    EnableWindow(mainWindow, TRUE);
-    SetFocus(mainWindow);
-    return printed;
+    return printer.PrintDocument(dc, instance_, mainWindow, kDocumentName, [&](HDC page) {
+        return mode_ == kText ? PrintText(page, printer) : PrintPicture(page, printer);
+    });
 }
 
 // Every page of the list is printed; a list that runs past the first page goes on.

@@ -513,6 +513,26 @@ bool PrintSetup::PollAbort()
     return PrintAbortProc(nullptr, 0) == FALSE;
 }
 
+int PrintSetup::PrintDocument(HDC printer, HINSTANCE instance, HWND owner, const char* name,
+                              const std::function<int(HDC)>& printPages)
+{
+    BeginAbortDialog(printer, instance, owner);
+    DOCINFOA doc = {};
+    doc.cbSize = sizeof doc;
+    doc.lpszDocName = name;
+    int printed = 0;
+    if (StartDocA(printer, &doc) > 0) {
+        printed = FinishDocument(printer, printPages(printer));
+    } else {
+        EndAbortDialog();
+    }
+    if (owner != nullptr) {
+        EnableWindow(owner, TRUE);
+        SetFocus(owner);
+    }
+    return printed;
+}
+
 int PrintSetup::EndAbortDialog()
 {
     if (g_aborted) return 1;

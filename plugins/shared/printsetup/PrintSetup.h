@@ -8,6 +8,7 @@
 #include "plugins/shared/printsetup/PrintSummary.h"
 #include "plugins/shared/printsetup/RowPages.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,17 +99,18 @@ public:
     INT_PTR RunSettingsDialog(HWND owner);
     std::string SummaryText();
 
-    void BeginAbortDialog(HDC printer, HINSTANCE instance, HWND owner);
+    // Prints the document `name` under the abort dialog over owner, which is disabled
+    // meanwhile and gets its input and focus back after: printPages prints the pages on the
+    // printer and answers how many (0 when one failed). 1 when printed or stopped by the user;
+    // 0 when the printer refused the document, a page failed or the printer refused its end,
+    // as when it went away meanwhile.
+    int PrintDocument(HDC printer, HINSTANCE instance, HWND owner, const char* name,
+                      const std::function<int(HDC)>& printPages);
     void ShowPageProgress(int page);
     // Between two pages: handles the waiting messages as the abort procedure does (not every
     // driver calls it) and tells whether the user stopped the job in the abort dialog, where
     // a page loop ends.
     static bool PollAbort();
-    int EndAbortDialog();
-    // Closes a document begun under the abort dialog: cancelled when the user stopped it, else
-    // ended. 0 when a page failed (pagesPrinted 0) or the printer refused the document's end,
-    // as when it went away meanwhile; 1 otherwise.
-    int FinishDocument(HDC printer, int pagesPrinted);
 
     // The list's font as the screen shows it (its height in screen pixels); CreateListFont
     // makes it at that size on the printer.
@@ -140,6 +142,12 @@ private:
     // A dialog of the set-up; the host's timers are held from the first one's opening to its
     // end, also while the settings dialog runs from the print dialog.
     INT_PTR RunDialog(int templateId, HWND owner, DLGPROC proc);
+    void BeginAbortDialog(HDC printer, HINSTANCE instance, HWND owner);
+    int EndAbortDialog();
+    // Closes a document begun under the abort dialog: cancelled when the user stopped it, else
+    // ended. 0 when a page failed (pagesPrinted 0) or the printer refused the document's end;
+    // 1 otherwise.
+    int FinishDocument(HDC printer, int pagesPrinted);
 
     BYTE* info_ = nullptr;  // PRINTER_INFO_2 and its DEVMODE in one block
     char paperName_[64] = "";
