@@ -8,6 +8,7 @@
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/dialogs/DeadlineChoices.h"
 #include "plugins/messages/dialogs/DialogResources.h"
+#include "plugins/shared/dialogs/DialogItemText.h"
 
 namespace {
 
@@ -54,6 +55,18 @@ void ReadMarks(HWND dialog, MessageRecord* record)
     const bool secret = IsDlgButtonChecked(dialog, IDC_QUELM_SECRET) == BST_CHECKED;
     record->SetUrgent(urgent ? 1 : 0);
     record->SetKind(secret ? MessageRecord::kKindSecret : MessageRecord::kKindMessage);
+}
+
+bool ReadWritten(HWND dialog, MessageRecord* record)
+{
+    const std::string text = DialogItemText(dialog, IDC_QUELM_TEXT);
+    if (text.empty()) {
+        SetFocus(GetDlgItem(dialog, IDC_QUELM_TEXT));
+        return false;
+    }
+    record->SetText(text.c_str());
+    ReadMarks(dialog, record);
+    return true;
 }
 
 int32_t Now()

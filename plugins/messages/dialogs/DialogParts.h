@@ -22,6 +22,9 @@ std::string UserLine(HostQuerySender& sender, int32_t user);
 void FillChoices(HWND dialog, int comboId, HINSTANCE module, int index);
 // Takes the dialog's urgent and secret boxes into the record's urgent mark and kind.
 void ReadMarks(HWND dialog, MessageRecord* record);
+// Takes the text box into the record's text, and the marks as ReadMarks does; false, with the
+// focus put on the text box and the record left as it was, when the text is empty.
+bool ReadWritten(HWND dialog, MessageRecord* record);
 // Seconds since 1970, as the records keep them.
 int32_t Now();
 // The system's millisecond tick as a non-negative 32-bit value.

@@ -5,7 +5,6 @@
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/messages/view/RowDates.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
-#include "plugins/shared/dialogs/DialogItemText.h"
 #include "foundation/DialogContextOf.h"
 
 MessageChangeContext::MessageChangeContext(HINSTANCE module, HWND host, HWND centre,
@@ -72,13 +71,7 @@ void MessageChangeContext::OnInitDialog(HWND dialog)
 
 void MessageChangeContext::OnSend()
 {
-    const std::string text = DialogItemText(dialog_, IDC_QUELM_TEXT);
-    if (text.empty()) {
-        SetFocus(GetDlgItem(dialog_, IDC_QUELM_TEXT));
-        return;
-    }
-    record_.SetText(text.c_str());
-    DialogParts::ReadMarks(dialog_, &record_);
+    if (!DialogParts::ReadWritten(dialog_, &record_)) return;
     record_.SetWriteTime(TimeValue(DialogParts::Now()));
     deadlineChoice_ =
         static_cast<int>(SendDlgItemMessageA(dialog_, IDC_QUELM_DEADLINE, CB_GETCURSEL, 0, 0));

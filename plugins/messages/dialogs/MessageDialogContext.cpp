@@ -7,7 +7,6 @@
 #include "plugins/messages/dialogs/RecipientExpansion.h"
 #include "plugins/messages/window/NoticeContext.h"
 #include "plugins/shared/dialogs/DialogCenterer.h"
-#include "plugins/shared/dialogs/DialogItemText.h"
 #include "foundation/DialogContextOf.h"
 
 using MessageDialogMessage::UM_DROP_RECIPIENTS;
@@ -191,13 +190,7 @@ void MessageDialogContext::OnSend()
         SetFocus(GetDlgItem(dialog_, IDC_QUELM_RECIPIENTS));
         return;
     }
-    const std::string text = DialogItemText(dialog_, IDC_QUELM_TEXT);
-    if (text.empty()) {
-        SetFocus(GetDlgItem(dialog_, IDC_QUELM_TEXT));
-        return;
-    }
-    record_.SetText(text.c_str());
-    DialogParts::ReadMarks(dialog_, &record_);
+    if (!DialogParts::ReadWritten(dialog_, &record_)) return;
     const int32_t now = DialogParts::Now();
     record_.SetWriteTime(TimeValue(now));
     if (record_.GetSentTime().GetValue() == 0) {
