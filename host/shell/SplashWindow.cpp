@@ -1,6 +1,7 @@
 #include "host/shell/SplashWindow.h"
 
 #include "foundation/GdiOwners.h"
+#include "foundation/WindowContextOf.h"
 #include "host/shell/SplashWindowTiming.h"
 #include "host/shell/VantorResources.h"
 
@@ -82,12 +83,7 @@ void SplashWindow::Close()
 
 LRESULT CALLBACK SplashWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* splash = reinterpret_cast<SplashWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* splash = WindowContextOf<SplashWindow>(window, message, lParam);
     if (!splash) return DefWindowProcA(window, message, wParam, lParam);
     return splash->Handle(window, message, wParam, lParam);
 }

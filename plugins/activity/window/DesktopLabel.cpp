@@ -6,6 +6,7 @@
 #include "plugins/activity/window/LabelDialogs.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "foundation/ResourceText.h"
+#include "foundation/WindowContextOf.h"
 
 #include <cstdio>
 #include <cstring>
@@ -226,14 +227,9 @@ HMENU DesktopLabel::MakeMenu() const
 
 LRESULT CALLBACK DesktopLabel::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        auto* label = static_cast<DesktopLabel*>(create->lpCreateParams);
-        label->window_ = hwnd;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(label));
-    }
-    auto* label = reinterpret_cast<DesktopLabel*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* label = WindowContextOf<DesktopLabel>(hwnd, msg, lParam);
     if (label == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCCREATE) label->window_ = hwnd;
     return label->Handle(hwnd, msg, wParam, lParam);
 }
 

@@ -1,6 +1,7 @@
 #include "plugins/activity/window/LabelParent.h"
 
 #include "foundation/protocol/LabelMessages.h"
+#include "foundation/WindowContextOf.h"
 #include "plugins/activity/model/ActivityCommand.h"
 #include "plugins/activity/window/MirrelResources.h"
 
@@ -43,11 +44,7 @@ HWND LabelParent::Create(HWND activityWindow)
 
 LRESULT CALLBACK LabelParent::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* parent = reinterpret_cast<LabelParent*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* parent = WindowContextOf<LabelParent>(hwnd, msg, lParam);
     if (parent == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
     return parent->Handle(hwnd, msg, wParam, lParam);
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "foundation/LogWriter.h"
+#include "foundation/WindowContextOf.h"
 #include "plugins/messages/mailtransport/Pop3Session.h"
 #include "plugins/messages/mailtransport/SmtpSession.h"
 #include "plugins/messages/mailtransport/SocketTransport.h"
@@ -252,12 +253,7 @@ void CommunicatorThread::Pump(DWORD drainLimit)
 LRESULT CALLBACK CommunicatorThread::WindowProc(HWND window, UINT message, WPARAM wParam,
                                                 LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<CommunicatorThread*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = WindowContextOf<CommunicatorThread>(window, message, lParam);
     if (!self) return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
     case UM_MAIL_THREAD_TICK: self->OnTick(window, wParam, lParam); return 0;

@@ -1,4 +1,5 @@
 #include "plugins/messages/mailtransport/ProgressWindow.h"
+#include "foundation/WindowContextOf.h"
 
 #include <commctrl.h>
 
@@ -70,12 +71,7 @@ void ProgressWindow::OnStep(int done)
 
 LRESULT CALLBACK ProgressWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<ProgressWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = WindowContextOf<ProgressWindow>(window, message, lParam);
     switch (message) {
     case ProgressDialog::UM_PROGRESS_STEP:
         if (self) self->OnStep(int(lParam));

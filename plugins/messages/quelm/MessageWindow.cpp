@@ -18,6 +18,7 @@
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/usersettings/HostVersion.h"
 #include "foundation/ResourceText.h"
+#include "foundation/WindowContextOf.h"
 
 #include <algorithm>
 #include <chrono>
@@ -119,12 +120,7 @@ HWND MessageWindowState::Create()
 LRESULT CALLBACK MessageWindowState::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
                                                 LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    MessageWindowState* self =
-        reinterpret_cast<MessageWindowState*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* self = WindowContextOf<MessageWindowState>(hwnd, message, lParam);
     if (self == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
     return self->Handle(hwnd, message, wParam, lParam);
 }
