@@ -8,18 +8,9 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-HINSTANCE g_instance = nullptr;
-
-}  // namespace
-
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 {
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_instance = module;
-        SetUpModule(module);
-    }
+    if (reason == DLL_PROCESS_ATTACH) SetUpModule(module);
     return TRUE;
 }
 
@@ -29,9 +20,10 @@ FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int userId, int sectio
                                                char* displayName)
 {
     if (ActivityWindow::Current() != nullptr) return nullptr;
-    ActivityWindow* window = new (std::nothrow) ActivityWindow(g_instance, host, userId, sectionId);
+    ActivityWindow* window =
+        new (std::nothrow) ActivityWindow(ModuleInstance(), host, userId, sectionId);
     char name[PluginEntry::kDisplayNameBufferSize] = {};
-    LoadStringA(g_instance, IDS_MIRREL_DISPLAY_NAME, name, sizeof name);
+    LoadStringA(ModuleInstance(), IDS_MIRREL_DISPLAY_NAME, name, sizeof name);
     if (displayName != nullptr) std::memcpy(displayName, name, sizeof name);
     if (window == nullptr) return nullptr;
     if (window->Create() != 1) {

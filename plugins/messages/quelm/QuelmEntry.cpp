@@ -19,7 +19,6 @@ namespace {
 // The plug-in's name as the host shows it: at most 11 bytes and the zero.
 const int kNameLimit = 12;
 
-HINSTANCE g_instance = nullptr;
 HMODULE g_richEdit = nullptr;
 bool g_oleReady = false;
 // The window's message commands; no store operations are given to them yet.
@@ -53,7 +52,6 @@ BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
     if (reason == DLL_PROCESS_ATTACH) {
         SetUpModule(module);
         if (MessageWindowState::RegisterWindowClass(module) != 1) return FALSE;
-        g_instance = module;
     } else if (reason == DLL_PROCESS_DETACH) {
         MessageWindowState::UnregisterWindowClass(module);
         RecipientSelectWnd::UnregisterWindowClass(module);
@@ -66,13 +64,13 @@ BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int userId, int, char* displayName)
 {
     if (userId < 0) {
-        NoticeContext(g_instance, nullptr)
+        NoticeContext(ModuleInstance(), nullptr)
             .ShowNotice(IDS_QUELM_NO_USER_FILE, IDS_QUELM_NOTICE_CAPTION,
                         MB_OK | MB_TASKMODAL | MB_ICONERROR);
         return nullptr;
     }
     if (displayName != nullptr)
-        LoadStringA(g_instance, IDS_QUELM_DISPLAY_NAME, displayName, kNameLimit);
+        LoadStringA(ModuleInstance(), IDS_QUELM_DISPLAY_NAME, displayName, kNameLimit);
     if (MessageWindowState::Current() != nullptr) return nullptr;
     if (TakeLibraries() != 1) {
         ReleaseLibraries();
@@ -81,7 +79,8 @@ FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int userId, int, char*
     // Copies of attachments that were still open in their programs when an earlier run
     // closed its dialogs.
     AttachmentItem::EmptyTempFolder();
-    MessageWindowState* window = new (std::nothrow) MessageWindowState(g_instance, host, userId);
+    MessageWindowState* window =
+        new (std::nothrow) MessageWindowState(ModuleInstance(), host, userId);
     if (window == nullptr || window->Create() == nullptr) {
         delete window;
         ReleaseLibraries();

@@ -13,25 +13,22 @@ namespace {
 // The display name is loaded into a buffer of 50 characters.
 const int kDisplayNameSize = 50;
 
-HINSTANCE g_instance = nullptr;
 ScheduleMainWindow* g_mainWindow = nullptr;
 
 }  // namespace
 
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 {
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_instance = module;
-        SetUpModule(module);
-    }
+    if (reason == DLL_PROCESS_ATTACH) SetUpModule(module);
     return TRUE;
 }
 
 FW_PLUGIN_EXPORT HWND __cdecl InitChildWindow3(HWND host, int userId, int, char* displayName)
 {
-    if (g_mainWindow == nullptr) g_mainWindow = new (std::nothrow) ScheduleMainWindow(g_instance);
+    if (g_mainWindow == nullptr)
+        g_mainWindow = new (std::nothrow) ScheduleMainWindow(ModuleInstance());
     char name[kDisplayNameSize] = {};
-    LoadStringA(g_instance, IDS_DRAVIK_DISPLAY_NAME, name, sizeof name);
+    LoadStringA(ModuleInstance(), IDS_DRAVIK_DISPLAY_NAME, name, sizeof name);
     if (displayName != nullptr) std::memcpy(displayName, name, sizeof name);
     if (g_mainWindow == nullptr) return nullptr;
     if (g_mainWindow->GetHwnd() != nullptr) return g_mainWindow->GetHwnd();
