@@ -2,6 +2,7 @@
 
 #include "host/shell/MainWindowCommands.h"
 #include "host/shell/ToolFrame.h"
+#include "foundation/WindowContextOf.h"
 
 #include <commctrl.h>
 
@@ -11,11 +12,6 @@ const char kClassName[] = "BBBClass";
 const char kItemProperty[] = "LauncherBarItem";
 
 enum Picture { kUp = 0, kDown = 1, kUpDisabled = 2, kDownDisabled = 3 };
-
-LauncherBar* BarOf(HWND window)
-{
-    return reinterpret_cast<LauncherBar*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
 
 void DrawIconButton(HDC dc, RECT rect, HICON icon, UINT state, int insetX, int insetY)
 {
@@ -323,13 +319,8 @@ LRESULT CALLBACK LauncherBar::ItemProc(HWND window, UINT message, WPARAM wParam,
 
 LRESULT CALLBACK LauncherBar::BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CREATE) {
-        const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        return 0;
-    }
-    LauncherBar* bar = BarOf(window);
+    LauncherBar* bar = WindowContextOf<LauncherBar>(window, message, lParam, WM_CREATE);
+    if (message == WM_CREATE) return 0;
     if (!bar) return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
     case WM_SIZE: bar->Arrange(); return 0;

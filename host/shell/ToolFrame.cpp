@@ -1,6 +1,7 @@
 #include "host/shell/ToolFrame.h"
 
 #include "foundation/GdiOwners.h"
+#include "foundation/WindowContextOf.h"
 #include "host/shell/DesktopLayout.h"
 
 namespace {
@@ -28,14 +29,8 @@ LRESULT CALLBACK HelpBackProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 LRESULT CALLBACK ToolBarFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CREATE) {
-        const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        return 0;
-    }
-    DesktopLayout* layout =
-        reinterpret_cast<DesktopLayout*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    DesktopLayout* layout = WindowContextOf<DesktopLayout>(window, message, lParam, WM_CREATE);
+    if (message == WM_CREATE) return 0;
     switch (message) {
     case WM_SIZE:
         if (layout) layout->LayoutToolBarFrame();

@@ -2,25 +2,15 @@
 
 #include <windows.h>
 
-// The windows of the assistant library find their object through their user data, which
-// WM_CREATE sets from the creation parameter. Each window procedure asks this first: it keeps
-// the object at WM_CREATE and gives the object, or null for a window without one (such as one
+#include "foundation/WindowContextOf.h"
+
+// The windows of the assistant library keep their object in their user data from WM_CREATE
+// on (DispatchToObject): the object of a window, or null for a window without one (such as one
 // whose object is already gone).
 template <class Object>
 Object* UserDataOf(HWND window)
 {
     return reinterpret_cast<Object*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
-
-template <class Object>
-Object* WindowUserData(HWND window, UINT message, LPARAM lParam)
-{
-    if (message == WM_CREATE) {
-        const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    return UserDataOf<Object>(window);
 }
 
 // The window procedure of an assistant window: keeps the object at WM_CREATE (answering 0),
@@ -29,7 +19,7 @@ Object* WindowUserData(HWND window, UINT message, LPARAM lParam)
 template <class Object>
 LRESULT DispatchToObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Object* object = WindowUserData<Object>(window, message, lParam);
+    Object* object = WindowContextOf<Object>(window, message, lParam, WM_CREATE);
     if (message == WM_CREATE) {
         return 0;
     }

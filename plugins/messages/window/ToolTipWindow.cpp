@@ -2,6 +2,7 @@
 
 #include "foundation/GdiOwners.h"
 #include "foundation/GdiSelection.h"
+#include "foundation/WindowContextOf.h"
 
 namespace {
 
@@ -81,14 +82,11 @@ bool ToolTipWindow::PointerMoved()
 
 LRESULT CALLBACK ToolTipWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    ToolTipWindow* tip = WindowContextOf<ToolTipWindow>(window, message, lParam, WM_CREATE);
     if (message == WM_CREATE) {
-        const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         SetTimer(window, kTimerId, kTickMs, nullptr);
         return 0;
     }
-    ToolTipWindow* tip = reinterpret_cast<ToolTipWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (message == WM_DESTROY) {
         KillTimer(window, kTimerId);
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
