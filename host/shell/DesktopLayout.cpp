@@ -1,5 +1,6 @@
 #include "host/shell/DesktopLayout.h"
 
+#include "foundation/DrawLine.h"
 #include "foundation/GdiOwners.h"
 #include "foundation/LocalTime.h"
 #include "foundation/RegistryKey.h"
@@ -799,11 +800,9 @@ void DesktopLayout::DrawDragLine(int x, int y)
     const LayoutRect& area =
         dragKind_ == LayoutGeometry::kDragOrgCalendar ? geometry_.sideArea : geometry_.pluginArea;
     if (vertical) {
-        MoveToEx(dc, area.left, y, nullptr);
-        LineTo(dc, area.right, y);
+        DrawLine(dc, area.left, y, area.right, y);
     } else {
-        MoveToEx(dc, x, geometry_.client.top, nullptr);
-        LineTo(dc, x, geometry_.client.bottom);
+        DrawLine(dc, x, geometry_.client.top, x, geometry_.client.bottom);
     }
     SetROP2(dc, oldMix);
     if (oldPen) SelectObject(dc, oldPen);

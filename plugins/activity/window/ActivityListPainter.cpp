@@ -1,5 +1,6 @@
 #include "plugins/activity/window/ActivityListPainter.h"
 
+#include "foundation/DrawLine.h"
 #include "foundation/GdiOwners.h"
 #include "foundation/GdiSelection.h"
 #include "plugins/activity/model/ActivityClock.h"
@@ -33,8 +34,7 @@ const UINT kTextFormat = DT_EDITCONTROL | DT_NOPREFIX | DT_WORDBREAK;
 void Line(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2)
 {
     const GdiSelection pen(dc, CreatePen(PS_SOLID, 1, colour));
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
+    DrawLine(dc, x1, y1, x2, y2);
 }
 
 }  // namespace
@@ -171,12 +171,10 @@ void ActivityListPainter::PaintGrid(HDC dc, const Sources& sources)
         const int width = sources.columns.WidthAt(p);
         for (int y = ActivityListState::kHeaderHeight; y < state.Height(); y += height) {
             SelectObject(dc, dark);
-            MoveToEx(dc, x + 1, y + height - 1, nullptr);
-            LineTo(dc, x + 1, y + 1);
+            DrawLine(dc, x + 1, y + height - 1, x + 1, y + 1);
             LineTo(dc, x + width - 1, y + 1);
             SelectObject(dc, light);
-            MoveToEx(dc, x + width - 1, y + 1, nullptr);
-            LineTo(dc, x + width - 1, y + height - 1);
+            DrawLine(dc, x + width - 1, y + 1, x + width - 1, y + height - 1);
             LineTo(dc, x + 1, y + height - 1);
         }
     }

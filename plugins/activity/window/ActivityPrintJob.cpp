@@ -1,5 +1,6 @@
 #include "plugins/activity/window/ActivityPrintJob.h"
 
+#include "foundation/DrawLine.h"
 #include "foundation/FittedLine.h"
 #include "foundation/GdiOwners.h"
 #include "foundation/MessageBoxSeam.h"
@@ -237,19 +238,15 @@ void ActivityPrintJob::PrintDate(HDC dc, int64_t time, RECT cell)
 void ActivityPrintJob::PrintGrid(HDC dc)
 {
     const int bottom = layout_.TableBottom(area_.top);
-    MoveToEx(dc, area_.left, area_.top, nullptr);
-    LineTo(dc, area_.right, area_.top);
+    DrawLine(dc, area_.left, area_.top, area_.right, area_.top);
     for (int i = 0; i <= layout_.rowsPerPage; ++i) {
         const int y = area_.top + layout_.headerHeight + i * layout_.rowHeight;
-        MoveToEx(dc, area_.left, y, nullptr);
-        LineTo(dc, area_.right, y);
+        DrawLine(dc, area_.left, y, area_.right, y);
     }
     int x = area_.left;
     for (int width : widths_) {
-        MoveToEx(dc, x, area_.top, nullptr);
-        LineTo(dc, x, bottom);
+        DrawLine(dc, x, area_.top, x, bottom);
         x += width;
     }
-    MoveToEx(dc, area_.right, area_.top, nullptr);
-    LineTo(dc, area_.right, bottom);
+    DrawLine(dc, area_.right, area_.top, area_.right, bottom);
 }

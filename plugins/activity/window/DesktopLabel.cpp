@@ -1,5 +1,6 @@
 #include "plugins/activity/window/DesktopLabel.h"
 
+#include "foundation/DrawLine.h"
 #include "foundation/protocol/LabelMessages.h"
 #include "plugins/activity/model/ActivityItem.h"
 #include "plugins/activity/model/LabelRules.h"
@@ -287,8 +288,7 @@ void DesktopLabel::OnPaint()
     RECT details = title;
     if (state_ == LabelRecord::kBothParts) {
         const int line = LabelRules::SplitLine(client.bottom, split_);
-        MoveToEx(dc, client.left, line, nullptr);
-        LineTo(dc, client.right, line);
+        DrawLine(dc, client.left, line, client.right, line);
         title.bottom = line;
         details.top = line;
     }

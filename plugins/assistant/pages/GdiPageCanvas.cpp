@@ -1,5 +1,7 @@
 #include "plugins/assistant/pages/GdiPageCanvas.h"
 
+#include "foundation/DrawLine.h"
+
 #include <cstring>
 
 #include "plugins/assistant/pages/ImageData.h"
@@ -108,8 +110,7 @@ void GdiPageCanvas::DrawLine(int x1, int y1, int x2, int y2, PageColour colour, 
     }
     const SelectedObject selected(dc_, pen);
     int oldMode = SetROP2(dc_, R2_COPYPEN);
-    MoveToEx(dc_, x1, y1, nullptr);
-    LineTo(dc_, x2, y2);
+    ::DrawLine(dc_, x1, y1, x2, y2);
     SetROP2(dc_, oldMode);
 }
 

@@ -1,5 +1,6 @@
 #include "plugins/calendar/window/CalendarView.h"
 
+#include "foundation/DrawLine.h"
 #include "foundation/GdiOwners.h"
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/PaintScope.h"
@@ -267,8 +268,7 @@ void CalendarView::PaintNumerals(HDC dc, const RECT& client)
     }
     for (int area = 1; area < geometry.months; ++area) {
         const int y = geometry.areaTop[area] - 9;
-        MoveToEx(dc, 3, y, nullptr);
-        LineTo(dc, client.right - 3, y);
+        DrawLine(dc, 3, y, client.right - 3, y);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/model/NameCache.h"
 #include "foundation/FittedLine.h"
+#include "foundation/DrawLine.h"
 #include "foundation/GdiOwners.h"
 #include "plugins/messages/view/MessageRows.h"
 #include "plugins/messages/window/QuelmResources.h"
@@ -24,12 +25,6 @@ const int kTitleSize = 16;
 // A one-line cell prints smaller down to half the list font's height.
 const int kLineFloorPercent = 50;
 const int kDateSize = 64;
-
-void Line(HDC dc, int x1, int y1, int x2, int y2)
-{
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
-}
 
 void FillGrey(HDC dc, int left, int top, int right, int bottom)
 {
@@ -113,8 +108,8 @@ void ListPrintJob::PrintPage(HDC dc, int page, const ListPrintLayout::Columns& c
         if (record != nullptr) top = PrintRow(dc, columns, *record, top);
     }
     const SelectedObject pen(dc, GetStockObject(BLACK_PEN));
-    Line(dc, columns.x[0], top, columns.x[4], top);
-    for (int x : {columns.x[0], columns.x[2], columns.x[4]}) Line(dc, x, area_.top, x, top);
+    DrawLine(dc, columns.x[0], top, columns.x[4], top);
+    for (int x : {columns.x[0], columns.x[2], columns.x[4]}) DrawLine(dc, x, area_.top, x, top);
 }
 
 void ListPrintJob::PrintHeader(HDC dc, const ListPrintLayout::Columns& columns, int top)
@@ -124,9 +119,9 @@ void ListPrintJob::PrintHeader(HDC dc, const ListPrintLayout::Columns& columns, 
     FillGrey(dc, x[0], top, x[4], top + height);
     {
         const SelectedObject pen(dc, GetStockObject(BLACK_PEN));
-        Line(dc, x[0], top, x[4], top);
-        Line(dc, x[1], top, x[1], top + height);
-        Line(dc, x[3], top, x[3], top + height);
+        DrawLine(dc, x[0], top, x[4], top);
+        DrawLine(dc, x[1], top, x[1], top + height);
+        DrawLine(dc, x[3], top, x[3], top + height);
     }
     for (int i = 0; i < 4; ++i)
         Cell(dc, LoadText(kTitleIds[i], kTitleSize), x[i] + 2, top + 2, x[i + 1] - 2,
@@ -154,7 +149,7 @@ int ListPrintJob::PrintRow(HDC dc, const ListPrintLayout::Columns& columns,
     FillGrey(dc, x[0], top, x[4], textTop);
     {
         const SelectedObject pen(dc, GetStockObject(BLACK_PEN));
-        Line(dc, x[0], top, x[4], top);
+        DrawLine(dc, x[0], top, x[4], top);
     }
     SetTextColor(dc, RGB(0, 0, 0));
     const int16_t kind = record.GetKind();

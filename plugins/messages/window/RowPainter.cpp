@@ -1,5 +1,6 @@
 #include "plugins/messages/window/RowPainter.h"
 
+#include "foundation/DrawLine.h"
 #include "foundation/GdiOwners.h"
 #include "foundation/GdiSelection.h"
 #include "plugins/messages/model/MessageRecord.h"
@@ -24,12 +25,6 @@ const UINT kWrapped = DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX;
 RECT RectOf(const Box& box)
 {
     return {box.left, box.top, box.right, box.bottom};
-}
-
-void DrawLine(HDC dc, int x1, int y1, int x2, int y2)
-{
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
 }
 
 // A run of one colour as the tab expander would draw it character by character: each TAB is

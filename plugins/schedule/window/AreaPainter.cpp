@@ -1,5 +1,6 @@
 #include "plugins/schedule/window/AreaPainter.h"
 
+#include "foundation/DrawLine.h"
 #include "foundation/GdiOwners.h"
 #include "foundation/GdiSelection.h"
 #include "foundation/LocalTime.h"
@@ -14,12 +15,6 @@ const COLORREF kResultStripColour = RGB(240, 240, 240);
 const COLORREF kNowColour = 0xFF0000;
 const COLORREF kSelectionColour = 0x800000;
 const int kLastGridYear = 2030;
-
-void Line(HDC dc, int x1, int y1, int x2, int y2)
-{
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
-}
 
 void Fill(HDC dc, const RECT& rect, COLORREF colour)
 {
@@ -69,7 +64,7 @@ void AreaPainter::PaintColumnLines(HDC dc, const RECT& client) const
         }
     }
     const GdiSelection pen(dc, CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
-    for (int x = 0; x <= client.right; x += width) Line(dc, x, client.top, x, client.bottom);
+    for (int x = 0; x <= client.right; x += width) DrawLine(dc, x, client.top, x, client.bottom);
 }
 
 void AreaPainter::PaintGrid(HDC dc, const RECT& client) const
@@ -92,7 +87,7 @@ void AreaPainter::PaintGrid(HDC dc, const RECT& client) const
                                     ? fields.tm_mday == 1
                                     : fields.tm_hour == 0 && fields.tm_min == 0;
             SelectObject(dc, strong ? solid.Get() : dotted.Get());
-            Line(dc, client.left, row * scale.pitch, client.right, row * scale.pitch);
+            DrawLine(dc, client.left, row * scale.pitch, client.right, row * scale.pitch);
         }
     } else {
         int lastMonth = -1;
@@ -106,7 +101,7 @@ void AreaPainter::PaintGrid(HDC dc, const RECT& client) const
                 break;
             if (fields.tm_mon == lastMonth && fields.tm_year == lastYear) continue;
             SelectObject(dc, fields.tm_year != lastYear ? solid.Get() : dotted.Get());
-            Line(dc, client.left, y, client.right, y);
+            DrawLine(dc, client.left, y, client.right, y);
             lastMonth = fields.tm_mon;
             lastYear = fields.tm_year;
         }
@@ -196,7 +191,7 @@ void AreaPainter::PaintNow(HDC dc, const RECT& client, int32_t now) const
     if (now < view_.scale.top || now > bottom) return;
     const int y = view_.scale.TimeToY(now, 1);
     const GdiSelection pen(dc, CreatePen(PS_SOLID, 2, kNowColour));
-    Line(dc, client.left, y, client.right, y);
+    DrawLine(dc, client.left, y, client.right, y);
 }
 
 void AreaPainter::PaintSelection(HDC dc, const RECT& client)

@@ -1,5 +1,6 @@
 #include "plugins/schedule/window/ScheduleArea.h"
 
+#include "foundation/DrawLine.h"
 #include "foundation/GdiOwners.h"
 #include "plugins/schedule/window/DravikResources.h"
 #include "plugins/schedule/window/ScheduleMainWindow.h"
@@ -170,8 +171,7 @@ LRESULT ScheduleArea::OnPaint(HWND hwnd, UINT, WPARAM, LPARAM)
         const GdiBrush brush(CreateSolidBrush(kBeyondColumns));
         if (brush != nullptr) FillRect(dc, &beyond, brush);
         const HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
-        MoveToEx(dc, right, 0, nullptr);
-        LineTo(dc, right, client.bottom);
+        DrawLine(dc, right, 0, right, client.bottom);
         SelectObject(dc, old);
     }
     // A paint during a drag wiped the frame where it painted: draw it again there only.

@@ -1,5 +1,6 @@
 #include "plugins/schedule/window/SchedulePrinter.h"
 
+#include "foundation/DrawLine.h"
 #include "foundation/GdiOwners.h"
 #include "foundation/GdiSelection.h"
 #include "foundation/MessageBoxSeam.h"
@@ -253,12 +254,10 @@ int SchedulePrintJob::PrintPicture(HDC dc, SchedulePrinter& printer)
         {0, 0, 0, g.h}, {g.ruler, 0, g.ruler, g.h},   {g.w - 1, 0, g.w - 1, g.h},
         {0, 0, g.w, 0}, {0, g.header, g.w, g.header}, {0, g.h - 1, g.w, g.h - 1}};
     for (const auto& line : lines) {
-        MoveToEx(dc, line[0], line[1], nullptr);
-        LineTo(dc, line[2], line[3]);
+        DrawLine(dc, line[0], line[1], line[2], line[3]);
     }
     for (int x = g.ruler + columnWidth; x < g.w; x += columnWidth) {
-        MoveToEx(dc, x, 0, nullptr);
-        LineTo(dc, x, g.h);
+        DrawLine(dc, x, 0, x, g.h);
     }
     SelectObject(dc, oldPen);
     return EndPage(dc) > 0 ? 1 : 0;
@@ -280,21 +279,17 @@ void SchedulePrintJob::PrintRuler(HDC dc, int width, int height, int header)
     const int half = width / 2;
     const GdiPen dotted(CreatePen(PS_DOT, 1, RGB(128, 128, 128)));
     const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    const auto line = [dc](int x1, int y1, int x2, int y2) {
-        MoveToEx(dc, x1, y1, nullptr);
-        LineTo(dc, x2, y2);
-    };
-    line(half, header, half, height);
+    DrawLine(dc, half, header, half, height);
     for (const PageRulerCell& row : layout.units) {
         SelectObject(dc, row.solidTop ? GetStockObject(BLACK_PEN) : dotted.Get());
-        line(half, row.top, width, row.top);
+        DrawLine(dc, half, row.top, width, row.top);
         SelectObject(dc, GetStockObject(BLACK_PEN));
-        line(half, row.bottom, width, row.bottom);
+        DrawLine(dc, half, row.bottom, width, row.bottom);
         const COLORREF colour = row.colourDay ? painter.DayColour(row.colourDay) : RGB(0, 0, 0);
         painter.Label(dc, row.label, {half, row.top, width, row.bottom}, colour);
     }
     for (const PageRulerCell& group : layout.groups) {
-        line(0, group.bottom, half, group.bottom);
+        DrawLine(dc, 0, group.bottom, half, group.bottom);
         const COLORREF colour = group.colourDay ? painter.DayColour(group.colourDay) : RGB(0, 0, 0);
         painter.Label(dc, group.label, {0, group.top, half, group.bottom}, colour);
     }

@@ -1,5 +1,6 @@
 #include "plugins/schedule/window/TimeRulerPainter.h"
 
+#include "foundation/DrawLine.h"
 #include "foundation/GdiOwners.h"
 #include "foundation/protocol/CalendarMessages.h"
 #include "foundation/protocol/MainWindowMessages.h"
@@ -19,12 +20,6 @@ bool PastTheYears(const std::tm& fields)
 {
     return fields.tm_year + 1900 > kLastYear ||
            (fields.tm_year + 1900 == kLastYear && fields.tm_mon >= 1);
-}
-
-void Line(HDC dc, int x1, int y1, int x2, int y2)
-{
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
 }
 
 // The red frame of the row that holds the current time, inset by a pixel but at the bottom.
@@ -88,14 +83,14 @@ void TimeRulerPainter::Paint(HDC dc, const RECT& client, const TimeScale& scale,
     // The frame: white along the top and the left, black (doubled) along the bottom and the
     // right, and the strip's edge.
     SelectObject(dc, GetStockObject(WHITE_PEN));
-    Line(dc, 0, 0, client.right, 0);
-    Line(dc, 0, 0, 0, client.bottom);
+    DrawLine(dc, 0, 0, client.right, 0);
+    DrawLine(dc, 0, 0, 0, client.bottom);
     SelectObject(dc, GetStockObject(BLACK_PEN));
-    Line(dc, 0, client.bottom - 1, client.right, client.bottom - 1);
-    Line(dc, 0, client.bottom - 2, client.right, client.bottom - 2);
-    Line(dc, client.right - 1, 0, client.right - 1, client.bottom);
-    Line(dc, client.right - 2, 0, client.right - 2, client.bottom);
-    Line(dc, kStripWidth, 0, kStripWidth, client.bottom);
+    DrawLine(dc, 0, client.bottom - 1, client.right, client.bottom - 1);
+    DrawLine(dc, 0, client.bottom - 2, client.right, client.bottom - 2);
+    DrawLine(dc, client.right - 1, 0, client.right - 1, client.bottom);
+    DrawLine(dc, client.right - 2, 0, client.right - 2, client.bottom);
+    DrawLine(dc, kStripWidth, 0, kStripWidth, client.bottom);
     RestoreDC(dc, saved);
 }
 
@@ -112,7 +107,7 @@ void TimeRulerPainter::PaintRows(HDC dc, const RECT& client, const TimeScale& sc
             PastTheYears(fields))
             break;
         const RECT cell = {kStripWidth, row * scale.pitch, client.right, (row + 1) * scale.pitch};
-        Line(dc, kStripWidth, cell.bottom - 1, client.right, cell.bottom - 1);
+        DrawLine(dc, kStripWidth, cell.bottom - 1, client.right, cell.bottom - 1);
         const COLORREF colour = scale.scale == TimeScale::kDayScale
                                     ? DayColour(static_cast<int32_t>(rowStart))
                                     : RGB(0, 0, 0);
@@ -143,7 +138,7 @@ void TimeRulerPainter::PaintMonthRows(HDC dc, const RECT& client, const TimeScal
         if (next <= 0 || !LocalTime::Split(next, &following)) break;
         const int bottom = scale.TimeToYFrom(reference, next, 1);
         const RECT cell = {kStripWidth, top, client.right, std::min<int>(bottom, client.bottom)};
-        Line(dc, kStripWidth, cell.bottom - 1, client.right, cell.bottom - 1);
+        DrawLine(dc, kStripWidth, cell.bottom - 1, client.right, cell.bottom - 1);
         Label(dc, RulerLabels::Unit(month, TimeScale::kMonthScale, weekdays_), cell, RGB(0, 0, 0));
         if (month.tm_year == current.tm_year && month.tm_mon == current.tm_mon)
             FrameCurrent(dc, cell);
@@ -175,7 +170,7 @@ void TimeRulerPainter::PaintStrip(HDC dc, const RECT& client, const TimeScale& s
     int32_t spanStart = scale.top;
     const auto close = [&](int bottom, int last) {
         const RECT cell = {0, spanTop, kStripWidth, bottom};
-        Line(dc, 0, bottom - 1, kStripWidth, bottom - 1);
+        DrawLine(dc, 0, bottom - 1, kStripWidth, bottom - 1);
         const COLORREF colour =
             scale.scale < TimeScale::kDayScale ? DayColour(spanStart) : RGB(0, 0, 0);
         Label(dc, RulerLabels::Group(spanFields, scale.scale, eraBase, weekdays_, last), cell,
