@@ -756,12 +756,14 @@ TEST(VantorServerMode, AServerThatDoesNotAnswerHoldsNeitherTheWindowNorTheClose)
         PostMessageA(pc.mainWindow, WM_COMMAND, MainWindowMessage::kCommandFetchUpdates, 0);
         DWORD longest = 0;
         DWORD machine = 0;
-        VantorProcess::Box box;
-        bool told = false;
+        bool boxShown = false;
         {
             WindowProber prober(pc.mainWindow, ServerWait::kAnswerMs * 50);
             if (c.waitForTheEnd) {
-                told = pc.program->AnswerBox(&box, 2 * kProgramTimeoutMs);
+                // The wait ends as the box comes up: from there on the window holds the user,
+                // not the server.
+                boxShown = WaitFor([&] { return pc.program->FindDialogWith(0xFFFF) != nullptr; },
+                                   2 * kProgramTimeoutMs);
             } else {
                 // The request waits: held by the server, or dialling one that takes nothing.
                 if (!deaf) WaitFor([&] { return RequestsLogged() > before; }, 5000);
@@ -781,7 +783,9 @@ TEST(VantorServerMode, AServerThatDoesNotAnswerHoldsNeitherTheWindowNorTheClose)
             answerRatio, static_cast<unsigned long>(ServerWait::kAnswerMs));
         EXPECT_LT(answerRatio, 1.0);
         if (c.waitForTheEnd) {
-            ASSERT_TRUE(told);
+            ASSERT_TRUE(boxShown);
+            VantorProcess::Box box;
+            ASSERT_TRUE(pc.program->AnswerBox(&box));
             EXPECT_EQ(
                 "接続時にエラーが生じました。\n以下の原因が考えられますので御確認下さい。\n"
                 "・サーバーが起動されていない。\n・IPアドレス,ポート番号の設定に誤りがある。"
