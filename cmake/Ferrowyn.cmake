@@ -334,6 +334,9 @@ function(fw_test)
   target_include_directories(${T_NAME} PRIVATE ${FW_SOURCE_ROOT}/tests)
   fw_test_file(program $<TARGET_FILE:${T_NAME}>)
   fw_add_test(${T_NAME} ${T_NAME} ${T_WRAPPER} ${CMAKE_CROSSCOMPILING_EMULATOR} ${program})
+  if(T_WRAPPER)
+    set_tests_properties(${T_NAME} PROPERTIES FW_WRAPPER ${T_WRAPPER})
+  endif()
   fw_i686_test(${T_NAME} "${T_I686}")
 endfunction()
 
@@ -672,14 +675,38 @@ function(fw_alone_tests)
 endfunction()
 
 # The cases of a test that match `filter` (a GoogleTest filter) run as a test of their own,
-# `test`_alone, with no other test beside it (fw_alone_tests), and the rest of its cases beside
-# the others: so only the cases that need the display's activation to themselves wait for it.
-function(fw_alone_cases test filter)
+# `test`_`kind`, in a folder of its own and beside the test's peer (its WRAPPER), and the rest of
+# its cases as before: so only the cases that need it wait for their turn. `kind` names the
+# turn: alone (fw_alone_tests) or pointer (fw_pointer_tests). The cases set apart, of every
+# kind, stay out of the test itself.
+function(fw_cases_apart test filter kind)
   if(NOT TEST ${test} OR FW_I686_TESTS)
     return()
   endif()
-  get_test_property(${test} FW_FOLDER folder)
-  fw_add_program_test(${test}_alone ${folder} ${test} --gtest_filter=${filter})
-  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT GTEST_FILTER=-${filter})
-  fw_alone_tests(${test}_alone)
+  get_test_property(${test} FW_WRAPPER wrapper)
+  if(NOT wrapper)
+    set(wrapper)
+  endif()
+  fw_test_file(program $<TARGET_FILE:${test}>)
+  fw_add_test(${test}_${kind} ${test}_${kind} ${wrapper} ${CMAKE_CROSSCOMPILING_EMULATOR}
+              ${program} --gtest_filter=${filter})
+  get_test_property(${test} FW_CASES_APART apart)
+  if(apart)
+    set(apart "${apart}:${filter}")
+  else()
+    set(apart ${filter})
+  endif()
+  set_tests_properties(${test} PROPERTIES FW_CASES_APART ${apart})
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION GTEST_FILTER=set:-${apart})
+  cmake_language(CALL fw_${kind}_tests ${test}_${kind})
+endfunction()
+
+# Cases that need the display's activation to themselves run with no other test beside them.
+function(fw_alone_cases test filter)
+  fw_cases_apart(${test} ${filter} alone)
+endfunction()
+
+# Cases that move the display's pointer take turns with the other tests that do.
+function(fw_pointer_cases test filter)
+  fw_cases_apart(${test} ${filter} pointer)
 endfunction()

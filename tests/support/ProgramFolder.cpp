@@ -307,7 +307,13 @@ HWND FindAdminPanel(HWND mainWindow)
     return FindWindowExA(mainWindow, nullptr, "LUNNET_Admin", nullptr);
 }
 
+POINT PanelLinePoint(int line)
+{
+    return {40, 15 + 30 * line + 10};
+}
+
 void ClickPanelLine(HWND panel, int line)
 {
-    PostMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 15 + 30 * line + 10));
+    const POINT point = PanelLinePoint(line);
+    PostMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
 }

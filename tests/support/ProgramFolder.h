@@ -94,5 +94,7 @@ bool PressLauncherButton(HWND mainWindow, int id);
 
 // The administration panel's window among the main window's children, or null.
 HWND FindAdminPanel(HWND mainWindow);
-// Clicks a line of the panel as the mouse would (lines are bands 30 pixels high from y 15).
+// The point of the panel's client area on a line (lines are bands 30 pixels high from y 15).
+POINT PanelLinePoint(int line);
+// Clicks a line of the panel as the mouse would, by a posted press at PanelLinePoint.
 void ClickPanelLine(HWND panel, int line);

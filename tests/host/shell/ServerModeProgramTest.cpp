@@ -10,6 +10,7 @@
 #include "host/data/ServerWait.h"
 #include "host/shell/MainWindowCommands.h"
 #include "support/FixtureProbes.h"
+#include "support/PointerInput.h"
 #include "support/ProgramFolder.h"
 #include "support/ShownDialog.h"
 #include "support/TestDataServer.h"
@@ -281,10 +282,27 @@ TEST(VantorServerMode, AFailedUpdateIsToldOnceAndLosesNoRecord)
     EXPECT_EQ(0, a.program->WaitForExit());
 }
 
-// A dialog of the given caption that is shown within 20 s, or null.
-HWND WaitForWindow(const char* caption)
+// The dialog of the caption when it shows now, or null.
+HWND ShownNow(const char* caption)
 {
-    return WaitForShownDialog(caption, 0, 0, 20000);
+    return WaitForShownDialog(caption, 0, 0, 0);
+}
+
+// Clicks a line of the administrator's panel with the pointer, as he does, until done holds
+// (within 5 s of a click); whether it did. The window thread drops a click that comes while a
+// server request waits (ServerWait), as it drops his, so a click that led to nothing is made
+// again. One taken late, once the dialog it opened is up, reaches a main window that the
+// dialog has disabled: it opens no second one.
+bool ClickPanelLineUntil(ServerPc& pc, HWND panel, int line, const std::function<bool()>& done)
+{
+    POINT point = PanelLinePoint(line);
+    ClientToScreen(panel, &point);
+    for (int click = 0; click < 6; ++click) {
+        if (!RaiseUntilShown(pc.mainWindow, point, panel, false)) return done();
+        ClickAt(point);
+        if (WaitFor(done, 5000)) return true;
+    }
+    return false;
 }
 
 std::string ControlText(HWND dialog, int control)
@@ -610,9 +628,9 @@ TEST(VantorServerMode, TheAdministratorSeesTheLoggedOnUsersAndLogsOneOff)
     EXPECT_FALSE(IsWindowEnabled(admin.probe));
 
     // Line 4 names a user in the pick dialog; the organisation library gets WM_COMMAND 134.
-    ClickPanelLine(panel, 4);
-    const HWND pick = WaitForWindow("どこのユーザー？");
-    ASSERT_TRUE(pick);
+    HWND pick = nullptr;
+    ASSERT_TRUE(ClickPanelLineUntil(
+        admin, panel, 4, [&] { return (pick = ShownNow("どこのユーザー？")) != nullptr; }));
     SendMessageA(pick, SelectorAnchorMessage::UM_SELECTION_CHANGED, 0, 10002);
     PostMessageA(pick, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitFor(
@@ -626,9 +644,9 @@ TEST(VantorServerMode, TheAdministratorSeesTheLoggedOnUsersAndLogsOneOff)
 
     // Line 7: the logged-on users; the administrator's session is not among them, and his
     // user's session made way for it.
-    ClickPanelLine(panel, 7);
-    const HWND users = WaitForWindow("ログオンユーザー管理");
-    ASSERT_TRUE(users);
+    HWND users = nullptr;
+    ASSERT_TRUE(ClickPanelLineUntil(
+        admin, panel, 7, [&] { return (users = ShownNow("ログオンユーザー管理")) != nullptr; }));
     const int kList = 1036, kCount = 1037, kLogoff = 1021, kSelectAll = 1022, kEnd = 1024;
     EXPECT_TRUE(WaitFor([&] { return ControlText(users, kCount) == "0 / 50"; }, 5000))
         << ControlText(users, kCount);
@@ -656,8 +674,8 @@ TEST(VantorServerMode, TheAdministratorSeesTheLoggedOnUsersAndLogsOneOff)
 
     PostMessageA(users, WM_COMMAND, kEnd, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(users); }, 10000));
-    ClickPanelLine(panel, 9);
-    EXPECT_TRUE(WaitFor([&] { return !FindAdminPanel(admin.mainWindow); }, 10000));
+    EXPECT_TRUE(
+        ClickPanelLineUntil(admin, panel, 9, [&] { return !FindAdminPanel(admin.mainWindow); }));
     EXPECT_TRUE(IsWindowEnabled(admin.probe));
     admin.Close();
 }
@@ -684,9 +702,9 @@ TEST(VantorServerMode, TheUsersDialogTellsARefusedLogoff)
     ASSERT_TRUE(panel);
     // The dialog opens on a capacity of 2^31 - 1 sessions, none of them logged on.
     TestDataServer::WriteFile("control", "@25 data ffffff7f00000000\n");
-    ClickPanelLine(panel, 7);
-    const HWND users = WaitForWindow("ログオンユーザー管理");
-    ASSERT_TRUE(users);
+    HWND users = nullptr;
+    ASSERT_TRUE(ClickPanelLineUntil(
+        admin, panel, 7, [&] { return (users = ShownNow("ログオンユーザー管理")) != nullptr; }));
     const int kList = 1036, kCount = 1037, kLogoff = 1021, kSelectAll = 1022, kEnd = 1024;
     const HWND list = GetDlgItem(users, kList);
     EXPECT_TRUE(WaitFor([&] { return ControlText(users, kCount) == "0 / 2147483647"; }, 10000))
