@@ -150,27 +150,47 @@ inline void KeyWith(WORD modifier, WORD key)
     SendInput(4, inputs, sizeof inputs[0]);
 }
 
-// Presses a key that closes the window (Enter or Esc on a box) with the window in front, and
-// whether the window closed. A window that another test's program shows between the check and
-// the key takes the key instead. Pressing again on a mere wait could reach the program's next
-// window, once the window took the first key late. But its thread takes the input waiting for
-// it before it paints, and hides the window as the key closes it: so the window still shown
-// and repainted after the key proves that the key went elsewhere, and only then is it pressed
-// again.
-inline bool KeyClosing(HWND window, WORD key)
+// Does act (a key or a click meant for window; false: it could not be done) until done holds,
+// and whether it did. A window that another test's program shows or activates meanwhile takes
+// the input instead, or ends a press that window took. Acting again on a mere wait could reach
+// the program's next window, once window took the first input late. But its thread takes the
+// input waiting for it before it paints, and what the input does is done by then: so window
+// still shown and repainted after act, with done still false, proves that the input went
+// elsewhere or was given up, and only then is act done again.
+template <class Act, class Done>
+bool ActedOn(HWND window, Act act, Done done)
 {
     const auto painting = [window] {
         return IsWindowVisible(window) && GetUpdateRect(window, nullptr, FALSE);
     };
-    for (int press = 0; press < 5 && IsWindowVisible(window); ++press) {
+    for (int attempt = 0; attempt < 5 && !done(); ++attempt) {
+        if (!act()) return false;
+        InvalidateRect(window, nullptr, FALSE);
+        for (int i = 0; i < 400 && !done() && painting(); ++i) Sleep(50);
+        if (!done() && painting()) return false;
+    }
+    for (int i = 0; i < 400 && !done(); ++i) Sleep(50);
+    return done();
+}
+
+// Presses a key that hides the window (Escape on a menu, Enter or Esc on a box) with the window
+// in front, and whether the window hid (ActedOn).
+inline bool KeyHiding(HWND window, WORD key)
+{
+    const auto press = [window, key] {
         for (int i = 0; i < 100 && GetForegroundWindow() != window; ++i, Sleep(50))
             SetForegroundWindow(window);
         if (GetForegroundWindow() != window) return false;
         Key(key);
-        InvalidateRect(window, nullptr, FALSE);
-        for (int i = 0; i < 400 && painting(); ++i) Sleep(50);
-        if (painting()) return false;
-    }
+        return true;
+    };
+    return ActedOn(window, press, [window] { return !IsWindowVisible(window); });
+}
+
+// The same for a key that closes the window (a box): whether the window is gone.
+inline bool KeyClosing(HWND window, WORD key)
+{
+    if (!KeyHiding(window, key)) return false;
     for (int i = 0; i < 400 && IsWindow(window); ++i) Sleep(50);
     return !IsWindow(window);
 }

@@ -772,6 +772,19 @@ void ClickButton(HWND dialog, int id)
     ClickCentre(GetDlgItem(dialog, id));
 }
 
+// Clicks a button of a window (the balloon, a dialog) that hides it, until it has (ActedOn):
+// another test's window that takes the activation meanwhile ends the button's press.
+bool ClickClosing(HWND window, int id)
+{
+    return ActedOn(
+        window,
+        [&] {
+            ClickButton(window, id);
+            return true;
+        },
+        [&] { return !IsWindowVisible(window); });
+}
+
 TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAtTheNextLogon)
 {
     std::string sharedData;
@@ -788,9 +801,9 @@ TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAt
         EXPECT_LT(RectOf(menu).left, RectOf(pc.assistant).left + 49);
         EXPECT_LT(RectOf(menu).top, RectOf(pc.assistant).top);
         EXPECT_TRUE(WaitFor([&] { return ClientPixels(menu) == PictureOf("DetailSpeak.bmp"); }));
-        // Escape closes it, and the character opens it again.
-        Key(VK_ESCAPE);
-        EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); })) << "Escape";
+        // Escape closes it, and the character opens it again. The menu takes the keys as it
+        // opens, but another test's window may take them back before the key.
+        EXPECT_TRUE(KeyHiding(menu, VK_ESCAPE)) << "Escape";
         menu = OpenPictureMenu(pc);
         ASSERT_TRUE(menu);
 
@@ -808,8 +821,7 @@ TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAt
         }
         EXPECT_FALSE(IsWindowVisible(next));
         EXPECT_TRUE(IsWindowVisible(end));
-        ClickButton(balloon, 1002);
-        EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(balloon); }));
+        EXPECT_TRUE(ClickClosing(balloon, 1002));
 
         // Level question: "はい" switches to the expert's board.
         menu = OpenPictureMenu(pc);
@@ -823,8 +835,7 @@ TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAt
                 return std::count(pixels.begin(), pixels.end(), kBalloonColour) == 0;
             },
             10000));
-        ClickButton(balloon, 1001);
-        EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(balloon); }));
+        EXPECT_TRUE(ClickClosing(balloon, 1001));
 
         // Chatter off: the menu shows its silent picture; on again: the chatter's.
         for (const char* picture : {"DetailSilent.bmp", "DetailSpeak.bmp"}) {
@@ -886,7 +897,7 @@ TEST(AssistantProgram, ThePictureMenuWalksItsItemsAndAChosenCharacterComesBackAt
             },
             90000))
             << "stopped at its end";
-        ClickButton(version, IDOK);
+        EXPECT_TRUE(ClickClosing(version, IDOK));
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(version); }));
         EXPECT_TRUE(IsWindowEnabled(pc.mainWindow));
 
