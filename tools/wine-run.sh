@@ -36,8 +36,50 @@ if [ "${FW_WINE_UNMANAGED:-}" = 1 ] && [ ! -f "$WINEPREFIX/.ferrowyn-unmanaged" 
   ) 9>"$WINEPREFIX.lock"
 fi
 
+# The programs of a prefix share its wineserver and so its desktop program, whose windows lie on
+# the display it started on; a program that loses the foreground unmaps one of them (the
+# cursor's clip window), and on another display that fails (X BadWindow) and ends the program.
+# So where no display is named, the programs of a prefix share one virtual display of the
+# prefix's own, started by the first of them, which ends by itself a minute after its last
+# client (-terminate); a client of ours holds it for the next minute as a program starts.
+prefix_display() {
+  local number pid ready
+  if read -r number pid <"$WINEPREFIX.display" 2>/dev/null && kill -0 "$pid" 2>/dev/null &&
+    xdpyinfo -display ":$number" >/dev/null 2>&1; then
+    echo ":$number"
+    return 0
+  fi
+  ready=$(mktemp "${TMPDIR:-/tmp}/fw-display.XXXXXX") || return 1
+  for number in $(seq 140 200); do
+    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] && continue
+    : >"$ready"
+    setsid Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -terminate 60 \
+      3>"$ready" 9>&- </dev/null >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 100); do
+      [ -s "$ready" ] || ! kill -0 "$pid" 2>/dev/null && break
+      sleep 0.1
+    done
+    if [ -s "$ready" ]; then
+      rm -f "$ready"
+      echo "$number $pid" >"$WINEPREFIX.display"
+      echo ":$number"
+      return 0
+    fi
+    kill "$pid" 2>/dev/null
+  done
+  rm -f "$ready"
+  return 1
+}
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$@"
+  DISPLAY=$(
+    flock 9
+    prefix_display
+  ) 9>"$WINEPREFIX.display.lock" || {
+    echo "wine-run: no virtual display could be started for $WINEPREFIX" >&2
+    exit 1
+  }
+  export DISPLAY
 fi
 # A test's output is read by its runner (ctest) through pipes, and the runner waits until no
 # process holds them. Wine's own programs started on a program's behalf (the desktop program
