@@ -711,12 +711,19 @@ TEST(VantorServerMode, TheUsersDialogTellsARefusedLogoff)
         << ControlText(users, kCount);
     TestDataServer::WriteFile("control", "");
 
-    // The focus moved to a button comes back to the list at the next paint.
-    DWORD_PTR moved = 0;
-    SendMessageTimeoutA(users, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(users, kEnd)),
-                        TRUE, SMTO_NORMAL, 10000, &moved);
-    InvalidateRect(users, nullptr, TRUE);
-    EXPECT_TRUE(WaitFor([&] { return FocusOf(users) == list; }, 5000));
+    // The focus moved to a button comes back to the list at the next paint. The dialog keeps a
+    // focus only while it is in front: another test's window that comes in front meanwhile
+    // takes it, and only that lets the step be done again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ASSERT_TRUE(TakeForeground(users));
+        DWORD_PTR moved = 0;
+        SendMessageTimeoutA(users, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(users, kEnd)),
+                            TRUE, SMTO_NORMAL, 10000, &moved);
+        InvalidateRect(users, nullptr, TRUE);
+        if (WaitFor([&] { return FocusOf(users) == list; }, 5000)) break;
+        ASSERT_NE(users, GetForegroundWindow()) << "the focus stayed on " << FocusOf(users);
+    }
+    EXPECT_EQ(list, FocusOf(users));
 
     ServerPc other("server_users_other");
     ASSERT_TRUE(other.probe);
