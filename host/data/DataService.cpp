@@ -279,7 +279,7 @@ int DataService::FetchUpdates(int32_t kind, int periodic)
     const int result = FetchItems(kind, periodic);
     server_->BoundRequests(0);
     if (result == kFetchTimedOut) {
-        TellFailure(ServerStore::kTimeOutStatus);
+        TellFailure(SRV_STATUS_TIMED_OUT);
     } else if (result == kFetchFailed) {
         TellFailure(server_->FailureStatus());
     }
@@ -291,7 +291,7 @@ int DataService::FetchUpdates(int32_t kind, int periodic)
 // was told when the server was found unusable.
 void DataService::TellFailure(int status)
 {
-    if (status == 0 || ServerForcedEnd::ReasonFor(status) != 0) {
+    if (status == SRV_STATUS_OK || ServerForcedEnd::ReasonFor(status) != 0) {
         return;
     }
     const OrgServerErrorBox box = OrgServerError::RequestFailed(status);

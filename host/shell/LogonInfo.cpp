@@ -24,8 +24,6 @@ namespace {
 const char kRegistrySubKey[] = "Vantor";
 const char kAbendFile[] = "ABENDINF";
 const char kErrorCodeLine[] = "\nErrCode:Logon/";
-// The server's status for a refused password; its box was shown already.
-const int kStatusWrongPassword = 11;
 // Longer than any password, so that an over-long one is seen as such.
 const int kTypedSize = 64;
 
@@ -449,7 +447,8 @@ int LogonInfo::CheckTypedPassword(HWND dialog, int checkActive)
     if (IsServerMode()) {
         session_ = server_ ? server_->Logon(0, dialog) : 0;
         if (session_ != 0) return 1;
-        if (server_ && server_->GetLastStatus() == kStatusWrongPassword) return 0;
+        // A refused password's box was shown already.
+        if (server_ && server_->GetLastStatus() == SRV_STATUS_WRONG_PASSWORD) return 0;
         EndLogon(dialog, 0);
         return -1;
     }
