@@ -67,10 +67,10 @@ private:
     void AddTipTool(int index);
     bool Valid(int index) const { return index >= 0 && index < GetCount(); }
 
-    HWND window_ = nullptr;    // the bar, "BBBClass"
-    HWND tip_ = nullptr;       // the tooltip control; null until CreateTips
-    HWND upButton_ = nullptr;  // the scroll buttons, shown when the buttons do not fit
-    HWND downButton_ = nullptr;
+    HWND window_ = nullptr;        // the bar, "BBBClass"
+    HWND tip_ = nullptr;           // the tooltip control; null until CreateTips
+    HWND upButton_ = nullptr;      // the scroll buttons, shown when the buttons do not fit
+    HWND downButton_ = nullptr;    // likewise
     HICON defaultIcon_ = nullptr;  // a button's icon when its plug-in gives none
     HICON pictures_[4] = {};       // the scroll buttons' arrows, enabled and disabled
     LauncherBarModel model_;       // which buttons show, and where
