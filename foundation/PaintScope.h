@@ -17,7 +17,7 @@ public:
     const PAINTSTRUCT& GetPaint() const { return paint_; }
 
 private:
-    HWND window_;
-    PAINTSTRUCT paint_;
-    HDC dc_;
+    HWND window_;        // the window being painted, for EndPaint
+    PAINTSTRUCT paint_;  // BeginPaint's, the whole client area
+    HDC dc_;             // the paint's DC, valid for the scope
 };

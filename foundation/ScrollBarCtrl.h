@@ -35,6 +35,6 @@ private:
     // The thumb's span along the bar; false when the bar cannot tell.
     bool ThumbSpan(RECT* span) const;
 
-    HINSTANCE instance_;
-    HWND control_ = nullptr;
+    HINSTANCE instance_;      // the module the control is made in
+    HWND control_ = nullptr;  // the control; null before Create
 };

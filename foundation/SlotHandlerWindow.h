@@ -58,6 +58,6 @@ protected:
     virtual LRESULT OnClose(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 private:
-    const WindowSlotTable& table_;
-    const Handler* handlers_;
+    const WindowSlotTable& table_;  // the variant's messages by slot
+    const Handler* handlers_;       // the handler of each slot, in slot order
 };

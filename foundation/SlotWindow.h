@@ -59,7 +59,7 @@ private:
     // Drops the pairs of a window that no longer exists.
     void ForgetWindow(HWND hwnd);
 
-    HWND window_ = nullptr;
+    HWND window_ = nullptr;  // the bound window; null before Create and after WM_NCDESTROY
 };
 
 struct WindowBinding {

@@ -11,5 +11,5 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 
 private:
-    HCURSOR previous_;
+    HCURSOR previous_;  // the cursor shown before the hourglass, given back at the end
 };

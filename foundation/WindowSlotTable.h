@@ -23,7 +23,7 @@ public:
     int SlotCount() const { return slotCount_; }
 
 private:
-    const WindowSlotRow* rows_;
+    const WindowSlotRow* rows_;  // the variant's static rows, looked up in order
     int rowCount_;
-    int slotCount_;
+    int slotCount_;  // the slots the rows name, 0 to slotCount_ - 1
 };

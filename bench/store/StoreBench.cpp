@@ -34,7 +34,7 @@ std::vector<uint8_t> Record(int32_t serial)
 int Store(LocalStore& store, int32_t serial)
 {
     const std::vector<uint8_t> record = Record(serial);
-    return store.StoreRecord(1, kTag, kOwner, LocalStore::kAppend, record.data(),
+    return store.StoreRecord(kRecordKindSchedule, kTag, kOwner, LocalStore::kAppend, record.data(),
                              static_cast<int32_t>(record.size()), nullptr);
 }
 
@@ -53,12 +53,12 @@ int32_t Fetch(LocalStore& store, int32_t position, uint32_t* stamps, std::vector
     buffer.resize(256);
     int32_t bytes = 0;
     int32_t recordBytes = 0;
-    int result = store.ReadRecords(1, kTag, kOwner, position, buffer.data(), 256, stamps, &bytes,
-                                   &recordBytes);
+    int result = store.ReadRecords(kRecordKindSchedule, kTag, kOwner, position, buffer.data(), 256,
+                                   stamps, &bytes, &recordBytes);
     if (result == LocalStore::kBufferTooSmall) {
         buffer.resize(static_cast<size_t>(bytes));
-        result = store.ReadRecords(1, kTag, kOwner, position, buffer.data(), bytes, stamps, &bytes,
-                                   &recordBytes);
+        result = store.ReadRecords(kRecordKindSchedule, kTag, kOwner, position, buffer.data(),
+                                   bytes, stamps, &bytes, &recordBytes);
     }
     return result == 1 ? bytes : -1;
 }

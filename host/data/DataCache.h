@@ -41,7 +41,7 @@ private:
     // No file handle or descriptor of either platform has this value.
     static const intptr_t kNoFile = -1;
 
-    LocalStoreFiles& files_;
-    intptr_t recordFile_ = kNoFile;
-    intptr_t logFile_ = kNoFile;
+    LocalStoreFiles& files_;         // the file calls; a fake in tests
+    intptr_t recordFile_ = kNoFile;  // "LocalFile", open from Open on
+    intptr_t logFile_ = kNoFile;     // "LocalLogFile", likewise
 };

@@ -183,7 +183,7 @@ void DataService::ApplyServerEntries(WatchedItem& item, const uint8_t* entries, 
         std::vector<uint8_t> deletion = item.RecordAt(found)->bytes;
         const int32_t deletionLength = static_cast<int32_t>(deletion.size());
         if (FindRecordField(deletion.data(), deletionLength, kFieldOperation) != nullptr) {
-            WriteField(deletion.data(), deletionLength, kFieldOperation, 2);
+            WriteField(deletion.data(), deletionLength, kFieldOperation, kRecordDelete);
             item.Apply(deletion.data(), deletionLength);
         }
     }
@@ -279,7 +279,7 @@ int DataService::FetchUpdates(int32_t kind, int periodic)
     const int result = FetchItems(kind, periodic);
     server_->BoundRequests(0);
     if (result == kFetchTimedOut) {
-        TellFailure(ServerStore::kTimeOutStatus);
+        TellFailure(SRV_STATUS_TIMED_OUT);
     } else if (result == kFetchFailed) {
         TellFailure(server_->FailureStatus());
     }
@@ -291,7 +291,7 @@ int DataService::FetchUpdates(int32_t kind, int periodic)
 // was told when the server was found unusable.
 void DataService::TellFailure(int status)
 {
-    if (status == 0 || ServerForcedEnd::ReasonFor(status) != 0) {
+    if (status == SRV_STATUS_OK || ServerForcedEnd::ReasonFor(status) != 0) {
         return;
     }
     const OrgServerErrorBox box = OrgServerError::RequestFailed(status);
@@ -484,7 +484,7 @@ int DataService::CheckConflict(const WatchedItem* item, const uint8_t* record, i
                                int32_t operation) const
 {
     RecordKey key;
-    if (item == nullptr || operation == 0 || ReadRecordKey(record, length, &key) != 1) {
+    if (item == nullptr || operation == kRecordAdd || ReadRecordKey(record, length, &key) != 1) {
         return Msg::kStoreDone;
     }
     for (int i = 0; i < item->changes.GetSize(); ++i) {
@@ -493,8 +493,9 @@ int DataService::CheckConflict(const WatchedItem* item, const uint8_t* record, i
         if (CompareRecordKeys(change->key, key) == 0 &&
             ReadRecordInt32(change->bytes.data(), change->Length(), kFieldOperation,
                             &changeOperation) == 1 &&
-            changeOperation == 2) {
-            return operation == 1 ? Msg::kStoreChangeConflict : Msg::kStoreDeletionConflict;
+            changeOperation == kRecordDelete) {
+            return operation == kRecordChange ? Msg::kStoreChangeConflict
+                                              : Msg::kStoreDeletionConflict;
         }
     }
     return Msg::kStoreDone;
@@ -848,7 +849,7 @@ int DataService::LoadCache()
     }
     // Items of the cache have not been asked for in this run: a fetch of its own brings
     // each up to date at once.
-    if (FetchUpdates(0, 0) == kFetchStale) {
+    if (FetchUpdates(kEveryRecordKind, 0) == kFetchStale) {
         ReleaseAll();
     }
     files_.RemoveFile(kUpdateTableFile);

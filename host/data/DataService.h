@@ -130,20 +130,23 @@ private:
     void DiscardCache();
     int TakeServerState();
 
-    LocalStoreFiles& files_;
-    LocalStore store_;
-    std::unique_ptr<ServerStore> server_;
-    DataCache cache_;
+    LocalStoreFiles& files_;  // the file calls of the folder and the cache; fakes in tests
+    LocalStore store_;        // the data folder's record logs (folder mode)
+    std::unique_ptr<ServerStore> server_;  // the data server's records; null in folder mode
+    DataCache cache_;  // "LocalFile" and "LocalLogFile": the items kept between runs
+    // A new record's key: the session's slot, the date the program started (messages add
+    // their own days to it) and a counter from the start's time of day, in milliseconds.
     int32_t slotId_;
     int32_t startDate_;
     int32_t counter_;
-    int32_t userId_;
+    int32_t userId_;  // the logged-on user: his own messages are fetched when minimised
+    // Suspended for administrator work; refused once the server refused the session.
     State state_ = kRunning;
-    bool messagesHeld_ = false;
-    bool minimized_ = false;
+    bool messagesHeld_ = false;  // message queries answer nothing while held
+    bool minimized_ = false;     // the main window is minimised: only own messages are fetched
     // While the user is told of a time-out, no update runs: one box, not one per update.
     bool telling_ = false;
-    int64_t lastUpdateTime_ = -1;
-    ScratchBuffer fetchBuffer_;
-    PtrArray items_;
+    int64_t lastUpdateTime_ = -1;  // GetLastUpdateTime's
+    ScratchBuffer fetchBuffer_;    // a fetch's records, reused between fetches
+    PtrArray items_;               // the watched items (WatchedItem), owned
 };

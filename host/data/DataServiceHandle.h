@@ -64,5 +64,5 @@ public:
     int CleanUpData();
 
 private:
-    std::unique_ptr<DataService> service_;
+    std::unique_ptr<DataService> service_;  // null until made, and after it was destroyed
 };

@@ -104,10 +104,11 @@ private:
     int RewriteLocked(intptr_t handle, const std::vector<uint8_t>& image);
     int CompactLocked(intptr_t handle, const char* name);
 
-    LocalStoreFiles& files_;
-    std::vector<uint8_t> entryBuffer_;
-    std::vector<uint8_t> fileBuffer_;
-    std::string dataPath_;
+    LocalStoreFiles& files_;            // the file calls; a fake in tests
+    std::vector<uint8_t> entryBuffer_;  // the log entry being written, reused
+    std::vector<uint8_t> fileBuffer_;   // a whole log read for compaction, reused
+    std::string dataPath_;              // the data folder; empty: every call fails
+    // Handles whose close failed: tried again at every close, and at the end.
     std::vector<intptr_t> failedCloses_;
-    int lastStatus_ = 0;
+    int lastStatus_ = 0;  // the last compaction's result (GetLastStatus)
 };

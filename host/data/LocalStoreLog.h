@@ -37,9 +37,9 @@ public:
     int64_t Offset() const { return offset_; }
 
 private:
-    const uint8_t* image_;
-    int64_t size_;
-    int64_t offset_ = 0;
+    const uint8_t* image_;  // the entries, from an entry boundary
+    int64_t size_;          // the bytes of image_
+    int64_t offset_ = 0;    // Offset's
 };
 
 // Applies XorTransform to every whole entry in place; returns the bytes they cover.
@@ -76,13 +76,14 @@ private:
     // the end of the window, whose head shows the name; -1 when none.
     int64_t FindRecordAfter(int64_t from, bool* whole);
 
+    // The constructor's, as it gives them.
     uint8_t* image_;
     int64_t size_;
     int64_t available_;
     const char* logName_;
-    int64_t offset_ = 0;
-    int64_t recordEnd_ = 0;
-    bool steppedOver_ = false;
+    int64_t offset_ = 0;        // Offset's
+    int64_t recordEnd_ = 0;     // RecordEnd's
+    bool steppedOver_ = false;  // SteppedOver's
 };
 
 // The field's value of a plain record, or null when it is absent, the record is corrupt or

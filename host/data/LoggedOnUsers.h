@@ -46,6 +46,6 @@ public:
 private:
     bool Valid(int i) const { return i >= 0 && i < Count(); }
 
-    std::vector<Entry> entries_;
-    int32_t capacity_ = 0;
+    std::vector<Entry> entries_;  // the sessions listed, with the user's selection marks
+    int32_t capacity_ = 0;        // the sessions the server can hold, as it last said
 };

@@ -33,9 +33,9 @@ public:
     }
 
 private:
-    const PtrArray* index_;
-    int first_;
-    int last_;
+    const PtrArray* index_;  // the relations in their sorted order
+    int first_;              // the span's first index in it
+    int last_;               // one past its last
 };
 
 class OrgData {
@@ -202,11 +202,11 @@ private:
     std::string BuildRelationFile();
     int32_t RankOf(int32_t section) const;
 
-    OrgFileSystem& files_;
-    OrgDataServer* server_ = nullptr;
-    int accessMode_ = 1;
-    LinkedList sections_;
-    LinkedList users_;
+    OrgFileSystem& files_;             // the organisation files of the data folder
+    OrgDataServer* server_ = nullptr;  // access mode 2's data server; not owned
+    int accessMode_ = 1;               // DataAccess::kFolder or kServer
+    LinkedList sections_;              // the sections (SectionRecord), owned
+    LinkedList users_;                 // the users (UserRecord)
     // The loaded records of users_, filled on first use (so even by const look-ups); those
     // added later stand alone.
     mutable UserRecordBlock userBlock_;

@@ -68,11 +68,11 @@ private:
     int ChangeUser(OrgCommandBlock* block);
     int Link(OrgCommandBlock* block, bool add);
 
-    OrgData& data_;
-    OrgFileSystem& files_;
-    ServerClient client_;
-    int32_t currentSession_ = 0;
-    int32_t normalSession_ = 0;
-    uint32_t stamps_[6] = {};
-    LoggedOnUsers logonUsers_;
+    OrgData& data_;               // the organisation the replies are taken into
+    OrgFileSystem& files_;        // writes the server's snapshots ("SV_SDATA" and the others)
+    ServerClient client_;         // the data server connection
+    int32_t currentSession_ = 0;  // the session requests go with: the administrator's in his mode
+    int32_t normalSession_ = 0;   // the user's own session, kept during administrator mode
+    uint32_t stamps_[6] = {};     // the six stamps of the last organisation download
+    LoggedOnUsers logonUsers_;    // the logged-on users, as the server last listed them
 };

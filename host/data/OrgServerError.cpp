@@ -1,6 +1,7 @@
 #include "host/data/OrgServerError.h"
 
 #include "host/data/ServerForcedEnd.h"
+#include "host/data/ServerFrame.h"
 
 const char* const OrgServerError::kCaption = "FERROWYN 通知";
 
@@ -22,9 +23,6 @@ const char kConnect[] =
 const char kPasswordNotChanged[] = "パスワードを変更できません。\nFERROWYNを再起動してください。";
 const char kAdminTakenOver[] = "他の管理者ログオンにより管理者機能から強制ログオフします。";
 
-// A request the program gave up as it closes: nothing to tell.
-const int kGivenUpStatus = 60;
-
 std::string WithCode(const char* text, int status)
 {
     return std::string(text) + "\nErrCode:Msysd/" + std::to_string(status);
@@ -34,8 +32,9 @@ std::string WithCode(const char* text, int status)
 // send and receive, a time-out and a malformed reply included): they are the connection's.
 bool IsConnectionStatus(int status)
 {
-    return (status >= 31 && status <= 34) || (status >= 41 && status <= 44) ||
-           (status >= 51 && status <= 57);
+    return (status > SRV_STATUS_CONNECT && status <= SRV_STATUS_NO_SERVER) ||
+           (status > SRV_STATUS_SEND && status <= SRV_STATUS_SEND_LAST) ||
+           (status > SRV_STATUS_RECEIVE && status <= SRV_STATUS_RECEIVE_LAST);
 }
 
 }  // namespace
@@ -43,7 +42,8 @@ bool IsConnectionStatus(int status)
 OrgServerErrorBox OrgServerError::RequestFailed(int status)
 {
     OrgServerErrorBox box;
-    if (status == kGivenUpStatus) return box;
+    // A request the program gave up as it closes: nothing to tell.
+    if (status == SRV_STATUS_GIVEN_UP) return box;
     box.icon = OrgServerErrorBox::kStop;
     box.text = WithCode(kConnect, status);
     return box;
@@ -52,19 +52,19 @@ OrgServerErrorBox OrgServerError::RequestFailed(int status)
 OrgServerErrorBox OrgServerError::Choose(int status, int flag, bool passwordMode)
 {
     OrgServerErrorBox box;
-    if (status == 2 || status == kGivenUpStatus) return box;
+    if (status == SRV_STATUS_BAD_ARGUMENT || status == SRV_STATUS_GIVEN_UP) return box;
     box.icon = OrgServerErrorBox::kStop;
     switch (status) {
-    case 3:
+    case SRV_STATUS_ENDED_BY_ADMINISTRATOR:
         box.icon = OrgServerErrorBox::kInformation;
         box.text = flag == 1 ? kAdminBusy : kForcedByAdmin;
         break;
-    case 4:
+    case SRV_STATUS_CLEANING:
         box.icon = OrgServerErrorBox::kInformation;
         box.text = kCleaning;
         break;
-    case 9: box.text = WithCode(kVersion, status); break;
-    case 11:
+    case SRV_STATUS_VERSION: box.text = WithCode(kVersion, status); break;
+    case SRV_STATUS_WRONG_PASSWORD:
         box.icon = OrgServerErrorBox::kInformation;
         box.text = kPassword;
         break;

@@ -86,8 +86,8 @@ private:
         return false;
     }
 
-    const unsigned char* data_;
-    size_t length_;
-    size_t position_ = 0;
-    bool ok_ = true;
+    const unsigned char* data_;  // the reply; not owned
+    size_t length_;              // its bytes
+    size_t position_ = 0;        // the next byte to read
+    bool ok_ = true;             // false from the first read past the end on
 };

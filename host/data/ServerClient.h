@@ -140,25 +140,28 @@ private:
     bool HasExcessBytes();
     void CloseSocket();
 
-    char hostText_[kHostTextSize] = {};
-    int port_ = 0;
-    SOCKET socket_ = INVALID_SOCKET;
-    sockaddr_in socketAddress_ = {};
-    unsigned long address_ = INADDR_NONE;
-    timeval timeout_ = {};
-    int socketError_ = 0;
-    bool socketsStarted_ = false;
-    ServerFrame frame_;
-    int lastStatus_ = 0;
-    ServerReply reply_;
-    int32_t sessionWord_ = 0;
+    char hostText_[kHostTextSize] = {};    // the server's name or address, normalised
+    int port_ = 0;                         // the server's port; 0 none
+    SOCKET socket_ = INVALID_SOCKET;       // the request's connection; open only within it
+    sockaddr_in socketAddress_ = {};       // what each connect goes to
+    unsigned long address_ = INADDR_NONE;  // the resolved address; INADDR_NONE none
+    timeval timeout_ = {};                 // SV_TIMEOUT: each connect attempt and each wait
+    int socketError_ = 0;                  // the last socket error, apart from the status
+    bool socketsStarted_ = false;          // WSAStartup succeeded and is not cleaned up
+    ServerFrame frame_;                    // the last request's frame
+    int lastStatus_ = 0;                   // GetLastStatus's
+    ServerReply reply_;                    // the last reply and its data
+    int32_t sessionWord_ = 0;              // the session id a logon answered
+    // Held for each request; busy_ refuses a request that arrives within another (re-entry).
     CRITICAL_SECTION lock_;
     volatile char busy_ = 0;
-    ServerClientWaiter* waiter_ = nullptr;
-    bool givenUp_ = false;
+    ServerClientWaiter* waiter_ = nullptr;  // asked along every wait; null none
+    bool givenUp_ = false;                  // the waiter gave the current request up
+    // The bound of the current exchange (kExchangeTimeouts time-outs) from its start.
     bool exchangeBounded_ = false;
     DWORD exchangeStart_ = 0;
     DWORD exchangeLimit_ = 0;
+    // The bound of a run of requests (BoundRequests) from its start.
     bool requestsBounded_ = false;
     DWORD boundStart_ = 0;
     DWORD boundLimit_ = 0;

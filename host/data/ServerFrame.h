@@ -38,11 +38,28 @@ enum ServerStatus : int {
     SRV_STATUS_SHORT_REPLY = 1,
     SRV_STATUS_BAD_ARGUMENT = 2,
     SRV_STATUS_NO_MEMORY = 15,
-    SRV_STATUS_CONNECT = 30,  // + connect result 1..4
-    SRV_STATUS_SEND = 40,     // + send result 1..4
-    SRV_STATUS_RECEIVE = 50,  // + receive result 1..7
+    SRV_STATUS_CONNECT = 30,                             // + connect result 1..4
+    SRV_STATUS_CONNECT_FAILED = SRV_STATUS_CONNECT + 3,  // no server answered 3 attempts
+    SRV_STATUS_NO_SERVER = SRV_STATUS_CONNECT + 4,       // none configured, or not resolved
+    SRV_STATUS_SEND = 40,                                // + send result 1..4
+    SRV_STATUS_SEND_LAST = SRV_STATUS_SEND + 4,
+    SRV_STATUS_RECEIVE = 50,                        // + receive result 1..7
+    SRV_STATUS_TIMED_OUT = SRV_STATUS_RECEIVE + 2,  // no answer within the time-out
+    // The connection closed, or the reply does not hold what it announces.
+    SRV_STATUS_MALFORMED = SRV_STATUS_RECEIVE + 4,
+    SRV_STATUS_RECEIVE_LAST = SRV_STATUS_RECEIVE + 7,
     // The program gave the request up while it waited (it closes, or its closing time ran out).
     SRV_STATUS_GIVEN_UP = 60,
+};
+
+// The server's own statuses that the host tells apart.
+enum ServerOwnStatus : int {
+    // An administrator ended the session; to an administrator logon: another one works.
+    SRV_STATUS_ENDED_BY_ADMINISTRATOR = 3,
+    SRV_STATUS_CLEANING = 4,  // the data is being cleaned up
+    SRV_STATUS_VERSION = 9,   // the program's version is not the server's
+    SRV_STATUS_WRONG_PASSWORD = 11,
+    SRV_STATUS_SESSION_UNKNOWN = 12,  // the server no longer knows the session
 };
 
 // One framed request: {int32 total length, command byte, [int32 argument], payload}, little-endian.
@@ -103,5 +120,5 @@ private:
     int Frame(int command, int32_t argument, const unsigned char* payload, int length,
               const unsigned char* tail, int tailLength);
 
-    std::vector<unsigned char> bytes_;
+    std::vector<unsigned char> bytes_;  // the last request framed
 };

@@ -46,10 +46,10 @@ public:
 private:
     int Begin();
 
-    unsigned char head_[4] = {};
-    std::vector<unsigned char> buffer_;
-    std::vector<unsigned char> data_;
-    int expected_ = 0;
-    int received_ = 0;
-    bool begun_ = false;
+    unsigned char head_[4] = {};         // the length prefix, until all four bytes came
+    std::vector<unsigned char> buffer_;  // the whole reply, as long as the prefix announced
+    std::vector<unsigned char> data_;    // the parsed reply's data
+    int expected_ = 0;                   // the announced length; 0 until the prefix came
+    int received_ = 0;                   // bytes received so far, prefix included
+    bool begun_ = false;                 // the prefix came and buffer_ holds the reply
 };

@@ -84,7 +84,9 @@ int32_t OutputSize(const std::vector<ReplyItem>& items)
 // (connect, send and receive failures, a reply too short, no memory).
 bool IsClientStatus(int status)
 {
-    return status == 1 || status == 2 || status == 15 || (status >= 31 && status <= 57);
+    return status == SRV_STATUS_SHORT_REPLY || status == SRV_STATUS_BAD_ARGUMENT ||
+           status == SRV_STATUS_NO_MEMORY ||
+           (status > SRV_STATUS_CONNECT && status <= SRV_STATUS_RECEIVE_LAST);
 }
 
 // A table is a generation and whole {owner, stamp} pairs.
@@ -139,7 +141,7 @@ int ServerStore::Failed()
 
 int ServerStore::Malformed()
 {
-    failureStatus_ = kMalformedStatus;
+    failureStatus_ = SRV_STATUS_MALFORMED;
     return kFailed;
 }
 
@@ -148,15 +150,15 @@ int ServerStore::MapStatus(int status)
     const int reason = ServerForcedEnd::ReasonFor(status);
     if (reason != 0 && forcedEnd_) forcedEnd_(reason, status);
     switch (status) {
-    case 3:
-    case 12: return kRefused;
+    case SRV_STATUS_ENDED_BY_ADMINISTRATOR:
+    case SRV_STATUS_SESSION_UNKNOWN: return kRefused;
     case 5: return kConflictStatus5;
     case 6: return kConflictStatus6;
     case 14: return kConflictStatus14;
-    case kTimeOutStatus: return kTimedOut;
-    case kGivenUpStatus: return kGivenUp;
-    case 33:
-    case 34: usable_ = 0; return kFailed;
+    case SRV_STATUS_TIMED_OUT: return kTimedOut;
+    case SRV_STATUS_GIVEN_UP: return kGivenUp;
+    case SRV_STATUS_CONNECT_FAILED:
+    case SRV_STATUS_NO_SERVER: usable_ = 0; return kFailed;
     default: return kFailed;
     }
 }
@@ -257,8 +259,8 @@ int ServerStore::SendStore(int32_t operation, const char* tag, const std::vector
     }
     const int size = static_cast<int>(payload.size());
     switch (operation) {
-    case 0: return link_->AddRecords(session_, payload.data(), size);
-    case 1: return link_->ChangeRecords(session_, payload.data(), size);
+    case kRecordAdd: return link_->AddRecords(session_, payload.data(), size);
+    case kRecordChange: return link_->ChangeRecords(session_, payload.data(), size);
     default: return link_->DeleteRecords(session_, payload.data(), size);
     }
 }

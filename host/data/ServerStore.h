@@ -2,6 +2,7 @@
 
 #include "host/data/DataServerLink.h"
 #include "host/data/LocalStoreFiles.h"
+#include "host/data/ServerFrame.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,7 +34,7 @@ public:
         kStale = -3,  // the position belongs to another state of the item: read again from 0
         kBufferTooSmall = -4,  // the size needed is given
         kRefused = -5,         // the session was refused
-        kTimedOut = -6,        // no answer within the time-out (status kTimeOutStatus)
+        kTimedOut = -6,        // no answer within the time-out (status SRV_STATUS_TIMED_OUT)
         kGivenUp = -7,         // the program gave the request up (it closes)
         // The server's statuses 5, 6 and 14, which the data service answers as a conflict.
         kConflictStatus5 = -8,
@@ -51,13 +52,6 @@ public:
     static constexpr int32_t kOwnerTableStep = 5000;
     static constexpr int32_t kOwnerEntrySize = 12;
     static constexpr int kTagLimit = 32;
-    // The link's status of a request the server did not answer in time (result kTimedOut).
-    static constexpr int kTimeOutStatus = 52;
-    // The status given to a reply that does not hold what it announces, as to one that broke
-    // off: the client's "connection closed or malformed".
-    static constexpr int kMalformedStatus = 54;
-    // The link's status of a request the program gave up (result kGivenUp).
-    static constexpr int kGivenUpStatus = 60;
 
     // Reads updateInfoPath; a file of another user, or one that does not hold what its lengths
     // and counts announce, is ignored.
@@ -116,7 +110,7 @@ public:
 
     // The result for the link's last status after a failed command, with its effects.
     int MapStatus(int status);
-    // The status of the last request that failed: the link's, or kMalformedStatus for a reply
+    // The status of the last request that failed: the link's, or SRV_STATUS_MALFORMED for a reply
     // that did not hold what it announced; 0 when the last failure sent nothing (the server
     // was found unusable before).
     int FailureStatus() const { return failureStatus_; }
@@ -125,10 +119,11 @@ public:
     static std::string StoredName(const char* name, int32_t key3);
 
 private:
+    // An owner's records of one kind, and whether they were fetched since his stamp changed.
     struct Owner {
         int32_t owner;
         int32_t kind;
-        int32_t fetched;
+        int32_t fetched;  // 1 fetched and unchanged since; 0 to fetch
     };
 
     int CheckTag(const char* tag);
@@ -145,18 +140,19 @@ private:
     // One SRV_GET_DATA of a named block from its start; true with its reply in the link.
     bool RequestBlock(const std::string& stored, int32_t key0, int32_t appended);
 
-    std::unique_ptr<DataServerLink> link_;
-    ForcedEndSink forcedEnd_;
-    LocalStoreFiles& files_;
-    std::string updateInfoPath_;
-    int32_t userId_;
-    int32_t session_;
-    int usable_ = 1;
-    int tableStale_ = 0;
-    int newData_ = 1;
-    std::vector<uint8_t> updateTable_;
-    std::vector<Owner> owners_;
+    std::unique_ptr<DataServerLink> link_;  // the data server connection, owned
+    ForcedEndSink forcedEnd_;               // told of a status that ends the program
+    LocalStoreFiles& files_;                // reads and writes "UpdateInfo"
+    std::string updateInfoPath_;            // "UpdateInfo": the update table kept between runs
+    int32_t userId_;                        // the logged-on user, whose "UpdateInfo" it is
+    int32_t session_;                       // the server's session id sent with every request
+    int usable_ = 1;      // 0 once no server could be reached or named: nothing more is sent
+    int tableStale_ = 0;  // 1 when the last update table was not read: every owner is fetched
+    int newData_ = 1;     // 1 when a fetch may have brought something new; the host clears it
+    std::vector<uint8_t> updateTable_;  // the server's last table: generation, {owner, stamp}
+    std::vector<Owner> owners_;         // the owners fetched, by kind
+    // The reply of BeginRead, until ReadRecords copies it out.
     std::vector<uint8_t> keptReply_;
     bool hasKeptReply_ = false;
-    int failureStatus_ = 0;
+    int failureStatus_ = 0;  // FailureStatus's
 };

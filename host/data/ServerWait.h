@@ -54,10 +54,10 @@ private:
     void TakeMessages();
     void HoldClose(HWND window);
 
-    HWND mainWindow_ = nullptr;
-    int depth_ = 0;
-    bool closeAsked_ = false;
-    bool closing_ = false;
-    DWORD closeStart_ = 0;
-    std::vector<HeldMessage> held_;
+    HWND mainWindow_ = nullptr;  // whose close and system commands are taken
+    int depth_ = 0;              // the waits under way, nested; held messages go at the last
+    bool closeAsked_ = false;    // a close came: every request gives up until the sequence
+    bool closing_ = false;       // the close sequence began: its requests share kCloseRequestsMs
+    DWORD closeStart_ = 0;       // the tick the sequence began at
+    std::vector<HeldMessage> held_;  // posted again once the outermost wait ended
 };

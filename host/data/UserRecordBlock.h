@@ -40,12 +40,12 @@ private:
     void Clear();
     bool InBlock(const UserRecord* record) const;
 
-    std::string bytes_;
-    bool escaped_ = false;
-    std::vector<OrgFileFormat::UserLine> lines_;
-    std::vector<UserRecord*> records_;  // in the order of lines_
-    UserRecord* block_ = nullptr;
-    std::vector<uint8_t> filled_;     // per record of block_
-    std::vector<UserRecord*> alone_;  // sorted; used when block_ could not be had
-    size_t filledCount_ = 0;
+    std::string bytes_;     // the user file, until every record of the block is filled
+    bool escaped_ = false;  // the file's texts are escaped
+    std::vector<OrgFileFormat::UserLine> lines_;  // each record's line in bytes_
+    std::vector<UserRecord*> records_;            // in the order of lines_
+    UserRecord* block_ = nullptr;                 // the records' zeroed memory; null when not had
+    std::vector<uint8_t> filled_;                 // per record of block_
+    std::vector<UserRecord*> alone_;              // sorted; used when block_ could not be had
+    size_t filledCount_ = 0;                      // the records of block_ filled so far
 };

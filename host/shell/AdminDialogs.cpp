@@ -164,13 +164,14 @@ INT_PTR StorePermissions(HWND dialog, Application& app)
         PostMessageA(app.GetMainWindow(), MainWindowMessage::UM_RELOGON_REQUEST, 0, 0);
         return 2;
     }
-    const int check = app.Logon() ? app.Logon()->CheckSlot(0) : 0;
-    if (check == 0) return data.SetAuthorities(matrix) ? 1 : 2;
+    const int check = app.Logon() ? app.Logon()->CheckSlot(0) : LogonInfo::kSlotFine;
+    if (check == LogonInfo::kSlotFine) return data.SetAuthorities(matrix) ? 1 : 2;
     // A slot file that could not be read was told as such: no other cause is named.
     if (check != LogonInfo::kSlotsUnreadable)
         ShowAdminError(app, dialog, IDS_VANTOR_PERMISSIONS_REFUSED);
-    PostMessageA(app.GetMainWindow(), check == 2 ? MainWindowMessage::UM_RELOGON_REQUEST : WM_CLOSE,
-                 0, 0);
+    PostMessageA(app.GetMainWindow(),
+                 check == LogonInfo::kDemoted ? MainWindowMessage::UM_RELOGON_REQUEST : WM_CLOSE, 0,
+                 0);
     return 2;
 }
 

@@ -596,9 +596,9 @@ int Application::CheckLogonSlot(UINT_PTR timerId)
     if (!logon_) return 1;
     namespace Msg = MainWindowMessage;
     switch (logon_->CheckSlot(timerId)) {
-    case 0: return 1;
-    case 2: SendMessageA(mainWindow_, Msg::UM_RELOGON_REQUEST, 0, 0); return 0;
-    case 3:
+    case LogonInfo::kSlotFine: return 1;
+    case LogonInfo::kDemoted: SendMessageA(mainWindow_, Msg::UM_RELOGON_REQUEST, 0, 0); return 0;
+    case LogonInfo::kLoggedOffAsAdministrator:
     case LogonInfo::kSlotsUnreadable:
         SendMessageA(mainWindow_, Msg::UM_FORCED_END, ServerForcedEnd::kQuiet, 0);
         return 0;
@@ -710,7 +710,7 @@ void Application::AfterAdminRefusal(int check, UINT textId)
     // A slot file that could not be read was told as such: no other cause is named.
     if (check != LogonInfo::kSlotsUnreadable)
         ShellString::ShowNotice(instance_, mainWindow_, textId, MB_ICONINFORMATION);
-    if (check == 2) {
+    if (check == LogonInfo::kDemoted) {
         PostMessageA(mainWindow_, MainWindowMessage::UM_RELOGON_REQUEST, 0, 0);
     } else {
         PostMessageA(mainWindow_, WM_CLOSE, 0, 0);
@@ -735,8 +735,8 @@ void Application::CleanUpData(std::function<int()> cleanFolder)
                                 MB_ICONINFORMATION);
         return;
     }
-    const int check = logon_ ? logon_->CheckSlot(0) : 1;
-    if (check != 0) {
+    const int check = logon_ ? logon_->CheckSlot(0) : LogonInfo::kLoggedOff;
+    if (check != LogonInfo::kSlotFine) {
         AfterAdminRefusal(check, IDS_VANTOR_CLEAN_UP_REFUSED);
         return;
     }
@@ -749,8 +749,8 @@ void Application::CleanUpData(std::function<int()> cleanFolder)
 void Application::LogoffAllUsers()
 {
     if (!ConfirmAdminCommand(IDS_VANTOR_LOGOFF_ALL_CONFIRM)) return;
-    const int check = logon_ ? logon_->CheckSlot(0) : 1;
-    if (check != 0) {
+    const int check = logon_ ? logon_->CheckSlot(0) : LogonInfo::kLoggedOff;
+    if (check != LogonInfo::kSlotFine) {
         AfterAdminRefusal(check, IDS_VANTOR_LOGOFF_ALL_REFUSED);
         return;
     }

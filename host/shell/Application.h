@@ -160,36 +160,43 @@ private:
     void FreeSlot(PluginSlot& slot);
     void SetTitle(const char* displayName);
 
-    HWND mainWindow_;
-    HINSTANCE instance_;
-    int ok_ = 1;
+    HWND mainWindow_;     // the main window: the plug-ins' parent and the boxes' owner
+    HINSTANCE instance_;  // the program: its texts, icons and dialogs
+    int ok_ = 1;          // 0 once the settings were refused: the start-up ends
+    // The search for plug-in DLLs in the current folder, open while they are loaded one by one.
     HANDLE search_ = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAA found_ = {};
-    int loadedCount_ = 0;
-    int fixedCount_ = 0;
+    WIN32_FIND_DATAA found_ = {};  // the search's next file
+    int loadedCount_ = 0;          // plug-in slots filled so far
+    int fixedCount_ = 0;           // fixed libraries (organisation, assistant, calendar) loaded
+    // The plug-ins' slots, then the organisation library's, the assistant's and the calendar's.
     PluginSlot slots_[kSlotCount];
-    int pluginSlotCount_ = -1;
-    HWND attachedWindow_ = nullptr;
-    int displaySettingsSent_ = 0;
+    int pluginSlotCount_ = -1;       // plug-ins loaded once the search ended; -1 until then
+    HWND attachedWindow_ = nullptr;  // the plug-in window the calendar was last attached to
+    int displaySettingsSent_ = 0;    // 1 once the font size and date pattern were broadcast:
+                                     // a plug-in adopted later gets them at once
 
-    int updateInterval_ = 60;
-    int dateFormat_ = 3;
-    int autoCheckOff_ = 0;
-    int cleanedUp_ = 0;
-    UsersDialogState usersDialog_;
+    // The user's settings from the registry.
+    int updateInterval_ = 60;       // seconds between the fetches of updates ("TimerValue")
+    int dateFormat_ = 3;            // the date pattern's number, 1 to 12 ("DateFromat")
+    int autoCheckOff_ = 0;          // 1: no periodic fetch of updates ("AutoCheckUseage")
+    int cleanedUp_ = 0;             // 1 once the administrator cleaned the data up in this run
+    UsersDialogState usersDialog_;  // the logged-on users dialog's columns, kept while it is shut
 
-    std::string dataPath_;
-    int accessMode_ = 1;
-    std::string serverAddress_;
-    int timeoutSeconds_ = 60;
-    int port_ = 31000;
+    // "FERROWYN.INI": the data folder or the data server.
+    std::string dataPath_;       // the data folder; empty for ".\DATA"
+    int accessMode_ = 1;         // DataAccess::kFolder or kServer
+    std::string serverAddress_;  // the data server's host text
+    int timeoutSeconds_ = 60;    // a server request's time-out
+    int port_ = 31000;           // the data server's port
 
+    // The desktop: the panes, the launcher bar and the tool frame around the plug-ins.
     std::unique_ptr<DesktopLayout> desktop_;
+    // The logon session (LogonInfo), or a stand-in given by a test.
     std::unique_ptr<SessionSeam> session_;
     // The session when it is the program's own logon; null with a stand-in.
     LogonInfo* logon_ = nullptr;
     // The timers read the organisation and the session, so they go first.
     std::unique_ptr<OrganisationService> organisation_;
-    std::unique_ptr<HostTimers> timers_;
-    SplashWindow splash_;
+    std::unique_ptr<HostTimers> timers_;  // the periodic fetch and the windows' timers
+    SplashWindow splash_;                 // shown while the plug-ins load
 };

@@ -33,7 +33,7 @@ public:
     }
 
 private:
-    std::unique_ptr<AdminPanel> panel_;
+    std::unique_ptr<AdminPanel> panel_;  // the panel of the last display
 };
 
 // The main window's client area: the tool column with its two launcher bars, the plug-in
@@ -128,7 +128,7 @@ private:
     int ToolButtonCount() const;
     HWND FixedWindow(int pane) const { return roster_.GetFixed(pane); }
 
-    HINSTANCE instance_;
+    HINSTANCE instance_;  // the program, in which the layout's windows are made
     // The host's main window, parent of every window of the layout.
     HWND main_ = nullptr;
     // The plug-ins' and the fixed libraries' windows, and which plug-in is current.

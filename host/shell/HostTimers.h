@@ -46,10 +46,10 @@ private:
     int UserFlagSet() override;
     int CheckLogonSlot() override;
 
-    HWND mainWindow_;
-    const SessionSeam& session_;
-    const OrganisationService& organisation_;
-    std::function<int()> checkLogonSlot_;
-    UpdateFetcher* fetcher_ = nullptr;
-    TimerMultiplexer multiplexer_;
+    HWND mainWindow_;                          // owns host timer 1
+    const SessionSeam& session_;               // the logged-on user, for his flag
+    const OrganisationService& organisation_;  // the user's flag
+    std::function<int()> checkLogonSlot_;      // the slot check before an automatic fetch
+    UpdateFetcher* fetcher_ = nullptr;         // the data service's fetch; null: none
+    TimerMultiplexer multiplexer_;             // the timers' rules, apart from the window
 };

@@ -24,6 +24,6 @@ public:
     void SetNewData(int value) override { handle_.SetNewData(value); }
 
 private:
-    DataServiceHandle& handle_;
-    std::function<void()> afterFetch_;
+    DataServiceHandle& handle_;         // the data service's fetch
+    std::function<void()> afterFetch_;  // reloads the organisation when a fetch found it changed
 };

@@ -67,13 +67,14 @@ private:
     void AddTipTool(int index);
     bool Valid(int index) const { return index >= 0 && index < GetCount(); }
 
-    HWND window_ = nullptr;
-    HWND tip_ = nullptr;
-    HWND upButton_ = nullptr;
-    HWND downButton_ = nullptr;
-    HICON defaultIcon_ = nullptr;
-    HICON pictures_[4] = {};
-    LauncherBarModel model_;
-    std::vector<Item> items_;
+    HWND window_ = nullptr;        // the bar, "BBBClass"
+    HWND tip_ = nullptr;           // the tooltip control; null until CreateTips
+    HWND upButton_ = nullptr;      // the scroll buttons, shown when the buttons do not fit
+    HWND downButton_ = nullptr;    // likewise
+    HICON defaultIcon_ = nullptr;  // a button's icon when its plug-in gives none
+    HICON pictures_[4] = {};       // the scroll buttons' arrows, enabled and disabled
+    LauncherBarModel model_;       // which buttons show, and where
+    std::vector<Item> items_;      // the buttons, in the bar's order
+    // A press's button state before it: given back when the release is off the button.
     int pressedBefore_ = 0;
 };

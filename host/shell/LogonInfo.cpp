@@ -24,8 +24,6 @@ namespace {
 const char kRegistrySubKey[] = "Vantor";
 const char kAbendFile[] = "ABENDINF";
 const char kErrorCodeLine[] = "\nErrCode:Logon/";
-// The server's status for a refused password; its box was shown already.
-const int kStatusWrongPassword = 11;
 // Longer than any password, so that an over-long one is seen as such.
 const int kTypedSize = 64;
 
@@ -37,14 +35,16 @@ struct LogonError {
 };
 
 const LogonError kLogonErrors[] = {
-    {4, IDS_VANTOR_ADMINISTRATOR_BUSY, MB_ICONINFORMATION, true},
-    {7, IDS_VANTOR_WRONG_PASSWORD, MB_ICONINFORMATION, false},
-    {8, IDS_VANTOR_PASSWORD_LENGTH, MB_ICONINFORMATION, false},
-    {9, IDS_VANTOR_PASSWORD_CHARACTERS, MB_ICONINFORMATION, true},
-    {10, IDS_VANTOR_PASSWORD_NOT_CHANGED, MB_ICONERROR, true},
-    {11, IDS_VANTOR_CHOOSE_USER, MB_ICONINFORMATION, false},
-    {15, IDS_VANTOR_FORCED_BY_ADMINISTRATOR, MB_ICONINFORMATION, false},
-    {24, IDS_VANTOR_DELETED_USER, MB_ICONINFORMATION, true},
+    {LogonRules::kErrorAdministratorBusy, IDS_VANTOR_ADMINISTRATOR_BUSY, MB_ICONINFORMATION, true},
+    {LogonRules::kErrorWrongPassword, IDS_VANTOR_WRONG_PASSWORD, MB_ICONINFORMATION, false},
+    {LogonRules::kErrorPasswordLength, IDS_VANTOR_PASSWORD_LENGTH, MB_ICONINFORMATION, false},
+    {LogonRules::kErrorPasswordCharacters, IDS_VANTOR_PASSWORD_CHARACTERS, MB_ICONINFORMATION,
+     true},
+    {LogonRules::kErrorPasswordNotChanged, IDS_VANTOR_PASSWORD_NOT_CHANGED, MB_ICONERROR, true},
+    {LogonRules::kErrorChooseUser, IDS_VANTOR_CHOOSE_USER, MB_ICONINFORMATION, false},
+    {LogonRules::kErrorForcedByAdministrator, IDS_VANTOR_FORCED_BY_ADMINISTRATOR,
+     MB_ICONINFORMATION, false},
+    {LogonRules::kErrorDeletedUser, IDS_VANTOR_DELETED_USER, MB_ICONINFORMATION, true},
 };
 
 void LocalClock(int32_t* today, int32_t* now)
@@ -203,7 +203,10 @@ void LogonInfo::CloseNoticeBoxes(HWND owner) const
 int LogonInfo::SwitchSlot(int state)
 {
     const int result = slots_.Switch(state);
-    if (result == -11 || result == -14 || result == -16) ShowLogonError(-result, nullptr);
+    if (result == LogonSlotFile::kOwnSlotFreed || result == LogonSlotFile::kCheckReadFailed ||
+        result == LogonSlotFile::kCheckWriteFailed) {
+        ShowLogonError(-result, nullptr);
+    }
     if (result == 0) adminMode_ = state == LogonSlotFile::kAdministrator ? 1 : 0;
     return result;
 }
@@ -231,26 +234,26 @@ int LogonInfo::LeaveServerAdminMode()
 
 int LogonInfo::CheckSlot(UINT_PTR timerId)
 {
-    if (IsServerMode()) return 0;
+    if (IsServerMode()) return kSlotFine;
     if (timerId != 0 && owner_) KillTimer(owner_, timerId);
     const int result = slots_.Check(adminMode_);
-    if (result == 0) {
+    if (result == LogonSlotFile::kOwnSlotFine) {
         ArmSlotCheck();
-        return 0;
+        return kSlotFine;
     }
-    if (result == 2) return 2;
+    if (result == LogonSlotFile::kOwnSlotDemoted) return kDemoted;
     if (result < 0) {
         TellUnreadableSlots(-result);
         return kSlotsUnreadable;
     }
-    return adminMode_ ? 3 : 1;
+    return adminMode_ ? kLoggedOffAsAdministrator : kLoggedOff;
 }
 
 // A data folder that is gone (renamed, or its share no longer there) takes the slot file
 // with it: the box names the folder, not the slot file.
 void LogonInfo::TellUnreadableSlots(int code) const
 {
-    if (code != 12 || DataFolder::Exists(dataPath_)) {
+    if (code != -LogonSlotFile::kCheckNotOpened || DataFolder::Exists(dataPath_)) {
         ShowLogonError(code, nullptr);
         return;
     }
@@ -280,10 +283,10 @@ int LogonInfo::OrgCommand(int code, OrgCommandBlock* block)
                           (code >= ORG_SAVE_SECTION_FILE && code <= ORG_SAVE_RELATION_FILE);
     if (!changing || IsServerMode()) return -1;
     switch (CheckSlot(0)) {
-    case 0:
+    case kSlotFine:
         if (code == ORG_DELETE_USER && block && !ForceLogoff(block->id)) return 0;
         return -1;
-    case 2:
+    case kDemoted:
         ShellString::ShowNotice(instance_, owner_, IDS_VANTOR_DEMOTED_BY_ADMINISTRATOR,
                                 MB_ICONINFORMATION);
         PostMessageA(owner_, MainWindowMessage::UM_RELOGON_REQUEST, 0, 0);
@@ -371,10 +374,11 @@ BOOL LogonInfo::OnLogonInit(HWND dialog)
     if (!IsServerMode()) {
         const int taken = TakeSlot();
         if (taken != 0) {
-            // -7 (every slot held today) has no code of its own: the general one, 5.
             // Commands that reach the dialog while the box is up find it ended.
             logonEnded_ = 1;
-            ShowLogonError(taken == -7 ? 5 : -taken, dialog);
+            ShowLogonError(
+                taken == LogonSlotFile::kAllSlotsHeld ? LogonRules::kErrorAllSlotsHeld : -taken,
+                dialog);
             EndLogon(dialog, 0);
             return FALSE;
         }
@@ -436,29 +440,30 @@ int LogonInfo::CheckTypedPassword(HWND dialog, int checkActive)
     char typed[kTypedSize];
     ReadTyped(dialog, IDC_VANTOR_PASSWORD, typed);
     if (std::strlen(typed) > static_cast<size_t>(LogonRules::kMaxPasswordLength)) {
-        ShowLogonError(8, dialog);
+        ShowLogonError(LogonRules::kErrorPasswordLength, dialog);
         return 0;
     }
     orgData_->SetPassword(typed);
     if (IsServerMode()) {
         session_ = server_ ? server_->Logon(0, dialog) : 0;
         if (session_ != 0) return 1;
-        if (server_ && server_->GetLastStatus() == kStatusWrongPassword) return 0;
+        // A refused password's box was shown already.
+        if (server_ && server_->GetLastStatus() == SRV_STATUS_WRONG_PASSWORD) return 0;
         EndLogon(dialog, 0);
         return -1;
     }
     if (orgData_->ReloadIfChanged() != 1) {
-        ShowLogonError(0, dialog);
+        ShowLogonError(LogonRules::kErrorGeneral, dialog);
         EndLogon(dialog, 0);
         return -1;
     }
     if (checkActive && !orgData_->IsActiveUser(userId_)) {
-        ShowLogonError(24, dialog);
+        ShowLogonError(LogonRules::kErrorDeletedUser, dialog);
         EndLogon(dialog, 0);
         return -1;
     }
     if (LogonRules::CheckPassword(*orgData_, userId_, typed) != 0) {
-        ShowLogonError(7, dialog);
+        ShowLogonError(LogonRules::kErrorWrongPassword, dialog);
         return 0;
     }
     return 1;
@@ -467,7 +472,7 @@ int LogonInfo::CheckTypedPassword(HWND dialog, int checkActive)
 void LogonInfo::OnLogonOk(HWND dialog)
 {
     if (userName_[0] == '\0' || userId_ == -1 || !orgData_) {
-        ShowLogonError(11, dialog);
+        ShowLogonError(LogonRules::kErrorChooseUser, dialog);
         return;
     }
     LogonRules::Identity identity = {-1, -1, "", ""};
@@ -484,7 +489,10 @@ void LogonInfo::OnLogonOk(HWND dialog)
     if (!IsServerMode()) {
         const int refreshed = RefreshSlot();
         if (refreshed != 0) {
-            ShowLogonError(refreshed == -11 ? 15 : -refreshed, dialog);
+            ShowLogonError(refreshed == LogonSlotFile::kOwnSlotFreed
+                               ? LogonRules::kErrorForcedByAdministrator
+                               : -refreshed,
+                           dialog);
             EndLogon(dialog, 0);
             return;
         }
@@ -574,7 +582,7 @@ void LogonInfo::OnPasswordOk(HWND dialog)
             return;
         }
     } else if (orgData_->ChangeLocalPassword(userId_, text) != 1) {
-        ShowLogonError(10, dialog);
+        ShowLogonError(LogonRules::kErrorPasswordNotChanged, dialog);
         EndDialog(dialog, 0);
         return;
     }

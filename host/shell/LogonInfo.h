@@ -61,11 +61,16 @@ public:
     // new normal logon closes the program). 1 or 0.
     int EnterServerAdminMode();
     int LeaveServerAdminMode();
-    // 0 fine, 1 logged off, 2 demoted from administrator, 3 logged off while administrator,
-    // kSlotsUnreadable the slot file could not be read, which was told (the data folder's box
-    // when the folder itself is gone). The given timer of the owner is killed; a fine check
-    // arms the periodic check.
-    static const int kSlotsUnreadable = 4;
+    // What CheckSlot finds. kSlotsUnreadable: the slot file could not be read, which was told
+    // (the data folder's box when the folder itself is gone).
+    enum SlotCheck {
+        kSlotFine = 0,
+        kLoggedOff = 1,
+        kDemoted = 2,  // from administrator, by another administrator's logon
+        kLoggedOffAsAdministrator = 3,
+        kSlotsUnreadable = 4,
+    };
+    // The given timer of the owner is killed; a fine check arms the periodic check.
     int CheckSlot(UINT_PTR timerId);
     // Starts the periodic slot check (folder mode).
     void ArmSlotCheck();
@@ -130,7 +135,7 @@ private:
     int32_t session_ = 0;
     // The user and his primary section: the last logon's until the logon, then his; -1 none.
     int32_t userId_ = -1;
-    int32_t sectionId_ = -1;
+    int32_t sectionId_ = -1;  // the primary section of userId_
     // The logged-on user's flag of his organisation record.
     int userFlag_ = 0;
     // 1 while the session is the administrator's.
@@ -139,7 +144,7 @@ private:
     int logonEnded_ = 0;
     // The names of userId_ and sectionId_, as the dialog shows them and the registry keeps.
     char userName_[LogonRules::kUserNameSize] = "";
-    char sectionName_[LogonRules::kSectionNameSize] = "";
+    char sectionName_[LogonRules::kSectionNameSize] = "";  // the name of sectionId_
     // The password typed at the logon, or set in the password dialog.
     char password_[LogonRules::kPasswordSize] = "";
     // The organisation selector beside the logon dialog; made on first use, gone with the

@@ -32,10 +32,10 @@ int LookUpUser(const OrgData& data, int32_t userId, Identity* identity)
 
 int CheckPassword(const OrgData& data, int32_t userId, const char* typed)
 {
-    if (std::strlen(typed) > static_cast<size_t>(kMaxPasswordLength)) return 8;
+    if (std::strlen(typed) > static_cast<size_t>(kMaxPasswordLength)) return kErrorPasswordLength;
     const char* stored = data.GetUserPassword(userId);
-    if (!stored) return 7;
-    return std::strncmp(stored, typed, sizeof(UserRecord::password)) == 0 ? 0 : 7;
+    if (!stored) return kErrorWrongPassword;
+    return std::strncmp(stored, typed, sizeof(UserRecord::password)) == 0 ? 0 : kErrorWrongPassword;
 }
 
 static bool IsPasswordText(const char* text)
@@ -52,13 +52,13 @@ static bool IsPasswordText(const char* text)
 int CheckNewPassword(const char* text, const char* confirmation, int* badField)
 {
     *badField = 0;
-    if (!IsPasswordText(text)) return 9;
+    if (!IsPasswordText(text)) return kErrorPasswordCharacters;
     if (!IsPasswordText(confirmation)) {
         *badField = 1;
-        return 9;
+        return kErrorPasswordCharacters;
     }
-    if (std::strcmp(text, confirmation) != 0) return 7;
-    return std::strlen(text) > static_cast<size_t>(kMaxPasswordLength) ? 8 : 0;
+    if (std::strcmp(text, confirmation) != 0) return kErrorWrongPassword;
+    return std::strlen(text) > static_cast<size_t>(kMaxPasswordLength) ? kErrorPasswordLength : 0;
 }
 
 }  // namespace LogonRules

@@ -80,25 +80,25 @@ int LogonSlotFile::LockWithRetry(intptr_t handle, bool exclusive)
 
 int LogonSlotFile::OpenAndRead(LocalStoreFiles::OpenMode mode, intptr_t* handle)
 {
-    if (slotPath_.empty()) return -1;
-    if (OpenWithRetry(slotPath_, mode, handle) != 1) return -1;
+    if (slotPath_.empty()) return kNotOpened;
+    if (OpenWithRetry(slotPath_, mode, handle) != 1) return kNotOpened;
     if (LockWithRetry(*handle, mode != LocalStoreFiles::kReadShared) != 1) {
         files_.Close(*handle);
-        return -1;
+        return kNotOpened;
     }
     clock_(&today_, &now_);
     int64_t size = 0;
     int result = 1;
     if (files_.GetSize(*handle, &size) != 1 || size > kMaxFileSize) {
-        result = -3;
+        result = kReadFailed;
     } else if (size < kRecordSize) {
-        result = -2;
+        result = kEmpty;
     } else {
         // Bytes past the last whole record are no record; they are left as they are.
         const size_t count = static_cast<size_t>(size / kRecordSize);
         std::vector<unsigned char> bytes(count * kRecordSize);
         if (files_.ReadAt(*handle, 0, bytes.data(), static_cast<int32_t>(bytes.size())) != 1) {
-            result = -3;
+            result = kReadFailed;
         } else {
             records_.resize(count);
             for (size_t i = 0; i < count; ++i) records_[i] = DecodeRecord(&bytes[i * kRecordSize]);
@@ -224,11 +224,11 @@ int LogonSlotFile::Take()
     for (size_t i = 0; crashed != 0 && i < records_.size(); ++i) {
         if (records_[i].number != crashed || records_[i].state == kFree) continue;
         records_[i].state = kFree;
-        if (!WriteRecord(file.Get(), static_cast<int>(i))) return -6;
+        if (!WriteRecord(file.Get(), static_cast<int>(i))) return kWriteFailed;
     }
 
     const int index = ChooseSlot();
-    if (index < 0) return -7;
+    if (index < 0) return kAllSlotsHeld;
     Record& chosen = records_[index];
     const int32_t count = static_cast<int32_t>(records_.size());
     int32_t preferred = 0;
@@ -246,25 +246,25 @@ int LogonSlotFile::Take()
     chosen.date = today_;
     chosen.time = now_;
     chosen.userId = 0;
-    if (!WriteRecord(file.Get(), index)) return -6;
+    if (!WriteRecord(file.Get(), index)) return kWriteFailed;
     slot_ = chosen.number;
-    if (!WriteAbendNumber(slot_)) return -6;
+    if (!WriteAbendNumber(slot_)) return kWriteFailed;
     return 0;
 }
 
 int LogonSlotFile::Refresh(int32_t userId)
 {
-    if (slot_ <= 0) return -1;
+    if (slot_ <= 0) return kNotOpened;
     OpenFile file(files_);
     const int read = OpenAndRead(LocalStoreFiles::kExclusive, file.Target());
     if (read != 1) return read;
     file.SetOpen();
     const int own = FindOwn();
-    if (own < 0 || records_[own].state == kFree) return -11;
+    if (own < 0 || records_[own].state == kFree) return kOwnSlotFreed;
     records_[own].date = today_;
     records_[own].time = now_;
     records_[own].userId = userId;
-    return WriteRecord(file.Get(), own) ? 0 : -5;
+    return WriteRecord(file.Get(), own) ? 0 : kWriteFailedAtRefresh;
 }
 
 // "ABENDINF" changes while the slot file is held, as at Take: another PC's program from the
@@ -293,15 +293,15 @@ int LogonSlotFile::Release()
 
 int LogonSlotFile::Switch(int32_t state)
 {
-    if (slot_ <= 0) return -11;
+    if (slot_ <= 0) return kOwnSlotFreed;
     OpenFile file(files_);
     const int read = OpenAndRead(LocalStoreFiles::kExclusive, file.Target());
-    if (read == -1) return -11;
-    if (read == -2) return -4;
-    if (read != 1) return -14;
+    if (read == kNotOpened) return kOwnSlotFreed;
+    if (read == kEmpty) return kEmptyAtSwitch;
+    if (read != 1) return kCheckReadFailed;
     file.SetOpen();
     const int own = FindOwn();
-    if (own < 0) return -11;
+    if (own < 0) return kOwnSlotFreed;
     for (size_t i = 0; i < records_.size(); ++i) {
         Record& record = records_[i];
         if (static_cast<int>(i) == own) {
@@ -310,36 +310,36 @@ int LogonSlotFile::Switch(int32_t state)
             record.state = kInUse;
         }
     }
-    return WriteAll(file.Get()) ? 0 : -16;
+    return WriteAll(file.Get()) ? 0 : kCheckWriteFailed;
 }
 
 int LogonSlotFile::Check(int adminMode)
 {
     OpenFile file(files_);
     const int read = OpenAndRead(LocalStoreFiles::kReadShared, file.Target());
-    if (read == -1) return -12;
-    if (read == -2) return -13;
-    if (read != 1) return -14;
+    if (read == kNotOpened) return kCheckNotOpened;
+    if (read == kEmpty) return kCheckEmpty;
+    if (read != 1) return kCheckReadFailed;
     file.SetOpen();
     const int own = FindOwn();
-    if (own < 0) return 1;
+    if (own < 0) return kOwnSlotGone;
     const int32_t state = records_[own].state;
-    if (state == kInUse) return adminMode ? 2 : 0;
-    return state == kAdministrator ? 0 : 1;
+    if (state == kInUse) return adminMode ? kOwnSlotDemoted : kOwnSlotFine;
+    return state == kAdministrator ? kOwnSlotFine : kOwnSlotGone;
 }
 
 int LogonSlotFile::ForceLogoff(int32_t userId)
 {
     OpenFile file(files_);
     const int read = OpenAndRead(LocalStoreFiles::kWriteShared, file.Target());
-    if (read == -1) return -12;
-    if (read == -2) return -13;
-    if (read != 1) return -14;
+    if (read == kNotOpened) return kCheckNotOpened;
+    if (read == kEmpty) return kCheckEmpty;
+    if (read != 1) return kCheckReadFailed;
     file.SetOpen();
     for (Record& record : records_) {
         if (record.state == kAdministrator) continue;
         if (userId != 0 && (record.userId != userId || record.number == slot_)) continue;
         record.state = kFree;
     }
-    return WriteAll(file.Get()) ? 1 : -16;
+    return WriteAll(file.Get()) ? 1 : kCheckWriteFailed;
 }

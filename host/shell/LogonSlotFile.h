@@ -19,6 +19,25 @@ class LogonSlotFile {
 public:
     enum State { kFree = 0, kInUse = 1, kAdministrator = 2 };
 
+    // The operations' failures. Each is the negative of the logon error code its box shows,
+    // but Take's kAllSlotsHeld (told as 5) and Refresh's kOwnSlotFreed (told as 15).
+    enum Result {
+        kNotOpened = -1,      // no path, or the file not opened or not locked
+        kEmpty = -2,          // shorter than one record
+        kReadFailed = -3,     // not read, or larger than any slot file
+        kEmptyAtSwitch = -4,  // Switch's kEmpty
+        kWriteFailedAtRefresh = -5,
+        kWriteFailed = -6,        // Take: a slot or "ABENDINF" not written
+        kAllSlotsHeld = -7,       // Take: every slot is held by a session of today
+        kOwnSlotFreed = -11,      // Refresh: set free by another program; Switch: no own slot
+        kCheckNotOpened = -12,    // Check's and ForceLogoff's kNotOpened
+        kCheckEmpty = -13,        // Check's and ForceLogoff's kEmpty
+        kCheckReadFailed = -14,   // Check's, ForceLogoff's and Switch's kReadFailed
+        kCheckWriteFailed = -16,  // ForceLogoff's and Switch's write failure
+    };
+    // What Check finds of the own slot.
+    enum CheckResult { kOwnSlotFine = 0, kOwnSlotGone = 1, kOwnSlotDemoted = 2 };
+
     struct Record {
         int32_t number;
         int32_t state;
@@ -50,25 +69,25 @@ public:
     void SetPcName(const std::string& pcName) { pcName_ = pcName; }
 
     // Frees the slot a crashed run left (named by "ABENDINF"), takes the best slot and
-    // records it in "ABENDINF". 0, -1 no path or not opened, -2 empty, -3 read failed,
-    // -6 write failed, -7 every slot is held by a session of today.
+    // records it in "ABENDINF". 0, kNotOpened, kEmpty, kReadFailed, kWriteFailed or
+    // kAllSlotsHeld.
     int Take();
-    // Writes the date, time and user id into the own slot. 0, -1, -2, -3, -5 write failed,
-    // -11 the own slot was set free by another program.
+    // Writes the date, time and user id into the own slot. 0, kNotOpened (also for no own
+    // slot), kEmpty, kReadFailed, kWriteFailedAtRefresh or kOwnSlotFreed.
     int Refresh(int32_t userId);
     // Sets the own slot free; this PC's entry of "ABENDINF" goes with it (the file, when no
     // other PC's is left). 1 freed, 0 failed (the slot stays in use and the next start on this
     // PC reclaims it). The own number is forgotten either way.
     int Release();
     // state 2 makes this session the only administrator (others drop to 1); state 1 returns
-    // to normal. 0, -11 no slot, path or file, or own slot absent, -4 empty, -14 read failed,
-    // -16 write failed.
+    // to normal. 0, kOwnSlotFreed (no slot, path or file, or own slot absent), kEmptyAtSwitch,
+    // kCheckReadFailed or kCheckWriteFailed.
     int Switch(int32_t state);
-    // 0 fine, 1 own slot gone or free, 2 own slot demoted to normal while adminMode;
-    // -12 no path or not opened, -13 empty, -14 read failed.
+    // kOwnSlotFine, kOwnSlotGone (gone or free), kOwnSlotDemoted (to normal while adminMode);
+    // kCheckNotOpened, kCheckEmpty or kCheckReadFailed.
     int Check(int adminMode);
     // Frees every session of the user (0: all sessions) but the own slot and administrators.
-    // 1, or -12 no path or not opened, -13 empty, -14 read failed, -16 write failed.
+    // 1, kCheckNotOpened, kCheckEmpty, kCheckReadFailed or kCheckWriteFailed.
     int ForceLogoff(int32_t userId);
 
     int32_t GetSlot() const { return slot_; }
@@ -85,8 +104,8 @@ private:
     int OpenWithRetry(const std::string& path, LocalStoreFiles::OpenMode mode, intptr_t* handle);
     // 1 locked, else the last try's result (LocalStoreFiles::kBusy or kFailed).
     int LockWithRetry(intptr_t handle, bool exclusive);
-    // Opens the slot file, takes its lock and reads it: 1, -1 not opened or not locked, -2
-    // empty, -3 read failed. The handle is open and locked only on 1.
+    // Opens the slot file, takes its lock and reads it: 1, kNotOpened, kEmpty or kReadFailed.
+    // The handle is open and locked only on 1.
     int OpenAndRead(LocalStoreFiles::OpenMode mode, intptr_t* handle);
     int WriteRecord(intptr_t handle, int index);
     int WriteAll(intptr_t handle);
@@ -97,14 +116,14 @@ private:
     int ChooseSlot() const;
     int32_t FreshNumber(int index, int32_t preferred) const;
 
-    LocalStoreFiles& files_;
-    Clock clock_;
-    Sleeper sleeper_;
-    std::string slotPath_;
-    std::string abendPath_;
-    std::string pcName_;
-    std::vector<Record> records_;
-    int32_t slot_ = 0;
-    int32_t today_ = 0;
-    int32_t now_ = 0;
+    LocalStoreFiles& files_;       // opens, locks, reads and writes both files
+    Clock clock_;                  // today and now for the records; a fixed one in tests
+    Sleeper sleeper_;              // the wait between tries; none in tests
+    std::string slotPath_;         // the data folder's "LOGON"; empty without a data folder
+    std::string abendPath_;        // "ABENDINF" in the current folder; empty: not kept
+    std::string pcName_;           // this PC's name, its entry's key in "ABENDINF"
+    std::vector<Record> records_;  // the slot file as last read
+    int32_t slot_ = 0;             // the own slot's number; 0 none
+    int32_t today_ = 0;            // yyyymmdd at the last read
+    int32_t now_ = 0;              // hhmmss at the last read
 };

@@ -91,12 +91,12 @@ private:
     void MarkUserActive(const MSG* message);
     void FocusPaneAt(WPARAM hookWParam, const MSG* message);
 
-    HINSTANCE instance_;
+    HINSTANCE instance_;  // the program: its icon, menus and texts
     // The show command the program was started with (WinMain's), used at the first show.
     int showCommand_;
     // Today's year, checked against the supported range before the logon.
     LocalYearSource localYear_;
-    HWND window_ = nullptr;
+    HWND window_ = nullptr;  // this window; null until WM_CREATE
     // The saved normal rectangle ("RECT"), in screen coordinates once read.
     WindowPlace place_;
     // The saved maximised or minimised state ("FACE"), applied at the first show.
@@ -112,9 +112,9 @@ private:
     std::unique_ptr<HostTimersDataFetcher> dataFetcher_;
     // The data service, the organisation database and the timer multiplexer stand here
     // once they exist; until then their messages are answered as without them.
-    RequestSeam* dataService_ = nullptr;
-    RequestSeam* organisation_ = nullptr;
-    RequestSeam* timers_ = nullptr;
+    RequestSeam* dataService_ = nullptr;   // the plug-ins' data requests
+    RequestSeam* organisation_ = nullptr;  // the organisation commands
+    RequestSeam* timers_ = nullptr;        // the timer messages of the windows
     // 1 when the assistant started: it reports when its first show is over, and the main
     // window waits for that report before it shows itself.
     int assistantStarted_ = 0;

@@ -36,7 +36,7 @@ public:
     OrgServer* Server() { return server_.get(); }
 
 private:
-    OrgFileWin files_;
-    OrgData data_;
-    std::unique_ptr<OrgServer> server_;
+    OrgFileWin files_;                   // the organisation files of the data folder
+    OrgData data_;                       // the sections, users and relations
+    std::unique_ptr<OrgServer> server_;  // access mode 2's data server; null in folder mode
 };

@@ -39,8 +39,8 @@ private:
     LRESULT SendToCurrent(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT SendToEach(UINT message, WPARAM wParam, LPARAM lParam);
 
-    HWND plugins_[kMaxPlugins] = {};
-    HWND fixed_[3] = {};
-    int count_ = 0;
-    int current_ = 0;
+    HWND plugins_[kMaxPlugins] = {};  // the plug-in windows, in slot order
+    HWND fixed_[3] = {};              // the fixed libraries' windows, by target
+    int count_ = 0;                   // plug-in windows set
+    int current_ = 0;                 // the index of the current plug-in
 };

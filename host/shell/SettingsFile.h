@@ -33,9 +33,9 @@ private:
     int TakeDataPath(const std::string& restOfLine);
     void TakeServerAddress(const std::string& word);
 
-    std::string dataPath_;
-    int accessMode_;
-    std::string serverAddress_;
-    int timeoutSeconds_;
-    int port_;
+    std::string dataPath_;       // DATA_PATH
+    int accessMode_;             // ACCESS_MODE: 1 the data folder, 2 the data server
+    std::string serverAddress_;  // SV_ADDR
+    int timeoutSeconds_;         // SV_TIMEOUT
+    int port_;                   // SV_PORTNO
 };

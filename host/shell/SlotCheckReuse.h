@@ -24,6 +24,6 @@ public:
     void Forget() { passed_ = false; }
 
 private:
-    bool passed_ = false;
-    uint32_t passedAtMs_ = 0;
+    bool passed_ = false;      // a check passed since the last tick
+    uint32_t passedAtMs_ = 0;  // the tick count it passed at
 };

@@ -40,11 +40,11 @@ private:
     void Draw(HDC dc);
     void CentreOnDesktop(HWND window);
 
-    Clock clock_;
-    HINSTANCE instance_ = nullptr;
-    HWND window_ = nullptr;
-    DWORD shownAt_ = 0;
-    GdiPalette palette_;
+    Clock clock_;                   // the tick and the sleep; moved by tests
+    HINSTANCE instance_ = nullptr;  // the module with the bitmap
+    HWND window_ = nullptr;         // the splash; null when none is up
+    DWORD shownAt_ = 0;             // the tick it was shown at
+    GdiPalette palette_;            // the bitmap's own colours
     // Inside the bitmap resource, which lives as long as the module.
     const BITMAPINFO* picture_ = nullptr;
     const void* bits_ = nullptr;

@@ -76,13 +76,13 @@ private:
     int FetchGatePasses();
     void OnTimerTick(int newData);
 
-    Host& host_;
-    UpdateFetcher* fetcher_ = nullptr;
-    unsigned intervalMs_;
-    unsigned secondMs_;
-    int autoCheckOff_;
-    int enabled_ = 1;
-    unsigned period_;
-    unsigned fetchCountdown_;
-    std::vector<Registration> registrations_;
+    Host& host_;                        // host timer 1, the slot check and the user's flag
+    UpdateFetcher* fetcher_ = nullptr;  // the data service's fetch; null: none
+    unsigned intervalMs_;               // the update interval, in ms
+    unsigned secondMs_;                 // a second of the interval; the longest period
+    int autoCheckOff_;                  // 1: neither fetches nor ticks
+    int enabled_ = 1;                   // 0 while a dialog or a drag holds the timers
+    unsigned period_;                   // host timer 1's period: the nearest tick, at most a second
+    unsigned fetchCountdown_;           // ms until the next automatic fetch
+    std::vector<Registration> registrations_;  // the windows' timers, by key
 };

@@ -143,7 +143,7 @@ public:
 private:
     struct Label {
         std::unique_ptr<ActivityItem> item;  // the label's own copy
-        intptr_t window;
+        intptr_t window;                     // the label's window, as LabelWindows made it
     };
 
     // Row order, ties by key: negative, 0 or positive.
@@ -157,20 +157,21 @@ private:
     SelectedPair MakePair(int32_t user, int32_t section) const;
     void ListChanged();
 
-    const ActivityClock& clock_;
-    OrgQueryProxy& org_;
-    HostMessageSender& host_;
-    int32_t user_;
+    const ActivityClock& clock_;  // today, for the completed items' deadline
+    OrgQueryProxy& org_;          // the picked entries' users and sections
+    HostMessageSender& host_;     // told of a change of an own item (UM_ACTIVITY_CHANGED)
+    int32_t user_;                // the logged-on user: his items get labels
+    // The views, set once they exist; null before.
     ActivityListView* list_ = nullptr;
     ActivityRowOrder* order_ = nullptr;
     LabelWindows* labelWindows_ = nullptr;
-    std::vector<std::unique_ptr<ActivityItem>> items_;
-    std::vector<ActivityItem*> shown_;
-    std::vector<ActivityItem*> rows_;
-    std::vector<std::unique_ptr<ActivityItem>> own_;
-    std::vector<Label> labelBooks_;
-    std::vector<SelectedPair> pairs_;
-    int32_t deadline_ = kDefaultDeadline;
-    bool bulkAppended_ = false;  // items appended by a bulk load since the last SortByKey
-    int labelNumber_ = 0;
+    std::vector<std::unique_ptr<ActivityItem>> items_;  // every item loaded, by key
+    std::vector<ActivityItem*> shown_;                  // those the list shows, by key
+    std::vector<ActivityItem*> rows_;                   // shown_ in the rows' order
+    std::vector<std::unique_ptr<ActivityItem>> own_;    // copies of the user's own items, by key
+    std::vector<Label> labelBooks_;                     // the labels on the desktop
+    std::vector<SelectedPair> pairs_;      // the entries picked: a user in one of his sections
+    int32_t deadline_ = kDefaultDeadline;  // days a completed item stays shown; kNoDeadline
+    bool bulkAppended_ = false;            // items appended by a bulk load since the last SortByKey
+    int labelNumber_ = 0;                  // the number of the last label made
 };

@@ -120,18 +120,20 @@ public:
 private:
     void MoveCursor(int cursor, Effect* effect);
 
+    // The client area.
     int width_ = 0;
     int height_ = 0;
-    int fontHeight_ = 14;
-    int lines_ = 3;
-    int rows_ = 0;
-    int position_ = 1;
-    int cursor_ = 0;
+    int fontHeight_ = 14;  // the list font's height
+    int lines_ = 3;        // text lines per row
+    int rows_ = 0;         // the displayed rows
+    int position_ = 1;     // P, the scroll position
+    int cursor_ = 0;       // c, the cursor's view row
+    // Lines, cursor and position at a drag's start, given back when it is cancelled.
     int savedLines_ = 3;
     int savedCursor_ = 0;
     int savedPosition_ = 1;
-    int dragY_ = 0;
-    int mouseMode_ = kNormal;
-    bool dragging_ = false;
-    bool enterPressed_ = false;
+    int dragY_ = 0;              // the boundary's y the drag last took the height from
+    int mouseMode_ = kNormal;    // kOverBoundary while the pointer may start a drag
+    bool dragging_ = false;      // a row-height drag runs
+    bool enterPressed_ = false;  // Enter went down in the list: only its release here acts
 };

@@ -88,18 +88,18 @@ private:
     void DropPair(const SelectedPair& pair);
     std::vector<int32_t> SubtreeUsers(int32_t section);
 
-    DataServiceLink& data_;
-    const ActivityClock& clock_;
-    uint32_t hostVersion_;
-    int32_t user_;
-    int32_t section_;
-    OrgQueryProxy proxy_;
-    ActivityRights rights_;
-    ActivityCollection collection_;
-    ActivityStoreLink storeLink_;
-    std::unique_ptr<UserSettings> settings_;
-    HeaderSettings* header_ = nullptr;
-    int32_t lines_ = ActivitySettings::kDefaultLines;
-    int64_t today_ = 0;
-    int held_ = 0;
+    DataServiceLink& data_;                   // the data service: the items and the settings item
+    const ActivityClock& clock_;              // today, for the day's change
+    uint32_t hostVersion_;                    // part of the stored items' names
+    int32_t user_;                            // the logged-on user
+    int32_t section_;                         // his primary section
+    OrgQueryProxy proxy_;                     // the organisation, asked through the host
+    ActivityRights rights_;                   // whose activities the user may select
+    ActivityCollection collection_;           // the items, the rows and the labels
+    ActivityStoreLink storeLink_;             // loads and stores the items of the picked entries
+    std::unique_ptr<UserSettings> settings_;  // the settings item; null until read
+    HeaderSettings* header_ = nullptr;        // the column header's part of the settings
+    int32_t lines_ = ActivitySettings::kDefaultLines;  // text lines per row
+    int64_t today_ = 0;  // the day the last tick saw: a new day rebuilds the rows
+    int held_ = 0;       // Hold's nesting: ticks change nothing while above 0
 };

@@ -135,8 +135,10 @@ private:
     int OrderOfUsers(int32_t first, int32_t second);
     int Base(int column, const ActivityItem& first, const ActivityItem& second);
 
-    HostMessageSender* owner_;
-    TextOrder textOrder_;
+    HostMessageSender* owner_;  // the host: the users' display order for the sort
+    TextOrder textOrder_;       // the texts' order for the sort
+    // By column id: its place, its share of the width, its sort (Sort), and its left edge
+    // and width in pixels.
     int32_t order_[kColumns];
     int32_t ratio_[kColumns];
     int32_t sort_[kColumns];
@@ -144,7 +146,9 @@ private:
     int width_[kColumns] = {};
     std::vector<int> visible_;  // column ids in display order
     std::vector<int> hidden_;   // column ids in the order they were hidden
-    int clientWidth_ = 0;
+    int clientWidth_ = 0;       // the header's width
+    // The mouse: what a press began (Mode), the last x, where and on which column the press
+    // was, whether the pressed column shows pushed, the boundary being dragged.
     int mode_ = kIdle;
     int lastX_ = 0;
     int pressedX_ = 0;
@@ -152,7 +156,7 @@ private:
     int pressedColumn_ = -1;
     bool pressed_ = false;
     int boundary_ = 0;
-    int menuColumn_ = 0;
-    bool remembering_ = false;
+    int menuColumn_ = 0;        // the column the popup menu was opened on
+    bool remembering_ = false;  // a whole sort runs: answers_ keeps the comparisons
     std::unordered_map<uint64_t, int> answers_;  // by the pair's lower and higher id
 };

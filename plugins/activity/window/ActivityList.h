@@ -75,17 +75,18 @@ private:
     void RedrawRow(int viewRow);
     void PopupMenu(int x, int y, bool onItem);
 
-    HINSTANCE instance_;
-    ActivityListOwner& owner_;
-    ActivityCollection& rows_;
-    const HeaderColumns& columns_;
-    const ListAppearance& appearance_;
-    const ActivityClock& clock_;
-    ActivityListState state_;
-    ActivityListPainter painter_;
-    ListScrollBar scrollBar_;
-    HWND window_ = nullptr;
-    HWND header_ = nullptr;
+    HINSTANCE instance_;                // Mirrel.DLL: the menu's texts and the cursors
+    ActivityListOwner& owner_;          // carries out what the keys, clicks and menu ask
+    ActivityCollection& rows_;          // the rows shown
+    const HeaderColumns& columns_;      // the header's columns: the cells' widths and order
+    const ListAppearance& appearance_;  // the date format
+    const ActivityClock& clock_;        // today, for the dates shown
+    ActivityListState state_;           // the geometry, scrolling, cursor and drag rules
+    ActivityListPainter painter_;       // draws the rows
+    ListScrollBar scrollBar_;           // the scroll bar at the right
+    HWND window_ = nullptr;             // the list; null until made
+    HWND header_ = nullptr;             // the column header above: as wide as the rows
+    // The activity window's font and the completed mark; not owned.
     HFONT font_ = nullptr;
     HICON check_ = nullptr;
 };

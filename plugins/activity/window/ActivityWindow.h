@@ -65,28 +65,30 @@ private:
     void OnFontSize(WPARAM wParam, LPARAM lParam);
     void MakeFont();
 
-    HINSTANCE instance_;
-    HWND host_;
-    HWND window_ = nullptr;
-    HostWindowSender dataSender_;
-    DataServiceLink link_;
-    OrgWindowSender orgSender_;
-    HostWindowMessenger messenger_;
-    SystemActivityClock clock_;
-    SystemLabelDialogs labelDialogs_;
-    DesktopLabels labels_;
-    ListAppearance appearance_;
-    ColumnHeader header_;
+    HINSTANCE instance_;               // Mirrel.DLL: its texts, icons and dialogs
+    HWND host_;                        // the host's main window: the data, organisation and timers
+    HWND window_ = nullptr;            // this window; null until WM_CREATE
+    HostWindowSender dataSender_;      // the data messages to the host
+    DataServiceLink link_;             // the data service reached through them
+    OrgWindowSender orgSender_;        // the organisation commands to the host
+    HostWindowMessenger messenger_;    // the models' other messages to the host
+    SystemActivityClock clock_;        // the local time of the list and its dialogs
+    SystemLabelDialogs labelDialogs_;  // the colour and font dialogs of the desktop labels
+    DesktopLabels labels_;             // the labels put on the desktop
+    ListAppearance appearance_;        // the host's date format and font size
+    ColumnHeader header_;              // the column header above the list
+    // The shown users' activities, their loading and storing; made before the parts that
+    // show them.
     std::unique_ptr<ActivitySession> session_;
-    WindowFeedback feedback_;
-    ActivityList list_;
-    ActivityPrintSources printSources_;
-    ActivityDialogCommands dialogs_;
-    ActivityCommands commands_;
-    HWND headerWindow_ = nullptr;
-    GdiFont font_;
-    int lineHeight_ = ListAppearance::kDefaultFontHeight;
-    HICON checkIcon_ = nullptr;
-    int timerKey_ = -1;
-    int adminMode_ = 0;
+    WindowFeedback feedback_;            // boxes, hourglass and progress of the data work
+    ActivityList list_;                  // the list itself, below the header
+    ActivityPrintSources printSources_;  // what the printed list is made of
+    ActivityDialogCommands dialogs_;     // the commands that open dialogs
+    ActivityCommands commands_;          // the menu's and keys' commands
+    HWND headerWindow_ = nullptr;        // header_'s window
+    GdiFont font_;                       // the list font at the host's size
+    int lineHeight_ = ListAppearance::kDefaultFontHeight;  // font_'s line height
+    HICON checkIcon_ = nullptr;  // the mark of a completed activity; shared, not destroyed
+    int timerKey_ = -1;          // the key of the host timer that ticks the window; -1 none
+    int adminMode_ = 0;          // 1 in administrator mode: a label's edit does nothing
 };

@@ -66,12 +66,13 @@ private:
     void ShowPointer(HeaderColumns::Pointer pointer);
     void MakeFont(int height);
 
-    HINSTANCE instance_;
-    HeaderColumns columns_;
-    HWND window_ = nullptr;
-    GdiFont font_;
+    HINSTANCE instance_;     // Mirrel.DLL: the titles, icons and menu
+    HeaderColumns columns_;  // the header's rules
+    HWND window_ = nullptr;  // "HeaderControlWnd"; null until made
+    GdiFont font_;           // the buttons' titles
+    // The sort marks; shared icons of the module, not destroyed.
     HICON ascending_ = nullptr;
     HICON descending_ = nullptr;
-    std::unique_ptr<ColumnHeaderButton> buttons_[HeaderColumns::kColumns];
-    char titles_[HeaderColumns::kColumns][kTitleSize] = {};
+    std::unique_ptr<ColumnHeaderButton> buttons_[HeaderColumns::kColumns];  // by column id
+    char titles_[HeaderColumns::kColumns][kTitleSize] = {};                 // by column id
 };

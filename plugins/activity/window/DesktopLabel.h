@@ -81,20 +81,20 @@ private:
     COLORREF BackgroundColour() const;
     COLORREF TextColour() const;
 
-    HINSTANCE instance_;
-    LabelDialogs& dialogs_;
-    HWND window_ = nullptr;
-    HWND parent_ = nullptr;
-    HWND activity_ = nullptr;
-    char className_[40] = {};
-    GdiFont font_;
-    LOGFONTA logFont_ = {};
+    HINSTANCE instance_;                            // Mirrel.DLL: the class, the menu and the texts
+    LabelDialogs& dialogs_;                         // the colour and font dialogs
+    HWND window_ = nullptr;                         // the label; null until made
+    HWND parent_ = nullptr;                         // the label parent that owns it
+    HWND activity_ = nullptr;                       // the activity window: the dialogs' owner
+    char className_[40] = {};                       // the label's own class, unregistered with it
+    GdiFont font_;                                  // made from logFont_
+    LOGFONTA logFont_ = {};                         // the label's font as stored
     int32_t background_ = LabelRecord::kAutomatic;  // as stored: a colour, or -1
-    int32_t text_ = LabelRecord::kAutomatic;
-    GdiBrush brush_;
-    int32_t split_ = LabelRecord::kDefaultSplit;
+    int32_t text_ = LabelRecord::kAutomatic;        // likewise
+    GdiBrush brush_;                                // the background's, the class's brush
+    int32_t split_ = LabelRecord::kDefaultSplit;    // where the line splits title and details
     int32_t savedSplit_ = LabelRecord::kDefaultSplit;  // where a drag of the line began
-    bool dragging_ = false;
-    int32_t state_ = LabelRecord::kBothParts;
-    const ActivityItem* item_ = nullptr;
+    bool dragging_ = false;                            // the line is being dragged
+    int32_t state_ = LabelRecord::kBothParts;          // which parts show (LabelRecord)
+    const ActivityItem* item_ = nullptr;               // the activity shown; not owned
 };

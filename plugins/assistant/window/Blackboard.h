@@ -72,16 +72,16 @@ private:
 
     static const int kControls = 5;
 
-    HINSTANCE module_;
-    HWND owner_ = nullptr;
-    HWND window_ = nullptr;
-    int side_ = 1;
-    GdiFont font_;
-    HWND controls_[kControls] = {};
-    WNDPROC procs_[kControls] = {};
-    ComboBoardList lists_[3];
-    BoardModel model_{lists_[0], lists_[1], lists_[2]};
-    HelpTextFile file_;
-    CDib picture_;
-    int initialised_ = 0;
+    HINSTANCE module_;       // the assistant's module: the picture, the class and the controls
+    HWND owner_ = nullptr;   // the character the board stands above
+    HWND window_ = nullptr;  // the board; null until made
+    int side_ = 1;           // 1 reaching left of the character, 0 from its left edge
+    GdiFont font_;           // the controls' font
+    HWND controls_[kControls] = {};  // the three lists and the two buttons
+    WNDPROC procs_[kControls] = {};  // their own procedures, put back at the end
+    ComboBoardList lists_[3];        // the lists as the model sees them
+    BoardModel model_{lists_[0], lists_[1], lists_[2]};  // what the lists hold
+    HelpTextFile file_;    // the board file being read, freed once read
+    CDib picture_;         // the board's background picture
+    int initialised_ = 0;  // 1 once the picture is loaded and the class registered
 };

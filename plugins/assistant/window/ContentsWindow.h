@@ -64,15 +64,16 @@ private:
     void PostToOwner(int code);
     HWND Button(int id) const;
 
-    HINSTANCE instance_;
-    HWND owner_ = nullptr;
-    HWND frame_ = nullptr;
-    Wendle_Window* view_ = nullptr;
-    PageHistory history_;
-    GdiPalette palette_;
-    GdiFont buttonFont_;
-    HWND buttons_[3] = {};         // 100, 101, 102
-    WNDPROC buttonProcs_[3] = {};  // their own procedures
+    HINSTANCE instance_;             // the assistant's module
+    HWND owner_ = nullptr;           // the assistant's window, asked by UM_ASSISTANT_POPUP
+    HWND frame_ = nullptr;           // "FERROWYN 相談"; null until made
+    Wendle_Window* view_ = nullptr;  // the page window, owned
+    PageHistory history_;            // the pages opened, for "戻る" and "進む"
+    GdiPalette palette_;             // the pages' palette
+    GdiFont buttonFont_;             // the bar's buttons' font
+    HWND buttons_[3] = {};           // 100, 101, 102
+    WNDPROC buttonProcs_[3] = {};    // their own procedures
+    // A move or size of the frame just ended, and when: the Enter that ended it opens nothing.
     int moveEnded_ = 0;
     DWORD moveEndTick_ = 0;
 };

@@ -74,16 +74,16 @@ private:
     void OnLButtonDown();
     void ShowError(int stringId);
 
-    HINSTANCE module_;
-    HWND owner_ = nullptr;
-    HWND window_ = nullptr;
-    HWND nextButton_ = nullptr;
-    HWND endButton_ = nullptr;
-    int side_ = 1;
-    Tobrin_List lists_;
-    FukidashiTalk talk_{lists_};
-    FukidashiGeometry geometry_;
-    GdiFont font_;
+    HINSTANCE module_;            // the assistant's module, where the class and buttons are made
+    HWND owner_ = nullptr;        // the character the balloon speaks for
+    HWND window_ = nullptr;       // the balloon; null until made
+    HWND nextButton_ = nullptr;   // 1001 "next"
+    HWND endButton_ = nullptr;    // 1002 "end"
+    int side_ = 1;                // 1 left of the owner, 0 right of it
+    Tobrin_List lists_;           // the character's speech lists
+    FukidashiTalk talk_{lists_};  // what is said and which buttons show
+    FukidashiGeometry geometry_;  // the shape and place of the side
+    GdiFont font_;                // the text's font
     GdiBrush background_;         // the balloon's colour, 0x00AAFFFF
     GdiBrush frame_;              // its black outline
     WNDPROC nextProc_ = nullptr;  // the buttons' own procedures
@@ -92,5 +92,5 @@ private:
     // went to (the logon's Enter is released after the balloon took the focus).
     HWND keyButton_ = nullptr;
     WPARAM pressedKey_ = 0;
-    int initialised_ = 0;
+    int initialised_ = 0;  // 1 once the class is registered
 };

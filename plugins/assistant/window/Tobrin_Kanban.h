@@ -26,9 +26,9 @@ private:
     friend LRESULT DispatchToObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
-    HINSTANCE module_;
-    HWND owner_ = nullptr;
-    HWND window_ = nullptr;
-    CDib picture_;
-    int initialised_ = 0;
+    HINSTANCE module_;       // the assistant's module, where the class is registered
+    HWND owner_ = nullptr;   // the character it stands above
+    HWND window_ = nullptr;  // the signboard; null until made
+    CDib picture_;           // the signboard's picture
+    int initialised_ = 0;    // 1 once the picture is loaded and the class registered
 };

@@ -127,13 +127,14 @@ private:
     int RowOf(const Geometry& geometry, int y) const;
     std::string YearPart(int year, int month, int form = 0) const;
 
-    const CalendarClock& clock_;
-    int eraBase_ = 0;
+    const CalendarClock& clock_;  // today, marked in its month
+    int eraBase_ = 0;             // the host's era base (1988 or 0): years shown in the era
+    // The range selected, as times; now at the start.
     int64_t rangeEnd_;
     int64_t rangeStart_;
     int months_[3] = {12, 1, 2};  // previous, displayed, next
     int year_ = kFirstYear;       // displayed year
-    int monthsShown_ = 0;
-    DayCell cells_[kCells] = {};
-    int editMode_ = 0;
+    int monthsShown_ = 0;         // the months the height holds, 0 to 3 (MonthCount)
+    DayCell cells_[kCells] = {};  // the days of the shown months, as last filled
+    int editMode_ = 0;            // 1 in administrator mode: a release opens the holiday dialogs
 };

@@ -89,10 +89,10 @@ private:
     uint8_t* RecordAt(int index) const { return buffer_.get() + kHeaderSize + kRecordSize * index; }
     void Replace(uint8_t* buffer, int recordCount);
 
-    DataServiceLink& link_;
-    Allocator allocate_;
-    std::unique_ptr<DataRequest> request_;
-    int weekdayTypes_[kWeekdays];
-    std::unique_ptr<uint8_t[]> buffer_;
-    int recordCount_ = 0;
+    DataServiceLink& link_;                 // the data service: the "calendar" block
+    Allocator allocate_;                    // the buffers' source
+    std::unique_ptr<DataRequest> request_;  // the block's request, reused
+    int weekdayTypes_[kWeekdays];           // each weekday's type, Sunday first
+    std::unique_ptr<uint8_t[]> buffer_;     // the block as stored: the types, then the records
+    int recordCount_ = 0;                   // the registered dates in buffer_
 };

@@ -364,7 +364,7 @@ void CalendarView::DrawButton(const DRAWITEMSTRUCT& item)
     }
     if (id != kJump && id != kReturn) return;
     RECT frame = {0, 0, kCaptionWidth, kButtonSize};
-    const bool pushed = captionState_[id == kJump ? 0 : 1] == 1;
+    const bool pushed = captionState_[id == kJump ? 0 : 1] == kCaptionPressed;
     DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
     SelectedObject font(dc, buttonFont_);
     SetBkMode(dc, TRANSPARENT);
@@ -402,7 +402,7 @@ void CalendarView::OnCommand(WORD id, WORD code)
     case kPrevious:
     case kNext: StepMonth(id, code); break;
     case kJump:
-        SetCaptionState(kJump, 2);
+        SetCaptionState(kJump, kCaptionReleased);
         SetFocus(GetParent(window_));
         if (OpenMonthJumpDialog(*this) != -1) InvalidateRect(window_, nullptr, TRUE);
         break;

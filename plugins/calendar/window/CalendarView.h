@@ -56,6 +56,8 @@ public:
 
     // The month buttons' press handling, from their subclass.
     MonthButtonRepeat& Repeat(int id) { return repeat_[id == kPrevious ? 0 : 1]; }
+    // A caption button (JUMP, RETURN) is drawn pushed from its press to its release.
+    enum CaptionState { kCaptionPressed = 1, kCaptionReleased = 2 };
     void SetCaptionState(int id, int state);
     // Shows the notice of an edit that was not saved, when ok is 0.
     void ReportSaved(int ok);
@@ -82,33 +84,34 @@ private:
     RECT PaintCells(HDC dc, const RECT& client);
     void StepMonth(int id, WORD code);
 
-    HWND window_;
-    HINSTANCE module_;
-    SystemClock clock_;
-    HostWindowSender sender_;
-    DataServiceLink link_;
-    HolidayTable table_;
-    CalendarDateModel model_;
-    HolidayTooltips tooltips_;
-    GdiFont textFont_;
+    HWND window_;               // the calendar window
+    HINSTANCE module_;          // Fessil.DLL: its pictures, icons and texts
+    SystemClock clock_;         // the local time: today's date
+    HostWindowSender sender_;   // the data messages to the host
+    DataServiceLink link_;      // the data service reached through them
+    HolidayTable table_;        // the organisation's holidays and weekday types
+    CalendarDateModel model_;   // the months shown, the selection and the hits
+    HolidayTooltips tooltips_;  // the named holidays' tips over their cells
+    GdiFont textFont_;          // the year strips' text
     // What a year strip too narrow for the text font takes.
     static const int kYearFontCount = 3;
     GdiFont smallerTextFonts_[kYearFontCount - 1];
-    GdiFont buttonFont_;
-    GdiFont dayFont_;
-    int dayFontHeight_ = 9;
+    GdiFont buttonFont_;     // the small buttons' captions
+    GdiFont dayFont_;        // the days' numbers at the host's font size
+    int dayFontHeight_ = 9;  // dayFont_'s size
     int dayFontWidth_ = 5;
     // The day font the columns last took (the day font itself, or a smaller one made for
     // narrow columns and owned here), and the column width it was chosen for; -1: none yet.
     HFONT fittedDayFont_ = nullptr;
     GdiFont madeDayFont_;
     int fittedColumnWidth_ = -1;
+    // The month buttons' arrows, owned (destroyed with the view).
     HICON previousIcon_ = nullptr;
     HICON nextIcon_ = nullptr;
-    GdiBitmap numerals_[24];
-    HWND buttons_[4] = {};
-    MonthButtonRepeat repeat_[2];
-    int captionState_[2] = {2, 2};  // JUMP, RETURN: 1 pressed, 2 released
-    POINT pressPoint_ = {};
-    HWND attached_ = nullptr;
+    GdiBitmap numerals_[24];       // the months' numerals, grey then today's; loaded when drawn
+    HWND buttons_[4] = {};         // the small buttons, by control id - 1
+    MonthButtonRepeat repeat_[2];  // the previous and next month buttons' repeat while held
+    int captionState_[2] = {kCaptionReleased, kCaptionReleased};  // JUMP's, RETURN's
+    POINT pressPoint_ = {};    // where the last press in the months was
+    HWND attached_ = nullptr;  // the plug-in the host attached: told of a picked range
 };

@@ -80,14 +80,14 @@ bool CaptionButtonMessage(CalendarView& view, HWND button, int id, UINT message,
                           LPARAM lParam)
 {
     if (message == WM_LBUTTONDOWN) {
-        view.SetCaptionState(id, 1);
+        view.SetCaptionState(id, CalendarView::kCaptionPressed);
         return false;
     }
     if (message != WM_LBUTTONUP) return false;
     CallWindowProcA(g_buttonProc, button, message, wParam, lParam);
     if (CalendarView* current = CurrentCalendarView()) {
         SetFocus(GetParent(current->Window()));
-        current->SetCaptionState(id, 2);
+        current->SetCaptionState(id, CalendarView::kCaptionReleased);
     }
     return true;
 }

@@ -47,6 +47,6 @@ public:
 private:
     void Address(DataRequest* request, const int32_t* keys) const;
 
-    DataServiceLink& link_;
-    int32_t userId_;
+    DataServiceLink& link_;  // the data service
+    int32_t userId_;         // the logged-on user: the items' owner
 };

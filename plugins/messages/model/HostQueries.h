@@ -48,6 +48,6 @@ public:
 private:
     std::vector<int32_t> List(int countCode, int listCode, int32_t id);
 
-    HostQuerySender& sender_;
-    OrgQueryProxy proxy_;
+    HostQuerySender& sender_;  // the queries' messages to the host
+    OrgQueryProxy proxy_;      // the organisation commands made of them
 };

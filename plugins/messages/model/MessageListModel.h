@@ -162,20 +162,21 @@ private:
     bool WithinDisplayDays(int32_t replyTime) const;
     void SortRows();
 
-    DataServiceLink& link_;
-    HostQueries& queries_;
-    NameCache names_;
-    std::vector<std::unique_ptr<MessageStore>> stores_;
-    std::vector<ListEntry> rows_;
-    std::map<int32_t, int32_t> storesByOwner_;
-    ValueArray selection_;
-    ValueArray viewUsers_;
-    std::vector<int32_t> linkUsers_;
-    int32_t displayDays_;
-    int32_t ownUser_;
-    int32_t sortState_;
-    int32_t version_;
-    int32_t todayDay_ = 0;
+    DataServiceLink& link_;  // the data service the stores read and write through
+    HostQueries& queries_;   // the organisation: levels, links, authorities, display order
+    NameCache names_;        // the users' names, kept
+    std::vector<std::unique_ptr<MessageStore>> stores_;  // the shown users' message stores
+    std::vector<ListEntry> rows_;                        // the visible records, sorted
+    std::map<int32_t, int32_t> storesByOwner_;           // each user's store number
+    ValueArray selection_;            // the users picked, the own user when none was
+    ValueArray viewUsers_;            // of those, the users admitted to the list
+    std::vector<int32_t> linkUsers_;  // the own user's link parents: always admitted
+    int32_t displayDays_;             // answered messages shown this many days; 0 all
+    int32_t ownUser_;                 // the logged-on user
+    int32_t sortState_;               // the sort column times 2, plus 1 when descending
+    int32_t version_;                 // the host's version, part of the stored items' names
+    int32_t todayDay_ = 0;            // today's day number, taken at each refresh
+    // Who may view whom: a flag byte per viewer level and target level (5 by 5).
     uint8_t authorities_[HostQueries::kMatrixSize] = {};
     // Organisation facts of this refresh.
     std::map<int32_t, UserFacts> facts_;

@@ -90,13 +90,13 @@ private:
     int32_t FirstNotLower(int32_t sentTime, int32_t sendTick, const int32_t* key) const;
     int Send(std::vector<uint8_t>* entry, int operation, int32_t owner, int32_t* keyOut);
 
-    DataServiceLink& link_;
-    NameCache& names_;
-    MessageListModel* model_;
-    int32_t owner_;
-    int32_t number_;
-    std::string itemName_;
-    bool active_ = false;
+    DataServiceLink& link_;    // the data service the item is read and written through
+    NameCache& names_;         // the users' names, for the records' senders and answerers
+    MessageListModel* model_;  // hears of every record to show or hide; null: none
+    int32_t owner_;            // the user whose item this is
+    int32_t number_;           // the store's number in the model
+    std::string itemName_;     // "message" and the host's version
+    bool active_ = false;      // loads answer -1 while inactive
     // The host watches the item once it was loaded, until it is released.
     bool watched_ = false;
     std::vector<std::unique_ptr<MessageRecord>> records_;

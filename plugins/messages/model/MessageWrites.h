@@ -135,12 +135,12 @@ private:
                          const std::function<int(const MessageRecord&)>& write);
     void TakeBack(MessageStore& store, MessageRecord* record, const int32_t* keys, int items);
 
-    DataServiceLink& link_;
-    MessageListModel& model_;
-    int32_t userId_;
-    WriteFeedback& feedback_;
-    AttachmentItems attachments_;
-    MailQueue* mail_ = nullptr;
+    DataServiceLink& link_;        // the data service the stores write through
+    MessageListModel& model_;      // the stores written to, and the rows shown again
+    int32_t userId_;               // the logged-on user: the writer
+    WriteFeedback& feedback_;      // the notices, retries and progress of the window
+    AttachmentItems attachments_;  // the attachments' stored items of the user's messages
+    MailQueue* mail_ = nullptr;    // the mail library; null until the window set it
 };
 
 namespace MessageExpiry {

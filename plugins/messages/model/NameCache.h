@@ -26,6 +26,6 @@ private:
 
     const Names& Find(int32_t user);
 
-    HostQueries& queries_;
-    std::map<int32_t, Names> names_;
+    HostQueries& queries_;            // the host, asked once per user
+    std::map<int32_t, Names> names_;  // each user's names, kept until Clear
 };

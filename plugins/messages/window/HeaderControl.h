@@ -72,14 +72,16 @@ private:
     void DrawSortMark(const HeaderButton& button) const;
     bool IsPushed(int column) const;
 
-    HINSTANCE module_;
-    HWND parent_;
+    HINSTANCE module_;  // Quelm.DLL: the class, the cursors
+    HWND parent_;       // the message window, told of the columns' changes
+    // The strip's size.
     int width_;
     int height_;
-    int notifyId_;
-    HeaderModel model_;
-    std::vector<HeaderButton*> buttons_;
-    HWND strip_ = nullptr;
+    int notifyId_;                        // the strip's id in its notifications
+    HeaderModel model_;                   // the columns' weights, widths, sorts and drags
+    std::vector<HeaderButton*> buttons_;  // one per column, owned
+    HWND strip_ = nullptr;                // "Quelm_HeaderControl"; null until made
+    // Over a boundary, and while one is dragged.
     HCURSOR boundaryCursor_;
     HCURSOR draggingCursor_;
 };

@@ -56,12 +56,12 @@ private:
     // true when the pointer moved since the last look, which takes the new position.
     bool PointerMoved();
 
-    std::string newText_;
-    std::string shownText_;
-    ToolTipRules::Countdown countdown_;
-    std::unique_ptr<RECT> textRect_;
-    std::unique_ptr<LOGFONTA> font_;
-    HWND list_ = nullptr;
-    HWND window_ = nullptr;
-    POINT lastPointer_ = {};
+    std::string newText_;                // the text the window last handed over
+    std::string shownText_;              // the text the box shows
+    ToolTipRules::Countdown countdown_;  // the half second of stillness, in ticks
+    std::unique_ptr<RECT> textRect_;     // the cell the text is in; null: none given
+    std::unique_ptr<LOGFONTA> font_;     // the list's font; null: the default one
+    HWND list_ = nullptr;                // the message window
+    HWND window_ = nullptr;              // "Quelm_ToolTips"; null until made
+    POINT lastPointer_ = {};             // the pointer at the last look
 };

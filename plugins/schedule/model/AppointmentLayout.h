@@ -80,8 +80,9 @@ private:
     static void ArrangeCluster(const std::vector<LayoutEntry*>& cluster, int results,
                                const BoxRect& part, int32_t now);
 
-    int nextId_ = 0;
-    std::vector<std::unique_ptr<LayoutEntry>> entries_;
+    int nextId_ = 0;                                     // the id the next entry gets
+    std::vector<std::unique_ptr<LayoutEntry>> entries_;  // every entry, in the order added
+    // The entries again, sorted by appointment start and by result start.
     std::vector<LayoutEntry*> byStart_;
     std::vector<LayoutEntry*> byResultStart_;
 };

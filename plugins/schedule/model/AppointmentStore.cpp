@@ -22,7 +22,7 @@ AppointmentStore::AppointmentStore(DataServiceLink& link, const std::string& tag
       tag_(tag),
       owner_(owner),
       feedback_(feedback),
-      request_(1, tag.c_str(), owner),
+      request_(kRecordKindSchedule, tag.c_str(), owner),
       codec_(&link)
 {
 }

@@ -59,13 +59,14 @@ public:
 private:
     intptr_t QueryAndDecode(int mode);
 
-    DataServiceLink& link_;
-    std::string tag_;
-    int32_t owner_;
-    StoreFeedback& feedback_;
-    DataRequest request_;
-    AppointmentCodec codec_;
-    std::vector<AppointmentRecord> records_;
+    DataServiceLink& link_;    // the data service
+    std::string tag_;          // the watched item's tag: "Schedule" and the host's version
+    int32_t owner_;            // the user whose appointments these are
+    StoreFeedback& feedback_;  // the hourglass and the deleted-meanwhile notice
+    DataRequest request_;      // the queries' request, reused
+    AppointmentCodec codec_;   // the records' bytes, both ways
+    std::vector<AppointmentRecord> records_;  // the last query's answer, decoded
+    // The period shown (SetShownPeriod).
     int32_t shownTop_ = 0;
     int32_t shownBottom_ = 0;
 };

@@ -188,11 +188,11 @@ private:
     AppointmentForm FormFor(const ScheduleColumn& column) const;
     void DropSelectionOverLimit();
 
-    AppointmentStore& store_;
-    ViewRights& rights_;
-    ScheduleView& view_;
-    ColumnsFeedback& feedback_;
-    int32_t owner_;
-    const WriterNames* writerNames_ = nullptr;
-    std::vector<std::unique_ptr<ScheduleColumn>> columns_;
+    AppointmentStore& store_;    // the shown users' appointments
+    ViewRights& rights_;         // what the viewer may see and change of each user
+    ScheduleView& view_;         // the period, widths, selection and limits the window keeps
+    ColumnsFeedback& feedback_;  // the boxes the model shows
+    int32_t owner_;              // the logged-on user
+    const WriterNames* writerNames_ = nullptr;  // the writers' names for the titles; null none
+    std::vector<std::unique_ptr<ScheduleColumn>> columns_;  // one per shown user, in order
 };

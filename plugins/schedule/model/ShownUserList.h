@@ -67,16 +67,16 @@ private:
     int ReadIds(const char* key, std::vector<int32_t>* ids) const;
     int ReadPicksFromHost();
 
-    OrgCommandSender& org_;
-    HostMessageSender& host_;
-    UserSettings& settings_;
-    ViewRights& rights_;
-    int32_t owner_;
-    std::vector<int32_t> users_;
-    std::vector<int32_t> picks_;
-    std::vector<std::string> names_;
-    std::vector<int> rightsOfUsers_;
-    std::vector<int32_t> lost_;
-    int firstVisible_ = 0;
-    int visibleCount_ = 4;
+    OrgCommandSender& org_;           // the organisation: names and the picks' members
+    HostMessageSender& host_;         // the host's organisation pane: its picks
+    UserSettings& settings_;          // "UserArray", "SectionData" and "ViewUser"
+    ViewRights& rights_;              // whom the viewer may see
+    int32_t owner_;                   // the logged-on user, shown when nothing is picked
+    std::vector<int32_t> users_;      // the shown users, one column each, in order
+    std::vector<int32_t> picks_;      // the entries picked in the host's pane
+    std::vector<std::string> names_;  // each shown user's name
+    std::vector<int> rightsOfUsers_;  // each shown user's right
+    std::vector<int32_t> lost_;       // the users the last expansion of the picks dropped
+    int firstVisible_ = 0;            // the first column shown
+    int visibleCount_ = 4;            // the columns shown at once ("ViewUser")
 };

@@ -94,11 +94,12 @@ private:
     double CountFor(int width) const;
     int ClampWidth(int width) const;
 
-    LinkedList blocks_;
-    double shownCount_;
-    int clientWidth_ = 0;
-    int width_ = 1;
-    void* dragged_ = nullptr;
+    LinkedList blocks_;        // the 50 blocks' entries, in column order
+    double shownCount_;        // the columns shown at once; a resize makes it fractional
+    int clientWidth_ = 0;      // the header's width
+    int width_ = 1;            // a block's width in pixels
+    void* dragged_ = nullptr;  // the block being dragged; null when none
+    // The dragged block's shown-user index at the press, and where it would drop now.
     int source_ = -1;
     int target_ = -1;
     int lastX_ = -1;  // the cursor's last screen x during a drag or resize, -1 when idle

@@ -57,23 +57,24 @@ private:
     RECT FrameRect(const BoxRect& frame) const;
     void OpenMenu(int x, int y);
 
-    ScheduleMainWindow& main_;
-    HINSTANCE instance_;
-    BoxRect selectedBox_;
+    ScheduleMainWindow& main_;       // paints the columns and carries the commands out
+    HINSTANCE instance_;             // Dravik.DLL: the menus' texts and the cursors
+    BoxRect selectedBox_;            // the selected box, as the main window last told it
     AreaDrag::Selection selection_;  // the selected record at the press
-    AreaDrag::Press press_;          // its edge is the drag mode (0: none chosen yet)
+    AreaDrag::Press press_;          // its edge is the drag mode (kOutside: none chosen yet)
     AreaDrag::Target target_;        // the frame drawn last
     int selectionChanged_ = 0;       // the press selected another box, or a frame was drawn
     int dragging_ = 0;               // the drag holds the host's data timer off
     int pressed_ = 0;                // the mouse is captured by a press on the selected box
-    int frameDrawn_ = 0;
-    int tipsVisible_ = 0;
-    int tipsPending_ = 0;  // the frame moved since the tips were placed
-    int hoverMoved_ = 0;
-    int downX_ = -1;               // the press's client x
-    POINT hoverPoint_ = {-1, -1};  // screen point of the last tick
-    POINT lastPoint_ = {-1, -1};
-    HMENU menus_[3] = {};
+    int frameDrawn_ = 0;             // the drag's frame is on the screen: drawn again, it goes
+    int tipsVisible_ = 0;            // the drag's start and end tips show
+    int tipsPending_ = 0;            // the frame moved since the tips were placed
+    int hoverMoved_ = 0;             // the pointer moved since the hover tip was placed
+    int downX_ = -1;                 // the press's client x
+    POINT hoverPoint_ = {-1, -1};    // screen point of the last tick
+    POINT lastPoint_ = {-1, -1};     // client point of the last move or press
+    HMENU menus_[3] = {};            // the popup menus, by AreaMenu::Kind
+    // The balloon tips: a drag's start and end times, and the box under the pointer.
     std::unique_ptr<TipWindow> startTip_;
     std::unique_ptr<TipWindow> endTip_;
     std::unique_ptr<TipWindow> hoverTip_;

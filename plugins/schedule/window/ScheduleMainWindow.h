@@ -180,7 +180,7 @@ private:
     void PaintRuler(HDC dc, const RECT& client);
     int ColumnWidth() const;
 
-    HINSTANCE instance_;
+    HINSTANCE instance_;  // Dravik.DLL: its texts, pictures, cursors and dialogs
     // The host's main window, which answers data, organisation and timer messages.
     HWND host_ = nullptr;
     // The logged-on user, owner of the settings item and the viewer of the rights.
@@ -232,7 +232,7 @@ private:
         int zoomY = -1;
         TimeScale scale;
     } drag_;
-    RulerCursors rulerCursors_;
+    RulerCursors rulerCursors_;  // the ruler's zoom and scroll cursors
     // The display limit of the scales of hour rows ("CheckDay", "HeightDay") and of the day
     // rows' scale ("CheckMonth", "HeightMonth"): on or off, and the longest box shown, in
     // seconds.

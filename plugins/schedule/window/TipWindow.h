@@ -40,16 +40,16 @@ private:
     void Place();
     void RefreshAfterMove(const RECT& old);
 
-    TabTextDrawer drawer_;
-    std::string text_;
-    int above_ = 0, left_ = 0;
+    TabTextDrawer drawer_;      // the text with its tabs
+    std::string text_;          // the text shown
+    int above_ = 0, left_ = 0;  // the side of the pointer it stands on (TipPlacement)
     LOGFONTA font_ = {};
     COLORREF textColour_ = 0, backColour_ = 0xFFFFFF;
-    int xLimit_ = -1;
-    int pending_ = 0;
-    int showDelay_ = 0, hideAfter_ = 5000;
-    POINT outline_[5] = {};
-    HWND owner_;
-    POINT anchor_ = {0, 0};  // (0, 0): not set
-    int ticks_ = 0;
+    int xLimit_ = -1;                       // the rightmost x it may reach; -1 none
+    int pending_ = 0;                       // placed and waiting for the show delay
+    int showDelay_ = 0, hideAfter_ = 5000;  // ms; hideAfter_ 0 or less: stays
+    POINT outline_[5] = {};                 // the shape last given to the window
+    HWND owner_;                            // the appointment area
+    POINT anchor_ = {0, 0};                 // (0, 0): not set
+    int ticks_ = 0;                         // ticks since it showed
 };

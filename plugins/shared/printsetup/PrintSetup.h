@@ -149,15 +149,16 @@ private:
     // 1 otherwise.
     int FinishDocument(HDC printer, int pagesPrinted);
 
-    BYTE* info_ = nullptr;  // PRINTER_INFO_2 and its DEVMODE in one block
-    char paperName_[64] = "";
-    PrintMargins margins_;
+    BYTE* info_ = nullptr;     // PRINTER_INFO_2 and its DEVMODE in one block
+    char paperName_[64] = "";  // the stored paper's name, for the summary
+    PrintMargins margins_;     // the margins kept in the registry
+    // The default printer's device and port names (the "device" profile entry).
     char device_[256] = "";
     char port_[256] = "";
-    int module_ = kSchedule;
-    Templates templates_;
-    Controls controls_;
-    HWND timerHost_ = nullptr;
-    int openDialogs_ = 0;
-    LOGFONTA screenFont_ = {};
+    int module_ = kSchedule;    // the plug-in printing: its registry key (Module)
+    Templates templates_;       // the plug-in's dialog templates
+    Controls controls_;         // their controls' ids
+    HWND timerHost_ = nullptr;  // the host whose timers the dialogs hold; null none
+    int openDialogs_ = 0;       // the set-up's dialogs open, nested
+    LOGFONTA screenFont_ = {};  // the list's font on the screen, scaled for the printer
 };

@@ -105,8 +105,8 @@ TEST(DataCacheImage, LogRoundTripsAndRefusesPartialEntries)
 {
     std::vector<CacheLogEntry> entries(2);
     std::memset(entries.data(), 0, sizeof(CacheLogEntry) * 2);
-    entries[0] = {1, "Schedule0100", 10001, 52, {0xDEADBEEFu, 0}};
-    entries[1] = {2, "Message0100", 10002, 0, {0, 7}};
+    entries[0] = {kRecordKindSchedule, "Schedule0100", 10001, 52, {0xDEADBEEFu, 0}};
+    entries[1] = {kRecordKindMessage, "Message0100", 10002, 0, {0, 7}};
     const std::vector<uint8_t> bytes = DataCacheImage::EncodeLog(entries);
     ASSERT_EQ(104u, bytes.size());
 

@@ -3,6 +3,7 @@
 #include "host/data/DataService.h"
 
 #include "foundation/ByteOrder.h"
+#include "foundation/RecordKind.h"
 #include "foundation/DataRequest.h"
 #include "host/data/LocalStoreLog.h"
 
@@ -50,7 +51,7 @@ TEST(DataMemoryTest, AnAllocationThatFailsFailsTheRequestAndNotTheProgram)
     DataRequest query(kRecordKindSchedule, kTag, kUser);
     EXPECT_EQ(reader.QueryItem(0, &query), 1);
     EXPECT_EQ(query.GetBlockCount(), 1);
-    EXPECT_EQ(reader.FetchUpdates(0, 1), 0);
+    EXPECT_EQ(reader.FetchUpdates(kEveryRecordKind, 1), 0);
 
     WriteBytes(folder + "/Huge", {1, 2, 3});
     fs::resize_file(folder + "/Huge", kHuge);

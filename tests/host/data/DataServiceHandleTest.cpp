@@ -147,12 +147,12 @@ TEST(DataServiceHandle, SizeTypesAndSuspensionDecideWhatAFetchBrings)
         handle.SetMinimized(c.sizeType);
         ASSERT_EQ(0, storeOne());
         if (c.suspended) handle.Suspend(3);
-        EXPECT_EQ(c.fetched, handle.FetchUpdates(0)) << c.sizeType;
+        EXPECT_EQ(c.fetched, handle.FetchUpdates(kEveryRecordKind)) << c.sizeType;
         if (c.suspended) handle.Resume(3);
         EXPECT_EQ(c.changes, changes()) << c.sizeType << c.suspended;
         // What was held back arrives with the restore or the next fetch.
         handle.SetMinimized(SIZE_RESTORED);
-        handle.FetchUpdates(0);
+        handle.FetchUpdates(kEveryRecordKind);
         changes();
     }
     EXPECT_GT(handle.GetLastUpdateTime(), 0);

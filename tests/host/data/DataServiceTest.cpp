@@ -96,11 +96,11 @@ TEST_F(DataServiceFixture, StoresAssignKeysInTheRequestAndOtherPcsFetchThem)
 {
     DataService service(kUser, 3, dataPath_.c_str(), kStarted);
     std::vector<uint8_t> stored;
-    ASSERT_EQ(Store(service, NewRecord(1, 0, 5, "first"), &stored), 0);
+    ASSERT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 5, "first"), &stored), 0);
     EXPECT_EQ(RecordInt(stored, 6), kStartDate);
     EXPECT_EQ(RecordInt(stored, 7), 3);
     EXPECT_EQ(RecordInt(stored, 8), kStartCounter);
-    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "second"), &stored), 0);
+    ASSERT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "second"), &stored), 0);
     EXPECT_EQ(RecordInt(stored, 8), kStartCounter + 1);
 
     // Another PC's service on the same folder.
@@ -113,9 +113,9 @@ TEST_F(DataServiceFixture, StoresAssignKeysInTheRequestAndOtherPcsFetchThem)
     EXPECT_EQ(Query(other, 1, 0).size(), 1u);
     EXPECT_EQ(Query(other, 1, 7).size(), 0u);
 
-    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "third"), &stored), 0);
+    ASSERT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "third"), &stored), 0);
     EXPECT_EQ(Query(other, 2).size(), 0u) << "nothing fetched yet";
-    EXPECT_EQ(other.FetchUpdates(0, 1), 1);
+    EXPECT_EQ(other.FetchUpdates(kEveryRecordKind, 1), 1);
     const auto changes = Query(other, 2);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0], stored);
@@ -140,7 +140,7 @@ TEST_F(DataServiceFixture, AStoreAnswersStoredOnlyAfterAWrite)
 
     std::map<int, int32_t> noOperation = {{1, 1}, {5, kUser}, {6, 0}, {7, 0}, {8, 0}};
     EXPECT_EQ(Store(service, BuildRecord(noOperation, kTag)), Msg::kStoreNotRecord);
-    std::vector<uint8_t> cut = NewRecord(1, 0, 0, "text");
+    std::vector<uint8_t> cut = NewRecord(kRecordKindSchedule, kRecordAdd, 0, "text");
     cut.resize(cut.size() - 2);
     EXPECT_EQ(Store(service, cut), Msg::kStoreNotRecord);
     std::map<int, int32_t> noOwners = {{1, 3}, {5, kUser}, {6, 0}, {7, 0}, {8, 0}, {9, 0}};
@@ -148,12 +148,14 @@ TEST_F(DataServiceFixture, AStoreAnswersStoredOnlyAfterAWrite)
     EXPECT_FALSE(fs::exists(log));
 
     service.SetState(DataService::kSuspended);
-    EXPECT_EQ(Store(service, NewRecord(1, 0, 0, "x")), Msg::kStoreRefused);
+    EXPECT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "x")),
+              Msg::kStoreRefused);
     service.SetState(DataService::kRunning);
     EXPECT_FALSE(fs::exists(log));
 
     DataService vanished(kUser, 3, (dataPath_ + "_gone").c_str(), kStarted);
-    EXPECT_EQ(Store(vanished, NewRecord(1, 0, 0, "x")), Msg::kStoreFolderWriteFailed);
+    EXPECT_EQ(Store(vanished, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "x")),
+              Msg::kStoreFolderWriteFailed);
 }
 
 TEST_F(DataServiceFixture, ChangingARecordFetchedAsDeletedIsRefusedButChangingANewOneIsNot)
@@ -161,7 +163,7 @@ TEST_F(DataServiceFixture, ChangingARecordFetchedAsDeletedIsRefusedButChangingAN
     DataService service(kUser, 3, dataPath_.c_str(), kStarted);
     DataService other(kUser + 1, 4, dataPath_.c_str(), kStarted);
     std::vector<uint8_t> added;
-    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "added"), &added), 0);
+    ASSERT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "added"), &added), 0);
     Query(service, 0);
     ASSERT_EQ(Query(other, 0).size(), 1u);
 
@@ -174,7 +176,7 @@ TEST_F(DataServiceFixture, ChangingARecordFetchedAsDeletedIsRefusedButChangingAN
     std::vector<uint8_t> deletion = added;
     WriteInt32At(deletion, 9, 2);
     ASSERT_EQ(Store(service, deletion), 0);
-    ASSERT_EQ(other.FetchUpdates(0, 1), 1);
+    ASSERT_EQ(other.FetchUpdates(kEveryRecordKind, 1), 1);
     const auto sizeBefore =
         fs::file_size(dataPath_ + SystemStoreFiles().Separator() + std::to_string(kUser) +
                       SystemStoreFiles().Separator() + kTag);
@@ -190,8 +192,8 @@ TEST_F(DataServiceFixture, AnItemWhoseLogWasCompactedIsReadAgainFromTheStart)
 {
     DataService service(kUser, 3, dataPath_.c_str(), kStarted);
     std::vector<uint8_t> first;
-    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "one"), &first), 0);
-    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "two")), 0);
+    ASSERT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "one"), &first), 0);
+    ASSERT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "two")), 0);
     WriteInt32At(first, 9, 2);
     ASSERT_EQ(Store(service, first), 0);
 
@@ -203,11 +205,11 @@ TEST_F(DataServiceFixture, AnItemWhoseLogWasCompactedIsReadAgainFromTheStart)
     cleaner.Compact((dataPath_ + separator + std::to_string(kUser) + separator + kTag).c_str());
     ASSERT_EQ(cleaner.GetLastStatus(), 1);
     for (int i = 0; i < 5; ++i) {
-        ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "after")), 0);
+        ASSERT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "after")), 0);
     }
-    EXPECT_EQ(reader.FetchUpdates(0, 1), DataService::kFetchStale);
+    EXPECT_EQ(reader.FetchUpdates(kEveryRecordKind, 1), DataService::kFetchStale);
     EXPECT_EQ(Query(reader, 0).size(), 6u);
-    EXPECT_EQ(reader.FetchUpdates(0, 1), 1);
+    EXPECT_EQ(reader.FetchUpdates(kEveryRecordKind, 1), 1);
 }
 
 TEST_F(DataServiceFixture, NamedBlocksFailWithZeroOnEveryBackEndFailure)
@@ -242,7 +244,7 @@ TEST_F(DataServiceFixture, TheCleanUpCompactsTheLogsOfEveryOwnerAndLeavesBlocksA
 {
     DataService service(kUser, 3, dataPath_.c_str(), kStarted);
     std::vector<uint8_t> added;
-    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "one"), &added), 0);
+    ASSERT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "one"), &added), 0);
     WriteInt32At(added, 9, 2);
     ASSERT_EQ(Store(service, added), 0);
     std::map<int, int32_t> fields = {{1, 3}, {5, kUser}, {6, 0},      {7, 0},
@@ -288,7 +290,7 @@ TEST_F(DataServiceFixture, SuspendedServiceServesOnlyNamedBlocksUntilResumed)
 {
     DataService service(kUser, 3, dataPath_.c_str(), kStarted);
     DataService other(kUser + 1, 4, dataPath_.c_str(), kStarted);
-    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "before")), 0);
+    ASSERT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "before")), 0);
     ASSERT_EQ(Query(other, 0).size(), 1u);
     DataRequest write(kRecordKindNone, "Settings", kUser);
     write.AddBlock("block", 5);
@@ -297,10 +299,11 @@ TEST_F(DataServiceFixture, SuspendedServiceServesOnlyNamedBlocksUntilResumed)
     int answer = -1;
     EXPECT_TRUE(Query(other, 0, 0, &answer).empty());
     EXPECT_EQ(answer, 0);
-    EXPECT_EQ(Store(other, NewRecord(1, 0, 0, "while")), Msg::kStoreRefused);
-    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "elsewhere")), 0);
-    EXPECT_EQ(other.FetchUpdates(0, 1), 0);
-    EXPECT_EQ(other.FetchUpdates(0, 0), 0);
+    EXPECT_EQ(Store(other, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "while")),
+              Msg::kStoreRefused);
+    ASSERT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "elsewhere")), 0);
+    EXPECT_EQ(other.FetchUpdates(kEveryRecordKind, 1), 0);
+    EXPECT_EQ(other.FetchUpdates(kEveryRecordKind, 0), 0);
     EXPECT_EQ(other.WriteFile(&write), 1);
     DataRequest read(kRecordKindNone, "Settings", kUser);
     EXPECT_EQ(other.ReadFile(&read), 1);
@@ -311,9 +314,9 @@ TEST_F(DataServiceFixture, SuspendedServiceServesOnlyNamedBlocksUntilResumed)
     EXPECT_EQ(read.GetBlockCount(), 1);
 
     other.Resume();
-    EXPECT_EQ(other.FetchUpdates(0, 1), 1);
+    EXPECT_EQ(other.FetchUpdates(kEveryRecordKind, 1), 1);
     EXPECT_EQ(Query(other, 2).size(), 1u);
-    EXPECT_EQ(Store(other, NewRecord(1, 0, 0, "after")), 0);
+    EXPECT_EQ(Store(other, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "after")), 0);
     EXPECT_EQ(other.DeleteFile(&read), 1);
     EXPECT_EQ(other.FreeBlocks(&read), 1);
 }
@@ -329,7 +332,7 @@ TEST_F(DataServiceFixture, ARefusedSessionStaysRefusedThroughSuspendAndResume)
     EXPECT_EQ(answer, 0);
     DataRequest read(kRecordKindNone, "Settings", kUser);
     EXPECT_EQ(service.ReadFile(&read), 0);
-    EXPECT_EQ(service.FetchUpdates(0, 0), 0);
+    EXPECT_EQ(service.FetchUpdates(kEveryRecordKind, 0), 0);
 }
 
 TEST_F(DataServiceFixture, TheLastUpdateTimeIsSetOnlyByAFetchThatBroughtData)
@@ -338,12 +341,12 @@ TEST_F(DataServiceFixture, TheLastUpdateTimeIsSetOnlyByAFetchThatBroughtData)
     DataService other(kUser + 1, 4, dataPath_.c_str(), kStarted);
     EXPECT_EQ(other.GetLastUpdateTime(), -1);
     Query(other, 0);
-    EXPECT_EQ(other.FetchUpdates(0, 1), 1);
+    EXPECT_EQ(other.FetchUpdates(kEveryRecordKind, 1), 1);
     EXPECT_EQ(other.GetLastUpdateTime(), -1) << "an empty log brings no data";
 
-    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "one")), 0);
+    ASSERT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "one")), 0);
     const int64_t before = static_cast<int64_t>(std::time(nullptr));
-    EXPECT_EQ(other.FetchUpdates(0, 1), 1);
+    EXPECT_EQ(other.FetchUpdates(kEveryRecordKind, 1), 1);
     const int64_t after = static_cast<int64_t>(std::time(nullptr));
     EXPECT_GE(other.GetLastUpdateTime(), before);
     EXPECT_LE(other.GetLastUpdateTime(), after);
@@ -359,7 +362,7 @@ TEST_F(DataServiceFixture, WhileMinimisedOnlyTheUsersOwnMessagesAreFetched)
     ASSERT_EQ(reader.QueryItem(0, &ownMessages), 1);
 
     reader.SetMinimized(true);
-    ASSERT_EQ(Store(writer, NewRecord(1, 0, 0, "schedule")), 0);
+    ASSERT_EQ(Store(writer, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "schedule")), 0);
     std::map<int, int32_t> fields = {{1, 2}, {5, kUser + 1}, {6, 0},      {7, 0},         {8, 0},
                                      {9, 0}, {10, 0},        {40, kUser}, {42, kUser + 1}};
     const std::vector<uint8_t> message = BuildRecord(fields, kMessageTag, "hello");
@@ -367,7 +370,7 @@ TEST_F(DataServiceFixture, WhileMinimisedOnlyTheUsersOwnMessagesAreFetched)
     send.AddBlock(message.data(), static_cast<unsigned>(message.size()));
     ASSERT_EQ(writer.StoreRecords(&send), 0);
 
-    EXPECT_EQ(reader.FetchUpdates(0, 1), 1);
+    EXPECT_EQ(reader.FetchUpdates(kEveryRecordKind, 1), 1);
     DataRequest messages(kRecordKindMessage, kMessageTag, kUser + 1);
     ASSERT_EQ(reader.QueryItem(2, &messages), 1);
     EXPECT_EQ(messages.GetBlockCount(), 1);
@@ -392,7 +395,8 @@ TEST_F(DataServiceFixture, AFailedStoreHidesNoRecordStoredAfterIt)
             if (store == failing) {
                 files.failAt = files.changes + kWriteOfTheStore;
             }
-            EXPECT_EQ(Store(service, NewRecord(1, 0, 0, "record " + std::to_string(store))),
+            EXPECT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 0,
+                                               "record " + std::to_string(store))),
                       store == failing ? Msg::kStoreFolderWriteFailed : Msg::kStoreDone)
                 << failing;
         }
@@ -419,7 +423,7 @@ TEST_F(DataServiceFixture, AMessageDateNearTheTopOfTheRangeWraps)
 TEST_F(DataServiceFixture, ATagWithoutItsEndIsRefusedByEveryRequest)
 {
     DataService service(kUser, 3, dataPath_.c_str(), kStarted);
-    const std::vector<uint8_t> record = NewRecord(1, 0, 0, "text");
+    const std::vector<uint8_t> record = NewRecord(kRecordKindSchedule, kRecordAdd, 0, "text");
     const char kMark[] = "TagOfThisTest";
     // A plug-in's own code may leave all 32 bytes of the tag without a NUL.
     auto unended = [&](DataRequest& request) {
@@ -449,16 +453,16 @@ TEST_F(DataServiceFixture, ATagWithoutItsEndIsRefusedByEveryRequest)
 TEST_F(DataServiceFixture, ALargeLogIsReadInStepsOfBoundedSize)
 {
     DataService service(kUser, 3, dataPath_.c_str(), kStarted);
-    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "before")), 0);
+    ASSERT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "before")), 0);
     // A stretch of zeros, as a log grown sparse shows: entries of length 0.
     fs::resize_file(LogPath(), fs::file_size(LogPath()) + 24 * LocalStoreFiles::kReadStep);
-    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "after")), 0);
+    ASSERT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "after")), 0);
 
     FaultyFiles files;
     DataService other(kUser + 1, 4, dataPath_.c_str(), kStarted, files);
     EXPECT_EQ(Query(other, 0).size(), 2u);
-    ASSERT_EQ(Store(service, NewRecord(1, 0, 0, "later")), 0);
-    EXPECT_EQ(other.FetchUpdates(0, 1), 1);
+    ASSERT_EQ(Store(service, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "later")), 0);
+    EXPECT_EQ(other.FetchUpdates(kEveryRecordKind, 1), 1);
     EXPECT_EQ(Query(other, 2).size(), 1u);
     EXPECT_LE(files.largestRead, LocalStoreFiles::kReadStep);
 }
@@ -482,7 +486,7 @@ TEST_F(DataServiceFixture, ACacheFileTooLargeToHoldIsFetchedAgainUnread)
     {
         DataService first(kUser, 3, dataPath_.c_str(), kStarted);
         ASSERT_EQ(first.LoadCache(), 1);
-        ASSERT_EQ(Store(first, NewRecord(1, 0, 0, "one")), 0);
+        ASSERT_EQ(Store(first, NewRecord(kRecordKindSchedule, kRecordAdd, 0, "one")), 0);
         ASSERT_EQ(Query(first, 0).size(), 1u);
     }
     fs::resize_file("LocalFile", uintmax_t{3} << 29);

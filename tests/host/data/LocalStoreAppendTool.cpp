@@ -7,6 +7,7 @@
 #include "host/data/LocalStore.h"
 
 #include "foundation/ByteOrder.h"
+#include "foundation/RecordKind.h"
 #include "LocalStoreTestSupport.h"
 
 #include <windows.h>
@@ -61,20 +62,21 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round) {
         for (int i = 0; i < kRecordsPerRound; ++i) {
             ++serial;
-            const std::vector<uint8_t> schedule = LocalStoreTest::ServiceRecord(
-                1, "Schedule0100", 10001, serial, 0, std::string(serial % 97, 'x'));
+            const std::vector<uint8_t> schedule =
+                LocalStoreTest::ServiceRecord(kRecordKindSchedule, "Schedule0100", 10001, serial,
+                                              kRecordAdd, std::string(serial % 97, 'x'));
             const int stored =
-                store.StoreRecord(1, "Schedule0100", 10001, LocalStore::kAppend, schedule.data(),
-                                  static_cast<int32_t>(schedule.size()), nullptr);
+                store.StoreRecord(kRecordKindSchedule, "Schedule0100", 10001, LocalStore::kAppend,
+                                  schedule.data(), static_cast<int32_t>(schedule.size()), nullptr);
             report.push_back((stored == 1 ? "stored schedule " : "refused schedule ") +
                              std::to_string(serial));
             const bool swapped = (serial + pc) % 2 == 0;
-            const std::vector<uint8_t> activity =
-                LocalStoreTest::ServiceRecord(3, "activity0100", 0, serial, 0, "activity",
-                                              swapped ? 10003 : 10002, swapped ? 10002 : 10003);
+            const std::vector<uint8_t> activity = LocalStoreTest::ServiceRecord(
+                kRecordKindActivity, "activity0100", 0, serial, kRecordAdd, "activity",
+                swapped ? 10003 : 10002, swapped ? 10002 : 10003);
             const int both =
-                store.StoreRecord(3, "activity0100", 0, LocalStore::kAppend, activity.data(),
-                                  static_cast<int32_t>(activity.size()), nullptr);
+                store.StoreRecord(kRecordKindActivity, "activity0100", 0, LocalStore::kAppend,
+                                  activity.data(), static_cast<int32_t>(activity.size()), nullptr);
             report.push_back((both == 1 ? "stored activity " : "refused activity ") +
                              std::to_string(serial));
         }

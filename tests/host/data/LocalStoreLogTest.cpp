@@ -41,7 +41,8 @@ TEST(XorTransformTest, MasksWithLengthBelow255ElseWith255AndIsItsOwnInverse)
 
 TEST(EntryWalkerTest, StopsBeforeEveryEntryItCannotStepOverWhole)
 {
-    const std::vector<uint8_t> good = Entries({ServiceRecord(1, "T", 5, 1, 0)});
+    const std::vector<uint8_t> good =
+        Entries({ServiceRecord(kRecordKindSchedule, "T", 5, 1, kRecordAdd)});
     const int64_t goodSize = static_cast<int64_t>(good.size());
     struct Case {
         const char* what;
@@ -77,7 +78,8 @@ TEST(EntryWalkerTest, StopsBeforeEveryEntryItCannotStepOverWhole)
 
 TEST(RecordFieldTest, RefusesValuesThatDoNotFitTheRecord)
 {
-    const std::vector<uint8_t> record = ServiceRecord(1, "Schedule0100", 10001, 7, 0, "");
+    const std::vector<uint8_t> record =
+        ServiceRecord(kRecordKindSchedule, "Schedule0100", 10001, 7, kRecordAdd, "");
     const int32_t length = static_cast<int32_t>(record.size());
     const uint8_t* owner = LocalStoreLog::RecordField(record.data(), length, 5, 16);
     ASSERT_NE(owner, nullptr);
@@ -87,7 +89,7 @@ TEST(RecordFieldTest, RefusesValuesThatDoNotFitTheRecord)
     EXPECT_EQ(LocalStoreLog::RecordField(record.data(), length, 11, 4), nullptr);
     // A record cut short, or one whose length field announces more bytes than there are.
     EXPECT_EQ(LocalStoreLog::RecordField(record.data(), length - 2, 5, 4), nullptr);
-    std::vector<uint8_t> text = ServiceRecord(1, "T", 1, 1, 0, "abc");
+    std::vector<uint8_t> text = ServiceRecord(kRecordKindSchedule, "T", 1, 1, kRecordAdd, "abc");
     ByteOrder::Write32(text.data() + text.size() - 7, 0x7FFFFFF0);
     EXPECT_EQ(LocalStoreLog::RecordField(text.data(), static_cast<int32_t>(text.size()), 49, 1),
               nullptr);
@@ -107,7 +109,8 @@ TEST(GenerationMarkerTest, IsADeletionOfAKeyNoStoredRecordHas)
     EXPECT_EQ(std::memcmp(LocalStoreLog::RecordField(record.data(), 64, 2, 32), "Schedule0100", 13),
               0);
 
-    const std::vector<uint8_t> plain = Entries({ServiceRecord(1, "Schedule0100", 1, 1, 2)});
+    const std::vector<uint8_t> plain =
+        Entries({ServiceRecord(kRecordKindSchedule, "Schedule0100", 1, 1, kRecordDelete)});
     EXPECT_EQ(LocalStoreLog::ImageGeneration(plain.data(), static_cast<int64_t>(plain.size())), 0u);
 }
 
@@ -115,13 +118,13 @@ TEST(CompactImageTest, KeepsTheSurvivorsInOrderBehindANewGeneration)
 {
     const char* tag = "Schedule0100";
     const std::vector<uint8_t> image = Entries({
-        ServiceRecord(1, tag, 10001, 1, 0, "A"),
-        ServiceRecord(1, tag, 10001, 3, 0, "C"),
-        ServiceRecord(1, tag, 10001, 1, 1, "A changed"),
-        ServiceRecord(1, tag, 10001, 2, 0, "B"),
-        ServiceRecord(1, tag, 10001, 2, 2, "B"),
+        ServiceRecord(kRecordKindSchedule, tag, 10001, 1, kRecordAdd, "A"),
+        ServiceRecord(kRecordKindSchedule, tag, 10001, 3, kRecordAdd, "C"),
+        ServiceRecord(kRecordKindSchedule, tag, 10001, 1, kRecordChange, "A changed"),
+        ServiceRecord(kRecordKindSchedule, tag, 10001, 2, kRecordAdd, "B"),
+        ServiceRecord(kRecordKindSchedule, tag, 10001, 2, kRecordDelete, "B"),
         BuildRecord({{1, 1}, {5, 10001}}, tag),  // no operation: dropped
-        ServiceRecord(1, tag, 10001, 4, 1, "D changed, never added"),
+        ServiceRecord(kRecordKindSchedule, tag, 10001, 4, kRecordChange, "D changed, never added"),
     });
     std::vector<uint8_t> out;
     ASSERT_EQ(
@@ -131,9 +134,11 @@ TEST(CompactImageTest, KeepsTheSurvivorsInOrderBehindANewGeneration)
     LocalStoreLog::TransformEntries(plain.data(), static_cast<int64_t>(plain.size()));
     const auto records = RecordsOf(plain.data(), static_cast<int64_t>(plain.size()));
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0], ServiceRecord(1, tag, 10001, 1, 0, "A changed"));
-    EXPECT_EQ(records[1], ServiceRecord(1, tag, 10001, 3, 0, "C"));
-    EXPECT_EQ(records[2], ServiceRecord(1, tag, 10001, 4, 0, "D changed, never added"));
+    EXPECT_EQ(records[0],
+              ServiceRecord(kRecordKindSchedule, tag, 10001, 1, kRecordAdd, "A changed"));
+    EXPECT_EQ(records[1], ServiceRecord(kRecordKindSchedule, tag, 10001, 3, kRecordAdd, "C"));
+    EXPECT_EQ(records[2], ServiceRecord(kRecordKindSchedule, tag, 10001, 4, kRecordAdd,
+                                        "D changed, never added"));
 
     // Compacting again: nothing left to remove, so the log (and every reader's position in it)
     // stays as it is.
@@ -146,10 +151,10 @@ TEST(CompactImageTest, TheExampleOfAddChangeAddDeleteLeavesOneAddition)
 {
     const char* tag = "activity0100";
     const std::vector<uint8_t> image = Entries({
-        ServiceRecord(3, tag, 10001, 1, 0, "A", 10001, 10002),
-        ServiceRecord(3, tag, 10001, 1, 1, "A2", 10001, 10002),
-        ServiceRecord(3, tag, 10001, 2, 0, "B", 10001, 10002),
-        ServiceRecord(3, tag, 10001, 2, 2, "B", 10001, 10002),
+        ServiceRecord(kRecordKindActivity, tag, 10001, 1, kRecordAdd, "A", 10001, 10002),
+        ServiceRecord(kRecordKindActivity, tag, 10001, 1, kRecordChange, "A2", 10001, 10002),
+        ServiceRecord(kRecordKindActivity, tag, 10001, 2, kRecordAdd, "B", 10001, 10002),
+        ServiceRecord(kRecordKindActivity, tag, 10001, 2, kRecordDelete, "B", 10001, 10002),
     });
     std::vector<uint8_t> out;
     ASSERT_EQ(
@@ -157,14 +162,16 @@ TEST(CompactImageTest, TheExampleOfAddChangeAddDeleteLeavesOneAddition)
     LocalStoreLog::TransformEntries(out.data(), static_cast<int64_t>(out.size()));
     const auto records = RecordsOf(out.data(), static_cast<int64_t>(out.size()));
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0], ServiceRecord(3, tag, 10001, 1, 0, "A2", 10001, 10002));
+    EXPECT_EQ(records[0],
+              ServiceRecord(kRecordKindActivity, tag, 10001, 1, kRecordAdd, "A2", 10001, 10002));
 }
 
 TEST(CompactImageTest, LeavesForeignAndDamagedLogsAlone)
 {
     const char* tag = "Schedule0100";
     const std::vector<uint8_t> good =
-        Entries({ServiceRecord(1, tag, 1, 1, 0), ServiceRecord(1, tag, 1, 1, 2)});
+        Entries({ServiceRecord(kRecordKindSchedule, tag, 1, 1, kRecordAdd),
+                 ServiceRecord(kRecordKindSchedule, tag, 1, 1, kRecordDelete)});
     std::vector<uint8_t> out;
     EXPECT_EQ(
         LocalStoreLog::CompactImage(good.data(), static_cast<int64_t>(good.size()), "Other", out),

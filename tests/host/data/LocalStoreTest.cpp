@@ -1,5 +1,6 @@
 #include "host/data/LocalStore.h"
 #include "foundation/ByteOrder.h"
+#include "foundation/RecordKind.h"
 #include "host/data/LocalStoreLog.h"
 
 #include "LocalStoreTestSupport.h"
@@ -42,9 +43,10 @@ protected:
     int Store(LocalStore& store, int32_t serial, int32_t operation = 0,
               const std::string& text = "text")
     {
-        const std::vector<uint8_t> record = ServiceRecord(1, kTag, kOwner, serial, operation, text);
-        return store.StoreRecord(1, kTag, kOwner, LocalStore::kAppend, record.data(),
-                                 static_cast<int32_t>(record.size()), nullptr);
+        const std::vector<uint8_t> record =
+            ServiceRecord(kRecordKindSchedule, kTag, kOwner, serial, operation, text);
+        return store.StoreRecord(kRecordKindSchedule, kTag, kOwner, LocalStore::kAppend,
+                                 record.data(), static_cast<int32_t>(record.size()), nullptr);
     }
 
     // Reads from the position with a buffer that fits; returns the result and advances the
@@ -56,7 +58,7 @@ protected:
         int32_t bytes = 0;
         int32_t recordBytes = 0;
         const int result =
-            store.ReadRecords(1, kTag, kOwner, position, buffer.data(),
+            store.ReadRecords(kRecordKindSchedule, kTag, kOwner, position, buffer.data(),
                               static_cast<int32_t>(buffer.size()), stamps, &bytes, &recordBytes);
         if (result == 1) {
             position += bytes;
@@ -83,7 +85,7 @@ TEST_F(LocalStoreFixture, ReadsOnlyWhatWasAppendedSinceThePosition)
     std::vector<std::vector<uint8_t>> records;
     ASSERT_EQ(Read(store, position, stamps, &records), 1);
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[2], ServiceRecord(1, kTag, kOwner, 3, 0, "text"));
+    EXPECT_EQ(records[2], ServiceRecord(kRecordKindSchedule, kTag, kOwner, 3, kRecordAdd, "text"));
     EXPECT_NE(stamps[0], 0u);
     EXPECT_EQ(position, static_cast<int32_t>(fs::file_size(LogPath())));
 
@@ -99,8 +101,8 @@ TEST_F(LocalStoreFixture, ReadsOnlyWhatWasAppendedSinceThePosition)
     uint8_t small[16];
     int32_t needed = 0;
     int32_t recordBytes = 0;
-    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, position, small, sizeof small, stamps, &needed,
-                                &recordBytes),
+    EXPECT_EQ(store.ReadRecords(kRecordKindSchedule, kTag, kOwner, position, small, sizeof small,
+                                stamps, &needed, &recordBytes),
               LocalStore::kBufferTooSmall);
     EXPECT_EQ(needed, static_cast<int32_t>(fs::file_size(LogPath())) - position);
 }
@@ -110,8 +112,10 @@ TEST_F(LocalStoreFixture, EntriesAreStoredTransformedWithTheirLength)
     LocalStore store(dataPath_.c_str());
     std::vector<std::vector<uint8_t>> records;
     for (size_t text : {8u, 228u}) {
-        records.push_back(ServiceRecord(1, kTag, kOwner, 1, 0, std::string(text, 'x')));
-        ASSERT_EQ(store.StoreRecord(1, kTag, kOwner, LocalStore::kAppend, records.back().data(),
+        records.push_back(ServiceRecord(kRecordKindSchedule, kTag, kOwner, 1, kRecordAdd,
+                                        std::string(text, 'x')));
+        ASSERT_EQ(store.StoreRecord(kRecordKindSchedule, kTag, kOwner, LocalStore::kAppend,
+                                    records.back().data(),
                                     static_cast<int32_t>(records.back().size()), nullptr),
                   1);
     }
@@ -133,17 +137,17 @@ TEST_F(LocalStoreFixture, MessageRecordsGoToTheLogOfEachOwner)
 {
     LocalStore store(dataPath_.c_str());
     const std::vector<uint8_t> record =
-        ServiceRecord(2, "Message0100", 0, 1, 0, "hello", 10001, 10002);
-    ASSERT_EQ(store.StoreRecord(2, "Message0100", 0, LocalStore::kAppend, record.data(),
-                                static_cast<int32_t>(record.size()), nullptr),
+        ServiceRecord(kRecordKindMessage, "Message0100", 0, 1, kRecordAdd, "hello", 10001, 10002);
+    ASSERT_EQ(store.StoreRecord(kRecordKindMessage, "Message0100", 0, LocalStore::kAppend,
+                                record.data(), static_cast<int32_t>(record.size()), nullptr),
               1);
     for (int32_t owner : {10001, 10002}) {
         std::vector<uint8_t> buffer(4096);
         uint32_t stamps[2] = {0, 0};
         int32_t bytes = 0;
         int32_t recordBytes = 0;
-        ASSERT_EQ(store.ReadRecords(2, "Message0100", owner, 0, buffer.data(), 4096, stamps, &bytes,
-                                    &recordBytes),
+        ASSERT_EQ(store.ReadRecords(kRecordKindMessage, "Message0100", owner, 0, buffer.data(),
+                                    4096, stamps, &bytes, &recordBytes),
                   1);
         const auto records = RecordsOf(buffer.data(), recordBytes);
         ASSERT_EQ(records.size(), 1u) << owner;
@@ -151,9 +155,10 @@ TEST_F(LocalStoreFixture, MessageRecordsGoToTheLogOfEachOwner)
     }
     EXPECT_EQ(RecordInt(record, 5), 0) << "the caller's record is left as it was";
 
-    const std::vector<uint8_t> noOwners = ServiceRecord(1, "Message0100", 0, 2, 0);
-    EXPECT_EQ(store.StoreRecord(2, "Message0100", 0, LocalStore::kAppend, noOwners.data(),
-                                static_cast<int32_t>(noOwners.size()), nullptr),
+    const std::vector<uint8_t> noOwners =
+        ServiceRecord(kRecordKindSchedule, "Message0100", 0, 2, kRecordAdd);
+    EXPECT_EQ(store.StoreRecord(kRecordKindMessage, "Message0100", 0, LocalStore::kAppend,
+                                noOwners.data(), static_cast<int32_t>(noOwners.size()), nullptr),
               0);
 }
 
@@ -307,7 +312,9 @@ TEST_F(LocalStoreFixture, DamageInTheMiddleOfALogHidesNothingBehindIt)
         std::vector<std::vector<uint8_t>> records;
         ASSERT_EQ(Read(store, reader, readerStamps, &records), 1) << c.what;
         ASSERT_EQ(records.size(), 2u) << c.what;
-        EXPECT_EQ(records[0], ServiceRecord(1, kTag, kOwner, 3, 0, "text")) << c.what;
+        EXPECT_EQ(records[0],
+                  ServiceRecord(kRecordKindSchedule, kTag, kOwner, 3, kRecordAdd, "text"))
+            << c.what;
         EXPECT_EQ(reader, static_cast<int32_t>(fs::file_size(LogPath()))) << c.what;
         int32_t position = 0;
         uint32_t stamps[2] = {0, 0};
@@ -346,9 +353,9 @@ TEST_F(LocalStoreFixture, AFailedAppendLeavesTheLogAsItWas)
     FaultyFiles files;
     LocalStore store(dataPath_.c_str(), files);
     const std::vector<uint8_t> message =
-        ServiceRecord(2, "Message0100", 0, 1, 0, "hello", 10001, 10002);
-    ASSERT_EQ(store.StoreRecord(2, "Message0100", 0, LocalStore::kAppend, message.data(),
-                                static_cast<int32_t>(message.size()), nullptr),
+        ServiceRecord(kRecordKindMessage, "Message0100", 0, 1, kRecordAdd, "hello", 10001, 10002);
+    ASSERT_EQ(store.StoreRecord(kRecordKindMessage, "Message0100", 0, LocalStore::kAppend,
+                                message.data(), static_cast<int32_t>(message.size()), nullptr),
               1);
     const std::string first = Path("10001/Message0100");
     const std::string second = Path("10002/Message0100");
@@ -356,8 +363,8 @@ TEST_F(LocalStoreFixture, AFailedAppendLeavesTheLogAsItWas)
     const std::vector<uint8_t> secondBefore = ReadBytes(second);
     // Two folders and two opens, then the first owner's write and the second's.
     files.failAt = files.changes + 6;
-    EXPECT_EQ(store.StoreRecord(2, "Message0100", 0, LocalStore::kAppend, message.data(),
-                                static_cast<int32_t>(message.size()), nullptr),
+    EXPECT_EQ(store.StoreRecord(kRecordKindMessage, "Message0100", 0, LocalStore::kAppend,
+                                message.data(), static_cast<int32_t>(message.size()), nullptr),
               0);
     EXPECT_EQ(ReadBytes(first), firstBefore);
     EXPECT_EQ(ReadBytes(second), secondBefore);
@@ -378,7 +385,8 @@ TEST_F(LocalStoreFixture, CompactionLeavesTheSurvivorsAndNoBackup)
     std::vector<std::vector<uint8_t>> records;
     ASSERT_EQ(Read(store, position, stamps, &records), 1);
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0], ServiceRecord(1, kTag, kOwner, 1, 0, "A changed"));
+    EXPECT_EQ(records[0],
+              ServiceRecord(kRecordKindSchedule, kTag, kOwner, 1, kRecordAdd, "A changed"));
 
     // Logs of other names, and files that are no logs, are left alone.
     const std::vector<uint8_t> compacted = ReadBytes(LogPath());
@@ -472,15 +480,17 @@ TEST_F(LocalStoreFixture, AnAppendWaitsForAnotherPcsLockWithinItsBound)
     const std::string second = std::string("10003") + SystemStoreFiles().Separator() + tag;
     files.heldElsewhere.clear();
     files.locked.clear();
-    const std::vector<uint8_t> both = ServiceRecord(3, tag, 0, 4, 0, "text", 10003, 10002);
-    ASSERT_EQ(store.StoreRecord(3, tag, 0, LocalStore::kAppend, both.data(),
+    const std::vector<uint8_t> both =
+        ServiceRecord(kRecordKindActivity, tag, 0, 4, kRecordAdd, "text", 10003, 10002);
+    ASSERT_EQ(store.StoreRecord(kRecordKindActivity, tag, 0, LocalStore::kAppend, both.data(),
                                 static_cast<int32_t>(both.size()), nullptr),
               1);
     EXPECT_EQ(files.locked, (std::vector<std::string>{Path(std::string("10002/") + tag),
                                                       Path(std::string("10003/") + tag)}));
     files.heldElsewhere = second;
-    const std::vector<uint8_t> refused = ServiceRecord(3, tag, 0, 5, 0, "text", 10002, 10003);
-    EXPECT_EQ(store.StoreRecord(3, tag, 0, LocalStore::kAppend, refused.data(),
+    const std::vector<uint8_t> refused =
+        ServiceRecord(kRecordKindActivity, tag, 0, 5, kRecordAdd, "text", 10002, 10003);
+    EXPECT_EQ(store.StoreRecord(kRecordKindActivity, tag, 0, LocalStore::kAppend, refused.data(),
                                 static_cast<int32_t>(refused.size()), nullptr),
               0);
     for (int32_t owner : {10002, 10003}) {
@@ -488,8 +498,8 @@ TEST_F(LocalStoreFixture, AnAppendWaitsForAnotherPcsLockWithinItsBound)
         uint32_t ownerStamps[2] = {0, 0};
         int32_t bytes = 0;
         int32_t recordBytes = 0;
-        ASSERT_EQ(store.ReadRecords(3, tag, owner, 0, buffer.data(), 4096, ownerStamps, &bytes,
-                                    &recordBytes),
+        ASSERT_EQ(store.ReadRecords(kRecordKindActivity, tag, owner, 0, buffer.data(), 4096,
+                                    ownerStamps, &bytes, &recordBytes),
                   1);
         const auto stored = RecordsOf(buffer.data(), recordBytes);
         ASSERT_EQ(stored.size(), 1u) << owner;
@@ -575,17 +585,19 @@ TEST_F(LocalStoreFixture, ABlockIsReplacedWholeOrNotAtAll)
 TEST_F(LocalStoreFixture, NamesThatCouldLeaveTheDataFolderAreRefused)
 {
     LocalStore store(dataPath_.c_str());
-    const std::vector<uint8_t> record = ServiceRecord(1, "x", kOwner, 1, 0);
+    const std::vector<uint8_t> record =
+        ServiceRecord(kRecordKindSchedule, "x", kOwner, 1, kRecordAdd);
     uint8_t buffer[64];
     int32_t bytes = 0;
     uint32_t stamps[2] = {0, 0};
     for (const char* name :
          {"..", "..\\..\\x", "a/b", "a\\b", "c:x", "", "12345678901234567890123456789012"}) {
-        EXPECT_EQ(store.ReadRecords(1, name, kOwner, 0, buffer, 64, stamps, &bytes, &bytes),
+        EXPECT_EQ(store.ReadRecords(kRecordKindSchedule, name, kOwner, 0, buffer, 64, stamps,
+                                    &bytes, &bytes),
                   LocalStore::kBadArgument)
             << name;
-        EXPECT_EQ(store.StoreRecord(1, name, kOwner, LocalStore::kAppend, record.data(),
-                                    static_cast<int32_t>(record.size()), nullptr),
+        EXPECT_EQ(store.StoreRecord(kRecordKindSchedule, name, kOwner, LocalStore::kAppend,
+                                    record.data(), static_cast<int32_t>(record.size()), nullptr),
                   0)
             << name;
         EXPECT_EQ(store.ReadFile(name, 0, 0, 0, 0, 64, buffer, &bytes), LocalStore::kBadArgument)
@@ -627,17 +639,20 @@ TEST_F(LocalStoreFixture, AVanishedDataFolderFailsWithoutCreatingIt)
     LocalStore store(gone.c_str());
     int32_t position = 0;
     uint32_t stamps[2] = {0, 0};
-    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 0, nullptr, 0, stamps, &position, &position),
+    EXPECT_EQ(store.ReadRecords(kRecordKindSchedule, kTag, kOwner, 0, nullptr, 0, stamps, &position,
+                                &position),
               LocalStore::kFailed);
     uint8_t buffer[64];
     int32_t bytes = 0;
-    EXPECT_EQ(store.ReadRecords(1, kTag, kOwner, 100, buffer, 64, stamps, &bytes, &bytes),
+    EXPECT_EQ(store.ReadRecords(kRecordKindSchedule, kTag, kOwner, 100, buffer, 64, stamps, &bytes,
+                                &bytes),
               LocalStore::kStale);
-    const std::vector<uint8_t> record = ServiceRecord(1, kTag, kOwner, 1, 0);
-    EXPECT_EQ(store.StoreRecord(1, kTag, kOwner, LocalStore::kAppend, record.data(),
-                                static_cast<int32_t>(record.size()), nullptr),
+    const std::vector<uint8_t> record =
+        ServiceRecord(kRecordKindSchedule, kTag, kOwner, 1, kRecordAdd);
+    EXPECT_EQ(store.StoreRecord(kRecordKindSchedule, kTag, kOwner, LocalStore::kAppend,
+                                record.data(), static_cast<int32_t>(record.size()), nullptr),
               0);
-    EXPECT_EQ(store.StoreRecord(0, kTag, kOwner, LocalStore::kAppend, record.data(),
+    EXPECT_EQ(store.StoreRecord(kRecordKindNone, kTag, kOwner, LocalStore::kAppend, record.data(),
                                 static_cast<int32_t>(record.size()), nullptr),
               0);
     EXPECT_EQ(store.ReadFile("Block", 0, 0, 0, 0, 64, buffer, &bytes), LocalStore::kFailed);

@@ -96,7 +96,7 @@ protected:
     int Read(ServerStore& store, int32_t* position, uint32_t* stamps, std::vector<uint8_t>* out)
     {
         int32_t needed = 0;
-        int result = store.BeginRead(1, kTag, kUser, *position, stamps, &needed);
+        int result = store.BeginRead(kRecordKindSchedule, kTag, kUser, *position, stamps, &needed);
         if (result != 1) return result;
         out->assign(static_cast<size_t>(needed), 0);
         int32_t bytes = 0;
@@ -215,7 +215,8 @@ TEST_F(ServerStoreTest, StatusesMapToResultsAndEachForcedEndHasItsReason)
     store->MapStatus(33);
     int32_t needed = 0;
     uint32_t stamps[2] = {0, 0};
-    EXPECT_EQ(ServerStore::kFailed, store->BeginRead(1, kTag, kUser, 0, stamps, &needed));
+    EXPECT_EQ(ServerStore::kFailed,
+              store->BeginRead(kRecordKindSchedule, kTag, kUser, 0, stamps, &needed));
     EXPECT_EQ(0, server_->commands);
 }
 
@@ -224,29 +225,29 @@ TEST_F(ServerStoreTest, StoresTakeTheServersNumberFromTheReply)
     auto store = Make();
     std::vector<uint8_t> record = Schedule(0, 0, 1);
     int32_t number = 0;
-    ASSERT_EQ(1, store->StoreRecord(1, kTag, kUser, record.data(),
+    ASSERT_EQ(1, store->StoreRecord(kRecordKindSchedule, kTag, kUser, record.data(),
                                     static_cast<int32_t>(record.size()), &number));
     EXPECT_EQ(1, number);
     EXPECT_EQ(1, RecordInt(record, 8));
     std::vector<uint8_t> change = Schedule(1, number, 1);
-    ASSERT_EQ(1, store->StoreRecord(1, kTag, kUser, change.data(),
+    ASSERT_EQ(1, store->StoreRecord(kRecordKindSchedule, kTag, kUser, change.data(),
                                     static_cast<int32_t>(change.size()), &number));
     EXPECT_EQ(1, number);
     // A change of a record the server does not hold is its conflict status.
     std::vector<uint8_t> unknown = Schedule(1, 77, 1);
     EXPECT_EQ(ServerStore::kConflictStatus14,
-              store->StoreRecord(1, kTag, kUser, unknown.data(),
+              store->StoreRecord(kRecordKindSchedule, kTag, kUser, unknown.data(),
                                  static_cast<int32_t>(unknown.size()), &number));
     // A message to two owners takes the number given to the owner asked for.
     std::vector<uint8_t> message = BuildRecord(
         {{1, 3}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}, {40, 10002}, {42, kUser}}, kTag,
         "to two");
-    ASSERT_EQ(1, store->StoreRecord(3, kTag, kUser, message.data(),
+    ASSERT_EQ(1, store->StoreRecord(kRecordKindActivity, kTag, kUser, message.data(),
                                     static_cast<int32_t>(message.size()), &number));
     EXPECT_EQ(3, number);  // 10002 got 2, the owner asked for 3
     // A reply too short to hold the number fails the store, never reads past it.
     server_->Script(7, 0, Bytes({'S', 0, 0, 1, 0, 0}));
-    EXPECT_EQ(0, store->StoreRecord(1, kTag, kUser, record.data(),
+    EXPECT_EQ(0, store->StoreRecord(kRecordKindSchedule, kTag, kUser, record.data(),
                                     static_cast<int32_t>(record.size()), &number));
 }
 
@@ -314,18 +315,21 @@ TEST_F(ServerStoreTest, TheUpdateTableTellsWhichOwnersChanged)
     auto store = Make();
     std::vector<uint8_t> record = Schedule(0, 0, 1);
     int32_t number = 0;
-    store->StoreRecord(1, kTag, 10002, record.data(), static_cast<int32_t>(record.size()), &number);
+    store->StoreRecord(kRecordKindSchedule, kTag, 10002, record.data(),
+                       static_cast<int32_t>(record.size()), &number);
     EXPECT_EQ(ServerStore::kFirstTable, store->RefreshUpdateTable());  // the first table
     EXPECT_EQ(0, store->IsOwnerUnchanged(10002, 1));
     EXPECT_EQ(0, store->IsOwnerUnchanged(kUser, 1));
     EXPECT_EQ(0, store->RefreshUpdateTable());  // the same table
     EXPECT_EQ(1, store->IsOwnerUnchanged(10002, 1));
     EXPECT_EQ(1, store->IsOwnerUnchanged(kUser, 1));
-    store->StoreRecord(1, kTag, kUser, record.data(), static_cast<int32_t>(record.size()), &number);
+    store->StoreRecord(kRecordKindSchedule, kTag, kUser, record.data(),
+                       static_cast<int32_t>(record.size()), &number);
     EXPECT_EQ(0, store->RefreshUpdateTable());  // kUser came in behind 10002
     EXPECT_EQ(1, store->IsOwnerUnchanged(10002, 1));
     EXPECT_EQ(0, store->IsOwnerUnchanged(kUser, 1));
-    store->StoreRecord(1, kTag, 10002, record.data(), static_cast<int32_t>(record.size()), &number);
+    store->StoreRecord(kRecordKindSchedule, kTag, 10002, record.data(),
+                       static_cast<int32_t>(record.size()), &number);
     EXPECT_EQ(0, store->RefreshUpdateTable());
     EXPECT_EQ(0, store->IsOwnerUnchanged(10002, 1));
     EXPECT_EQ(1, store->IsOwnerUnchanged(kUser, 1));
@@ -361,8 +365,8 @@ TEST_F(ServerStoreTest, UpdateInfoCarriesBothTablesToTheNextRun)
         auto store = Make();
         std::vector<uint8_t> record = Schedule(0, 0, 1);
         int32_t number = 0;
-        store->StoreRecord(1, kTag, kUser, record.data(), static_cast<int32_t>(record.size()),
-                           &number);
+        store->StoreRecord(kRecordKindSchedule, kTag, kUser, record.data(),
+                           static_cast<int32_t>(record.size()), &number);
         store->RefreshUpdateTable();
         store->IsOwnerUnchanged(kUser, 1);
     }
@@ -490,9 +494,9 @@ TEST_F(ServerServiceTest, APeriodicFetchReadsOnlyTheOwnersWhoseStampChanged)
     auto service = Service(&server);
     std::vector<int32_t> serials;
     Query(*service, 0, &serials);
-    ASSERT_EQ(1, service->FetchUpdates(0, 1));
+    ASSERT_EQ(1, service->FetchUpdates(kEveryRecordKind, 1));
     server->commandLog.clear();
-    ASSERT_EQ(1, service->FetchUpdates(0, 1));
+    ASSERT_EQ(1, service->FetchUpdates(kEveryRecordKind, 1));
     EXPECT_EQ(std::vector<int>{23}, server->commandLog);  // the table alone
 
     // Another PC stores for the owner: the next fetch reads the owner's item.
@@ -506,7 +510,7 @@ TEST_F(ServerServiceTest, APeriodicFetchReadsOnlyTheOwnersWhoseStampChanged)
     payload.insert(payload.end(), record.begin(), record.end());
     server->AddRecords(kSession, payload.data(), static_cast<int>(payload.size()));
     server->commandLog.clear();
-    ASSERT_EQ(1, service->FetchUpdates(0, 1));
+    ASSERT_EQ(1, service->FetchUpdates(kEveryRecordKind, 1));
     EXPECT_EQ((std::vector<int>{23, 6}), server->commandLog);
     ASSERT_EQ(1, Query(*service, 2, &serials));
     EXPECT_EQ(std::vector<int32_t>{21}, serials);
@@ -514,7 +518,7 @@ TEST_F(ServerServiceTest, APeriodicFetchReadsOnlyTheOwnersWhoseStampChanged)
     // A new generation: every item is read again from the start.
     server->StartGeneration(5);
     server->commandLog.clear();
-    ASSERT_EQ(1, service->FetchUpdates(0, 1));
+    ASSERT_EQ(1, service->FetchUpdates(kEveryRecordKind, 1));
     EXPECT_EQ((std::vector<int>{23, 6}), server->commandLog);
     ASSERT_EQ(1, Query(*service, 0, &serials));
     EXPECT_EQ(std::vector<int32_t>{21}, serials);
@@ -529,7 +533,7 @@ int g_updateDuringBox = 1;
 int RecordTimeOutBox(void*, const char* text, const char* caption, unsigned flags)
 {
     g_boxes.push_back(std::string(caption) + "|" + text + "|" + std::to_string(flags));
-    if (g_boxService) g_updateDuringBox = g_boxService->FetchUpdates(0, 1);
+    if (g_boxService) g_updateDuringBox = g_boxService->FetchUpdates(kEveryRecordKind, 1);
     return 1;
 }
 
@@ -543,7 +547,7 @@ TEST_F(ServerServiceTest, AServerThatFailsLeavesWhatIsStoredAndEndsTheSessionWhe
     ASSERT_EQ(0, Store(*service, Schedule(0, 0, 31), &number));
     ASSERT_EQ(1, Query(*service, 0, &serials));
     ASSERT_EQ(std::vector<int32_t>{31}, serials);
-    ASSERT_EQ(1, service->FetchUpdates(0, 1));
+    ASSERT_EQ(1, service->FetchUpdates(kEveryRecordKind, 1));
 
     // Another PC stores; the fetch that would bring it gets a reply whose count runs past its
     // data, and an update table of half a pair.
@@ -551,23 +555,23 @@ TEST_F(ServerServiceTest, AServerThatFailsLeavesWhatIsStoredAndEndsTheSessionWhe
     int32_t otherNumber = 0;
     ServerStore(kUser, kSession, std::unique_ptr<DataServerLink>(new ForwardingLink(*server)),
                 nullptr, SystemStoreFiles(), folder_ + "/Other")
-        .StoreRecord(1, kTag, kUser, other.data(), static_cast<int32_t>(other.size()),
-                     &otherNumber);
+        .StoreRecord(kRecordKindSchedule, kTag, kUser, other.data(),
+                     static_cast<int32_t>(other.size()), &otherNumber);
     g_boxes.clear();
     const MessageBoxHandler previous = SetMessageBoxHandler(RecordTimeOutBox);
     server->Script(6, 0, DataReply(1, 1, 3, {}));
-    EXPECT_EQ(DataService::kFetchFailed, service->FetchUpdates(0, 1));
+    EXPECT_EQ(DataService::kFetchFailed, service->FetchUpdates(kEveryRecordKind, 1));
     ASSERT_EQ(1, Query(*service, 0, &serials));
     EXPECT_EQ(std::vector<int32_t>{31}, serials);  // nothing stored was lost, nothing half-read
     server->Script(23, 0, Bytes({1, 0, 0, 0, 0x11, 0x27}));
-    EXPECT_EQ(DataService::kFetchFailed, service->FetchUpdates(0, 1));
+    EXPECT_EQ(DataService::kFetchFailed, service->FetchUpdates(kEveryRecordKind, 1));
     SetMessageBoxHandler(previous);
     // Each failed update was told once, as a reply that did not hold what it announced.
     ASSERT_EQ(2u, g_boxes.size());
     for (const std::string& box : g_boxes) {
         EXPECT_NE(std::string::npos, box.find("ErrCode:Msysd/54|")) << box;
     }
-    ASSERT_EQ(1, service->FetchUpdates(0, 1));  // the next good reply brings it
+    ASSERT_EQ(1, service->FetchUpdates(kEveryRecordKind, 1));  // the next good reply brings it
     ASSERT_EQ(1, Query(*service, 0, &serials));
     EXPECT_EQ((std::vector<int32_t>{31, 32}), serials);
 
@@ -598,15 +602,15 @@ TEST_F(ServerServiceTest, AnUpdateEndsAtItsFirstReadNotAnsweredInTime)
             ServerStore(kUser, kSession,
                         std::unique_ptr<DataServerLink>(new ForwardingLink(*server)), nullptr,
                         SystemStoreFiles(), folder_ + "/Other")
-                .StoreRecord(1, kTag, owner, record.data(), static_cast<int32_t>(record.size()),
-                             &number);
+                .StoreRecord(kRecordKindSchedule, kTag, owner, record.data(),
+                             static_cast<int32_t>(record.size()), &number);
             DataRequest request(kRecordKindSchedule, kTag, owner);
             service->QueryItem(0, &request);
             request.Clear();
         }
     };
     storeAndWatch(1);
-    ASSERT_EQ(1, service->FetchUpdates(0, 1));
+    ASSERT_EQ(1, service->FetchUpdates(kEveryRecordKind, 1));
     storeAndWatch(2);  // every owner's stamp moves: the next update reads the three items
 
     g_boxes.clear();
@@ -615,7 +619,7 @@ TEST_F(ServerServiceTest, AnUpdateEndsAtItsFirstReadNotAnsweredInTime)
     server->Script(6, 52);
     server->commandLog.clear();
     server->bounds.clear();
-    EXPECT_EQ(DataService::kFetchTimedOut, service->FetchUpdates(0, 1));
+    EXPECT_EQ(DataService::kFetchTimedOut, service->FetchUpdates(kEveryRecordKind, 1));
     SetMessageBoxHandler(previous);
     g_boxService = nullptr;
     EXPECT_EQ((std::vector<int>{23, 6}), server->commandLog);
@@ -634,12 +638,12 @@ TEST_F(ServerServiceTest, AnUpdateEndsAtItsFirstReadNotAnsweredInTime)
     server->Script(23, 52);
     g_boxes.clear();
     SetMessageBoxHandler(RecordTimeOutBox);
-    EXPECT_EQ(DataService::kFetchTimedOut, service->FetchUpdates(0, 1));
+    EXPECT_EQ(DataService::kFetchTimedOut, service->FetchUpdates(kEveryRecordKind, 1));
     SetMessageBoxHandler(previous);
     EXPECT_EQ(1u, g_boxes.size());
 
     server->commandLog.clear();
-    ASSERT_EQ(1, service->FetchUpdates(0, 1));
+    ASSERT_EQ(1, service->FetchUpdates(kEveryRecordKind, 1));
     EXPECT_EQ((std::vector<int>{23, 6, 6, 6}), server->commandLog);
     for (int32_t owner : owners) {
         DataRequest request(kRecordKindSchedule, kTag, owner);

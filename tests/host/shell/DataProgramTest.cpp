@@ -58,8 +58,8 @@ void AppendElsewhere(const ProgramFolder& folder)
     writer.SetBytes(49, "memo", 4);
     const std::vector<uint8_t> record = writer.Build();
     LocalStore store((folder.Path() + "\\Data").c_str());
-    ASSERT_EQ(1, store.StoreRecord(1, tag.c_str(), 10001, LocalStore::kAppend, record.data(),
-                                   static_cast<int32_t>(record.size()), nullptr));
+    ASSERT_EQ(1, store.StoreRecord(kRecordKindSchedule, tag.c_str(), 10001, LocalStore::kAppend,
+                                   record.data(), static_cast<int32_t>(record.size()), nullptr));
 }
 
 TEST(VantorData, CacheCarriesRecordsAcrossStartsAndABadOneIsFetchedAgain)

@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace LogonRules;
+
 TEST(LogonRules, NewPasswordIsCheckedForCharactersThenEqualityThenLength)
 {
     struct Case {
@@ -12,11 +14,15 @@ TEST(LogonRules, NewPasswordIsCheckedForCharactersThenEqualityThenLength)
         int code;
         int badField;
     } cases[] = {
-        {"abc123", "abc123", 0, 0},       {"", "", 0, 0},
-        {"ab-cd", "ab-cd", 9, 0},         {"abcd", "ab cd", 9, 1},
-        {"\x82\xa0", "\x82\xa0", 9, 0},  // a double-byte character
-        {"abcd", "abce", 7, 0},           {"abcdefgh", "abcdefgh", 0, 0},
-        {"abcdefghi", "abcdefghi", 8, 0}, {"abcdefghi-", "x", 9, 0},
+        {"abc123", "abc123", 0, 0},
+        {"", "", 0, 0},
+        {"ab-cd", "ab-cd", kErrorPasswordCharacters, 0},
+        {"abcd", "ab cd", kErrorPasswordCharacters, 1},
+        {"\x82\xa0", "\x82\xa0", kErrorPasswordCharacters, 0},  // a double-byte character
+        {"abcd", "abce", kErrorWrongPassword, 0},
+        {"abcdefgh", "abcdefgh", 0, 0},
+        {"abcdefghi", "abcdefghi", kErrorPasswordLength, 0},
+        {"abcdefghi-", "x", kErrorPasswordCharacters, 0},
     };
     for (const Case& c : cases) {
         int badField = -1;

@@ -258,7 +258,7 @@ TEST_F(LogonSlotFileTest, NewNumberSkipsNumbersOtherSlotsCarry)
 TEST_F(LogonSlotFileTest, FullFileOfTodayRefusesTheLogon)
 {
     Lay({{1, 1, kToday, 0, 9}, {2, 2, kToday, 0, 8}});
-    EXPECT_EQ(-7, slots_.Take());
+    EXPECT_EQ(LogonSlotFile::kAllSlotsHeld, slots_.Take());
     EXPECT_EQ(0, slots_.GetSlot());
 }
 
@@ -271,10 +271,10 @@ TEST_F(LogonSlotFileTest, UnusableSlotFiles)
         int result;
         size_t sleeps;
     } cases[] = {
-        {"missing", nullptr, 0, -1, 0},
-        {"empty", "", 0, -2, 0},
-        {"shorter than a record", "12345", 0, -2, 0},
-        {"held open by another process", "", 3, -1, 2},
+        {"missing", nullptr, 0, LogonSlotFile::kNotOpened, 0},
+        {"empty", "", 0, LogonSlotFile::kEmpty, 0},
+        {"shorter than a record", "12345", 0, LogonSlotFile::kEmpty, 0},
+        {"held open by another process", "", 3, LogonSlotFile::kNotOpened, 2},
     };
     for (const Case& c : cases) {
         files_.files.erase(kSlotPath);
@@ -297,11 +297,12 @@ TEST_F(LogonSlotFileTest, EveryOperationHoldsTheLockOrChangesNothing)
         int unlocked;
         int lockedElsewhere;
     } cases[] = {
-        {"take", [](LogonSlotFile& s) { return s.Take(); }, 0, -1},
-        {"refresh", [](LogonSlotFile& s) { return s.Refresh(9); }, 0, -1},
-        {"switch", [](LogonSlotFile& s) { return s.Switch(2); }, 0, -11},
-        {"check", [](LogonSlotFile& s) { return s.Check(0); }, 0, -12},
-        {"force logoff", [](LogonSlotFile& s) { return s.ForceLogoff(0); }, 1, -12},
+        {"take", [](LogonSlotFile& s) { return s.Take(); }, 0, LogonSlotFile::kNotOpened},
+        {"refresh", [](LogonSlotFile& s) { return s.Refresh(9); }, 0, LogonSlotFile::kNotOpened},
+        {"switch", [](LogonSlotFile& s) { return s.Switch(2); }, 0, LogonSlotFile::kOwnSlotFreed},
+        {"check", [](LogonSlotFile& s) { return s.Check(0); }, 0, LogonSlotFile::kCheckNotOpened},
+        {"force logoff", [](LogonSlotFile& s) { return s.ForceLogoff(0); }, 1,
+         LogonSlotFile::kCheckNotOpened},
         {"release", [](LogonSlotFile& s) { return s.Release(); }, 1, 0},
     };
     for (const Case& c : cases) {
@@ -345,7 +346,7 @@ TEST_F(LogonSlotFileTest, WriteFailureIsReported)
 {
     Lay({{1, 0, kToday, 0, 0}});
     files_.failWrites = 1;
-    EXPECT_EQ(-6, slots_.Take());
+    EXPECT_EQ(LogonSlotFile::kWriteFailed, slots_.Take());
     EXPECT_EQ(0u, files_.OpenHandles());
 }
 
@@ -358,7 +359,7 @@ TEST_F(LogonSlotFileTest, RefreshWritesUserAndSeesForcedEnd)
     std::vector<Record> records = Stored();
     records[0].state = 0;
     Lay(records);
-    EXPECT_EQ(-11, slots_.Refresh(10002));
+    EXPECT_EQ(LogonSlotFile::kOwnSlotFreed, slots_.Refresh(10002));
 }
 
 TEST_F(LogonSlotFileTest, ReleaseFreesTheSlotAndRemovesAbendInf)
@@ -429,12 +430,12 @@ TEST_F(LogonSlotFileTest, SecondAdministratorDemotesTheFirst)
     ASSERT_EQ(0, first.Take());
     ASSERT_EQ(0, slots_.Take());
     ASSERT_EQ(0, first.Switch(2));
-    EXPECT_EQ(0, first.Check(1));
+    EXPECT_EQ(LogonSlotFile::kOwnSlotFine, first.Check(1));
     ASSERT_EQ(0, slots_.Switch(2));
-    EXPECT_EQ(2, first.Check(1));
-    EXPECT_EQ(0, slots_.Check(1));
+    EXPECT_EQ(LogonSlotFile::kOwnSlotDemoted, first.Check(1));
+    EXPECT_EQ(LogonSlotFile::kOwnSlotFine, slots_.Check(1));
     ASSERT_EQ(0, slots_.Switch(1));
-    EXPECT_EQ(0, slots_.Check(0));
+    EXPECT_EQ(LogonSlotFile::kOwnSlotFine, slots_.Check(0));
 }
 
 TEST_F(LogonSlotFileTest, ForceLogoffSparesOwnSlotAndAdministrators)
@@ -456,20 +457,20 @@ TEST_F(LogonSlotFileTest, ForceLogoffSparesOwnSlotAndAdministrators)
     EXPECT_EQ(0, stored[0].state);
     EXPECT_EQ(2, stored[2].state);
     EXPECT_EQ(0, stored[3].state);
-    EXPECT_EQ(1, slots_.Check(0));
+    EXPECT_EQ(LogonSlotFile::kOwnSlotGone, slots_.Check(0));
 }
 
 TEST_F(LogonSlotFileTest, ErrorCodesWithoutSlotOrFile)
 {
-    EXPECT_EQ(-1, slots_.Refresh(1));
-    EXPECT_EQ(-11, slots_.Switch(2));
-    EXPECT_EQ(-12, slots_.Check(0));
-    EXPECT_EQ(-12, LogonSlotFile(
-                       files_, [](int32_t*, int32_t*) {}, [](int) {})
-                       .ForceLogoff(1));
+    EXPECT_EQ(LogonSlotFile::kNotOpened, slots_.Refresh(1));
+    EXPECT_EQ(LogonSlotFile::kOwnSlotFreed, slots_.Switch(2));
+    EXPECT_EQ(LogonSlotFile::kCheckNotOpened, slots_.Check(0));
+    EXPECT_EQ(LogonSlotFile::kCheckNotOpened, LogonSlotFile(
+                                                  files_, [](int32_t*, int32_t*) {}, [](int) {})
+                                                  .ForceLogoff(1));
     files_.files[kSlotPath] = "";
-    EXPECT_EQ(-13, slots_.Check(0));
-    EXPECT_EQ(-13, slots_.ForceLogoff(1));
+    EXPECT_EQ(LogonSlotFile::kCheckEmpty, slots_.Check(0));
+    EXPECT_EQ(LogonSlotFile::kCheckEmpty, slots_.ForceLogoff(1));
 }
 
 }  // namespace
