@@ -8,6 +8,7 @@
 #include "foundation/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
 #include "host/data/OrgServerError.h"
+#include "host/data/RecordFields.h"
 #include "host/data/ServerForcedEnd.h"
 
 #include <climits>
@@ -17,16 +18,13 @@
 namespace Msg = MainWindowMessage;
 
 // The service reads either store's failure and stale position as its own.
-static_assert(LocalStore::kFailed == ServerStore::kFailed &&
-                  LocalStore::kStale == ServerStore::kStale &&
-                  LocalStore::kBufferTooSmall == ServerStore::kBufferTooSmall,
+static_assert(int{LocalStore::kFailed} == int{ServerStore::kFailed} &&
+                  int{LocalStore::kStale} == int{ServerStore::kStale} &&
+                  int{LocalStore::kBufferTooSmall} == int{ServerStore::kBufferTooSmall},
               "the stores' results differ");
 
 namespace {
 
-const int kFieldOperation = 9;
-const int kFieldFirstOwner = 40;
-const int kFieldSecondOwner = 42;
 const int32_t kFirstBuffer = 256;
 const int32_t kFileBuffer = 4096;
 const int32_t kFileBufferExtra = 1024;

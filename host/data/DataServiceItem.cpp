@@ -2,15 +2,12 @@
 
 #include "foundation/RecordKind.h"
 #include "host/data/DataCacheImage.h"
+#include "host/data/RecordFields.h"
 
 #include <cstring>
 
 namespace {
 
-const int kFieldKind = 1;
-const int kFieldTag = 2;
-const int kFieldOwner = 5;
-const int kFieldOperation = 9;
 const int kFieldNumber = 10;
 
 StoredRecord* CopyRecord(const uint8_t* record, int32_t length, const RecordKey& key)

@@ -4,6 +4,7 @@
 #include "foundation/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
 #include "host/data/LocalStoreNames.h"
+#include "host/data/RecordFields.h"
 #include "host/data/XorTransform.h"
 
 #include <algorithm>
@@ -17,9 +18,6 @@
 namespace {
 
 const int32_t kMaxDataPath = 255;
-const int kFieldOwner = 5;
-const int kFieldFirstOwner = 40;
-const int kFieldSecondOwner = 42;
 // Copy of a log taken before compaction rewrites it, in the program folder.
 const char kBackupName[] = "FERROWYN.bak";
 // A block being written lies beside its place under its name, this suffix and a number of the

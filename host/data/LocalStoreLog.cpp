@@ -2,6 +2,7 @@
 
 #include "foundation/ByteOrder.h"
 #include "foundation/FieldRecord.h"
+#include "host/data/RecordFields.h"
 #include "host/data/XorTransform.h"
 
 #include <array>
@@ -13,10 +14,6 @@ namespace LocalStoreLog {
 
 namespace {
 
-const int kFieldKind = 1;
-const int kFieldTag = 2;
-const int kFieldOwner = 5;
-const int kFieldOperation = 9;
 const int32_t kTagWidth = 32;
 const int32_t kIdentityWidth = 16;
 

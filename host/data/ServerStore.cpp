@@ -3,6 +3,7 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/FieldRecord.h"
 #include "host/data/LocalStoreLog.h"
+#include "host/data/RecordFields.h"
 #include "host/data/ServerForcedEnd.h"
 #include "host/data/XorTransform.h"
 
@@ -13,11 +14,7 @@
 namespace {
 
 const int kFieldOwnerNumber = 4;
-const int kFieldOwner = 5;
 const int kFieldNumber = 8;
-const int kFieldOperation = 9;
-const int kFieldFirstOwner = 40;
-const int kFieldSecondOwner = 42;
 const int32_t kReplyHead = 13;
 const int32_t kItemHead = 9;
 const int32_t kUpdateInfoHead = 8;

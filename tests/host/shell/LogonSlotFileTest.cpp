@@ -313,11 +313,15 @@ TEST_F(LogonSlotFileTest, EveryOperationHoldsTheLockOrChangesNothing)
             LogonSlotFile slots(
                 files_, [](int32_t* d, int32_t* t) { *d = kToday, *t = 1; }, [](int) {});
             slots.SetPaths(kSlotPath, kAbendPath);
-            if (std::string(c.name) != "take") ASSERT_EQ(0, slots.Take());
+            if (std::string(c.name) != "take") {
+                ASSERT_EQ(0, slots.Take());
+            }
             const std::string before = files_.files[kSlotPath];
             if (elsewhere) files_.lockedElsewhere.insert(kSlotPath);
             EXPECT_EQ(elsewhere ? c.lockedElsewhere : c.unlocked, c.run(slots));
-            if (elsewhere) EXPECT_EQ(before, files_.files[kSlotPath]);
+            if (elsewhere) {
+                EXPECT_EQ(before, files_.files[kSlotPath]);
+            }
             EXPECT_EQ(0, files_.locks);
             EXPECT_EQ(0u, files_.OpenHandles());
             files_.lockedElsewhere.clear();

@@ -492,7 +492,6 @@ TEST(VantorServerMode, AnUpdateOfTrickledReadsEndsAtItsFirstTimeOutWithinOneBoun
         TestDataServer::WriteFile("control", std::string(c.control) + "\n");
         const size_t before = TrickledReads();
         DWORD longest = 0;
-        DWORD machine = 0;
         VantorProcess::Box box;
         bool told = false;
         {
