@@ -71,10 +71,6 @@ Vantor_SelectUser::~Vantor_SelectUser()
     delete sectionPane_;
     sectionPane_ = nullptr;
     model_.reset();
-    if (background_ != nullptr) {
-        DeleteObject(background_);
-        background_ = nullptr;
-    }
 }
 
 Vantor_SelectUser* Vantor_SelectUser::Current()
@@ -129,7 +125,7 @@ void Vantor_SelectUser::KeepOrganisation(HWND organisation, HINSTANCE instance)
     instance_ = instance;
     sender_ = std::make_unique<OrgWindowSender>(organisation);
     if (background_ == nullptr) {
-        background_ = CreateSolidBrush(kBackground);
+        background_.Reset(CreateSolidBrush(kBackground));
     }
 }
 
