@@ -2,10 +2,10 @@
 
 #include "foundation/GdiOwners.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "host/orgselect/CommandItem.h"
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 #include "host/orgselect/OrgSelectResources.h"
-#include "host/orgselect/OrgWindowSender.h"
+#include "plugins/shared/orgselect/OrgWindowSender.h"
 #include "host/orgselect/PickDialogs.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
-#include "host/orgselect/OrgWindowSender.h"
+#include "plugins/shared/orgselect/OrgWindowSender.h"
 #include "plugins/orgadmin/chart/ChartNotices.h"
 #include "plugins/orgadmin/chart/ChartResources.h"
 #include "plugins/orgadmin/model/ChartItem.h"

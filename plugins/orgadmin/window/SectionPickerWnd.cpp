@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/orgselect/OrgTreeModel.h"
-#include "host/orgselect/OrgWindowSender.h"
-#include "host/orgselect/SelectorPanes.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/OrgWindowSender.h"
+#include "plugins/shared/orgselect/SelectorPanes.h"
 #include "plugins/orgadmin/window/ChartPanes.h"
 #include "plugins/orgadmin/window/OrgChartResources.h"
 

@@ -20,11 +20,11 @@
 
 #include "foundation/GdiOwners.h"
 #include "foundation/WindowObject.h"
-#include "host/orgselect/ArrowButton.h"
-#include "host/orgselect/OrgTreeModel.h"
-#include "host/orgselect/ScrollPanel.h"
-#include "host/orgselect/SelectorDrawing.h"
-#include "host/orgselect/WndButton.h"
+#include "plugins/shared/orgselect/ArrowButton.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/ScrollPanel.h"
+#include "plugins/shared/orgselect/SelectorDrawing.h"
+#include "plugins/shared/orgselect/WndButton.h"
 
 class OrgCommandSender;
 

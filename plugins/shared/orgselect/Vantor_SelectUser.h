@@ -14,7 +14,7 @@
 #include "foundation/GdiOwners.h"
 #include "foundation/WindowObject.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
-#include "host/orgselect/SelectorForm.h"
+#include "plugins/shared/orgselect/SelectorForm.h"
 
 struct CommandItem;
 class OrgCommandSender;

@@ -1,4 +1,4 @@
-#include "host/orgselect/SelectorDrawing.h"
+#include "plugins/shared/orgselect/SelectorDrawing.h"
 
 #include "foundation/FittedLine.h"
 #include "foundation/GdiOwners.h"
