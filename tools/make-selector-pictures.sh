@@ -4,7 +4,7 @@
 # redraw them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out="$root/host/orgselect/pictures"
+out="$root/plugins/shared/orgselect/pictures"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$out"

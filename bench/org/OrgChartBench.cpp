@@ -16,7 +16,7 @@
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileStdio.h"
-#include "host/orgselect/FakeOrganisation.h"
+#include "plugins/shared/orgselect/FakeOrganisation.h"
 #include "plugins/orgadmin/model/ChartEdits.h"
 #include "plugins/orgadmin/model/ChartLayout.h"
 #include "plugins/orgadmin/model/ChartPicks.h"

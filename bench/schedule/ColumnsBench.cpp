@@ -6,7 +6,7 @@
 #include "bench/schedule/ScheduleYear.h"
 #include "foundation/protocol/DataItemName.h"
 #include "host/data/DataService.h"
-#include "host/orgselect/OrgCommandSender.h"
+#include "plugins/shared/orgselect/OrgCommandSender.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "tools/localdata/LocalDataSender.h"
 #include "plugins/schedule/model/AppointmentStore.h"

@@ -7,8 +7,8 @@
 // organisation questions per run.
 #include "plugins/shared/selector/RecipientTreeModel.h"
 
-#include "host/orgselect/CommandItem.h"
-#include "host/orgselect/OrgCommandSender.h"
+#include "plugins/shared/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/OrgCommandSender.h"
 
 #include <benchmark/benchmark.h>
 

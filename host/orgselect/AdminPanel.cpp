@@ -2,10 +2,10 @@
 
 #include "foundation/GdiOwners.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "host/orgselect/CommandItem.h"
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 #include "host/orgselect/OrgSelectResources.h"
-#include "host/orgselect/OrgWindowSender.h"
+#include "plugins/shared/orgselect/OrgWindowSender.h"
 #include "host/orgselect/PickDialogs.h"
 
 #include <string>
@@ -46,8 +46,7 @@ int AdminPanel::LineAt(int y)
 // around the picture matches it; without the resource, the light-grey stock brush.
 void AdminPanel::CreateBrush()
 {
-    background_ = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-    ownsBackground_ = 0;
+    background_.Reset();
     const HRSRC found = FindResourceA(instance_, MAKEINTRESOURCEA(IDB_ORGSELECT_ADMIN_PANEL),
                                       MAKEINTRESOURCEA(2));  // RT_BITMAP
     const HGLOBAL loaded = found ? LoadResource(instance_, found) : nullptr;
@@ -62,9 +61,7 @@ void AdminPanel::CreateBrush()
         reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + info->biSize);
     const RGBQUAD entry = palette[kBackgroundEntry];
     const HBRUSH brush = CreateSolidBrush(RGB(entry.rgbRed, entry.rgbGreen, entry.rgbBlue));
-    if (!brush) return;
-    background_ = brush;
-    ownsBackground_ = 1;
+    background_.Reset(brush);
 }
 
 HWND AdminPanel::Create(HWND frame, HWND commandTarget, HINSTANCE instance, const RECT& rect,
@@ -73,14 +70,16 @@ HWND AdminPanel::Create(HWND frame, HWND commandTarget, HINSTANCE instance, cons
     instance_ = instance;
     frame_ = frame;
     commandTarget_ = commandTarget;
-    picture_ = static_cast<HBITMAP>(
-        LoadImageA(instance, MAKEINTRESOURCEA(IDB_ORGSELECT_ADMIN_PANEL), IMAGE_BITMAP, 0, 0, 0));
+    picture_.Reset(static_cast<HBITMAP>(
+        LoadImageA(instance, MAKEINTRESOURCEA(IDB_ORGSELECT_ADMIN_PANEL), IMAGE_BITMAP, 0, 0, 0)));
     CreateBrush();
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = background_;
+    windowClass.hbrBackground = background_ != nullptr
+                                    ? background_.Get()
+                                    : static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
     windowClass.lpszClassName = kClassName;
     RegisterClassA(&windowClass);
     g_panel = this;
@@ -102,11 +101,8 @@ void AdminPanel::Destroy()
         window_ = nullptr;
     }
     if (g_panel == this) g_panel = nullptr;
-    if (picture_) DeleteObject(picture_);
-    picture_ = nullptr;
-    if (background_ && ownsBackground_) DeleteObject(background_);
-    background_ = nullptr;
-    ownsBackground_ = 0;
+    picture_.Reset();
+    background_.Reset();
     UnregisterClassA(kClassName, instance_);
 }
 

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
+
 class AdminPanel {
 public:
     static const int kLineCount = 10;
@@ -45,13 +47,13 @@ private:
     void CreateBrush();
 
     int keyDown_ = 0;
-    HBITMAP picture_ = nullptr;
+    GdiBitmap picture_;
     int hoverTimer_ = 0;
     HWND commandTarget_ = nullptr;
     int rows_[kLineCount] = {};
     HINSTANCE instance_ = nullptr;
     HWND frame_ = nullptr;
     HWND window_ = nullptr;
-    HBRUSH background_ = nullptr;
-    int ownsBackground_ = 0;
+    // Null where the class paints with the light-grey stock brush.
+    GdiBrush background_;
 };

@@ -4,7 +4,7 @@
 // window's (SelectorResources.h): 186 to 199 for the panel's picture and the pick dialogs, and
 // 301 to 309 for strings. A module's own .rc and any other library's keep out of them.
 
-#include "host/orgselect/SelectorResources.h"
+#include "plugins/shared/orgselect/SelectorResources.h"
 
 #define ORGSELECT_FIRST_STRING 301
 #define ORGSELECT_LAST_STRING 309

@@ -1,11 +1,11 @@
 #include "host/orgselect/PickDialogs.h"
 
 #include "foundation/protocol/OrgLibraryMessages.h"
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 #include "host/orgselect/OrgSelectResources.h"
-#include "host/orgselect/OrgWindowSender.h"
+#include "plugins/shared/orgselect/OrgWindowSender.h"
 #include "host/orgselect/VantorSectionPickerWnd.h"
-#include "host/orgselect/Vantor_SelectUser.h"
+#include "plugins/shared/orgselect/Vantor_SelectUser.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/ResourceText.h"
-#include "host/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/CommandItem.h"
 #include "host/orgselect/OrgSelectResources.h"
-#include "host/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
 
 namespace {
 

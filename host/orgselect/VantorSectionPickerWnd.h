@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "host/orgselect/Vantor_SelectUser.h"
+#include "plugins/shared/orgselect/Vantor_SelectUser.h"
 
 class VantorSectionPickerWnd : public Vantor_SelectUser {
 public:

@@ -7,7 +7,7 @@
 #include "host/data/DataAccess.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgServer.h"
-#include "host/orgselect/Vantor_SelectUser.h"
+#include "plugins/shared/orgselect/Vantor_SelectUser.h"
 #include "host/shell/DataFolder.h"
 #include "host/shell/MainWindowCommands.h"
 #include "host/shell/ShellStrings.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/orgselect/OrgSelectResources.h"
-#include "host/orgselect/Vantor_SelectUser.h"
+#include "plugins/shared/orgselect/Vantor_SelectUser.h"
 #include "host/shell/HostSeams.h"
 #include "host/shell/LogonRules.h"
 #include "host/shell/LogonSlotFile.h"

@@ -1,9 +1,9 @@
 #pragma once
 // Resource ids of the program, Vantor.exe, included by Vantor.rc and by the code; it includes
 // nothing, so that the tests that drive the program see it alone. The libraries the program
-// links bring resources of their own, in ranges kept free here (host/orgselect/
-// SelectorResources.h, OrgSelectResources.h); the program's icon, IDI_VANTOR, is named in
-// OrgSelectResources.h, where the section picker that shows it sees it.
+// links bring resources of their own, in ranges kept free here (plugins/shared/orgselect/
+// SelectorResources.h, host/orgselect/OrgSelectResources.h); the program's icon, IDI_VANTOR, is
+// named in OrgSelectResources.h, where the section picker that shows it sees it.
 
 // The splitter's and the dividers' cursors, over them and while dragging.
 #define IDC_VANTOR_SPLITTER 135

@@ -2,7 +2,7 @@
 
 #include "foundation/ByteOrder.h"
 #include "foundation/protocol/OrgCommandBlock.h"
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 #include "plugins/activity/model/ActivityEditRules.h"
 #include "foundation/ShiftJisCut.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/protocol/ActivityChangeNotice.h"
 #include "foundation/protocol/MainWindowMessages.h"
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/activity/model/LabelWindows.h"
 #include "plugins/shared/datalink/HostMessageSender.h"

@@ -1,6 +1,6 @@
 #include "plugins/activity/model/ActivityRights.h"
 
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "foundation/DataRequest.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/DataItemName.h"
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostMessageSender.h"

@@ -3,7 +3,7 @@
 #include "foundation/WaitCursor.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
-#include "host/orgselect/SelectUserControl.h"
+#include "plugins/shared/orgselect/SelectUserControl.h"
 #include "plugins/activity/model/ActivityCommand.h"
 #include "plugins/activity/window/MirrelResources.h"
 #include "plugins/shared/usersettings/HostVersion.h"

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "foundation/GdiOwners.h"
-#include "host/orgselect/OrgWindowSender.h"
+#include "plugins/shared/orgselect/OrgWindowSender.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/activity/model/ActivitySession.h"
 #include "plugins/activity/model/ListAppearance.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/FittedLine.h"
 #include "foundation/protocol/ColumnHeaderMessages.h"
-#include "host/orgselect/SelectorDrawing.h"
+#include "plugins/shared/orgselect/SelectorDrawing.h"
 #include "plugins/activity/window/ColumnHeader.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 #include "plugins/messages/model/HostQueries.h"
 #include "plugins/messages/model/HostQuerySender.h"
 #include "plugins/messages/model/MessageRecord.h"

@@ -1,6 +1,6 @@
 #include "plugins/messages/dialogs/MessageDialogContext.h"
 
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/dialogs/DeadlineChoices.h"
 #include "plugins/messages/dialogs/DialogResources.h"

@@ -3,7 +3,7 @@
 #include <unordered_set>
 
 #include "foundation/protocol/OrgCommandBlock.h"
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 
 namespace {
 

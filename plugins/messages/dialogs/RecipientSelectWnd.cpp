@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/CommandItem.h"
 #include "plugins/messages/dialogs/DialogResources.h"
 #include "plugins/messages/window/QuelmResources.h"
 #include "plugins/shared/datalink/DataServiceLink.h"

@@ -13,7 +13,7 @@
 
 #include "foundation/GdiOwners.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
-#include "host/orgselect/OrgWindowSender.h"
+#include "plugins/shared/orgselect/OrgWindowSender.h"
 #include "plugins/shared/favourites/FavouriteLists.h"
 
 class RecipientPanes;

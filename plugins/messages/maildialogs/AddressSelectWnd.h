@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/GdiOwners.h"
-#include "host/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/CommandItem.h"
 #include "plugins/messages/mailforms/AddressBook.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/selector/QuelmPanes.h"

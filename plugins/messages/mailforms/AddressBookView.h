@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/protocol/OrgCommandBlock.h"
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 
 class HostQuerySender;
 

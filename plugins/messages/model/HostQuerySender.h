@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "foundation/protocol/OrgLibraryMessages.h"
-#include "host/orgselect/OrgCommandSender.h"
+#include "plugins/shared/orgselect/OrgCommandSender.h"
 
 // Where the messages plug-in's organisation questions go: UM_ORG_COMMAND, the main window's
 // comparison of two users' display orders (UM_ORG_COMPARE_ORDER), and the selection it passes

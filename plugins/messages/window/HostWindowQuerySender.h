@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "host/orgselect/OrgWindowSender.h"
+#include "plugins/shared/orgselect/OrgWindowSender.h"
 #include "plugins/messages/model/HostQuerySender.h"
 
 // The messages plug-in's organisation questions sent to the host's main window.

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "host/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/CommandItem.h"
 #include "plugins/orgadmin/chart/ChartNotices.h"
 #include "plugins/orgadmin/chart/ChartResources.h"
 #include "plugins/orgadmin/model/ChartEdits.h"

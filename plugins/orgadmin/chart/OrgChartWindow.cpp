@@ -2,7 +2,7 @@
 
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
-#include "host/orgselect/OrgWindowSender.h"
+#include "plugins/shared/orgselect/OrgWindowSender.h"
 #include "plugins/orgadmin/chart/ChartNotices.h"
 #include "plugins/orgadmin/chart/ChartResources.h"
 #include "plugins/orgadmin/model/ChartItem.h"
@@ -63,8 +63,6 @@ OrgChartWindow::~OrgChartWindow()
 {
     panes_.reset();
     if (GetHwnd() != nullptr) DestroyWindow(GetHwnd());
-    if (background_ != nullptr) DeleteObject(background_);
-    background_ = nullptr;
 }
 
 int OrgChartWindow::Mode() const
@@ -79,7 +77,7 @@ HWND OrgChartWindow::Create(HWND host, int32_t user, int32_t section)
     section_ = section;
     RECT client = {};
     GetClientRect(host, &client);
-    if (background_ == nullptr) background_ = CreateSolidBrush(kBackground);
+    if (background_ == nullptr) background_.Reset(CreateSolidBrush(kBackground));
     WNDCLASSA cls = {};
     cls.lpfnWndProc = ChartWindowProc;
     cls.hInstance = module_;

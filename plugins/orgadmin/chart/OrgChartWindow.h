@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/GdiOwners.h"
 #include "plugins/orgadmin/chart/EntryDialogs.h"
 #include "plugins/orgadmin/window/LunnetWindow.h"
 
@@ -94,7 +95,7 @@ private:
     std::vector<int32_t> heldSelection_;
     bool selectionHeld_ = false;
     bool made_ = false;
-    HBRUSH background_ = nullptr;
+    GdiBrush background_;
     // Kept while the user repeats an add with "続けて追加".
     std::unique_ptr<DialogPlace> dialogPlace_;
     std::unique_ptr<OrgWindowSender> orgSender_;

@@ -4,7 +4,7 @@
 // `pressed` is its selected mark and whose `current` is its open mark, with what only the
 // chart's rows use. Commands that read only the id and the name read it as a CommandItem.
 
-#include "host/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/CommandItem.h"
 
 // Row kinds (CommandItem::command): path rows 1, user-list rows 3, strip rows 5, favourites-pane
 // rows 6; arrows 2 (path and strip) and 4 (user list and favourites pane).

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/RefString.h"
-#include "host/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
 #include "foundation/ListScroll.h"
 
 class OrgLink;

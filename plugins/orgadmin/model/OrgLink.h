@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "foundation/RefString.h"
-#include "host/orgselect/OrgQueryProxy.h"
-#include "host/orgselect/OrgTreeModel.h"
-#include "host/orgselect/SelectionList.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/SelectionList.h"
 #include "plugins/shared/favourites/FavouriteLists.h"
 
 class DataServiceLink;

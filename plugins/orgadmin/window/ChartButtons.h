@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "host/orgselect/ArrowButton.h"
-#include "host/orgselect/WndButton.h"
+#include "plugins/shared/orgselect/ArrowButton.h"
+#include "plugins/shared/orgselect/WndButton.h"
 #include "plugins/orgadmin/model/ChartItem.h"
 #include "plugins/orgadmin/window/LunnetWindow.h"
 

@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-#include "host/orgselect/SelectorPane.h"
+#include "plugins/shared/orgselect/SelectorPane.h"
 #include "plugins/orgadmin/model/ChartLayout.h"
 #include "plugins/orgadmin/window/ChartButtons.h"
 #include "plugins/orgadmin/window/LunnetWindow.h"

@@ -13,8 +13,8 @@ enum HostNoticeCode {
 };
 
 // The organisation chart's window objects: the foundation's SlotHandlerWindow with its 18 slots
-// (LunnetWindow.cpp lists them). The selector widgets of host/orgselect have a slot here for
-// every message they handle, as in the messages plug-in's 15-slot table, so that they behave
+// (LunnetWindow.cpp lists them). The selector widgets of plugins/shared/orgselect have a slot here
+// for every message they handle, as in the messages plug-in's 15-slot table, so that they behave
 // alike in both. A real WM_SYSCOMMAND has no slot: it goes to DefWindowProcA as every message
 // without one does.
 class LunnetWindow : public SlotHandlerWindow {

@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "host/orgselect/WndButton.h"
+#include "plugins/shared/orgselect/WndButton.h"
 #include "plugins/orgadmin/model/ChartItem.h"
 #include "plugins/orgadmin/window/LunnetWindow.h"
 

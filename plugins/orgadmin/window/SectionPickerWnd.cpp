@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/orgselect/OrgTreeModel.h"
-#include "host/orgselect/OrgWindowSender.h"
-#include "host/orgselect/SelectorPanes.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/OrgWindowSender.h"
+#include "plugins/shared/orgselect/SelectorPanes.h"
 #include "plugins/orgadmin/window/ChartPanes.h"
 #include "plugins/orgadmin/window/OrgChartResources.h"
 
@@ -39,9 +39,6 @@ SectionPickerWnd::~SectionPickerWnd()
     userPane_.reset();
     sectionPane_.reset();
     model_.reset();
-    if (background_ != nullptr) {
-        DeleteObject(background_);
-    }
 }
 
 int SectionPickerWnd::Create(HWND owner, HWND target, HINSTANCE module, int action)
@@ -60,7 +57,7 @@ int SectionPickerWnd::Create(HWND owner, HWND target, HINSTANCE module, int acti
     module_ = module;
     sender_ = std::make_unique<OrgWindowSender>(owner);
     if (background_ == nullptr) {
-        background_ = CreateSolidBrush(kBackground);
+        background_.Reset(CreateSolidBrush(kBackground));
     }
     char title[64] = "";
     LoadStringA(module, IDS_ORGCHART_TITLE, title, sizeof title);
@@ -78,7 +75,7 @@ int SectionPickerWnd::Create(HWND owner, HWND target, HINSTANCE module, int acti
 // The class may outlive an earlier chooser: its background becomes this one's brush.
 LRESULT SectionPickerWnd::OnCreate(HWND hwnd, UINT, WPARAM, LPARAM)
 {
-    SetClassLongPtrA(hwnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(background_));
+    SetClassLongPtrA(hwnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(background_.Get()));
     const RECT client = ClientOf(hwnd);
     model_ = std::make_unique<OrgTreeModel>(*sender_, SelectorForm::kSectionPicker);
     sectionPane_ = std::make_unique<SectionWnd>(module_, *sender_);

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "foundation/GdiOwners.h"
 #include "plugins/orgadmin/window/LunnetWindow.h"
 
 struct ChartItem;
@@ -78,7 +79,7 @@ private:
     HWND target_ = nullptr;
     HINSTANCE module_ = nullptr;
     int selectionMode_ = 1;
-    HBRUSH background_ = nullptr;
+    GdiBrush background_;
     std::unique_ptr<OrgCommandSender> sender_;
     std::unique_ptr<OrgTreeModel> model_;
     std::unique_ptr<SectionWnd> sectionPane_;

@@ -2,7 +2,7 @@
 
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
-#include "host/orgselect/OrgCommandSender.h"
+#include "plugins/shared/orgselect/OrgCommandSender.h"
 #include "plugins/shared/datalink/HostMessageSender.h"
 #include "plugins/schedule/model/ViewRights.h"
 #include "plugins/shared/usersettings/UserSettings.h"

@@ -1,6 +1,6 @@
 #include "plugins/schedule/model/ViewRights.h"
 
-#include "host/orgselect/OrgCommandSender.h"
+#include "plugins/shared/orgselect/OrgCommandSender.h"
 
 #include <algorithm>
 #include <cstring>

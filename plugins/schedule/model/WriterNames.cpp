@@ -1,7 +1,7 @@
 #include "plugins/schedule/model/WriterNames.h"
 
 #include "foundation/protocol/OrgCommandBlock.h"
-#include "host/orgselect/OrgCommandSender.h"
+#include "plugins/shared/orgselect/OrgCommandSender.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "foundation/GdiOwners.h"
-#include "host/orgselect/OrgWindowSender.h"
+#include "plugins/shared/orgselect/OrgWindowSender.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostWindowMessenger.h"
 #include "plugins/shared/datalink/HostWindowSender.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/RefString.h"
-#include "host/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
 
 RefString FavouritesName(HINSTANCE instance, int32_t id);
 // Names the rows of favourites ids (the root and the lists); the others keep their names.

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "host/orgselect/ArrowButton.h"
+#include "plugins/shared/orgselect/ArrowButton.h"
 #include "plugins/shared/quelmwindow/QuelmWindow.h"
 
 // Sends the selector (the button's grandparent) WM_RBUTTONDOWN(wParam, the cursor in its

@@ -1,6 +1,6 @@
 #include "plugins/shared/selector/QuelmPanes.h"
 
-#include "host/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/CommandItem.h"
 #include "plugins/shared/selector/BookWndButton.h"
 #include "plugins/shared/selector/PaneResources.h"
 #include "plugins/shared/selector/QuelmWndButton.h"

@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-#include "host/orgselect/SelectorPane.h"
+#include "plugins/shared/orgselect/SelectorPane.h"
 #include "plugins/shared/quelmwindow/QuelmWindow.h"
 #include "plugins/shared/selector/QuelmArrowButton.h"
 

@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "host/orgselect/WndButton.h"
+#include "plugins/shared/orgselect/WndButton.h"
 #include "plugins/shared/quelmwindow/QuelmWindow.h"
 
 class QuelmWndButton : public WndButtonOf<QuelmWindow> {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "host/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/CommandItem.h"
 #include "foundation/ShiftJisCut.h"
 
 namespace {

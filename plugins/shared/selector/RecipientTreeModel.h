@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
 #include "plugins/shared/favourites/FavouriteLists.h"
 
 class OrgCommandSender;

@@ -3,7 +3,7 @@
 // and gives names of at most 20 bytes.
 #include "plugins/activity/model/ActivityClipBlock.h"
 
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 #include "plugins/activity/model/ActivityTestSupport.h"
 #include "foundation/ShiftJisCut.h"
 #include "support/FuzzSeeds.h"

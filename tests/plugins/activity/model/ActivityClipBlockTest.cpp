@@ -4,7 +4,7 @@
 
 #include "ActivityTestSupport.h"
 #include "foundation/ByteOrder.h"
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 
 #include <gtest/gtest.h>
 

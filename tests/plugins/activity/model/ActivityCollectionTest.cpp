@@ -3,7 +3,7 @@
 #include "plugins/activity/model/ActivityCollection.h"
 
 #include "ActivityTestSupport.h"
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "plugins/activity/model/LabelWindows.h"
 

@@ -4,7 +4,7 @@
 #include "plugins/activity/model/ActivityStoreLink.h"
 
 #include "ActivityTestSupport.h"
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 #include "plugins/activity/model/ActivityClock.h"
 #include "foundation/DataRequest.h"
 #include "foundation/FieldRecord.h"

@@ -10,7 +10,7 @@
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
 #include "host/data/OrgFileWin.h"
-#include "host/orgselect/OrgCommandSender.h"
+#include "plugins/shared/orgselect/OrgCommandSender.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/shell/MainWindowCommands.h"
 #include "host/data/OrgDataRecords.h"

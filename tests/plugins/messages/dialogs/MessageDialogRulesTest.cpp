@@ -7,8 +7,8 @@
 #include "plugins/messages/dialogs/SendingDeletion.h"
 #include "plugins/messages/model/MessageRecord.h"
 
-#include "host/orgselect/FakeOrganisation.h"
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/FakeOrganisation.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 #include "host/data/OrgFixture.h"
 #include "plugins/messages/view/MessageWindowCommands.h"
 

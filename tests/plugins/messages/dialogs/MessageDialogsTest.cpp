@@ -6,7 +6,7 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
 #include "host/data/OrgCommandDispatcher.h"
-#include "host/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/CommandItem.h"
 #include "plugins/messages/model/MessageRecord.h"
 #include "plugins/messages/dialogs/DeadlineChoices.h"
 #include "plugins/messages/dialogs/DialogResources.h"

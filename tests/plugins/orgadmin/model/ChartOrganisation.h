@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/data/OrgFixture.h"
-#include "host/orgselect/FakeOrganisation.h"
+#include "plugins/shared/orgselect/FakeOrganisation.h"
 
 inline const std::string kChartSections = std::string(kOrgSections) + "104,空課,12\r\n";
 inline const std::string kChartUsers = std::string(kOrgUsers) + "10005,木村五郎,,3,0,0,,,,,,13\r\n";

@@ -1,7 +1,7 @@
 // The chart's organisation commands through the shared proxy, answered by the host's real
 // dispatcher over an organisation in memory.
 #include "ChartOrganisation.h"
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "foundation/MessageBoxSeam.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
-#include "host/orgselect/OrgTreeModel.h"
-#include "host/orgselect/SelectorDrawing.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/SelectorDrawing.h"
 #include "plugins/orgadmin/model/OrgLink.h"
 #include "plugins/orgadmin/window/ChartButtons.h"
 #include "plugins/orgadmin/window/ParentCheck.h"
@@ -210,12 +210,9 @@ TEST(LunnetPictures, APaneHoldsEachPictureInADcOfItsOwn)
         EXPECT_NE(DrawnPixels(20, 20, [](HDC) {}), copied) << c.id;
         EXPECT_EQ(c.picture, GetCurrentObject(held, OBJ_BITMAP)) << c.id;
     }
-    const HDC screen = GetDC(nullptr);
-    const HBITMAP other = CreateCompatibleBitmap(screen, 16, 16);
-    ReleaseDC(nullptr, screen);
+    const GdiBitmap other(CreateCompatibleBitmap(WindowDC(nullptr), 16, 16));
     EXPECT_EQ(nullptr, pane.SourceOf(other));
     EXPECT_EQ(nullptr, pane.SourceOf(nullptr));
-    DeleteObject(other);
 }
 
 // A window destroyed with its parent is forgotten at once: deleting its object afterwards

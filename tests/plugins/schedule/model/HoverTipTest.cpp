@@ -4,7 +4,7 @@
 #include "plugins/schedule/model/WriterNames.h"
 
 #include "host/data/OrgFixture.h"
-#include "host/orgselect/FakeOrganisation.h"
+#include "plugins/shared/orgselect/FakeOrganisation.h"
 #include "foundation/LocalTime.h"
 
 #include <gtest/gtest.h>

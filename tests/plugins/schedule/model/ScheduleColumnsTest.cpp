@@ -7,7 +7,7 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/DataItemName.h"
 #include "host/data/OrgFixture.h"
-#include "host/orgselect/FakeOrganisation.h"
+#include "plugins/shared/orgselect/FakeOrganisation.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/schedule/model/AppointmentStore.h"
 #include "foundation/LocalTime.h"

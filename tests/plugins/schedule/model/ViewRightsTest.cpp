@@ -4,7 +4,7 @@
 
 #include "foundation/protocol/MainWindowMessages.h"
 #include "host/data/OrgFixture.h"
-#include "host/orgselect/FakeOrganisation.h"
+#include "plugins/shared/orgselect/FakeOrganisation.h"
 #include "plugins/shared/datalink/DataServiceLink.h"
 #include "plugins/shared/datalink/HostMessageSender.h"
 #include "plugins/shared/usersettings/UserSettings.h"

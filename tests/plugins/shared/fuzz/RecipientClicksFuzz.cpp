@@ -9,8 +9,8 @@
 // and the sanitizers see nothing read outside a list.
 #include "plugins/shared/selector/RecipientTreeModel.h"
 
-#include "host/orgselect/CommandItem.h"
-#include "host/orgselect/FakeOrganisation.h"
+#include "plugins/shared/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/FakeOrganisation.h"
 #include "plugins/shared/selector/RecipientOrganisation.h"
 
 #include <cstddef>

@@ -4,8 +4,8 @@
 // messages, the lists scrolling; and the address book's rows, and which messages reach the
 // 15 slots of the window objects they are built on.
 #include "RecipientOrganisation.h"
-#include "host/orgselect/CommandItem.h"
-#include "host/orgselect/FakeOrganisation.h"
+#include "plugins/shared/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/FakeOrganisation.h"
 #include "plugins/shared/selector/BookWndButton.h"
 #include "plugins/shared/selector/RecipientPanes.h"
 #include "support/TestWindow.h"

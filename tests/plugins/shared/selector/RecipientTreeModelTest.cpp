@@ -5,9 +5,9 @@
 // chain.
 #include "plugins/shared/selector/RecipientTreeModel.h"
 
-#include "host/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/CommandItem.h"
 #include "RecipientOrganisation.h"
-#include "host/orgselect/FakeOrganisation.h"
+#include "plugins/shared/orgselect/FakeOrganisation.h"
 
 #include <gtest/gtest.h>
 

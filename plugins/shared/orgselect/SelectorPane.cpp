@@ -1,6 +1,6 @@
-#include "host/orgselect/SelectorPane.h"
+#include "plugins/shared/orgselect/SelectorPane.h"
 
-#include "host/orgselect/SelectorResources.h"
+#include "plugins/shared/orgselect/SelectorResources.h"
 
 SelectorPane::SelectorPane(HINSTANCE instance, OrgCommandSender& sender, SelectorForm form,
                            const int* enabled)

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "foundation/GdiOwners.h"
 #include "foundation/RefString.h"
 
 // The resource ids of a selector's pictures; 0 where the selector has none of that kind.
@@ -32,21 +33,22 @@ public:
     // other bitmap, or when no DC could be made for it.
     HDC SourceOf(HBITMAP bitmap) const;
 
-    HBITMAP user = nullptr;
-    HBITMAP section = nullptr;
-    HBITMAP currentSection = nullptr;
-    HBITMAP arrow = nullptr;
-    HBITMAP arrowPressed = nullptr;
+    const GdiBitmap user;
+    const GdiBitmap section;
+    const GdiBitmap currentSection;
+    const GdiBitmap arrow;
+    const GdiBitmap arrowPressed;
 
 private:
     // A picture, the DC it is selected into and the DC's own bitmap, put back at the end.
     struct Source {
         HBITMAP bitmap = nullptr;
-        HDC dc = nullptr;
+        OwnedDC dc;
         HGDIOBJ own = nullptr;
     };
     void Hold(Source* source, HBITMAP bitmap);
 
+    // After the pictures, so that the DCs go first: GDI deletes no bitmap still selected.
     Source sources_[5];
 };
 

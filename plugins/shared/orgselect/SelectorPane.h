@@ -18,12 +18,13 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/GdiOwners.h"
 #include "foundation/WindowObject.h"
-#include "host/orgselect/ArrowButton.h"
-#include "host/orgselect/OrgTreeModel.h"
-#include "host/orgselect/ScrollPanel.h"
-#include "host/orgselect/SelectorDrawing.h"
-#include "host/orgselect/WndButton.h"
+#include "plugins/shared/orgselect/ArrowButton.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/ScrollPanel.h"
+#include "plugins/shared/orgselect/SelectorDrawing.h"
+#include "plugins/shared/orgselect/WndButton.h"
 
 class OrgCommandSender;
 
@@ -341,7 +342,7 @@ private:
         GetWindowRect(scroll_.GetHwnd(), &bar);
         MapWindowPoints(nullptr, pane, reinterpret_cast<POINT*>(&bar), 2);
         const RECT area = {0, 0, bar.left, shown * Pane::kRowHeight};
-        const HRGN missed = CreateRectRgn(0, 0, 0, 0);
+        const GdiRegion missed(CreateRectRgn(0, 0, 0, 0));
         if (missed == nullptr) {
             return {};
         }
@@ -360,7 +361,6 @@ private:
             const RECT place = {0, i * Pane::kRowHeight, area.right, (i + 1) * Pane::kRowHeight};
             looks[i].missed = looks[i].missed || RectInRegion(missed, &place) ? 1 : 0;
         }
-        DeleteObject(missed);
         return looks;
     }
 

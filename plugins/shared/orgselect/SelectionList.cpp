@@ -1,4 +1,4 @@
-#include "host/orgselect/SelectionList.h"
+#include "plugins/shared/orgselect/SelectionList.h"
 
 #include <algorithm>
 #include <iterator>

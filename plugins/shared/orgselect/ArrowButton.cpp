@@ -1,4 +1,4 @@
-#include "host/orgselect/ArrowButton.h"
+#include "plugins/shared/orgselect/ArrowButton.h"
 
 #include "foundation/PaintScope.h"
 

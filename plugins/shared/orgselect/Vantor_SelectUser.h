@@ -11,9 +11,10 @@
 
 #include <memory>
 
+#include "foundation/GdiOwners.h"
 #include "foundation/WindowObject.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
-#include "host/orgselect/SelectorForm.h"
+#include "plugins/shared/orgselect/SelectorForm.h"
 
 struct CommandItem;
 class OrgCommandSender;
@@ -108,7 +109,7 @@ private:
     int placement_ = kPlaceBesideAnchor;
     int width_ = 0;
     int height_ = 0;
-    HBRUSH background_ = nullptr;
+    GdiBrush background_;
     std::unique_ptr<OrgCommandSender> sender_;
     std::unique_ptr<OrgTreeModel> model_;
     SelectorSectionWnd* sectionPane_ = nullptr;

@@ -13,9 +13,9 @@
 #include <windows.h>
 
 #include "foundation/WindowObject.h"
-#include "host/orgselect/CommandItem.h"
-#include "host/orgselect/SelectorDrawing.h"
-#include "host/orgselect/SelectorForm.h"
+#include "plugins/shared/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/SelectorDrawing.h"
+#include "plugins/shared/orgselect/SelectorForm.h"
 
 class OrgCommandSender;
 

@@ -3,7 +3,7 @@
 // what the organisation database would refuse.
 #include "FakeOrganisation.h"
 #include "host/data/OrgFixture.h"
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 
 #include <gtest/gtest.h>
 

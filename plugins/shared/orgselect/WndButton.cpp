@@ -1,7 +1,7 @@
-#include "host/orgselect/WndButton.h"
+#include "plugins/shared/orgselect/WndButton.h"
 
 #include "foundation/PaintScope.h"
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 
 namespace WndButtonAction {
 

@@ -1,14 +1,14 @@
-#include "host/orgselect/Vantor_SelectUser.h"
+#include "plugins/shared/orgselect/Vantor_SelectUser.h"
 
 #include <algorithm>
 
 #include "foundation/PaintScope.h"
-#include "host/orgselect/CommandItem.h"
-#include "host/orgselect/OrgTreeModel.h"
-#include "host/orgselect/OrgWindowSender.h"
-#include "host/orgselect/SelectorPane.h"
-#include "host/orgselect/SelectorPanes.h"
-#include "host/orgselect/SelectorResources.h"
+#include "plugins/shared/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/OrgWindowSender.h"
+#include "plugins/shared/orgselect/SelectorPane.h"
+#include "plugins/shared/orgselect/SelectorPanes.h"
+#include "plugins/shared/orgselect/SelectorResources.h"
 
 namespace {
 
@@ -71,10 +71,6 @@ Vantor_SelectUser::~Vantor_SelectUser()
     delete sectionPane_;
     sectionPane_ = nullptr;
     model_.reset();
-    if (background_ != nullptr) {
-        DeleteObject(background_);
-        background_ = nullptr;
-    }
 }
 
 Vantor_SelectUser* Vantor_SelectUser::Current()
@@ -129,7 +125,7 @@ void Vantor_SelectUser::KeepOrganisation(HWND organisation, HINSTANCE instance)
     instance_ = instance;
     sender_ = std::make_unique<OrgWindowSender>(organisation);
     if (background_ == nullptr) {
-        background_ = CreateSolidBrush(kBackground);
+        background_.Reset(CreateSolidBrush(kBackground));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "host/orgselect/SelectorDrawing.h"
+#include "plugins/shared/orgselect/SelectorDrawing.h"
 
 #include "foundation/FittedLine.h"
 #include "foundation/GdiOwners.h"
@@ -41,23 +41,18 @@ PaneBitmaps::PaneBitmaps(HINSTANCE instance, const SelectorPictures& ids)
       arrowPressed(LoadPicture(instance, ids.arrowPressed))
 {
     Source* source = sources_;
-    for (HBITMAP bitmap : {user, section, currentSection, arrow, arrowPressed}) {
+    for (HBITMAP bitmap :
+         {user.Get(), section.Get(), currentSection.Get(), arrow.Get(), arrowPressed.Get()}) {
         Hold(source++, bitmap);
     }
 }
 
 PaneBitmaps::~PaneBitmaps()
 {
-    // The DCs give their pictures back first: GDI deletes no bitmap still selected.
+    // The DCs give their pictures back before they and the pictures go.
     for (Source& source : sources_) {
         if (source.dc != nullptr) {
             SelectObject(source.dc, source.own);
-            DeleteDC(source.dc);
-        }
-    }
-    for (HBITMAP bitmap : {user, section, currentSection, arrow, arrowPressed}) {
-        if (bitmap != nullptr) {
-            DeleteObject(bitmap);
         }
     }
 }
@@ -67,16 +62,13 @@ void PaneBitmaps::Hold(Source* source, HBITMAP bitmap)
     if (bitmap == nullptr) {
         return;
     }
-    const HDC dc = CreateCompatibleDC(nullptr);
+    MemoryDC dc(nullptr);
     const HGDIOBJ own = dc != nullptr ? SelectObject(dc, bitmap) : nullptr;
     if (own == nullptr) {
-        if (dc != nullptr) {
-            DeleteDC(dc);
-        }
         return;
     }
     source->bitmap = bitmap;
-    source->dc = dc;
+    source->dc.Reset(dc.Release());
     source->own = own;
 }
 

@@ -19,7 +19,7 @@
 #define IDS_ORGSELECT_TITLE 300
 
 #ifndef RC_INVOKED
-#include "host/orgselect/SelectorDrawing.h"
+#include "plugins/shared/orgselect/SelectorDrawing.h"
 
 static_assert(IDI_ORGSELECT_ORGANISATION >= SELECTOR_FIRST_ID &&
                   IDB_ORGSELECT_CURRENT_SECTION <= SELECTOR_LAST_ID,

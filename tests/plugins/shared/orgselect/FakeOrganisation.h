@@ -12,7 +12,7 @@
 
 #include "host/data/OrgCommandDispatcher.h"
 #include "host/data/OrgData.h"
-#include "host/orgselect/OrgCommandSender.h"
+#include "plugins/shared/orgselect/OrgCommandSender.h"
 #include "support/OrgAnswer.h"
 
 class DispatchingSender : public OrgCommandSender {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/GdiOwners.h"
-#include "host/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
 
 template <class SectionPane, class UserPane>
 class SelectorPanesOf {

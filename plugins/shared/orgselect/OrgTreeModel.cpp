@@ -1,4 +1,4 @@
-#include "host/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
 
 #include <algorithm>
 #include <cstring>

@@ -14,7 +14,7 @@
 
 #include <windows.h>
 
-#include "host/orgselect/Vantor_SelectUser.h"
+#include "plugins/shared/orgselect/Vantor_SelectUser.h"
 
 class SelectUserControl : public Vantor_SelectUser {
 public:

@@ -1,6 +1,6 @@
-#include "host/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
 
-#include "host/orgselect/OrgCommandSender.h"
+#include "plugins/shared/orgselect/OrgCommandSender.h"
 #include "foundation/ShiftJisCut.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // its new place, however many steps before it left the thumb where it was. A second bar, set
 // anew to the same position, shows what the stepped bar must look like. The pixels are drawn
 // into bitmaps of the test's own, never read from the display.
-#include "host/orgselect/ScrollPanel.h"
+#include "plugins/shared/orgselect/ScrollPanel.h"
 #include "support/DcPixels.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "host/orgselect/SelectUserControl.h"
+#include "plugins/shared/orgselect/SelectUserControl.h"
 
 #include "foundation/protocol/OrgLibraryMessages.h"
-#include "host/orgselect/CommandItem.h"
-#include "host/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/CommandItem.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
 
 SelectUserControl::SelectUserControl() : Vantor_SelectUser(SelectorForm::kDialogControl) {}
 

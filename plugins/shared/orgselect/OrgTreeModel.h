@@ -14,9 +14,9 @@
 
 #include "foundation/RefString.h"
 #include "foundation/protocol/OrgLibraryMessages.h"
-#include "host/orgselect/OrgQueryProxy.h"
-#include "host/orgselect/SelectionList.h"
-#include "host/orgselect/SelectorForm.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/SelectionList.h"
+#include "plugins/shared/orgselect/SelectorForm.h"
 #include "foundation/ListScroll.h"
 
 class OrgCommandSender;

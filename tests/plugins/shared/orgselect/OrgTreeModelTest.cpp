@@ -1,7 +1,7 @@
 #include "FakeOrganisation.h"
 #include "host/data/OrgFixture.h"
-#include "host/orgselect/OrgQueryProxy.h"
-#include "host/orgselect/OrgTreeModel.h"
+#include "plugins/shared/orgselect/OrgQueryProxy.h"
+#include "plugins/shared/orgselect/OrgTreeModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/orgselect/ScrollPanel.h"
+#include "plugins/shared/orgselect/ScrollPanel.h"
 
 int ScrollPanel::Create(HWND pane)
 {

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "host/orgselect/OrgCommandSender.h"
+#include "plugins/shared/orgselect/OrgCommandSender.h"
 #include "foundation/protocol/MainWindowMessages.h"
 
 class OrgWindowSender : public OrgCommandSender {
