@@ -62,8 +62,10 @@ void CentreOnParent(HWND dialog)
 void InitPickDialog(HWND dialog, HINSTANCE instance)
 {
     EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
+    // Shared, as the logon dialog's: the button does not own its picture, so an icon of the
+    // dialog's own would be left behind at each opening.
     const HANDLE icon = LoadImageA(instance, MAKEINTRESOURCEA(IDI_ORGSELECT_ORGANISATION),
-                                   IMAGE_ICON, kIconSize, kIconSize, 0);
+                                   IMAGE_ICON, kIconSize, kIconSize, LR_SHARED);
     SendDlgItemMessageA(dialog, IDC_PICK_BUTTON, BM_SETIMAGE, IMAGE_ICON,
                         reinterpret_cast<LPARAM>(icon));
     CentreOnParent(dialog);
