@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -237,6 +238,24 @@ bool Within(const std::function<bool()>& holds, DWORD timeoutMs = kTimeoutMs)
     return holds();
 }
 
+// Presses Alt+Space until the main window's system menu shows, at most three times. Keys
+// pressed through SendInput are not down on the display: as a window of the program is
+// activated (the dialog's, the label's, the main window's, as they come and go), Wine reads
+// the display's modifiers again and takes the Alt that only we pressed for let go, so a Space
+// that comes just then is a plain one. A window that does not get the keys gets none of the
+// three.
+bool UntilMenuShown(HWND mainWindow)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        KeyWith(VK_MENU, VK_SPACE);
+        if (Within([&] { return ShownWindow(mainWindow, "#32768") != nullptr; }, 2000)) {
+            return true;
+        }
+        std::printf("Alt+Space opened no menu at attempt %d\n", attempt + 1);
+    }
+    return false;
+}
+
 // A label made by the activity dialog's box and closed by its own menu leaves the host's main
 // window the keys it had: Alt+Space opens its system menu after the one, Alt+F4 closes the
 // program after the other.
@@ -269,8 +288,7 @@ TEST(MirrelPointer, TheHostKeepsItsKeysWhileALabelIsMadeAndClosed)
     // ends the menu mode that stays.
     EXPECT_TRUE(Within([&] { return GetForegroundWindow() == pc.mainWindow; }, 3000))
         << "in front: " << GetForegroundWindow();
-    KeyWith(VK_MENU, VK_SPACE);
-    EXPECT_TRUE(Within([&] { return ShownWindow(pc.mainWindow, "#32768") != nullptr; }, 5000))
+    EXPECT_TRUE(UntilMenuShown(pc.mainWindow))
         << "in front: " << GetForegroundWindow() << ", focus: " << FocusOf(pc.mainWindow);
     Key(VK_ESCAPE);
     Key(VK_ESCAPE);
