@@ -989,4 +989,47 @@ TEST(QuelmProgram, MailSettingsAreSavedAtOnceAndAnEmptyListHasNothingToPrint)
     a.Close();
 }
 
+// A message as 山本健一's PC stores it (in his log and the receiver's), from a start of the
+// host whose clock read the same time as at another start of that day on the same slot: both
+// starts give their first record the same key.
+void StoreFromStartAtSameTime(const std::string& dataFolder, int32_t receiver, const char* text,
+                              int32_t sentTime)
+{
+    ServiceDataSender service(10001, 1, dataFolder);
+    DataServiceLink link(service);
+    FakeOrganisation none;
+    HostQueries queries(none);
+    NameCache names(queries);
+    MessageStore store(link, names, 10001, 0, static_cast<int32_t>(kVersion), nullptr);
+    MessageRecord record;
+    record.SetSenderId(10001);
+    record.SetReceiverId(receiver);
+    record.SetSentTime(TimeValue(sentTime));
+    record.SetWriteTime(TimeValue(sentTime));
+    record.SetText(text);
+    record.SetSubject("");
+    ASSERT_EQ(0, store.Write(record, MessageStore::kMessagePart, 0));
+}
+
+// 山本健一's two messages that share a key in his log stay in his list after a restart, when
+// the host's cache brings the log back, as they were listed before it.
+TEST(QuelmProgram, MessagesSharingAKeyStayInTheSendersListAfterARestart)
+{
+    QuelmPc a("quelm_same_key", 10001, "admin01", "", false);
+    const int32_t now = static_cast<int32_t>(time(nullptr));
+    StoreFromStartAtSameTime(a.dataFolder, 10002, "人事評価シートをお願いします", now - 120);
+    StoreFromStartAtSameTime(a.dataFolder, 10003, "見積書を送ってください", now - 60);
+    for (const char* start : {"first", "after a restart"}) {
+        a.Start();
+        ASSERT_TRUE(a.window) << start;
+        EXPECT_TRUE(WaitUntil([&] {
+            a.Tick();
+            a.Settle();
+            return a.Bar().nMax == 2;
+        })) << start
+            << ": " << a.Bar().nMax << " rows";
+        a.Close();
+    }
+}
+
 }  // namespace
