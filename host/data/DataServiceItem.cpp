@@ -10,6 +10,12 @@ namespace {
 
 const int kFieldNumber = 10;
 
+bool SameBytes(const StoredRecord& held, const uint8_t* record, int32_t length)
+{
+    return held.Length() == length &&
+           std::memcmp(held.bytes.data(), record, static_cast<size_t>(length)) == 0;
+}
+
 StoredRecord* CopyRecord(const uint8_t* record, int32_t length, const RecordKey& key)
 {
     StoredRecord* copy = new StoredRecord;
@@ -78,28 +84,6 @@ int WatchedItem::FindKey(const RecordKey& key, int* insertAt) const
     return -1;
 }
 
-bool WatchedItem::HoldsRecord(int first, const uint8_t* record, int32_t length) const
-{
-    for (int i = first; i < EndOfKey(first); ++i) {
-        const std::vector<uint8_t>& held = RecordAt(i)->bytes;
-        if (held.size() == static_cast<size_t>(length) &&
-            std::memcmp(held.data(), record, static_cast<size_t>(length)) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-int WatchedItem::EndOfKey(int first) const
-{
-    int end = first + 1;
-    while (end < RecordCount() &&
-           CompareRecordKeys(RecordAt(end)->key, RecordAt(first)->key) == 0) {
-        ++end;
-    }
-    return end;
-}
-
 int WatchedItem::Apply(const uint8_t* record, int32_t length)
 {
     RecordKey key;
@@ -113,12 +97,8 @@ int WatchedItem::Apply(const uint8_t* record, int32_t length)
     if (operation == kRecordAdd) {
         if (found < 0) {
             allRecords.InsertAt(place, CopyRecord(record, length, key));
-        } else if (kind == kRecordKindMessage && !HoldsRecord(found, record, length)) {
-            // A PC whose clock reads the time of an earlier start again (same day and slot)
-            // hands that start's keys out anew. The messages plug-in tells its records apart
-            // by their sending as well, so a message under a held key is kept, after the
-            // others of its key: dropped, it would be gone at the next start from the cache.
-            allRecords.InsertAt(EndOfKey(found), CopyRecord(record, length, key));
+        } else if (kind == kRecordKindMessage && !SameBytes(*RecordAt(found), record, length)) {
+            sharedKey = true;
         }
     } else if (found < 0 || (operation != kRecordChange && operation != kRecordDelete)) {
         return 0;
@@ -140,9 +120,7 @@ int WatchedItem::Take(const uint8_t* record, int32_t length)
         return 0;
     }
     const int count = RecordCount();
-    const int order = count > 0 ? CompareRecordKeys(RecordAt(count - 1)->key, key) : -1;
-    // Messages may share a key (Apply).
-    if (order > 0 || (order == 0 && kind != kRecordKindMessage)) {
+    if (count > 0 && CompareRecordKeys(RecordAt(count - 1)->key, key) >= 0) {
         return 0;
     }
     allRecords.Add(CopyRecord(record, length, key));
@@ -202,4 +180,5 @@ void WatchedItem::Reset()
     FreeAll(changes);
     position = 0;
     stamps[0] = stamps[1] = 0;
+    sharedKey = false;
 }
