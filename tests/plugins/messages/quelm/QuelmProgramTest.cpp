@@ -804,7 +804,9 @@ TEST(QuelmProgram, TheHostsFontButtonAndDateDialogReachTheList)
     // The list is painted anew after the dialog has gone, at the window's own pace.
     EXPECT_TRUE(WaitUntil([&] { return before != ScreenCopy(a.window, row); }, 5000))
         << "the dates drawn anew";
-    EXPECT_EQ(larger, FocusOf(a).rowHeight);
+    // The selected first row's frame is repainted with the row, maybe a moment after its dates.
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(a).rowHeight == larger; }, 3000))
+        << FocusOf(a).rowHeight << " for " << larger;
     DWORD format = 0;
     EXPECT_TRUE(a.folder.ReadBinary("DateFromat", &format, sizeof format));
     EXPECT_EQ(static_cast<DWORD>(picked + 1), format);
