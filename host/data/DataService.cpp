@@ -744,7 +744,7 @@ int DataService::SaveCache()
     for (int i = 0; i < items_.GetSize(); ++i) {
         const WatchedItem& item = *ItemAt(i);
         const size_t itemStart = image.size();
-        bool cacheable = true;
+        bool cacheable = !item.sharedKey;
         for (int r = 0; r < item.RecordCount() && cacheable; ++r) {
             const StoredRecord* record = item.RecordAt(r);
             cacheable = item.IsCacheable(*record) == 1;
@@ -756,8 +756,9 @@ int DataService::SaveCache()
         entry.kind = item.kind;
         std::memcpy(entry.tag, item.tag, sizeof entry.tag);
         entry.owner = item.owner;
-        // A record that the next start would refuse would cost the whole cache: such an
-        // item is left out and fetched from the start instead.
+        // A record that the next start would refuse would cost the whole cache, and records
+        // by key cannot hold two messages of one key: such an item is left out and fetched
+        // from the start instead.
         if (!cacheable) {
             image.resize(itemStart);
         } else {

@@ -10,6 +10,12 @@ namespace {
 
 const int kFieldNumber = 10;
 
+bool SameBytes(const StoredRecord& held, const uint8_t* record, int32_t length)
+{
+    return held.Length() == length &&
+           std::memcmp(held.bytes.data(), record, static_cast<size_t>(length)) == 0;
+}
+
 StoredRecord* CopyRecord(const uint8_t* record, int32_t length, const RecordKey& key)
 {
     StoredRecord* copy = new StoredRecord;
@@ -91,6 +97,8 @@ int WatchedItem::Apply(const uint8_t* record, int32_t length)
     if (operation == kRecordAdd) {
         if (found < 0) {
             allRecords.InsertAt(place, CopyRecord(record, length, key));
+        } else if (kind == kRecordKindMessage && !SameBytes(*RecordAt(found), record, length)) {
+            sharedKey = true;
         }
     } else if (found < 0 || (operation != kRecordChange && operation != kRecordDelete)) {
         return 0;
@@ -172,4 +180,5 @@ void WatchedItem::Reset()
     FreeAll(changes);
     position = 0;
     stamps[0] = stamps[1] = 0;
+    sharedKey = false;
 }

@@ -35,7 +35,8 @@ public:
     StoredRecord* ChangeAt(int index) const;
 
     // Applies a fetched record: additions of new keys, changes and deletions of held ones;
-    // each applied record is also listed in changes. Returns 1 applied, 0 dropped.
+    // each applied record is also listed in changes (a message under a held key too, which
+    // marks sharedKey). Returns 1 applied, 0 dropped.
     int Apply(const uint8_t* record, int32_t length);
     // Appends a record read back from the cache, which holds each item's records in key
     // order: 1, or 0 for a record without key or one not above the last (nothing taken).
@@ -59,4 +60,10 @@ public:
     // Where the next fetch reads the owner's log, and the log's stamps for it.
     int32_t position = 0;
     uint32_t stamps[2] = {0, 0};
+    // The log holds a second message under a key (a PC whose clock read the time of an
+    // earlier start of that day again, on the same slot, gave that start's keys out anew).
+    // Every entry reaches the plug-in, which tells its messages apart by their sending too,
+    // but the records by key cannot hold both: such an item is read from its log at the next
+    // start rather than taken from the cache.
+    bool sharedKey = false;
 };

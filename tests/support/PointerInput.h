@@ -130,6 +130,17 @@ inline void Mouse(DWORD flags)
     SendInput(1, &input, sizeof input);
 }
 
+// The wheel turned by notches (WHEEL_DELTA each): positive away from the user, negative
+// towards him.
+inline void Wheel(int notches)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    input.mi.mouseData = static_cast<DWORD>(notches * WHEEL_DELTA);
+    SendInput(1, &input, sizeof input);
+}
+
 inline void Key(WORD key)
 {
     INPUT inputs[2] = {};

@@ -127,7 +127,9 @@ int AttachmentList::Insert(std::unique_ptr<AttachmentItem> item, HICON icon)
     if (list_ != nullptr) {
         LVITEMA entry = {};
         entry.mask = LVIF_TEXT | LVIF_PARAM | (image >= 0 ? LVIF_IMAGE : 0);
-        entry.iItem = 0;
+        // After the others: a mail's files read in its order (inserted first, they showed
+        // backwards).
+        entry.iItem = static_cast<int>(items_.size());
         entry.pszText = const_cast<char*>(item->Name().c_str());
         entry.iImage = image;
         entry.lParam = reinterpret_cast<LPARAM>(item.get());
@@ -200,9 +202,9 @@ void AttachmentList::SelectLast()
     const int count = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
     if (count <= 0) return;
     SetEntryState(list_, count - 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    POINT origin = {};
-    SendMessageA(list_, LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&origin));
-    SendMessageA(list_, LVM_SCROLL, static_cast<WPARAM>(-origin.x), -origin.y);
+    // Back to the view's origin, where the first entry lies: focusing the last one scrolled
+    // the view to it, and the origin's sign is the list's own (Wine's reads negative).
+    SendMessageA(list_, LVM_ENSUREVISIBLE, 0, FALSE);
 }
 
 void AttachmentList::DeleteSelected()

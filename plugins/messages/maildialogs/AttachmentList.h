@@ -16,8 +16,8 @@
 // dropped from the shell onto the list or the edit are attached (folders refused with one
 // notice per drop, at most 255 entries), a double click opens an entry with its program,
 // Delete removes it, a press drags it out to the shell as a file. While the list is empty it
-// is hidden and the edit reaches down to its bottom. New entries show first; the array keeps
-// the order they came in.
+// is hidden and the edit reaches down to its bottom. The entries show in the order they came
+// in, which the array keeps: a mail's in its order, a drop's after them.
 class AttachmentList {
 public:
     static const int kMaxDropped = 255;

@@ -154,6 +154,7 @@ LRESULT MessageWindowState::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_COMMAND: OnCommand(LOWORD(wParam)); return 1;
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_VSCROLL: OnVScroll(wParam); return 0;
+    case WM_MOUSEWHEEL: OnWheel(GET_WHEEL_DELTA_WPARAM(wParam)); return 0;
     case WM_MOUSEMOVE: OnMouseMove(x, y); return 0;
     case WM_LBUTTONDOWN: OnLeftDown(x, y); return 0;
     case WM_LBUTTONUP: OnLeftUp(); return 0;
@@ -615,6 +616,9 @@ void MessageWindowState::OnPaint()
     painter_.Paint(dc, area, Edges(), lines_, first, first + VisibleRows() + 1, selectedSide_,
                    selectedRow_);
     EndPaint(window_, &paint);
+    // The host paints its client over the bar as over the header (RepaintHeader); a bar the
+    // user drags paints itself.
+    if (bar_.IsVisible() && !bar_.HasCapture()) bar_.Redraw();
 }
 
 // The host paints its client over its panes' children, the header among them, and then
@@ -829,6 +833,20 @@ void MessageWindowState::OnVScroll(WPARAM request)
     }
     // The thumb's own 32-bit position: the word of the request ends at 65,535 rows.
     ScrollTo(code, code == ScrollRules::kThumb ? bar_.GetTrackPos() : 0);
+}
+
+// The wheel scrolls as the bar's arrows do, the system's lines a notch.
+void MessageWindowState::OnWheel(int delta)
+{
+    UINT lines = 3;
+    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    // "A page a notch" is larger than any list's line count.
+    if (lines == WHEEL_PAGESCROLL) lines = static_cast<UINT>(std::max(VisibleRows(), 1));
+    wheelDelta_ += delta;
+    for (; wheelDelta_ >= WHEEL_DELTA; wheelDelta_ -= WHEEL_DELTA)
+        for (UINT i = 0; i < lines; ++i) SendMessageA(window_, WM_VSCROLL, SB_LINEUP, 0);
+    for (; wheelDelta_ <= -WHEEL_DELTA; wheelDelta_ += WHEEL_DELTA)
+        for (UINT i = 0; i < lines; ++i) SendMessageA(window_, WM_VSCROLL, SB_LINEDOWN, 0);
 }
 
 void MessageWindowState::ScrollTo(int code, int thumb)

@@ -173,6 +173,7 @@ private:
     void OnLeftUp();
     void OnRightDown(int x, int y);
     void OnVScroll(WPARAM request);
+    void OnWheel(int delta);
     void CancelDrag();
     void EndDragHold();
     void SetLines(int lines);
@@ -260,6 +261,8 @@ private:
     // The pointer's last place in the window, for the tooltip.
     int mouseX_ = 0;
     int mouseY_ = 0;
+    // The wheel's turn not yet scrolled: a fine wheel sends parts of a notch.
+    int wheelDelta_ = 0;
     // Enter went down in this window: only its release here opens the selected cell.
     bool enterDown_ = false;
     // No key is held: a tick while one is held is skipped, so the list does not change under

@@ -18,6 +18,13 @@ View AfterReload(const View& before, int rows, int entryRow)
 {
     View after = before;
     after.rows = std::max(rows, 0);
+    // Rows that came into an empty list (the list opened, or emptied before) show from the
+    // first, selected, as the list shows at its creation.
+    if (before.rows == 0) {
+        after.selected = 0;
+        after.position = 0;
+        return after;
+    }
     if (after.rows == 0 || before.selected >= after.rows) {
         after.selected = after.rows;
         after.position = LastPage(after.rows, after.visible);

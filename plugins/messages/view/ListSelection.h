@@ -17,10 +17,11 @@ struct View {
 const int kGone = -1;
 const int kNone = -2;
 
-// The view after a reload that changed the rows from before.rows to rows. A selection that
-// fell outside the rows goes to the empty row with the last page shown; a selected entry
-// still listed stays selected and moves the position by as much as it moved; otherwise the
-// selection and the position shift by the change of the row count.
+// The view after a reload that changed the rows from before.rows to rows. Rows that came into
+// an empty list show from the first, selected; a selection that fell outside the rows goes to
+// the empty row with the last page shown; a selected entry still listed stays selected and
+// moves the position by as much as it moved; otherwise the selection and the position shift
+// by the change of the row count.
 View AfterReload(const View& before, int rows, int entryRow);
 
 // The scroll bar of a view: range 0..rows (the empty row included), a page of the visible

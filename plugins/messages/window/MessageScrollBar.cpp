@@ -93,6 +93,11 @@ int MessageScrollBar::HasCapture() const
     return GetCapture() == GetHwnd() && GetHwnd() != nullptr ? 1 : 0;
 }
 
+void MessageScrollBar::Redraw() const
+{
+    RedrawWindow(GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
 void MessageScrollBar::Place(int top, int right, int height) const
 {
     MoveWindow(GetHwnd(), right - GetWidth(), top, GetWidth(), height, TRUE);

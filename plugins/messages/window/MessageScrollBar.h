@@ -24,6 +24,8 @@ public:
     int GetTrackPos() const;
     int IsVisible() const;
     int HasCapture() const;
+    // Paints the bar at once (the host paints over the list's children).
+    void Redraw() const;
     // Moves the bar so that its right edge lies at right, keeping its width.
     void Place(int top, int right, int height) const;
     int GetWidth() const;

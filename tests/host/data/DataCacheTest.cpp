@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 using namespace LocalStoreTest;
@@ -236,6 +237,49 @@ TEST_F(DataCacheFixture, StaleCachedPositionIsFetchedFromTheStart)
     DataService service(kUser, 1, dataPath_.c_str(), kStarted);
     ASSERT_EQ(1, service.LoadCache());
     EXPECT_EQ(std::vector<int32_t>({7}), Query(service, 0));
+}
+
+// Two starts of one PC on the same day and slot whose clock read the same time give their
+// messages the same key. The owner's message item then goes without the cache: the next start
+// reads its log again and hands every message on.
+TEST_F(DataCacheFixture, AMessageLogHoldingTwoMessagesOfOneKeyIsReadAgainAtTheNextStart)
+{
+    const char kMessageTag[] = "Message0100";
+    const auto store = [&](const char* text) {
+        DataService writer(kUser, 1, dataPath_.c_str(), kStarted);
+        const std::map<int, int32_t> fields = {
+            {1, kRecordKindMessage}, {5, kUser}, {6, 0},      {7, 0},         {8, 0},
+            {9, kRecordAdd},         {10, 0},    {40, kUser}, {42, kUser + 1}};
+        const std::vector<uint8_t> record = BuildRecord(fields, kMessageTag, text);
+        DataRequest request(kRecordKindMessage, kMessageTag, kUser);
+        request.AddBlock(record.data(), static_cast<unsigned>(record.size()));
+        ASSERT_EQ(0, writer.StoreRecords(&request)) << text;
+    };
+    const auto texts = [&](DataService& service) {
+        DataRequest request(kRecordKindMessage, kMessageTag, kUser);
+        EXPECT_EQ(1, service.QueryItem(2, &request));
+        std::vector<std::string> found;
+        for (int i = 0; i < request.GetBlockCount(); ++i) {
+            const std::string block(reinterpret_cast<const char*>(request.GetBlock(i)),
+                                    request.GetBlockLength(i));
+            found.push_back(block.find("second") != std::string::npos ? "second" : "first");
+        }
+        return found;
+    };
+    store("first");
+    store("second");
+    {
+        DataService service(kUser, 2, dataPath_.c_str(), kStarted);
+        ASSERT_EQ(1, service.LoadCache());
+        EXPECT_EQ(std::vector<std::string>({"first", "second"}), texts(service));
+    }
+    {
+        DataService service(kUser, 2, dataPath_.c_str(), kStarted);
+        ASSERT_EQ(1, service.LoadCache());
+        EXPECT_TRUE(g_boxes.empty());
+        EXPECT_EQ(std::vector<std::string>({"first", "second"}), texts(service))
+            << "after the restart";
+    }
 }
 
 }  // namespace

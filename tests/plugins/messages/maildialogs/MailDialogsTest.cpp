@@ -4,7 +4,8 @@
 // about first (No keeps the dialog at the field); a forward cut to the edit's limit with its
 // notice; an address picked from the address book; the answer's text from its
 // fixed answer and signature; Japanese typed into the bodies stored as typed; attachments
-// removed in the view and returned with OK; and the host's timers held while each dialog is up.
+// removed in the view and returned with OK, listed in the mail's order and scrolled by the
+// list's arrow; and the host's timers held while each dialog is up.
 #include "plugins/messages/maildialogs/MailDialogContext.h"
 #include "plugins/messages/maildialogs/MailViewContext.h"
 #include "plugins/messages/maildialogs/ReplyMailDialogContext.h"
@@ -20,12 +21,14 @@
 #include "support/BoxRecorder.h"
 #include "support/DcPixels.h"
 #include "support/DialogDriver.h"
+#include "support/PointerInput.h"
 #include "support/TestWindow.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -581,6 +584,90 @@ TEST_F(MailDialogsTest, EveryAttachmentShowsAnIcon)
     ShowEachWithFiles(names, [](Dialog, HWND dialog) {
         EXPECT_EQ(30, SendDlgItemMessageA(dialog, IDC_MAIL_ATTACHMENTS, LVM_GETITEMCOUNT, 0, 0));
         EXPECT_EQ(std::vector<std::string>{}, EntriesWithoutIcon(dialog));
+    });
+}
+
+// The attachment list's entries as the user reads them (rows top to bottom, each left to
+// right), and the first of them that shows (the list may be lower than an entry).
+struct ShownEntries {
+    std::vector<std::string> names;
+    std::string firstShown;
+};
+
+ShownEntries EntriesAsShown(HWND list)
+{
+    struct Entry {
+        POINT at;
+        std::string name;
+        bool shown;
+    };
+    RECT client = {};
+    GetClientRect(list, &client);
+    std::vector<Entry> entries;
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char name[MAX_PATH] = {};
+        LVITEMA text = {};
+        text.pszText = name;
+        text.cchTextMax = sizeof name;
+        SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&text));
+        RECT bounds = {};
+        bounds.left = LVIR_BOUNDS;
+        SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&bounds));
+        RECT inside = {};
+        entries.push_back(
+            {{bounds.left, bounds.top}, name, IntersectRect(&inside, &bounds, &client) != 0});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.at.y != b.at.y ? a.at.y < b.at.y : a.at.x < b.at.x;
+    });
+    ShownEntries shown;
+    for (const Entry& entry : entries) {
+        shown.names.push_back(entry.name);
+        if (entry.shown && shown.firstShown.empty()) shown.firstShown = entry.name;
+    }
+    return shown;
+}
+
+// The list's pixels as the screen shows them.
+std::vector<DWORD> ListPixels(HWND list)
+{
+    RECT client = {};
+    GetClientRect(list, &client);
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return ScreenPixels(client);
+}
+
+// A mail's 30 files show in its order from the first, in the reading and forwarding dialogs,
+// and dropped onto an answer in the drop's order; the list's down arrow, clicked with the
+// pointer, scrolls the entries up.
+TEST_F(MailDialogsTest, AttachmentsShowInTheMailsOrderFromTheFirstAndTheArrowScrollsThem)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 30; ++i)
+        names.push_back((i < 10 ? "添付0" : "添付") + std::to_string(i) + ".txt");
+    ShowEachWithFiles(names, [&](Dialog, HWND dialog) {
+        const HWND list = GetDlgItem(dialog, IDC_MAIL_ATTACHMENTS);
+        PumpDialog(dialog);
+        const ShownEntries before = EntriesAsShown(list);
+        EXPECT_EQ(names, before.names);
+        EXPECT_EQ(names[0], before.firstShown);
+
+        SCROLLBARINFO bar = {};
+        bar.cbSize = sizeof bar;
+        ASSERT_TRUE(GetScrollBarInfo(list, OBJID_VSCROLL, &bar));
+        const POINT arrow = {(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2,
+                             bar.rcScrollBar.bottom - bar.dxyLineButton / 2};
+        ASSERT_TRUE(BringUnderPointer(dialog, arrow, list));
+        PumpDialog(dialog);
+        const std::vector<DWORD> pixels = ListPixels(list);
+        const int position = GetScrollPos(list, SB_VERT);
+        ClickAt(arrow);
+        PumpDialog(dialog);
+        EXPECT_GT(GetScrollPos(list, SB_VERT), position);
+        EXPECT_NE(pixels, ListPixels(list)) << "the entries moved on the screen";
     });
 }
 

@@ -47,12 +47,12 @@ HWND OpenDialog(QuelmPc& pc, unsigned command, const char* caption)
     return WaitForDialog(pc, caption);
 }
 
-// A click on the first row's message side selects it (the list's selection starts on the
-// empty row below the rows).
+// Home selects the first row, on the message side where the selection starts (a click on
+// it would open it once it is selected).
 void SelectFirstRow(QuelmPc& pc)
 {
-    PostMessageA(pc.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 40));
-    PostMessageA(pc.window, WM_LBUTTONUP, 0, MAKELPARAM(20, 40));
+    PostMessageA(pc.window, WM_KEYDOWN, VK_HOME, 1);
+    PostMessageA(pc.window, WM_KEYUP, VK_HOME, 0xC0000001);
     DWORD_PTR result = 0;
     SendMessageTimeoutA(pc.window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &result);
 }

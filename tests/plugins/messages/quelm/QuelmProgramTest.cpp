@@ -9,6 +9,7 @@
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginMessages.h"
 #include "host/data/OrgFileFormat.h"
+#include "host/shell/MainWindowCommands.h"
 #include "host/shell/VantorResources.h"
 #include "plugins/messages/model/HostQueries.h"
 #include "plugins/messages/model/MessageStore.h"
@@ -377,8 +378,9 @@ TEST(QuelmProgram, TheListFollowsTheKeysAndThePointer)
     const int page = static_cast<int>(a.Bar().nPage);
     ASSERT_LT(page, kRows) << "the rows do not fit";
 
-    // The selection was on the empty row when the rows came, and stays on it: off the page.
-    EXPECT_EQ(-1, FocusOf(a).row);
+    // The rows came into the empty list: they show from the first, which is selected.
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(a).row == 0; }));
+    EXPECT_EQ(0, a.Bar().nPos);
     Key(VK_HOME);
     EXPECT_TRUE(WaitUntil([&] { return FocusOf(a).row == 0; }));
     const Focus start = FocusOf(a);
@@ -802,7 +804,9 @@ TEST(QuelmProgram, TheHostsFontButtonAndDateDialogReachTheList)
     // The list is painted anew after the dialog has gone, at the window's own pace.
     EXPECT_TRUE(WaitUntil([&] { return before != ScreenCopy(a.window, row); }, 5000))
         << "the dates drawn anew";
-    EXPECT_EQ(larger, FocusOf(a).rowHeight);
+    // The selected first row's frame is repainted with the row, maybe a moment after its dates.
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(a).rowHeight == larger; }, 3000))
+        << FocusOf(a).rowHeight << " for " << larger;
     DWORD format = 0;
     EXPECT_TRUE(a.folder.ReadBinary("DateFromat", &format, sizeof format));
     EXPECT_EQ(static_cast<DWORD>(picked + 1), format);
@@ -986,6 +990,120 @@ TEST(QuelmProgram, MailSettingsAreSavedAtOnceAndAnEmptyListHasNothingToPrint)
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         ASSERT_TRUE(WaitUntilClosed(dialog));
     }
+    a.Close();
+}
+
+// A message as 山本健一's PC stores it (in his log and the receiver's), from a start of the
+// host whose clock read the same time as at another start of that day on the same slot: both
+// starts give their first record the same key.
+void StoreFromStartAtSameTime(const std::string& dataFolder, int32_t receiver, const char* text,
+                              int32_t sentTime)
+{
+    ServiceDataSender service(10001, 1, dataFolder);
+    DataServiceLink link(service);
+    FakeOrganisation none;
+    HostQueries queries(none);
+    NameCache names(queries);
+    MessageStore store(link, names, 10001, 0, static_cast<int32_t>(kVersion), nullptr);
+    MessageRecord record;
+    record.SetSenderId(10001);
+    record.SetReceiverId(receiver);
+    record.SetSentTime(TimeValue(sentTime));
+    record.SetWriteTime(TimeValue(sentTime));
+    record.SetText(text);
+    record.SetSubject("");
+    ASSERT_EQ(0, store.Write(record, MessageStore::kMessagePart, 0));
+}
+
+// 山本健一's two messages that share a key in his log stay in his list after a restart, when
+// the host's cache brings the log back, as they were listed before it.
+TEST(QuelmProgram, MessagesSharingAKeyStayInTheSendersListAfterARestart)
+{
+    QuelmPc a("quelm_same_key", 10001, "admin01", "", false);
+    const int32_t now = static_cast<int32_t>(time(nullptr));
+    StoreFromStartAtSameTime(a.dataFolder, 10002, "人事評価シートをお願いします", now - 120);
+    StoreFromStartAtSameTime(a.dataFolder, 10003, "見積書を送ってください", now - 60);
+    for (const char* start : {"first", "after a restart"}) {
+        a.Start();
+        ASSERT_TRUE(a.window) << start;
+        EXPECT_TRUE(WaitUntil([&] {
+            a.Tick();
+            a.Settle();
+            return a.Bar().nMax == 2;
+        })) << start
+            << ": " << a.Bar().nMax << " rows";
+        a.Close();
+    }
+}
+
+// 12 messages wait for the user when he logs on with the activity list in front, and he clicks
+// the messages button: the list shows from its first row, its scroll bar drawn with both
+// arrows from the first paint, and a notch of the wheel over the list scrolls it.
+TEST(QuelmProgram, TheListOpensAtItsFirstRowWithItsBarDrawnAndTheWheelScrollsIt)
+{
+    const int kRows = 12;
+    QuelmPc a("quelm_open", false);
+    ASSERT_TRUE(CopyFileA(FW_MIRREL_DLL, (a.folder.Path() + "\\Mirrel.DLL").c_str(), FALSE));
+    {
+        ServiceDataSender service(10003, 3, a.dataFolder);
+        DataServiceLink link(service);
+        FakeOrganisation none;
+        HostQueries queries(none);
+        NameCache names(queries);
+        MessageStore store(link, names, 10003, 0, static_cast<int32_t>(kVersion), nullptr);
+        const int32_t first = static_cast<int32_t>(time(nullptr)) - kRows * 3600;
+        for (int i = 0; i < kRows; ++i) {
+            MessageRecord record;
+            record.SetSenderId(10003);
+            record.SetReceiverId(kUser);
+            record.SetSentTime(TimeValue(first + i * 3600));
+            record.SetWriteTime(TimeValue(first + i * 3600));
+            record.SetText(("連絡" + std::to_string(i)).c_str());
+            record.SetSubject("");
+            ASSERT_EQ(0, store.Write(record, MessageStore::kMessagePart, 0));
+        }
+    }
+    a.Start();
+    ASSERT_TRUE(a.window);
+    EXPECT_FALSE(IsWindowVisible(a.window)) << "the activity list in front";
+    ASSERT_TRUE(WaitUntil([&] {
+        a.Tick();
+        a.Settle();
+        return a.Bar().nMax == kRows;
+    })) << a.Bar().nMax;
+
+    const HWND button =
+        FindLauncherButton(a.mainWindow, MainWindowMessage::kCommandFirstPlugin + 1);
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(ClickUntil(a.mainWindow, button, CentreOf(button), false,
+                           [&] { return IsWindowVisible(a.window) != FALSE; }));
+    a.Settle();
+    const SCROLLINFO bar = a.Bar();
+    ASSERT_LT(static_cast<int>(bar.nPage), kRows) << "the rows do not fit";
+    EXPECT_EQ(0, bar.nPos) << "the first row at the top";
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(a).row == 0; }, 3000)) << "and selected";
+
+    const HWND barWindow = FindWindowExA(a.window, nullptr, "SCROLLBAR", nullptr);
+    ASSERT_TRUE(barWindow && IsWindowVisible(barWindow));
+    RECT place = {};
+    GetClientRect(barWindow, &place);
+    const RECT upArrow = {0, 0, place.right, place.right};
+    const RECT downArrow = {0, place.bottom - place.right, place.right, place.bottom};
+    const auto arrows = [&] {
+        return std::to_string(DarkPixels(barWindow, upArrow)) + " and " +
+               std::to_string(DarkPixels(barWindow, downArrow));
+    };
+    EXPECT_TRUE(WaitUntil(
+        [&] { return DarkPixels(barWindow, upArrow) > 0 && DarkPixels(barWindow, downArrow) > 0; },
+        3000))
+        << "the bar's arrows on the screen: " << arrows() << " dark pixels";
+
+    const POINT middle = CentreOf(a.window);
+    ASSERT_TRUE(BringUnderPointer(a.mainWindow, middle, a.window));
+    MouseTo(middle);
+    const int position = a.Bar().nPos;
+    Wheel(-1);
+    EXPECT_TRUE(WaitUntil([&] { return a.Bar().nPos > position; }, 3000)) << "the wheel scrolls";
     a.Close();
 }
 

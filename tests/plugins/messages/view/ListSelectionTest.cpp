@@ -38,6 +38,8 @@ TEST(ListSelection, AReloadKeepsTheSelectedEntry)
          ListSelection::kGone, 1, 2},
         {"gone, shift never below 0", Make(10, 5, 1, 2), 6, ListSelection::kGone, 0, 0},
         {"empty row selected, rows added", Make(3, 5, 0, 3), 5, ListSelection::kNone, 2, 5},
+        {"rows into an empty list: shown and selected from the first", Make(0, 8, 0, 0), 12,
+         ListSelection::kNone, 0, 0},
     };
     for (const auto& c : cases) {
         const View after = ListSelection::AfterReload(c.before, c.rows, c.entryRow);
