@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "plugins/messages/mailtransport/DoubleByteReader.h"
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/JisEscape.h"
 #include "plugins/messages/mailtransport/Utf8ToShiftJis.h"
@@ -14,6 +15,7 @@ const unsigned char kKanjiIn[3] = {0x1B, '$', 'B'};
 const unsigned char kAsciiIn[3] = {0x1B, '(', 'B'};
 const unsigned char kKatakanaIn[3] = {0x1B, '(', 'I'};
 
+// kKanji stands for the double-byte cells of ISO-2022-KR and HZ too.
 enum Mode { kAscii, kKanji, kKatakana };
 
 // Writes straight into the output's free room, reserved a chunk at a time.
@@ -365,6 +367,136 @@ uint32_t Utf7ToShiftJis(JapaneseStreamConverter::UnicodeState* state, const unsi
     return n;
 }
 
+uint32_t DoubleByteToShiftJis(DoubleByteTables::SetId set, const unsigned char* in, uint32_t n,
+                              bool final, Writer& out)
+{
+    uint32_t pos = 0;
+    while (pos < n) {
+        if (!CopyAscii(in, n, &pos, out)) return pos;
+        if (pos == n) break;
+        uint32_t codePoint = Utf8ToShiftJis::kMalformed;
+        const uint32_t used = DoubleByteReader::Read(set, in + pos, n - pos, final, &codePoint);
+        if (used == 0) return pos;
+        if (!out.Room(2)) return pos;
+        PutCodePoint(out, codePoint);
+        pos += used;
+    }
+    return n;
+}
+
+// A cell of a 7-bit double-byte form at in (room for two bytes is made): 0 when its second
+// byte has not come yet; a first byte without a second is malformed alone.
+uint32_t PutCell(DoubleByteTables::SetId set, const unsigned char* in, uint32_t n, bool final,
+                 Writer& out)
+{
+    if (n < 2 && !final) return 0;
+    if (n < 2 || !DoubleByteReader::IsCellByte(in[1])) {
+        PutCodePoint(out, Utf8ToShiftJis::kMalformed);
+        return 1;
+    }
+    PutCodePoint(out, DoubleByteReader::ReadCell(set, in[0], in[1]));
+    return 2;
+}
+
+// 8-bit bytes in a 7-bit form are its 8-bit code written unshifted (room for two bytes is
+// made): the bytes taken, 0 when the character goes on in the next block.
+uint32_t PutEightBit(DoubleByteTables::SetId set, const unsigned char* in, uint32_t n, bool final,
+                     Writer& out)
+{
+    uint32_t codePoint = Utf8ToShiftJis::kMalformed;
+    const uint32_t used = DoubleByteReader::Read(set, in, n, final, &codePoint);
+    if (used != 0) PutCodePoint(out, codePoint);
+    return used;
+}
+
+const unsigned char kKsc5601Designation[4] = {kEsc, '$', ')', 'C'};
+
+bool IsIso2022KrControl(unsigned char byte)
+{
+    return byte == kEsc || byte == kShiftOut || byte == kShiftIn;
+}
+
+// RFC 1557: the designation of KS C 5601 (ESC $ ) C) at the head of the text is dropped, SO
+// shifts to its cells and SI back to ASCII; a line ends in ASCII.
+uint32_t Iso2022KrToShiftJis(int& mode, const unsigned char* in, uint32_t n, bool final,
+                             Writer& out)
+{
+    const DoubleByteTables::SetId set = DoubleByteTables::kUhc;
+    uint32_t pos = 0;
+    while (pos < n) {
+        if (mode == kAscii) {
+            uint32_t runEnd = pos;
+            while (runEnd < n && in[runEnd] < 0x80 && !IsIso2022KrControl(in[runEnd])) ++runEnd;
+            if (!out.Copy(in + pos, runEnd - pos)) return pos;
+            pos = runEnd;
+            if (pos == n) break;
+        }
+        if (!out.Room(2)) return pos;
+        const unsigned char byte = in[pos];
+        const uint32_t left = n - pos;
+        uint32_t used = 1;
+        if (byte == kEsc) {
+            const bool designation =
+                std::memcmp(in + pos, kKsc5601Designation, left < 4 ? left : 4) == 0;
+            if (designation && left < 4 && !final) return pos;
+            if (designation && left >= 4)
+                used = 4;
+            else
+                out.Put(byte);
+        } else if (byte == kShiftOut || byte == kShiftIn) {
+            mode = byte == kShiftOut ? kKanji : kAscii;
+        } else if (byte >= 0x80) {
+            used = PutEightBit(set, in + pos, left, final, out);
+        } else if (mode == kKanji && DoubleByteReader::IsCellByte(byte)) {
+            used = PutCell(set, in + pos, left, final, out);
+        } else {
+            if (byte == '\r' || byte == '\n') mode = kAscii;
+            out.Put(byte);
+        }
+        if (used == 0) return pos;
+        pos += used;
+    }
+    return n;
+}
+
+// RFC 1843: "~{" shifts to the cells of GB2312 and "~}" back to ASCII; in ASCII "~~" is a
+// tilde and a tilde before a line break joins the lines. A line ends in ASCII.
+uint32_t HzToShiftJis(int& mode, const unsigned char* in, uint32_t n, bool final, Writer& out)
+{
+    const DoubleByteTables::SetId set = DoubleByteTables::kGb18030;
+    uint32_t pos = 0;
+    while (pos < n) {
+        if (mode == kAscii && !CopyAscii(in, n, &pos, out, '~')) return pos;
+        if (pos == n) break;
+        if (!out.Room(2)) return pos;
+        const unsigned char byte = in[pos];
+        const uint32_t left = n - pos;
+        const unsigned char next = left >= 2 ? in[pos + 1] : 0;
+        uint32_t used = 1;
+        if (byte == '~' && left < 3 && !final) {
+            return pos;  // what follows the tilde decides
+        } else if (byte == '~' && next == (mode == kAscii ? '{' : '}')) {
+            mode = mode == kAscii ? kKanji : kAscii;
+            used = 2;
+        } else if (byte == '~' && mode == kAscii && next == '~') {
+            out.Put('~');
+            used = 2;
+        } else if (byte == '~' && mode == kAscii && (next == '\n' || next == '\r')) {
+            used = next == '\r' && left >= 3 && in[pos + 2] == '\n' ? 3 : 2;
+        } else if (byte >= 0x80) {
+            used = PutEightBit(set, in + pos, left, final, out);
+        } else if (mode == kKanji && DoubleByteReader::IsCellByte(byte)) {
+            used = PutCell(set, in + pos, left, final, out);
+        } else {
+            if (byte == '\r' || byte == '\n') mode = kAscii;
+            out.Put(byte);
+        }
+        if (used == 0) return pos;
+        pos += used;
+    }
+    return n;
+}
+
 bool PutModeChange(Writer& out, int from, int to)
 {
     if (from == to) return true;
@@ -506,8 +638,18 @@ JapaneseStreamConverter::JapaneseStreamConverter(Direction direction, const uint
         {kUtf16ToSjis},
         {kUtf16ToSjis},
         {kUtf7ToSjis},
+        {kDoubleByteToSjis},
+        {kDoubleByteToSjis},
+        {kDoubleByteToSjis},
+        {kIso2022KrToSjis},
+        {kHzToSjis},
     };
-    static const int kLengths[] = {1, 1, 1, 1, 2, 3, 1, 1, 1, 1, 1, 1};
+    static const int kLengths[] = {1, 1, 1, 1, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    static_assert(sizeof kLengths / sizeof kLengths[0] == kLastDirection + 1,
+                  "a chain for each direction");
+    DoubleByteTables::SetId set = DoubleByteTables::kGb18030;
+    if (direction == kBig5ToShiftJis) set = DoubleByteTables::kBig5;
+    if (direction == kUhcToShiftJis) set = DoubleByteTables::kUhc;
     stepCount_ = kLengths[direction];
     for (int i = 0; i < stepCount_; ++i) {
         StepState& state = steps_[i];
@@ -516,6 +658,7 @@ JapaneseStreamConverter::JapaneseStreamConverter(Direction direction, const uint
         state.raw = false;
         state.scanned = 0;
         state.highHalf = highHalf;
+        state.doubleByteSet = set;
         state.unicode = UnicodeState();
         state.unicode.atStart = true;
         if (direction == kUtf16BeToShiftJis) state.unicode.byteOrder = kBigEndian;
@@ -548,6 +691,11 @@ uint32_t JapaneseStreamConverter::Convert(StepState& state, const unsigned char*
     case kSingleByteToSjis: return SingleByteToShiftJis(state.highHalf, in, n, writer);
     case kUtf16ToSjis: return Utf16ToShiftJis(&state.unicode, in, n, final, writer);
     case kUtf7ToSjis: return Utf7ToShiftJis(&state.unicode, in, n, final, writer);
+    case kDoubleByteToSjis:
+        return DoubleByteToShiftJis(static_cast<DoubleByteTables::SetId>(state.doubleByteSet), in,
+                                    n, final, writer);
+    case kIso2022KrToSjis: return Iso2022KrToShiftJis(state.mode, in, n, final, writer);
+    case kHzToSjis: return HzToShiftJis(state.mode, in, n, final, writer);
     }
     return n;
 }

@@ -204,7 +204,8 @@ struct Plan {
 
 // A named code is taken as named, except that JIS escapes in a code where ASCII stands as
 // itself show ISO-2022-JP text that was labelled wrongly; US-ASCII and the ISO-2022-JP family
-// are read by the detection, as is a name not known.
+// are read by the detection, as is a name not known. The Chinese and Korean codes are read as
+// named whatever their bytes: they are never taken for Japanese.
 Plan PlanFor(const MailCharset& charset, const unsigned char* data, uint32_t n)
 {
     typedef JapaneseStreamConverter Stream;
@@ -216,6 +217,11 @@ Plan PlanFor(const MailCharset& charset, const unsigned char* data, uint32_t n)
     case MailCharset::kUtf16Be: plan.direction = Stream::kUtf16BeToShiftJis; return plan;
     case MailCharset::kUtf16Le: plan.direction = Stream::kUtf16LeToShiftJis; return plan;
     case MailCharset::kUtf7: plan.direction = Stream::kUtf7ToShiftJis; return plan;
+    case MailCharset::kGb18030: plan.direction = Stream::kGb18030ToShiftJis; return plan;
+    case MailCharset::kBig5: plan.direction = Stream::kBig5ToShiftJis; return plan;
+    case MailCharset::kEucKr: plan.direction = Stream::kUhcToShiftJis; return plan;
+    case MailCharset::kIso2022Kr: plan.direction = Stream::kIso2022KrToShiftJis; return plan;
+    case MailCharset::kHzGb2312: plan.direction = Stream::kHzToShiftJis; return plan;
     default: break;
     }
     if (ContainsJisIn(data, n)) {
@@ -300,7 +306,7 @@ bool JapaneseTextConverter::AppendShiftJis(const unsigned char* data, uint32_t l
         return true;
     }
     // Room for the whole result in one block: converted text is never longer than its
-    // source (but for malformed UTF-8, whose bytes may each become a double-byte mark), and
+    // source (but for malformed text, whose bytes may each become a double-byte mark), and
     // the stream converter reserves a chunk ahead.
     if (out.GetGrowStep() < length + 2 * kStreamBlock) {
         out.SetGrowStep(length + 2 * kStreamBlock);
