@@ -643,8 +643,10 @@ JapaneseStreamConverter::JapaneseStreamConverter(Direction direction, const uint
         {kDoubleByteToSjis},
         {kIso2022KrToSjis},
         {kHzToSjis},
+        {kEucToSjis, kKanjiRuns, kKatakana},
+        {kUtf8ToSjis, kKanjiRuns, kKatakana},
     };
-    static const int kLengths[] = {1, 1, 1, 1, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    static const int kLengths[] = {1, 1, 1, 1, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3};
     static_assert(sizeof kLengths / sizeof kLengths[0] == kLastDirection + 1,
                   "a chain for each direction");
     DoubleByteTables::SetId set = DoubleByteTables::kGb18030;

@@ -31,8 +31,12 @@ public:
         kUhcToShiftJis,  // EUC-KR too
         kIso2022KrToShiftJis,
         kHzToShiftJis,
+        // Normalised JIS whose 8-bit bytes outside the runs are EUC-JP, or UTF-8: those are
+        // converted first, the 7-bit bytes left as they are.
+        kEucAndNormalisedJisToShiftJis,
+        kUtf8AndNormalisedJisToShiftJis,
     };
-    static const Direction kLastDirection = kHzToShiftJis;
+    static const Direction kLastDirection = kUtf8AndNormalisedJisToShiftJis;
 
     // Where a UTF-16 or UTF-7 text stands between two blocks.
     struct UnicodeState {

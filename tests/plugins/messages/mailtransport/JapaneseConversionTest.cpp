@@ -138,7 +138,12 @@ TEST(JapaneseTextConverter, CodeDetection)
         {"ascii only", "plain text\r\n", true},
         {"shift_jis only lead", "\x82\xa0", true},
         {"euc only byte", "\xa4\xa2\xfe\xa1", false},
-        {"euc pair", "\xa4\xa2", true},  // ambiguous pairs end the walk as Shift_JIS
+        // Pairs that either code may hold: EUC-JP where more than half are its kana.
+        {"euc kana pair", "\xa4\xa2", false},
+        {"euc kana alone", "\xa5\xc6\xa5\xb9\xa5\xc8", false},  // テスト
+        {"euc kanji pair", "\xb4\xc1", true},
+        {"half-width katakana pairs", "\xc3\xbd\xc4\xc3", true},
+        {"half the pairs euc kana", "\xc3\xbd\xa5\xc3", true},
         {"euc second byte fd", "\xb0\xfd", false},
         {"katakana pair stepped", "\x8e\xb1\xfe", false},
         {"8e with ascii", "\x8e\x41", true},
@@ -191,9 +196,25 @@ TEST(JapaneseTextConverter, ReceivedTextToShiftJis)
          "\x82\xa0\x81\xac\x81\xac\x82\xa2"},
         {"shift_jis copied", "\x82\xa0\x5c", "\x82\xa0\x5c"},
         {"empty", "", ""},
+        // EUC-JP of kana alone, and a carrier's notice in EUC-JP, whose pairs Shift_JIS holds too.
+        {"euc kana alone", "\xa5\xc6\xa5\xb9\xa5\xc8", "テスト"},
+        {"euc notice",
+         "\xbc\xa1\xa4\xce\xa4\xa2\xa4\xc6\xc0\xe8\xa4\xd8\xa4\xce\xa5\xe1\xa5\xc3\xa5\xbb"
+         "\xa1\xbc\xa5\xb8\xa4\xcf\xa5\xa8\xa5\xe9\xa1\xbc\xa4\xce\xa4\xbf\xa4\xe1",
+         "次のあて先へのメッセージはエラーのため"},
+        {"half-width katakana stay", "\xc3\xbd\xc4\xc3", "\xc3\xbd\xc4\xc3"},
+        // 8-bit bytes beside JIS are read in the code they are in.
+        {"euc beside jis", "\xa5\xc6\xa5\xb9\xa5\xc8 \x1b$B$\"\x1b(B", "テスト あ"},
+        {"utf-8 beside jis", "\xe3\x83\x86 \x1b$B$\"\x1b(B", "テ あ"},
+        {"shift_jis beside jis", "\x83\x65 \x1b$B$\"\x1b(B", "テ あ"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.expected, Convert(JapaneseTextConverter::ToShiftJis, c.input)) << c.name;
+        ByteBuffer out;
+        JapaneseTextConverter::AppendShiftJis(
+            reinterpret_cast<const unsigned char*>(c.input.data()),
+            static_cast<uint32_t>(c.input.size()), ByteBuffer("ISO-2022-JP"), out);
+        EXPECT_EQ(c.expected, Bytes(out)) << c.name << " labelled ISO-2022-JP";
     }
 
     ByteBuffer text("xx\x1b$B\x24\x22\x1b(Bxx");
@@ -464,6 +485,7 @@ const char* const kPieces[] = {"\x1b$B",
                                "+-",
                                "+ZeVn",
                                "-",
+                               "\xa5\xc6",
                                "\x84\x31\x97\x33",
                                "\x84\x31",
                                "\xa4\x41",
@@ -520,7 +542,9 @@ TEST(JapaneseStreamConverter, BlocksGiveTheWholeTextResult)
         JapaneseStreamConverter::kBig5ToShiftJis,
         JapaneseStreamConverter::kUhcToShiftJis,
         JapaneseStreamConverter::kIso2022KrToShiftJis,
-        JapaneseStreamConverter::kHzToShiftJis};
+        JapaneseStreamConverter::kHzToShiftJis,
+        JapaneseStreamConverter::kEucAndNormalisedJisToShiftJis,
+        JapaneseStreamConverter::kUtf8AndNormalisedJisToShiftJis};
     std::mt19937 random(12);
     for (int round = 0; round < 300; ++round) {
         const std::string text = RandomPieces(random);
