@@ -146,15 +146,51 @@ bool HasEightBit(const unsigned char* data, uint32_t n)
     return false;
 }
 
+// Every byte from 0x80 in a pair of 0xA1-0xFE, a katakana behind 0x8E, or a JIS X 0212
+// character behind 0x8F.
+bool IsWellFormedEucJp(const unsigned char* data, uint32_t n)
+{
+    for (uint32_t pos = 0; pos < n; ++pos) {
+        const unsigned char byte = data[pos];
+        if (byte < 0x80) continue;
+        const uint32_t left = n - pos;
+        const auto euc = [](unsigned char b) { return b >= 0xA1 && b <= 0xFE; };
+        if (byte == 0x8E && left >= 2 && data[pos + 1] >= 0xA1 && data[pos + 1] <= 0xDF) {
+            ++pos;
+        } else if (byte == 0x8F && left >= 3 && euc(data[pos + 1]) && euc(data[pos + 2])) {
+            pos += 2;
+        } else if (euc(byte) && left >= 2 && euc(data[pos + 1])) {
+            ++pos;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// UTF-8 that a sender cut inside its last character (a long file name cut to a length).
+// Shift_JIS of half-width katakana alone may look so too: one of its whole characters must
+// have a byte that no such katakana has, and it must be no well-formed EUC-JP.
+bool IsCutUtf8(const unsigned char* data, uint32_t n)
+{
+    if (!Utf8ToShiftJis::IsUtf8TextCutAtEnd(data, n)) return false;
+    uint32_t cut = n - 1;
+    while (data[cut] < 0xC0) --cut;  // the cut character's lead byte
+    bool beyondKatakana = false;
+    for (uint32_t pos = 0; pos < cut && !beyondKatakana; ++pos)
+        beyondKatakana = data[pos] >= 0x80 && (data[pos] < 0xA1 || data[pos] > 0xDF);
+    return beyondKatakana && !IsWellFormedEucJp(data, n);
+}
+
 // The code of the 8-bit bytes of text that names none.
 enum EightBitCode { kShiftJisBytes, kEucJpBytes, kUtf8Bytes };
 
-// UTF-8 where the text is well-formed UTF-8, else Shift_JIS or EUC-JP as LooksLikeShiftJisIn
-// tells. ASCII reads the same in all of them.
+// UTF-8 where the text is well-formed UTF-8 or cut UTF-8, else Shift_JIS or EUC-JP as
+// LooksLikeShiftJisIn tells. ASCII reads the same in all of them.
 EightBitCode DetectEightBit(const unsigned char* data, uint32_t n)
 {
     if (!HasEightBit(data, n)) return kShiftJisBytes;
-    if (Utf8ToShiftJis::IsUtf8Text(data, n)) return kUtf8Bytes;
+    if (Utf8ToShiftJis::IsUtf8Text(data, n) || IsCutUtf8(data, n)) return kUtf8Bytes;
     return LooksLikeShiftJisIn(data, n) ? kShiftJisBytes : kEucJpBytes;
 }
 

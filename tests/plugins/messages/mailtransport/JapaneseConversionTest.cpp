@@ -207,6 +207,12 @@ TEST(JapaneseTextConverter, ReceivedTextToShiftJis)
         {"euc beside jis", "\xa5\xc6\xa5\xb9\xa5\xc8 \x1b$B$\"\x1b(B", "テスト あ"},
         {"utf-8 beside jis", "\xe3\x83\x86 \x1b$B$\"\x1b(B", "テ あ"},
         {"shift_jis beside jis", "\x83\x65 \x1b$B$\"\x1b(B", "テ あ"},
+        // UTF-8 cut inside its last character: the cut one is the geta mark.
+        {"cyrillic utf-8 cut", "\xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd0", "Карт〓"},
+        {"japanese utf-8 cut", "\xe8\xb3\x87\xe6\x96\x99\xe3\x81", "資料〓"},
+        {"short cyrillic utf-8 cut", "\xd0\x94\xd0\xb0\xd0", "Да〓"},
+        {"katakana alone not taken for cut utf-8", "\xc3\xbd\xc4", "\xc3\xbd\xc4"},
+        {"a cut character alone not taken for utf-8", "\xe3\x81", "\xe3\x81"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.expected, Convert(JapaneseTextConverter::ToShiftJis, c.input)) << c.name;
