@@ -367,6 +367,17 @@ uint32_t Utf7ToShiftJis(JapaneseStreamConverter::UnicodeState* state, const unsi
     return n;
 }
 
+// The character of a double-byte code at in (room for two bytes is made): the bytes taken, 0
+// when it goes on in the next block.
+uint32_t PutCharacter(DoubleByteTables::SetId set, const unsigned char* in, uint32_t n, bool final,
+                      Writer& out)
+{
+    uint32_t codePoint = Utf8ToShiftJis::kMalformed;
+    const uint32_t used = DoubleByteReader::Read(set, in, n, final, &codePoint);
+    if (used != 0) PutCodePoint(out, codePoint);
+    return used;
+}
+
 uint32_t DoubleByteToShiftJis(DoubleByteTables::SetId set, const unsigned char* in, uint32_t n,
                               bool final, Writer& out)
 {
@@ -374,11 +385,9 @@ uint32_t DoubleByteToShiftJis(DoubleByteTables::SetId set, const unsigned char* 
     while (pos < n) {
         if (!CopyAscii(in, n, &pos, out)) return pos;
         if (pos == n) break;
-        uint32_t codePoint = Utf8ToShiftJis::kMalformed;
-        const uint32_t used = DoubleByteReader::Read(set, in + pos, n - pos, final, &codePoint);
-        if (used == 0) return pos;
         if (!out.Room(2)) return pos;
-        PutCodePoint(out, codePoint);
+        const uint32_t used = PutCharacter(set, in + pos, n - pos, final, out);
+        if (used == 0) return pos;
         pos += used;
     }
     return n;
@@ -398,15 +407,19 @@ uint32_t PutCell(DoubleByteTables::SetId set, const unsigned char* in, uint32_t 
     return 2;
 }
 
-// 8-bit bytes in a 7-bit form are its 8-bit code written unshifted (room for two bytes is
-// made): the bytes taken, 0 when the character goes on in the next block.
-uint32_t PutEightBit(DoubleByteTables::SetId set, const unsigned char* in, uint32_t n, bool final,
-                     Writer& out)
+// A byte of a 7-bit double-byte form that is no shift of its own (room for two bytes is made):
+// the bytes taken, 0 when its character goes on in the next block. 8-bit bytes are the 8-bit
+// code written unshifted; a line ends in ASCII.
+uint32_t PutSevenBitFormByte(DoubleByteTables::SetId set, int& mode, const unsigned char* in,
+                             uint32_t n, bool final, Writer& out)
 {
-    uint32_t codePoint = Utf8ToShiftJis::kMalformed;
-    const uint32_t used = DoubleByteReader::Read(set, in, n, final, &codePoint);
-    if (used != 0) PutCodePoint(out, codePoint);
-    return used;
+    const unsigned char byte = in[0];
+    if (byte >= 0x80) return PutCharacter(set, in, n, final, out);
+    if (mode == kKanji && DoubleByteReader::IsCellByte(byte))
+        return PutCell(set, in, n, final, out);
+    if (byte == '\r' || byte == '\n') mode = kAscii;
+    out.Put(byte);
+    return 1;
 }
 
 const unsigned char kKsc5601Designation[4] = {kEsc, '$', ')', 'C'};
@@ -417,7 +430,7 @@ bool IsIso2022KrControl(unsigned char byte)
 }
 
 // RFC 1557: the designation of KS C 5601 (ESC $ ) C) at the head of the text is dropped, SO
-// shifts to its cells and SI back to ASCII; a line ends in ASCII.
+// shifts to its cells and SI back to ASCII.
 uint32_t Iso2022KrToShiftJis(int& mode, const unsigned char* in, uint32_t n, bool final,
                              Writer& out)
 {
@@ -445,13 +458,8 @@ uint32_t Iso2022KrToShiftJis(int& mode, const unsigned char* in, uint32_t n, boo
                 out.Put(byte);
         } else if (byte == kShiftOut || byte == kShiftIn) {
             mode = byte == kShiftOut ? kKanji : kAscii;
-        } else if (byte >= 0x80) {
-            used = PutEightBit(set, in + pos, left, final, out);
-        } else if (mode == kKanji && DoubleByteReader::IsCellByte(byte)) {
-            used = PutCell(set, in + pos, left, final, out);
         } else {
-            if (byte == '\r' || byte == '\n') mode = kAscii;
-            out.Put(byte);
+            used = PutSevenBitFormByte(set, mode, in + pos, left, final, out);
         }
         if (used == 0) return pos;
         pos += used;
@@ -460,7 +468,7 @@ uint32_t Iso2022KrToShiftJis(int& mode, const unsigned char* in, uint32_t n, boo
 }
 
 // RFC 1843: "~{" shifts to the cells of GB2312 and "~}" back to ASCII; in ASCII "~~" is a
-// tilde and a tilde before a line break joins the lines. A line ends in ASCII.
+// tilde and a tilde before a line break joins the lines.
 uint32_t HzToShiftJis(int& mode, const unsigned char* in, uint32_t n, bool final, Writer& out)
 {
     const DoubleByteTables::SetId set = DoubleByteTables::kGb18030;
@@ -483,13 +491,8 @@ uint32_t HzToShiftJis(int& mode, const unsigned char* in, uint32_t n, bool final
             used = 2;
         } else if (byte == '~' && mode == kAscii && (next == '\n' || next == '\r')) {
             used = next == '\r' && left >= 3 && in[pos + 2] == '\n' ? 3 : 2;
-        } else if (byte >= 0x80) {
-            used = PutEightBit(set, in + pos, left, final, out);
-        } else if (mode == kKanji && DoubleByteReader::IsCellByte(byte)) {
-            used = PutCell(set, in + pos, left, final, out);
         } else {
-            if (byte == '\r' || byte == '\n') mode = kAscii;
-            out.Put(byte);
+            used = PutSevenBitFormByte(set, mode, in + pos, left, final, out);
         }
         if (used == 0) return pos;
         pos += used;
