@@ -10,6 +10,7 @@ import sys
 SETS = [("kIso8859_%d" % n, "iso8859_%d" % n) for n in range(1, 17) if n != 12]
 SETS += [("kWindows%d" % n, "cp%d" % n) for n in range(1250, 1259)]
 SETS += [("kKoi8R", "koi8_r"), ("kKoi8U", "koi8_u"), ("kTis620", "tis_620")]
+SETS += [("kWindows874", "cp874"), ("kIbm866", "cp866"), ("kMacintosh", "mac_roman")]
 
 HEADER = """\
 // Written by tools/make-charset-tables.py; do not edit.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "plugins/messages/mailtransport/DoubleByteReader.h"
 #include "plugins/messages/mailtransport/JapaneseCodeConverter.h"
 #include "plugins/messages/mailtransport/JisEscape.h"
 #include "plugins/messages/mailtransport/Utf8ToShiftJis.h"
@@ -14,6 +15,7 @@ const unsigned char kKanjiIn[3] = {0x1B, '$', 'B'};
 const unsigned char kAsciiIn[3] = {0x1B, '(', 'B'};
 const unsigned char kKatakanaIn[3] = {0x1B, '(', 'I'};
 
+// kKanji stands for the double-byte cells of ISO-2022-KR and HZ too.
 enum Mode { kAscii, kKanji, kKatakana };
 
 // Writes straight into the output's free room, reserved a chunk at a time.
@@ -365,6 +367,139 @@ uint32_t Utf7ToShiftJis(JapaneseStreamConverter::UnicodeState* state, const unsi
     return n;
 }
 
+// The character of a double-byte code at in (room for two bytes is made): the bytes taken, 0
+// when it goes on in the next block.
+uint32_t PutCharacter(DoubleByteTables::SetId set, const unsigned char* in, uint32_t n, bool final,
+                      Writer& out)
+{
+    uint32_t codePoint = Utf8ToShiftJis::kMalformed;
+    const uint32_t used = DoubleByteReader::Read(set, in, n, final, &codePoint);
+    if (used != 0) PutCodePoint(out, codePoint);
+    return used;
+}
+
+uint32_t DoubleByteToShiftJis(DoubleByteTables::SetId set, const unsigned char* in, uint32_t n,
+                              bool final, Writer& out)
+{
+    uint32_t pos = 0;
+    while (pos < n) {
+        if (!CopyAscii(in, n, &pos, out)) return pos;
+        if (pos == n) break;
+        if (!out.Room(2)) return pos;
+        const uint32_t used = PutCharacter(set, in + pos, n - pos, final, out);
+        if (used == 0) return pos;
+        pos += used;
+    }
+    return n;
+}
+
+// A cell of a 7-bit double-byte form at in (room for two bytes is made): 0 when its second
+// byte has not come yet; a first byte without a second is malformed alone.
+uint32_t PutCell(DoubleByteTables::SetId set, const unsigned char* in, uint32_t n, bool final,
+                 Writer& out)
+{
+    if (n < 2 && !final) return 0;
+    if (n < 2 || !DoubleByteReader::IsCellByte(in[1])) {
+        PutCodePoint(out, Utf8ToShiftJis::kMalformed);
+        return 1;
+    }
+    PutCodePoint(out, DoubleByteReader::ReadCell(set, in[0], in[1]));
+    return 2;
+}
+
+// A byte of a 7-bit double-byte form that is no shift of its own (room for two bytes is made):
+// the bytes taken, 0 when its character goes on in the next block. 8-bit bytes are the 8-bit
+// code written unshifted; a line ends in ASCII.
+uint32_t PutSevenBitFormByte(DoubleByteTables::SetId set, int& mode, const unsigned char* in,
+                             uint32_t n, bool final, Writer& out)
+{
+    const unsigned char byte = in[0];
+    if (byte >= 0x80) return PutCharacter(set, in, n, final, out);
+    if (mode == kKanji && DoubleByteReader::IsCellByte(byte))
+        return PutCell(set, in, n, final, out);
+    if (byte == '\r' || byte == '\n') mode = kAscii;
+    out.Put(byte);
+    return 1;
+}
+
+const unsigned char kKsc5601Designation[4] = {kEsc, '$', ')', 'C'};
+
+bool IsIso2022KrControl(unsigned char byte)
+{
+    return byte == kEsc || byte == kShiftOut || byte == kShiftIn;
+}
+
+// RFC 1557: the designation of KS C 5601 (ESC $ ) C) at the head of the text is dropped, SO
+// shifts to its cells and SI back to ASCII.
+uint32_t Iso2022KrToShiftJis(int& mode, const unsigned char* in, uint32_t n, bool final,
+                             Writer& out)
+{
+    const DoubleByteTables::SetId set = DoubleByteTables::kUhc;
+    uint32_t pos = 0;
+    while (pos < n) {
+        if (mode == kAscii) {
+            uint32_t runEnd = pos;
+            while (runEnd < n && in[runEnd] < 0x80 && !IsIso2022KrControl(in[runEnd])) ++runEnd;
+            if (!out.Copy(in + pos, runEnd - pos)) return pos;
+            pos = runEnd;
+            if (pos == n) break;
+        }
+        if (!out.Room(2)) return pos;
+        const unsigned char byte = in[pos];
+        const uint32_t left = n - pos;
+        uint32_t used = 1;
+        if (byte == kEsc) {
+            const bool designation =
+                std::memcmp(in + pos, kKsc5601Designation, left < 4 ? left : 4) == 0;
+            if (designation && left < 4 && !final) return pos;
+            if (designation && left >= 4)
+                used = 4;
+            else
+                out.Put(byte);
+        } else if (byte == kShiftOut || byte == kShiftIn) {
+            mode = byte == kShiftOut ? kKanji : kAscii;
+        } else {
+            used = PutSevenBitFormByte(set, mode, in + pos, left, final, out);
+        }
+        if (used == 0) return pos;
+        pos += used;
+    }
+    return n;
+}
+
+// RFC 1843: "~{" shifts to the cells of GB2312 and "~}" back to ASCII; in ASCII "~~" is a
+// tilde and a tilde before a line break joins the lines.
+uint32_t HzToShiftJis(int& mode, const unsigned char* in, uint32_t n, bool final, Writer& out)
+{
+    const DoubleByteTables::SetId set = DoubleByteTables::kGb18030;
+    uint32_t pos = 0;
+    while (pos < n) {
+        if (mode == kAscii && !CopyAscii(in, n, &pos, out, '~')) return pos;
+        if (pos == n) break;
+        if (!out.Room(2)) return pos;
+        const unsigned char byte = in[pos];
+        const uint32_t left = n - pos;
+        const unsigned char next = left >= 2 ? in[pos + 1] : 0;
+        uint32_t used = 1;
+        if (byte == '~' && left < 3 && !final) {
+            return pos;  // what follows the tilde decides
+        } else if (byte == '~' && next == (mode == kAscii ? '{' : '}')) {
+            mode = mode == kAscii ? kKanji : kAscii;
+            used = 2;
+        } else if (byte == '~' && mode == kAscii && next == '~') {
+            out.Put('~');
+            used = 2;
+        } else if (byte == '~' && mode == kAscii && (next == '\n' || next == '\r')) {
+            used = next == '\r' && left >= 3 && in[pos + 2] == '\n' ? 3 : 2;
+        } else {
+            used = PutSevenBitFormByte(set, mode, in + pos, left, final, out);
+        }
+        if (used == 0) return pos;
+        pos += used;
+    }
+    return n;
+}
+
 bool PutModeChange(Writer& out, int from, int to)
 {
     if (from == to) return true;
@@ -506,8 +641,20 @@ JapaneseStreamConverter::JapaneseStreamConverter(Direction direction, const uint
         {kUtf16ToSjis},
         {kUtf16ToSjis},
         {kUtf7ToSjis},
+        {kDoubleByteToSjis},
+        {kDoubleByteToSjis},
+        {kDoubleByteToSjis},
+        {kIso2022KrToSjis},
+        {kHzToSjis},
+        {kEucToSjis, kKanjiRuns, kKatakana},
+        {kUtf8ToSjis, kKanjiRuns, kKatakana},
     };
-    static const int kLengths[] = {1, 1, 1, 1, 2, 3, 1, 1, 1, 1, 1, 1};
+    static const int kLengths[] = {1, 1, 1, 1, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3};
+    static_assert(sizeof kLengths / sizeof kLengths[0] == kLastDirection + 1,
+                  "a chain for each direction");
+    DoubleByteTables::SetId set = DoubleByteTables::kGb18030;
+    if (direction == kBig5ToShiftJis) set = DoubleByteTables::kBig5;
+    if (direction == kUhcToShiftJis) set = DoubleByteTables::kUhc;
     stepCount_ = kLengths[direction];
     for (int i = 0; i < stepCount_; ++i) {
         StepState& state = steps_[i];
@@ -516,6 +663,7 @@ JapaneseStreamConverter::JapaneseStreamConverter(Direction direction, const uint
         state.raw = false;
         state.scanned = 0;
         state.highHalf = highHalf;
+        state.doubleByteSet = set;
         state.unicode = UnicodeState();
         state.unicode.atStart = true;
         if (direction == kUtf16BeToShiftJis) state.unicode.byteOrder = kBigEndian;
@@ -548,6 +696,11 @@ uint32_t JapaneseStreamConverter::Convert(StepState& state, const unsigned char*
     case kSingleByteToSjis: return SingleByteToShiftJis(state.highHalf, in, n, writer);
     case kUtf16ToSjis: return Utf16ToShiftJis(&state.unicode, in, n, final, writer);
     case kUtf7ToSjis: return Utf7ToShiftJis(&state.unicode, in, n, final, writer);
+    case kDoubleByteToSjis:
+        return DoubleByteToShiftJis(static_cast<DoubleByteTables::SetId>(state.doubleByteSet), in,
+                                    n, final, writer);
+    case kIso2022KrToSjis: return Iso2022KrToShiftJis(state.mode, in, n, final, writer);
+    case kHzToSjis: return HzToShiftJis(state.mode, in, n, final, writer);
     }
     return n;
 }

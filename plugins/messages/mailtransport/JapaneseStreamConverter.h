@@ -26,7 +26,17 @@ public:
         kUtf16BeToShiftJis,
         kUtf16LeToShiftJis,
         kUtf7ToShiftJis,
+        kGb18030ToShiftJis,  // GBK and GB2312 too
+        kBig5ToShiftJis,
+        kUhcToShiftJis,  // EUC-KR too
+        kIso2022KrToShiftJis,
+        kHzToShiftJis,
+        // Normalised JIS whose 8-bit bytes outside the runs are EUC-JP, or UTF-8: those are
+        // converted first, the 7-bit bytes left as they are.
+        kEucAndNormalisedJisToShiftJis,
+        kUtf8AndNormalisedJisToShiftJis,
     };
+    static const Direction kLastDirection = kUtf8AndNormalisedJisToShiftJis;
 
     // Where a UTF-16 or UTF-7 text stands between two blocks.
     struct UnicodeState {
@@ -60,15 +70,19 @@ private:
         kUtf8ToSjis,
         kSingleByteToSjis,
         kUtf16ToSjis,
-        kUtf7ToSjis
+        kUtf7ToSjis,
+        kDoubleByteToSjis,
+        kIso2022KrToSjis,
+        kHzToSjis
     };
     struct StepState {
         Step step;
-        int mode;                  // JIS mode of the output or of the input so far
+        int mode;                  // JIS (ISO-2022-KR, HZ) mode of the output or the input
         bool raw;                  // the rest is copied unchanged (an unreadable kanji run)
         ByteBuffer held;           // input held back from the last block
         uint32_t scanned;          // bytes of held already searched for a closing byte or escape
         const uint16_t* highHalf;  // single-byte code points
+        int doubleByteSet;         // the DoubleByteTables::SetId of kDoubleByteToSjis
         UnicodeState unicode;
     };
     static const int kMaxSteps = 3;

@@ -78,13 +78,25 @@ bool ContainsJisIn(const unsigned char* data, uint32_t n)
     return false;
 }
 
+// A pair that EUC-JP reads as a hiragana or a katakana, and Shift_JIS as two half-width
+// katakana of which the first is the comma or the middle dot.
+bool IsEucKana(unsigned char lead, unsigned char trail)
+{
+    return (lead == 0xA4 && trail >= 0xA1 && trail <= 0xF3) ||
+           (lead == 0xA5 && trail >= 0xA1 && trail <= 0xF6);
+}
+
 // Lead bytes 0x81-0x9F outside 0x8E/0x8F exist only in Shift_JIS, 0xFD-0xFE only in
-// EUC-JP; a pair whose second byte is 0xA1-0xFC may be either and is stepped over.
+// EUC-JP; a pair whose second byte is 0xA1-0xFC may be either and is stepped over. Text of
+// such pairs alone is EUC-JP when more than half of them are its kana, which Shift_JIS would
+// make a comma or a dot before every other half-width katakana.
 bool LooksLikeShiftJisIn(const unsigned char* data, uint32_t n)
 {
     if (ContainsShiftJisWordMarker(data, n)) {
         return true;
     }
+    uint32_t pairs = 0;
+    uint32_t kana = 0;
     for (uint32_t pos = 0; pos < n;) {
         unsigned char byte = data[pos];
         bool hasNext = n - pos >= 2;
@@ -96,6 +108,7 @@ bool LooksLikeShiftJisIn(const unsigned char* data, uint32_t n)
             if (!hasNext || next < 0xA1 || next > 0xDF) {
                 return true;
             }
+            ++pairs;
             pos += 2;
         } else if (byte == 0x8F) {
             if (!hasNext || next <= 0xA0) {
@@ -104,6 +117,7 @@ bool LooksLikeShiftJisIn(const unsigned char* data, uint32_t n)
             if (next == 0xFC) {
                 return false;
             }
+            ++pairs;
             pos += 2;
         } else if (byte >= 0xA1 && byte <= 0xFC) {
             if (!hasNext || next <= 0xA0) {
@@ -112,6 +126,8 @@ bool LooksLikeShiftJisIn(const unsigned char* data, uint32_t n)
             if (next == 0xFD || next == 0xFE) {
                 return false;
             }
+            ++pairs;
+            if (IsEucKana(byte, next)) ++kana;
             pos += 2;
         } else if (byte == 0xFD || byte == 0xFE) {
             return false;
@@ -119,7 +135,71 @@ bool LooksLikeShiftJisIn(const unsigned char* data, uint32_t n)
             ++pos;
         }
     }
+    return kana * 2 <= pairs;
+}
+
+bool HasEightBit(const unsigned char* data, uint32_t n)
+{
+    for (uint32_t pos = 0; pos < n; ++pos) {
+        if (data[pos] >= 0x80) return true;
+    }
+    return false;
+}
+
+// Every byte from 0x80 in a pair of 0xA1-0xFE, a katakana behind 0x8E, or a JIS X 0212
+// character behind 0x8F.
+bool IsWellFormedEucJp(const unsigned char* data, uint32_t n)
+{
+    for (uint32_t pos = 0; pos < n; ++pos) {
+        const unsigned char byte = data[pos];
+        if (byte < 0x80) continue;
+        const uint32_t left = n - pos;
+        const auto euc = [](unsigned char b) { return b >= 0xA1 && b <= 0xFE; };
+        if (byte == 0x8E && left >= 2 && data[pos + 1] >= 0xA1 && data[pos + 1] <= 0xDF) {
+            ++pos;
+        } else if (byte == 0x8F && left >= 3 && euc(data[pos + 1]) && euc(data[pos + 2])) {
+            pos += 2;
+        } else if (euc(byte) && left >= 2 && euc(data[pos + 1])) {
+            ++pos;
+        } else {
+            return false;
+        }
+    }
     return true;
+}
+
+// UTF-8 that a sender cut inside its last character (a long file name cut to a length).
+// Shift_JIS of half-width katakana alone may look so too: one of its whole characters must
+// have a byte that no such katakana has, and it must be no well-formed EUC-JP.
+bool IsCutUtf8(const unsigned char* data, uint32_t n)
+{
+    if (!Utf8ToShiftJis::IsUtf8TextCutAtEnd(data, n)) return false;
+    uint32_t cut = n - 1;
+    while (data[cut] < 0xC0) --cut;  // the cut character's lead byte
+    bool beyondKatakana = false;
+    for (uint32_t pos = 0; pos < cut && !beyondKatakana; ++pos)
+        beyondKatakana = data[pos] >= 0x80 && (data[pos] < 0xA1 || data[pos] > 0xDF);
+    return beyondKatakana && !IsWellFormedEucJp(data, n);
+}
+
+// The code of the 8-bit bytes of text that names none.
+enum EightBitCode { kShiftJisBytes, kEucJpBytes, kUtf8Bytes };
+
+// UTF-8 where the text is well-formed UTF-8 or cut UTF-8, else Shift_JIS or EUC-JP as
+// LooksLikeShiftJisIn tells. ASCII reads the same in all of them.
+EightBitCode DetectEightBit(const unsigned char* data, uint32_t n)
+{
+    if (!HasEightBit(data, n)) return kShiftJisBytes;
+    if (Utf8ToShiftJis::IsUtf8Text(data, n) || IsCutUtf8(data, n)) return kUtf8Bytes;
+    return LooksLikeShiftJisIn(data, n) ? kShiftJisBytes : kEucJpBytes;
+}
+
+// Normalised JIS text, its 8-bit bytes outside the runs in the code given.
+JapaneseStreamConverter::Direction NormalisedJisDirection(EightBitCode code)
+{
+    if (code == kEucJpBytes) return JapaneseStreamConverter::kEucAndNormalisedJisToShiftJis;
+    if (code == kUtf8Bytes) return JapaneseStreamConverter::kUtf8AndNormalisedJisToShiftJis;
+    return JapaneseStreamConverter::kNormalisedJisToShiftJis;
 }
 
 // Blocks of this size are handed to the stream converter, so that the buffers between its
@@ -204,7 +284,8 @@ struct Plan {
 
 // A named code is taken as named, except that JIS escapes in a code where ASCII stands as
 // itself show ISO-2022-JP text that was labelled wrongly; US-ASCII and the ISO-2022-JP family
-// are read by the detection, as is a name not known.
+// are read by the detection, as is a name not known. The Chinese and Korean codes are read as
+// named whatever their bytes: they are never taken for Japanese.
 Plan PlanFor(const MailCharset& charset, const unsigned char* data, uint32_t n)
 {
     typedef JapaneseStreamConverter Stream;
@@ -216,6 +297,11 @@ Plan PlanFor(const MailCharset& charset, const unsigned char* data, uint32_t n)
     case MailCharset::kUtf16Be: plan.direction = Stream::kUtf16BeToShiftJis; return plan;
     case MailCharset::kUtf16Le: plan.direction = Stream::kUtf16LeToShiftJis; return plan;
     case MailCharset::kUtf7: plan.direction = Stream::kUtf7ToShiftJis; return plan;
+    case MailCharset::kGb18030: plan.direction = Stream::kGb18030ToShiftJis; return plan;
+    case MailCharset::kBig5: plan.direction = Stream::kBig5ToShiftJis; return plan;
+    case MailCharset::kEucKr: plan.direction = Stream::kUhcToShiftJis; return plan;
+    case MailCharset::kIso2022Kr: plan.direction = Stream::kIso2022KrToShiftJis; return plan;
+    case MailCharset::kHzGb2312: plan.direction = Stream::kHzToShiftJis; return plan;
     default: break;
     }
     if (ContainsJisIn(data, n)) {
@@ -265,11 +351,12 @@ void JapaneseTextConverter::ConvertToShiftJis(const ByteBuffer& text, uint32_t s
     if (!PrepareRange(text, start, end, out)) {
         return;
     }
+    const EightBitCode code = DetectEightBit(text.GetData() + start, end - start);
     if (ContainsJis(text, start, end)) {
-        JisToShiftJis(text, start, end, out);
-    } else if (Utf8ToShiftJis::IsUtf8Text(text.GetData() + start, end - start)) {
+        ConvertWhole(NormalisedJisDirection(code), text, start, end, out);
+    } else if (code == kUtf8Bytes) {
         ConvertWhole(JapaneseStreamConverter::kUtf8ToShiftJis, text, start, end, out);
-    } else if (LooksLikeShiftJis(text, start, end)) {
+    } else if (code == kShiftJisBytes) {
         AppendRange(out, text.GetData(), start, end);
     } else {
         EucToShiftJis(text, start, end, out);
@@ -300,7 +387,7 @@ bool JapaneseTextConverter::AppendShiftJis(const unsigned char* data, uint32_t l
         return true;
     }
     // Room for the whole result in one block: converted text is never longer than its
-    // source (but for malformed UTF-8, whose bytes may each become a double-byte mark), and
+    // source (but for malformed text, whose bytes may each become a double-byte mark), and
     // the stream converter reserves a chunk ahead.
     if (out.GetGrowStep() < length + 2 * kStreamBlock) {
         out.SetGrowStep(length + 2 * kStreamBlock);
@@ -314,20 +401,20 @@ bool JapaneseTextConverter::AppendShiftJis(const unsigned char* data, uint32_t l
         return Stream(plan.direction, data, length, out, progress, plan.highHalf);
     // Text without an escape is its own escape normalisation.
     if (std::memchr(data, kEsc, length) == nullptr) {
-        if (ContainsJisIn(data, length)) {
-            return Stream(JapaneseStreamConverter::kNormalisedJisToShiftJis, data, length, out,
-                          progress);
-        }
-        if (Utf8ToShiftJis::IsUtf8Text(data, length))
+        const EightBitCode code = DetectEightBit(data, length);
+        if (ContainsJisIn(data, length))
+            return Stream(NormalisedJisDirection(code), data, length, out, progress);
+        if (code == kUtf8Bytes)
             return Stream(JapaneseStreamConverter::kUtf8ToShiftJis, data, length, out, progress);
-        return LooksLikeShiftJisIn(data, length)
+        return code == kShiftJisBytes
                    ? Copy(data, length, out, progress)
                    : Stream(JapaneseStreamConverter::kEucToShiftJis, data, length, out, progress);
     }
-    if (NormalisedContainsJis(data, length)) {
+    if (!HasEightBit(data, length) && NormalisedContainsJis(data, length)) {
         return Stream(JapaneseStreamConverter::kJisToShiftJis, data, length, out, progress);
     }
-    // Escapes in text that is no JIS at all: rare enough to be normalised whole first.
+    // Escapes in text that is no JIS at all, or beside 8-bit bytes whose code is found in the
+    // normalised text: rare enough to be normalised whole first.
     ByteBuffer text(data, length);
     ByteBuffer converted;
     ToShiftJis(text, 0, length, converted);

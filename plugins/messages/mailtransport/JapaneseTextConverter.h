@@ -40,7 +40,9 @@ public:
                                     ByteBuffer& out);
 
     // JIS when ContainsJis, else UTF-8 when the text is well-formed UTF-8 with a byte from
-    // 0x80, else Shift_JIS copied when LooksLikeShiftJis, else EUC-JP.
+    // 0x80 (or is so but for a last character that a sender cut short), else Shift_JIS copied
+    // when LooksLikeShiftJis, else EUC-JP. The 8-bit bytes beside JIS are read in the code the
+    // same detection finds for them.
     static void ConvertToShiftJis(const ByteBuffer& text, uint32_t start, uint32_t end,
                                   ByteBuffer& out);
 

@@ -22,6 +22,11 @@ public:
         kUtf16Be,
         kUtf16Le,
         kUtf7,
+        kGb18030,    // and GBK and GB2312, which it holds
+        kBig5,       // with HKSCS
+        kEucKr,      // read as Unified Hangul Code, which holds it
+        kIso2022Kr,  // EUC-KR's 7-bit form
+        kHzGb2312,   // GB2312's 7-bit form (RFC 1843)
     };
 
     MailCharset() = default;

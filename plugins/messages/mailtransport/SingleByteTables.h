@@ -35,6 +35,9 @@ enum Set {
     kKoi8R,
     kKoi8U,
     kTis620,
+    kWindows874,
+    kIbm866,
+    kMacintosh,
     kSetCount
 };
 

@@ -62,7 +62,12 @@ uint32_t Utf8ToShiftJis::Read(const unsigned char* in, uint32_t n, uint32_t* cod
     return lead.length;
 }
 
-bool Utf8ToShiftJis::IsUtf8Text(const unsigned char* in, uint32_t n)
+namespace {
+
+enum Utf8Form { kNotUtf8, kWellFormed, kCutAtEnd };
+
+// kNotUtf8 too for text without a byte from 0x80.
+Utf8Form FormOf(const unsigned char* in, uint32_t n)
 {
     bool eightBit = false;
     for (uint32_t pos = 0; pos < n;) {
@@ -70,13 +75,26 @@ bool Utf8ToShiftJis::IsUtf8Text(const unsigned char* in, uint32_t n)
             ++pos;
             continue;
         }
-        uint32_t codePoint = kMalformed;
-        const uint32_t used = Read(in + pos, n - pos, &codePoint);
-        if (used == 0 || codePoint == kMalformed) return false;
+        uint32_t codePoint = Utf8ToShiftJis::kMalformed;
+        const uint32_t used = Utf8ToShiftJis::Read(in + pos, n - pos, &codePoint);
+        if (used == 0) return kCutAtEnd;
+        if (codePoint == Utf8ToShiftJis::kMalformed) return kNotUtf8;
         eightBit = true;
         pos += used;
     }
-    return eightBit;
+    return eightBit ? kWellFormed : kNotUtf8;
+}
+
+}  // namespace
+
+bool Utf8ToShiftJis::IsUtf8Text(const unsigned char* in, uint32_t n)
+{
+    return FormOf(in, n) == kWellFormed;
+}
+
+bool Utf8ToShiftJis::IsUtf8TextCutAtEnd(const unsigned char* in, uint32_t n)
+{
+    return FormOf(in, n) == kCutAtEnd;
 }
 
 uint32_t Utf8ToShiftJis::Write(uint32_t codePoint, unsigned char* out)

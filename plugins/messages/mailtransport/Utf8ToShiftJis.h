@@ -18,6 +18,8 @@ public:
     // True when the n bytes hold a byte from 0x80 and each such byte belongs to a well-formed
     // character: the text is UTF-8 and no other code (detection of unnamed text).
     static bool IsUtf8Text(const unsigned char* in, uint32_t n);
+    // True when the n bytes would be such but that their last character is cut short.
+    static bool IsUtf8TextCutAtEnd(const unsigned char* in, uint32_t n);
     // The code point's Shift_JIS bytes into out (room for two): their count, 1 or 2.
     static uint32_t Write(uint32_t codePoint, unsigned char* out);
 };

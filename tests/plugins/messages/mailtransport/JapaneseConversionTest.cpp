@@ -138,7 +138,12 @@ TEST(JapaneseTextConverter, CodeDetection)
         {"ascii only", "plain text\r\n", true},
         {"shift_jis only lead", "\x82\xa0", true},
         {"euc only byte", "\xa4\xa2\xfe\xa1", false},
-        {"euc pair", "\xa4\xa2", true},  // ambiguous pairs end the walk as Shift_JIS
+        // Pairs that either code may hold: EUC-JP where more than half are its kana.
+        {"euc kana pair", "\xa4\xa2", false},
+        {"euc kana alone", "\xa5\xc6\xa5\xb9\xa5\xc8", false},  // テスト
+        {"euc kanji pair", "\xb4\xc1", true},
+        {"half-width katakana pairs", "\xc3\xbd\xc4\xc3", true},
+        {"half the pairs euc kana", "\xc3\xbd\xa5\xc3", true},
         {"euc second byte fd", "\xb0\xfd", false},
         {"katakana pair stepped", "\x8e\xb1\xfe", false},
         {"8e with ascii", "\x8e\x41", true},
@@ -191,9 +196,31 @@ TEST(JapaneseTextConverter, ReceivedTextToShiftJis)
          "\x82\xa0\x81\xac\x81\xac\x82\xa2"},
         {"shift_jis copied", "\x82\xa0\x5c", "\x82\xa0\x5c"},
         {"empty", "", ""},
+        // EUC-JP of kana alone, and a carrier's notice in EUC-JP, whose pairs Shift_JIS holds too.
+        {"euc kana alone", "\xa5\xc6\xa5\xb9\xa5\xc8", "テスト"},
+        {"euc notice",
+         "\xbc\xa1\xa4\xce\xa4\xa2\xa4\xc6\xc0\xe8\xa4\xd8\xa4\xce\xa5\xe1\xa5\xc3\xa5\xbb"
+         "\xa1\xbc\xa5\xb8\xa4\xcf\xa5\xa8\xa5\xe9\xa1\xbc\xa4\xce\xa4\xbf\xa4\xe1",
+         "次のあて先へのメッセージはエラーのため"},
+        {"half-width katakana stay", "\xc3\xbd\xc4\xc3", "\xc3\xbd\xc4\xc3"},
+        // 8-bit bytes beside JIS are read in the code they are in.
+        {"euc beside jis", "\xa5\xc6\xa5\xb9\xa5\xc8 \x1b$B$\"\x1b(B", "テスト あ"},
+        {"utf-8 beside jis", "\xe3\x83\x86 \x1b$B$\"\x1b(B", "テ あ"},
+        {"shift_jis beside jis", "\x83\x65 \x1b$B$\"\x1b(B", "テ あ"},
+        // UTF-8 cut inside its last character: the cut one is the geta mark.
+        {"cyrillic utf-8 cut", "\xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd0", "Карт〓"},
+        {"japanese utf-8 cut", "\xe8\xb3\x87\xe6\x96\x99\xe3\x81", "資料〓"},
+        {"short cyrillic utf-8 cut", "\xd0\x94\xd0\xb0\xd0", "Да〓"},
+        {"katakana alone not taken for cut utf-8", "\xc3\xbd\xc4", "\xc3\xbd\xc4"},
+        {"a cut character alone not taken for utf-8", "\xe3\x81", "\xe3\x81"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.expected, Convert(JapaneseTextConverter::ToShiftJis, c.input)) << c.name;
+        ByteBuffer out;
+        JapaneseTextConverter::AppendShiftJis(
+            reinterpret_cast<const unsigned char*>(c.input.data()),
+            static_cast<uint32_t>(c.input.size()), ByteBuffer("ISO-2022-JP"), out);
+        EXPECT_EQ(c.expected, Bytes(out)) << c.name << " labelled ISO-2022-JP";
     }
 
     ByteBuffer text("xx\x1b$B\x24\x22\x1b(Bxx");
@@ -285,7 +312,23 @@ TEST(MailCharset, NamesAndAliases)
         {"utf-16be", MailCharset::kUtf16Be},
         {"UTF-16LE", MailCharset::kUtf16Le},
         {"UTF-7", MailCharset::kUtf7},
-        {"big5", MailCharset::kUnknown},
+        {"windows-874", MailCharset::kSingleByte},
+        {"IBM866", MailCharset::kSingleByte},
+        {"macintosh", MailCharset::kSingleByte},
+        {"GB2312", MailCharset::kGb18030},
+        {"GBK", MailCharset::kGb18030},
+        {"gb18030", MailCharset::kGb18030},
+        {"CP936", MailCharset::kGb18030},
+        {"big5", MailCharset::kBig5},
+        {"Big5-HKSCS", MailCharset::kBig5},
+        {"EUC-KR", MailCharset::kEucKr},
+        {"ks_c_5601-1987", MailCharset::kEucKr},
+        {"csKSC56011987", MailCharset::kEucKr},
+        {"ks_c_5601", MailCharset::kEucKr},
+        {"korean", MailCharset::kEucKr},
+        {"ISO-2022-KR", MailCharset::kIso2022Kr},
+        {"HZ-GB-2312", MailCharset::kHzGb2312},
+        {"EUC-TW", MailCharset::kUnknown},
         {"", MailCharset::kUnknown},
         {"---", MailCharset::kUnknown},
     };
@@ -336,6 +379,23 @@ TEST(JapaneseTextConverter, NamedCodesAreReadAsNamed)
         {"UTF-7", "Hi Mom -+Jjo--!", "Hi Mom -\x81\xac-!"},
         {"UTF-7", "A+-B +ZeVnLIqe-.", "A+B \x93\xfa\x96{\x8c\xea."},
         {"UTF-7", "+AGEAYg x", "ab x"},
+        // Chinese, Korean and Thai: their characters that code page 932 holds, never a guess at
+        // Japanese (B9 FE, 哈 in GB2312, is a pair of EUC-JP too).
+        {"GB2312", "\xb9\xfe\xb9\xfe", "哈哈"},
+        {"GB2312", "\xa7\xb1\xa7\xe2\xa7\xda\xa7\xd3\xa7\xd6\xa7\xe4", "Привет"},
+        {"GBK", "\xd6\xd0\xce\xc4 \x81\x40\x80\xff", "中文 〓〓〓"},
+        // Four bytes: a half-width katakana, one past the plane, one cut, one of no code.
+        {"GB18030", "\x84\x31\x97\x33\x94\x39\xfc\x36", "ｱ〓"},
+        {"GB18030", "\x81\x30\x81 x", "〓0〓 x"},
+        {"GB18030", "\x84\x31\xa5\x30", "〓"},
+        {"Big5", "\xa4\xa4\xa4\xe5\xc6\xa1\xa4", "中文①〓"},
+        {"EUC-KR", "\xf9\xdb\xcf\xd0 \xc7\xd1\xb1\xb9", "韓國 〓〓"},
+        {"ks_c_5601-1987", "\x81\x41\xa4\x41", "〓〓"},
+        {"ISO-2022-KR", "\x1b$)C\r\n\x0eGQ\x0f \x0ey[OP\x0f", "\r\n〓 韓國"},
+        {"ISO-2022-KR", "\x0ey[\r\nOP", "韓\r\nOP"},  // a line ends in ASCII
+        {"HZ-GB-2312", "~{VPND~} ~{9~~}~~~\r\nx", "中文 哈~x"},
+        {"windows-874", "\x85\x91\xca\xc7\x92", "…‘〓〓’"},
+        {"IBM866", "\x8f\xe0\xa8\xa2\xa5\xe2", "Привет"},
         {"", "\xe4\xba\xba\xe6\xa8\xa9", "\x90\x6c\x8c\xa0"},  // UTF-8 detected
         {"", "\xe4\xba\xba\x82\xa0", "\xe4\xba\xba\x82\xa0"},  // not well-formed: no UTF-8
     };
@@ -430,7 +490,16 @@ const char* const kPieces[] = {"\x1b$B",
                                "+",
                                "+-",
                                "+ZeVn",
-                               "-"};
+                               "-",
+                               "\xa5\xc6",
+                               "\x84\x31\x97\x33",
+                               "\x84\x31",
+                               "\xa4\x41",
+                               "\x1b$)C",
+                               "~{",
+                               "~}",
+                               "~",
+                               "9~"};
 
 std::string RandomPieces(std::mt19937& random)
 {
@@ -474,7 +543,14 @@ TEST(JapaneseStreamConverter, BlocksGiveTheWholeTextResult)
         JapaneseStreamConverter::kUtf16ToShiftJis,
         JapaneseStreamConverter::kUtf16BeToShiftJis,
         JapaneseStreamConverter::kUtf16LeToShiftJis,
-        JapaneseStreamConverter::kUtf7ToShiftJis};
+        JapaneseStreamConverter::kUtf7ToShiftJis,
+        JapaneseStreamConverter::kGb18030ToShiftJis,
+        JapaneseStreamConverter::kBig5ToShiftJis,
+        JapaneseStreamConverter::kUhcToShiftJis,
+        JapaneseStreamConverter::kIso2022KrToShiftJis,
+        JapaneseStreamConverter::kHzToShiftJis,
+        JapaneseStreamConverter::kEucAndNormalisedJisToShiftJis,
+        JapaneseStreamConverter::kUtf8AndNormalisedJisToShiftJis};
     std::mt19937 random(12);
     for (int round = 0; round < 300; ++round) {
         const std::string text = RandomPieces(random);
@@ -490,8 +566,9 @@ TEST(JapaneseStreamConverter, BlocksGiveTheWholeTextResult)
 // where the 64 KB blocks in which it reads the text cut escapes and pairs.
 TEST(JapaneseTextConverter, AppendShiftJisGivesTheWholeTextResult)
 {
-    const char* const kCharsets[] = {"",         "ISO-2022-JP", "EUC-JP", "SHIFT_JIS", "UTF-8",
-                                     "US-ASCII", "KOI8-R",      "UTF-16", "UTF-7"};
+    const char* const kCharsets[] = {
+        "",       "ISO-2022-JP", "EUC-JP",  "SHIFT_JIS", "UTF-8",  "US-ASCII",    "KOI8-R",
+        "UTF-16", "UTF-7",       "GB18030", "Big5",      "EUC-KR", "ISO-2022-KR", "HZ-GB-2312"};
     std::mt19937 random(27);
     for (int round = 0; round < 120; ++round) {
         // Some texts begin with a block less a few bytes, so that their pieces cross into the

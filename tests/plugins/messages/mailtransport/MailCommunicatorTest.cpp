@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -305,6 +306,58 @@ TEST_F(MailCommunicatorTest, AMailInUtf8ReadsInCodePage932)
     EXPECT_TRUE(std::string(reinterpret_cast<const char*>(file->GetData()),
                             size_t(file->GetSize())) == bytes);
     pc->ReleaseReceivedMail(entry);
+}
+
+// Sample mails of other mailers, put into the user's Maildir as the server keeps them: their
+// wire form without its terminating line (none of them has a line that begins with a dot).
+void PutSamples(const std::string& user, std::initializer_list<const char*> names)
+{
+    const std::string box = WinePath(std::getenv("FW_MAILDIR")) + "\\" + user;
+    for (const char* name : names) {
+        std::ifstream in(std::string(FW_MAIL_SAMPLES) + "\\" + name + ".eml", std::ios::binary);
+        std::ostringstream wire;
+        wire << in.rdbuf();
+        const std::string text = wire.str();
+        ASSERT_GT(text.size(), 3u) << name;
+        WriteFile(box + "\\tmp\\" + name, text.substr(0, text.size() - 3));
+        ASSERT_TRUE(MoveFileA((box + "\\tmp\\" + name).c_str(), (box + "\\new\\" + name).c_str()));
+    }
+}
+
+// Fetched by POP3, a carrier's bounce whose EUC-JP notice is labelled ISO-2022-JP under a raw
+// EUC-JP subject, a mail in GB2312 and a raw UTF-8 file name cut inside its last character
+// read in code page 932.
+TEST_F(MailCommunicatorTest, MailsOfOtherMailersReadInCodePage932)
+{
+    PutSamples("bob", {"euc_jp_bounce", "gb2312", "utf8_cut_name"});
+    std::unique_ptr<MailCommunicator> pc =
+        Pc(14, "bob@example.jp", 0, Port("FW_POP3_PORT"), "bob", "pw-bob");
+    pc->ReceiveNow(0, nullptr);
+    EXPECT_EQ(pc->GetFailureCode(), 0);
+    ASSERT_EQ(pc->GetReceivedCount(), 3);
+    int checked = 0;
+    for (int i = 0; i < 3; ++i) {
+        MessageRecord received;
+        SpoolEntry* entry = pc->FetchReceivedMail(&received);
+        ASSERT_NE(entry, nullptr);
+        const std::string subject = received.GetSubject();
+        if (subject == "テスト") {
+            EXPECT_STREQ(received.GetText(),
+                         "次のあて先へのメッセージはエラーのため送信できませんでした。\r\n"
+                         "あて先: user@carrier.example.ne.jp\r\n件名: テスト");
+            ++checked;
+        } else if (subject == "哈哈") {
+            EXPECT_STREQ(received.GetSenderName(), "王 <sender@example.org>");
+            EXPECT_STREQ(received.GetText(), "哈哈");
+            ++checked;
+        } else if (subject == "card") {
+            ASSERT_EQ(received.GetAttachmentCount(), 1);
+            EXPECT_STREQ(received.GetAttachment(0)->GetName(), "Карточка клиент〓");
+            ++checked;
+        }
+        pc->ReleaseReceivedMail(entry);
+    }
+    EXPECT_EQ(checked, 3);
 }
 
 TEST_F(MailCommunicatorTest, ARestartBetweenQueueingAndSendingLosesNothingAndSendsOnce)

@@ -189,6 +189,164 @@ TEST(ReferenceUtf8, MatchesIconvCp932)
     EXPECT_GT(compared, 7000);
 }
 
+// One conversion of iconv from a code into UTF-8, kept open for many characters.
+class IconvReader {
+public:
+    explicit IconvReader(const char* code) : cd_(iconv_open("UTF-8", code))
+    {
+        EXPECT_NE(reinterpret_cast<iconv_t>(-1), cd_) << code;
+    }
+    ~IconvReader()
+    {
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    }
+    // The UTF-8 of the bytes; false when iconv refuses them.
+    bool Read(const std::string& bytes, std::string* utf8)
+    {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) return false;
+        char output[32];
+        char* in = const_cast<char*>(bytes.data());
+        size_t inLeft = bytes.size();
+        char* out = output;
+        size_t outLeft = sizeof output;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        const bool read = iconv(cd_, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) &&
+                          iconv(cd_, nullptr, nullptr, &out, &outLeft) != static_cast<size_t>(-1);
+        utf8->assign(output, sizeof output - outLeft);
+        return read && inLeft == 0;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+// One character that iconv reads, as code page 932 holds it: our conversion of its UTF-8 (which
+// ReferenceUtf8 checks against iconv's CP932), or the geta mark where iconv refuses it or gives
+// more than one character.
+std::string Cp932Of(bool read, const std::string& utf8)
+{
+    const std::string converted = Convert(JapaneseTextConverter::Utf8ToShiftJis, utf8);
+    if (!read || utf8.empty() || converted.size() > 2) return "\x81\xac";
+    return converted;
+}
+
+bool IsPrivateUse(const std::string& utf8)
+{
+    if (utf8.size() != 3) return false;
+    const uint32_t codePoint = (static_cast<unsigned char>(utf8[0]) & 0x0Fu) << 12 |
+                               (static_cast<unsigned char>(utf8[1]) & 0x3Fu) << 6 |
+                               (static_cast<unsigned char>(utf8[2]) & 0x3Fu);
+    return codePoint >= 0xE000 && codePoint <= 0xF8FF;
+}
+
+struct DoubleByteCase {
+    const char* charset;   // as a mail names it
+    const char* code;      // iconv's
+    const char* fallback;  // iconv's code for what the first reads as private use, or null
+    bool (*isTrail)(unsigned char);
+};
+
+// Every lead and trail byte of the Chinese and Korean double-byte codes, each pair behind a
+// blank, becomes what iconv makes of it: Big5 is code page 950 but where that has only private
+// use, which HKSCS fills.
+TEST(ReferenceDoubleByte, MatchesIconv)
+{
+    const DoubleByteCase cases[] = {
+        {"GB18030", "GB18030", nullptr,
+         [](unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }},
+        {"Big5", "CP950", "BIG5-HKSCS",
+         [](unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }},
+        {"EUC-KR", "CP949", nullptr,
+         [](unsigned char b) {
+             return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) ||
+                    (b >= 0x81 && b <= 0xFE);
+         }},
+    };
+    for (const DoubleByteCase& c : cases) {
+        IconvReader reader(c.code);
+        IconvReader fallback(c.fallback ? c.fallback : c.code);
+        std::string text;
+        std::string expected;
+        int held = 0;
+        for (int lead = 0x81; lead <= 0xFE; ++lead) {
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                if (!c.isTrail(static_cast<unsigned char>(trail))) continue;
+                const std::string pair = {static_cast<char>(lead), static_cast<char>(trail)};
+                std::string utf8;
+                bool read = reader.Read(pair, &utf8);
+                if (c.fallback && (!read || IsPrivateUse(utf8))) read = fallback.Read(pair, &utf8);
+                const std::string cp932 = Cp932Of(read, utf8);
+                if (cp932 != "\x81\xac") ++held;
+                text += " " + pair;
+                expected += " " + cp932;
+            }
+        }
+        ByteBuffer in(text.data(), static_cast<uint32_t>(text.size()));
+        ByteBuffer out;
+        JapaneseTextConverter::ToShiftJis(in, 0, in.GetLength(), ByteBuffer(c.charset), out);
+        EXPECT_TRUE(expected ==
+                    std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()))
+            << c.charset;
+        EXPECT_GT(held, 4000) << c.charset;
+    }
+}
+
+// GB18030's four-byte codes of the Basic Multilingual Plane, each behind a blank, become what
+// iconv makes of them.
+TEST(ReferenceDoubleByte, Gb18030FourBytesMatchIconv)
+{
+    IconvReader reader("GB18030");
+    std::string text;
+    std::string expected;
+    for (uint32_t pointer = 0; pointer < 39420; ++pointer) {
+        const std::string code = {static_cast<char>(0x81 + pointer / 12600),
+                                  static_cast<char>(0x30 + pointer / 1260 % 10),
+                                  static_cast<char>(0x81 + pointer / 10 % 126),
+                                  static_cast<char>(0x30 + pointer % 10)};
+        std::string utf8;
+        const bool read = reader.Read(code, &utf8);
+        text += " " + code;
+        expected += " " + Cp932Of(read, utf8);
+    }
+    ByteBuffer in(text.data(), static_cast<uint32_t>(text.size()));
+    ByteBuffer out;
+    JapaneseTextConverter::ToShiftJis(in, 0, in.GetLength(), ByteBuffer("GB18030"), out);
+    EXPECT_TRUE(expected ==
+                std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()));
+}
+
+// KS X 1001 as iconv writes it in ISO-2022-KR (shifted, 40 characters a line) reads as its
+// EUC-KR does.
+TEST(ReferenceDoubleByte, Iso2022KrMatchesEucKr)
+{
+    IconvReader check("EUC-KR");
+    std::string euc;
+    int onLine = 0;
+    for (int row = 0xA1; row <= 0xFE; ++row) {
+        for (int cell = 0xA1; cell <= 0xFE; ++cell) {
+            const std::string pair = {static_cast<char>(row), static_cast<char>(cell)};
+            std::string utf8;
+            if (!check.Read(pair, &utf8)) continue;
+            euc += pair;
+            if (++onLine == 40) {
+                euc += "\r\n";
+                onLine = 0;
+            }
+        }
+    }
+    Converted iso = Iconv("EUC-KR", "ISO-2022-KR", euc);
+    ASSERT_TRUE(iso.ok);
+    for (char byte : iso.text) ASSERT_EQ(0, byte & 0x80);
+    ByteBuffer isoIn(iso.text.data(), static_cast<uint32_t>(iso.text.size()));
+    ByteBuffer eucIn(euc.data(), static_cast<uint32_t>(euc.size()));
+    ByteBuffer fromIso, fromEuc;
+    JapaneseTextConverter::ToShiftJis(isoIn, 0, isoIn.GetLength(), ByteBuffer("ISO-2022-KR"),
+                                      fromIso);
+    JapaneseTextConverter::ToShiftJis(eucIn, 0, eucIn.GetLength(), ByteBuffer("EUC-KR"), fromEuc);
+    EXPECT_GT(euc.size(), 8000u * 2);
+    EXPECT_TRUE(fromEuc == fromIso);
+}
+
 TEST(ReferenceBase64, MatchesCoreutils)
 {
     uint32_t seed = 2026;

@@ -55,7 +55,7 @@ void CheckBlocks(const ByteBuffer& input)
     }
     uint32_t block = 1 + input[0] % 16;
     for (int direction = JapaneseStreamConverter::kShiftJisToJis;
-         direction <= JapaneseStreamConverter::kUtf7ToShiftJis; ++direction) {
+         direction <= JapaneseStreamConverter::kLastDirection; ++direction) {
         JapaneseStreamConverter::Direction chosen =
             static_cast<JapaneseStreamConverter::Direction>(direction);
         const uint16_t* highHalf =
@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     JapaneseTextConverter::JisToShiftJis(text, 0, length, out);
     JapaneseTextConverter::EucToShiftJis(text, 0, length, out);
     JapaneseTextConverter::Utf8ToShiftJis(text, 0, length, out);
-    for (const char* charset : {"KOI8-R", "UTF-16", "UTF-7", "US-ASCII"})
+    for (const char* charset : {"KOI8-R", "UTF-16", "UTF-7", "US-ASCII", "GB18030", "Big5",
+                                "EUC-KR", "ISO-2022-KR", "HZ-GB-2312"})
         JapaneseTextConverter::ToShiftJis(text, 0, length, ByteBuffer(charset), out);
     JapaneseTextConverter::ShiftJisToJis(text, 0, length, out);
     JapaneseTextConverter::ShiftJisToEuc(text, 0, length, out);

@@ -81,6 +81,8 @@ SINGLE_BYTE = [
     ("windows-1258", "Ti\u00ea\u0301ng Vi\u00ea\u0323t", QP),
     ("koi8-r", "\u041f\u0440\u0438\u0432\u0435\u0442", BASE64),
     ("koi8-u", "\u0423\u043a\u0440\u0430\u0457\u043d\u0430 \u0491", QP),
+    ("ibm866", "\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440", BASE64),
+    ("macintosh", "Caf\u00e9 \u2013 na\u00efve", QP),
 ]
 
 # Codes where a character may take more than one byte, read as the part names them.
@@ -282,9 +284,119 @@ def expected_of(mail):
     return converted
 
 
+def labelled_mail(label, codec, subject, name, body, transfer, to="reader@example.jp"):
+    """A text mail whose encoded words and body are in one code under the label a mailer writes
+    (base64 words; a base64, 7bit or 8bit body)."""
+    data = body.encode(codec)
+    if transfer == "base64":
+        data = base64.encodebytes(data).replace(b"\n", b"\r\n")
+    header = ("From: %s <sender@example.org>\r\nTo: %s\r\nSubject: %s\r\n"
+              "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=%s\r\n"
+              "Content-Transfer-Encoding: %s\r\n\r\n" % (
+                  word(label, name, codec), to, word(label, subject, codec), label, transfer))
+    return header.encode("ascii") + data + b"\r\n"
+
+
+def expected_text(name, subject, body, to=(("reader@example.jp", ""),)):
+    return {"from": ("sender@example.org", name), "to": list(to), "subject": subject,
+            "body": body.replace("\r\n", "\n").strip("\n").replace("\n", "\r\n")}
+
+
+# Chinese, Korean and Thai as their mailers label them: (sample, label, codec, subject, name,
+# body, transfer, items Python reads as we do). Code page 932 holds the Han characters of JIS
+# X 0208, Cyrillic and Greek; the rest is the geta mark.
+EAST_ASIAN = [
+    ("gb18030", "gb18030", "gb18030", "\u54c8\u54c8 \u6d4b\u8bd5 \uff71",
+     "\u738b\u5c0f\u660e", "\u54c8\u54c8\r\n\u4e2d\u6587\u306e\u30c6\u30b9\u30c8 \uff71 \U0001f600",
+     "base64", "from,subject,body"),
+    ("gb2312", "GB2312", "gb2312", "\u54c8\u54c8", "\u738b", "\u54c8\u54c8", "base64",
+     "from,subject,body"),
+    ("gb2312_russian", "GB2312", "gb2312", "\u041f\u0440\u0438\u0432\u0435\u0442",
+     "\u041f\u0435\u0442\u0440",
+     "\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440\r\n"
+     "\u0414\u043e \u0441\u0432\u0438\u0434\u0430\u043d\u0438\u044f", "8bit",
+     "from,subject,body"),
+    ("big5", "Big5", "big5", "\u4e2d\u6587\u6e2c\u8a66", "\u9673\u5927\u6587",
+     "\u4e2d\u6587\u6e2c\u8a66\r\n\u81fa\u7063", "base64", "from,subject,body"),
+    ("euc_kr", "EUC-KR", "euc_kr", "\u97d3\u570b \ud55c\uad6d", "\u91d1 \uae40",
+     "\u97d3\u570b\u8a9e \ud55c\uad6d\uc5b4", "base64", "from,subject,body"),
+    ("iso_2022_kr", "ISO-2022-KR", "iso2022_kr", "\u97d3\u570b \ud55c\uad6d", "\u91d1",
+     "\u97d3\u570b\u8a9e\r\n\ud55c\uad6d\uc5b4", "7bit", "from,subject,body"),
+    ("hz_gb_2312", "HZ-GB-2312", "hz", "\u4e2d\u6587", "\u738b",
+     "\u4e2d\u6587 \u54c8~\r\n\u041f\u0440\u0438\u0432\u0435\u0442", "7bit", "from,subject,body"),
+    # Python's codec of windows-874 has another name.
+    ("windows_874", "windows-874", "cp874", "\u2018\u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35\u2019",
+     "\u0e2a\u0e21\u0e0a\u0e32\u0e22", "\u2026\u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35 \u20ac5", "8bit",
+     "-"),
+]
+
+# The Korean sets' aliases, as mailers write them: one recipient's name in each.
+KOREAN_ALIASES = ["EUC-KR", "ks_c_5601-1987", "KS_C_5601-1989", "csKSC56011987", "ks_c_5601",
+                  "korean", "KSC5601", "cp949", "UHC", "windows-949"]
+
+
+def korean_alias_sample():
+    to = [("k%d@example.kr" % i, "\u91d1%d \uae40" % i) for i in range(len(KOREAN_ALIASES))]
+    field = ",\r\n ".join("%s <%s>" % (word(alias, name, "cp949"), address)
+                           for alias, (address, name) in zip(KOREAN_ALIASES, to))
+    raw = labelled_mail("ks_c_5601-1987", "cp949", "\ud68c\uc758 \u6703\u8b70", "\u91d1",
+                        "\u6703\u8b70 \ud68c\uc758", "base64", field)
+    return raw, expected_text("\u91d1", "\ud68c\uc758 \u6703\u8b70", "\u6703\u8b70 \ud68c\uc758",
+                              to)
+
+
+NOTICE = "\u6b21\u306e\u3042\u3066\u5148\u3078\u306e\u30e1\u30c3\u30bb\u30fc\u30b8\u306f" \
+         "\u30a8\u30e9\u30fc\u306e\u305f\u3081\u9001\u4fe1\u3067\u304d\u307e\u305b\u3093" \
+         "\u3067\u3057\u305f\u3002"
+TEST = "\u30c6\u30b9\u30c8"
+
+
+def mislabelled_samples():
+    """Mails whose text is not in the code that they name, or is cut short."""
+    samples = {}
+    # A phone carrier's bounce: its notice is EUC-JP in a part labelled ISO-2022-JP, the
+    # returned mail's subject is quoted in JIS, and the bounce's own subject is raw EUC-JP.
+    body = (NOTICE.encode("euc_jp") + b"\r\n" + "\u3042\u3066\u5148: ".encode("euc_jp") +
+            b"user@carrier.example.ne.jp\r\n" + "\u4ef6\u540d: ".encode("euc_jp") +
+            TEST.encode("iso2022_jp") + b"\r\n")
+    raw = (b"From: MAILER-DAEMON@carrier.example.ne.jp\r\nTo: a@example.jp\r\nSubject: " +
+           TEST.encode("euc_jp") + b"\r\nMIME-Version: 1.0\r\n"
+           b"Content-Type: text/plain; charset=\"ISO-2022-JP\"\r\n"
+           b"Content-Transfer-Encoding: 7bit\r\n\r\n" + body)
+    samples["euc_jp_bounce"] = (raw, {
+        "from": ("MAILER-DAEMON@carrier.example.ne.jp", ""), "to": [("a@example.jp", "")],
+        "subject": TEST, "body": NOTICE + "\r\n\u3042\u3066\u5148: user@carrier.example.ne.jp\r\n"
+        "\u4ef6\u540d: " + TEST}, "-")
+    # A raw UTF-8 file name that the sender cut to 30 bytes, inside its last character.
+    name = ("\u041a\u0430\u0440\u0442\u043e\u0447\u043a\u0430 "
+            "\u043a\u043b\u0438\u0435\u043d\u0442\u0430")
+    raw = (b"From: a@example.org\r\nTo: b@example.jp\r\nSubject: card\r\nMIME-Version: 1.0\r\n"
+           b"Content-Type: multipart/mixed; boundary=\"c1\"\r\n\r\n--c1\r\n"
+           b"Content-Type: text/plain; charset=us-ascii\r\n\r\nsee the card\r\n--c1\r\n"
+           b"Content-Type: application/pdf\r\nContent-Disposition: attachment; filename=\"" +
+           name.encode("utf-8")[:30] + b"\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+           b"JVBERi0=\r\n--c1--\r\n")
+    samples["utf8_cut_name"] = (raw, {
+        "from": ("a@example.org", ""), "to": [("b@example.jp", "")], "subject": "card",
+        "body": "see the card", "attachments": [(name[:15] + "\ufffd", b"%PDF-")]}, "subject,body")
+    return samples
+
+
+def east_asian_samples():
+    samples = {}
+    for sample, label, codec, subject, name, body, transfer, compared in EAST_ASIAN:
+        raw = labelled_mail(label, codec, subject, name, body, transfer)
+        samples[sample] = (raw, expected_text(name, subject, body), compared)
+    # Python knows not every alias: the names are in some it does not.
+    samples["korean_aliases"] = korean_alias_sample() + ("from,subject,body",)
+    samples.update(mislabelled_samples())
+    return samples
+
+
 def all_samples():
     samples = charset_samples()
     samples.update(by_hand())
+    samples.update(east_asian_samples())
     return samples
 
 
