@@ -424,6 +424,7 @@ void MailParser::Parse(const unsigned char* text, int32_t length)
     length_ = length < 0 ? 0 : length;
     root_ = new (std::nothrow) MimeEntity(text_, 0, length_);
     ownMail_ = false;
+    headerCharset_ = HeaderCharset();
     const HeaderField* mailer = root_ ? root_->FindField("X-Mailer") : nullptr;
     if (mailer) {
         Span value = Trimmed(text_, Span{mailer->GetValueStart(), mailer->GetValueEnd()});
@@ -457,7 +458,7 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
     const HeaderField* field = root_->FindField(fieldName.GetData());
     if (!field) return;
     ByteBuffer value = Unfolded(*field);
-    ByteBuffer rawCharset = HeaderCharset();
+    const ByteBuffer& rawCharset = headerCharset_;
     const unsigned char* data = value.GetData();
     int32_t length = int32_t(value.GetLength());
     int32_t itemStart = 0;
@@ -514,6 +515,7 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
 ByteBuffer MailParser::HeaderCharset() const
 {
     ByteBuffer charset;
+    if (!root_) return charset;
     if (!root_->FindParameter("charset", &charset)) FirstTextCharset(*root_, &charset);
     return charset;
 }
@@ -525,7 +527,7 @@ void MailParser::GetSubject(MailString* out) const
     if (!field) return;
     ByteBuffer value = Trimmed(Unfolded(*field));
     if (value.IsEmpty()) return;
-    ByteBuffer decoded = DecodeWords(value, HeaderCharset());
+    ByteBuffer decoded = DecodeWords(value, headerCharset_);
     out->Empty();
     if (!decoded.IsEmpty())
         out->Append(reinterpret_cast<const char*>(decoded.GetData()), int(decoded.GetLength()));

@@ -60,7 +60,8 @@ private:
     // The name a Content-Description gives (the text before or after a parenthesis).
     bool DescriptionName(const MimeEntity& entity, ByteBuffer* name) const;
     // The charset in which raw (not encoded) header text is read: the mail's own, else
-    // that of its first text part; empty when none is named.
+    // that of its first text part; empty when none is named. Read once for each parse, as
+    // a type's parameters may be many.
     ByteBuffer HeaderCharset() const;
     ByteBuffer Range(int32_t start, int32_t end) const;
     ByteBuffer Unfolded(const HeaderField& field) const;
@@ -73,4 +74,5 @@ private:
     bool ownMail_ = false;  // the mail is one of our own composer's
     int32_t length_ = 0;
     MimeEntity* root_ = nullptr;
+    ByteBuffer headerCharset_;
 };

@@ -32,7 +32,8 @@ int32_t FindLastByte(const unsigned char* text, int32_t start, int32_t end, unsi
 // Appends the content of the quoted string whose opening quote is at pos, with its
 // backslash escapes undone and its folding line breaks dropped; returns the position
 // behind the closing quote, or -1 when it is not closed before end. Shift_JIS pairs are
-// taken whole, because their trail byte may be a backslash or a quote mark.
+// taken whole, because their trail byte may be a backslash or a quote mark. A null out
+// only steps over the string.
 int32_t ReadQuoted(const unsigned char* text, int32_t pos, int32_t end, ByteBuffer* out);
 
 }  // namespace MailText
