@@ -50,6 +50,8 @@ private:
                           PtrArray* data) const;
     bool HandleUuencoded(const MimeEntity& entity, ByteBuffer* out, PtrArray* names,
                          PtrArray* data) const;
+    // A message part of a digest, as an attachment.
+    void HandleMessage(const MimeEntity& entity, PtrArray* names, PtrArray* data) const;
     void HandleAttachment(const MimeEntity& entity, const ByteBuffer& name, PtrArray* names,
                           PtrArray* data) const;
     void HandleText(const MimeEntity& entity, ByteBuffer* out) const;

@@ -33,6 +33,12 @@ int32_t NextLineStart(const unsigned char* text, int32_t pos, int32_t end)
     return lineBreak + BreakLength(text, lineBreak, end);
 }
 
+int32_t NextHeaderLineStart(const unsigned char* text, int32_t pos, int32_t end)
+{
+    while (pos < end && text[pos] != '\r' && text[pos] != '\n') ++pos;
+    return pos + BreakLength(text, pos, end);
+}
+
 int32_t BreakBefore(const unsigned char* text, int32_t start, int32_t pos)
 {
     if (pos - 1 < start || !IsBreakByte(text[pos - 1])) return -1;

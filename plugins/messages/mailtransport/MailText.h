@@ -16,6 +16,9 @@ int32_t FindLineBreak(const unsigned char* text, int32_t start, int32_t end);
 int32_t BreakLength(const unsigned char* text, int32_t pos, int32_t end);
 // Start of the line after the one holding pos.
 int32_t NextLineStart(const unsigned char* text, int32_t pos, int32_t end);
+// The same for a line of a header, which only CR or LF ends: a NUL inside a field is a byte
+// of its value, where it would end the header and show the fields behind it as body text.
+int32_t NextHeaderLineStart(const unsigned char* text, int32_t pos, int32_t end);
 // Start of the line break that ends right before pos, or -1 when none ends there
 // (no break byte at pos - 1, or pos - 1 below start).
 int32_t BreakBefore(const unsigned char* text, int32_t start, int32_t pos);

@@ -309,6 +309,51 @@ TEST(QuelmMail, AMailOpenedByAClickLeavesTheMailComing)
     a.Close();
 }
 
+// A mail handed on as mailbox files keep it, behind a separator line "From " with an address
+// and a date, opens with its subject and text, and the list shows its sender.
+TEST(QuelmMail, AMailBehindAMailboxSeparatorLineOpensWithItsHeader)
+{
+    QuelmPc a("quelm_mail_separator", false);
+    ASSERT_TRUE(a.UseMailOrganisation());
+    const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))},
+                              {"Dispatch", Int32s({1})}};
+    a.Settings(&settings);
+    ASSERT_TRUE(Deliver("bob", "1765500000.M1P1.separator",
+                        "From alice@example.jp Tue Dec 15 09:30:00 2026\r\n"
+                        "From: =?UTF-8?B?5L2Q6Jek6Iqx5a2Q?= <alice@example.jp>\r\n"
+                        "To: bob@example.jp\r\n"
+                        "Subject: =?ISO-2022-JP?B?GyRCOiNGfCROTT1EahsoQg==?=\r\n"
+                        "MIME-Version: 1.0\r\n"
+                        "Content-Type: text/plain; charset=ISO-2022-JP\r\n\r\n"
+                        "\x1b$B8a8e$N2q5D$O;0;~$+$i$G$9!#\x1b(B\r\n"));
+    a.Start();
+    ASSERT_TRUE(a.window);
+    ASSERT_TRUE(a.RefreshNow());
+    ASSERT_TRUE(WaitUntil([&] { return a.Bar().nMax == 1; })) << a.Shown();
+
+    a.Raise();
+    Key(VK_HOME);
+    a.Settle();
+    const int rowHeight = FocusOf(a).rowHeight;
+    ASSERT_GT(rowHeight, 20);
+    HWND view = nullptr;
+    ASSERT_TRUE(ClickUntil(a.mainWindow, a.window, CellOf(a, 0, 0, rowHeight), false, [&] {
+        view = a.program->FindDialogWith(IDC_MAIL_ATTACHMENTS);
+        return view != nullptr;
+    })) << "the mail's view";
+    EXPECT_EQ("今日の予定", ItemText(view, IDC_MAIL_SUBJECT));
+    EXPECT_EQ("午後の会議は三時からです。", ItemText(view, IDC_MAIL_BODY));
+    EXPECT_EQ("bob@example.jp", ItemText(view, IDC_MAIL_TO));
+    PostMessageA(view, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(view); }));
+
+    StoredMails stored(a);
+    ASSERT_EQ(1, stored.store.GetCount());
+    EXPECT_STREQ("佐藤花子 <alice@example.jp>",
+                 stored.store.GetRecord(stored.store.GetOrdered(0))->GetSenderName());
+    a.Close();
+}
+
 TEST(QuelmMail, ARefusedPasswordIsToldOnce)
 {
     QuelmPc a("quelm_mail_password", false);
