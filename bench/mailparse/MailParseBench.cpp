@@ -89,11 +89,12 @@ ByteBuffer ParameterMail(int count)
     ByteBuffer text(
         "From: a@example.jp\r\nTo: b@example.jp\r\nSubject: parameters\r\n"
         "Content-Type: text/plain; charset=us-ascii");
-    const size_t each = kParameterBytes / uint32_t(count);
-    for (int i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < uint32_t(count); ++i) {
         const std::string name = ";\r\n p" + std::to_string(i) + "=";
+        const size_t bytes = kParameterBytes * uint64_t(i + 1) / uint32_t(count) -
+                             kParameterBytes * uint64_t(i) / uint32_t(count);
         text.Append(name.c_str());
-        text.Append(std::string(each > name.size() ? each - name.size() : 1, 'v').c_str());
+        text.Append(std::string(bytes > name.size() ? bytes - name.size() : 1, 'v').c_str());
     }
     text.Append("\r\n\r\nbody\r\n");
     return text;
