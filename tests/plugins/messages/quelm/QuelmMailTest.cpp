@@ -338,12 +338,12 @@ TEST(QuelmMail, AMailBehindAMailboxSeparatorLineOpensWithItsHeader)
     ASSERT_GT(rowHeight, 20);
     HWND view = nullptr;
     ASSERT_TRUE(ClickUntil(a.mainWindow, a.window, CellOf(a, 0, 0, rowHeight), false, [&] {
-        view = a.program->FindDialogWith(IDC_MAIL_ATTACHMENTS);
+        view = a.program->FindDialogWith(IDC_MAIL_BODY);
         return view != nullptr;
     })) << "the mail's view";
     EXPECT_EQ("今日の予定", ItemText(view, IDC_MAIL_SUBJECT));
     EXPECT_EQ("午後の会議は三時からです。", ItemText(view, IDC_MAIL_BODY));
-    EXPECT_EQ("bob@example.jp", ItemText(view, IDC_MAIL_TO));
+    EXPECT_EQ("<bob@example.jp>", ItemText(view, IDC_MAIL_TO));
     PostMessageA(view, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(view); }));
 
