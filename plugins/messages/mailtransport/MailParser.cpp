@@ -423,15 +423,18 @@ ByteBuffer UnnamedPartName(const MimeEntity& entity)
 }
 
 // Where the mail's header begins: behind a UTF-8 byte order mark and behind a mailbox
-// separator line ("From " and an address and a date), with which mailbox files, servers and
-// gateways hand mail on. Read as the header's first line, either ends the header there and
-// shows it as body text.
+// separator line ("From " and an address and a date) that a field follows, with which mailbox
+// files, servers and gateways hand mail on. Read as the header's first line, either ends the
+// header there and shows it as body text. A text that only begins with the word stays whole.
 int32_t HeaderStart(const unsigned char* text, int32_t length)
 {
     int32_t start = 0;
     if (length >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF) start = 3;
     if (length - start < 5 || std::memcmp(text + start, "From ", 5) != 0) return start;
-    return MailText::NextHeaderLineStart(text, start, length);
+    const int32_t next = MailText::NextHeaderLineStart(text, start, length);
+    int32_t p = next;
+    while (p < length && text[p] > 0x20 && text[p] < 0x7F && text[p] != ':') ++p;
+    return p > next && p < length && text[p] == ':' ? next : start;
 }
 
 }  // namespace

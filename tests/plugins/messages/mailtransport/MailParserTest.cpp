@@ -228,8 +228,9 @@ TEST(MailParserTest, HeaderBeginsBehindASeparatorLineAndAByteOrderMark)
         message.SetText(Buf(text));
         EXPECT_TRUE(message.HasSender()) << text;
     }
-    // A separator line of a mail that has no header leaves the body alone.
-    EXPECT_EQ("text", Decode(separator + "\r\ntext\r\n").body);
+    // A text without a header that begins with the word stays whole.
+    EXPECT_EQ("From now on we meet at ten.\r\nSee you.",
+              Decode("From now on we meet at ten.\r\nSee you.\r\n").body);
 }
 
 // A NUL byte in a field or a text is dropped; what follows it is read.
