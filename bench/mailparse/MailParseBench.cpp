@@ -80,6 +80,42 @@ void Decode(benchmark::State& state, const ByteBuffer& (*mail)(), int attachment
 BENCHMARK_CAPTURE(Decode, MultipartMail, SampleMail, kAttachments)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Decode, TextMail, TextMail, 0)->Unit(benchmark::kMillisecond);
 
+const uint32_t kParameterBytes = 437 * 1000;
+
+// A text mail whose Content-Type carries count parameters in kParameterBytes: 32,000 short
+// ones, as a hostile mail sends, beside a few long ones, the reference of the same size.
+ByteBuffer ParameterMail(int count)
+{
+    ByteBuffer text(
+        "From: a@example.jp\r\nTo: b@example.jp\r\nSubject: parameters\r\n"
+        "Content-Type: text/plain; charset=us-ascii");
+    for (uint32_t i = 0; i < uint32_t(count); ++i) {
+        const std::string name = ";\r\n p" + std::to_string(i) + "=";
+        const size_t bytes = kParameterBytes * uint64_t(i + 1) / uint32_t(count) -
+                             kParameterBytes * uint64_t(i) / uint32_t(count);
+        text.Append(name.c_str());
+        text.Append(std::string(bytes > name.size() ? bytes - name.size() : 1, 'v').c_str());
+    }
+    text.Append("\r\n\r\nbody\r\n");
+    return text;
+}
+
+// The receive path's reads of one mail: the sender check, then the whole decoding.
+void ContentTypeParameters(benchmark::State& state)
+{
+    const ByteBuffer text = ParameterMail(int(state.range(0)));
+    for (auto _ : state) {
+        MailMessage message;
+        message.SetText(text);
+        if (!message.HasSender()) state.SkipWithError("sender lost");
+        message.Decode();
+        if (!(message.GetBody() == ByteBuffer("body"))) state.SkipWithError("text lost");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.GetLength());
+    state.counters["mail_bytes"] = text.GetLength();
+}
+BENCHMARK(ContentTypeParameters)->Arg(4)->Arg(32000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)

@@ -13,9 +13,9 @@ HeaderField::HeaderField(const unsigned char* text, int32_t start, int32_t heade
       valueStart_(start),
       valueEnd_(start)
 {
-    int32_t end = MailText::NextLineStart(text, start, headerEnd);
+    int32_t end = MailText::NextHeaderLineStart(text, start, headerEnd);
     while (end < headerEnd && (text[end] == ' ' || text[end] == '\t'))
-        end = MailText::NextLineStart(text, end, headerEnd);
+        end = MailText::NextHeaderLineStart(text, end, headerEnd);
     fieldEnd_ = end;
 
     int32_t p = start;

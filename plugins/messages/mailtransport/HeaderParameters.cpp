@@ -57,8 +57,7 @@ bool HeaderParameters::Next(int32_t* pos, Parameter* parameter) const
     // that could not be read, is passed over.
     while (p < end_ && text_[p] != ';') {
         if (text_[p] == '"') {
-            ByteBuffer skipped;
-            p = MailText::ReadQuoted(text_, p, end_, &skipped);
+            p = MailText::ReadQuoted(text_, p, end_, nullptr);
             if (p < 0) return false;
         } else {
             ++p;
@@ -71,31 +70,46 @@ bool HeaderParameters::Next(int32_t* pos, Parameter* parameter) const
     while (p < end_ && text_[p] != '=' && text_[p] != ';' && !IsSpace(text_[p])) ++p;
     parameter->nameEnd = p;
     while (p < end_ && IsSpace(text_[p])) ++p;
-    parameter->value.Empty();
+    parameter->quoted = false;
     if (p >= end_ || text_[p] != '=') {
         parameter->nameEnd = parameter->nameStart;  // no value: matches no name
+        parameter->valueStart = parameter->valueEnd = p;
         *pos = p;
         return true;
     }
     ++p;
     while (p < end_ && IsSpace(text_[p])) ++p;
+    parameter->valueStart = p;
     if (p < end_ && text_[p] == '"') {
-        p = MailText::ReadQuoted(text_, p, end_, &parameter->value);
+        p = MailText::ReadQuoted(text_, p, end_, nullptr);
+        parameter->quoted = p >= 0;
         // A value whose quote is never closed is not read, nor anything behind it.
         if (p < 0) {
             parameter->nameEnd = parameter->nameStart;
-            parameter->value.Empty();
+            parameter->valueStart = end_;
             p = end_;
         }
     } else {
-        int32_t valueStart = p;
         while (p < end_ && text_[p] != ';' && !IsSpace(text_[p])) ++p;
-        parameter->value.Append(text_ + valueStart, uint32_t(p - valueStart));
     }
+    parameter->valueEnd = p;
     *pos = p;
     return true;
 }
 
+void HeaderParameters::AppendValue(const Parameter& parameter, ByteBuffer* value) const
+{
+    if (parameter.quoted) {
+        MailText::ReadQuoted(text_, parameter.valueStart, parameter.valueEnd, value);
+        return;
+    }
+    value->Append(text_ + parameter.valueStart,
+                  uint32_t(parameter.valueEnd - parameter.valueStart));
+}
+
+// One pass over the parameters, whatever their number: the first plain one of the name, the
+// first name* and the pieces name*0, name*1* ... are noted as they come. The extended form
+// wins over the plain one.
 bool HeaderParameters::Find(const char* name, ByteBuffer* value, ByteBuffer* charset) const
 {
     if (!text_ || !name || !value) return false;
@@ -103,22 +117,34 @@ bool HeaderParameters::Find(const char* name, ByteBuffer* value, ByteBuffer* cha
     ByteBuffer scratchCharset;
     ByteBuffer* charsetOut = charset ? charset : &scratchCharset;
     charsetOut->Empty();
-    if (FindExtended(name, value, charsetOut)) return true;
-    value->Empty();
-    charsetOut->Empty();
-    return FindPlain(name, value);
-}
-
-bool HeaderParameters::FindPlain(const char* name, ByteBuffer* value) const
-{
+    // Longer names are no names of ours; their pieces are not gathered.
+    const bool extendable = std::strlen(name) <= 60;
+    bool plainFound = false;
+    Parameter plain;
+    bool wholeFound = false;
+    Section whole;
+    std::vector<Section> sections;
     Parameter parameter;
     for (int32_t pos = start_; Next(&pos, &parameter);) {
         if (NameEquals(text_, parameter.nameStart, parameter.nameEnd, name)) {
-            *value = parameter.value;
-            return true;
+            if (!plainFound) plain = parameter;
+            plainFound = true;
+            continue;
+        }
+        Section section;
+        if (!extendable || !SectionOf(parameter, name, &section)) continue;
+        if (section.index >= 0) {
+            sections.push_back(section);
+        } else if (!wholeFound) {
+            whole = section;
+            wholeFound = true;
         }
     }
-    return false;
+    if (JoinSections(wholeFound ? &whole : nullptr, sections, value, charsetOut)) return true;
+    value->Empty();
+    charsetOut->Empty();
+    if (plainFound) AppendValue(plain, value);
+    return plainFound;
 }
 
 bool HeaderParameters::SectionOf(const Parameter& parameter, const char* name,
@@ -130,7 +156,7 @@ bool HeaderParameters::SectionOf(const Parameter& parameter, const char* name,
         !NameEquals(text_, parameter.nameStart, p, name))
         return false;
     ++p;
-    section->value = &parameter.value;
+    section->parameter = parameter;
     if (p == parameter.nameEnd) {  // name*: the whole value in the extended form
         section->index = -1;
         section->extended = true;
@@ -149,34 +175,33 @@ bool HeaderParameters::SectionOf(const Parameter& parameter, const char* name,
     return true;
 }
 
-bool HeaderParameters::FindExtended(const char* name, ByteBuffer* value, ByteBuffer* charset) const
+void HeaderParameters::AppendSection(const Section& section, ByteBuffer* value) const
 {
-    if (std::strlen(name) > 60) return false;
-    // One pass over the parameters keeps the first of each section; a section numbered past
-    // the count of parameters can never be reached without a gap.
-    std::vector<Parameter> parameters;
-    Parameter parameter;
-    for (int32_t pos = start_; Next(&pos, &parameter);) parameters.push_back(parameter);
-    std::vector<Section> sections(parameters.size());
-    std::vector<bool> seen(parameters.size(), false);
-    bool single = false;
-    Section whole;
-    for (const Parameter& each : parameters) {
-        Section section;
-        if (!SectionOf(each, name, &section)) continue;
-        if (section.index < 0) {
-            if (!single) whole = section;
-            single = true;
-        } else if (size_t(section.index) < sections.size() && !seen[size_t(section.index)]) {
-            sections[size_t(section.index)] = section;
-            seen[size_t(section.index)] = true;
-        }
+    if (!section.extended) {
+        AppendValue(section.parameter, value);
+        return;
     }
-    if (!single && (seen.empty() || !seen[0])) return false;
-    const Section& first = single ? whole : sections[0];
-    if (first.extended) {
-        // The first section begins with charset'language'.
-        const ByteBuffer& text = *first.value;
+    ByteBuffer encoded;
+    AppendValue(section.parameter, &encoded);
+    PercentDecode(encoded, value);
+}
+
+bool HeaderParameters::JoinSections(const Section* whole, const std::vector<Section>& sections,
+                                    ByteBuffer* value, ByteBuffer* charset) const
+{
+    // The first of each number is kept; a number past the count of pieces can never be
+    // reached without a gap.
+    std::vector<const Section*> ordered(sections.size(), nullptr);
+    for (const Section& section : sections) {
+        const size_t index = size_t(section.index);
+        if (index < ordered.size() && ordered[index] == nullptr) ordered[index] = &section;
+    }
+    const Section* first = whole ? whole : (ordered.empty() ? nullptr : ordered[0]);
+    if (first == nullptr) return false;
+    if (first->extended) {
+        // The first piece begins with charset'language'.
+        ByteBuffer text;
+        AppendValue(first->parameter, &text);
         uint32_t firstQuote = text.Find(static_cast<unsigned char>('\''));
         uint32_t secondQuote = firstQuote == ByteBuffer::kNotFound
                                    ? ByteBuffer::kNotFound
@@ -188,15 +213,10 @@ bool HeaderParameters::FindExtended(const char* name, ByteBuffer* value, ByteBuf
         }
         PercentDecode(ByteBuffer(text.GetData() + textStart, text.GetLength() - textStart), value);
     } else {
-        *value = *first.value;
+        AppendValue(first->parameter, value);
     }
-    if (single) return true;
-    // Sections follow in number order; a gap ends the value.
-    for (size_t index = 1; index < sections.size() && seen[index]; ++index) {
-        if (sections[index].extended)
-            PercentDecode(*sections[index].value, value);
-        else
-            value->Append(*sections[index].value);
-    }
+    if (whole) return true;
+    for (size_t index = 1; index < ordered.size() && ordered[index]; ++index)
+        AppendSection(*ordered[index], value);
     return true;
 }

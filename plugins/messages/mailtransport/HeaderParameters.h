@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "plugins/messages/mailtransport/ByteBuffer.h"
 
@@ -23,24 +24,33 @@ public:
     bool Find(const char* name, ByteBuffer* value, ByteBuffer* charset = nullptr) const;
 
 private:
+    // A parameter as positions into the text: its value is read only when it is asked for,
+    // so that a field of many parameters is passed over without a copy of each.
     struct Parameter {
-        int32_t nameStart;
-        int32_t nameEnd;
-        ByteBuffer value;
+        int32_t nameStart = 0;
+        int32_t nameEnd = 0;
+        int32_t valueStart = 0;  // a quoted value from its opening quote on
+        int32_t valueEnd = 0;
+        bool quoted = false;
     };
     // Steps to the next parameter from pos; false at the end of the value.
     bool Next(int32_t* pos, Parameter* parameter) const;
-    bool FindPlain(const char* name, ByteBuffer* value) const;
-    bool FindExtended(const char* name, ByteBuffer* value, ByteBuffer* charset) const;
+    // Appends the parameter's value, a quoted one with its escapes undone.
+    void AppendValue(const Parameter& parameter, ByteBuffer* value) const;
     // One piece of a parameter in the extended form: name* (index -1), name*index or
     // name*index*; extended tells whether its value is percent-encoded.
     struct Section {
         int index = 0;
         bool extended = false;
-        const ByteBuffer* value = nullptr;
+        Parameter parameter;
     };
     // False when the parameter is no piece of the parameter name.
     bool SectionOf(const Parameter& parameter, const char* name, Section* section) const;
+    // The value of the extended form from its pieces: whole, the name* piece, else sections
+    // (unordered), joined in number order up to the first gap. False without a piece 0.
+    bool JoinSections(const Section* whole, const std::vector<Section>& sections, ByteBuffer* value,
+                      ByteBuffer* charset) const;
+    void AppendSection(const Section& section, ByteBuffer* value) const;
 
     const unsigned char* text_;
     int32_t start_;

@@ -178,12 +178,31 @@ ByteBuffer JoinEncodedWords(const ByteBuffer& value)
     return joined;
 }
 
+// Takes the NUL bytes out of text from the position from on. The texts a mail gives (subject,
+// names, body) are kept and shown up to their first NUL, which would hide all that follows it.
+void DropNuls(ByteBuffer* text, uint32_t from)
+{
+    const uint32_t first = text->Find(static_cast<unsigned char>(0), from);
+    if (first == ByteBuffer::kNotFound) return;
+    ByteBuffer rest;
+    rest.SetGrowStep(text->GetLength() - first);
+    for (uint32_t p = first + 1; p < text->GetLength();) {
+        uint32_t nul = text->Find(static_cast<unsigned char>(0), p);
+        if (nul == ByteBuffer::kNotFound) nul = text->GetLength();
+        rest.Append(text->GetData() + p, nul - p);
+        p = nul + 1;
+    }
+    text->Remove(first, text->GetLength() - first);
+    text->Append(rest);
+}
+
 // rawCharset: the code of raw text outside encoded words (the mail's charset), or empty.
 ByteBuffer DecodeWords(const ByteBuffer& value, const ByteBuffer& rawCharset)
 {
     ByteBuffer joined = JoinEncodedWords(value);
     ByteBuffer decoded;
     TransferDecoder::DecodeEncodedWords(joined, 0, joined.GetLength(), rawCharset, decoded);
+    DropNuls(&decoded, 0);
     return decoded;
 }
 
@@ -332,6 +351,7 @@ void AppendConverted(ByteBuffer* out, const unsigned char* data, uint32_t length
     if (mark != 0) out->Append("\r\n", 2);
     const uint32_t from = out->GetLength();
     JapaneseTextConverter::AppendShiftJis(data, length, charset, *out, progress);
+    DropNuls(out, from);
     Span text = StrippedSpan(out->GetData(), Span{int32_t(from), int32_t(out->GetLength())}, false);
     if (text.IsEmpty()) {
         out->Remove(mark, out->GetLength() - mark);
@@ -402,6 +422,21 @@ ByteBuffer UnnamedPartName(const MimeEntity& entity)
     return name + (word ? subtype : ByteBuffer("bin"));
 }
 
+// Where the mail's header begins: behind a UTF-8 byte order mark and behind a mailbox
+// separator line ("From " and an address and a date) that a field follows, with which mailbox
+// files, servers and gateways hand mail on. Read as the header's first line, either ends the
+// header there and shows it as body text. A text that only begins with the word stays whole.
+int32_t HeaderStart(const unsigned char* text, int32_t length)
+{
+    int32_t start = 0;
+    if (length >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF) start = 3;
+    if (length - start < 5 || std::memcmp(text + start, "From ", 5) != 0) return start;
+    const int32_t next = MailText::NextHeaderLineStart(text, start, length);
+    int32_t p = next;
+    while (p < length && text[p] > 0x20 && text[p] < 0x7F && text[p] != ':') ++p;
+    return p > next && p < length && text[p] == ':' ? next : start;
+}
+
 }  // namespace
 
 MailParser::~MailParser()
@@ -422,8 +457,9 @@ void MailParser::Parse(const unsigned char* text, int32_t length)
     root_ = nullptr;
     text_ = text;
     length_ = length < 0 ? 0 : length;
-    root_ = new (std::nothrow) MimeEntity(text_, 0, length_);
+    root_ = new (std::nothrow) MimeEntity(text_, HeaderStart(text_, length_), length_);
     ownMail_ = false;
+    headerCharset_ = HeaderCharset();
     const HeaderField* mailer = root_ ? root_->FindField("X-Mailer") : nullptr;
     if (mailer) {
         Span value = Trimmed(text_, Span{mailer->GetValueStart(), mailer->GetValueEnd()});
@@ -457,7 +493,7 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
     const HeaderField* field = root_->FindField(fieldName.GetData());
     if (!field) return;
     ByteBuffer value = Unfolded(*field);
-    ByteBuffer rawCharset = HeaderCharset();
+    const ByteBuffer& rawCharset = headerCharset_;
     const unsigned char* data = value.GetData();
     int32_t length = int32_t(value.GetLength());
     int32_t itemStart = 0;
@@ -514,6 +550,7 @@ void MailParser::GetAddresses(const MailString& fieldName, PtrArray* names,
 ByteBuffer MailParser::HeaderCharset() const
 {
     ByteBuffer charset;
+    if (!root_) return charset;
     if (!root_->FindParameter("charset", &charset)) FirstTextCharset(*root_, &charset);
     return charset;
 }
@@ -525,7 +562,7 @@ void MailParser::GetSubject(MailString* out) const
     if (!field) return;
     ByteBuffer value = Trimmed(Unfolded(*field));
     if (value.IsEmpty()) return;
-    ByteBuffer decoded = DecodeWords(value, HeaderCharset());
+    ByteBuffer decoded = DecodeWords(value, headerCharset_);
     out->Empty();
     if (!decoded.IsEmpty())
         out->Append(reinterpret_cast<const char*>(decoded.GetData()), int(decoded.GetLength()));
@@ -563,7 +600,25 @@ void MailParser::CollectBody(const MimeEntity& entity, ByteBuffer* out, PtrArray
         return;
     }
     if (!entity.ProcessesAllChildren()) children = 1;
-    for (int i = 0; i < children; ++i) CollectBody(*entity.GetChild(i), out, names, data);
+    // A digest's part without a type is a message (RFC 2046): an attachment beside the
+    // others, or the text where it is the digest's only part.
+    const bool messages = entity.IsDigest() && children > 1;
+    for (int i = 0; i < children; ++i) {
+        const MimeEntity& child = *entity.GetChild(i);
+        if (messages && child.GetChildCount() == 0 && !child.FindField("Content-Type"))
+            HandleMessage(child, names, data);
+        else
+            CollectBody(child, out, names, data);
+    }
+}
+
+void MailParser::HandleMessage(const MimeEntity& entity, PtrArray* names, PtrArray* data) const
+{
+    ByteBuffer name;
+    if (!ParameterName(entity, "Content-Disposition", "filename", &name) &&
+        !DescriptionName(entity, &name))
+        name = ByteBuffer("attachment.eml");
+    HandleAttachment(entity, name, names, data);
 }
 
 void MailParser::HandleSinglePart(const MimeEntity& entity, ByteBuffer* out, PtrArray* names,
@@ -713,6 +768,7 @@ bool MailParser::ParameterName(const MimeEntity& entity, const char* fieldName, 
             continue;
         // A name in the extended form carries its charset; a plain one may hold encoded words.
         *name = charset.IsEmpty() ? DecodeWords(value, ByteBuffer()) : ToShiftJis(value, charset);
+        DropNuls(name, 0);
         return true;
     }
     return false;

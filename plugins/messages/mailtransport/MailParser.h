@@ -50,6 +50,8 @@ private:
                           PtrArray* data) const;
     bool HandleUuencoded(const MimeEntity& entity, ByteBuffer* out, PtrArray* names,
                          PtrArray* data) const;
+    // A message part of a digest, as an attachment.
+    void HandleMessage(const MimeEntity& entity, PtrArray* names, PtrArray* data) const;
     void HandleAttachment(const MimeEntity& entity, const ByteBuffer& name, PtrArray* names,
                           PtrArray* data) const;
     void HandleText(const MimeEntity& entity, ByteBuffer* out) const;
@@ -60,7 +62,8 @@ private:
     // The name a Content-Description gives (the text before or after a parenthesis).
     bool DescriptionName(const MimeEntity& entity, ByteBuffer* name) const;
     // The charset in which raw (not encoded) header text is read: the mail's own, else
-    // that of its first text part; empty when none is named.
+    // that of its first text part; empty when none is named. Read once for each parse, as
+    // a type's parameters may be many.
     ByteBuffer HeaderCharset() const;
     ByteBuffer Range(int32_t start, int32_t end) const;
     ByteBuffer Unfolded(const HeaderField& field) const;
@@ -73,4 +76,5 @@ private:
     bool ownMail_ = false;  // the mail is one of our own composer's
     int32_t length_ = 0;
     MimeEntity* root_ = nullptr;
+    ByteBuffer headerCharset_;
 };

@@ -33,6 +33,12 @@ int32_t NextLineStart(const unsigned char* text, int32_t pos, int32_t end)
     return lineBreak + BreakLength(text, lineBreak, end);
 }
 
+int32_t NextHeaderLineStart(const unsigned char* text, int32_t pos, int32_t end)
+{
+    while (pos < end && text[pos] != '\r' && text[pos] != '\n') ++pos;
+    return pos + BreakLength(text, pos, end);
+}
+
 int32_t BreakBefore(const unsigned char* text, int32_t start, int32_t pos)
 {
     if (pos - 1 < start || !IsBreakByte(text[pos - 1])) return -1;
@@ -108,13 +114,14 @@ int32_t ReadQuoted(const unsigned char* text, int32_t pos, int32_t end, ByteBuff
     for (++pos; pos < end; ++pos) {
         unsigned char byte = text[pos];
         if (pos + 1 < end && JapaneseCodeConverter::IsShiftJisPair(text + pos)) {
-            out->Append(text + pos, 2);
+            if (out) out->Append(text + pos, 2);
             ++pos;
         } else if (byte == '"') {
             return pos + 1;
         } else if (byte == '\\' && pos + 1 < end) {
-            out->Append(text[++pos]);
-        } else if (byte != '\r' && byte != '\n') {
+            ++pos;
+            if (out) out->Append(text[pos]);
+        } else if (byte != '\r' && byte != '\n' && out) {
             out->Append(byte);
         }
     }

@@ -16,6 +16,9 @@ int32_t FindLineBreak(const unsigned char* text, int32_t start, int32_t end);
 int32_t BreakLength(const unsigned char* text, int32_t pos, int32_t end);
 // Start of the line after the one holding pos.
 int32_t NextLineStart(const unsigned char* text, int32_t pos, int32_t end);
+// The same for a line of a header, which only CR or LF ends: a NUL inside a field is a byte
+// of its value, where it would end the header and show the fields behind it as body text.
+int32_t NextHeaderLineStart(const unsigned char* text, int32_t pos, int32_t end);
 // Start of the line break that ends right before pos, or -1 when none ends there
 // (no break byte at pos - 1, or pos - 1 below start).
 int32_t BreakBefore(const unsigned char* text, int32_t start, int32_t pos);
@@ -32,7 +35,8 @@ int32_t FindLastByte(const unsigned char* text, int32_t start, int32_t end, unsi
 // Appends the content of the quoted string whose opening quote is at pos, with its
 // backslash escapes undone and its folding line breaks dropped; returns the position
 // behind the closing quote, or -1 when it is not closed before end. Shift_JIS pairs are
-// taken whole, because their trail byte may be a backslash or a quote mark.
+// taken whole, because their trail byte may be a backslash or a quote mark. A null out
+// only steps over the string.
 int32_t ReadQuoted(const unsigned char* text, int32_t pos, int32_t end, ByteBuffer* out);
 
 }  // namespace MailText

@@ -1,6 +1,7 @@
 #include "plugins/messages/mailtransport/MimeEntity.h"
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "plugins/messages/mailtransport/HeaderParameters.h"
@@ -8,7 +9,6 @@
 
 using MailText::BreakLength;
 using MailText::FindLineBreak;
-using MailText::NextLineStart;
 
 // A body ends before a "." that stands alone on its line only where it is the last "." of the
 // whole text, as a mail's end-of-data line is: it is looked for once, from the text's end, where
@@ -95,7 +95,7 @@ void MimeEntity::SplitHeaderAndBody()
             headerEnd_ = bodyStart_ = lineBreak >= 0 ? lineBreak : p;
             return;
         }
-        p = NextLineStart(text_, p, end_);
+        p = MailText::NextHeaderLineStart(text_, p, end_);
     }
 }
 
@@ -242,15 +242,28 @@ bool MimeEntity::IsAttachmentDisposition() const
     return word == p && (p + 10 == end || !IsTokenByte(text_[p + 10]));
 }
 
-bool MimeEntity::ProcessesAllChildren() const
+const char* MimeEntity::MultipartKind() const
 {
+    static const char* const kKinds[] = {"multipart/mixed", "multipart/alternative",
+                                         "multipart/digest", "multipart/parallel"};
     for (int i = 0; i < fields_.GetSize(); ++i) {
         const HeaderField* field = GetField(i);
         if (!field->NameIs("Content-Type")) continue;
-        if (field->ValueContains("multipart/mixed")) return true;
-        if (field->ValueContains("multipart/alternative") ||
-            field->ValueContains("multipart/digest") || field->ValueContains("multipart/parallel"))
-            return false;
+        for (const char* kind : kKinds) {
+            if (field->ValueContains(kind)) return kind;
+        }
     }
-    return true;
+    return nullptr;
+}
+
+bool MimeEntity::ProcessesAllChildren() const
+{
+    const char* kind = MultipartKind();
+    return kind == nullptr || std::strcmp(kind, "multipart/alternative") != 0;
+}
+
+bool MimeEntity::IsDigest() const
+{
+    const char* kind = MultipartKind();
+    return kind != nullptr && std::strcmp(kind, "multipart/digest") == 0;
 }

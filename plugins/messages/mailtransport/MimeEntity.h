@@ -43,9 +43,11 @@ public:
     bool GetMediaType(ByteBuffer* type, ByteBuffer* subtype) const;
     // The first Content-Disposition field's type is "attachment".
     bool IsAttachmentDisposition() const;
-    // False when the first multipart field names alternative, digest or parallel: then
-    // only the first child counts.
+    // False when the first multipart field names alternative: then only the first child
+    // counts. A digest's messages and a parallel's parts are all read, as a mixed's are.
     bool ProcessesAllChildren() const;
+    // The first multipart field names a digest, whose parts are messages by default.
+    bool IsDigest() const;
     // A parameter of the entity's Content-Type field ("boundary", "charset"); false when
     // none of its Content-Type fields has it.
     bool FindParameter(const char* name, ByteBuffer* value) const;
@@ -63,6 +65,9 @@ private:
     // Ends the body before dot (the last "." of the text) where it stands alone on its line.
     void DropFinalDot(int32_t dot);
     void BuildFields();
+    // The multipart type ("multipart/mixed", ...) that the first Content-Type field naming one
+    // names, or null.
+    const char* MultipartKind() const;
 
     const unsigned char* text_;
     int32_t start_;

@@ -17,9 +17,11 @@ bool Split(const char* text, size_t* nameEnd, size_t* addressStart, size_t* addr
     const size_t length = std::strlen(text);
     size_t opening = 0;  // 0: none, as a name is never empty
     size_t last = 0;     // where the last character begins
+    bool blank = false;  // the character before is a blank, not a second byte that equals one
     for (size_t at = 0; at < length;) {
         last = at;
-        if (text[at] == '<' && at > 1 && text[at - 1] == ' ') opening = at;
+        if (text[at] == '<' && at > 1 && blank) opening = at;
+        blank = text[at] == ' ';
         const bool pair =
             ShiftJisCut::IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < length;
         at += pair ? 2 : 1;

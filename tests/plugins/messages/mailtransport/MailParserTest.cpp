@@ -180,6 +180,24 @@ TEST(MailParserTest, BodiesAndAttachments)
          "--B2\r\n--B \t\r\n\r\nc\r\n--B--\r\n",
          "a --B b\r\n--B2\r\nc",
          {}},
+        {"a digest's parts are messages, each an attachment",
+         "Content-Type: multipart/digest; boundary=\"D\"\r\n\r\n--D\r\n\r\n"
+         "Subject: one\r\n\r\nfirst\r\n--D\r\n\r\nSubject: two\r\n\r\nsecond\r\n--D\r\n"
+         "Content-Type: text/plain\r\n\r\nnote\r\n--D--\r\n",
+         "note",
+         {{"attachment.eml", "Subject: one\r\n\r\nfirst"},
+          {"attachment.eml", "Subject: two\r\n\r\nsecond"}}},
+        {"a digest of one message shows it as text",
+         "Content-Type: multipart/digest; boundary=\"D\"\r\n\r\n--D\r\n\r\n"
+         "Subject: one\r\n\r\nfirst\r\n--D--\r\n",
+         "Subject: one\r\n\r\nfirst",
+         {}},
+        {"a parallel's parts are all read",
+         "Content-Type: multipart/parallel; boundary=\"P\"\r\n\r\n--P\r\n\r\ntext\r\n--P\r\n"
+         "Content-Type: image/gif\r\nContent-Transfer-Encoding: base64\r\n\r\nR0lGODlh\r\n"
+         "--P--\r\n",
+         "text",
+         {{"attachment.gif", "GIF89a"}}},
         {"uuencoded block",
          "Subject: s\r\n\r\nbefore\r\nbegin 644 hi.txt\r\n#:&D*\r\n`\r\nend\r\nafter\r\n",
          "before\r\nafter",
@@ -190,6 +208,47 @@ TEST(MailParserTest, BodiesAndAttachments)
         EXPECT_EQ(c.body, mail.body) << c.name;
         EXPECT_EQ(c.attachments, mail.attachments) << c.name;
     }
+}
+
+// Mails as mailbox files, servers and gateways hand them on: the header begins behind the
+// mailbox separator line and behind a UTF-8 byte order mark.
+TEST(MailParserTest, HeaderBeginsBehindASeparatorLineAndAByteOrderMark)
+{
+    const std::string header = "From: Taro <taro@x.jp>\r\nSubject: s\r\n\r\nbody\r\n";
+    const std::string separator = "From taro@x.jp Tue Dec 15 09:30:00 2026\r\n";
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const std::string& text :
+         {header, separator + header, mark + header, mark + separator + header}) {
+        DecodedMail mail = Decode(text);
+        EXPECT_EQ("taro@x.jp", mail.fromAddress) << text;
+        EXPECT_EQ("Taro", mail.fromName) << text;
+        EXPECT_EQ("s", mail.subject) << text;
+        EXPECT_EQ("body", mail.body) << text;
+        MailMessage message;
+        message.SetText(Buf(text));
+        EXPECT_TRUE(message.HasSender()) << text;
+    }
+    // A text without a header that begins with the word stays whole.
+    EXPECT_EQ("From now on we meet at ten.\r\nSee you.",
+              Decode("From now on we meet at ten.\r\nSee you.\r\n").body);
+}
+
+// A NUL byte in a field or a text is dropped; what follows it is read.
+TEST(MailParserTest, NoNulHidesWhatFollowsIt)
+{
+    const std::string nul(1, '\0');
+    DecodedMail mail = Decode("From: a@x.jp\r\nSubject: a" + nul +
+                              "b\r\nContent-Type: text/plain; charset=ISO-2022-JP\r\n"
+                              "Content-Transfer-Encoding: quoted-printable\r\n\r\n"
+                              "one=00two\r\n=1B$B$\"=1B(B" +
+                              nul + "three\r\n");
+    EXPECT_EQ("ab", mail.subject);
+    EXPECT_EQ("onetwo\r\n\x82\xa0three", mail.body);
+    mail = Decode("From: =?UTF-8?Q?Ta=00ro?= <taro@x.jp>\r\nSubject: =?UTF-8?B?YQBi?=\r\n\r\nx" +
+                  nul + "y\r\n");
+    EXPECT_EQ("Taro", mail.fromName);
+    EXPECT_EQ("ab", mail.subject);
+    EXPECT_EQ("xy", mail.body);
 }
 
 // An attachment part whose Content-Disposition value is given.

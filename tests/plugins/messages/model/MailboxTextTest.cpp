@@ -45,6 +45,8 @@ TEST(MailboxText, OtherTextsStayWhole)
         "a <x@y.jp> b",
         // '>' as the trail byte of a double-byte character is no closing bracket.
         "a <x@y.jp\x81>",
+        // The blank before '<' is the second byte of a lead byte with no proper partner.
+        "A\x82 <a>",
     };
     for (const char* text : texts) {
         EXPECT_EQ(text, MailboxText::ShownName(text)) << text;

@@ -244,6 +244,36 @@ std::string MailFromAliceByName(const std::string& subject)
     return mail + "--part--\r\n";
 }
 
+// Bob's program started with his mail on and one mail in his box, fetched into the list.
+void StartWithOneMail(QuelmPc& a, const char* file, const std::string& mail)
+{
+    const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))},
+                              {"Dispatch", Int32s({1})}};
+    a.Settings(&settings);
+    ASSERT_TRUE(Deliver("bob", file, mail));
+    a.Start();
+    ASSERT_TRUE(a.window);
+    ASSERT_TRUE(a.RefreshNow());
+    ASSERT_TRUE(WaitUntil([&] { return a.Bar().nMax == 1; })) << a.Shown();
+}
+
+// The view of the list's first mail, opened by a click on its row and found by a control it
+// shows; null when none opened. *rowHeight: the height of the list's rows.
+HWND OpenFirstMail(QuelmPc& a, int control, int* rowHeight)
+{
+    a.Raise();
+    Key(VK_HOME);
+    a.Settle();
+    *rowHeight = FocusOf(a).rowHeight;
+    EXPECT_GT(*rowHeight, 20);
+    HWND view = nullptr;
+    ClickUntil(a.mainWindow, a.window, CellOf(a, 0, 0, *rowHeight), false, [&] {
+        view = a.program->FindDialogWith(control);
+        return view != nullptr;
+    });
+    return view;
+}
+
 // A click on a mail's row opens it; closed, it leaves the host's own ticks fetching mail: the
 // next mail in the box becomes a row with no prompt of the test. The sender shows in the list
 // by the name his mail gives him, and an answer goes to his address.
@@ -253,25 +283,11 @@ TEST(QuelmMail, AMailOpenedByAClickLeavesTheMailComing)
     ASSERT_TRUE(a.UseMailOrganisation());
     const DWORD interval = 10;  // seconds, the host's shortest update interval
     ASSERT_TRUE(a.folder.WriteBinary("TimerValue", &interval, sizeof interval));
-    const Entries settings = {{"Password", Bytes(InvertPassword("pw-bob"))},
-                              {"Dispatch", Int32s({1})}};
-    a.Settings(&settings);
-    ASSERT_TRUE(Deliver("bob", "1765500000.M1P1.click", MailFromAliceByName("first")));
-    a.Start();
-    ASSERT_TRUE(a.window);
-    ASSERT_TRUE(a.RefreshNow());
-    ASSERT_TRUE(WaitUntil([&] { return a.Bar().nMax == 1; })) << a.Shown();
-
-    a.Raise();
-    Key(VK_HOME);
-    a.Settle();
-    const int rowHeight = FocusOf(a).rowHeight;
-    ASSERT_GT(rowHeight, 20);
-    HWND view = nullptr;
-    ASSERT_TRUE(ClickUntil(a.mainWindow, a.window, CellOf(a, 0, 0, rowHeight), false, [&] {
-        view = a.program->FindDialogWith(IDC_MAIL_ATTACHMENTS);
-        return view != nullptr;
-    })) << "the mail's view";
+    StartWithOneMail(a, "1765500000.M1P1.click", MailFromAliceByName("first"));
+    ASSERT_FALSE(HasFatalFailure());
+    int rowHeight = 0;
+    HWND view = OpenFirstMail(a, IDC_MAIL_ATTACHMENTS, &rowHeight);
+    ASSERT_TRUE(view) << "the mail's view";
     EXPECT_EQ("first", ItemText(view, IDC_MAIL_SUBJECT));
     EXPECT_EQ(3, SendDlgItemMessageA(view, IDC_MAIL_ATTACHMENTS, LVM_GETITEMCOUNT, 0, 0));
     RECT ok = {};
@@ -304,6 +320,38 @@ TEST(QuelmMail, AMailOpenedByAClickLeavesTheMailComing)
     // What the list shows the sender by: the name the mail gave her.
     StoredMails stored(a);
     ASSERT_EQ(2, stored.store.GetCount());
+    EXPECT_STREQ("佐藤花子 <alice@example.jp>",
+                 stored.store.GetRecord(stored.store.GetOrdered(0))->GetSenderName());
+    a.Close();
+}
+
+// A mail handed on as mailbox files keep it, behind a separator line "From " with an address
+// and a date, opens with its subject and text, and the list shows its sender.
+TEST(QuelmMail, AMailBehindAMailboxSeparatorLineOpensWithItsHeader)
+{
+    QuelmPc a("quelm_mail_separator", false);
+    ASSERT_TRUE(a.UseMailOrganisation());
+    StartWithOneMail(a, "1765500000.M1P1.separator",
+                     "From alice@example.jp Tue Dec 15 09:30:00 2026\r\n"
+                     "From: =?UTF-8?B?5L2Q6Jek6Iqx5a2Q?= <alice@example.jp>\r\n"
+                     "To: bob@example.jp\r\n"
+                     "Subject: =?ISO-2022-JP?B?GyRCOiNGfCROTT1EahsoQg==?=\r\n"
+                     "MIME-Version: 1.0\r\n"
+                     "Content-Type: text/plain; charset=ISO-2022-JP\r\n\r\n"
+                     "\x1b$B8a8e$N2q5D$O;0;~$+$i$G$9!#\x1b(B\r\n");
+    ASSERT_FALSE(HasFatalFailure());
+    // A mail without attachments is shown without the attachment list.
+    int rowHeight = 0;
+    HWND view = OpenFirstMail(a, IDC_MAIL_BODY, &rowHeight);
+    ASSERT_TRUE(view) << "the mail's view";
+    EXPECT_EQ("今日の予定", ItemText(view, IDC_MAIL_SUBJECT));
+    EXPECT_EQ("午後の会議は三時からです。", ItemText(view, IDC_MAIL_BODY));
+    EXPECT_EQ("<bob@example.jp>", ItemText(view, IDC_MAIL_TO));
+    PostMessageA(view, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(view); }));
+
+    StoredMails stored(a);
+    ASSERT_EQ(1, stored.store.GetCount());
     EXPECT_STREQ("佐藤花子 <alice@example.jp>",
                  stored.store.GetRecord(stored.store.GetOrdered(0))->GetSenderName());
     a.Close();

@@ -272,6 +272,98 @@ def by_hand():
     return samples
 
 
+def jis_text(body, subject, sender):
+    """A Japanese text mail as phones and PC mailers send it: ISO-2022-JP, 7bit."""
+    msg = MIMEText(body, "plain", "iso-2022-jp")
+    msg["From"] = "%s <%s>" % (Header(sender[1], "iso-2022-jp").encode(), sender[0])
+    msg["To"] = "reader@example.jp"
+    msg["Subject"] = Header(subject, "iso-2022-jp").encode()
+    return msg
+
+
+# RFC 2046's digest (its section 5.1.5), inside a mixed with an introduction: the digest's
+# parts name no type, and are messages.
+RFC2046_DIGEST = (b"From: Moderator-Address <moderator@example.org>\r\n"
+                  b"To: Recipient-List <list@example.org>\r\n"
+                  b"Date: Mon, 22 Mar 1994 13:34:51 +0000\r\n"
+                  b"Subject: Internet Digest, volume 42\r\nMIME-Version: 1.0\r\n"
+                  b"Content-Type: multipart/mixed;\r\n"
+                  b"              boundary=\"---- main boundary ----\"\r\n\r\n"
+                  b"------ main boundary ----\r\n\r\n"
+                  b"...Introductory text or table of contents...\r\n\r\n"
+                  b"------ main boundary ----\r\nContent-Type: multipart/digest;\r\n"
+                  b"              boundary=\"---- next message ----\"\r\n\r\n"
+                  b"------ next message ----\r\n\r\n"
+                  b"From: someone-else\r\nDate: Fri, 26 Mar 1993 10:13:34 -0500 (EST)\r\n"
+                  b"Subject: my opinion\r\n\r\n...body goes here ...\r\n\r\n"
+                  b"------ next message ----\r\n\r\n"
+                  b"From: someone-else-again\r\n"
+                  b"Date: Fri, 26 Mar 1993 10:13:34 -0500 (EST)\r\n"
+                  b"Subject: my different opinion\r\n\r\n... another body goes here ...\r\n"
+                  b"\r\n------ next message ------\r\n\r\n------ main boundary ------\r\n")
+
+
+def handed_on():
+    """Mails as mailbox files, servers and gateways hand them on, and parts that every one
+    counts: each sample's name tells what it holds."""
+    samples = {}
+    sender = ("keitai@example.jp", "\u643a\u5e2f\u592a\u90ce")
+    subject = "\u4eca\u65e5\u306e\u4e88\u5b9a"
+    body = "\u5348\u5f8c\u306e\u4f1a\u8b70\u306f\u4e09\u6642\u304b\u3089\u3067\u3059\u3002"
+    expected = {"from": sender, "to": [("reader@example.jp", "")], "subject": subject,
+                "body": body}
+    # The mailbox separator line in front, as Python writes a mail for a mailbox file.
+    msg = jis_text(body, subject, sender)
+    msg.set_unixfrom("From keitai@example.jp Tue Dec 15 09:30:00 2026")
+    samples["mbox_from_line"] = (msg.as_bytes(unixfrom=True), expected, "from,subject,body")
+    # A UTF-8 byte order mark in front of the header, as editors save a mail.
+    raw = ("\ufeffFrom: %s <%s>\r\nTo: reader@example.jp\r\nSubject: %s\r\n"
+           "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
+           "Content-Transfer-Encoding: 8bit\r\n\r\n%s\r\n" % (
+               sender[1], sender[0], subject, body)).encode("utf-8")
+    samples["utf8_bom"] = (raw, expected, "")
+
+    # A NUL inside the subject, and a bounce whose quoted-printable text holds "=00".
+    raw = (b"From: MAILER-DAEMON@example.org\r\nTo: a@example.jp\r\n"
+           b"Subject: Returned mail:\x00 see transcript\r\nMIME-Version: 1.0\r\n"
+           b"Content-Type: text/plain; charset=us-ascii\r\n"
+           b"Content-Transfer-Encoding: quoted-printable\r\n\r\n"
+           b"The original message was received.=00\r\n"
+           b"----- Transcript of session follows -----\r\n550 5.1.1 User unknown\r\n")
+    samples["nul_bytes"] = (raw, {
+        "from": ("MAILER-DAEMON@example.org", ""), "to": [("a@example.jp", "")],
+        "subject": "Returned mail: see transcript",
+        "body": "The original message was received.\r\n----- Transcript of session follows "
+                "-----\r\n550 5.1.1 User unknown"}, "")
+
+    samples["rfc2046_digest"] = (RFC2046_DIGEST, {
+        "from": ("moderator@example.org", "Moderator-Address"),
+        "to": [("list@example.org", "Recipient-List")],
+        "subject": "Internet Digest, volume 42",
+        "body": "...Introductory text or table of contents...",
+        "attachments": [
+            ("attachment.eml", b"From: someone-else\r\nDate: Fri, 26 Mar 1993 10:13:34 -0500 "
+             b"(EST)\r\nSubject: my opinion\r\n\r\n...body goes here ...\r\n"),
+            ("attachment.eml", b"From: someone-else-again\r\nDate: Fri, 26 Mar 1993 10:13:34 "
+             b"-0500 (EST)\r\nSubject: my different opinion\r\n\r\n... another body goes "
+             b"here ...\r\n")]}, "subject")
+
+    # A text and a picture to be shown together, as Python writes a parallel.
+    from email.mime.image import MIMEImage
+    from email.mime.multipart import MIMEMultipart
+    picture = b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR"
+    msg = MIMEMultipart("parallel", boundary="=_parallel_1")
+    msg["From"] = "a@example.jp"
+    msg["To"] = "b@example.jp"
+    msg["Subject"] = "parallel"
+    msg.attach(MIMEText(body, "plain", "iso-2022-jp"))
+    msg.attach(MIMEImage(picture, "png"))
+    samples["parallel_picture"] = (msg.as_bytes(), {
+        "from": ("a@example.jp", ""), "to": [("b@example.jp", "")], "subject": "parallel",
+        "body": body, "attachments": [("attachment.png", picture)]}, "subject,body")
+    return samples
+
+
 def expected_of(mail):
     converted = dict(mail)
     for key in ("subject", "body"):
@@ -397,6 +489,7 @@ def all_samples():
     samples = charset_samples()
     samples.update(by_hand())
     samples.update(east_asian_samples())
+    samples.update(handed_on())
     return samples
 
 
