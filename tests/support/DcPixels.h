@@ -8,6 +8,7 @@
 #include "foundation/GdiOwners.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // The pixels that draw leaves in a width x height 32-bit top-down bitmap, row by row; empty
@@ -50,4 +51,36 @@ inline std::vector<DWORD> ScreenPixels(const RECT& area)
     std::vector<DWORD> pixels = DcPixels(WindowDC(nullptr), area);
     for (DWORD& pixel : pixels) pixel &= 0xFFFFFF;
     return pixels;
+}
+
+// Keeps pixels of a width x height picture as NAME.bmp in the folder FW_SHOTS names, when it
+// names one: the screenshots a change's description shows are taken from the test that proves
+// it. Nothing otherwise.
+inline void KeepShot(const char* name, const std::vector<DWORD>& pixels, int width, int height)
+{
+    char folder[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableA("FW_SHOTS", folder, sizeof folder);
+    if (length == 0 || length >= sizeof folder || width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<size_t>(width) * height)
+        return;
+    const std::string path = std::string(folder) + "\\" + name + ".bmp";
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = -height;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    const DWORD bytes = static_cast<DWORD>(pixels.size() * sizeof(DWORD));
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + bytes;
+    const HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(out, &file, sizeof file, &written, nullptr);
+    WriteFile(out, &info, sizeof info, &written, nullptr);
+    WriteFile(out, pixels.data(), bytes, &written, nullptr);
+    CloseHandle(out);
 }
