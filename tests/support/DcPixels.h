@@ -84,3 +84,56 @@ inline void KeepShot(const char* name, const std::vector<DWORD>& pixels, int wid
     WriteFile(out, pixels.data(), bytes, &written, nullptr);
     CloseHandle(out);
 }
+
+// The dark columns of a picture (a line's characters, one run each, darker than mid grey in
+// their green), the width of the first run, the last dark column, and the rows the ink spans.
+struct Ink {
+    int runs = 0;
+    int firstWidth = 0;
+    int top = -1;
+    int bottom = -1;
+    int last = -1;
+
+    int Height() const { return top < 0 ? 0 : bottom - top + 1; }
+};
+
+inline Ink InkOf(const std::vector<DWORD>& pixels, int width, int height)
+{
+    Ink ink;
+    bool inRun = false;
+    for (int x = 0; x < width; ++x) {
+        bool dark = false;
+        for (int y = 0; y < height; ++y) {
+            if (((pixels[static_cast<size_t>(y) * width + x] >> 8) & 0xFF) >= 150) continue;
+            dark = true;
+            ink.last = x;
+            if (ink.top < 0 || y < ink.top) ink.top = y;
+            if (y > ink.bottom) ink.bottom = y;
+        }
+        if (dark && !inRun) ++ink.runs;
+        if (dark && ink.runs == 1) ++ink.firstWidth;
+        inRun = dark;
+    }
+    return ink;
+}
+
+// The smallest character height a user reads, in pixels.
+const int kReadableHeight = 10;
+
+// The ink of a text drawn in the face of the stock GUI font that the header and the selector's
+// rows use, bold or not, at a character height of its own (0: the stock font's).
+inline Ink InkInGuiFont(const char* text, bool bold, int height)
+{
+    LOGFONTA face = {};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
+    if (height != 0) face.lfHeight = -height;
+    if (bold) face.lfWeight = FW_BOLD;
+    const GdiFont font(CreateFontIndirectA(&face));
+    const std::vector<DWORD> drawn = DrawnPixels(300, 30, [&](HDC dc) {
+        const RECT all = {0, 0, 300, 30};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        const SelectedObject chosen(dc, font);
+        TextOutA(dc, 2, 2, text, lstrlenA(text));
+    });
+    return InkOf(drawn, 300, 30);
+}
