@@ -49,6 +49,20 @@ int WholeCharactersThatFit(HDC dc, const char* text, int length, int width)
     return fitting;
 }
 
+// The first byte of the whole characters at the text's end that fit the width in the selected
+// font; length when not even the last one does.
+int WholeEndThatFits(HDC dc, const char* text, int length, int width)
+{
+    int at = 0;
+    while (at < length) {
+        if (LineWidth(dc, text + at, length - at) <= width) return at;
+        const bool pair =
+            ShiftJisCut::IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < length;
+        at += pair ? 2 : 1;
+    }
+    return length;
+}
+
 }  // namespace
 
 FittedLine::FittedLine(HDC dc, const char* text, int length, int width, int floorPercent) : dc_(dc)
@@ -60,7 +74,9 @@ FittedLine::FittedLine(HDC dc, const char* text, int length, int width, int floo
     fits_ = wide <= width;
     if (fits_ || wide <= 0) return;
     Shrink(text, length, width, wide, floorPercent);
-    if (!fits_) whole_ = width > 0 ? WholeCharactersThatFit(dc, text, length, width) : 0;
+    if (fits_) return;
+    whole_ = width > 0 ? WholeCharactersThatFit(dc, text, length, width) : 0;
+    tail_ = width > 0 ? WholeEndThatFits(dc, text, length, width) : length;
 }
 
 // The same face at the largest smaller height, not below the floors, at which the line fits;
