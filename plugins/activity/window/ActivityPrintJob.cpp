@@ -134,7 +134,8 @@ void ActivityPrintJob::PrintPage(HDC dc, int page)
 }
 
 // Grey across the area; in each cell the sort mark at the right, as the screen's header shows
-// it, and the title centred when it fits, smaller where that makes it fit, else from its left.
+// it, and the title centred when it fits, smaller where that makes it fit, else from its left,
+// cut after its last whole character that fits.
 void ActivityPrintJob::PrintHeader(HDC dc)
 {
     RECT band = {area_.left, area_.top, area_.right, area_.top + layout_.headerHeight};
@@ -146,10 +147,8 @@ void ActivityPrintJob::PrintHeader(HDC dc)
         RECT cell = {x, band.top, x + widths_[p], band.bottom};
         PrintSortMark(dc, columns_[p], &cell);
         const FittedLine fitted(dc, title, -1, cell.right - cell.left, kPrintFloorPercent);
-        RECT measured = cell;
-        DrawTextA(dc, title, -1, &measured, kLineFormat | DT_CALCRECT);
-        const bool fits = measured.right - measured.left <= cell.right - cell.left;
-        DrawTextA(dc, title, -1, &cell, kLineFormat | (fits ? DT_CENTER : DT_LEFT));
+        DrawTextA(dc, title, fitted.WholeLength(), &cell,
+                  kLineFormat | (fitted.Fits() ? DT_CENTER : DT_LEFT));
         x += widths_[p];
     }
 }
@@ -220,18 +219,16 @@ void ActivityPrintJob::PrintCell(HDC dc, int column, const ActivityItem& item, R
     }
 }
 
-// One line, centred, smaller where that makes it fit; from the cell's left when wider than the
-// cell even so, so that a date on paper is never cut at its start (the year and month), only at
-// its end.
+// One line, centred, smaller where that makes it fit; right-aligned when wider than the cell
+// even so, as the screen shows it, so that its end stays on the page: the whole characters at
+// its end that fit.
 void ActivityPrintJob::PrintDate(HDC dc, int64_t time, RECT cell)
 {
     char text[ListAppearance::kPatternSize] = {};
     if (dates_.FormatDate(sources_.clock, time, text, sizeof text) <= 0) return;
     const FittedLine fitted(dc, text, -1, cell.right - cell.left, kPrintFloorPercent);
-    RECT measured = cell;
-    DrawTextA(dc, text, -1, &measured, kLineFormat | DT_CALCRECT);
-    const bool wider = measured.right - measured.left > cell.right - cell.left;
-    DrawTextA(dc, text, -1, &cell, kLineFormat | (wider ? DT_LEFT : DT_CENTER));
+    DrawTextA(dc, text + fitted.TailStart(), -1, &cell,
+              kLineFormat | (fitted.Fits() ? DT_CENTER : DT_RIGHT));
 }
 
 // The whole page's grid, also below the last row of a last page.

@@ -18,7 +18,8 @@ const int kIconTop = 4;
 const int kNarrowIconMargin = 6;
 const UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 // A title wider than its button is drawn smaller, down to two thirds of the header font's
-// height, so that a narrow column shows it whole where it can.
+// height and never below the readable height, so that a narrow column shows it whole where it
+// can.
 const int kTitleFloorPercent = 66;
 
 }  // namespace
@@ -97,7 +98,8 @@ LPARAM ColumnHeaderButton::InParent(LPARAM point) const
 }
 
 // The sort mark at the right (scaled into a narrow button), the title centred when it fits,
-// smaller where that makes it fit, and otherwise from the left, clipped, and the frame over all.
+// smaller where that makes it fit, and otherwise from the left, cut after its last whole
+// character that fits, and the frame over all.
 void ColumnHeaderButton::Paint()
 {
     PAINTSTRUCT paint;
@@ -123,10 +125,8 @@ void ColumnHeaderButton::Paint()
     char title[ColumnHeader::kTitleSize] = {};
     GetWindowTextA(window_, title, sizeof title);
     const FittedLine fitted(dc, title, -1, text.right - text.left, kTitleFloorPercent);
-    RECT measured = text;
-    DrawTextA(dc, title, -1, &measured, DT_CALCRECT | DT_CENTER | kTextFormat);
-    const bool fits = measured.right - measured.left <= text.right - text.left;
-    DrawTextA(dc, title, -1, &text, kTextFormat | (fits ? DT_CENTER : 0));
+    DrawTextA(dc, title, fitted.WholeLength(), &text,
+              kTextFormat | (fitted.Fits() ? DT_CENTER : 0));
     SelectObject(dc, oldFont);
     DrawButtonFrame(dc, client, header_.Columns().PressedColumn() == column_ ? 1 : 0);
     EndPaint(window_, &paint);

@@ -156,10 +156,12 @@ void AddressSelectWnd::Refresh(int tab)
     Repaint();
 }
 
+// The panes are moved with a repaint: the control's background shows again where a pane no
+// longer lies, in place of the rows it showed there.
 void AddressSelectWnd::PlacePath()
 {
     const RECT client = Client();
-    MoveWindow(pathPane_->GetHwnd(), 0, 0, client.right, kRow * CountOf(bookPath_), FALSE);
+    MoveWindow(pathPane_->GetHwnd(), 0, 0, client.right, kRow * CountOf(bookPath_), TRUE);
     pathPane_->AddRows(CountOf(bookPath_));
     pathPane_->PlaceRows(AddressBookView::PathRows(*book_, bookPath_, client.right));
 }
@@ -169,7 +171,7 @@ void AddressSelectWnd::PlaceList()
     const RECT client = Client();
     MoveWindow(listPane_->GetHwnd(), 0, AddressBookView::ListTop(bookPath_.size()), client.right,
                AddressBookView::ListHeight(bookPath_.size(), bookRows_.size(), client.bottom),
-               FALSE);
+               TRUE);
     listPane_->AddRows(client.bottom / kRow);
     listPane_->PlaceList(AddressBookView::ListRows(*book_, bookRows_,
                                                    listPane_->Scroll().State().position,

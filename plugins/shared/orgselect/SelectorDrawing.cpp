@@ -10,8 +10,9 @@ namespace {
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kGrey = RGB(128, 128, 128);
-// A name wider than its row is drawn smaller, down to two thirds of the font's height, so that
-// a narrow pane (the side area at its default width) shows it whole where it can.
+// A name wider than its row is drawn smaller, down to two thirds of the font's height and never
+// below the readable height, so that a narrow pane (the side area at its default width) shows
+// it whole where it can; where it cannot, its whole characters that fit.
 const int kNameFloorPercent = 66;
 
 // Lines stop short of their end point, as LineTo does.
@@ -151,7 +152,7 @@ void DrawRowName(HDC dc, const RECT& client, const RefString& name, int bold, CO
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     RECT text = {client.left + 20, client.top + 2, client.right - 2, client.bottom - 2};
     const FittedLine fitted(dc, name, name.GetLength(), text.right - text.left, kNameFloorPercent);
-    DrawTextA(dc, name, name.GetLength(), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawTextA(dc, name, fitted.WholeLength(), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColour);
 }

@@ -216,6 +216,22 @@ protected:
         SendMessageA(window_, WM_COMMAND, static_cast<WPARAM>(command), lParam);
     }
 
+    // The list printed as the print dialog's "印刷実行" starts it, its pages read back from the
+    // test printer's PDF; none when no PDF came.
+    std::vector<PrintedPages::GreyPage> PrintedList(const char* name)
+    {
+        const std::set<std::string> pdfs = PrintedPages::PdfFiles(TestPrinterOutput());
+        {
+            DialogDriver driver(IDC_MIRREL_PRINT_SUMMARY,
+                                [](HWND) { return IDC_MIRREL_PRINT_RUN; });
+            Command(ActivityCommand::kPrint);
+        }
+        const std::string pdf = PrintedPages::WaitForPdf(pdfs, "PrintActivity");
+        EXPECT_FALSE(pdf.empty()) << "no PDF in " << TestPrinterOutput();
+        if (pdf.empty()) return {};
+        return PrintedPages::ReadPages(pdf, name);
+    }
+
     void Key(WPARAM key)
     {
         SendMessageA(window_, WM_KEYDOWN, key, 0);
@@ -947,18 +963,18 @@ bool HasSolidSquare(const PrintedPages::GreyPage& page, double left, double top,
     return false;
 }
 
-// The header lays each title out for the font it draws with, on the screen and on the page: the
-// check column's "チェック" whole, smaller (four characters, where "チェ" showed and "チェッ"
-// printed), and on the page the start date, the sorted column, with its sort mark as the
-// screen shows it.
-TEST_F(ActivityDialogsTest, ThePrintedHeaderKeepsItsTitlesWholeAndItsSortMark)
+// The header lays each title out for the font it draws with, on the screen and on the page,
+// never smaller than a user reads: a title that the readable height cannot hold either keeps
+// the header's font and shows its whole characters that fit, never half of one. The check
+// column's "チェック" (room for three of its four characters at the header's font) shows
+// "チェ" at that font, where it showed four characters too small to read; on the page the
+// start date, the sorted column, with its sort mark as the screen shows it.
+TEST_F(ActivityDialogsTest, ThePrintedHeaderKeepsItsTitlesReadableAndItsSortMark)
 {
     FW_REQUIRE_TEST_PRINTER();
     StoreMargins(25, 25);
     StoreElsewhere(kUser, kUser, "見出しの印刷");
     Start();
-    // A list whose check column has room for three of its title's four characters at the
-    // header's font.
     MoveWindow(window_, 0, 0, 700, 400, TRUE);
     const HWND header = FindWindowExA(window_, nullptr, "HeaderControlClass", nullptr);
     ASSERT_TRUE(header);
@@ -971,33 +987,21 @@ TEST_F(ActivityDialogsTest, ThePrintedHeaderKeepsItsTitlesWholeAndItsSortMark)
         GetWindowRect(buttons.back(), &rect);
         widths.push_back(rect.right - rect.left);
     }
-    // The screen's header shows the check column's title whole too: four characters.
+    // The button's own picture, inside its frame.
     RECT check = {};
-    GetWindowRect(buttons[0], &check);
-    ASSERT_TRUE(RaiseUntilShown(host_, CentreOf(buttons[0]), buttons[0], false));
+    GetClientRect(buttons[0], &check);
     RedrawWindow(buttons[0], nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     const RECT title = {check.left + 2, check.top + 3, check.right - 2, check.bottom - 3};
-    const std::vector<DWORD> shown = ScreenPixels(title);
-    int runs = 0;
-    bool inRun = false;
-    for (LONG x = 0; x < title.right - title.left; ++x) {
-        bool ink = false;
-        for (LONG y = 0; y < title.bottom - title.top; ++y)
-            ink = ink || ((shown[static_cast<size_t>(y * (title.right - title.left) + x)] >> 8) &
-                          0xFF) < 150;
-        if (ink && !inRun) ++runs;
-        inRun = ink;
-    }
-    EXPECT_EQ(4, runs) << "チェック on the screen, " << check.right - check.left << " wide";
+    const WindowDC dc(buttons[0]);
+    const std::vector<DWORD> shown = DcPixels(dc, title);
+    KeepShot("activity-header-check-title", DcPixels(dc, check), check.right, check.bottom);
+    const Ink ink = InkOf(shown, title.right - title.left, title.bottom - title.top);
+    EXPECT_EQ(2, ink.runs) << "チェ on the screen, " << check.right << " wide";
+    EXPECT_GE(ink.Height(), InkInGuiFont("チ", false, kReadableHeight).Height())
+        << "the characters' height";
+    EXPECT_LT(ink.last, title.right - title.left - 1) << "a character cut at the button's edge";
 
-    const std::set<std::string> pdfs = PrintedPages::PdfFiles(TestPrinterOutput());
-    {
-        DialogDriver driver(IDC_MIRREL_PRINT_SUMMARY, [](HWND) { return IDC_MIRREL_PRINT_RUN; });
-        Command(ActivityCommand::kPrint);
-    }
-    const std::string pdf = PrintedPages::WaitForPdf(pdfs, "PrintActivity");
-    ASSERT_FALSE(pdf.empty()) << "no PDF in " << TestPrinterOutput();
-    const std::vector<PrintedPages::GreyPage> pages = PrintedPages::ReadPages(pdf, "header");
+    const std::vector<PrintedPages::GreyPage> pages = PrintedList("header");
     ASSERT_EQ(1u, pages.size());
     // The columns share the 170 mm between the margins as the screen's buttons share the list.
     double total = 0;
@@ -1009,8 +1013,34 @@ TEST_F(ActivityDialogsTest, ThePrintedHeaderKeepsItsTitlesWholeAndItsSortMark)
     };
     // Inside the header's band, clear of its lines.
     const double top = 25.5, bottom = 28.5;
-    EXPECT_EQ(4, InkRuns(pages[0], edge(0) + 0.4, top, edge(1) - 0.4, bottom)) << "チェック";
+    // On paper the readable height holds two whole characters of the four, "チェ", and nothing
+    // of the third, which the cell's edge cut through.
+    EXPECT_EQ(2, InkRuns(pages[0], edge(0) + 0.4, top, edge(1) - 0.4, bottom)) << "チェック";
     EXPECT_TRUE(HasSolidSquare(pages[0], edge(5) + 0.4, top, edge(6) - 0.4, bottom)) << "▼";
+    RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
+}
+
+// A date wider than its printed cell even at the readable height is right-aligned, as the
+// screen shows it, so that its end stays on the page: the cell keeps the whole characters at
+// the date's end that fit, where it printed its start and cut it off. (The pattern ends in a
+// square, which the test finds.)
+TEST_F(ActivityDialogsTest, APrintedDateTooWideForItsCellKeepsItsEnd)
+{
+    FW_REQUIRE_TEST_PRINTER();
+    StoreMargins(25, 25);
+    StoreElsewhere(kUser, kUser, "日付の印刷");
+    Start();
+    SendMessageA(window_, PluginMessage::UM_DATE_FORMAT, 0,
+                 reinterpret_cast<LPARAM>("%Y年%m月%d日■"));
+
+    const std::vector<PrintedPages::GreyPage> pages = PrintedList("date");
+    ASSERT_EQ(1u, pages.size());
+    // The start date's column at the default widths: 900 of 10500 of the 170 mm between the
+    // margins, after 8700; the first row, below the header's band and its sort mark.
+    const double left = 20 + 170.0 * 8700 / 10500, right = left + 170.0 * 900 / 10500;
+    const double top = 30, bottom = 40;
+    EXPECT_GT(InkRuns(pages[0], left + 0.4, top, right - 0.4, bottom), 0) << "the date";
+    EXPECT_TRUE(HasSolidSquare(pages[0], left + 0.4, top, right - 0.4, bottom)) << "the date's end";
     RegDeleteKeyA(HKEY_CURRENT_USER, kPrinterKey);
 }
 

@@ -10,7 +10,9 @@
 #include "plugins/messages/maildialogs/MailDialogMessages.h"
 #include "plugins/messages/maildialogs/MailDialogResources.h"
 #include "support/BoxRecorder.h"
+#include "support/DcPixels.h"
 #include "support/DialogDriver.h"
+#include "support/PointerInput.h"
 #include "support/ServiceDataSender.h"
 #include "support/TestWindow.h"
 
@@ -282,6 +284,35 @@ TEST_F(AddressSelectWndTest, KanaRowsOpenByTheirArrowsAndEntriesReachTheOwnerWhi
     SendMessageA(Window(), WM_COMMAND, AddressBookView::kListView, 0);
     EXPECT_EQ((Ids{0}), control_->PathIds());
     EXPECT_EQ((Ids{100, 101, 102}), ShownListIds());
+}
+
+// A kana row opened by a real click on its arrow leaves the path's two rows and that row's
+// entries on the control and its own background below them: nothing of the eleven rows that
+// stood there before.
+TEST_F(AddressSelectWndTest, PointerOpenedRowLeavesNoRowOfTheListBefore)
+{
+    Register({"アベ", "阿部一郎", "abe@example.jp"});
+    UpdateWindow(owner_);
+    const HWND arrow = control_->ListPane().RowArrow(ListRowOf(1)).GetHwnd();  // あ行
+    ASSERT_TRUE(BringUnderPointer(owner_, CentreOf(arrow), arrow));
+    ClickAt(CentreOf(arrow));
+    ASSERT_TRUE(PumpUntil([&] { return control_->PathIds() == Ids{0, 1}; }, 5000));
+    ASSERT_EQ((Ids{100}), control_->RowIds());
+    Pump(200);
+
+    RECT below = {};
+    GetClientRect(Window(), &below);
+    below.top = 3 * AddressBookView::kRowHeight;
+    const WindowDC dc(Window());
+    RECT whole = {};
+    GetClientRect(Window(), &whole);
+    KeepShot("address-book-row-opened", DcPixels(dc, whole), whole.right, whole.bottom);
+    const std::vector<DWORD> pixels = DcPixels(dc, below);
+    ASSERT_FALSE(pixels.empty());
+    size_t stray = 0;
+    for (DWORD pixel : pixels)
+        if ((pixel & 0xFFFFFF) != 0xFFBFE1) ++stray;  // the control's 0xE1BFFF
+    EXPECT_EQ(0u, stray) << "of " << pixels.size() << " pixels below the rows";
 }
 
 TEST_F(AddressSelectWndTest, MenusOfferChangeAndDeleteOnEntriesElseRegisterAndTheViews)

@@ -299,37 +299,23 @@ TEST_F(SelectUserTest, ShortWindowScrollsTheEntries)
     EXPECT_EQ(2 - rowsFit, pane.Scroll().State().position);
 }
 
-// The last column of a row button's name as the screen shows it, from the button's left, and
-// the column where the row cuts its name (the text ends two pixels short of the frame's right).
-struct NameInk {
-    int last = -1;
-    int clip = 0;
-};
-
-NameInk InkOfName(HWND button)
+// A row button's name as the button's own picture shows it, from x 20 to where the row cuts its
+// text (two pixels short of the frame's right), and that width.
+Ink InkOfName(HWND button, int* width)
 {
     RECT client = {};
     GetClientRect(button, &client);
-    POINT origin = {0, 0};
-    ClientToScreen(button, &origin);
-    NameInk ink;
-    ink.clip = client.right - 2;
-    const RECT text = {origin.x + 20, origin.y + 2, origin.x + ink.clip,
-                       origin.y + client.bottom - 2};
-    const std::vector<DWORD> pixels = ScreenPixels(text);
-    const int width = text.right - text.left;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        // The name is black or blue on the button's grey.
-        if (((pixels[i] >> 8) & 0xFF) < 100)
-            ink.last = std::max(ink.last, 20 + static_cast<int>(i % width));
-    }
-    return ink;
+    const RECT text = {20, 2, client.right - 2, client.bottom - 2};
+    *width = text.right - text.left;
+    const WindowDC dc(button);
+    return InkOf(DcPixels(dc, text), *width, text.bottom - text.top);
 }
 
-// In a selector as narrow as a window may be, the root's name on its path row shows whole,
-// smaller: its last ink stops short of where the row cuts its text. (The organisation pane's
-// rows draw their names alike, in the side area 97 pixels wide.)
-TEST_F(SelectUserTest, ALongNameShowsWholeInANarrowSelector)
+// In a selector as narrow as a window may be, the root's name on its path row is never drawn
+// smaller than a user reads; as the row cannot hold it whole at that height, it keeps the font
+// and shows the whole characters that fit, none cut at the row's end. (The organisation pane's
+// rows draw their names alike, in the side area 98 pixels wide.)
+TEST_F(SelectUserTest, ALongNameInANarrowSelectorStaysReadable)
 {
     SendMessageA(selector_->GetHwnd(), WM_CLOSE, 0, 0);
     RECT anchor = {};
@@ -344,15 +330,21 @@ TEST_F(SelectUserTest, ALongNameShowsWholeInANarrowSelector)
     SetWindowPos(selector_->GetHwnd(), nullptr, 0, 0, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
 
-    const auto whole = [&](HWND button, const char* name) {
-        ASSERT_TRUE(RaiseUntilShown(selector_->GetHwnd(), CentreOf(button), button, false)) << name;
-        RedrawWindow(selector_->GetHwnd(), nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        const NameInk ink = InkOfName(button);
-        EXPECT_GT(ink.last, 20) << name << ": nothing drawn";
-        EXPECT_LT(ink.last, ink.clip - 1) << name << ": cut at " << ink.clip;
-    };
-    whole(selector_->SectionPane()->RowButton(0).GetHwnd(), "フェロウィン商事");
+    const HWND button = selector_->SectionPane()->RowButton(0).GetHwnd();
+    RedrawWindow(selector_->GetHwnd(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    int width = 0;
+    const Ink ink = InkOfName(button, &width);
+    RECT client = {};
+    GetClientRect(button, &client);
+    const WindowDC dc(button);
+    KeepShot("selector-narrow-path-row", DcPixels(dc, client), client.right, client.bottom);
+    EXPECT_GT(ink.runs, 0) << "nothing drawn";
+    // The path's row draws in bold. Even at the readable height the name is wider than the row,
+    // so the row keeps its font: its first character as wide as the font draws it.
+    ASSERT_GT(InkInGuiFont("フェロウィン商事", true, kReadableHeight).last, width);
+    EXPECT_EQ(InkInGuiFont("フ", true, 0).firstWidth, ink.firstWidth) << "the characters' size";
+    EXPECT_LT(ink.last, width - 1) << "a character cut at " << width;
 }
 
 }  // namespace
