@@ -89,9 +89,13 @@ int WatchedItem::Apply(const uint8_t* record, int32_t length)
     int place = 0;
     const int found = FindKey(key, &place);
     if (operation == kRecordAdd) {
-        if (found < 0) {
-            allRecords.InsertAt(place, CopyRecord(record, length, key));
+        // A key already held is another writer's record: the first one stays, as a new start
+        // reading the log keeps it, and is not told as a change, which would take the held
+        // record's place in a plug-in's view.
+        if (found >= 0) {
+            return 0;
         }
+        allRecords.InsertAt(place, CopyRecord(record, length, key));
     } else if (found < 0 || (operation != kRecordChange && operation != kRecordDelete)) {
         return 0;
     } else if (operation == kRecordChange) {
