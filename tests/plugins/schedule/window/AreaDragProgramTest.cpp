@@ -621,6 +621,7 @@ void ShotIfAsked(HWND window, const std::string& name)
 }
 
 const char kOtherPcStores[] = "DravikTwoPc.DISABLED_OtherPcStores";
+const char kOtherReady[] = "ready";          // the other PC's test runs
 const char kStoreList[] = "store-list.txt";  // the other PC's list for the tool
 const char kStoreAsked[] = "store-asked";    // the data folder: the other PC stores the list
 const char kStored[] = "stored";             // "stored" and the tool's exit code
@@ -639,6 +640,9 @@ TEST(DravikTwoPc, AnAppointmentEnteredWhileAnotherPcStoresLeavesEveryStoredOneIn
     ASSERT_EQ(0u, StoreWithTool(folder.path, shared.Path() + "\\seed.txt"));
     OtherPc b("two_pc_create_b", kOtherPcStores);
     ASSERT_TRUE(b.Started());
+    // Its first start may make its Wine prefix.
+    const auto written = [](const std::string& text) { return !text.empty(); };
+    ASSERT_EQ("ready", b.WaitFor(kOtherReady, written, 10 * kTimeoutMs)) << b.Log();
     AreaPc a("two_pc_create_a", folder.path);
     ASSERT_TRUE(a.area);
     // 40 pixels an hour from 09:00: 13:30 at y 180, 10:30 at 60, 12:00 at 120.
@@ -676,9 +680,7 @@ TEST(DravikTwoPc, AnAppointmentEnteredWhileAnotherPcStoresLeavesEveryStoredOneIn
     for (int day = 1; day < 18; ++day) list += ToolItem(day, "09:00", "10:00", "定例会議");
     OtherPc::Publish(b.Folder(), kStoreList, list);
     OtherPc::Publish(b.Folder(), kStoreAsked, folder.path);
-    const std::string stored = b.WaitFor(
-        kStored, [](const std::string& text) { return !text.empty(); }, 4 * kTimeoutMs);
-    ASSERT_EQ("stored 0", stored) << b.Log();
+    ASSERT_EQ("stored 0", b.WaitFor(kStored, written, 4 * kTimeoutMs)) << b.Log();
 
     ClickAt(CentreOf(GetDlgItem(dialog, IDOK)));
     PumpUntil([&] { return !IsWindow(dialog); }, kTimeoutMs);
@@ -711,6 +713,7 @@ TEST(DravikTwoPc, DISABLED_OtherPcStores)
 {
     const std::string shared = OtherPc::OwnFolder();
     ASSERT_FALSE(shared.empty());
+    OtherPc::Publish(shared, kOtherReady, "ready");
     std::string dataPath;
     for (DWORD waited = 0; dataPath.empty() && waited < 10 * kTimeoutMs; waited += 100) {
         Sleep(100);
