@@ -1,7 +1,11 @@
-// The month view's first load without the program around it: 20 shown users over a data folder
-// that holds a year of appointments (three a day) for 100 users, read by the column model
+// The month view's load without the program around it: 20 shown users over a data folder that
+// holds a year of appointments from today (three a day) for 100 users, read by the column model
 // through the host's data service, one query per visible day and user and one for the items
-// that span days. Reports the time of LoadColumns(-1) and the data messages it sent.
+// that span days, the view's 13 months from today. Reports the time of LoadColumns(-1) and the
+// data messages it sent: MonthViewFirstLoad with a new service, whose first queries read the
+// folder; MonthViewLoadItemsHeld with the users' items already in the service's memory, as the
+// program has them from its cache when the schedule starts (bench/schedule/measure.sh runs it
+// beside the program's month view under Wine).
 // Run by hand: build/bench/bench/schedule/schedule_columns_bench
 #include "bench/schedule/ScheduleYear.h"
 #include "foundation/protocol/DataItemName.h"
@@ -27,7 +31,6 @@ namespace {
 const int32_t kFirstUser = 10001;
 const int kUsers = 100;
 const int kShown = 20;
-const int kYear = 2026;
 const char kFolder[] = "schedule_columns_bench_data";
 
 // Every user may be seen and changed: the organisation is not what is measured.
@@ -46,17 +49,23 @@ public:
     void NudgeCursor() override {}
 };
 
+int32_t Today()
+{
+    return LocalTime::Midnight(static_cast<int32_t>(std::time(nullptr)));
+}
+
 void FillYear()
 {
     std::filesystem::remove_all(kFolder);
     std::filesystem::create_directory(kFolder);
-    DataService service(kFirstUser, 1, kFolder, {kYear, 1, 1, 8, 0, 0});
+    DataService service(kFirstUser, 1, kFolder, {2026, 1, 1, 8, 0, 0});
     LocalDataSender sender(service);
     DataServiceLink link(sender);
-    StoreScheduleYear(link, kYear, kFirstUser, kUsers);
+    StoreScheduleYear(link, Today(), kFirstUser, kUsers);
 }
 
-void MonthViewFirstLoad(benchmark::State& state)
+// itemsHeld: the users' items are read into the service before the load is timed.
+void MonthViewLoad(benchmark::State& state, bool itemsHeld)
 {
     FillYear();
     const std::string tag = DataItemName::Build("Schedule");
@@ -67,17 +76,20 @@ void MonthViewFirstLoad(benchmark::State& state)
     for (auto _ : state) {
         // A new program: its data service reads the folder afresh.
         state.PauseTiming();
-        DataService service(kFirstUser, 2, kFolder, {kYear, 6, 1, 8, 0, 0});
+        DataService service(kFirstUser, 2, kFolder, {2026, 6, 1, 8, 0, 0});
         LocalDataSender sender(service);
         DataServiceLink link(sender);
         Quiet quiet;
         EveryoneOrg org;
         ViewRights rights(org, kFirstUser);
         AppointmentStore store(link, tag, kFirstUser, quiet);
+        if (itemsHeld) {
+            for (int32_t user : users) store.QueryDay(user, 0);
+        }
         ScheduleView view;
         view.scale.scale = TimeScale::kMonthScale;
         view.scale.pitch = 40;  // a day is a pixel: the area's 400 pixels hold 13 months
-        view.scale.top = LocalTime::Make(kYear, 1, 1, 0, 0, 0);
+        view.scale.top = Today();
         view.areaHeight = 400;
         view.columnWidth = 40;
         view.shownCount = kShown;
@@ -96,7 +108,18 @@ void MonthViewFirstLoad(benchmark::State& state)
     state.counters["data_messages"] = static_cast<double>(messages);
     state.counters["records"] = records;
 }
+
+void MonthViewFirstLoad(benchmark::State& state)
+{
+    MonthViewLoad(state, false);
+}
 BENCHMARK(MonthViewFirstLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void MonthViewLoadItemsHeld(benchmark::State& state)
+{
+    MonthViewLoad(state, true);
+}
+BENCHMARK(MonthViewLoadItemsHeld)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

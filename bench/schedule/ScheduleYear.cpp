@@ -31,19 +31,20 @@ void AddDay(DataRequest& request, const std::string& tag, int32_t user, int32_t 
 
 }  // namespace
 
-int StoreScheduleYear(DataServiceLink& link, int year, int32_t firstUser, int users)
+int StoreScheduleYear(DataServiceLink& link, int32_t firstDay, int32_t firstUser, int users)
 {
     const std::string tag = DataItemName::Build("Schedule");
+    std::tm first = {};
+    if (!LocalTime::Split(firstDay, &first)) return -1;
     int stored = 0;
     for (int u = 0; u < users; ++u) {
         const int32_t user = firstUser + u;
         DataRequest request(kRecordKindSchedule, tag.c_str(), user);
-        for (int d = 0;; ++d) {
-            std::tm fields = {};
-            fields.tm_year = year - 1900;
-            fields.tm_mday = 1 + d;
-            const int32_t midnight = LocalTime::Join(fields);
-            if (LocalTime::DayNumber(midnight) / 10000 != year - 1900) break;
+        for (int d = 0; d < kScheduleYearDays; ++d) {
+            std::tm day = first;
+            day.tm_mday += d;
+            const int32_t midnight = LocalTime::Join(day);
+            if (midnight < 0) return -1;
             AddDay(request, tag, user, midnight);
         }
         stored += request.GetBlockCount();

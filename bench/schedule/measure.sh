@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The schedule's first view under a warm Wine: a data folder holding one year of
-# appointments (three a day) for 100 users, the logged-on user's settings showing his
-# section's 20 users at the day scale (or SCALE minutes per row: 43200 is the month view, a
-# year and more of each), so that the first view is their week and more. A probe
-# plug-in (bench/schedule/wine/ScheduleProbe.cpp, "Bench.DLL") inside Vantor.exe counts the
-# data messages from the schedule's first query on and notes when the appointment area has
-# finished its first paint. Over N runs (default 5; a warm-up run first) it reports:
+# appointments from today (three a day) for 100 users, the logged-on user's settings showing
+# his section's 20 users at the day scale (or SCALE minutes per row: 43200 is the month view,
+# whose 13 months from today hold the whole year), so that the first view is their week and
+# more. A probe plug-in (bench/schedule/wine/ScheduleProbe.cpp, "Bench.DLL") inside Vantor.exe
+# counts the data messages from the schedule's first query on and notes when the appointment
+# area has finished its first paint. Over N runs (default 5; a warm-up run first) it reports:
 #   first query to painted   milliseconds, from the first UM_DATA_QUERY to the end of the
 #                            area's first WM_PAINT;
 #   data messages            all data messages sent meanwhile, and the queries among them, and
@@ -13,8 +13,13 @@
 #   without the splash hold  the same less the host's first WM_SIZE, which holds its splash
 #                            window (up at least 2000 ms, else held to 2500 ms) and lays the
 #                            desktop out: the schedule loads during the host's start-up, so
-#                            the hold falls inside the first figure; this one is the
-#                            schedule's own share.
+#                            the hold falls inside the first figure, and so does the start of
+#                            the other plug-ins and the desktop between the two;
+#   the schedule's own share its load (from its first query to the end of the last of the
+#                            columns' load) and its area's first paint.
+# With SCALE 43200 the native month view's load of the same year (schedule_columns_bench of the
+# bench build, the users' items held as the program has them from its cache) runs beside it, and
+# the own share's median is given as a ratio to it.
 # With MODE drag, the day scale shows 6 users side by side, about 200 appointments (11 days of
 # three), and the probe then drags a box of the first column over the area: 400 mouse moves,
 # each sent to the area and timed (frame, time tips, cursor); the drag ends as a lost capture,
@@ -34,6 +39,7 @@ fi
 out=${FW_BUILD_DIR:-build}
 cd "$root"
 bash scripts/build.sh win64 >/dev/null
+[ "$scale" = 43200 ] && bash scripts/build.sh bench >/dev/null
 folder=$(mktemp -d)
 cmake --install "$out/win64" --prefix "$folder" >/dev/null
 cp "$out/win64/bench/schedule/wine/schedule_bench_probe.dll" "$folder/Bench.DLL"
@@ -46,7 +52,7 @@ printf 'BenchSchedule_%s\r\n' "$$" > "$folder/CustomKey.txt"
 fw_bench_program "BenchSchedule_$$"
 cd "$folder"
 "$root/tools/wine-run.sh" "$root/$out/win64/bench/schedule/wine/MakeScheduleYear.exe" Data \
-  "$(date +%Y)" "$scale" "${shown[@]}"
+  "$scale" "${shown[@]}"
 fw_offer_user "BenchSchedule_$$" 10001
 
 # The probe writes one line a run, two with the drag.
@@ -74,3 +80,14 @@ tail -n "$runs" bench.log |
   awk '{ printf "%.1f\n", $1 - $2 }' | fw_summary "without the splash hold"
 tail -n "$runs" bench.log | sed 's/.*answered in \([0-9.]*\) ms.*/\1/' |
   fw_summary "the host's answers to the data messages"
+tail -n "$runs" bench.log |
+  sed 's/.*schedule load \([0-9.]*\) ms.*area paint \([0-9.]*\) ms.*/\1 \2/' |
+  awk '{ printf "%.1f\n", $1 + $2 }' | fw_summary "the schedule's own share" | tee own-share.txt
+[ "$scale" = 43200 ] || exit 0
+# The native load in the same run.
+native=$(cd "$folder" && "$root/$out/bench/bench/schedule/schedule_columns_bench" \
+  --benchmark_filter=MonthViewLoadItemsHeld --benchmark_format=csv 2>/dev/null |
+  awk -F, '/MonthViewLoadItemsHeld/ { print $3 }')
+awk -v native="$native" '{ for (i = 1; i <= NF; ++i) if ($i == "median") median = $(i + 1) }
+  END { printf "the native month view load, items held: %.1f ms; own share / native: %.2f\n",
+        native, median / native }' own-share.txt

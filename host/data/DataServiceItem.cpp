@@ -97,7 +97,12 @@ int WatchedItem::Apply(const uint8_t* record, int32_t length)
     if (operation == kRecordAdd) {
         if (found < 0) {
             allRecords.InsertAt(place, CopyRecord(record, length, key));
-        } else if (kind == kRecordKindMessage && !SameBytes(*RecordAt(found), record, length)) {
+        } else if (kind != kRecordKindMessage) {
+            // A key already held is another writer's record: the first one stays, as a new
+            // start reading the log keeps it, and is not told as a change, which would take the
+            // held record's place in a plug-in's view.
+            return 0;
+        } else if (!SameBytes(*RecordAt(found), record, length)) {
             sharedKey = true;
         }
     } else if (found < 0 || (operation != kRecordChange && operation != kRecordDelete)) {

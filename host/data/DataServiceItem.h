@@ -36,7 +36,8 @@ public:
 
     // Applies a fetched record: additions of new keys, changes and deletions of held ones;
     // each applied record is also listed in changes (a message under a held key too, which
-    // marks sharedKey). Returns 1 applied, 0 dropped.
+    // marks sharedKey; another kind's addition under a held key is dropped). Returns 1
+    // applied, 0 dropped.
     int Apply(const uint8_t* record, int32_t length);
     // Appends a record read back from the cache, which holds each item's records in key
     // order: 1, or 0 for a record without key or one not above the last (nothing taken).

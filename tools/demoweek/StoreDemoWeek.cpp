@@ -37,6 +37,8 @@
 
 namespace {
 
+const int32_t kNoSessionSlot = 0;
+
 std::vector<std::string> Fields(const std::string& line)
 {
     std::vector<std::string> fields;
@@ -214,7 +216,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot read %s\n", argv[2]);
         return 1;
     }
-    DataService service(10001, 1, argv[1], {2026, 1, 1, 8, 0, 0});
+    // The keys of a PC that starts now, in a slot that no logon session holds (theirs count
+    // from 1): an earlier run's records and a running program's keep keys of their own.
+    const std::time_t now = std::time(nullptr);
+    const std::tm local = *std::localtime(&now);
+    DataService service(10001, kNoSessionSlot, argv[1],
+                        {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                         local.tm_min, local.tm_sec});
     LocalDataSender sender(service);
     DataServiceLink link(sender);
     const std::string tag = DataItemName::Build("Schedule");

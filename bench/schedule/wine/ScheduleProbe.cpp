@@ -3,15 +3,21 @@
 // reach the host's main window from the first query on, then shows the schedule and notes
 // when the schedule's appointment area has finished its first paint. It appends
 // "first query to painted <ms> ms, data messages <n> (queries <q>, answered in <ms> ms), splash
-// hold <ms> ms" to "bench.log", the answers' time being the host's work on the messages. The
-// schedule loads inside the host's start-up, before the main window's first WM_SIZE, which holds
-// the splash window on the screen until it has been up for 2500 ms when it has been up for less
-// than 2000 ms: the "splash hold" is the time the host spends in that WM_SIZE, the hold and the
-// desktop's first layout, no part of the schedule's work. With FW_BENCH_DRAG set in the environment
-// it then drags a box of the first column over the area, one mouse move at a time sent to the area,
-// and appends "drag feedback <n> moves: mean <ms> ms, median <ms> ms, max <ms> ms"; the drag ends
-// as a lost capture does, so that nothing is stored.
+// hold <ms> ms, schedule load <ms> ms (<n> queries), area paint <ms> ms" to "bench.log", the
+// answers' time being the host's work on the messages. The schedule loads inside the host's
+// start-up, before the main window's first WM_SIZE, which holds the splash window on the screen
+// until it has been up for 2500 ms when it has been up for less than 2000 ms: the "splash hold"
+// is the time the host spends in that WM_SIZE, the hold and the desktop's first layout. Between
+// the schedule's load and that WM_SIZE the host starts the other plug-ins and the desktop: no
+// part of the schedule's work either. The schedule's own share is its load (from its first query
+// to the end of the last query of the columns' load, which its creation sends: the schedule's
+// record kind, before the host's first WM_SIZE) and its area's first paint. With FW_BENCH_DRAG
+// set in the environment it then drags a box of the first column over the area, one mouse move
+// at a time sent to the area, and appends "drag feedback <n> moves: mean <ms> ms, median <ms>
+// ms, max <ms> ms"; the drag ends as a lost capture does, so that nothing is stored.
 #include "bench/support/ProbePlugin.h"
+#include "foundation/DataRequest.h"
+#include "foundation/RecordKind.h"
 #include "foundation/protocol/MainWindowMessages.h"
 #include "foundation/protocol/PluginEntry.h"
 
@@ -48,6 +54,12 @@ int g_queries = 0;
 bool g_done = false;
 double g_splashHoldMs = 0;
 double g_answeringMs = 0;  // in the host's answers to the data messages
+// The schedule's load: its queries before the host's first WM_SIZE, and the end of the last
+// (its blocks freed), from the first query.
+bool g_sized = false;
+int g_loadQueries = 0;
+WPARAM g_loadRequest = 0;
+double g_loadMs = 0;
 
 HWND g_probe = nullptr;
 
@@ -104,6 +116,21 @@ bool SplashShown()
     return splash != nullptr && process == GetCurrentProcessId();
 }
 
+// A data message of the schedule's load, which its creation sends before the host's first
+// WM_SIZE: a query of the schedule's record kind, and the freeing of its blocks.
+void NoteLoad(UINT message, WPARAM wParam)
+{
+    if (g_sized) return;
+    const DataRequest* request = reinterpret_cast<const DataRequest*>(wParam);
+    if (message == UM_DATA_QUERY && request != nullptr &&
+        request->GetKind() == kRecordKindSchedule) {
+        ++g_loadQueries;
+        g_loadRequest = wParam;
+    }
+    if ((message == UM_DATA_QUERY || message == UM_DATA_FREE) && wParam == g_loadRequest)
+        g_loadMs = MillisecondsSinceFirst();
+}
+
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!g_done && message >= UM_DATA_QUERY && message <= UM_DATA_RELEASE_ALL) {
@@ -116,6 +143,7 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         const LRESULT result = g_watch.Pass(window, message, wParam, lParam);
         QueryPerformanceCounter(&after);
         g_answeringMs += MillisecondsBetween(before, after);
+        NoteLoad(message, wParam);
         return result;
     }
     if (g_done || g_queries == 0 || message != WM_SIZE || !SplashShown()) {
@@ -124,6 +152,7 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     LARGE_INTEGER before;
     LARGE_INTEGER after;
     QueryPerformanceCounter(&before);
+    g_sized = true;
     const LRESULT result = g_watch.Pass(window, message, wParam, lParam);
     QueryPerformanceCounter(&after);
     g_splashHoldMs += MillisecondsBetween(before, after);
@@ -144,15 +173,18 @@ void Unwatch()
 LRESULT CALLBACK AreaProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const WNDPROC areaProc = g_areaProc;
+    const double paintFromMs = MillisecondsSinceFirst();
     const LRESULT result = CallWindowProcA(areaProc, window, message, wParam, lParam);
     if (message == WM_PAINT && !g_done) {
         g_done = true;
-        char line[200];
+        char line[300];
+        const double paintedMs = MillisecondsSinceFirst();
         std::snprintf(line, sizeof line,
                       "first query to painted %.1f ms, data messages %d (queries %d, answered in "
-                      "%.1f ms), splash hold %.1f ms\n",
-                      MillisecondsSinceFirst(), g_messages, g_queries, g_answeringMs,
-                      g_splashHoldMs);
+                      "%.1f ms), splash hold %.1f ms, schedule load %.1f ms (%d queries), area "
+                      "paint %.1f ms\n",
+                      paintedMs, g_messages, g_queries, g_answeringMs, g_splashHoldMs, g_loadMs,
+                      g_loadQueries, paintedMs - paintFromMs);
         AppendBenchLog(line);
         Unwatch();
         if (std::getenv("FW_BENCH_DRAG") != nullptr) PostMessageA(g_probe, kStartDrag, 0, 0);

@@ -212,6 +212,29 @@ TEST_F(DataServiceFixture, AnItemWhoseLogWasCompactedIsReadAgainFromTheStart)
     EXPECT_EQ(reader.FetchUpdates(kEveryRecordKind, 1), 1);
 }
 
+// Two writers that give out the same keys (one slot, one start): the second record stored under
+// a key the reader holds is not taken, nor told as a change that would take the held record's
+// place in a plug-in's view; a new start keeps the same record.
+TEST_F(DataServiceFixture, AnAdditionUnderAKeyAlreadyHeldLeavesTheHeldRecord)
+{
+    DataService first(kUser, 1, dataPath_.c_str(), kStarted);
+    ASSERT_EQ(Store(first, NewRecord(kRecordKindSchedule, kRecordAdd, 5, "audit")), 0);
+    DataService reader(kUser + 1, 4, dataPath_.c_str(), kStarted);
+    ASSERT_EQ(Query(reader, 0).size(), 1u);
+
+    DataService second(kUser, 1, dataPath_.c_str(), kStarted);
+    std::vector<uint8_t> stored;
+    ASSERT_EQ(Store(second, NewRecord(kRecordKindSchedule, kRecordAdd, 6, "other"), &stored), 0);
+    ASSERT_EQ(RecordInt(stored, 8), kStartCounter);
+    ASSERT_EQ(reader.FetchUpdates(kEveryRecordKind, 1), 1);
+    EXPECT_EQ(Query(reader, 2).size(), 0u);
+    for (DataService* service : {&reader, &second}) {
+        const auto held = Query(*service, 0);
+        ASSERT_EQ(held.size(), 1u);
+        EXPECT_EQ(RecordInt(held[0], 10), 5);
+    }
+}
+
 TEST_F(DataServiceFixture, NamedBlocksFailWithZeroOnEveryBackEndFailure)
 {
     DataService service(kUser, 3, dataPath_.c_str(), kStarted);

@@ -1,7 +1,8 @@
 // Dravik.DLL's appointment area in the real Vantor.exe, driven with the display's one pointer
 // and keyboard (SendInput): boxes dragged to other times and other users' columns as the
 // rights allow, what the drops stored read back from the data folder, and a second PC that
-// sees the change after its tick.
+// sees the change after its tick; an appointment entered in the dialog while the demo's store
+// tool stores on another PC (a Wine of its own).
 #include "DravikPc.h"
 #include "QuietStore.h"
 
@@ -14,14 +15,19 @@
 #include "foundation/LocalTime.h"
 #include "plugins/schedule/model/TimeScale.h"
 #include "plugins/shared/usersettings/UserSettings.h"
+#include "plugins/schedule/window/DravikResources.h"
+#include "support/OtherPc.h"
 #include "support/PointerInput.h"
 #include "support/ServiceDataSender.h"
+#include "support/ShownDialog.h"
+#include "support/UnixProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -558,6 +564,166 @@ TEST_F(AreaDragProgram, DisabledLauncherButtonsTakeNoClickInAdministratorMode)
     EXPECT_TRUE(IsWindowVisible(a.schedule));
     EXPECT_FALSE(IsWindowVisible(other));
     a.Close();
+}
+
+// The demo's store tool, which stores a list of appointments into a data folder as another PC;
+// 9999 when it could not be started or did not end in time.
+DWORD StoreWithTool(const std::string& dataPath, const std::string& listPath)
+{
+    std::string command =
+        std::string("\"") + FW_STORE_DEMO_WEEK + "\" \"" + dataPath + "\" \"" + listPath + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return 9999;
+    DWORD code = 9999;
+    if (WaitForSingleObject(process.hProcess, 4 * kTimeoutMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+// A line of the tool's list: an appointment of the user days from today, from..to ("HH:MM").
+std::string ToolItem(int days, const char* from, const char* to, const char* text)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm day = *std::localtime(&now);
+    day.tm_mday += days;
+    day.tm_hour = 12;
+    std::mktime(&day);
+    char date[16] = "";
+    std::strftime(date, sizeof date, "%Y-%m-%d", &day);
+    return "item\t" + std::to_string(kUser) + "\t" + date + " " + from + "\t" + date + " " + to +
+           "\tFFC080\t0\t-\t-\t" + text + "\r\n";
+}
+
+// With FW_SCREENS naming a folder of the build machine, the screen under window is saved there
+// as name.png, for the pictures of the documentation.
+void ShotIfAsked(HWND window, const std::string& name)
+{
+    char folder[MAX_PATH] = "";
+    if (GetEnvironmentVariableA("FW_SCREENS", folder, sizeof folder) == 0) return;
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    const std::string geometry = std::to_string(rect.right - rect.left) + "x" +
+                                 std::to_string(rect.bottom - rect.top) + "+" +
+                                 std::to_string(rect.left) + "+" + std::to_string(rect.top);
+    const std::string file = std::string(folder) + "/" + name;
+    const std::string done = "Z:" + file + ".done";
+    DeleteFileA(done.c_str());
+    StartUnixProgram("Z:\\bin\\sh -c \"import -window root -crop " + geometry + " '" + file +
+                     ".png'; touch '" + file + ".done'\"");
+    PumpUntil([&] { return GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
+    DeleteFileA(done.c_str());
+}
+
+const char kOtherPcStores[] = "DravikTwoPc.DISABLED_OtherPcStores";
+const char kOtherReady[] = "ready";          // the other PC's test runs
+const char kStoreList[] = "store-list.txt";  // the other PC's list for the tool
+const char kStoreAsked[] = "store-asked";    // the data folder: the other PC stores the list
+const char kStored[] = "stored";             // "stored" and the tool's exit code
+
+// The user has the schedule open with 監査の打合せ at 13:00, which the demo's store tool stored
+// once before; the tool then stores 18 appointments of his on the other PC (a Wine of its own)
+// while he enters one in the dialog, opened with a double click and typed in. When it closes,
+// every stored appointment is in view: his own, 監査の打合せ and the other PC's of today, also
+// after the next tick, and each is in the data folder.
+TEST(DravikTwoPc, AnAppointmentEnteredWhileAnotherPcStoresLeavesEveryStoredOneInView)
+{
+    ProgramFolder shared("two_pc_create_data");
+    Folder folder(shared.Path() + "\\Data");
+    folder.ShowUsers({kUser});
+    shared.WriteFile("seed.txt", ToolItem(0, "13:00", "14:00", "監査の打合せ"));
+    ASSERT_EQ(0u, StoreWithTool(folder.path, shared.Path() + "\\seed.txt"));
+    OtherPc b("two_pc_create_b", kOtherPcStores);
+    ASSERT_TRUE(b.Started());
+    // Its first start may make its Wine prefix.
+    const auto written = [](const std::string& text) { return !text.empty(); };
+    ASSERT_EQ("ready", b.WaitFor(kOtherReady, written, 10 * kTimeoutMs)) << b.Log();
+    AreaPc a("two_pc_create_a", folder.path);
+    ASSERT_TRUE(a.area);
+    // 40 pixels an hour from 09:00: 13:30 at y 180, 10:30 at 60, 12:00 at 120.
+    ASSERT_NE(std::string::npos, a.AppointmentAt(10, 180).find("監査の打合せ"));
+
+    ASSERT_TRUE(TakeForeground(a.mainWindow));
+    MouseTo(a.Screen(10, 102));
+    Pump(150);
+    for (int click = 0; click < 2; ++click) {
+        Mouse(MOUSEEVENTF_LEFTDOWN);
+        Mouse(MOUSEEVENTF_LEFTUP);
+    }
+    DWORD process = 0;
+    GetWindowThreadProcessId(a.mainWindow, &process);
+    const HWND dialog = WaitForShownDialog("スケジュール", IDC_DRAVIK_TEXT, process, kTimeoutMs);
+    ASSERT_TRUE(dialog);
+    // Each field typed over what it shows, with the dialog in front.
+    const auto typeInto = [&](int id, const wchar_t* text, const std::string& expected) {
+        if (!TakeForeground(dialog)) return false;
+        SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, id)), TRUE);
+        SendDlgItemMessageA(dialog, id, EM_SETSEL, 0, -1);
+        TypeText(text);
+        return PumpUntil(
+            [&] {
+                char typed[256] = "";
+                GetDlgItemTextA(dialog, id, typed, sizeof typed);
+                return expected == typed;
+            },
+            kTimeoutMs);
+    };
+    ASSERT_TRUE(typeInto(IDC_DRAVIK_END_TIME, L"12:30", "12:30"));
+    ASSERT_TRUE(typeInto(IDC_DRAVIK_TEXT, L"顧客訪問の準備", "顧客訪問の準備"));
+
+    std::string list = ToolItem(0, "10:00", "11:00", "来客対応");
+    for (int day = 1; day < 18; ++day) list += ToolItem(day, "09:00", "10:00", "定例会議");
+    OtherPc::Publish(b.Folder(), kStoreList, list);
+    OtherPc::Publish(b.Folder(), kStoreAsked, folder.path);
+    ASSERT_EQ("stored 0", b.WaitFor(kStored, written, 4 * kTimeoutMs)) << b.Log();
+
+    ClickAt(CentreOf(GetDlgItem(dialog, IDOK)));
+    PumpUntil([&] { return !IsWindow(dialog); }, kTimeoutMs);
+    ASSERT_FALSE(IsWindow(dialog));
+    ShotIfAsked(a.mainWindow, "appointment-entered-beside-another-pc");
+    struct Shown {
+        int y;
+        const char* text;
+    };
+    const Shown shown[] = {{120, "顧客訪問の準備"}, {180, "監査の打合せ"}, {60, "来客対応"}};
+    for (int tick = 0; tick < 2; ++tick) {
+        for (const Shown& each : shown) {
+            EXPECT_NE(std::string::npos, a.AppointmentAt(10, each.y).find(each.text))
+                << each.text << " tick " << tick;
+        }
+        a.Tick();
+    }
+    int count = 0;
+    for (const char* text : {"顧客訪問の準備", "監査の打合せ", "来客対応"}) {
+        StartOf(folder, kUser, text, &count);
+        EXPECT_EQ(1, count) << text;
+    }
+    a.Close();
+    EXPECT_EQ(0, b.Stop()) << b.Log();
+}
+
+// The other PC of the test above, in a Wine of its own: once asked, the store tool stores the
+// list into the data folder named, and the tool's exit code is told.
+TEST(DravikTwoPc, DISABLED_OtherPcStores)
+{
+    const std::string shared = OtherPc::OwnFolder();
+    ASSERT_FALSE(shared.empty());
+    OtherPc::Publish(shared, kOtherReady, "ready");
+    std::string dataPath;
+    for (DWORD waited = 0; dataPath.empty() && waited < 10 * kTimeoutMs; waited += 100) {
+        Sleep(100);
+        std::ifstream in(shared + "\\" + kStoreAsked, std::ios::binary);
+        std::getline(in, dataPath);
+    }
+    ASSERT_FALSE(dataPath.empty());
+    const DWORD code = StoreWithTool(dataPath, shared + "\\" + kStoreList);
+    OtherPc::Publish(shared, kStored, "stored " + std::to_string(code));
+    while (!OtherPc::Stopping()) Sleep(100);
 }
 
 }  // namespace
