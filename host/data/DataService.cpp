@@ -455,7 +455,7 @@ int DataService::QueryItem(int mode, DataRequest* request)
     return 1;
 }
 
-int DataService::AssignKey(int32_t kind, uint8_t* record, int32_t length)
+int DataService::AssignKey(int32_t kind, uint8_t* record, int32_t length, const WatchedItem* item)
 {
     RecordKey key;
     if (ReadRecordKey(record, length, &key) != 1) {
@@ -466,11 +466,19 @@ int DataService::AssignKey(int32_t kind, uint8_t* record, int32_t length)
         return 1;
     }
     // Key parts are unsigned 32-bit numbers: a plug-in's date part near the top wraps.
-    const uint32_t date = kind == kRecordKindMessage ? key.date + static_cast<uint32_t>(startDate_)
-                                                     : static_cast<uint32_t>(startDate_);
-    WriteField(record, length, kFieldKeyDate, static_cast<int32_t>(date));
+    key.date = kind == kRecordKindMessage ? key.date + static_cast<uint32_t>(startDate_)
+                                          : static_cast<uint32_t>(startDate_);
+    key.slot = static_cast<uint32_t>(slotId_);
+    // A start of the same slot on the same day whose clock read an earlier start's time again
+    // (a clock set back) would hand that start's keys out anew: a key the owner's item already
+    // holds is passed over, since a second record under it would hide the first.
+    int place = 0;
+    do {
+        key.counter = static_cast<uint32_t>(counter_++);
+    } while (item != nullptr && item->FindKey(key, &place) >= 0);
+    WriteField(record, length, kFieldKeyDate, static_cast<int32_t>(key.date));
     WriteField(record, length, kFieldKeySlot, slotId_);
-    WriteField(record, length, kFieldKeyCounter, counter_++);
+    WriteField(record, length, kFieldKeyCounter, static_cast<int32_t>(key.counter));
     return 1;
 }
 
@@ -516,7 +524,7 @@ int DataService::StoreBlock(DataRequest* request, int index, int32_t kind, const
     uint8_t* block = request->GetBlock(index);
     const int32_t length = static_cast<int32_t>(request->GetBlockLength(index));
     if (block == nullptr || MeasureFieldRecord(block, length) != length ||
-        AssignKey(kind, block, length) != 1) {
+        AssignKey(kind, block, length, item) != 1) {
         return Msg::kStoreNotRecord;
     }
     int32_t operation = 0;

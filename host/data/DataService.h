@@ -118,7 +118,7 @@ private:
     void Refuse();
     int ResetAndFetch(WatchedItem& item);
     void FetchOwners(int32_t kind, const char* tag, int32_t first, int32_t second);
-    int AssignKey(int32_t kind, uint8_t* record, int32_t length);
+    int AssignKey(int32_t kind, uint8_t* record, int32_t length, const WatchedItem* item);
     int CheckConflict(const WatchedItem* item, const uint8_t* record, int32_t length,
                       int32_t operation) const;
     int StoreBlock(DataRequest* request, int index, int32_t kind, const char* tag, int32_t owner,

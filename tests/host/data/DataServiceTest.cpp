@@ -235,6 +235,27 @@ TEST_F(DataServiceFixture, AnAdditionUnderAKeyAlreadyHeldLeavesTheHeldRecord)
     }
 }
 
+// A second start of the slot whose clock reads the first start's time again gives out keys
+// past those its owner's item holds: the first start's record stays, and so does the new one.
+TEST_F(DataServiceFixture, AStartOfTheSameSlotAtTheSameClockTimePassesOverTheKeysItsItemHolds)
+{
+    DataService first(kUser, 1, dataPath_.c_str(), kStarted);
+    ASSERT_EQ(Query(first, 0).size(), 0u);
+    ASSERT_EQ(Store(first, NewRecord(kRecordKindSchedule, kRecordAdd, 5, "audit")), 0);
+
+    DataService again(kUser, 1, dataPath_.c_str(), kStarted);
+    ASSERT_EQ(Query(again, 0).size(), 1u);
+    std::vector<uint8_t> stored;
+    ASSERT_EQ(Store(again, NewRecord(kRecordKindSchedule, kRecordAdd, 6, "visit"), &stored), 0);
+    EXPECT_EQ(RecordInt(stored, 8), kStartCounter + 1);
+    ASSERT_EQ(again.FetchUpdates(kEveryRecordKind, 1), 1);
+    std::vector<int32_t> numbers;
+    for (const auto& record : Query(again, 0)) {
+        numbers.push_back(RecordInt(record, 10));
+    }
+    EXPECT_EQ(numbers, (std::vector<int32_t>{5, 6}));
+}
+
 TEST_F(DataServiceFixture, NamedBlocksFailWithZeroOnEveryBackEndFailure)
 {
     DataService service(kUser, 3, dataPath_.c_str(), kStarted);
