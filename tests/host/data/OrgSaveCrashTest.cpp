@@ -1,5 +1,5 @@
 // The administrator's saves of a large organisation (the chart benchmarks' 10,000 users) run in
-// a process of their own on one PC, a Wine prefix of its own (OrgSaveTool.cpp), which is
+// a process of their own on one PC, another Wine prefix (OrgSaveTool.cpp), which is
 // killed (SIGKILL) before each of its file changes and in the middle of each write. The other
 // PC, this test's process, reads the organisation while that save stands still and after the
 // kill, and the killed PC reads it again as it starts: each reads the organisation before the
@@ -70,7 +70,7 @@ std::string ReadOrganisation(const std::string& data)
     return OrgSaveSteps::StateText(organisation);
 }
 
-// The saving PC: the tool in a Wine prefix of its own, run by a script of the sync folder that
+// The saving PC: the tool in its Wine prefix, run by a script of the sync folder that
 // notes the tool's process id (Wine's process is the script's own, by exec) and its exit. The
 // prefix's server is kept for half a minute after its last program, so that each start of the
 // tool does not start Wine anew; it ends by itself.
