@@ -133,14 +133,20 @@ std::vector<bool> FirstOfEachId(const std::vector<int32_t>& ids, Valid valid, in
     return kept;
 }
 
-// FNV-1a: tells a file's bytes apart from those last read or written, without keeping them.
+// Tells a file's bytes apart from those last read or written, without keeping them: FNV-1a
+// over 8 bytes at a time (a user file of 10,000 users is read and written whole).
 uint64_t DigestOfBytes(const std::string& bytes)
 {
-    uint64_t digest = 14695981039346656037u;
-    for (unsigned char byte : bytes) {
-        digest ^= byte;
-        digest *= 1099511628211u;
+    const uint64_t prime = 1099511628211u;
+    uint64_t digest = 14695981039346656037u ^ bytes.size();
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= bytes.size(); at += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        digest = (digest ^ word) * prime;
     }
+    for (; at < bytes.size(); ++at)
+        digest = (digest ^ static_cast<unsigned char>(bytes[at])) * prime;
     return digest;
 }
 
@@ -236,7 +242,7 @@ int OrgData::LoadAll()
     for (int kind : {kSectionFile, kUserFile, kRelationFile}) {
         OrgFileSet::Reading& reading = readings[kind - 1];
         if (!Readable(reading)) return 0;
-        Remember(kind, reading.stamp, reading.bytes);
+        Remember(kind, reading.stamp, DigestOfBytes(reading.bytes));
         if (kind == kSectionFile) TakeSections(reading.bytes);
         if (kind == kUserFile) TakeUsers(std::move(reading.bytes));
         if (kind == kRelationFile) TakeRelations(reading.bytes);
@@ -262,10 +268,10 @@ bool OrgData::Readable(const OrgFileSet::Reading& reading)
     return reading.result == 1;
 }
 
-void OrgData::Remember(int kind, uint64_t stamp, const std::string& bytes)
+void OrgData::Remember(int kind, uint64_t stamp, uint64_t digest)
 {
     StampOf(kind) = stamp;
-    DigestOf(kind) = DigestOfBytes(bytes);
+    DigestOf(kind) = digest;
 }
 
 uint64_t& OrgData::StampOf(int kind)
@@ -303,7 +309,7 @@ int OrgData::LoadUsers()
     OrgFileSet::Reading& users = readings[kUserFile - 1];
     users.wanted = true;
     if (!ReadSettled(readings) || !Readable(users)) return 0;
-    Remember(kUserFile, users.stamp, users.bytes);
+    Remember(kUserFile, users.stamp, DigestOfBytes(users.bytes));
     TakeUsers(std::move(users.bytes));
     return 1;
 }
@@ -555,7 +561,7 @@ int OrgData::ReloadIfChanged(bool* changed)
     for (int kind : kinds) {
         OrgFileSet::Reading& reading = readings[kind - 1];
         if (!reading.wanted) continue;
-        Remember(kind, reading.stamp, reading.bytes);
+        Remember(kind, reading.stamp, DigestOfBytes(reading.bytes));
         if (kind == kUserFile) TakeUsers(std::move(reading.bytes));
         if (kind == kSectionFile) TakeSections(reading.bytes);
         if (kind == kRelationFile) TakeRelations(reading.bytes);
@@ -572,13 +578,17 @@ int OrgData::SaveFile(int kind)
     if (accessMode_ == DataAccess::kServer) return 1;
     if (kind < kSectionFile || kind > kAuthorityFile) return 0;
     std::vector<OrgFileSet::Change> changes;
+    uint64_t digests[OrgFileSet::kKinds] = {};
     if (kind == kAuthorityFile) {
         changes.push_back(
             {kind, std::string(reinterpret_cast<const char*>(authorities_), kAuthoritySize)});
     } else {
         std::string bytes = BuildTextFile(kind);
-        if (!StandsAsHeld(kind, bytes)) changes.push_back({kind, std::move(bytes)});
-        if (kind != kRelationFile) AddChangedRelations(changes);
+        if (!StandsAsHeld(kind, bytes)) {
+            digests[kind - 1] = DigestOfBytes(bytes);
+            changes.push_back({kind, std::move(bytes)});
+        }
+        if (kind != kRelationFile) AddChangedRelations(changes, digests[kRelationFile - 1]);
     }
     if (changes.empty()) return 1;
     if (fileSet_.Save(changes) != 1) return 0;
@@ -588,7 +598,7 @@ int OrgData::SaveFile(int kind)
         uint64_t stamp = 0;
         uint64_t size = 0;
         files_.ModifiedTime(FilePath(change.kind), stamp, size);
-        Remember(change.kind, stamp, change.bytes);
+        Remember(change.kind, stamp, digests[change.kind - 1]);
     }
     return 1;
 }
@@ -600,20 +610,19 @@ bool OrgData::StandsAsHeld(int kind, const std::string& bytes)
 {
     uint64_t stamp = 0;
     uint64_t size = 0;
-    return DigestOfBytes(bytes) == DigestOf(kind) &&
-           files_.ModifiedTime(FilePath(kind), stamp, size) == 1 && stamp == StampOf(kind) &&
-           size == bytes.size();
+    return files_.ModifiedTime(FilePath(kind), stamp, size) == 1 && stamp == StampOf(kind) &&
+           size == bytes.size() && DigestOfBytes(bytes) == DigestOf(kind);
 }
 
 // Every change of a section or a user goes with its relations: they are saved with it when they
 // differ from those last read or written here, so that no crash between the two saves leaves
 // the one without the other. Relations this program did not change are not written over
 // another PC's.
-void OrgData::AddChangedRelations(std::vector<OrgFileSet::Change>& changes)
+void OrgData::AddChangedRelations(std::vector<OrgFileSet::Change>& changes, uint64_t& digest)
 {
     std::string relations = BuildRelationFile();
-    if (DigestOfBytes(relations) != DigestOf(kRelationFile))
-        changes.push_back({kRelationFile, std::move(relations)});
+    digest = DigestOfBytes(relations);
+    if (digest != DigestOf(kRelationFile)) changes.push_back({kRelationFile, std::move(relations)});
 }
 
 std::string OrgData::BuildTextFile(int kind)

@@ -180,7 +180,7 @@ private:
     // The problems of a text file's reading; true when it can be taken.
     bool Readable(const OrgFileSet::Reading& reading);
     // Keeps the stamp and digest of a text file read or written here.
-    void Remember(int kind, uint64_t stamp, const std::string& bytes);
+    void Remember(int kind, uint64_t stamp, uint64_t digest);
     uint64_t& StampOf(int kind);   // of the user, section or relation file
     uint64_t& DigestOf(int kind);  // likewise
     bool HoldsUser(int32_t id) const;
@@ -203,7 +203,8 @@ private:
     void AppendSkippedLines(int kind, std::string& bytes) const;
     bool IsIdOfSkippedLine(int kind, int32_t id) const;
     bool StandsAsHeld(int kind, const std::string& bytes);
-    void AddChangedRelations(std::vector<OrgFileSet::Change>& changes);
+    // Adds the relations when they changed; `digest` is theirs.
+    void AddChangedRelations(std::vector<OrgFileSet::Change>& changes, uint64_t& digest);
     std::string BuildTextFile(int kind);
     std::string BuildSectionFile() const;
     std::string BuildUserFile() const;
