@@ -133,6 +133,23 @@ std::vector<bool> FirstOfEachId(const std::vector<int32_t>& ids, Valid valid, in
     return kept;
 }
 
+// Tells a file's bytes apart from those last read or written, without keeping them: FNV-1a
+// over 8 bytes at a time (a user file of 10,000 users is read and written whole).
+uint64_t DigestOfBytes(const std::string& bytes)
+{
+    const uint64_t prime = 1099511628211u;
+    uint64_t digest = 14695981039346656037u ^ bytes.size();
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= bytes.size(); at += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        digest = (digest ^ word) * prime;
+    }
+    for (; at < bytes.size(); ++at)
+        digest = (digest ^ static_cast<unsigned char>(bytes[at])) * prime;
+    return digest;
+}
+
 bool IsRelationEnd(int32_t id)
 {
     return IsSectionId(id) || IsUserId(id);
@@ -151,7 +168,7 @@ bool IsValidRelation(const RelationRecord& relation)
 
 }  // namespace
 
-OrgData::OrgData(OrgFileSystem& files) : files_(files)
+OrgData::OrgData(OrgFileSystem& files) : files_(files), fileSet_(files)
 {
     std::memcpy(authorities_, kDefaultAuthorities, kAuthoritySize);
 }
@@ -190,15 +207,9 @@ int OrgData::Init(const std::string& dataPath, int accessMode)
     accessMode_ = accessMode;
     dataPath_ = dataPath;
     if (accessMode_ == DataAccess::kFolder) {
-        const char* names[4] = {"SECTION10", "USER10", "RELATION10", "AUTHOR10"};
-        const char* backups[4] = {"SECTION.BAK", "USER.BAK", "RELATION.BAK", "AUTHOR.BK"};
-        for (int i = 0; i < 4; ++i) {
-            paths_[i] = dataPath_ + kSeparator + names[i];
-            backups_[i] = dataPath_ + kSeparator + backups[i];
-        }
+        fileSet_.InFolder(dataPath_, kSeparator);
     } else {
-        const char* names[4] = {"SV_SDATA", "SV_UDATA", "SV_RDATA", "SV_ADATA"};
-        for (int i = 0; i < 4; ++i) paths_[i] = std::string(".") + kSeparator + names[i];
+        fileSet_.AsSnapshots(".", kSeparator);
     }
     return ReloadOrganisation();
 }
@@ -212,32 +223,55 @@ int OrgData::ReloadOrganisation()
     }
     int loaded = LoadAll();
     if (accessMode_ == DataAccess::kServer) {
-        for (const std::string& path : paths_) files_.Remove(path);
+        for (int kind = kSectionFile; kind <= kAuthorityFile; ++kind) files_.Remove(FilePath(kind));
     }
     if (!loaded) return 0;
     RankSections();
     return 1;
 }
 
+// The four files come from one state of the organisation (OrgFileSet) and are taken in the
+// order sections, users, relations, authorities, stopping at the first that cannot be.
 int OrgData::LoadAll()
 {
     loadProblems_ = 0;
-    if (!LoadSections() || !LoadUsers() || !LoadRelations() || !LoadAuthorities()) return 0;
-    return 1;
+    OrgFileSet::Reading readings[OrgFileSet::kKinds];
+    for (OrgFileSet::Reading& reading : readings) reading.wanted = true;
+    readings[kAuthorityFile - 1].exclusive = true;
+    if (!ReadSettled(readings)) return 0;
+    for (int kind : {kSectionFile, kUserFile, kRelationFile}) {
+        OrgFileSet::Reading& reading = readings[kind - 1];
+        if (!Readable(reading)) return 0;
+        Remember(kind, reading.stamp, DigestOfBytes(reading.bytes));
+        if (kind == kSectionFile) TakeSections(reading.bytes);
+        if (kind == kUserFile) TakeUsers(std::move(reading.bytes));
+        if (kind == kRelationFile) TakeRelations(reading.bytes);
+    }
+    return TakeAuthorities(readings[kAuthorityFile - 1]);
 }
 
-// The stamp is taken before the file is read: a change that comes while it is read is newer.
-int OrgData::ReadFile(int kind, std::string& bytes, bool exclusive)
+int OrgData::ReadSettled(OrgFileSet::Reading (&readings)[OrgFileSet::kKinds])
 {
-    uint64_t stamp = 0;
-    uint64_t size = 0;
-    const int stamped = files_.ModifiedTime(FilePath(kind), stamp, size);
-    int read = files_.ReadAll(FilePath(kind), exclusive, bytes);
-    if (read == 0) loadProblems_ |= kProblemMissingFile;
-    if (read < 0) loadProblems_ |= kProblemReadError;
-    if (read == 1 && bytes.empty()) loadProblems_ |= kProblemEmptyFile;
-    if (read == 1 && stamped == 1 && kind != kAuthorityFile) StampOf(kind) = stamp;
-    return read == 1 ? 1 : 0;
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        if (attempt > 0) files_.Pause(kReadPauseMs);
+        if (fileSet_.Read(readings) == 1) return 1;
+    }
+    loadProblems_ |= kProblemReadError;
+    return 0;
+}
+
+bool OrgData::Readable(const OrgFileSet::Reading& reading)
+{
+    if (reading.result == 0) loadProblems_ |= kProblemMissingFile;
+    if (reading.result < 0) loadProblems_ |= kProblemReadError;
+    if (reading.result == 1 && reading.bytes.empty()) loadProblems_ |= kProblemEmptyFile;
+    return reading.result == 1;
+}
+
+void OrgData::Remember(int kind, uint64_t stamp, uint64_t digest)
+{
+    StampOf(kind) = stamp;
+    DigestOf(kind) = digest;
 }
 
 uint64_t& OrgData::StampOf(int kind)
@@ -245,12 +279,9 @@ uint64_t& OrgData::StampOf(int kind)
     return fileStamps_[kind == kUserFile ? 0 : kind == kSectionFile ? 1 : 2];
 }
 
-int OrgData::LoadSections()
+uint64_t& OrgData::DigestOf(int kind)
 {
-    std::string bytes;
-    if (!ReadFile(kSectionFile, bytes, false)) return 0;
-    TakeSections(bytes);
-    return 1;
+    return fileDigests_[kind == kUserFile ? 0 : kind == kSectionFile ? 1 : 2];
 }
 
 void OrgData::TakeSections(const std::string& bytes)
@@ -274,9 +305,12 @@ void OrgData::TakeSections(const std::string& bytes)
 // (FindUser, UserAt), so that a load does not write every record's pages.
 int OrgData::LoadUsers()
 {
-    std::string bytes;
-    if (!ReadFile(kUserFile, bytes, false)) return 0;
-    TakeUsers(std::move(bytes));
+    OrgFileSet::Reading readings[OrgFileSet::kKinds];
+    OrgFileSet::Reading& users = readings[kUserFile - 1];
+    users.wanted = true;
+    if (!ReadSettled(readings) || !Readable(users)) return 0;
+    Remember(kUserFile, users.stamp, DigestOfBytes(users.bytes));
+    TakeUsers(std::move(users.bytes));
     return 1;
 }
 
@@ -306,14 +340,6 @@ void OrgData::TakeUsers(std::string bytes)
         entries[i].record = userBlock_.At(i);
     }
     SetUserIndex(entries);
-}
-
-int OrgData::LoadRelations()
-{
-    std::string bytes;
-    if (!ReadFile(kRelationFile, bytes, false)) return 0;
-    TakeRelations(bytes);
-    return 1;
 }
 
 // A relation whose user has no record would list a user nobody can look up: it is kept as a
@@ -375,30 +401,29 @@ void OrgData::AdoptOrphans()
     RebuildRelationIndexes();
 }
 
-int OrgData::LoadAuthorities()
+// A missing file is created with the defaults; an empty one keeps them.
+int OrgData::TakeAuthorities(const OrgFileSet::Reading& reading)
 {
     std::memcpy(authorities_, kDefaultAuthorities, kAuthoritySize);
-    std::string bytes;
-    int read = files_.ReadAll(FilePath(kAuthorityFile), true, bytes);
-    if (read < 0) {
+    if (reading.result < 0) {
         loadProblems_ |= kProblemReadError;
         return 0;
     }
-    if (read == 0) {
+    if (reading.result == 0) {
         loadProblems_ |= kProblemAuthorityCreated;
         std::string defaults(reinterpret_cast<const char*>(kDefaultAuthorities), kAuthoritySize);
         for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
             if (attempt > 0) files_.Pause(kCreatePauseMs);
-            if (files_.WriteAll(FilePath(kAuthorityFile), defaults) == 1) return 1;
+            if (fileSet_.Create(kAuthorityFile, defaults) == 1) return 1;
         }
         return 0;
     }
-    if (bytes.empty()) return 1;
-    if (bytes.size() < kAuthoritySize) {
+    if (reading.bytes.empty()) return 1;
+    if (reading.bytes.size() < kAuthoritySize) {
         loadProblems_ |= kProblemAuthorityShort;
         return 0;
     }
-    std::memcpy(authorities_, bytes.data(), kAuthoritySize);
+    std::memcpy(authorities_, reading.bytes.data(), kAuthoritySize);
     return 1;
 }
 
@@ -502,102 +527,110 @@ void OrgData::RebuildRelationIndexes()
     FillSorted(relationsByChild_, records, ChildLess);
 }
 
-// A changed file that another PC is still writing, or moving aside to its backup, is left for
-// the next reload: gone or changed while it was read, empty, or cut inside a line (every line
-// this program writes ends with a newline). Nothing is taken unless every changed file is
-// whole, so that the records held always come from whole files. Users read again bring the
-// relations with them, whose users must all have records.
+// A changed file that another PC is still writing, or that a save moves, is left for the next
+// reload: changed while it was read, empty, or cut inside a line (every line this program
+// writes ends with a newline). Nothing is taken unless every changed file is whole and all
+// come from one state of the organisation (OrgFileSet), so that the records held always come
+// from whole files of one save. Users read again bring the relations with them, whose users
+// must all have records.
 int OrgData::ReloadIfChanged(bool* changed)
 {
     if (changed != nullptr) *changed = false;
     if (accessMode_ == DataAccess::kServer) return 1;
     const int kinds[3] = {kUserFile, kSectionFile, kRelationFile};
-    std::string bytes[3];
-    uint64_t stamps[3] = {};
-    bool fresh[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        uint64_t size = 0;
-        if (files_.ModifiedTime(FilePath(kinds[i]), stamps[i], size) != 1) return 0;
-        if (stamps[i] <= StampOf(kinds[i]) && !(kinds[i] == kRelationFile && fresh[0])) continue;
-        if (!ReadWhole(kinds[i], stamps[i], size, bytes[i])) return 1;
-        fresh[i] = true;
+    OrgFileSet::Reading stamps[OrgFileSet::kKinds];
+    if (fileSet_.Read(stamps) != 1) return 1;
+    OrgFileSet::Reading readings[OrgFileSet::kKinds];
+    bool any = false;
+    for (int kind : kinds) {
+        if (stamps[kind - 1].result != 1) return 0;
+        readings[kind - 1].wanted = stamps[kind - 1].stamp > StampOf(kind) ||
+                                    (kind == kRelationFile && readings[kUserFile - 1].wanted);
+        any = any || readings[kind - 1].wanted;
     }
-    if (!fresh[0] && !fresh[1] && !fresh[2]) return 1;
+    if (!any || fileSet_.Read(readings) != 1) return 1;
+    for (int kind : kinds) {
+        const OrgFileSet::Reading& reading = readings[kind - 1];
+        const bool whole =
+            reading.result == 1 && !reading.bytes.empty() && reading.bytes.back() == '\n';
+        if (reading.wanted ? !whole : reading.stamp > StampOf(kind)) return 1;
+    }
     loadProblems_ = 0;
-    if (fresh[0]) TakeUsers(std::move(bytes[0]));
-    if (fresh[1]) TakeSections(bytes[1]);
-    if (fresh[2]) TakeRelations(bytes[2]);
-    // Sections read without the relations may have lost a user's or a section's section.
-    if (fresh[1] && !fresh[2]) AdoptOrphans();
-    if (fresh[1] || fresh[2]) RankSections();
-    for (int i = 0; i < 3; ++i) {
-        if (fresh[i]) StampOf(kinds[i]) = stamps[i];
+    const bool freshSections = readings[kSectionFile - 1].wanted;
+    const bool freshRelations = readings[kRelationFile - 1].wanted;
+    for (int kind : kinds) {
+        OrgFileSet::Reading& reading = readings[kind - 1];
+        if (!reading.wanted) continue;
+        Remember(kind, reading.stamp, DigestOfBytes(reading.bytes));
+        if (kind == kUserFile) TakeUsers(std::move(reading.bytes));
+        if (kind == kSectionFile) TakeSections(reading.bytes);
+        if (kind == kRelationFile) TakeRelations(reading.bytes);
     }
+    // Sections read without the relations may have lost a user's or a section's section.
+    if (freshSections && !freshRelations) AdoptOrphans();
+    if (freshSections || freshRelations) RankSections();
     if (changed != nullptr) *changed = true;
     return 1;
-}
-
-bool OrgData::ReadWhole(int kind, uint64_t stamp, uint64_t size, std::string& bytes)
-{
-    if (files_.ReadAll(FilePath(kind), false, bytes) != 1 || bytes.empty() ||
-        bytes.back() != '\n' || bytes.size() != size) {
-        return false;
-    }
-    uint64_t after = 0;
-    uint64_t sizeAfter = 0;
-    return files_.ModifiedTime(FilePath(kind), after, sizeAfter) == 1 && after == stamp &&
-           sizeAfter == size;
-}
-
-// A failed write leaves the previous file in place: the backup is renamed back.
-int OrgData::WriteTextFile(int kind, const std::string& bytes)
-{
-    const std::string& path = FilePath(kind);
-    const std::string& backup = backups_[kind - 1];
-    if (files_.Remove(backup) != 1) return 0;
-    bool hadFile = files_.Exists(path);
-    if (hadFile && files_.Rename(path, backup) != 1) return 0;
-    if (files_.WriteAll(path, bytes) != 1) {
-        files_.Remove(path);
-        if (hadFile) files_.Rename(backup, path);
-        return 0;
-    }
-    files_.Remove(backup);
-    // What this program wrote is what it holds: the next reload does not read it again.
-    uint64_t size = 0;
-    files_.ModifiedTime(path, StampOf(kind), size);
-    return 1;
-}
-
-int OrgData::SaveAuthorities()
-{
-    const std::string& path = FilePath(kAuthorityFile);
-    const std::string& backup = backups_[kAuthorityFile - 1];
-    if (files_.Remove(backup) != 1) return 0;
-    bool hadFile = files_.Exists(path);
-    if (hadFile && files_.Rename(path, backup) != 1) return 0;
-    std::string bytes(reinterpret_cast<const char*>(authorities_), kAuthoritySize);
-    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-        if (attempt > 0) files_.Pause(kCreatePauseMs);
-        if (files_.WriteAll(path, bytes) == 1) {
-            files_.Remove(backup);
-            return 1;
-        }
-    }
-    files_.Remove(path);
-    if (hadFile) files_.Rename(backup, path);
-    return 0;
 }
 
 int OrgData::SaveFile(int kind)
 {
     if (accessMode_ == DataAccess::kServer) return 1;
+    if (kind < kSectionFile || kind > kAuthorityFile) return 0;
+    std::vector<OrgFileSet::Change> changes;
+    uint64_t digests[OrgFileSet::kKinds] = {};
+    if (kind == kAuthorityFile) {
+        changes.push_back(
+            {kind, std::string(reinterpret_cast<const char*>(authorities_), kAuthoritySize)});
+    } else {
+        std::string bytes = BuildTextFile(kind);
+        if (!StandsAsHeld(kind, bytes)) {
+            digests[kind - 1] = DigestOfBytes(bytes);
+            changes.push_back({kind, std::move(bytes)});
+        }
+        if (kind != kRelationFile) AddChangedRelations(changes, digests[kRelationFile - 1]);
+    }
+    if (changes.empty()) return 1;
+    if (fileSet_.Save(changes) != 1) return 0;
+    // What this program wrote is what it holds: the next reload does not read it again.
+    for (const OrgFileSet::Change& change : changes) {
+        if (change.kind == kAuthorityFile) continue;
+        uint64_t stamp = 0;
+        uint64_t size = 0;
+        files_.ModifiedTime(FilePath(change.kind), stamp, size);
+        Remember(change.kind, stamp, digests[change.kind - 1]);
+    }
+    return 1;
+}
+
+// A file that stands as this program last read or wrote it, with the bytes it would write, is
+// not written again: the save of the relations that follows every save of the sections or the
+// users, which wrote them already, writes nothing.
+bool OrgData::StandsAsHeld(int kind, const std::string& bytes)
+{
+    uint64_t stamp = 0;
+    uint64_t size = 0;
+    return files_.ModifiedTime(FilePath(kind), stamp, size) == 1 && stamp == StampOf(kind) &&
+           size == bytes.size() && DigestOfBytes(bytes) == DigestOf(kind);
+}
+
+// Every change of a section or a user goes with its relations: they are saved with it when they
+// differ from those last read or written here, so that no crash between the two saves leaves
+// the one without the other. Relations this program did not change are not written over
+// another PC's.
+void OrgData::AddChangedRelations(std::vector<OrgFileSet::Change>& changes, uint64_t& digest)
+{
+    std::string relations = BuildRelationFile();
+    digest = DigestOfBytes(relations);
+    if (digest != DigestOf(kRelationFile)) changes.push_back({kRelationFile, std::move(relations)});
+}
+
+std::string OrgData::BuildTextFile(int kind)
+{
     switch (kind) {
-    case kSectionFile: return WriteTextFile(kind, BuildSectionFile());
-    case kUserFile: return WriteTextFile(kind, BuildUserFile());
-    case kRelationFile: return WriteTextFile(kind, BuildRelationFile());
-    case kAuthorityFile: return SaveAuthorities();
-    default: return 0;
+    case kSectionFile: return BuildSectionFile();
+    case kUserFile: return BuildUserFile();
+    default: return BuildRelationFile();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/PtrArray.h"
 #include "host/data/OrgDataRecords.h"
 #include "host/data/OrgFileFormat.h"
+#include "host/data/OrgFileSet.h"
 #include "host/data/UserRecordBlock.h"
 
 class OrgFileSystem;
@@ -88,7 +89,7 @@ public:
     int SaveFile(int kind);
     int GetAccessMode() const { return accessMode_; }
     int GetLoadProblems() const { return loadProblems_; }
-    const std::string& FilePath(int kind) const { return paths_[kind - 1]; }
+    const std::string& FilePath(int kind) const { return fileSet_.Path(kind); }
 
     void GetAuthorities(uint8_t* matrix) const;
     int SetAuthorities(const uint8_t* matrix);
@@ -164,18 +165,24 @@ public:
     int32_t ListCapacity(int listCode, int32_t id) const;
 
 private:
-    int LoadSections();
+    // A reading of the organisation files that waits out a save moving them (a bounded number
+    // of times): 1, or 0 when they did not settle.
+    static constexpr int kReadAttempts = 10;
+    static constexpr int kReadPauseMs = 200;
+
     int LoadUsers();
-    int LoadRelations();
     void TakeSections(const std::string& bytes);
     void TakeUsers(std::string bytes);
     void TakeRelations(const std::string& bytes);
-    int LoadAuthorities();
+    int TakeAuthorities(const OrgFileSet::Reading& reading);
     int LoadAll();
-    int ReadFile(int kind, std::string& bytes, bool exclusive);
-    // The file as it was when stamp and size were taken, whole; false when it is not.
-    bool ReadWhole(int kind, uint64_t stamp, uint64_t size, std::string& bytes);
-    uint64_t& StampOf(int kind);  // of the user, section or relation file
+    int ReadSettled(OrgFileSet::Reading (&readings)[OrgFileSet::kKinds]);
+    // The problems of a text file's reading; true when it can be taken.
+    bool Readable(const OrgFileSet::Reading& reading);
+    // Keeps the stamp and digest of a text file read or written here.
+    void Remember(int kind, uint64_t stamp, uint64_t digest);
+    uint64_t& StampOf(int kind);   // of the user, section or relation file
+    uint64_t& DigestOf(int kind);  // likewise
     bool HoldsUser(int32_t id) const;
     void RebuildSectionIndex();
     struct UserEntry {
@@ -195,14 +202,17 @@ private:
                           const std::vector<bool>& loaded);
     void AppendSkippedLines(int kind, std::string& bytes) const;
     bool IsIdOfSkippedLine(int kind, int32_t id) const;
-    int WriteTextFile(int kind, const std::string& bytes);
-    int SaveAuthorities();
+    bool StandsAsHeld(int kind, const std::string& bytes);
+    // Adds the relations when they changed; `digest` is theirs.
+    void AddChangedRelations(std::vector<OrgFileSet::Change>& changes, uint64_t& digest);
+    std::string BuildTextFile(int kind);
     std::string BuildSectionFile() const;
     std::string BuildUserFile() const;
     std::string BuildRelationFile();
     int32_t RankOf(int32_t section) const;
 
     OrgFileSystem& files_;             // the organisation files of the data folder
+    OrgFileSet fileSet_;               // their names, and their reading and saving as one
     OrgDataServer* server_ = nullptr;  // access mode 2's data server; not owned
     int accessMode_ = 1;               // DataAccess::kFolder or kServer
     LinkedList sections_;              // the sections (SectionRecord), owned
@@ -221,9 +231,9 @@ private:
     int32_t sectionId_ = -1;
     std::string password_;
     uint64_t fileStamps_[3] = {0, 0, 0};  // user, section and relation files
+    // The same files' bytes as last read or written here, as a digest.
+    uint64_t fileDigests_[3] = {0, 0, 0};
     std::string dataPath_;
-    std::string paths_[4];
-    std::string backups_[4];
     // Per section, user and relation file: the lines kept without loading, and their ids sorted.
     std::vector<std::string> skippedLines_[3];
     std::vector<int32_t> skippedIds_[3];

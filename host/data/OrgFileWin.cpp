@@ -6,12 +6,13 @@
 
 #include "foundation/FileHandle.h"
 
+// A shared read lets a save move the file meanwhile; the reader sees the move afterwards.
 int OrgFileWin::ReadAll(const std::string& path, bool exclusive, std::string& bytes)
 {
     bytes.clear();
     FileHandle file(CreateFileW(WidePath::Of(path).c_str(), GENERIC_READ,
-                                exclusive ? 0 : FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+                                exclusive ? 0 : FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) {
         DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : kFailed;

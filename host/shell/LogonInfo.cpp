@@ -112,7 +112,7 @@ void LogonInfo::Init(HWND owner, const std::string& dataPath, OrgData* orgData)
     orgData_ = orgData;
     dataPath_ = dataPath;
     slots_.SetPaths((dataPath.empty() ? std::string(".\\DATA") : dataPath) + "\\LOGON", kAbendFile);
-    slots_.SetPcName(ThisPc::Name());
+    slots_.SetSession(ThisPc::Session());
     ReadLastLogon();
 }
 

@@ -157,17 +157,17 @@ std::vector<PcEntries::Entry> LogonSlotFile::ReadAbendEntries()
 int32_t LogonSlotFile::ReadAbendNumber()
 {
     int32_t number = 0;
-    return PcEntries::FindOwn(ReadAbendEntries(), pcName_, &number) ? number : 0;
+    return PcEntries::FindOwn(ReadAbendEntries(), session_, &number) ? number : 0;
 }
 
-// The other PCs' entries stay; this PC's gives its slot, or goes when slot is 0 (and the file
-// with it when no entry is left).
+// The other sessions' entries stay; this session's gives its slot, or goes when slot is 0 (and
+// the file with it when no entry is left).
 int LogonSlotFile::WriteAbendNumber(int32_t slot)
 {
     if (abendPath_.empty()) return 1;
     const std::vector<PcEntries::Entry> entries =
-        slot != 0 ? PcEntries::WithOwn(ReadAbendEntries(), pcName_, slot)
-                  : PcEntries::WithoutOwn(ReadAbendEntries(), pcName_);
+        slot != 0 ? PcEntries::WithOwn(ReadAbendEntries(), session_, slot)
+                  : PcEntries::WithoutOwn(ReadAbendEntries(), session_);
     if (entries.empty()) return files_.RemoveFile(abendPath_) >= 0 ? 1 : 0;
     intptr_t handle = 0;
     if (OpenWithRetry(abendPath_, LocalStoreFiles::kCreateNew, &handle) != 1) return 0;
@@ -267,7 +267,7 @@ int LogonSlotFile::Refresh(int32_t userId)
     return WriteRecord(file.Get(), own) ? 0 : kWriteFailedAtRefresh;
 }
 
-// "ABENDINF" changes while the slot file is held, as at Take: another PC's program from the
+// "ABENDINF" changes while the slot file is held, as at Take: another session's program from the
 // same folder never writes it meanwhile.
 int LogonSlotFile::Release()
 {

@@ -9,8 +9,8 @@
 #include <vector>
 
 // The shared slot file "LOGON" of the data folder (one 20-byte record per running session,
-// no header) and the local "ABENDINF" that names the slot of this PC's last session (an entry
-// of each PC that runs the program from the folder, PcEntries).
+// no header) and the local "ABENDINF" that names the slot of this session's last run (an entry
+// of each session that runs the program from the folder, PcEntries).
 // Record: slot number, state, date (yyyymmdd), time (hhmmss), user id; int32 little-endian.
 // Every open is tried up to three times, one second apart, and reads the whole file. What is
 // read, changed and written back is read and written under the file's lock (exclusive; shared
@@ -64,9 +64,9 @@ public:
 
     // slotPath empty: no data folder, every operation fails as "no path".
     void SetPaths(const std::string& slotPath, const std::string& abendPath);
-    // The name of this PC, under which its entry of "ABENDINF" is kept (PcEntries): PCs that
-    // run the program from one folder each free only their own crashed run's slot.
-    void SetPcName(const std::string& pcName) { pcName_ = pcName; }
+    // This session, under which its entry of "ABENDINF" is kept (PcEntries): sessions that run
+    // the program from one folder each free only their own crashed run's slot.
+    void SetSession(const PcEntries::Session& session) { session_ = session; }
 
     // Frees the slot a crashed run left (named by "ABENDINF"), takes the best slot and
     // records it in "ABENDINF". 0, kNotOpened, kEmpty, kReadFailed, kWriteFailed or
@@ -75,9 +75,9 @@ public:
     // Writes the date, time and user id into the own slot. 0, kNotOpened (also for no own
     // slot), kEmpty, kReadFailed, kWriteFailedAtRefresh or kOwnSlotFreed.
     int Refresh(int32_t userId);
-    // Sets the own slot free; this PC's entry of "ABENDINF" goes with it (the file, when no
-    // other PC's is left). 1 freed, 0 failed (the slot stays in use and the next start on this
-    // PC reclaims it). The own number is forgotten either way.
+    // Sets the own slot free; this session's entry of "ABENDINF" goes with it (the file, when
+    // no other session's is left). 1 freed, 0 failed (the slot stays in use and the next start on
+    // this PC reclaims it). The own number is forgotten either way.
     int Release();
     // state 2 makes this session the only administrator (others drop to 1); state 1 returns
     // to normal. 0, kOwnSlotFreed (no slot, path or file, or own slot absent), kEmptyAtSwitch,
@@ -121,7 +121,7 @@ private:
     Sleeper sleeper_;              // the wait between tries; none in tests
     std::string slotPath_;         // the data folder's "LOGON"; empty without a data folder
     std::string abendPath_;        // "ABENDINF" in the current folder; empty: not kept
-    std::string pcName_;           // this PC's name, its entry's key in "ABENDINF"
+    PcEntries::Session session_;   // this session, its entry's key in "ABENDINF"
     std::vector<Record> records_;  // the slot file as last read
     int32_t slot_ = 0;             // the own slot's number; 0 none
     int32_t today_ = 0;            // yyyymmdd at the last read

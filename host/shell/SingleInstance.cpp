@@ -82,10 +82,10 @@ int CheckSingleInstance(HWND mainWindow)
     if (!file.IsOpen()) return 0;
     std::vector<PcEntries::Entry> entries;
     if (!ReadEntries(file.Get(), &entries)) return 0;
-    const std::string pc = ThisPc::Name();
+    const PcEntries::Session session = ThisPc::Session();
     int32_t recorded = 0;
     Search search = {className, mainWindow, nullptr, nullptr};
-    if (PcEntries::FindOwn(entries, pc, &recorded) && recorded != 0) {
+    if (PcEntries::FindOwn(entries, session, &recorded) && recorded != 0) {
         search.recorded = reinterpret_cast<HWND>(static_cast<intptr_t>(recorded));
         EnumWindows(MatchRunningInstance, reinterpret_cast<LPARAM>(&search));
     }
@@ -93,7 +93,7 @@ int CheckSingleInstance(HWND mainWindow)
         SetForegroundWindow(search.found);
         return 0;
     }
-    return WriteEntries(file.Get(), PcEntries::WithOwn(entries, pc, HandleValue(mainWindow)));
+    return WriteEntries(file.Get(), PcEntries::WithOwn(entries, session, HandleValue(mainWindow)));
 }
 
 void Release()
@@ -102,7 +102,7 @@ void Release()
     if (!file.IsOpen()) return;
     std::vector<PcEntries::Entry> entries;
     if (!ReadEntries(file.Get(), &entries)) return;
-    const std::vector<PcEntries::Entry> others = PcEntries::WithoutOwn(entries, ThisPc::Name());
+    const std::vector<PcEntries::Entry> others = PcEntries::WithoutOwn(entries, ThisPc::Session());
     if (!others.empty()) {
         WriteEntries(file.Get(), others);
         return;

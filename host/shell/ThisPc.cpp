@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <lmcons.h>
+
 namespace ThisPc {
 
 std::string Name()
@@ -15,6 +17,16 @@ std::string Name()
     if (!GetComputerNameA(&whole[0], &size)) return std::string();
     whole.resize(size);
     return whole;
+}
+
+PcEntries::Session Session()
+{
+    DWORD number = 0;
+    if (!ProcessIdToSessionId(GetCurrentProcessId(), &number)) number = 0;
+    char user[UNLEN + 1] = "";
+    DWORD size = sizeof user;
+    if (!GetUserNameA(user, &size)) user[0] = '\0';
+    return PcEntries::Session{Name(), static_cast<int32_t>(number), user};
 }
 
 }  // namespace ThisPc

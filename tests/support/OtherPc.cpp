@@ -13,6 +13,9 @@
 #ifndef FW_OTHER_PC_PREFIX
 #error FW_OTHER_PC_PREFIX names the Wine prefix of the other PC
 #endif
+#ifndef FW_OTHER_SESSION_PREFIX
+#error FW_OTHER_SESSION_PREFIX names the Wine prefix of another session of this PC
+#endif
 
 namespace {
 
@@ -65,12 +68,25 @@ bool RunScript(const std::string& folder, const std::string& name, const std::st
 const char OtherPc::kLogFile[] = "other-pc.log";
 const char OtherPc::kHostName[] = "FWOTHERPC";
 
+OtherPc::Identity OtherPc::AnotherComputer()
+{
+    return Identity{FW_OTHER_PC_PREFIX, kHostName, ""};
+}
+
+// A prefix of its own: the computer's name is the one its wineserver started under, and the
+// other computer's prefix may be running under kHostName for another test.
+OtherPc::Identity OtherPc::AnotherSession(const std::string& userName)
+{
+    return Identity{FW_OTHER_SESSION_PREFIX, "", userName};
+}
+
 // The other PC's display is one of its own (the runner makes one when none is named): its
 // desktop would otherwise share this display's clipboard with the other tests. Wine hands a
-// program of the build machine its own environment as it found it. The other PC runs under a
-// host name of its own, kHostName.
-OtherPc::OtherPc(const std::string& name, const std::string& test)
-    : folder_(CurrentDirectory() + "\\" + name)
+// program of the build machine its own environment as it found it. The other PC runs under the
+// host name of its identity, in a namespace of its own (the test command runs as root), and
+// Wine names the Windows user after USER.
+OtherPc::OtherPc(const std::string& name, const std::string& test, const Identity& identity)
+    : folder_(CurrentDirectory() + "\\" + name), prefix_(identity.prefix)
 {
     RemoveTree(folder_);
     CreateDirectoryA(folder_.c_str(), nullptr);
@@ -78,13 +94,17 @@ OtherPc::OtherPc(const std::string& name, const std::string& test)
     GetModuleFileNameA(nullptr, program, sizeof program);
     const std::string unixProgram = UnixName(program);
     if (unixProgram.empty()) return;
-    // The host name is the namespace's own (the test command runs as root).
+    const std::string named =
+        identity.hostName.empty()
+            ? std::string()
+            : "unshare -u sh -c 'hostname " + identity.hostName + " && exec \"$@\"' sh ";
+    const std::string user =
+        identity.userName.empty() ? std::string() : " USER=" + Quoted(identity.userName);
     const std::string body =
         "unset DISPLAY\n"
         "export FW_WINEPREFIX=" +
-        Quoted(FW_OTHER_PC_PREFIX) + " FW_WINE_UNMANAGED=1 " + kRunVariable + "=1\n" +
-        "unshare -u sh -c 'hostname " + kHostName + " && exec \"$@\"' sh " + Quoted(FW_WINE_RUN) +
-        " " + Quoted(unixProgram) +
+        Quoted(prefix_) + " FW_WINE_UNMANAGED=1 " + kRunVariable + "=1" + user + "\n" + named +
+        Quoted(FW_WINE_RUN) + " " + Quoted(unixProgram) +
         " --gtest_also_run_disabled_tests --gtest_filter=" + Quoted(test) + " >" + kLogFile +
         " 2>&1\n" + "echo $? >" + kStatusFile + ".part\n" + "mv " + kStatusFile + ".part " +
         kStatusFile + "\n";
@@ -125,8 +145,7 @@ int OtherPc::Stop(DWORD timeoutMs)
     }
     if (status.empty()) {
         // Its Wine holds nothing but this run's programs.
-        RunScript(folder_, "other-pc-end.sh",
-                  "WINEPREFIX=" + Quoted(FW_OTHER_PC_PREFIX) + " wineserver -k\n");
+        RunScript(folder_, "other-pc-end.sh", "WINEPREFIX=" + Quoted(prefix_) + " wineserver -k\n");
         status_ = -1;
         return status_;
     }

@@ -17,9 +17,24 @@ public:
     // name: a program that tells PCs apart by their names sees two.
     static const char kHostName[];
 
+    // Who the other PC is: the Wine prefix it runs in, the host name its programs see as the
+    // computer's name (empty: this PC's) and the name they see as the Windows user's (empty:
+    // this PC's).
+    struct Identity {
+        std::string prefix;
+        std::string hostName;
+        std::string userName;
+    };
+    // Another computer: the build's other prefix, under kHostName.
+    static Identity AnotherComputer();
+    // Another session of this computer, as a terminal server or PCs cloned from one image
+    // have: a prefix of its own, under this PC's host name, as another Windows user.
+    static Identity AnotherSession(const std::string& userName);
+
     // Starts the test (its full name, "Suite.DISABLED_Name") in the other prefix, in the folder
     // name of the working directory, made anew. Whether it started is Started().
-    OtherPc(const std::string& name, const std::string& test);
+    OtherPc(const std::string& name, const std::string& test,
+            const Identity& identity = AnotherComputer());
     // Asks the other PC to stop and waits for its end (Stop).
     ~OtherPc();
     OtherPc(const OtherPc&) = delete;
@@ -50,6 +65,7 @@ public:
 private:
     static const char kLogFile[];
     std::string folder_;
+    std::string prefix_;  // the other PC's Wine prefix
     bool started_ = false;
     int status_ = -2;
 };

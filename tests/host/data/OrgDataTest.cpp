@@ -343,18 +343,20 @@ TEST_F(OrgDataTest, SearchByNameAfterLoadAnswersAsAfterEveryRecordIsFilled)
     EXPECT_EQ(find(data, "加藤"), 10015);
 }
 
-// A write that stops half-way must not leave a truncated file behind as if it had worked.
+// A write that stops half-way must not leave a truncated file behind as if it had worked. A
+// save writes each file under a new name first.
 TEST_F(OrgDataTest, ShortWriteRestoresThePreviousFile)
 {
     PutOrganisation(files);
     ASSERT_EQ(Open(), 1);
     data.FindSection(100)->name[0] = 'X';
-    files.shortWritePath = OrgPath("SECTION10");
+    files.shortWritePath = OrgPath("SECTION.NEW");
     EXPECT_EQ(data.SaveFile(OrgData::kSectionFile), 0);
     EXPECT_EQ(files.files[OrgPath("SECTION10")], kOrgSections);
     EXPECT_FALSE(files.Exists(OrgPath("SECTION.BAK")));
+    EXPECT_FALSE(files.Exists(OrgPath("SECTION.NEW")));
 
-    files.shortWritePath = OrgPath("AUTHOR10");
+    files.shortWritePath = OrgPath("AUTHOR.NEW");
     std::string before = files.files[OrgPath("AUTHOR10")];
     uint8_t matrix[25] = {};
     EXPECT_EQ(data.SetAuthorities(matrix), 0);

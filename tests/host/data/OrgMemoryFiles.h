@@ -1,6 +1,6 @@
 #pragma once
 // An in-memory OrgFileSystem for the organisation tests, with settable modification times, an
-// injectable short write and a hook after each read.
+// injectable short write, a hook after each read and one before each change.
 
 #include <functional>
 #include <map>
@@ -17,6 +17,9 @@ public:
     uint64_t clock = 1;
     // Runs after each read, given the path: another PC writing while this one reads.
     std::function<void(const std::string&)> afterRead;
+    // Runs before each write, removal and rename, given the path and the bytes of a write: the
+    // files as a crash just then would leave them.
+    std::function<void(const std::string&, const std::string*)> beforeChange;
 
     int ReadAll(const std::string& path, bool, std::string& bytes) override
     {
@@ -28,6 +31,7 @@ public:
     }
     int WriteAll(const std::string& path, const std::string& bytes) override
     {
+        if (beforeChange) beforeChange(path, &bytes);
         ++writeCount;
         stamps[path] = ++clock;
         if (path == shortWritePath) {
@@ -40,11 +44,13 @@ public:
     bool Exists(const std::string& path) override { return files.count(path) != 0; }
     int Remove(const std::string& path) override
     {
+        if (beforeChange) beforeChange(path, nullptr);
         files.erase(path);
         return 1;
     }
     int Rename(const std::string& from, const std::string& to) override
     {
+        if (beforeChange) beforeChange(from, nullptr);
         auto found = files.find(from);
         if (found == files.end() || files.count(to)) return 0;
         files[to] = found->second;

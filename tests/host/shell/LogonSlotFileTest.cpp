@@ -120,10 +120,15 @@ std::vector<Record> Decode(const std::string& bytes)
     return records;
 }
 
-// "ABENDINF" with an entry for each PC of the program folder.
+// "ABENDINF" with an entry for each session of the program folder.
 std::string Abend(const std::vector<PcEntries::Entry>& entries)
 {
     return PcEntries::Encode(entries);
+}
+
+PcEntries::Entry EntryOf(int32_t value, const PcEntries::Session& session)
+{
+    return PcEntries::Entry{value, session};
 }
 
 // The file as it was written before the PCs were told apart, and garbage.
@@ -132,6 +137,13 @@ std::string Number(int32_t value)
     std::string bytes(4, '\0');
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
     return bytes;
+}
+
+// An entry as the files held it while a PC was told by its name alone: 4 bytes of value and the
+// name NUL-filled to 16.
+std::string OlderEntry(int32_t value, const std::string& pc)
+{
+    return Number(value) + pc + std::string(16 - pc.size(), '\0');
 }
 
 class LogonSlotFileTest : public ::testing::Test {
@@ -151,31 +163,82 @@ protected:
     LogonSlotFile slots_;
 };
 
-// An entry a PC: 4 bytes of value, the PC's name in 16 (15 bytes of whole characters, NUL
-// filled); the 4 bytes of an older file are one entry without a name; other sizes hold none.
-TEST(PcEntries, EntriesOfTwentyBytesAndTheOlderFourBytes)
+// An entry a session: after a head of 20 bytes, 4 bytes of value, the computer's name in 16
+// (15 bytes of whole characters, NUL-filled), the session's number in 4 and the user's name in
+// 40 (39 bytes of whole characters).
+TEST(PcEntries, EntriesOfSessionsAfterTheirHead)
 {
-    const std::string bytes =
-        PcEntries::Encode({{0x01020304, "PC-A"}, {-1, "NAME-OF-20-BYTES-LONG"}});
-    ASSERT_EQ(40u, bytes.size());
-    EXPECT_EQ(std::string("\x04\x03\x02\x01PC-A\0\0\0\0\0\0\0\0\0\0\0\0", 20), bytes.substr(0, 20));
+    const PcEntries::Session a{"PC-A", 1, "sato"};
+    const PcEntries::Session longNames{"NAME-OF-20-BYTES-LONG", 0x0A0B0C0D,
+                                       std::string(33, 'u') + "経理課長"};
+    const std::string bytes = PcEntries::Encode({EntryOf(0x01020304, a), EntryOf(-1, longNames)});
+    ASSERT_EQ(20u + 2 * 64, bytes.size());
+    EXPECT_EQ(std::string("\x40\0\0\0*SESSIONS\0\0\0\0\0\0\0", 20), bytes.substr(0, 20));
+    EXPECT_EQ(std::string("\x04\x03\x02\x01PC-A\0\0\0\0\0\0\0\0\0\0\0\0\x01\0\0\0sato", 28),
+              bytes.substr(20, 28));
     const std::vector<PcEntries::Entry> back = PcEntries::Decode(bytes);
     ASSERT_EQ(2u, back.size());
-    EXPECT_EQ("PC-A", back[0].pc);
-    EXPECT_EQ("NAME-OF-20-BYTE", back[1].pc);
+    EXPECT_EQ("PC-A", back[0].session.pc);
+    EXPECT_EQ(1, back[0].session.number);
+    EXPECT_EQ("sato", back[0].session.user);
     EXPECT_EQ(-1, back[1].value);
-    // A double-byte character that would end past the 15 bytes is left out whole.
-    EXPECT_EQ("経理課のＰＣ一", PcEntries::StoredName("経理課のＰＣ一台"));
+    EXPECT_EQ("NAME-OF-20-BYTE", back[1].session.pc);
+    EXPECT_EQ(0x0A0B0C0D, back[1].session.number);
+    // A double-byte character that would end past the field's bytes is left out whole.
+    EXPECT_EQ(std::string(33, 'u') + "経理課", back[1].session.user);
+    EXPECT_EQ("経理課のＰＣ一", PcEntries::Stored({"経理課のＰＣ一台", 0, ""}).pc);
+    for (const std::string& garbage : {std::string(), std::string(3, 'x'), std::string(5, 'x'),
+                                       std::string(21, 'x'), bytes.substr(0, bytes.size() - 1)}) {
+        EXPECT_TRUE(PcEntries::Decode(garbage).empty()) << garbage.size();
+    }
+}
 
-    const std::vector<PcEntries::Entry> older = PcEntries::Decode(std::string("\x07\0\0\0", 4));
-    ASSERT_EQ(1u, older.size());
-    int32_t value = 0;
-    EXPECT_TRUE(PcEntries::FindOwn(older, "PC-B", &value)) << "an entry without a name";
-    EXPECT_EQ(7, value);
-    for (size_t size : {0, 3, 5, 21})
-        EXPECT_TRUE(PcEntries::Decode(std::string(size, 'x')).empty()) << size;
-    EXPECT_FALSE(PcEntries::FindOwn(back, "PC-B", &value));
-    EXPECT_EQ(1u, PcEntries::WithoutOwn(back, "PC-A").size());
+// Sessions of one computer name tell their entries apart by the session's number or the user;
+// an entry of the older forms (a computer's name alone, or 4 bytes without a name) is every
+// session's of that computer, and one of its own goes before it.
+TEST(PcEntries, EachSessionFindsItsOwnEntryAndTheOlderFormsStillCount)
+{
+    const PcEntries::Session console{"TS", 1, "sato"};
+    const PcEntries::Session otherNumber{"TS", 2, "sato"};
+    const PcEntries::Session otherUser{"TS", 1, "suzuki"};
+    const PcEntries::Session otherPc{"PC-B", 1, "sato"};
+    const std::vector<PcEntries::Entry> entries =
+        PcEntries::Decode(PcEntries::Encode({EntryOf(10, console), EntryOf(20, otherNumber)}));
+    const struct {
+        const char* what;
+        std::string bytes;
+        PcEntries::Session own;
+        bool found;
+        int32_t value;
+    } cases[] = {
+        {"its own", PcEntries::Encode(entries), console, true, 10},
+        {"another session's number", PcEntries::Encode(entries), otherNumber, true, 20},
+        {"another user", PcEntries::Encode(entries), otherUser, false, 0},
+        {"another PC", PcEntries::Encode(entries), otherPc, false, 0},
+        {"the older form, its computer", OlderEntry(7, "PC-B") + OlderEntry(8, "TS"), otherUser,
+         true, 8},
+        {"the older form, another computer", OlderEntry(7, "PC-B"), console, false, 0},
+        {"the older 4 bytes", Number(7), console, true, 7},
+        {"its own before the older form",
+         PcEntries::Encode({EntryOf(8, {"TS", PcEntries::kAnySession, ""}), EntryOf(10, console)}),
+         console, true, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<PcEntries::Entry> read = PcEntries::Decode(c.bytes);
+        int32_t value = 0;
+        EXPECT_EQ(c.found, PcEntries::FindOwn(read, c.own, &value));
+        EXPECT_EQ(c.value, value);
+        // Written again, the others' entries stay and this one's is the last, alone.
+        const std::vector<PcEntries::Entry> others = PcEntries::WithoutOwn(read, c.own);
+        EXPECT_EQ(c.found, others.size() < read.size());
+        const std::vector<PcEntries::Entry> again =
+            PcEntries::Decode(PcEntries::Encode(PcEntries::WithOwn(read, c.own, 99)));
+        ASSERT_EQ(others.size() + 1, again.size());
+        EXPECT_TRUE(PcEntries::FindOwn(again, c.own, &value));
+        EXPECT_EQ(99, value);
+        EXPECT_EQ(others.size(), PcEntries::WithoutOwn(again, c.own).size());
+    }
 }
 
 TEST(LogonSlotRecord, WrittenFieldByFieldLittleEndian)
@@ -200,7 +263,7 @@ TEST_F(LogonSlotFileTest, ChoosesFreeSlotOfAnEarlierDayFirst)
     EXPECT_EQ(1, stored[2].state);
     EXPECT_EQ(kToday, stored[2].date);
     EXPECT_EQ(93000, stored[2].time);
-    EXPECT_EQ(Abend({{3, ""}}), files_.files[kAbendPath]);
+    EXPECT_EQ(Abend({EntryOf(3, {})}), files_.files[kAbendPath]);
     EXPECT_EQ(0u, files_.OpenHandles());
 }
 
@@ -384,45 +447,60 @@ TEST_F(LogonSlotFileTest, FailedReleaseKeepsAbendInfForTheNextStart)
     files_.busy[kSlotPath] = 3;
     EXPECT_EQ(0, slots_.Release());
     EXPECT_EQ(0, slots_.GetSlot());
-    EXPECT_EQ(Abend({{2, ""}}), files_.files[kAbendPath]);  // 1 + count 1
+    EXPECT_EQ(Abend({EntryOf(2, {})}), files_.files[kAbendPath]);  // 1 + count 1
 }
 
-// Two PCs run the program from one folder: each keeps its own entry of "ABENDINF" and frees
-// only its own crashed run's slot.
-TEST_F(LogonSlotFileTest, PcsOfOneProgramFolderFreeOnlyTheirOwnCrashedSlot)
+// Two sessions run the program from one folder, of two PCs or of one computer name: each keeps
+// its own entry of "ABENDINF" and frees only its own crashed run's slot.
+TEST_F(LogonSlotFileTest, SessionsOfOneProgramFolderFreeOnlyTheirOwnCrashedSlot)
 {
-    Lay({{1, 0, kToday, 0, 0}, {2, 0, kToday, 0, 0}, {3, 0, kToday, 0, 0}});
-    auto pc = [this](const char* name) {
-        auto slots = std::make_unique<LogonSlotFile>(
-            files_, [](int32_t* d, int32_t* t) { *d = kToday, *t = 1; }, [](int) {});
-        slots->SetPaths(kSlotPath, kAbendPath);
-        slots->SetPcName(name);
-        return slots;
+    const struct {
+        const char* what;
+        PcEntries::Session a;
+        PcEntries::Session b;
+    } cases[] = {
+        {"two PCs", {"PC-A", 1, "sato"}, {"PC-B", 1, "sato"}},
+        {"two sessions of one computer", {"TS", 1, "sato"}, {"TS", 2, "sato"}},
+        {"two users of one computer", {"TS", 1, "sato"}, {"TS", 1, "suzuki"}},
     };
-    auto a = pc("PC-A");
-    ASSERT_EQ(0, a->Take());
-    auto b = pc("PC-B");
-    ASSERT_EQ(0, b->Take());
-    const int32_t slotA = a->GetSlot();
-    const int32_t slotB = b->GetSlot();
-    EXPECT_NE(slotA, slotB);
-    EXPECT_EQ(Abend({{slotA, "PC-A"}, {slotB, "PC-B"}}), files_.files[kAbendPath]);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files_.files.erase(kAbendPath);
+        Lay({{1, 0, kToday, 0, 0}, {2, 0, kToday, 0, 0}, {3, 0, kToday, 0, 0}});
+        auto start = [this](const PcEntries::Session& session) {
+            auto slots = std::make_unique<LogonSlotFile>(
+                files_, [](int32_t* d, int32_t* t) { *d = kToday, *t = 1; }, [](int) {});
+            slots->SetPaths(kSlotPath, kAbendPath);
+            slots->SetSession(session);
+            return slots;
+        };
+        auto a = start(c.a);
+        ASSERT_EQ(0, a->Take());
+        auto b = start(c.b);
+        ASSERT_EQ(0, b->Take());
+        const int32_t slotA = a->GetSlot();
+        const int32_t slotB = b->GetSlot();
+        EXPECT_NE(slotA, slotB);
+        EXPECT_EQ(Abend({EntryOf(slotA, c.a), EntryOf(slotB, c.b)}), files_.files[kAbendPath]);
 
-    // A's program crashes; its next start frees A's slot, not B's.
-    a = pc("PC-A");
-    ASSERT_EQ(0, a->Take());
-    int inUse = 0;
-    for (const Record& record : Stored()) {
-        inUse += record.state == LogonSlotFile::kInUse;
-        EXPECT_EQ(record.number != slotA, record.state == LogonSlotFile::kInUse) << record.number;
+        // A's program crashes; its next start frees A's slot, not B's.
+        a = start(c.a);
+        ASSERT_EQ(0, a->Take());
+        int inUse = 0;
+        for (const Record& record : Stored()) {
+            inUse += record.state == LogonSlotFile::kInUse;
+            EXPECT_EQ(record.number != slotA, record.state == LogonSlotFile::kInUse)
+                << record.number;
+        }
+        EXPECT_EQ(2, inUse);
+        EXPECT_EQ(Abend({EntryOf(slotB, c.b), EntryOf(a->GetSlot(), c.a)}),
+                  files_.files[kAbendPath]);
+
+        EXPECT_EQ(1, b->Release());
+        EXPECT_EQ(Abend({EntryOf(a->GetSlot(), c.a)}), files_.files[kAbendPath]);
+        EXPECT_EQ(1, a->Release());
+        EXPECT_FALSE(files_.files.count(kAbendPath));
     }
-    EXPECT_EQ(2, inUse);
-    EXPECT_EQ(Abend({{slotB, "PC-B"}, {a->GetSlot(), "PC-A"}}), files_.files[kAbendPath]);
-
-    EXPECT_EQ(1, b->Release());
-    EXPECT_EQ(Abend({{a->GetSlot(), "PC-A"}}), files_.files[kAbendPath]);
-    EXPECT_EQ(1, a->Release());
-    EXPECT_FALSE(files_.files.count(kAbendPath));
 }
 
 TEST_F(LogonSlotFileTest, SecondAdministratorDemotesTheFirst)

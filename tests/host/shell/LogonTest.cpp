@@ -11,6 +11,7 @@
 #include "plugins/shared/orgselect/SelectorPane.h"
 #include "plugins/shared/orgselect/Vantor_SelectUser.h"
 #include "host/shell/PcEntries.h"
+#include "host/shell/ThisPc.h"
 #include "host/shell/LogonInfo.h"
 #include "host/shell/ShellStrings.h"
 #include "support/MessageBoxDriver.h"
@@ -121,7 +122,11 @@ TEST_F(LogonTest, DemoUserWithTheRightPasswordLogsOnAndIsRemembered)
     ASSERT_GE(own, 0);
     EXPECT_EQ(1, slots[own].state);
     EXPECT_EQ(kUser, slots[own].userId);
-    EXPECT_EQ(PcEntries::kEntrySize, ReadFileBytes("ABENDINF").size()) << "this PC's entry";
+    int32_t abend = 0;
+    EXPECT_TRUE(
+        PcEntries::FindOwn(PcEntries::Decode(ReadFileBytes("ABENDINF")), ThisPc::Session(), &abend))
+        << "this session's entry";
+    EXPECT_EQ(logon_.GetSlot(), abend);
 
     // The next start offers the same user; the session's end frees the slot.
     logon_.End();

@@ -1,7 +1,8 @@
 // Vantor.exe's session in folder mode, seen from outside the way another PC sees it: the slot
 // file "LOGON" of the data folder, "ABENDINF" of the program folder and the registry values
-// of the last logon, over start, close, crash and restart, two PCs on one data folder taking
-// turns as administrator with the administration panel, and a logoff forced by another PC.
+// of the last logon, over start, close, crash and restart, two PCs or two sessions of one
+// computer name on one program folder, two PCs on one data folder taking turns as
+// administrator with the administration panel, and a logoff forced by another PC.
 #include "support/ProgramFolder.h"
 #include "support/FixtureProbes.h"
 #include "support/OtherPc.h"
@@ -90,6 +91,15 @@ std::vector<PcEntries::Entry> AbendEntries(const ProgramFolder& folder)
     return PcEntries::Decode(folder.ReadFile("ABENDINF"));
 }
 
+// An entry of "ABENDINF" as the program wrote it while it told PCs apart by their names alone:
+// the slot number and the computer's name NUL-filled to 16 bytes.
+std::string OlderEntry(int32_t slot, const std::string& pc)
+{
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(slot >> (8 * i));
+    return bytes + pc + std::string(PcEntries::kNameSize - pc.size(), '\0');
+}
+
 // The slot number in the folder's "ABENDINF" of its one PC, or -1 when the file is missing or
 // holds no single entry.
 int32_t AbendNumber(const ProgramFolder& folder)
@@ -155,27 +165,35 @@ TEST(VantorSession, SlotLivesFromLogonToCloseAndACrashedRunsSlotIsTakenBack)
         EXPECT_FALSE(folder.Exists("ABENDINF"));
     }
 
-    int32_t crashed = 0;
-    {
+    // A crashed run's slot is taken back at the next start, from "ABENDINF" as this program
+    // writes it and as the program wrote it while it told PCs apart by their names alone.
+    for (bool older : {false, true}) {
+        SCOPED_TRACE(older ? "the older entry" : "this session's entry");
+        int32_t crashed = 0;
+        {
+            VantorProcess program(folder);
+            ASSERT_TRUE(program.LogOnAndWait());
+            crashed = AbendNumber(folder);
+            // Leaving the scope ends the program with TerminateProcess, as a crash would.
+        }
+        ASSERT_GT(crashed, 0);
+        EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(folder, crashed).state);
+        ASSERT_EQ(1u, SlotsInUse(folder).size());
+        if (older) {
+            folder.WriteFile("ABENDINF", OlderEntry(crashed, AbendEntries(folder)[0].session.pc));
+        }
+
         VantorProcess program(folder);
         ASSERT_TRUE(program.LogOnAndWait());
-        crashed = AbendNumber(folder);
-        // Leaving the scope ends the program with TerminateProcess, as a crash would.
+        const std::vector<Slot> inUse = SlotsInUse(folder);
+        ASSERT_EQ(1u, inUse.size());
+        EXPECT_NE(crashed, inUse[0].number);
+        EXPECT_EQ(inUse[0].number, AbendNumber(folder));
+        EXPECT_EQ(LogonSlotFile::kFree, FindSlot(folder, crashed).state);
+        PostMessageA(program.WaitForMainWindow(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, program.WaitForExit());
+        EXPECT_TRUE(SlotsInUse(folder).empty());
     }
-    ASSERT_GT(crashed, 0);
-    EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(folder, crashed).state);
-    ASSERT_EQ(1u, SlotsInUse(folder).size());
-
-    VantorProcess program(folder);
-    ASSERT_TRUE(program.LogOnAndWait());
-    const std::vector<Slot> inUse = SlotsInUse(folder);
-    ASSERT_EQ(1u, inUse.size());
-    EXPECT_NE(crashed, inUse[0].number);
-    EXPECT_EQ(inUse[0].number, AbendNumber(folder));
-    EXPECT_EQ(LogonSlotFile::kFree, FindSlot(folder, crashed).state);
-    PostMessageA(program.WaitForMainWindow(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.WaitForExit());
-    EXPECT_TRUE(SlotsInUse(folder).empty());
 }
 
 // The other PC's test, and what it tells in the shared folder.
@@ -186,55 +204,71 @@ const char kProgram[] = "program";
 const char kProgramReady[] = "program-ready";
 
 // Two PCs run the program from one program folder (an office's shared folder), each with a
-// Wine of its own under its own host name: B's logon takes a slot of its own and leaves A's, A's
-// slot check finds A still logged on, a second copy on A's PC still meets A's running copy, and
-// each PC's close frees its own slot and entries alone.
-TEST(VantorSession, TwoPcsRunningFromOneProgramFolderKeepTheirOwnSlots)
+// Wine of its own under its own host name; and so do two sessions of one computer name (a
+// terminal server's, PCs cloned from one image): a Wine of its own under this PC's host name,
+// as another Windows user. B's logon takes a slot of its own and leaves A's, A's slot check
+// finds A still logged on, a second copy in A's session still meets A's running copy, and each
+// close frees its own slot and entries alone.
+TEST(VantorSession, TwoPcsOrSessionsRunningFromOneProgramFolderKeepTheirOwnSlots)
 {
-    OtherPc b("session_shared", kOtherPcTest);
-    ASSERT_TRUE(b.Started());
-    ProgramFolder folder(std::string("session_shared\\") + kProgram);
-    folder.AddFixture("data_fixture", "D.DLL");
-    VantorProcess a(folder);
-    const HWND main = a.LogOnAndWait();
-    ASSERT_TRUE(main);
-    const int32_t slotA = AbendNumber(folder);
-    ASSERT_GT(slotA, 0);
+    const struct {
+        const char* what;
+        OtherPc::Identity identity;
+    } cases[] = {
+        {"another PC", OtherPc::AnotherComputer()},
+        {"another session of this computer", OtherPc::AnotherSession("fwsecond")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OtherPc b("session_shared", kOtherPcTest, c.identity);
+        ASSERT_TRUE(b.Started());
+        ProgramFolder folder(std::string("session_shared\\") + kProgram);
+        folder.AddFixture("data_fixture", "D.DLL");
+        VantorProcess a(folder);
+        const HWND main = a.LogOnAndWait();
+        ASSERT_TRUE(main);
+        const int32_t slotA = AbendNumber(folder);
+        ASSERT_GT(slotA, 0);
 
-    OtherPc::Publish(b.Folder(), kProgramReady, "ready");
-    const std::string on = b.WaitFor(
-        kOtherPcNote, [](const std::string& note) { return !note.empty(); }, 120000);
-    ASSERT_EQ("on", on) << b.Log();
-    const std::vector<Slot> inUse = SlotsInUse(folder);
-    ASSERT_EQ(2u, inUse.size());
-    EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(folder, slotA).state) << "A's slot left to A";
-    const std::vector<PcEntries::Entry> abend = AbendEntries(folder);
-    ASSERT_EQ(2u, abend.size());
-    EXPECT_EQ(slotA, abend[0].value);
-    EXPECT_EQ(OtherPc::kHostName, abend[1].pc);
-    EXPECT_NE(abend[0].pc, abend[1].pc);
-    EXPECT_EQ(2 * PcEntries::kEntrySize, folder.ReadFile("ChkDupHwnd").size());
+        OtherPc::Publish(b.Folder(), kProgramReady, "ready");
+        const std::string on = b.WaitFor(
+            kOtherPcNote, [](const std::string& note) { return !note.empty(); }, 120000);
+        ASSERT_EQ("on", on) << b.Log();
+        // A's periodic slot check finds A's session standing: no forced end.
+        PostMessageA(main, WM_TIMER, kSlotCheckTimer, 0);
+        VantorProcess::Box box;
+        EXPECT_FALSE(a.AnswerBox(&box, 3000)) << box.text;
+        const std::vector<Slot> inUse = SlotsInUse(folder);
+        ASSERT_EQ(2u, inUse.size());
+        EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(folder, slotA).state) << "A's slot left to A";
+        const std::vector<PcEntries::Entry> abend = AbendEntries(folder);
+        ASSERT_EQ(2u, abend.size());
+        EXPECT_EQ(slotA, abend[0].value);
+        const PcEntries::Session& sessionA = abend[0].session;
+        const PcEntries::Session& sessionB = abend[1].session;
+        EXPECT_EQ(c.identity.hostName.empty() ? sessionA.pc : c.identity.hostName, sessionB.pc);
+        if (!c.identity.userName.empty()) {
+            EXPECT_EQ(c.identity.userName, sessionB.user);
+        }
+        EXPECT_TRUE(sessionA.pc != sessionB.pc || sessionA.user != sessionB.user);
+        EXPECT_EQ(2u, PcEntries::Decode(folder.ReadFile("ChkDupHwnd")).size());
+        {
+            VantorProcess second(folder);
+            EXPECT_EQ(0, second.WaitForExit()) << "a second copy in A's session ends at once";
+        }
+        EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(folder, slotA).state);
 
-    // A's periodic slot check finds A's session standing: no forced end.
-    PostMessageA(main, WM_TIMER, kSlotCheckTimer, 0);
-    VantorProcess::Box box;
-    EXPECT_FALSE(a.AnswerBox(&box, 3000)) << box.text;
-    {
-        VantorProcess second(folder);
-        EXPECT_EQ(0, second.WaitForExit()) << "a second copy on A's PC ends at once";
+        EXPECT_EQ(0, b.Stop()) << b.Log();
+        EXPECT_EQ("closed, told nothing", b.Read(kOtherPcNote));
+        ASSERT_EQ(1u, SlotsInUse(folder).size());
+        EXPECT_EQ(slotA, SlotsInUse(folder)[0].number);
+        EXPECT_EQ(slotA, AbendNumber(folder));
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, a.WaitForExit());
+        EXPECT_TRUE(SlotsInUse(folder).empty());
+        EXPECT_FALSE(folder.Exists("ABENDINF"));
+        EXPECT_FALSE(folder.Exists("ChkDupHwnd"));
     }
-    EXPECT_EQ(LogonSlotFile::kInUse, FindSlot(folder, slotA).state);
-
-    EXPECT_EQ(0, b.Stop()) << b.Log();
-    EXPECT_EQ("closed, told nothing", b.Read(kOtherPcNote));
-    ASSERT_EQ(1u, SlotsInUse(folder).size());
-    EXPECT_EQ(slotA, SlotsInUse(folder)[0].number);
-    EXPECT_EQ(slotA, AbendNumber(folder));
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, a.WaitForExit());
-    EXPECT_TRUE(SlotsInUse(folder).empty());
-    EXPECT_FALSE(folder.Exists("ABENDINF"));
-    EXPECT_FALSE(folder.Exists("ChkDupHwnd"));
 }
 
 // PC B, run by the test above with a Wine of its own: once A laid the program folder out, user

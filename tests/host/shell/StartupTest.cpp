@@ -95,18 +95,29 @@ std::string HandleBytes(HWND window)
                        static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
 }
 
-// The window's entry of the PC.
-std::string EntryBytes(HWND window, const std::string& pc)
+// The window's entry as the file held it while a PC was told by its name alone.
+std::string OlderEntryBytes(HWND window, const std::string& pc)
 {
-    return PcEntries::Encode({PcEntries::Entry{HandleValue(window), pc}});
+    return HandleBytes(window) + pc + std::string(PcEntries::kNameSize - pc.size(), '\0');
 }
 
-// The window this PC's entry of "ChkDupHwnd" names; null without one.
+PcEntries::Entry EntryOf(HWND window, const PcEntries::Session& session)
+{
+    return PcEntries::Entry{HandleValue(window), session};
+}
+
+// The window's entry of the session.
+std::string EntryBytes(HWND window, const PcEntries::Session& session)
+{
+    return PcEntries::Encode({EntryOf(window, session)});
+}
+
+// The window this session's entry of "ChkDupHwnd" names; null without one.
 HWND OwnEntry()
 {
     int32_t value = 0;
     if (!PcEntries::FindOwn(PcEntries::Decode(ReadFileBytes(SingleInstance::kFileName)),
-                            ThisPc::Name(), &value))
+                            ThisPc::Session(), &value))
         return nullptr;
     return reinterpret_cast<HWND>(static_cast<intptr_t>(value));
 }
@@ -133,29 +144,36 @@ TEST(SingleInstance, RefusesOnlyARunningInstanceOfTheSameClass)
         gone = closed.handle;
     }
     ASSERT_TRUE(self.handle && running.handle && other.handle);
-    // Another PC's entry names a handle of its own display, which may be the number of a
-    // window here: it is never this PC's instance, and stays.
-    const std::string otherPc = EntryBytes(running.handle, "FWOTHERPC");
-    const std::string thisPc = ThisPc::Name();
+    // Another PC's entry, and another session's of this computer, name a handle of their own
+    // desktop, which may be the number of a window here: never this session's instance, they
+    // stay.
+    const PcEntries::Session own = ThisPc::Session();
+    const PcEntries::Entry otherPc = EntryOf(running.handle, {"FWOTHERPC", own.number, own.user});
+    const PcEntries::Entry otherSession =
+        EntryOf(running.handle, {own.pc, own.number + 1, own.user});
     const struct {
         const char* what;
         bool present;
         std::string bytes;
         int answer;
-        bool otherKept;
+        const PcEntries::Entry* kept;
     } cases[] = {
-        {"no file", false, "", 1, false},
-        {"empty file", true, "", 1, false},
-        {"two bytes", true, "\x01\x02", 1, false},
-        {"a window that no longer exists", true, HandleBytes(gone), 1, false},
-        {"a window of another class", true, HandleBytes(other.handle), 1, false},
-        {"this instance itself", true, HandleBytes(self.handle), 1, false},
-        {"the running instance", true, HandleBytes(running.handle), 0, false},
-        {"the running instance, this PC's entry", true,
-         otherPc + EntryBytes(running.handle, thisPc), 0, false},
-        {"another PC's instance", true, otherPc, 1, true},
-        {"another PC's and this PC's gone window", true, otherPc + EntryBytes(gone, thisPc), 1,
-         true},
+        {"no file", false, "", 1, nullptr},
+        {"empty file", true, "", 1, nullptr},
+        {"two bytes", true, "\x01\x02", 1, nullptr},
+        {"a window that no longer exists", true, HandleBytes(gone), 1, nullptr},
+        {"a window of another class", true, HandleBytes(other.handle), 1, nullptr},
+        {"this instance itself", true, HandleBytes(self.handle), 1, nullptr},
+        {"the running instance", true, HandleBytes(running.handle), 0, nullptr},
+        {"the running instance, this computer's older entry", true,
+         OlderEntryBytes(running.handle, own.pc), 0, nullptr},
+        {"the running instance, this session's entry", true,
+         PcEntries::Encode({otherPc, EntryOf(running.handle, own)}), 0, nullptr},
+        {"another PC's instance", true, PcEntries::Encode({otherPc}), 1, &otherPc},
+        {"another session's instance of this computer", true, PcEntries::Encode({otherSession}), 1,
+         &otherSession},
+        {"another PC's and this session's gone window", true,
+         PcEntries::Encode({otherPc, EntryOf(gone, own)}), 1, &otherPc},
     };
     // Programs of other tests may take the foreground at any time, so the raising is seen
     // as the activation it causes.
@@ -169,19 +187,24 @@ TEST(SingleInstance, RefusesOnlyARunningInstanceOfTheSameClass)
         EXPECT_EQ(c.answer, SingleInstance::CheckSingleInstance(self.handle));
         if (c.answer == 1) {
             EXPECT_EQ(self.handle, OwnEntry());
-            const std::string bytes = ReadFileBytes(SingleInstance::kFileName);
-            EXPECT_EQ(c.otherKept, bytes.find(otherPc) == 0);
-            EXPECT_EQ((c.otherKept ? 2 : 1) * PcEntries::kEntrySize, bytes.size());
+            const std::vector<PcEntries::Entry> entries =
+                PcEntries::Decode(ReadFileBytes(SingleInstance::kFileName));
+            ASSERT_EQ(c.kept ? 2u : 1u, entries.size());
+            if (c.kept) {
+                EXPECT_EQ(c.kept->value, entries[0].value);
+                EXPECT_EQ(c.kept->session.pc, entries[0].session.pc);
+                EXPECT_EQ(c.kept->session.number, entries[0].session.number);
+            }
         } else {
             EXPECT_EQ(running.handle, g_activated);
             EXPECT_EQ(c.bytes, ReadFileBytes(SingleInstance::kFileName));
         }
     }
     UnhookWindowsHookEx(hook);
-    // The other PC's entry outlives this PC's instance; the file goes with the last entry.
+    // The other PC's entry outlives this session's instance; the file goes with the last entry.
     SingleInstance::Release();
-    EXPECT_EQ(otherPc, ReadFileBytes(SingleInstance::kFileName));
-    WriteFileBytes(SingleInstance::kFileName, EntryBytes(self.handle, thisPc));
+    EXPECT_EQ(PcEntries::Encode({otherPc}), ReadFileBytes(SingleInstance::kFileName));
+    WriteFileBytes(SingleInstance::kFileName, EntryBytes(self.handle, own));
     SingleInstance::Release();
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(SingleInstance::kFileName));
 }
@@ -643,7 +666,7 @@ TEST(VantorStartup, ASecondInstanceInTheSameFolderEndsAndRaisesTheFirst)
     VantorProcess first(folder);
     const HWND window = first.LogOnAndWait();
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ(EntryBytes(window, ThisPc::Name()), folder.ReadFile("ChkDupHwnd"));
+    EXPECT_EQ(EntryBytes(window, ThisPc::Session()), folder.ReadFile("ChkDupHwnd"));
 
     OwnedWindow other(kOtherClass);
     ShowWindow(other.handle, SW_SHOW);
@@ -662,7 +685,7 @@ TEST(VantorStartup, ASecondInstanceInTheSameFolderEndsAndRaisesTheFirst)
     }
     EXPECT_TRUE(raised);
     EXPECT_EQ(0, second.WaitForExit());
-    EXPECT_EQ(EntryBytes(window, ThisPc::Name()), folder.ReadFile("ChkDupHwnd"));
+    EXPECT_EQ(EntryBytes(window, ThisPc::Session()), folder.ReadFile("ChkDupHwnd"));
     EXPECT_TRUE(IsWindow(window));
 
     PostMessageA(window, WM_CLOSE, 0, 0);

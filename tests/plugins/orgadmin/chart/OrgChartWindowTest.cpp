@@ -716,7 +716,7 @@ TEST_F(OrgChartWindowTest, UsersAreCheckedAddedAndAFailedSaveIsSaid)
 
     // A save that fails is said, and the chart shows what the host holds.
     RecordedBoxes().clear();
-    host_->files.shortWritePath = OrgPath("USER10");
+    host_->files.shortWritePath = OrgPath("USER.NEW");
     {
         DialogScript script({[](HWND dialog) {
             SetDlgItemTextA(dialog, IDC_LUNNET_USER_NAME, "新人二郎");

@@ -214,7 +214,7 @@ TEST(ChartEdits, EachChangeIsSavedOrSaysWhyNot)
     EXPECT_EQ(ChartEdits::kRefused, ChartEdits::AddSection(query, &orphan));
 
     EXPECT_EQ(ChartEdits::kRefused, ChartEdits::DeleteUser(query, 10005));
-    org.files.shortWritePath = OrgPath("USER10");
+    org.files.shortWritePath = OrgPath("RELATION.NEW");
     EXPECT_EQ(ChartEdits::kNotSaved, ChartEdits::DeleteUser(query, 10004));
     org.files.shortWritePath.clear();
     const std::string relation = "104," + std::to_string(section.sectionId) + ",";

@@ -32,7 +32,7 @@ TEST_F(OrgCommands, SecretaryLinksAreSavedOrSaidWhyNot)
 
     EXPECT_EQ(2, proxy_.AddLink(10002, 10002));
     EXPECT_EQ(2, proxy_.RemoveLink(10002, 10003));
-    files_.shortWritePath = OrgPath("RELATION10");
+    files_.shortWritePath = OrgPath("RELATION.NEW");
     EXPECT_EQ(3, proxy_.AddLink(10002, 10003));
 
     const int sent = sender_.sent;
@@ -80,7 +80,7 @@ TEST_F(OrgCommands, SectionsAndUsersAreAddedChangedAndDeleted)
     // A refused change, a failed save and no record at all.
     user->sectionId = 4242;
     EXPECT_EQ(0, proxy_.AddUser(user.get()));
-    files_.shortWritePath = OrgPath("USER10");
+    files_.shortWritePath = OrgPath("RELATION.NEW");
     EXPECT_EQ(0, proxy_.SaveUsers());
     const int sent = sender_.sent;
     EXPECT_EQ(0, proxy_.AddSection(nullptr));
