@@ -179,12 +179,46 @@ int LocalStore::TakeRecords(uint8_t* buffer, int64_t step, int64_t remaining, co
     return 1;
 }
 
+// Runs under the append's lock, so no append is in progress: whatever follows the log's last
+// record is what an append cut short (a crash, a lost connection) left, and a record appended
+// behind it would be read as its missing bytes. The log is cut back to its last record.
+int LocalStore::CutToLastRecord(intptr_t handle, const char* tag, int64_t* size)
+{
+    if (*size == 0) {
+        return 1;
+    }
+    if (*size > INT32_MAX) {
+        return 0;
+    }
+    try {
+        fileBuffer_.resize(static_cast<size_t>(*size));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    int result = files_.ReadAt(handle, 0, fileBuffer_.data(), static_cast<int32_t>(*size));
+    int64_t end = *size;
+    if (result == 1) {
+        end = LocalStoreLog::LastRecordEnd(fileBuffer_.data(), *size, tag);
+    }
+    // A log read at every append keeps no more than a read step of it between appends.
+    if (fileBuffer_.capacity() > static_cast<size_t>(LocalStoreFiles::kReadStep)) {
+        fileBuffer_.clear();
+        fileBuffer_.shrink_to_fit();
+    }
+    if (result != 1 || (end != *size && files_.Truncate(handle, end) != 1)) {
+        return 0;
+    }
+    *size = end;
+    return 1;
+}
+
 int LocalStore::WriteEntry(intptr_t handle, int32_t position, const uint32_t* stamps, int32_t kind,
                            const char* tag, int32_t owner, const uint8_t* record, int32_t length,
                            int64_t* oldSize)
 {
     int64_t size = 0;
-    if (files_.GetSize(handle, &size) != 1) {
+    if (files_.GetSize(handle, &size) != 1 ||
+        (position < 0 && CutToLastRecord(handle, tag, &size) != 1)) {
         return 0;
     }
     *oldSize = size;

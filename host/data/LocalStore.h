@@ -54,8 +54,9 @@ public:
     // Appends (position kAppend) or writes at a position one record; kinds 2 and 3 go to the logs
     // of the owners in fields 40 and 42, each copy with field 5 set to that owner. Each log is
     // locked from the reading of its size to the end of the write, so that two PCs appending
-    // at once never write at one offset. 1 stored, 0 failed or bad argument (a log locked
-    // longer than kLockWaitMs included), kStale.
+    // at once never write at one offset. An append first cuts the log back to its last record
+    // when an append cut short left part of one behind it. 1 stored, 0 failed or bad argument
+    // (a log locked longer than kLockWaitMs included), kStale.
     int StoreRecord(int32_t kind, const char* tag, int32_t owner, int32_t position,
                     const uint8_t* record, int32_t length, const uint32_t* stamps);
 
@@ -95,6 +96,9 @@ private:
     int TakeRecords(uint8_t* buffer, int64_t step, int64_t remaining, const char* tag,
                     int32_t* bytesRead, int32_t* recordBytes);
     int ReadGeneration(intptr_t handle, int64_t size, uint32_t* generation);
+    // Cuts the log of the open handle, of the given size, back to the end of its last record;
+    // size becomes the log's. 1, or 0 when it could not be read or cut.
+    int CutToLastRecord(intptr_t handle, const char* tag, int64_t* size);
     int WriteEntry(intptr_t handle, int32_t position, const uint32_t* stamps, int32_t kind,
                    const char* tag, int32_t owner, const uint8_t* record, int32_t length,
                    int64_t* oldSize);
@@ -106,7 +110,7 @@ private:
 
     LocalStoreFiles& files_;            // the file calls; a fake in tests
     std::vector<uint8_t> entryBuffer_;  // the log entry being written, reused
-    std::vector<uint8_t> fileBuffer_;   // a whole log read for compaction, reused
+    std::vector<uint8_t> fileBuffer_;   // a whole log read for an append or compaction, reused
     std::string dataPath_;              // the data folder; empty: every call fails
     // Handles whose close failed: tried again at every close, and at the end.
     std::vector<intptr_t> failedCloses_;

@@ -15,6 +15,9 @@ namespace LocalStoreLog {
 namespace {
 
 const int32_t kTagWidth = 32;
+// The bytes of an entry's start that show its log's name: the length, both bitmaps, the kind
+// and the tag.
+const int32_t kHeadBytes = kEntryHeader + 8 + 8 + 4 + kTagWidth;
 const int32_t kIdentityWidth = 16;
 
 const uint8_t kMarkerBitmap[8] = {0x67, 0xC0, 0, 0, 0, 0, 0, 0};
@@ -188,9 +191,9 @@ bool LogWalker::CarriesLogName(int64_t at, int32_t length) const
     return true;
 }
 
-int64_t LogWalker::FindRecordAfter(int64_t from, bool* whole)
+int64_t LogWalker::FindRecordAfter(int64_t from, int64_t before, bool* whole)
 {
-    for (int64_t at = from + 1; size_ - at >= kEntryHeader; ++at) {
+    for (int64_t at = from + 1; at < before && size_ - at >= kEntryHeader; ++at) {
         const int32_t length = ByteOrder::ReadI32(image_ + at);
         if (length < kMinRecordLength || EntrySize(length) > available_ - at ||
             !CarriesLogName(at, length)) {
@@ -208,6 +211,16 @@ int64_t LogWalker::FindRecordAfter(int64_t from, bool* whole)
     return -1;
 }
 
+// An append cut short leaves an entry whose length still counts the bytes it never got; the
+// appends written behind it fill them, and since the entry's head is whole it measures as a
+// record. A whole record of the log that starts inside an entry unmasks it: the entry is
+// damage and the walk goes on at that record.
+int64_t LogWalker::FindRecordInside(int32_t length, bool* whole)
+{
+    const int64_t end = offset_ + EntrySize(length);
+    return FindRecordAfter(offset_, end, whole);
+}
+
 int LogWalker::Next(Entry* entry)
 {
     while (size_ - offset_ >= kEntryHeader) {
@@ -218,13 +231,25 @@ int LogWalker::Next(Entry* entry)
             steppedOver_ = true;
             continue;
         }
-        int64_t at = offset_;
-        bool whole = fits && MakePlain(at, length);
-        if (!whole) {
-            at = FindRecordAfter(offset_, &whole);
-            if (at < 0) {
-                return 0;
-            }
+        // The head of a record starting inside this entry may lie beyond the window: the next
+        // window, starting at this entry, shows it.
+        if (fits && offset_ > 0 && available_ > size_ &&
+            offset_ + EntrySize(length) + kHeadBytes > size_) {
+            return 0;
+        }
+        bool whole = false;
+        int64_t at = fits ? FindRecordInside(length, &whole) : -1;
+        if (at < 0 && fits && MakePlain(offset_, length)) {
+            at = offset_;
+            whole = true;
+        }
+        if (at < 0) {
+            at = FindRecordAfter(offset_, size_, &whole);
+        }
+        if (at < 0) {
+            return 0;
+        }
+        if (at != offset_) {
             steppedOver_ = true;
             offset_ = at;
             if (!whole) {
@@ -248,6 +273,15 @@ int32_t LogWalker::LengthBeyondWindow() const
     const int32_t length = ByteOrder::ReadI32(image_ + offset_);
     const bool inLog = length >= kMinRecordLength && EntrySize(length) <= available_ - offset_;
     return inLog && EntrySize(length) > size_ - offset_ ? length : -1;
+}
+
+int64_t LastRecordEnd(uint8_t* image, int64_t size, const char* logName)
+{
+    LogWalker walker(image, size, size, logName);
+    Entry entry;
+    while (walker.Next(&entry) == 1) {
+    }
+    return walker.RecordEnd();
 }
 
 const uint8_t* RecordField(const uint8_t* record, int32_t length, int field, int32_t width)

@@ -2,6 +2,7 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/RecordKind.h"
 #include "host/data/LocalStoreLog.h"
+#include "host/data/XorTransform.h"
 
 #include "LocalStoreTestSupport.h"
 
@@ -67,6 +68,19 @@ protected:
             }
         }
         return result;
+    }
+
+    // Appends the record's entry at the log's end as it finds it, as a program that does not
+    // look at the log's end does.
+    static void AppendAsFound(const std::string& path, std::vector<uint8_t> record)
+    {
+        std::vector<uint8_t> log = ReadBytes(path);
+        const size_t at = log.size();
+        log.resize(at + LocalStoreLog::kEntryHeader);
+        ByteOrder::Write32(log.data() + at, static_cast<int32_t>(record.size()));
+        XorTransform(record.data(), static_cast<int32_t>(record.size()));
+        log.insert(log.end(), record.begin(), record.end());
+        WriteBytes(path, log);
     }
 
     std::string dataPath_;
@@ -306,8 +320,11 @@ TEST_F(LocalStoreFixture, DamageInTheMiddleOfALogHidesNothingBehindIt)
         }
         damaged.insert(damaged.end(), c.bytes.begin(), c.bytes.end());
         WriteBytes(LogPath(), damaged);
-        ASSERT_EQ(Store(store, 3), 1);
-        ASSERT_EQ(Store(store, 4), 1);
+        // Appended behind the damage as a program that does not cut it back first does.
+        for (int32_t serial : {3, 4}) {
+            AppendAsFound(LogPath(),
+                          ServiceRecord(kRecordKindSchedule, kTag, kOwner, serial, kRecordAdd));
+        }
 
         std::vector<std::vector<uint8_t>> records;
         ASSERT_EQ(Read(store, reader, readerStamps, &records), 1) << c.what;
@@ -330,6 +347,83 @@ TEST_F(LocalStoreFixture, DamageInTheMiddleOfALogHidesNothingBehindIt)
         ASSERT_EQ(Read(store, position, stamps, &records), 1) << c.what;
         EXPECT_EQ(records.size(), 4u) << c.what;
         EXPECT_EQ(position, static_cast<int32_t>(fs::file_size(LogPath()))) << c.what;
+    }
+}
+
+// A log cut short in the middle of an append (a power cut, a lost network share), then stored
+// into again: by this store, which cuts the torn tail back first, and by a program that
+// appends at the end as it finds it. Read back from the start, the log holds every whole
+// record, each as it was stored, and every record stored after the cut; never the cut record.
+TEST_F(LocalStoreFixture, AnAppendBehindACutLogLosesNoRecordAndReadsNoneTorn)
+{
+    struct Log {
+        int32_t kind;
+        const char* tag;
+        int32_t owner;  // whose log is cut
+    };
+    const Log logs[] = {{kRecordKindSchedule, kTag, kOwner},
+                        {kRecordKindActivity, "activity0100", 10002}};
+    enum Cut { kInsideLength, kOneByteShort, kHundredShort, kMiddleOfRecord };
+    const std::pair<Cut, const char*> cuts[] = {
+        {kInsideLength, "inside the length field"},
+        {kOneByteShort, "one byte short"},
+        {kHundredShort, "100 bytes short"},
+        {kMiddleOfRecord, "in the middle of a long record"}};
+    for (const Log& log : logs) {
+        for (const auto& cut : cuts) {
+            for (bool repairingStore : {true, false}) {
+                SCOPED_TRACE(std::string(log.tag) + ", " + cut.second +
+                             (repairingStore ? ", stored here" : ", appended as found"));
+                SetUp();
+                LocalStore store(dataPath_.c_str());
+                const std::string path = Path(std::to_string(log.owner) + "/" + log.tag);
+                auto record = [&](int32_t serial) {
+                    const std::string text = serial == 3 ? std::string(600, 'y') : "text";
+                    return ServiceRecord(log.kind, log.tag, log.owner, serial, kRecordAdd, text,
+                                         10002, 10003);
+                };
+                auto store1 = [&](int32_t serial) {
+                    const std::vector<uint8_t> bytes = record(serial);
+                    return store.StoreRecord(log.kind, log.tag, log.owner, LocalStore::kAppend,
+                                             bytes.data(), static_cast<int32_t>(bytes.size()),
+                                             nullptr);
+                };
+                ASSERT_EQ(store1(1), 1);
+                ASSERT_EQ(store1(2), 1);
+                const size_t lastAt = fs::file_size(path);
+                ASSERT_EQ(store1(3), 1);
+                const size_t size = fs::file_size(path);
+                const size_t lastLength = size - lastAt - LocalStoreLog::kEntryHeader;
+                const size_t cutAt[] = {lastAt + 2, size - 1, size - 100,
+                                        lastAt + 4 + lastLength / 2};
+                fs::resize_file(path, cutAt[cut.first]);
+
+                for (int32_t serial = 4; serial <= 13; ++serial) {
+                    if (repairingStore) {
+                        ASSERT_EQ(store1(serial), 1);
+                        continue;
+                    }
+                    AppendAsFound(path, record(serial));
+                }
+
+                std::vector<uint8_t> buffer(1 << 16);
+                uint32_t stamps[2] = {0, 0};
+                int32_t bytes = 0;
+                int32_t recordBytes = 0;
+                ASSERT_EQ(store.ReadRecords(log.kind, log.tag, log.owner, 0, buffer.data(),
+                                            static_cast<int32_t>(buffer.size()), stamps, &bytes,
+                                            &recordBytes),
+                          1);
+                // Each record read by its serial, "!" after one that is not as it was stored.
+                std::string serials;
+                for (const std::vector<uint8_t>& read : RecordsOf(buffer.data(), recordBytes)) {
+                    const int32_t serial = RecordInt(read, 8);
+                    serials += " " + std::to_string(serial) + (read == record(serial) ? "" : "!");
+                }
+                EXPECT_EQ(serials, " 1 2 4 5 6 7 8 9 10 11 12 13");
+                EXPECT_EQ(bytes, static_cast<int32_t>(fs::file_size(path)));
+            }
+        }
     }
 }
 
