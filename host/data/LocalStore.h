@@ -52,7 +52,8 @@ public:
     int ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_t position, uint8_t* buffer,
                     int32_t bufferSize, uint32_t* stamps, int32_t* bytesRead, int32_t* recordBytes);
     // Appends (position kAppend) or writes at a position one record; kinds 2 and 3 go to the logs
-    // of the owners in fields 40 and 42, each copy with field 5 set to that owner. Each log is
+    // of the owners in fields 40 and 42, each copy with field 5 set to that owner, the lower
+    // owner's first, while a note of the store lies in the data folder. Each log is
     // locked from the reading of its size to the end of the write, so that two PCs appending
     // at once never write at one offset. An append first cuts the log back to its last record
     // when an append cut short left part of one behind it. 1 stored, 0 failed or bad argument
@@ -67,6 +68,11 @@ public:
     int WriteFile(const char* name, int32_t key0, int32_t key1, int32_t key2, int32_t key3,
                   int32_t length, const uint8_t* data);
     int DeleteFile(const char* name, int32_t key0, int32_t key1, int32_t key2, int32_t key3);
+
+    // Brings the two owners' logs of each record whose store was cut short between them (a
+    // program killed, a PC gone) back to agreement, as every start does. 1, or kFailed when
+    // the data folder cannot be listed.
+    int SettleInterruptedStores();
 
     // Clean-up of one record log; always 0. The outcome is kept in the last status: 1
     // compacted, 0 left alone, kBusy (skipped), kFailed (log unchanged), kNoMemory.
@@ -103,6 +109,16 @@ private:
                    const char* tag, int32_t owner, const uint8_t* record, int32_t length,
                    int64_t* oldSize);
     int StoreToOwners(int32_t kind, const char* tag, const uint8_t* record, int32_t length);
+    // Opens and locks the logs of the first count owners (ascending); how many are held.
+    int LockOwners(const char* tag, const int32_t owners[2], int count, intptr_t handles[2]);
+    std::string PairNotePath(const char* tag, const int32_t owners[2]) const;
+    // Settles the note of the two owners' logs, held: 1 (also without a note), 0 failed.
+    int SettlePair(const char* tag, const int32_t owners[2], const intptr_t handles[2]);
+    // A whole file: 1, 0 missing, kFailed.
+    int ReadWhole(const std::string& path, std::vector<uint8_t>* bytes);
+    // The whole log of the open handle, of the size, into fileBuffer_: 1, or 0.
+    int ReadWholeLog(intptr_t handle, int64_t size);
+    void ReleaseFileBuffer();
     int WriteWhole(const std::string& path, const uint8_t* data, int64_t length,
                    LocalStoreFiles::OpenMode mode = LocalStoreFiles::kCreateNew);
     int RewriteLocked(intptr_t handle, const std::vector<uint8_t>& image);

@@ -284,6 +284,33 @@ int64_t LastRecordEnd(uint8_t* image, int64_t size, const char* logName)
     return walker.RecordEnd();
 }
 
+int RecordOfKey(uint8_t* image, int64_t size, const char* logName, const RecordKey& key,
+                std::vector<uint8_t>* out)
+{
+    LogWalker walker(image, size, size, logName);
+    Entry entry;
+    bool stands = false;
+    while (walker.Next(&entry) == 1) {
+        RecordKey entryKey;
+        int32_t operation = 0;
+        if (ReadRecordKey(entry.data, entry.length, &entryKey) != 1 ||
+            CompareRecordKeys(entryKey, key) != 0 ||
+            ReadRecordInt32(entry.data, entry.length, kFieldOperation, &operation) != 1) {
+            continue;
+        }
+        const bool applies =
+            operation == kAdd ? !stands : stands && (operation == kChange || operation == kDelete);
+        if (!applies) {
+            continue;
+        }
+        stands = operation != kDelete;
+        if (stands) {
+            out->assign(entry.data, entry.data + entry.length);
+        }
+    }
+    return stands ? 1 : 0;
+}
+
 const uint8_t* RecordField(const uint8_t* record, int32_t length, int field, int32_t width)
 {
     const uint8_t* value = FindRecordField(record, length, field);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FieldRecord.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -93,6 +95,12 @@ private:
 // Walks a whole stored log (its records made plain in place) and gives the end of its last
 // record, 0 when it has none.
 int64_t LastRecordEnd(uint8_t* image, int64_t size, const char* logName);
+
+// The record of the key that a reader of the whole stored log holds at its end (its records
+// made plain in place): an addition stands when none does, a change replaces and a deletion
+// removes one that stands. 1 with that record in out, 0 when none stands.
+int RecordOfKey(uint8_t* image, int64_t size, const char* logName, const RecordKey& key,
+                std::vector<uint8_t>* out);
 
 // The field's value of a plain record, or null when it is absent, the record is corrupt or
 // fewer than width bytes follow the value's start within the record.

@@ -1,6 +1,7 @@
 #include "host/data/LocalStore.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/RecordKind.h"
+#include "host/data/DataServiceItem.h"
 #include "host/data/LocalStoreLog.h"
 #include "host/data/XorTransform.h"
 
@@ -423,6 +424,144 @@ TEST_F(LocalStoreFixture, AnAppendBehindACutLogLosesNoRecordAndReadsNoneTorn)
                 EXPECT_EQ(serials, " 1 2 4 5 6 7 8 9 10 11 12 13");
                 EXPECT_EQ(bytes, static_cast<int32_t>(fs::file_size(path)));
             }
+        }
+    }
+}
+
+namespace {
+
+// Stops the program in the middle of a store as a kill does: at the write into the file whose
+// path ends with diesAt (or at its removal), every handle is closed and nothing more is done.
+class DyingFiles : public FaultyFiles {
+public:
+    struct Killed {};
+    std::string diesAt;
+    bool atRemoval = false;
+
+    int Open(const std::string& path, OpenMode mode, intptr_t* handle) override
+    {
+        const int opened = FaultyFiles::Open(path, mode, handle);
+        if (opened == 1) open_[*handle] = path;
+        return opened;
+    }
+    int Close(intptr_t handle) override
+    {
+        open_.erase(handle);
+        return FaultyFiles::Close(handle);
+    }
+    int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) override
+    {
+        if (!atRemoval) DieAt(open_[handle]);
+        return FaultyFiles::WriteAt(handle, offset, data, count);
+    }
+    int RemoveFile(const std::string& path) override
+    {
+        if (atRemoval) DieAt(path);
+        return FaultyFiles::RemoveFile(path);
+    }
+
+private:
+    void DieAt(const std::string& path)
+    {
+        if (diesAt.empty() || path.size() < diesAt.size() ||
+            path.compare(path.size() - diesAt.size(), std::string::npos, diesAt) != 0) {
+            return;
+        }
+        for (const auto& open : open_) SystemStoreFiles().Close(open.first);
+        open_.clear();
+        diesAt.clear();
+        throw Killed();
+    }
+
+    std::map<intptr_t, std::string> open_;
+};
+
+// What the owner's list shows, read through the reader as the data service applies it: each
+// record as " serial:text".
+std::string ListOf(LocalStore& store, int32_t owner)
+{
+    std::vector<uint8_t> buffer(1 << 16);
+    uint32_t stamps[2] = {0, 0};
+    int32_t bytes = 0;
+    int32_t recordBytes = 0;
+    if (store.ReadRecords(kRecordKindActivity, "activity0100", owner, 0, buffer.data(),
+                          static_cast<int32_t>(buffer.size()), stamps, &bytes, &recordBytes) != 1) {
+        return "unread";
+    }
+    WatchedItem item(kRecordKindActivity, "activity0100", owner);
+    for (const std::vector<uint8_t>& record : RecordsOf(buffer.data(), recordBytes)) {
+        item.Apply(record.data(), static_cast<int32_t>(record.size()));
+    }
+    std::string list;
+    for (int i = 0; i < item.RecordCount(); ++i) {
+        const std::vector<uint8_t>& record = item.RecordAt(i)->bytes;
+        const uint8_t* text =
+            FindRecordField(record.data(), static_cast<int32_t>(record.size()), 49);
+        const int32_t textLength = RecordInt(record, 48);
+        list += " " + std::to_string(RecordInt(record, 8)) + ":" +
+                std::string(reinterpret_cast<const char*>(text), textLength);
+    }
+    return list;
+}
+
+}  // namespace
+
+// A store of an activity, which lies in the logs of both its owners, killed on its way: the
+// owners' lists agree again at the next start or the next store for the two, on the state the
+// last completed store left.
+TEST_F(LocalStoreFixture, AStoreOfTwoOwnersKilledOnItsWayIsSettledToTheLastCompletedState)
+{
+    const std::string sep(1, SystemStoreFiles().Separator());
+    const std::string higherLog = "10003" + sep + "activity0100";
+    const std::string note = "activity0100..10002-10003";
+    struct Case {
+        const char* what;
+        int32_t serial;
+        int32_t operation;
+        const char* text;
+        std::string diesAt;
+        bool atRemoval;
+        const char* settled;  // both lists after the settling
+    };
+    const Case cases[] = {
+        {"an addition between the logs", 2, kRecordAdd, "new", higherLog, false, " 1:text"},
+        {"a change between the logs", 1, kRecordChange, "changed", higherLog, false, " 1:text"},
+        {"a deletion between the logs", 1, kRecordDelete, "text", higherLog, false, " 1:text"},
+        {"a change before either log", 1, kRecordChange, "changed", note, false, " 1:text"},
+        {"a change after both logs", 1, kRecordChange, "changed", note, true, " 1:changed"},
+    };
+    auto activity = [](int32_t serial, int32_t operation, const char* text) {
+        return ServiceRecord(kRecordKindActivity, "activity0100", 0, serial, operation, text, 10003,
+                             10002);
+    };
+    auto store1 = [](LocalStore& store, const std::vector<uint8_t>& record) {
+        return store.StoreRecord(kRecordKindActivity, "activity0100", 0, LocalStore::kAppend,
+                                 record.data(), static_cast<int32_t>(record.size()), nullptr);
+    };
+    for (const Case& c : cases) {
+        for (bool byStart : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (byStart ? ", the next start" : ", the next store"));
+            SetUp();
+            {
+                DyingFiles files;
+                LocalStore killed(dataPath_.c_str(), files);
+                ASSERT_EQ(store1(killed, activity(1, kRecordAdd, "text")), 1);
+                files.diesAt = c.diesAt;
+                files.atRemoval = c.atRemoval;
+                EXPECT_THROW(store1(killed, activity(c.serial, c.operation, c.text)),
+                             DyingFiles::Killed);
+            }
+            LocalStore store(dataPath_.c_str());
+            std::string expected = c.settled;
+            if (byStart) {
+                EXPECT_EQ(store.SettleInterruptedStores(), 1);
+            } else {
+                ASSERT_EQ(store1(store, activity(3, kRecordAdd, "later")), 1);
+                expected += " 3:later";
+            }
+            EXPECT_EQ(ListOf(store, 10002), expected);
+            EXPECT_EQ(ListOf(store, 10003), expected);
+            EXPECT_FALSE(fs::exists(Path(note)));
         }
     }
 }
