@@ -1,7 +1,6 @@
 #include "host/data/LocalStore.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/RecordKind.h"
-#include "host/data/DataServiceItem.h"
 #include "host/data/LocalStoreLog.h"
 #include "host/data/XorTransform.h"
 
@@ -476,34 +475,6 @@ private:
     std::map<intptr_t, std::string> open_;
 };
 
-// What the owner's list shows, read through the reader as the data service applies it: each
-// record as " serial:text".
-std::string ListOf(LocalStore& store, int32_t owner)
-{
-    std::vector<uint8_t> buffer(1 << 16);
-    uint32_t stamps[2] = {0, 0};
-    int32_t bytes = 0;
-    int32_t recordBytes = 0;
-    if (store.ReadRecords(kRecordKindActivity, "activity0100", owner, 0, buffer.data(),
-                          static_cast<int32_t>(buffer.size()), stamps, &bytes, &recordBytes) != 1) {
-        return "unread";
-    }
-    WatchedItem item(kRecordKindActivity, "activity0100", owner);
-    for (const std::vector<uint8_t>& record : RecordsOf(buffer.data(), recordBytes)) {
-        item.Apply(record.data(), static_cast<int32_t>(record.size()));
-    }
-    std::string list;
-    for (int i = 0; i < item.RecordCount(); ++i) {
-        const std::vector<uint8_t>& record = item.RecordAt(i)->bytes;
-        const uint8_t* text =
-            FindRecordField(record.data(), static_cast<int32_t>(record.size()), 49);
-        const int32_t textLength = RecordInt(record, 48);
-        list += " " + std::to_string(RecordInt(record, 8)) + ":" +
-                std::string(reinterpret_cast<const char*>(text), textLength);
-    }
-    return list;
-}
-
 }  // namespace
 
 // A store of an activity, which lies in the logs of both its owners, killed on its way: the
@@ -559,8 +530,8 @@ TEST_F(LocalStoreFixture, AStoreOfTwoOwnersKilledOnItsWayIsSettledToTheLastCompl
                 ASSERT_EQ(store1(store, activity(3, kRecordAdd, "later")), 1);
                 expected += " 3:later";
             }
-            EXPECT_EQ(ListOf(store, 10002), expected);
-            EXPECT_EQ(ListOf(store, 10003), expected);
+            EXPECT_EQ(ListOf(store, kRecordKindActivity, "activity0100", 10002), expected);
+            EXPECT_EQ(ListOf(store, kRecordKindActivity, "activity0100", 10003), expected);
             EXPECT_FALSE(fs::exists(Path(note)));
         }
     }
