@@ -187,3 +187,35 @@ TEST(CompactImageTest, LeavesForeignAndDamagedLogsAlone)
             0);
     }
 }
+
+// A window that ends within the bytes that would show a record starting inside its last
+// entry (a read step of a longer log) stops before that entry once it has yielded another, so
+// that the next step, starting there, can tell a cut entry from a whole one.
+TEST(LogWalkerTest, LeavesAnEntryEndingAtTheWindowsEdgeToTheNextStep)
+{
+    const char* tag = "Schedule0100";
+    const std::vector<uint8_t> image =
+        Entries({ServiceRecord(kRecordKindSchedule, tag, 10001, 1, kRecordAdd),
+                 ServiceRecord(kRecordKindSchedule, tag, 10001, 2, kRecordAdd)});
+    const int64_t size = static_cast<int64_t>(image.size());
+    const int64_t first = 4 + ServiceRecord(kRecordKindSchedule, tag, 10001, 1, kRecordAdd).size();
+    struct Case {
+        const char* what;
+        int64_t available;  // the log's bytes from the window's start
+        int records;
+        int64_t offset;
+    };
+    const Case cases[] = {
+        {"the whole log", size, 2, size},
+        {"a step of a longer log", size + 100, 1, first},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> copy = image;
+        LocalStoreLog::LogWalker walker(copy.data(), size, c.available, tag);
+        LocalStoreLog::Entry entry;
+        int records = 0;
+        while (walker.Next(&entry) == 1) ++records;
+        EXPECT_EQ(records, c.records) << c.what;
+        EXPECT_EQ(walker.Offset(), c.offset) << c.what;
+    }
+}
