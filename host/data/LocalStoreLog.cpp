@@ -5,6 +5,7 @@
 #include "host/data/RecordFields.h"
 #include "host/data/XorTransform.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -19,6 +20,8 @@ const int32_t kTagWidth = 32;
 // and the tag.
 const int32_t kHeadBytes = kEntryHeader + 8 + 8 + 4 + kTagWidth;
 const int32_t kIdentityWidth = 16;
+// The largest length whose high byte is zero.
+const int64_t kMaxSmallLength = 0xFFFFFF;
 
 const uint8_t kMarkerBitmap[8] = {0x67, 0xC0, 0, 0, 0, 0, 0, 0};
 
@@ -191,9 +194,23 @@ bool LogWalker::CarriesLogName(int64_t at, int32_t length) const
     return true;
 }
 
+// An entry's length counts no more bytes than the log holds behind it, so where fewer than
+// 2^24 follow, its high byte is zero: only the zero bytes of the image are looked at there.
+int64_t LogWalker::NextPossibleHead(int64_t at, int64_t before) const
+{
+    const int64_t end = std::min(before, size_ - kEntryHeader + 1);
+    if (at >= end || available_ - at - kEntryHeader > kMaxSmallLength) {
+        return at;
+    }
+    const void* zero =
+        std::memchr(image_ + at + kEntryHeader - 1, 0, static_cast<size_t>(end - at));
+    return zero == nullptr ? end : static_cast<const uint8_t*>(zero) - image_ - (kEntryHeader - 1);
+}
+
 int64_t LogWalker::FindRecordAfter(int64_t from, int64_t before, bool* whole)
 {
-    for (int64_t at = from + 1; at < before && size_ - at >= kEntryHeader; ++at) {
+    for (int64_t at = NextPossibleHead(from + 1, before); at < before && size_ - at >= kEntryHeader;
+         at = NextPossibleHead(at + 1, before)) {
         const int32_t length = ByteOrder::ReadI32(image_ + at);
         if (length < kMinRecordLength || EntrySize(length) > available_ - at ||
             !CarriesLogName(at, length)) {

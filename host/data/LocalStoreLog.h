@@ -79,6 +79,8 @@ private:
     // The next entry after from and before before that is a whole record of the log's name
     // (made plain) or, at the end of the window, whose head shows the name; -1 when none.
     int64_t FindRecordAfter(int64_t from, int64_t before, bool* whole);
+    // The first offset from at, before before, where an entry that fits in the log may start.
+    int64_t NextPossibleHead(int64_t at, int64_t before) const;
     // Such an entry starting inside the entry of the length at the walk's offset.
     int64_t FindRecordInside(int32_t length, bool* whole);
 
