@@ -26,6 +26,8 @@ const char kBackupName[] = "FERROWYN.bak";
 const char kNewBlockSuffix[] = "..new";
 // Names tried for a block being written before the write fails.
 const int kNewBlockAttempts = 8;
+// The first tail of a log read at an append to find its last record: a few records.
+const int64_t kTailWindow = 4096;
 
 }  // namespace
 
@@ -182,36 +184,54 @@ int LocalStore::TakeRecords(uint8_t* buffer, int64_t step, int64_t remaining, co
 // Runs under the append's lock, so no append is in progress: whatever follows the log's last
 // record is what an append cut short (a crash, a lost connection) left, and a record appended
 // behind it would be read as its missing bytes. The log is cut back to its last record.
+// A log almost always ends with a whole record, which a window of its tail shows; the window
+// grows while none ends at the log's end in it (a record longer than the window). Only a log
+// without one is walked whole: a tail alone cannot tell a record's head from bytes of the
+// same shape inside a long record's text, and a cut decided from them could cut that record.
 int LocalStore::CutToLastRecord(intptr_t handle, const char* tag, int64_t* size)
 {
-    if (*size == 0) {
-        return 1;
+    int64_t bytes = 0;
+    for (int64_t window = kTailWindow; bytes < *size; window *= 2) {
+        bytes = std::min(window, *size);
+        if (ReadLogTail(handle, *size, bytes) != 1) {
+            ReleaseFileBuffer();
+            return 0;
+        }
+        if (LocalStoreLog::LogWalker(fileBuffer_.data(), bytes, bytes, tag).EndsWithRecord()) {
+            ReleaseFileBuffer();
+            return 1;
+        }
     }
-    const int read = ReadWholeLog(handle, *size);
+    // The last window was the whole log, as read.
     const int64_t end =
-        read == 1 ? LocalStoreLog::LastRecordEnd(fileBuffer_.data(), *size, tag) : 0;
+        *size == 0 ? 0 : LocalStoreLog::LastRecordEnd(fileBuffer_.data(), *size, tag);
     ReleaseFileBuffer();
-    if (read != 1 || (end != *size && files_.Truncate(handle, end) != 1)) {
+    if (end != *size && files_.Truncate(handle, end) != 1) {
         return 0;
     }
     *size = end;
     return 1;
 }
 
-int LocalStore::ReadWholeLog(intptr_t handle, int64_t size)
+int LocalStore::ReadLogTail(intptr_t handle, int64_t size, int64_t bytes)
 {
-    if (size > INT32_MAX) {
+    if (bytes > INT32_MAX) {
         return 0;
     }
     try {
-        fileBuffer_.resize(static_cast<size_t>(size));
+        fileBuffer_.resize(static_cast<size_t>(bytes));
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    return size == 0 ||
-                   files_.ReadAt(handle, 0, fileBuffer_.data(), static_cast<int32_t>(size)) == 1
+    return bytes == 0 || files_.ReadAt(handle, size - bytes, fileBuffer_.data(),
+                                       static_cast<int32_t>(bytes)) == 1
                ? 1
                : 0;
+}
+
+int LocalStore::ReadWholeLog(intptr_t handle, int64_t size)
+{
+    return ReadLogTail(handle, size, size);
 }
 
 // A log read at every append keeps no more than a read step of it between appends.

@@ -116,6 +116,8 @@ private:
     int SettlePair(const char* tag, const int32_t owners[2], const intptr_t handles[2]);
     // A whole file: 1, 0 missing, kFailed.
     int ReadWhole(const std::string& path, std::vector<uint8_t>* bytes);
+    // The last bytes of the log of the open handle, of the size, into fileBuffer_: 1, or 0.
+    int ReadLogTail(intptr_t handle, int64_t size, int64_t bytes);
     // The whole log of the open handle, of the size, into fileBuffer_: 1, or 0.
     int ReadWholeLog(intptr_t handle, int64_t size);
     void ReleaseFileBuffer();

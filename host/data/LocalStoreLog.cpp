@@ -292,13 +292,46 @@ int32_t LogWalker::LengthBeyondWindow() const
     return inLog && EntrySize(length) > size_ - offset_ ? length : -1;
 }
 
+bool LogWalker::EndsWithRecord()
+{
+    for (int64_t at = size_ - kEntryHeader - kMinRecordLength; at >= 0; --at) {
+        const int32_t length = ByteOrder::ReadI32(image_ + at);
+        if (EntrySize(length) == size_ - at && CarriesLogName(at, length) &&
+            MakePlain(at, length)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LogWalker::HoldsRecordAt(int64_t at)
+{
+    const int32_t length = ByteOrder::ReadI32(image_ + at);
+    if (length < kMinRecordLength || EntrySize(length) > size_ - at ||
+        !CarriesLogName(at, length) || !MakePlain(at, length)) {
+        return false;
+    }
+    XorTransform(image_ + at + kEntryHeader, length);
+    return true;
+}
+
 int64_t LastRecordEnd(uint8_t* image, int64_t size, const char* logName)
 {
     LogWalker walker(image, size, size, logName);
     Entry entry;
     while (walker.Next(&entry) == 1) {
+        XorTransform(image + entry.offset + kEntryHeader, entry.length);
     }
-    return walker.RecordEnd();
+    // A record whose text holds the bytes of a whole record of the log reads as damage, and
+    // the walk may end inside it: the end moves past every whole record it would cut.
+    int64_t end = walker.RecordEnd();
+    for (int64_t at = 0; at < end && size - at >= kEntryHeader; ++at) {
+        const int32_t length = ByteOrder::ReadI32(image + at);
+        if (at + EntrySize(length) > end && walker.HoldsRecordAt(at)) {
+            end = at + EntrySize(length);
+        }
+    }
+    return end;
 }
 
 int RecordOfKey(uint8_t* image, int64_t size, const char* logName, const RecordKey& key,

@@ -72,6 +72,11 @@ public:
     // Length of the entry the walk stopped at when that entry is whole in the log but not in
     // the window (a record too large for the window), else -1.
     int32_t LengthBeyondWindow() const;
+    // Whether a whole record of the log ends at the window's end (the window being the log's
+    // tail), made plain in place then.
+    bool EndsWithRecord();
+    // Whether a whole record of the log starts at the offset of the window; its bytes stay.
+    bool HoldsRecordAt(int64_t at);
 
 private:
     bool MakePlain(int64_t at, int32_t length);
@@ -94,8 +99,8 @@ private:
     bool steppedOver_ = false;  // SteppedOver's
 };
 
-// Walks a whole stored log (its records made plain in place) and gives the end of its last
-// record, 0 when it has none.
+// Walks a whole stored log and gives the end of its last record, 0 when it has none, or the
+// end of a whole record of the log in which that end lies; the image stays as stored.
 int64_t LastRecordEnd(uint8_t* image, int64_t size, const char* logName);
 
 // The record of the key that a reader of the whole stored log holds at its end (its records

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -72,15 +73,28 @@ protected:
 
     // Appends the record's entry at the log's end as it finds it, as a program that does not
     // look at the log's end does.
-    static void AppendAsFound(const std::string& path, std::vector<uint8_t> record)
+    static void AppendAsFound(const std::string& path, const std::vector<uint8_t>& record)
     {
         std::vector<uint8_t> log = ReadBytes(path);
-        const size_t at = log.size();
-        log.resize(at + LocalStoreLog::kEntryHeader);
-        ByteOrder::Write32(log.data() + at, static_cast<int32_t>(record.size()));
-        XorTransform(record.data(), static_cast<int32_t>(record.size()));
-        log.insert(log.end(), record.begin(), record.end());
+        const std::vector<uint8_t> entry = StoredEntry(record);
+        log.insert(log.end(), entry.begin(), entry.end());
         WriteBytes(path, log);
+    }
+
+    static bool StartsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& start)
+    {
+        return bytes.size() >= start.size() &&
+               std::equal(start.begin(), start.end(), bytes.begin());
+    }
+
+    // The record's entry as a log holds it.
+    static std::vector<uint8_t> StoredEntry(std::vector<uint8_t> record)
+    {
+        std::vector<uint8_t> entry(LocalStoreLog::kEntryHeader);
+        ByteOrder::Write32(entry.data(), static_cast<int32_t>(record.size()));
+        XorTransform(record.data(), static_cast<int32_t>(record.size()));
+        entry.insert(entry.end(), record.begin(), record.end());
+        return entry;
     }
 
     std::string dataPath_;
@@ -423,6 +437,76 @@ TEST_F(LocalStoreFixture, AnAppendBehindACutLogLosesNoRecordAndReadsNoneTorn)
                 EXPECT_EQ(serials, " 1 2 4 5 6 7 8 9 10 11 12 13");
                 EXPECT_EQ(bytes, static_cast<int32_t>(fs::file_size(path)));
             }
+        }
+    }
+}
+
+// An append looks at the end of the log it appends to, not at the whole log: a log of 10,000
+// records whose last one is short or longer than a few kilobytes.
+TEST_F(LocalStoreFixture, AnAppendReadsTheEndOfALogNotAllOfIt)
+{
+    for (size_t lastText : {size_t{4}, size_t{20000}}) {
+        SCOPED_TRACE("last text of " + std::to_string(lastText) + " bytes");
+        SetUp();
+        std::vector<uint8_t> log;
+        for (int32_t serial = 1; serial <= 10000; ++serial) {
+            const std::string text = serial == 10000 ? std::string(lastText, 'y') : "text";
+            const std::vector<uint8_t> entry = StoredEntry(
+                ServiceRecord(kRecordKindSchedule, kTag, kOwner, serial, kRecordAdd, text));
+            log.insert(log.end(), entry.begin(), entry.end());
+        }
+        fs::create_directory(Path(std::to_string(kOwner)));
+        WriteBytes(LogPath(), log);
+        FaultyFiles files;
+        LocalStore store(dataPath_.c_str(), files);
+
+        ASSERT_EQ(Store(store, 10001), 1);
+        EXPECT_LT(files.bytesRead, static_cast<int64_t>(log.size() / 10));
+        const std::vector<uint8_t> stored = ReadBytes(LogPath());
+        EXPECT_TRUE(StartsWith(stored, log));
+        EXPECT_EQ(stored.size(),
+                  log.size() + StoredEntry(ServiceRecord(kRecordKindSchedule, kTag, kOwner, 10001,
+                                                         kRecordAdd, "text"))
+                                   .size());
+    }
+}
+
+// A record's text may hold the bytes of a whole record of its own log, as a user can write
+// them. Reading the log, they read as the record and the text around them as damage, and the
+// end of the log's last record looks as if it lay inside that text: the record holding them,
+// short or longer than a few kilobytes, is never cut by the append behind it, whether the log
+// ends with it or with a record cut short.
+TEST_F(LocalStoreFixture, AnAppendNeverCutsARecordHoldingTheBytesOfAnother)
+{
+    const std::vector<uint8_t> inner =
+        StoredEntry(ServiceRecord(kRecordKindSchedule, kTag, kOwner, 99, kRecordAdd, "inner"));
+    for (size_t textLength : {size_t{600}, size_t{20000}}) {
+        for (bool cutBehind : {false, true}) {
+            SCOPED_TRACE("text of " + std::to_string(textLength) + " bytes" +
+                         (cutBehind ? ", a record cut short behind it" : ""));
+            SetUp();
+            // The record's bytes are stored under the mask of its length, 255 at that length.
+            std::string text(textLength, 'y');
+            for (size_t i = 0; i < inner.size(); ++i) {
+                text[textLength - 400 + i] = static_cast<char>(inner[i] ^ 0xFF);
+            }
+            LocalStore store(dataPath_.c_str());
+            ASSERT_EQ(Store(store, 1), 1);
+            ASSERT_EQ(Store(store, 2, kRecordAdd, text), 1);
+            const std::vector<uint8_t> before = ReadBytes(LogPath());
+            if (cutBehind) {
+                ASSERT_EQ(Store(store, 3, kRecordAdd, std::string(300, 'z')), 1);
+                fs::resize_file(LogPath(), fs::file_size(LogPath()) - 100);
+            }
+
+            ASSERT_EQ(Store(store, 4), 1);
+            const std::vector<uint8_t> after = ReadBytes(LogPath());
+            EXPECT_TRUE(StartsWith(after, before))
+                << before.size() << " bytes before the append, " << after.size() << " after";
+            EXPECT_EQ(after.size(),
+                      before.size() + StoredEntry(ServiceRecord(kRecordKindSchedule, kTag, kOwner,
+                                                                4, kRecordAdd, "text"))
+                                          .size());
         }
     }
 }

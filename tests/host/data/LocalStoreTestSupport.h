@@ -47,6 +47,7 @@ public:
     bool readOnly = false;
     int changes = 0;
     int32_t largestRead = 0;
+    int64_t bytesRead = 0;
     int lockRefusals = 0;
     std::string heldElsewhere;
     std::vector<std::string> locked;
@@ -61,6 +62,7 @@ public:
     int ReadAt(intptr_t handle, int64_t offset, void* buffer, int32_t count) override
     {
         largestRead = count > largestRead ? count : largestRead;
+        bytesRead += count;
         return SystemStoreFiles().ReadAt(handle, offset, buffer, count);
     }
     int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) override;
