@@ -73,7 +73,7 @@ public:
     // the window (a record too large for the window), else -1.
     int32_t LengthBeyondWindow() const;
     // Whether a whole record of the log ends at the window's end (the window being the log's
-    // tail), made plain in place then.
+    // tail); that record is then made plain in place.
     bool EndsWithRecord();
     // Whether a whole record of the log starts at the offset of the window; its bytes stay.
     bool HoldsRecordAt(int64_t at);
