@@ -829,6 +829,11 @@ void DataService::DiscardCache()
 
 int DataService::LoadCache()
 {
+    // A store of a record of two owners that a crash cut short between their logs is settled
+    // before any log is read.
+    if (!server_) {
+        store_.SettleInterruptedStores();
+    }
     if (cache_.Open() != 1) {
         return 0;
     }

@@ -61,7 +61,9 @@ public:
     // no cache is open).
     int ReleaseAll();
 
-    // Opens the cache files and takes the items and their records from them, then fetches
+    // At the start: settles the stores of records of two owners that a crash cut short between
+    // their logs (shared folder), opens the cache files and takes the items and their records
+    // from them, then fetches
     // what was appended since. A damaged or mismatched cache is shown, discarded and
     // everything fetched again. 1 loaded (also after a discard), 0 when a cache file cannot
     // be opened.

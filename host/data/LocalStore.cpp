@@ -26,6 +26,8 @@ const char kBackupName[] = "FERROWYN.bak";
 const char kNewBlockSuffix[] = "..new";
 // Names tried for a block being written before the write fails.
 const int kNewBlockAttempts = 8;
+// The first tail of a log read at an append to find its last record: a few records.
+const int64_t kTailWindow = 4096;
 
 }  // namespace
 
@@ -179,12 +181,75 @@ int LocalStore::TakeRecords(uint8_t* buffer, int64_t step, int64_t remaining, co
     return 1;
 }
 
+// Runs under the append's lock, so no append is in progress: whatever follows the log's last
+// record is what an append cut short (a crash, a lost connection) left, and a record appended
+// behind it would be read as its missing bytes. The log is cut back to its last record.
+// A log almost always ends with a whole record, which a window of its tail shows; the window
+// grows while none ends at the log's end in it (a record longer than the window). Only a log
+// without one is walked whole: a tail alone cannot tell a record's head from bytes of the
+// same shape inside a long record's text, and a cut decided from them could cut that record.
+int LocalStore::CutToLastRecord(intptr_t handle, const char* tag, int64_t* size)
+{
+    int64_t bytes = 0;
+    for (int64_t window = kTailWindow; bytes < *size; window *= 2) {
+        bytes = std::min(window, *size);
+        if (ReadLogTail(handle, *size, bytes) != 1) {
+            ReleaseFileBuffer();
+            return 0;
+        }
+        if (LocalStoreLog::LogWalker(fileBuffer_.data(), bytes, bytes, tag).EndsWithRecord()) {
+            ReleaseFileBuffer();
+            return 1;
+        }
+    }
+    // The last window was the whole log, as read.
+    const int64_t end =
+        *size == 0 ? 0 : LocalStoreLog::LastRecordEnd(fileBuffer_.data(), *size, tag);
+    ReleaseFileBuffer();
+    if (end != *size && files_.Truncate(handle, end) != 1) {
+        return 0;
+    }
+    *size = end;
+    return 1;
+}
+
+int LocalStore::ReadLogTail(intptr_t handle, int64_t size, int64_t bytes)
+{
+    if (bytes > INT32_MAX) {
+        return 0;
+    }
+    try {
+        fileBuffer_.resize(static_cast<size_t>(bytes));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return bytes == 0 || files_.ReadAt(handle, size - bytes, fileBuffer_.data(),
+                                       static_cast<int32_t>(bytes)) == 1
+               ? 1
+               : 0;
+}
+
+int LocalStore::ReadWholeLog(intptr_t handle, int64_t size)
+{
+    return ReadLogTail(handle, size, size);
+}
+
+// A log read at every append keeps no more than a read step of it between appends.
+void LocalStore::ReleaseFileBuffer()
+{
+    if (fileBuffer_.capacity() > static_cast<size_t>(LocalStoreFiles::kReadStep)) {
+        fileBuffer_.clear();
+        fileBuffer_.shrink_to_fit();
+    }
+}
+
 int LocalStore::WriteEntry(intptr_t handle, int32_t position, const uint32_t* stamps, int32_t kind,
                            const char* tag, int32_t owner, const uint8_t* record, int32_t length,
                            int64_t* oldSize)
 {
     int64_t size = 0;
-    if (files_.GetSize(handle, &size) != 1) {
+    if (files_.GetSize(handle, &size) != 1 ||
+        (position < 0 && CutToLastRecord(handle, tag, &size) != 1)) {
         return 0;
     }
     *oldSize = size;
@@ -250,6 +315,115 @@ int LocalStore::StoreRecord(int32_t kind, const char* tag, int32_t owner, int32_
     return result;
 }
 
+namespace {
+
+int SetRecordInt32(std::vector<uint8_t>& record, int field, int32_t value)
+{
+    const uint8_t* at = LocalStoreLog::RecordField(
+        record.data(), static_cast<int32_t>(record.size()), field, sizeof(int32_t));
+    if (at == nullptr) {
+        return 0;
+    }
+    ByteOrder::Write32(record.data() + (at - record.data()), value);
+    return 1;
+}
+
+}  // namespace
+
+std::string LocalStore::PairNotePath(const char* tag, const int32_t owners[2]) const
+{
+    return dataPath_ + files_.Separator() +
+           LocalStoreNames::PairNoteName(tag, owners[0], owners[1]);
+}
+
+// The logs are locked in the order of their owners, so that two PCs storing for the same two
+// owners never each hold the lock the other waits for.
+int LocalStore::LockOwners(const char* tag, const int32_t owners[2], int count, intptr_t handles[2])
+{
+    const char separator = files_.Separator();
+    int opened = 0;
+    for (; opened < count; ++opened) {
+        const std::string folder =
+            LocalStoreNames::OwnerFolder(dataPath_, separator, owners[opened]);
+        if (files_.MakeFolder(folder) != 1 ||
+            OpenLocked(folder + separator + tag, &handles[opened]) != 1) {
+            break;
+        }
+    }
+    return opened;
+}
+
+int LocalStore::ReadWhole(const std::string& path, std::vector<uint8_t>* bytes)
+{
+    intptr_t handle = 0;
+    const int opened = files_.Open(path, LocalStoreFiles::kReadShared, &handle);
+    if (opened != 1) {
+        return opened;
+    }
+    int64_t size = 0;
+    int result = files_.GetSize(handle, &size) == 1 && size <= INT32_MAX ? 1 : kFailed;
+    if (result == 1) {
+        bytes->resize(static_cast<size_t>(size));
+        const bool read =
+            size == 0 || files_.ReadAt(handle, 0, bytes->data(), static_cast<int32_t>(size)) == 1;
+        result = read ? 1 : kFailed;
+    }
+    CloseFile(handle);
+    return result;
+}
+
+// A store of a record of two owners writes the lower owner's log first, and the higher one's
+// holds the last state of the record that a store completed. A store cut short between the two
+// (the program killed, the PC gone) left its note: the lower owner's log is brought back to the
+// higher one's state of the record, which is what the user of that store was last told.
+int LocalStore::SettlePair(const char* tag, const int32_t owners[2], const intptr_t handles[2])
+{
+    const std::string note = PairNotePath(tag, owners);
+    std::vector<uint8_t> noted;
+    const int read = ReadWhole(note, &noted);
+    if (read != 1) {
+        return read == 0 ? 1 : 0;
+    }
+    RecordKey key;
+    int32_t kind = 0;
+    if (ReadRecordKey(noted.data(), static_cast<int32_t>(noted.size()), &key) != 1 ||
+        ReadRecordInt32(noted.data(), static_cast<int32_t>(noted.size()), kFieldKind, &kind) != 1) {
+        // A note cut short: its store had written neither log.
+        return files_.RemoveFile(note) == 1 ? 1 : 0;
+    }
+    std::vector<uint8_t> records[2];
+    int stands[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        int64_t size = 0;
+        if (files_.GetSize(handles[i], &size) != 1 || ReadWholeLog(handles[i], size) != 1) {
+            ReleaseFileBuffer();
+            return 0;
+        }
+        stands[i] = LocalStoreLog::RecordOfKey(fileBuffer_.data(), size, tag, key, &records[i]);
+    }
+    ReleaseFileBuffer();
+    std::vector<uint8_t> settling = stands[1] ? records[1] : records[0];
+    int32_t operation = stands[1] ? (stands[0] ? kRecordChange : kRecordAdd) : kRecordDelete;
+    if (stands[0] && stands[1]) {
+        int32_t lowerOperation = 0;
+        ReadRecordInt32(records[0].data(), static_cast<int32_t>(records[0].size()), kFieldOperation,
+                        &lowerOperation);
+        SetRecordInt32(settling, kFieldOwner, owners[0]);
+        SetRecordInt32(settling, kFieldOperation, lowerOperation);
+    }
+    const bool agree = stands[0] == stands[1] && (!stands[0] || settling == records[0]);
+    if (!agree) {
+        int64_t oldSize = 0;
+        if (SetRecordInt32(settling, kFieldOwner, owners[0]) != 1 ||
+            SetRecordInt32(settling, kFieldOperation, operation) != 1 ||
+            WriteEntry(handles[0], kAppend, nullptr, kind, tag, owners[0], settling.data(),
+                       static_cast<int32_t>(settling.size()), &oldSize) != 1) {
+            return 0;
+        }
+    }
+    return files_.RemoveFile(note) == 1 ? 1 : 0;
+}
+
 int LocalStore::StoreToOwners(int32_t kind, const char* tag, const uint8_t* record, int32_t length)
 {
     int32_t owners[2] = {0, 0};
@@ -258,43 +432,68 @@ int LocalStore::StoreToOwners(int32_t kind, const char* tag, const uint8_t* reco
         LocalStoreLog::RecordField(record, length, kFieldOwner, 4) == nullptr) {
         return 0;
     }
-    // The logs are locked in the order of their owners, so that two PCs storing for the same
-    // two owners never each hold the lock the other waits for.
     if (owners[1] < owners[0]) {
         std::swap(owners[0], owners[1]);
     }
     const int count = owners[0] == owners[1] ? 1 : 2;
-    const char separator = files_.Separator();
     intptr_t handles[2] = {0, 0};
-    int opened = 0;
-    for (; opened < count; ++opened) {
-        const std::string folder =
-            LocalStoreNames::OwnerFolder(dataPath_, separator, owners[opened]);
-        const std::string path =
-            LocalStoreNames::RecordLogPath(dataPath_, separator, kind, tag, owners[opened]);
-        if (files_.MakeFolder(folder) != 1 || OpenLocked(path, &handles[opened]) != 1) {
-            break;
-        }
-    }
+    const int opened = LockOwners(tag, owners, count, handles);
     int result = opened == count ? 1 : 0;
+    // The note stands while the logs disagree: an earlier store's is settled before this one
+    // writes its own.
+    const std::string note = count == 2 ? PairNotePath(tag, owners) : std::string();
+    bool noted = false;
+    if (result == 1 && count == 2) {
+        result =
+            SettlePair(tag, owners, handles) == 1 && WriteWhole(note, record, length) == 1 ? 1 : 0;
+        noted = result == 1;
+    }
     std::vector<uint8_t> copy(record, record + length);
-    uint8_t* ownerField =
-        copy.data() + (LocalStoreLog::RecordField(record, length, kFieldOwner, 4) - record);
     int64_t oldSizes[2] = {0, 0};
     int written = 0;
-    for (; result == 1 && written < opened; ++written) {
-        ByteOrder::Write32(ownerField, owners[written]);
+    for (; result == 1 && written < count; ++written) {
+        SetRecordInt32(copy, kFieldOwner, owners[written]);
         result = WriteEntry(handles[written], kAppend, nullptr, kind, tag, owners[written],
                             copy.data(), length, &oldSizes[written]);
     }
-    // The record is stored for both owners or for neither.
+    // The record is stored for both owners or for neither; the note goes while the logs are
+    // held, so that it never takes another store's.
+    bool undone = true;
+    for (int i = 0; result != 1 && i < written - 1; ++i) {
+        undone = files_.Truncate(handles[i], oldSizes[i]) == 1 && undone;
+    }
+    if (noted && (result == 1 || undone)) {
+        files_.RemoveFile(note);
+    }
     for (int i = 0; i < opened; ++i) {
-        if (result != 1 && i < written - 1) {
-            files_.Truncate(handles[i], oldSizes[i]);
-        }
         UnlockAndClose(handles[i]);
     }
     return result;
+}
+
+int LocalStore::SettleInterruptedStores()
+{
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    if (dataPath_.empty() || files_.ListFolder(dataPath_, &files, &folders) != 1) {
+        return kFailed;
+    }
+    for (const std::string& name : files) {
+        std::string tag;
+        int32_t owners[2] = {0, 0};
+        if (LocalStoreNames::ReadPairNoteName(name, &tag, &owners[0], &owners[1]) != 1) {
+            continue;
+        }
+        intptr_t handles[2] = {0, 0};
+        const int opened = LockOwners(tag.c_str(), owners, 2, handles);
+        if (opened == 2) {
+            SettlePair(tag.c_str(), owners, handles);
+        }
+        for (int i = 0; i < opened; ++i) {
+            UnlockAndClose(handles[i]);
+        }
+    }
+    return 1;
 }
 
 int LocalStore::ReadFile(const char* name, int32_t key0, int32_t key1, int32_t key2, int32_t key3,

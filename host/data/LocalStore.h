@@ -52,10 +52,12 @@ public:
     int ReadRecords(int32_t kind, const char* tag, int32_t owner, int32_t position, uint8_t* buffer,
                     int32_t bufferSize, uint32_t* stamps, int32_t* bytesRead, int32_t* recordBytes);
     // Appends (position kAppend) or writes at a position one record; kinds 2 and 3 go to the logs
-    // of the owners in fields 40 and 42, each copy with field 5 set to that owner. Each log is
+    // of the owners in fields 40 and 42, each copy with field 5 set to that owner, the lower
+    // owner's first, while a note of the store lies in the data folder. Each log is
     // locked from the reading of its size to the end of the write, so that two PCs appending
-    // at once never write at one offset. 1 stored, 0 failed or bad argument (a log locked
-    // longer than kLockWaitMs included), kStale.
+    // at once never write at one offset. An append first cuts the log back to its last record
+    // when an append cut short left part of one behind it. 1 stored, 0 failed or bad argument
+    // (a log locked longer than kLockWaitMs included), kStale.
     int StoreRecord(int32_t kind, const char* tag, int32_t owner, int32_t position,
                     const uint8_t* record, int32_t length, const uint32_t* stamps);
 
@@ -66,6 +68,11 @@ public:
     int WriteFile(const char* name, int32_t key0, int32_t key1, int32_t key2, int32_t key3,
                   int32_t length, const uint8_t* data);
     int DeleteFile(const char* name, int32_t key0, int32_t key1, int32_t key2, int32_t key3);
+
+    // Brings the two owners' logs of each record whose store was cut short between them (a
+    // program killed, a PC gone) back to agreement, as every start does. 1, or kFailed when
+    // the data folder cannot be listed.
+    int SettleInterruptedStores();
 
     // Clean-up of one record log; always 0. The outcome is kept in the last status: 1
     // compacted, 0 left alone, kBusy (skipped), kFailed (log unchanged), kNoMemory.
@@ -95,10 +102,25 @@ private:
     int TakeRecords(uint8_t* buffer, int64_t step, int64_t remaining, const char* tag,
                     int32_t* bytesRead, int32_t* recordBytes);
     int ReadGeneration(intptr_t handle, int64_t size, uint32_t* generation);
+    // Cuts the log of the open handle, of the given size, back to the end of its last record;
+    // size becomes the log's. 1, or 0 when it could not be read or cut.
+    int CutToLastRecord(intptr_t handle, const char* tag, int64_t* size);
     int WriteEntry(intptr_t handle, int32_t position, const uint32_t* stamps, int32_t kind,
                    const char* tag, int32_t owner, const uint8_t* record, int32_t length,
                    int64_t* oldSize);
     int StoreToOwners(int32_t kind, const char* tag, const uint8_t* record, int32_t length);
+    // Opens and locks the logs of the first count owners (ascending); how many are held.
+    int LockOwners(const char* tag, const int32_t owners[2], int count, intptr_t handles[2]);
+    std::string PairNotePath(const char* tag, const int32_t owners[2]) const;
+    // Settles the note of the two owners' logs, held: 1 (also without a note), 0 failed.
+    int SettlePair(const char* tag, const int32_t owners[2], const intptr_t handles[2]);
+    // A whole file: 1, 0 missing, kFailed.
+    int ReadWhole(const std::string& path, std::vector<uint8_t>* bytes);
+    // The last bytes of the log of the open handle, of the size, into fileBuffer_: 1, or 0.
+    int ReadLogTail(intptr_t handle, int64_t size, int64_t bytes);
+    // The whole log of the open handle, of the size, into fileBuffer_: 1, or 0.
+    int ReadWholeLog(intptr_t handle, int64_t size);
+    void ReleaseFileBuffer();
     int WriteWhole(const std::string& path, const uint8_t* data, int64_t length,
                    LocalStoreFiles::OpenMode mode = LocalStoreFiles::kCreateNew);
     int RewriteLocked(intptr_t handle, const std::vector<uint8_t>& image);
@@ -106,7 +128,7 @@ private:
 
     LocalStoreFiles& files_;            // the file calls; a fake in tests
     std::vector<uint8_t> entryBuffer_;  // the log entry being written, reused
-    std::vector<uint8_t> fileBuffer_;   // a whole log read for compaction, reused
+    std::vector<uint8_t> fileBuffer_;   // a whole log read for an append or compaction, reused
     std::string dataPath_;              // the data folder; empty: every call fails
     // Handles whose close failed: tried again at every close, and at the end.
     std::vector<intptr_t> failedCloses_;

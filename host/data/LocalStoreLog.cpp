@@ -5,6 +5,7 @@
 #include "host/data/RecordFields.h"
 #include "host/data/XorTransform.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -15,7 +16,12 @@ namespace LocalStoreLog {
 namespace {
 
 const int32_t kTagWidth = 32;
+// The bytes of an entry's start that show its log's name: the length, both bitmaps, the kind
+// and the tag.
+const int32_t kHeadBytes = kEntryHeader + 8 + 8 + 4 + kTagWidth;
 const int32_t kIdentityWidth = 16;
+// The largest length whose high byte is zero.
+const int64_t kMaxSmallLength = 0xFFFFFF;
 
 const uint8_t kMarkerBitmap[8] = {0x67, 0xC0, 0, 0, 0, 0, 0, 0};
 
@@ -188,9 +194,23 @@ bool LogWalker::CarriesLogName(int64_t at, int32_t length) const
     return true;
 }
 
-int64_t LogWalker::FindRecordAfter(int64_t from, bool* whole)
+// An entry's length counts no more bytes than the log holds behind it, so where fewer than
+// 2^24 follow, its high byte is zero: only the zero bytes of the image are looked at there.
+int64_t LogWalker::NextPossibleHead(int64_t at, int64_t before) const
 {
-    for (int64_t at = from + 1; size_ - at >= kEntryHeader; ++at) {
+    const int64_t end = std::min(before, size_ - kEntryHeader + 1);
+    if (at >= end || available_ - at - kEntryHeader > kMaxSmallLength) {
+        return at;
+    }
+    const void* zero =
+        std::memchr(image_ + at + kEntryHeader - 1, 0, static_cast<size_t>(end - at));
+    return zero == nullptr ? end : static_cast<const uint8_t*>(zero) - image_ - (kEntryHeader - 1);
+}
+
+int64_t LogWalker::FindRecordAfter(int64_t from, int64_t before, bool* whole)
+{
+    for (int64_t at = NextPossibleHead(from + 1, before); at < before && size_ - at >= kEntryHeader;
+         at = NextPossibleHead(at + 1, before)) {
         const int32_t length = ByteOrder::ReadI32(image_ + at);
         if (length < kMinRecordLength || EntrySize(length) > available_ - at ||
             !CarriesLogName(at, length)) {
@@ -208,6 +228,16 @@ int64_t LogWalker::FindRecordAfter(int64_t from, bool* whole)
     return -1;
 }
 
+// An append cut short leaves an entry whose length still counts the bytes it never got; the
+// appends written behind it fill them, and since the entry's head is whole it measures as a
+// record. A whole record of the log that starts inside an entry unmasks it: the entry is
+// damage and the walk goes on at that record.
+int64_t LogWalker::FindRecordInside(int32_t length, bool* whole)
+{
+    const int64_t end = offset_ + EntrySize(length);
+    return FindRecordAfter(offset_, end, whole);
+}
+
 int LogWalker::Next(Entry* entry)
 {
     while (size_ - offset_ >= kEntryHeader) {
@@ -218,13 +248,25 @@ int LogWalker::Next(Entry* entry)
             steppedOver_ = true;
             continue;
         }
-        int64_t at = offset_;
-        bool whole = fits && MakePlain(at, length);
-        if (!whole) {
-            at = FindRecordAfter(offset_, &whole);
-            if (at < 0) {
-                return 0;
-            }
+        // The head of a record starting inside this entry may lie beyond the window: the next
+        // window, starting at this entry, shows it.
+        if (fits && offset_ > 0 && available_ > size_ &&
+            offset_ + EntrySize(length) + kHeadBytes > size_) {
+            return 0;
+        }
+        bool whole = false;
+        int64_t at = fits ? FindRecordInside(length, &whole) : -1;
+        if (at < 0 && fits && MakePlain(offset_, length)) {
+            at = offset_;
+            whole = true;
+        }
+        if (at < 0) {
+            at = FindRecordAfter(offset_, size_, &whole);
+        }
+        if (at < 0) {
+            return 0;
+        }
+        if (at != offset_) {
             steppedOver_ = true;
             offset_ = at;
             if (!whole) {
@@ -248,6 +290,75 @@ int32_t LogWalker::LengthBeyondWindow() const
     const int32_t length = ByteOrder::ReadI32(image_ + offset_);
     const bool inLog = length >= kMinRecordLength && EntrySize(length) <= available_ - offset_;
     return inLog && EntrySize(length) > size_ - offset_ ? length : -1;
+}
+
+bool LogWalker::EndsWithRecord()
+{
+    for (int64_t at = size_ - kEntryHeader - kMinRecordLength; at >= 0; --at) {
+        const int32_t length = ByteOrder::ReadI32(image_ + at);
+        if (EntrySize(length) == size_ - at && CarriesLogName(at, length) &&
+            MakePlain(at, length)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LogWalker::HoldsRecordAt(int64_t at)
+{
+    const int32_t length = ByteOrder::ReadI32(image_ + at);
+    if (length < kMinRecordLength || EntrySize(length) > size_ - at ||
+        !CarriesLogName(at, length) || !MakePlain(at, length)) {
+        return false;
+    }
+    XorTransform(image_ + at + kEntryHeader, length);
+    return true;
+}
+
+int64_t LastRecordEnd(uint8_t* image, int64_t size, const char* logName)
+{
+    LogWalker walker(image, size, size, logName);
+    Entry entry;
+    while (walker.Next(&entry) == 1) {
+        XorTransform(image + entry.offset + kEntryHeader, entry.length);
+    }
+    // A record whose text holds the bytes of a whole record of the log reads as damage, and
+    // the walk may end inside it: the end moves past every whole record it would cut.
+    int64_t end = walker.RecordEnd();
+    for (int64_t at = 0; at < end && size - at >= kEntryHeader; ++at) {
+        const int32_t length = ByteOrder::ReadI32(image + at);
+        if (at + EntrySize(length) > end && walker.HoldsRecordAt(at)) {
+            end = at + EntrySize(length);
+        }
+    }
+    return end;
+}
+
+int RecordOfKey(uint8_t* image, int64_t size, const char* logName, const RecordKey& key,
+                std::vector<uint8_t>* out)
+{
+    LogWalker walker(image, size, size, logName);
+    Entry entry;
+    bool stands = false;
+    while (walker.Next(&entry) == 1) {
+        RecordKey entryKey;
+        int32_t operation = 0;
+        if (ReadRecordKey(entry.data, entry.length, &entryKey) != 1 ||
+            CompareRecordKeys(entryKey, key) != 0 ||
+            ReadRecordInt32(entry.data, entry.length, kFieldOperation, &operation) != 1) {
+            continue;
+        }
+        const bool applies =
+            operation == kAdd ? !stands : stands && (operation == kChange || operation == kDelete);
+        if (!applies) {
+            continue;
+        }
+        stands = operation != kDelete;
+        if (stands) {
+            out->assign(entry.data, entry.data + entry.length);
+        }
+    }
+    return stands ? 1 : 0;
 }
 
 const uint8_t* RecordField(const uint8_t* record, int32_t length, int field, int32_t width)

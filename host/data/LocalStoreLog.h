@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FieldRecord.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -51,7 +53,9 @@ int64_t TransformEntries(uint8_t* image, int64_t size);
 // damage: the walk goes on at the next entry that is a whole record carrying the log's name
 // as its tag, and stops before the damage when none follows in the window, since the stretch
 // may be an append still in progress. Stored records are whole FieldRecords filling their
-// entries, so bytes that do not measure as one are never taken for a record.
+// entries, so bytes that do not measure as one are never taken for a record; nor is an entry
+// inside which such a record of the log starts (the head of an append cut short, whose length
+// counts the bytes of the appends written behind it).
 class LogWalker {
 public:
     // image: size bytes of the window; available: the log's bytes from the window's start to
@@ -68,13 +72,22 @@ public:
     // Length of the entry the walk stopped at when that entry is whole in the log but not in
     // the window (a record too large for the window), else -1.
     int32_t LengthBeyondWindow() const;
+    // Whether a whole record of the log ends at the window's end (the window being the log's
+    // tail); that record is then made plain in place.
+    bool EndsWithRecord();
+    // Whether a whole record of the log starts at the offset of the window; its bytes stay.
+    bool HoldsRecordAt(int64_t at);
 
 private:
     bool MakePlain(int64_t at, int32_t length);
     bool CarriesLogName(int64_t at, int32_t length) const;
-    // The next entry after from that is a whole record of the log's name (made plain) or, at
-    // the end of the window, whose head shows the name; -1 when none.
-    int64_t FindRecordAfter(int64_t from, bool* whole);
+    // The next entry after from and before before that is a whole record of the log's name
+    // (made plain) or, at the end of the window, whose head shows the name; -1 when none.
+    int64_t FindRecordAfter(int64_t from, int64_t before, bool* whole);
+    // The first offset from at, before before, where an entry that fits in the log may start.
+    int64_t NextPossibleHead(int64_t at, int64_t before) const;
+    // Such an entry starting inside the entry of the length at the walk's offset.
+    int64_t FindRecordInside(int32_t length, bool* whole);
 
     // The constructor's, as it gives them.
     uint8_t* image_;
@@ -85,6 +98,16 @@ private:
     int64_t recordEnd_ = 0;     // RecordEnd's
     bool steppedOver_ = false;  // SteppedOver's
 };
+
+// Walks a whole stored log and gives the end of its last record, 0 when it has none, or the
+// end of a whole record of the log in which that end lies; the image stays as stored.
+int64_t LastRecordEnd(uint8_t* image, int64_t size, const char* logName);
+
+// The record of the key that a reader of the whole stored log holds at its end (its records
+// made plain in place): an addition stands when none does, a change replaces and a deletion
+// removes one that stands. 1 with that record in out, 0 when none stands.
+int RecordOfKey(uint8_t* image, int64_t size, const char* logName, const RecordKey& key,
+                std::vector<uint8_t>* out);
 
 // The field's value of a plain record, or null when it is absent, the record is corrupt or
 // fewer than width bytes follow the value's start within the record.

@@ -3,6 +3,7 @@
 #include "foundation/ShiftJisCut.h"
 #include "foundation/ShiftJisPath.h"
 
+#include <climits>
 #include <cstring>
 
 namespace LocalStoreNames {
@@ -14,7 +15,41 @@ bool IsPathCharacter(char c)
     return c == '\\' || c == '/' || c == ':';
 }
 
+const char kPairNoteMark[] = "..";
+
+bool ReadOwner(const std::string& text, int32_t* owner)
+{
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != text.npos) {
+        return false;
+    }
+    const long long value = std::stoll(text);
+    *owner = static_cast<int32_t>(value);
+    return value > 0 && value <= INT32_MAX;
+}
+
 }  // namespace
+
+std::string PairNoteName(const char* tag, int32_t first, int32_t second)
+{
+    return std::string(tag) + kPairNoteMark + std::to_string(first) + "-" + std::to_string(second);
+}
+
+int ReadPairNoteName(const std::string& name, std::string* tag, int32_t* first, int32_t* second)
+{
+    const size_t mark = name.find(kPairNoteMark);
+    const size_t dash = name.find('-', mark == name.npos ? 0 : mark);
+    if (mark == name.npos || dash == name.npos) {
+        return 0;
+    }
+    *tag = name.substr(0, mark);
+    const std::string low = name.substr(mark + 2, dash - mark - 2);
+    const std::string high = name.substr(dash + 1);
+    if (CheckName(tag->c_str()) != 1 || !ReadOwner(low, first) || !ReadOwner(high, second) ||
+        *first >= *second) {
+        return 0;
+    }
+    return 1;
+}
 
 int CheckName(const char* name)
 {

@@ -29,6 +29,13 @@ std::string BlockFolder(const std::string& dataPath, char separator, int32_t key
 std::string BlockPath(const std::string& dataPath, char separator, const char* name, int32_t key0,
                       int32_t key1, int32_t key2, int32_t key3);
 
+// The note that a store of a record of two owners leaves in the data folder while it writes
+// the owners' logs: "<tag>..<first>-<second>", the owners in ascending order. No block or log
+// name holds "..", so a note meets neither.
+std::string PairNoteName(const char* tag, int32_t first, int32_t second);
+// Tag and owners of a file name that is a note; 1, or 0 when the name is no note.
+int ReadPairNoteName(const std::string& name, std::string* tag, int32_t* first, int32_t* second);
+
 // The part of a path behind its last separator (the whole path when it has none).
 const char* LastPart(const char* path, char separator);
 

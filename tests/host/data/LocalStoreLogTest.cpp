@@ -187,3 +187,72 @@ TEST(CompactImageTest, LeavesForeignAndDamagedLogsAlone)
             0);
     }
 }
+
+// A window that ends within the bytes that would show a record starting inside its last
+// entry (a read step of a longer log) stops before that entry once it has yielded another, so
+// that the next step, starting there, can tell a cut entry from a whole one.
+TEST(LogWalkerTest, LeavesAnEntryEndingAtTheWindowsEdgeToTheNextStep)
+{
+    const char* tag = "Schedule0100";
+    const std::vector<uint8_t> image =
+        Entries({ServiceRecord(kRecordKindSchedule, tag, 10001, 1, kRecordAdd),
+                 ServiceRecord(kRecordKindSchedule, tag, 10001, 2, kRecordAdd)});
+    const int64_t size = static_cast<int64_t>(image.size());
+    const int64_t first = 4 + ServiceRecord(kRecordKindSchedule, tag, 10001, 1, kRecordAdd).size();
+    struct Case {
+        const char* what;
+        int64_t available;  // the log's bytes from the window's start
+        int records;
+        int64_t offset;
+    };
+    const Case cases[] = {
+        {"the whole log", size, 2, size},
+        {"a step of a longer log", size + 100, 1, first},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> copy = image;
+        LocalStoreLog::LogWalker walker(copy.data(), size, c.available, tag);
+        LocalStoreLog::Entry entry;
+        int records = 0;
+        while (walker.Next(&entry) == 1) ++records;
+        EXPECT_EQ(records, c.records) << c.what;
+        EXPECT_EQ(walker.Offset(), c.offset) << c.what;
+    }
+}
+
+// An append cut short in the middle of a record's text, with records appended behind it: the
+// cut entry is never yielded, and the records behind it are, in a log of a few hundred bytes
+// and in a step of one of more than 16 MB (whose lengths may fill all four bytes).
+TEST(LogWalkerTest, YieldsTheRecordsStartingInsideAnEntryCutShort)
+{
+    const char* tag = "Schedule0100";
+    auto record = [&](int32_t serial) {
+        return ServiceRecord(kRecordKindSchedule, tag, 10001, serial, kRecordAdd,
+                             std::string(serial == 1 ? 300 : 200, 'y'));
+    };
+    std::vector<uint8_t> image = Entries({record(1)});
+    image.resize(image.size() - 200);
+    const std::vector<uint8_t> behind = Entries({record(2), record(3), record(4)});
+    image.insert(image.end(), behind.begin(), behind.end());
+    const int64_t size = static_cast<int64_t>(image.size());
+    struct Case {
+        const char* what;
+        int64_t available;
+        const char* serials;
+    };
+    const Case cases[] = {
+        {"the whole log", size, " 2 3 4"},
+        {"a step of a log of more than 16 MB", size + (int64_t{32} << 20), " 2 3"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> copy = image;
+        LocalStoreLog::LogWalker walker(copy.data(), size, c.available, tag);
+        LocalStoreLog::Entry entry;
+        std::string serials;
+        while (walker.Next(&entry) == 1) {
+            serials += " " + std::to_string(RecordInt(
+                                 std::vector<uint8_t>(entry.data, entry.data + entry.length), 8));
+        }
+        EXPECT_EQ(serials, c.serials) << c.what;
+    }
+}

@@ -42,3 +42,41 @@ TEST(LocalStoreNamesTest, BuildsThePathsOfLogsAndBlocks)
     EXPECT_EQ(std::string(LastPart("D\\10001\\Schedule0100", '\\')), "Schedule0100");
     EXPECT_EQ(std::string(LastPart("D\\表示", '\\')), "表示");
 }
+
+// The data folder's files are read as notes of stores of two owners only when their names are
+// such notes whole; a file of any other name is left alone.
+TEST(LocalStoreNamesTest, ReadsBackOnlyTheNamesOfNotes)
+{
+    using namespace LocalStoreNames;
+    EXPECT_EQ(PairNoteName("activity0100", 10002, 10003), "activity0100..10002-10003");
+    struct Case {
+        const char* name;
+        int result;
+    };
+    const Case cases[] = {
+        {"activity0100..10002-10003", 1},
+        {"予定..1-2147483647", 1},
+        {"activity0100..10003-10002", 0},  // owners out of order
+        {"activity0100..10002-10002", 0},
+        {"activity0100..10002-2147483648", 0},
+        {"activity0100..10002-", 0},
+        {"activity0100..-10003", 0},
+        {"activity0100..1000a-10003", 0},
+        {"activity0100.10002-10003", 0},
+        {"..10002-10003", 0},
+        {"a/b..10002-10003", 0},
+        {"Shared..new123", 0},  // a block being written
+        {"Schedule0100", 0},
+    };
+    for (const Case& c : cases) {
+        std::string tag;
+        int32_t first = 0, second = 0;
+        EXPECT_EQ(ReadPairNoteName(c.name, &tag, &first, &second), c.result) << c.name;
+    }
+    std::string tag;
+    int32_t first = 0, second = 0;
+    ASSERT_EQ(ReadPairNoteName("activity0100..10002-10003", &tag, &first, &second), 1);
+    EXPECT_EQ(tag, "activity0100");
+    EXPECT_EQ(first, 10002);
+    EXPECT_EQ(second, 10003);
+}

@@ -2,11 +2,13 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/RecordKind.h"
 #include "host/data/LocalStoreLog.h"
+#include "host/data/XorTransform.h"
 
 #include "LocalStoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -67,6 +69,32 @@ protected:
             }
         }
         return result;
+    }
+
+    // Appends the record's entry at the log's end as it finds it, as a program that does not
+    // look at the log's end does.
+    static void AppendAsFound(const std::string& path, const std::vector<uint8_t>& record)
+    {
+        std::vector<uint8_t> log = ReadBytes(path);
+        const std::vector<uint8_t> entry = StoredEntry(record);
+        log.insert(log.end(), entry.begin(), entry.end());
+        WriteBytes(path, log);
+    }
+
+    static bool StartsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& start)
+    {
+        return bytes.size() >= start.size() &&
+               std::equal(start.begin(), start.end(), bytes.begin());
+    }
+
+    // The record's entry as a log holds it.
+    static std::vector<uint8_t> StoredEntry(std::vector<uint8_t> record)
+    {
+        std::vector<uint8_t> entry(LocalStoreLog::kEntryHeader);
+        ByteOrder::Write32(entry.data(), static_cast<int32_t>(record.size()));
+        XorTransform(record.data(), static_cast<int32_t>(record.size()));
+        entry.insert(entry.end(), record.begin(), record.end());
+        return entry;
     }
 
     std::string dataPath_;
@@ -306,8 +334,11 @@ TEST_F(LocalStoreFixture, DamageInTheMiddleOfALogHidesNothingBehindIt)
         }
         damaged.insert(damaged.end(), c.bytes.begin(), c.bytes.end());
         WriteBytes(LogPath(), damaged);
-        ASSERT_EQ(Store(store, 3), 1);
-        ASSERT_EQ(Store(store, 4), 1);
+        // Appended behind the damage as a program that does not cut it back first does.
+        for (int32_t serial : {3, 4}) {
+            AppendAsFound(LogPath(),
+                          ServiceRecord(kRecordKindSchedule, kTag, kOwner, serial, kRecordAdd));
+        }
 
         std::vector<std::vector<uint8_t>> records;
         ASSERT_EQ(Read(store, reader, readerStamps, &records), 1) << c.what;
@@ -330,6 +361,263 @@ TEST_F(LocalStoreFixture, DamageInTheMiddleOfALogHidesNothingBehindIt)
         ASSERT_EQ(Read(store, position, stamps, &records), 1) << c.what;
         EXPECT_EQ(records.size(), 4u) << c.what;
         EXPECT_EQ(position, static_cast<int32_t>(fs::file_size(LogPath()))) << c.what;
+    }
+}
+
+// A log cut short in the middle of an append (a power cut, a lost network share), then stored
+// into again: by this store, which cuts the torn tail back first, and by a program that
+// appends at the end as it finds it. Read back from the start, the log holds every whole
+// record, each as it was stored, and every record stored after the cut; never the cut record.
+TEST_F(LocalStoreFixture, AnAppendBehindACutLogLosesNoRecordAndReadsNoneTorn)
+{
+    struct Log {
+        int32_t kind;
+        const char* tag;
+        int32_t owner;  // whose log is cut
+    };
+    const Log logs[] = {{kRecordKindSchedule, kTag, kOwner},
+                        {kRecordKindActivity, "activity0100", 10002}};
+    enum Cut { kInsideLength, kOneByteShort, kHundredShort, kMiddleOfRecord };
+    const std::pair<Cut, const char*> cuts[] = {
+        {kInsideLength, "inside the length field"},
+        {kOneByteShort, "one byte short"},
+        {kHundredShort, "100 bytes short"},
+        {kMiddleOfRecord, "in the middle of a long record"}};
+    for (const Log& log : logs) {
+        for (const auto& cut : cuts) {
+            for (bool repairingStore : {true, false}) {
+                SCOPED_TRACE(std::string(log.tag) + ", " + cut.second +
+                             (repairingStore ? ", stored here" : ", appended as found"));
+                SetUp();
+                LocalStore store(dataPath_.c_str());
+                const std::string path = Path(std::to_string(log.owner) + "/" + log.tag);
+                auto record = [&](int32_t serial) {
+                    const std::string text = serial == 3 ? std::string(600, 'y') : "text";
+                    return ServiceRecord(log.kind, log.tag, log.owner, serial, kRecordAdd, text,
+                                         10002, 10003);
+                };
+                auto store1 = [&](int32_t serial) {
+                    const std::vector<uint8_t> bytes = record(serial);
+                    return store.StoreRecord(log.kind, log.tag, log.owner, LocalStore::kAppend,
+                                             bytes.data(), static_cast<int32_t>(bytes.size()),
+                                             nullptr);
+                };
+                ASSERT_EQ(store1(1), 1);
+                ASSERT_EQ(store1(2), 1);
+                const size_t lastAt = fs::file_size(path);
+                ASSERT_EQ(store1(3), 1);
+                const size_t size = fs::file_size(path);
+                const size_t lastLength = size - lastAt - LocalStoreLog::kEntryHeader;
+                const size_t cutAt[] = {lastAt + 2, size - 1, size - 100,
+                                        lastAt + 4 + lastLength / 2};
+                fs::resize_file(path, cutAt[cut.first]);
+
+                for (int32_t serial = 4; serial <= 13; ++serial) {
+                    if (repairingStore) {
+                        ASSERT_EQ(store1(serial), 1);
+                        continue;
+                    }
+                    AppendAsFound(path, record(serial));
+                }
+
+                std::vector<uint8_t> buffer(1 << 16);
+                uint32_t stamps[2] = {0, 0};
+                int32_t bytes = 0;
+                int32_t recordBytes = 0;
+                ASSERT_EQ(store.ReadRecords(log.kind, log.tag, log.owner, 0, buffer.data(),
+                                            static_cast<int32_t>(buffer.size()), stamps, &bytes,
+                                            &recordBytes),
+                          1);
+                // Each record read by its serial, "!" after one that is not as it was stored.
+                std::string serials;
+                for (const std::vector<uint8_t>& read : RecordsOf(buffer.data(), recordBytes)) {
+                    const int32_t serial = RecordInt(read, 8);
+                    serials += " " + std::to_string(serial) + (read == record(serial) ? "" : "!");
+                }
+                EXPECT_EQ(serials, " 1 2 4 5 6 7 8 9 10 11 12 13");
+                EXPECT_EQ(bytes, static_cast<int32_t>(fs::file_size(path)));
+            }
+        }
+    }
+}
+
+// An append looks at the end of the log it appends to, not at the whole log: a log of 10,000
+// records whose last one is short or longer than a few kilobytes.
+TEST_F(LocalStoreFixture, AnAppendReadsTheEndOfALogNotAllOfIt)
+{
+    for (size_t lastText : {size_t{4}, size_t{20000}}) {
+        SCOPED_TRACE("last text of " + std::to_string(lastText) + " bytes");
+        SetUp();
+        std::vector<uint8_t> log;
+        for (int32_t serial = 1; serial <= 10000; ++serial) {
+            const std::string text = serial == 10000 ? std::string(lastText, 'y') : "text";
+            const std::vector<uint8_t> entry = StoredEntry(
+                ServiceRecord(kRecordKindSchedule, kTag, kOwner, serial, kRecordAdd, text));
+            log.insert(log.end(), entry.begin(), entry.end());
+        }
+        fs::create_directory(Path(std::to_string(kOwner)));
+        WriteBytes(LogPath(), log);
+        FaultyFiles files;
+        LocalStore store(dataPath_.c_str(), files);
+
+        ASSERT_EQ(Store(store, 10001), 1);
+        EXPECT_LT(files.bytesRead, static_cast<int64_t>(log.size() / 10));
+        const std::vector<uint8_t> stored = ReadBytes(LogPath());
+        EXPECT_TRUE(StartsWith(stored, log));
+        EXPECT_EQ(stored.size(),
+                  log.size() + StoredEntry(ServiceRecord(kRecordKindSchedule, kTag, kOwner, 10001,
+                                                         kRecordAdd, "text"))
+                                   .size());
+    }
+}
+
+// A record's text may hold the bytes of a whole record of its own log, as a user can write
+// them. Reading the log, they read as the record and the text around them as damage, and the
+// end of the log's last record looks as if it lay inside that text: the record holding them,
+// short or longer than a few kilobytes, is never cut by the append behind it, whether the log
+// ends with it or with a record cut short.
+TEST_F(LocalStoreFixture, AnAppendNeverCutsARecordHoldingTheBytesOfAnother)
+{
+    const std::vector<uint8_t> inner =
+        StoredEntry(ServiceRecord(kRecordKindSchedule, kTag, kOwner, 99, kRecordAdd, "inner"));
+    for (size_t textLength : {size_t{600}, size_t{20000}}) {
+        for (bool cutBehind : {false, true}) {
+            SCOPED_TRACE("text of " + std::to_string(textLength) + " bytes" +
+                         (cutBehind ? ", a record cut short behind it" : ""));
+            SetUp();
+            // The record's bytes are stored under the mask of its length, 255 at that length.
+            std::string text(textLength, 'y');
+            for (size_t i = 0; i < inner.size(); ++i) {
+                text[textLength - 400 + i] = static_cast<char>(inner[i] ^ 0xFF);
+            }
+            LocalStore store(dataPath_.c_str());
+            ASSERT_EQ(Store(store, 1), 1);
+            ASSERT_EQ(Store(store, 2, kRecordAdd, text), 1);
+            const std::vector<uint8_t> before = ReadBytes(LogPath());
+            if (cutBehind) {
+                ASSERT_EQ(Store(store, 3, kRecordAdd, std::string(300, 'z')), 1);
+                fs::resize_file(LogPath(), fs::file_size(LogPath()) - 100);
+            }
+
+            ASSERT_EQ(Store(store, 4), 1);
+            const std::vector<uint8_t> after = ReadBytes(LogPath());
+            EXPECT_TRUE(StartsWith(after, before))
+                << before.size() << " bytes before the append, " << after.size() << " after";
+            EXPECT_EQ(after.size(),
+                      before.size() + StoredEntry(ServiceRecord(kRecordKindSchedule, kTag, kOwner,
+                                                                4, kRecordAdd, "text"))
+                                          .size());
+        }
+    }
+}
+
+namespace {
+
+// Stops the program in the middle of a store as a kill does: at the write into the file whose
+// path ends with diesAt (or at its removal), every handle is closed and nothing more is done.
+class DyingFiles : public FaultyFiles {
+public:
+    struct Killed {};
+    std::string diesAt;
+    bool atRemoval = false;
+
+    int Open(const std::string& path, OpenMode mode, intptr_t* handle) override
+    {
+        const int opened = FaultyFiles::Open(path, mode, handle);
+        if (opened == 1) open_[*handle] = path;
+        return opened;
+    }
+    int Close(intptr_t handle) override
+    {
+        open_.erase(handle);
+        return FaultyFiles::Close(handle);
+    }
+    int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) override
+    {
+        if (!atRemoval) DieAt(open_[handle]);
+        return FaultyFiles::WriteAt(handle, offset, data, count);
+    }
+    int RemoveFile(const std::string& path) override
+    {
+        if (atRemoval) DieAt(path);
+        return FaultyFiles::RemoveFile(path);
+    }
+
+private:
+    void DieAt(const std::string& path)
+    {
+        if (diesAt.empty() || path.size() < diesAt.size() ||
+            path.compare(path.size() - diesAt.size(), std::string::npos, diesAt) != 0) {
+            return;
+        }
+        for (const auto& open : open_) SystemStoreFiles().Close(open.first);
+        open_.clear();
+        diesAt.clear();
+        throw Killed();
+    }
+
+    std::map<intptr_t, std::string> open_;
+};
+
+}  // namespace
+
+// A store of an activity, which lies in the logs of both its owners, killed on its way: the
+// owners' lists agree again at the next start or the next store for the two, on the state the
+// last completed store left.
+TEST_F(LocalStoreFixture, AStoreOfTwoOwnersKilledOnItsWayIsSettledToTheLastCompletedState)
+{
+    const std::string sep(1, SystemStoreFiles().Separator());
+    const std::string higherLog = "10003" + sep + "activity0100";
+    const std::string note = "activity0100..10002-10003";
+    struct Case {
+        const char* what;
+        int32_t serial;
+        int32_t operation;
+        const char* text;
+        std::string diesAt;
+        bool atRemoval;
+        const char* settled;  // both lists after the settling
+    };
+    const Case cases[] = {
+        {"an addition between the logs", 2, kRecordAdd, "new", higherLog, false, " 1:text"},
+        {"a change between the logs", 1, kRecordChange, "changed", higherLog, false, " 1:text"},
+        {"a deletion between the logs", 1, kRecordDelete, "text", higherLog, false, " 1:text"},
+        {"a change before either log", 1, kRecordChange, "changed", note, false, " 1:text"},
+        {"a change after both logs", 1, kRecordChange, "changed", note, true, " 1:changed"},
+    };
+    auto activity = [](int32_t serial, int32_t operation, const char* text) {
+        return ServiceRecord(kRecordKindActivity, "activity0100", 0, serial, operation, text, 10003,
+                             10002);
+    };
+    auto store1 = [](LocalStore& store, const std::vector<uint8_t>& record) {
+        return store.StoreRecord(kRecordKindActivity, "activity0100", 0, LocalStore::kAppend,
+                                 record.data(), static_cast<int32_t>(record.size()), nullptr);
+    };
+    for (const Case& c : cases) {
+        for (bool byStart : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (byStart ? ", the next start" : ", the next store"));
+            SetUp();
+            {
+                DyingFiles files;
+                LocalStore killed(dataPath_.c_str(), files);
+                ASSERT_EQ(store1(killed, activity(1, kRecordAdd, "text")), 1);
+                files.diesAt = c.diesAt;
+                files.atRemoval = c.atRemoval;
+                EXPECT_THROW(store1(killed, activity(c.serial, c.operation, c.text)),
+                             DyingFiles::Killed);
+            }
+            LocalStore store(dataPath_.c_str());
+            std::string expected = c.settled;
+            if (byStart) {
+                EXPECT_EQ(store.SettleInterruptedStores(), 1);
+            } else {
+                ASSERT_EQ(store1(store, activity(3, kRecordAdd, "later")), 1);
+                expected += " 3:later";
+            }
+            EXPECT_EQ(ListOf(store, kRecordKindActivity, "activity0100", 10002), expected);
+            EXPECT_EQ(ListOf(store, kRecordKindActivity, "activity0100", 10003), expected);
+            EXPECT_FALSE(fs::exists(Path(note)));
+        }
     }
 }
 

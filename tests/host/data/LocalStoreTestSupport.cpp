@@ -2,6 +2,7 @@
 
 #include "foundation/ByteOrder.h"
 #include "foundation/FieldRecord.h"
+#include "host/data/DataServiceItem.h"
 #include "host/data/LocalStoreLog.h"
 
 #include <cstring>
@@ -63,6 +64,34 @@ std::vector<std::vector<uint8_t>> RecordsOf(const uint8_t* buffer, int64_t size)
         }
     }
     return records;
+}
+
+std::string ListOf(LocalStore& store, int32_t kind, const char* tag, int32_t owner)
+{
+    std::vector<uint8_t> buffer(1 << 16);
+    uint32_t stamps[2] = {0, 0};
+    int32_t bytes = 0;
+    int32_t recordBytes = 0;
+    if (store.ReadRecords(kind, tag, owner, 0, buffer.data(), static_cast<int32_t>(buffer.size()),
+                          stamps, &bytes, &recordBytes) != 1) {
+        return "unread";
+    }
+    WatchedItem item(kind, tag, owner);
+    for (const std::vector<uint8_t>& record : RecordsOf(buffer.data(), recordBytes)) {
+        item.Apply(record.data(), static_cast<int32_t>(record.size()));
+    }
+    std::string list;
+    for (int i = 0; i < item.RecordCount(); ++i) {
+        const std::vector<uint8_t>& record = item.RecordAt(i)->bytes;
+        const uint8_t* text =
+            FindRecordField(record.data(), static_cast<int32_t>(record.size()), 49);
+        const std::string shown = text == nullptr
+                                      ? std::string()
+                                      : std::string(reinterpret_cast<const char*>(text),
+                                                    static_cast<size_t>(RecordInt(record, 48)));
+        list += " " + std::to_string(RecordInt(record, 8)) + ":" + shown;
+    }
+    return list;
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path)

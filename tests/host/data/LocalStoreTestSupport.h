@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/data/LocalStore.h"
 #include "host/data/LocalStoreFiles.h"
 
 #include <cstdint>
@@ -27,6 +28,11 @@ void WriteInt32At(std::vector<uint8_t>& record, int field, int32_t value);
 // Plain records of a buffer of whole entries (as ReadRecords returns them), markers left out.
 std::vector<std::vector<uint8_t>> RecordsOf(const uint8_t* buffer, int64_t size);
 
+// What the owner's list of the item shows, read through the reader from the start and applied
+// as the data service applies it: each record as " serial:text" (fields 8 and 49), in key
+// order; "unread" when the log cannot be read.
+std::string ListOf(LocalStore& store, int32_t kind, const char* tag, int32_t owner);
+
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
@@ -41,6 +47,7 @@ public:
     bool readOnly = false;
     int changes = 0;
     int32_t largestRead = 0;
+    int64_t bytesRead = 0;
     int lockRefusals = 0;
     std::string heldElsewhere;
     std::vector<std::string> locked;
@@ -55,6 +62,7 @@ public:
     int ReadAt(intptr_t handle, int64_t offset, void* buffer, int32_t count) override
     {
         largestRead = count > largestRead ? count : largestRead;
+        bytesRead += count;
         return SystemStoreFiles().ReadAt(handle, offset, buffer, count);
     }
     int WriteAt(intptr_t handle, int64_t offset, const void* data, int32_t count) override;

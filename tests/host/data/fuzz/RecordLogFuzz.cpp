@@ -40,6 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> image(data, data + size);
     Walk(image, static_cast<int64_t>(size) / 2);
     Walk(image, static_cast<int64_t>(size));
+    // The end an append cuts a log back to lies in it and leaves its bytes as they are.
+    std::vector<uint8_t> copy = image;
+    const int64_t end =
+        LocalStoreLog::LastRecordEnd(copy.data(), static_cast<int64_t>(size), kLogName);
+    if (end < 0 || end > static_cast<int64_t>(size) || copy != image) {
+        std::abort();
+    }
+    LocalStoreLog::LogWalker(copy.data(), static_cast<int64_t>(size), static_cast<int64_t>(size),
+                             kLogName)
+        .EndsWithRecord();
     std::vector<uint8_t> out;
     LocalStoreLog::CompactImage(data, static_cast<int64_t>(size), kLogName, out);
     return 0;
