@@ -44,7 +44,7 @@ fi
 # client (-terminate); a client of ours holds it for the next minute as a program starts.
 prefix_display() {
   local number pid ready
-  if read -r number pid <"$WINEPREFIX.display" 2>/dev/null && kill -0 "$pid" 2>/dev/null &&
+  if read -r number pid 2>/dev/null <"$WINEPREFIX.display" && kill -0 "$pid" 2>/dev/null &&
     xdpyinfo -display ":$number" >/dev/null 2>&1; then
     echo ":$number"
     return 0
@@ -71,11 +71,12 @@ prefix_display() {
   rm -f "$ready"
   return 1
 }
+# The lock is opened inside the substitution: a redirection written after it is made only once
+# the substitution has run, and flock then found no file to lock.
 if [ -z "${DISPLAY:-}" ]; then
   DISPLAY=$(
-    flock 9
-    prefix_display
-  ) 9>"$WINEPREFIX.display.lock" || {
+    exec 9>"$WINEPREFIX.display.lock" && flock 9 && prefix_display
+  ) || {
     echo "wine-run: no virtual display could be started for $WINEPREFIX" >&2
     exit 1
   }
