@@ -409,8 +409,6 @@ size_t TrickledReads()
     return count;
 }
 
-// Asks the window again and again whether it answers, each time for at most the update's
-// bound, until stopped: the longest it took, and whether it ever did not answer.
 // A window of a thread of the test's own that answers at once: the time it takes to answer is
 // the machine's, which a loaded machine makes long for any window.
 struct ReferenceWindow {
@@ -438,32 +436,69 @@ struct ReferenceWindow {
     std::thread pumping;
 };
 
-// Asks the window again and again whether it answers, and keeps the longest wait; beside it, the
-// longest wait of a reference window asked in the same rounds.
+// Asks the window again and again whether it answers, each time for at most boundMs, until
+// stopped: the longest it took, and whether it ever did not answer. In each round a thread of
+// its own asks a reference window the same at the same moment; what the window took beyond the
+// reference in its round is the program's own (a loaded machine delays both), and the longest
+// of that is kept too.
 struct WindowProber {
     explicit WindowProber(HWND window, DWORD boundMs = kUpdateBoundMs + 2000)
-        : probing([this, window, boundMs] {
-              while (!stop) {
-                  DWORD elapsed = 0;
-                  if (!Answers(window, boundMs, &elapsed)) silent = true;
-                  longest = std::max(longest.load(), elapsed);
-                  if (Answers(reference.window, boundMs, &elapsed))
-                      referenceLongest = std::max(referenceLongest.load(), elapsed);
-                  Sleep(50);
-              }
-          })
+        : boundMs(boundMs),
+          asking([this] { AskReference(); }),
+          probing([this, window] { Probe(window); })
     {
     }
     ~WindowProber()
     {
         stop = true;
         probing.join();
+        SetEvent(askNow);
+        asking.join();
+        CloseHandle(askNow);
+        CloseHandle(asked);
     }
+
+    void Probe(HWND window)
+    {
+        while (!stop) {
+            SetEvent(askNow);
+            DWORD elapsed = 0;
+            if (!Answers(window, boundMs, &elapsed)) silent = true;
+            longest = std::max(longest.load(), elapsed);
+            // The reference's question is bounded as the window's: a round it did not end
+            // within that leaves nothing to tell the machine's share by.
+            if (WaitForSingleObject(asked, boundMs + kLateMs) != WAIT_OBJECT_0 ||
+                !referenceAnswered) {
+                silent = true;
+                return;
+            }
+            const DWORD beyond = elapsed > referenceElapsed ? elapsed - referenceElapsed : 0;
+            longestBeyondReference = std::max(longestBeyondReference.load(), beyond);
+            Sleep(50);
+        }
+    }
+
+    void AskReference()
+    {
+        while (WaitForSingleObject(askNow, INFINITE) == WAIT_OBJECT_0 && !stop) {
+            DWORD elapsed = 0;
+            referenceAnswered = Answers(reference.window, boundMs, &elapsed);
+            referenceElapsed = elapsed;
+            SetEvent(asked);
+        }
+    }
+
     ReferenceWindow reference;
+    const DWORD boundMs;
+    const HANDLE askNow = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    const HANDLE asked = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     std::atomic<bool> stop{false};
     std::atomic<bool> silent{false};
     std::atomic<DWORD> longest{0};
-    std::atomic<DWORD> referenceLongest{0};
+    std::atomic<DWORD> longestBeyondReference{0};
+    std::atomic<bool> referenceAnswered{false};
+    std::atomic<DWORD> referenceElapsed{0};
+    std::thread asking;
     std::thread probing;
 };
 
@@ -756,6 +791,8 @@ TEST(VantorServerMode, AServerThatDoesNotAnswerHoldsNeitherTheWindowNorTheClose)
 {
     ASSERT_NE(nullptr, std::getenv("FW_DATASERVER_PORT"));
     const DWORD kProgramTimeoutMs = 60000;
+    // What a busy machine may take from the posted command to its request at the server.
+    const DWORD kSentMs = 15000;
     struct Case {
         const char* folder;
         const char* control;
@@ -779,31 +816,33 @@ TEST(VantorServerMode, AServerThatDoesNotAnswerHoldsNeitherTheWindowNorTheClose)
         const DWORD start = GetTickCount();
         PostMessageA(pc.mainWindow, WM_COMMAND, MainWindowMessage::kCommandFetchUpdates, 0);
         DWORD longest = 0;
-        DWORD machine = 0;
+        DWORD own = 0;
         bool boxShown = false;
         {
             WindowProber prober(pc.mainWindow, ServerWait::kAnswerMs * 50);
+            // The update's request reached the server (one held, or a connection attempt that
+            // a deaf server leaves waiting): the window is measured while it waits.
+            ASSERT_TRUE(WaitFor([&] { return RequestsLogged() > before; }, kSentMs))
+                << "the update's request never reached the server";
             if (c.waitForTheEnd) {
                 // The wait ends as the box comes up: from there on the window holds the user,
                 // not the server.
                 boxShown = WaitFor([&] { return pc.program->FindDialogWith(0xFFFF) != nullptr; },
                                    2 * kProgramTimeoutMs);
             } else {
-                // The request waits: held by the server, or dialling one that takes nothing.
-                if (!deaf) WaitFor([&] { return RequestsLogged() > before; }, 5000);
                 Sleep(3000);
             }
             EXPECT_FALSE(prober.silent);
             longest = prober.longest;
-            machine = prober.referenceLongest;
+            // What the machine's load added to any window's answer at that moment is not the
+            // program's.
+            own = prober.longestBeyondReference;
         }
-        // What the machine's load added to any window's answer is not the program's.
-        const DWORD own = longest > machine ? longest - machine : 0;
         const double answerRatio = static_cast<double>(own) / ServerWait::kAnswerMs;
         std::printf(
-            "%s: the window answered within %lu ms (a window of the test's own within "
-            "%lu ms), %.2f of the bound of %lu ms\n",
-            c.folder, static_cast<unsigned long>(longest), static_cast<unsigned long>(machine),
+            "%s: the window answered within %lu ms, at most %lu ms later than a window of the "
+            "test's own asked at the same moment: %.2f of the bound of %lu ms\n",
+            c.folder, static_cast<unsigned long>(longest), static_cast<unsigned long>(own),
             answerRatio, static_cast<unsigned long>(ServerWait::kAnswerMs));
         EXPECT_LT(answerRatio, 1.0);
         if (c.waitForTheEnd) {
