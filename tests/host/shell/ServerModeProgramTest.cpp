@@ -224,16 +224,18 @@ size_t DataReadsLogged()
 // A server that stalls, answers with what its reply cannot hold, or drops the connection fails
 // the update without hanging the program or losing a record: the user is told once, with the
 // status of the request, and the update asks the server nothing more (its other items wait for
-// the next one).
+// the next one). A record another PC stored before the failed update comes with the next one.
 TEST(VantorServerMode, AFailedUpdateIsToldOnceAndLosesNoRecord)
 {
     ServerPc a("server_fault_a");
     ASSERT_TRUE(a.probe);
+    ServerPc b("server_fault_b");
+    ASSERT_TRUE(b.probe);
     const std::vector<int> kept = a.FetchAndQuery();
     ASSERT_FALSE(kept.empty());
     ASSERT_TRUE(a.StoreBatch(200, 1));
     ASSERT_TRUE(a.WatchSixOwners());
-    const std::vector<int> all = a.FetchAndQuery();
+    std::vector<int> all = a.FetchAndQuery();
     struct Case {
         const char* control;
         int status;
@@ -252,9 +254,12 @@ TEST(VantorServerMode, AFailedUpdateIsToldOnceAndLosesNoRecord)
         {"@6 data 01", 54, 1},
         {"@6 close", 54, 1},
     };
+    int number = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
-        // For a failing read, every owner's data changed: the update would read each of them.
+        // The other PC stores a record of the user, which the update would read first.
+        ASSERT_TRUE(b.StoreBatch(++number, 1));
+        // For a failing read, every owner's data changed too: the update would read each.
         TestDataServer::WriteFile("control",
                                   std::string(c.reads ? "@23 touch\n" : "") + c.control + "\n");
         const size_t reads = DataReadsLogged();
@@ -271,7 +276,13 @@ TEST(VantorServerMode, AFailedUpdateIsToldOnceAndLosesNoRecord)
         // Told once: no other box follows.
         EXPECT_FALSE(a.program->AnswerBox(&box, 1000)) << box.text;
         TestDataServer::WriteFile("control", "");
+        // The next update reads what the failed one did not.
+        all.push_back(number);
+        const std::vector<int> next = a.FetchAndQuery();
+        EXPECT_EQ(all, next);
+        all = next;
     }
+    b.Close();
     // The server forgets the session: the program ends with the box that names the cause.
     TestDataServer::WriteFile("control", "@23 status 12\n");
     PostMessageA(a.probe, FixtureProbe::kFetchQuery, 0, 0);
