@@ -605,7 +605,7 @@ TEST(VantorServerMode, AnOrganisationThatCannotBeHadEndsTheStartWithTheConnectio
         VantorProcess program(folder);
         ASSERT_TRUE(program.Started());
         VantorProcess::Box box;
-        ASSERT_TRUE(program.AnswerBox(&box, c.boundMs + 10000));
+        ASSERT_TRUE(program.AnswerBox(&box, kProgramWaitMs + c.boundMs));
         EXPECT_LT(GetTickCount() - start, c.boundMs);
         EXPECT_EQ(c.box, box.text);
         // Whatever else the program says on its way out, it ends.
