@@ -94,8 +94,11 @@ bool WaitForFiles(const std::vector<std::string>& paths, DWORD timeoutMs)
         }
         return true;
     };
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50, Sleep(50)) {
+    // By the clock: the PCs' wait for the word, which this one must stay within, is too.
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
         if (all()) return true;
+        Sleep(50);
     }
     return all();
 }

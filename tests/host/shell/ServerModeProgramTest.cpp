@@ -116,31 +116,40 @@ struct ServerPc {
         program.reset();
     }
 
-    // The record numbers (field 10) of a fetch of the updates followed by a full query.
     // The fixture watches the items of six more owners (20001 on), each of which an update reads
     // when its owner changed; false when it did not say so within 30 s.
-    bool WatchSixOwners()
+    bool WatchSixOwners() { return WatchOwners(20001, 6); }
+
+    // The fixture stores a record (numbered as the owner) to each owner's item in turn and
+    // watches it; false when it did not say so within 30 s.
+    bool WatchOwners(int first, int count)
     {
-        PostMessageA(probe, FixtureProbe::kWatchOwners, 20001, 6);
-        return WaitFor(
-            [&] {
-                const std::vector<std::string> log = folder.FixtureLog();
-                return std::find(log.begin(), log.end(), "data_fixture data watch 20001 6") !=
-                       log.end();
-            },
-            30000);
+        const std::string done =
+            "data_fixture data watch " + std::to_string(first) + " " + std::to_string(count);
+        const auto times = [&] {
+            const std::vector<std::string> log = folder.FixtureLog();
+            return std::count(log.begin(), log.end(), done);
+        };
+        const auto before = times();
+        PostMessageA(probe, FixtureProbe::kWatchOwners, first, count);
+        return WaitFor([&] { return times() > before; }, 30000);
     }
 
-    std::vector<int> FetchAndQuery()
+    // The record numbers (field 10) of a fetch of the updates followed by a full query of the
+    // user's item, or of the owner's when one is given.
+    std::vector<int> FetchAndQuery(int owner = 0)
     {
         DWORD_PTR result = 0;
-        EXPECT_NE(0, SendMessageTimeoutA(probe, FixtureProbe::kFetchQuery, 0, 0, SMTO_ABORTIFHUNG,
-                                         30000, &result));
+        EXPECT_NE(0, SendMessageTimeoutA(
+                         probe, owner ? FixtureProbe::kFetchQueryOwner : FixtureProbe::kFetchQuery,
+                         owner, 0, SMTO_ABORTIFHUNG, 30000, &result));
+        const std::string prefix =
+            owner ? "data_fixture data owner 1:" : "data_fixture data all 1:";
         const std::vector<std::string> log = folder.FixtureLog();
         std::vector<int> numbers;
         for (auto line = log.rbegin(); line != log.rend(); ++line) {
-            if (line->rfind("data_fixture data all 1:", 0) != 0) continue;
-            std::istringstream in(line->substr(24));
+            if (line->rfind(prefix, 0) != 0) continue;
+            std::istringstream in(line->substr(prefix.size()));
             for (int number; in >> number;) numbers.push_back(number);
             break;
         }
@@ -224,9 +233,11 @@ size_t DataReadsLogged()
 // A server that stalls, answers with what its reply cannot hold, or drops the connection fails
 // the update without hanging the program or losing a record: the user is told once, with the
 // status of the request, and the update asks the server nothing more (its other items wait for
-// the next one). A record another PC stored before the failed update comes with the next one.
+// the next one). The records another PC stored before the failed update, of the owner it read
+// first and of the one it reads last, come with the next one.
 TEST(VantorServerMode, AFailedUpdateIsToldOnceAndLosesNoRecord)
 {
+    const int kLastOwner = 20006;
     ServerPc a("server_fault_a");
     ASSERT_TRUE(a.probe);
     ServerPc b("server_fault_b");
@@ -236,6 +247,8 @@ TEST(VantorServerMode, AFailedUpdateIsToldOnceAndLosesNoRecord)
     ASSERT_TRUE(a.StoreBatch(200, 1));
     ASSERT_TRUE(a.WatchSixOwners());
     std::vector<int> all = a.FetchAndQuery();
+    std::vector<int> lastOwners = a.FetchAndQuery(kLastOwner);
+    ASSERT_EQ(std::vector<int>{kLastOwner}, lastOwners);
     struct Case {
         const char* control;
         int status;
@@ -257,8 +270,10 @@ TEST(VantorServerMode, AFailedUpdateIsToldOnceAndLosesNoRecord)
     int number = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
-        // The other PC stores a record of the user, which the update would read first.
+        // The other PC stores a record of the user, which the update would read first, and
+        // one of the owner it would read last.
         ASSERT_TRUE(b.StoreBatch(++number, 1));
+        ASSERT_TRUE(b.WatchOwners(kLastOwner, 1));
         // For a failing read, every owner's data changed too: the update would read each.
         TestDataServer::WriteFile("control",
                                   std::string(c.reads ? "@23 touch\n" : "") + c.control + "\n");
@@ -281,6 +296,10 @@ TEST(VantorServerMode, AFailedUpdateIsToldOnceAndLosesNoRecord)
         const std::vector<int> next = a.FetchAndQuery();
         EXPECT_EQ(all, next);
         all = next;
+        lastOwners.push_back(kLastOwner);
+        const std::vector<int> nextOfLast = a.FetchAndQuery(kLastOwner);
+        EXPECT_EQ(lastOwners, nextOfLast) << "owner " << kLastOwner;
+        lastOwners = nextOfLast;
     }
     b.Close();
     // The server forgets the session: the program ends with the box that names the cause.
