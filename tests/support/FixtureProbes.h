@@ -15,6 +15,9 @@ const UINT kForcedEnd = WM_USER + 500;
 const UINT kStoreBatch = WM_USER + 501;
 // wParam the query mode, answered after a fetch of the updates.
 const UINT kFetchQuery = WM_USER + 502;
+// wParam an owner: the full query of that owner's schedule item after a fetch of the updates,
+// logged as "owner <answer>: <record numbers>".
+const UINT kFetchQueryOwner = WM_USER + 527;
 
 // wParam the first owner, lParam how many: to each owner's schedule item in turn one record is
 // stored, then the item is queried, so the host watches it and its owner's stamp has moved;

@@ -182,7 +182,7 @@ HWND VantorProcess::FindDialogWith(int control) const
 
 HWND VantorProcess::WaitForMainWindow(DWORD timeoutMs)
 {
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs;) {
         if (HWND window = FindWindowOfClass("Ferrowyn_Vantor_Main", true)) return window;
         if (WaitForSingleObject(process_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
     }
@@ -191,7 +191,7 @@ HWND VantorProcess::WaitForMainWindow(DWORD timeoutMs)
 
 HWND VantorProcess::WaitForLogonDialog(DWORD timeoutMs)
 {
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs;) {
         const HWND window = FindWindowOfClass("#32770", true);
         if (window && GetDlgItem(window, DemoLogon::kPasswordEdit)) return window;
         if (WaitForSingleObject(process_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;

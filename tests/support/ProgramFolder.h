@@ -42,6 +42,13 @@ private:
     std::string path_;
 };
 
+// The bound of a wait on the program: its logon dialog from the process's creation, its main
+// window from the logon, a box or its end from a start. A start under Wine takes seconds on an
+// idle machine and far longer on a loaded one (23 s to the logon dialog on one processor shared
+// with 48 busy loops), and the start is the slowest of what the tests wait for. A wait ends as
+// soon as its window is there, or the program has ended.
+const DWORD kProgramWaitMs = 120000;
+
 // Vantor.exe running in a program folder.
 class VantorProcess {
 public:
@@ -55,20 +62,20 @@ public:
 
     bool Started() const { return process_.hProcess != nullptr; }
     // The visible main window, or null when none appeared within timeoutMs.
-    HWND WaitForMainWindow(DWORD timeoutMs = 20000);
+    HWND WaitForMainWindow(DWORD timeoutMs = kProgramWaitMs);
     // The logon dialog, or null when none appeared within timeoutMs.
-    HWND WaitForLogonDialog(DWORD timeoutMs = 20000);
+    HWND WaitForLogonDialog(DWORD timeoutMs = kProgramWaitMs);
     // Types the password into the logon dialog and presses OK, as a user would; false when
     // no logon dialog came.
-    bool LogOn(const char* password = DemoLogon::kPassword, DWORD timeoutMs = 20000);
+    bool LogOn(const char* password = DemoLogon::kPassword, DWORD timeoutMs = kProgramWaitMs);
     // Logs the offered user on and waits for the main window.
-    HWND LogOnAndWait(DWORD timeoutMs = 20000);
+    HWND LogOnAndWait(DWORD timeoutMs = kProgramWaitMs);
     // Waits for the first message box, reads it and presses OK; false when none came.
-    bool AnswerBox(Box* box, DWORD timeoutMs = 20000);
+    bool AnswerBox(Box* box, DWORD timeoutMs = kProgramWaitMs);
     // The same with another button of the box (IDRETRY, IDCANCEL, ...).
-    bool AnswerBoxWith(Box* box, int button, DWORD timeoutMs = 20000);
+    bool AnswerBoxWith(Box* box, int button, DWORD timeoutMs = kProgramWaitMs);
     // The exit code, or -1 when the process did not end within timeoutMs.
-    long WaitForExit(DWORD timeoutMs = 20000);
+    long WaitForExit(DWORD timeoutMs = kProgramWaitMs);
     // A top-level window of the process of that class (a dialog, a menu), or null.
     HWND FindWindowOfClass(const char* className, bool visibleOnly) const;
     // A shown dialog of the program that holds the control, or null: not only the first of

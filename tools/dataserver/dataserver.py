@@ -19,7 +19,8 @@ first line of the file "control" in the state folder:
   generation N        start generation N of the data (as a rebuilt server would), then serve
   deaf                accept no connection, its queue of waiting connections full: a
                       connection attempt is neither accepted nor refused until the line goes
-                      (the state folder holds a file "deaf" while it is so)
+                      (the state folder holds a file "deaf" while it is so, and the request
+                      log a line "connect deaf" for each attempt left waiting)
   touch               every owner's data counts as changed (its stamp moves), then serve
 A line that begins with "@C " (C a command code) applies to that command only. The control
 file may have several lines: a request takes the first line that names its command, else the
@@ -471,6 +472,7 @@ class DataServer(socketserver.ThreadingTCPServer):
         self.store = Store(folder)
         self.last_activity = time.monotonic()
         self.fillers = []
+        self.waiting = set()  # local ports of the connection attempts logged while deaf
 
     def touch(self):
         self.last_activity = time.monotonic()
@@ -488,7 +490,30 @@ class DataServer(socketserver.ThreadingTCPServer):
             for filler in self.fillers:
                 filler.close()
             self.fillers = []
+            self.waiting = set()
             os.remove(marker)
+        if deaf:
+            self.log_waiting_connects()
+
+    def log_waiting_connects(self):
+        """A line "connect deaf" for each client's connection attempt that waits on the deaf
+        server (the system's table of TCP sockets: one still sending its SYN to our port, not
+        one of our fillers), so that a test sees that its client dialled."""
+        ours = {filler.getsockname()[1] for filler in self.fillers}
+        server = "0100007F:%04X" % self.server_address[1]  # 127.0.0.1 as the table writes it
+        try:
+            with open("/proc/net/tcp", encoding="ascii") as f:
+                rows = [line.split() for line in f.readlines()[1:]]
+        except OSError:
+            return
+        for row in rows:
+            local, remote, state = row[1], row[2], row[3]
+            local_port = int(local.split(":")[1], 16)
+            if state != "02" or remote != server or local_port in ours:  # 02: SYN sent
+                continue
+            if local_port not in self.waiting:
+                self.waiting.add(local_port)
+                self.log_line("connect deaf")
 
     def _handle_request_noblock(self):
         if self.fillers:
@@ -547,6 +572,9 @@ class DataServer(socketserver.ThreadingTCPServer):
         if command == 6 and tag_end >= 0 and len(payload) >= tag_end + 14:
             owner = struct.unpack_from("<i", payload, tag_end + 10)[0]
             line += " %s %d" % (payload[:tag_end].decode("latin-1"), owner)
+        self.log_line(line)
+
+    def log_line(self, line):
         with open(os.path.join(self.folder, "requests.log"), "a", encoding="latin-1") as f:
             f.write(line + "\n")
 

@@ -3,7 +3,8 @@
 // order) and a named block that every PC writes and reads back. It stores each record once and
 // notes what it was told. Arguments: data folder, PC number, rounds, and a folder where it
 // says it is ready, waits for "go" and leaves its report "report<PC number>", a line each:
-//   stored|refused schedule|activity <serial>; block written|refused; torn block.
+//   stored|refused schedule|activity <serial>; block written|refused; torn block; block unread
+//   <answer of the read>.
 #include "host/data/LocalStore.h"
 
 #include "foundation/ByteOrder.h"
@@ -21,7 +22,7 @@ namespace {
 
 const int kRecordsPerRound = 10;
 const int32_t kBlockSize = 16384;
-const DWORD kGoWaitMs = 120000;
+const DWORD kGoWaitMs = 2 * LocalStoreTest::kPcsReadyMs;
 
 bool Exists(const std::string& path)
 {
@@ -54,8 +55,10 @@ int main(int argc, char** argv)
     const int rounds = std::atoi(argv[3]);
     const std::string sync = argv[4];
     std::ofstream(sync + "\\ready" + std::to_string(pc)).put('\n');
-    for (DWORD waited = 0; !Exists(sync + "\\go"); waited += 10, Sleep(10)) {
-        if (waited > kGoWaitMs) return 3;
+    const DWORD start = GetTickCount();
+    while (!Exists(sync + "\\go")) {
+        if (GetTickCount() - start > kGoWaitMs) return 3;
+        Sleep(10);
     }
     std::vector<std::string> report;
     int32_t serial = pc * 100000;
@@ -85,8 +88,10 @@ int main(int argc, char** argv)
         report.push_back(written == 1 ? "block written" : "block refused");
         std::vector<uint8_t> seen(kBlockSize);
         int32_t bytes = 0;
-        if (store.ReadFile("Shared", 0, 0, 0, 0, kBlockSize, seen.data(), &bytes) == 1 &&
-            (bytes != kBlockSize || !IsWhole(seen))) {
+        const int read = store.ReadFile("Shared", 0, 0, 0, 0, kBlockSize, seen.data(), &bytes);
+        if (read != 1) {
+            report.push_back("block unread " + std::to_string(read));
+        } else if (bytes != kBlockSize || !IsWhole(seen)) {
             report.push_back("torn block");
         }
     }

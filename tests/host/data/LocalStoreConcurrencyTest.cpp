@@ -86,12 +86,31 @@ bool StartInSecondPrefix(const std::string& dataPath, int pc, const std::string&
         ".new' && mv '" + exitFile + ".new' '" + exitFile + "'\"");
 }
 
-bool WaitForFile(const std::string& path, DWORD timeoutMs)
+bool WaitForFiles(const std::vector<std::string>& paths, DWORD timeoutMs)
 {
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50, Sleep(50)) {
-        if (fs::exists(path)) return true;
+    const auto all = [&] {
+        for (const std::string& path : paths) {
+            if (!fs::exists(path)) return false;
+        }
+        return true;
+    };
+    // By the clock: the PCs' wait for the word, which this one must stay within, is too.
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
+        if (all()) return true;
+        Sleep(50);
     }
-    return fs::exists(path);
+    return all();
+}
+
+// The exit code of a tool in this test's Wine, once it ended within kRunMs; -1 when it did not.
+long ExitCode(HANDLE process)
+{
+    DWORD code = 0;
+    const bool ended =
+        WaitForSingleObject(process, kRunMs) == WAIT_OBJECT_0 && GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    return ended ? static_cast<long>(code) : -1;
 }
 
 std::vector<std::string> Lines(const std::string& path)
@@ -165,21 +184,17 @@ TEST(LocalStoreConcurrencyTest, TwoPcsStoringAtOnceLoseNoRecordTheyWereToldWasSt
             second = StartHere(dataPath, 2, sync);
             ASSERT_NE(second, nullptr);
         }
-        // The second prefix's Wine may take its time to start: both begin together.
-        ASSERT_TRUE(WaitForFile(sync + "\\ready1", kRunMs));
-        ASSERT_TRUE(WaitForFile(sync + "\\ready2", kRunMs));
+        // The second prefix's Wine may take its time to start: both begin together, and each
+        // waits for the word longer than this.
+        ASSERT_TRUE(
+            WaitForFiles({sync + "\\ready1", sync + "\\ready2"}, LocalStoreTest::kPcsReadyMs));
         std::ofstream(sync + "\\go").put('\n');
-        ASSERT_EQ(WaitForSingleObject(here, kRunMs), WAIT_OBJECT_0);
-        DWORD code = 99;
-        GetExitCodeProcess(here, &code);
-        EXPECT_EQ(code, 0u);
-        CloseHandle(here);
+        EXPECT_EQ(ExitCode(here), 0) << "PC 1";
         if (second) {
-            ASSERT_EQ(WaitForSingleObject(second, kRunMs), WAIT_OBJECT_0);
-            CloseHandle(second);
+            EXPECT_EQ(ExitCode(second), 0) << "PC 2";
         } else {
-            ASSERT_TRUE(WaitForFile(sync + "\\exit2", kRunMs));
-            EXPECT_EQ(Lines(sync + "\\exit2"), std::vector<std::string>{"0"});
+            ASSERT_TRUE(WaitForFiles({sync + "\\exit2"}, kRunMs));
+            EXPECT_EQ(Lines(sync + "\\exit2"), std::vector<std::string>{"0"}) << "PC 2";
         }
 
         std::map<std::string, std::map<int32_t, int>> stored;

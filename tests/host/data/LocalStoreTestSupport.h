@@ -10,6 +10,10 @@
 
 namespace LocalStoreTest {
 
+// How long the concurrency test gives its two PCs to say they are ready (the second PC's Wine
+// prefix may have to be made first); each PC waits for the word to begin longer than that.
+const uint32_t kPcsReadyMs = 240000;
+
 // A FieldRecord with the given 4-byte fields, the tag in field 2 and, when text is not
 // empty, the text in fields 48/49.
 std::vector<uint8_t> BuildRecord(const std::map<int, int32_t>& ints, const char* tag,

@@ -116,31 +116,40 @@ struct ServerPc {
         program.reset();
     }
 
-    // The record numbers (field 10) of a fetch of the updates followed by a full query.
     // The fixture watches the items of six more owners (20001 on), each of which an update reads
     // when its owner changed; false when it did not say so within 30 s.
-    bool WatchSixOwners()
+    bool WatchSixOwners() { return WatchOwners(20001, 6); }
+
+    // The fixture stores a record (numbered as the owner) to each owner's item in turn and
+    // watches it; false when it did not say so within 30 s.
+    bool WatchOwners(int first, int count)
     {
-        PostMessageA(probe, FixtureProbe::kWatchOwners, 20001, 6);
-        return WaitFor(
-            [&] {
-                const std::vector<std::string> log = folder.FixtureLog();
-                return std::find(log.begin(), log.end(), "data_fixture data watch 20001 6") !=
-                       log.end();
-            },
-            30000);
+        const std::string done =
+            "data_fixture data watch " + std::to_string(first) + " " + std::to_string(count);
+        const auto times = [&] {
+            const std::vector<std::string> log = folder.FixtureLog();
+            return std::count(log.begin(), log.end(), done);
+        };
+        const auto before = times();
+        PostMessageA(probe, FixtureProbe::kWatchOwners, first, count);
+        return WaitFor([&] { return times() > before; }, 30000);
     }
 
-    std::vector<int> FetchAndQuery()
+    // The record numbers (field 10) of a fetch of the updates followed by a full query of the
+    // user's item, or of the owner's when one is given.
+    std::vector<int> FetchAndQuery(int owner = 0)
     {
         DWORD_PTR result = 0;
-        EXPECT_NE(0, SendMessageTimeoutA(probe, FixtureProbe::kFetchQuery, 0, 0, SMTO_ABORTIFHUNG,
-                                         30000, &result));
+        EXPECT_NE(0, SendMessageTimeoutA(
+                         probe, owner ? FixtureProbe::kFetchQueryOwner : FixtureProbe::kFetchQuery,
+                         owner, 0, SMTO_ABORTIFHUNG, 30000, &result));
+        const std::string prefix =
+            owner ? "data_fixture data owner 1:" : "data_fixture data all 1:";
         const std::vector<std::string> log = folder.FixtureLog();
         std::vector<int> numbers;
         for (auto line = log.rbegin(); line != log.rend(); ++line) {
-            if (line->rfind("data_fixture data all 1:", 0) != 0) continue;
-            std::istringstream in(line->substr(24));
+            if (line->rfind(prefix, 0) != 0) continue;
+            std::istringstream in(line->substr(prefix.size()));
             for (int number; in >> number;) numbers.push_back(number);
             break;
         }
@@ -224,16 +233,22 @@ size_t DataReadsLogged()
 // A server that stalls, answers with what its reply cannot hold, or drops the connection fails
 // the update without hanging the program or losing a record: the user is told once, with the
 // status of the request, and the update asks the server nothing more (its other items wait for
-// the next one).
+// the next one). The records another PC stored before the failed update, of the owner it read
+// first and of the one it reads last, come with the next one.
 TEST(VantorServerMode, AFailedUpdateIsToldOnceAndLosesNoRecord)
 {
+    const int kLastOwner = 20006;
     ServerPc a("server_fault_a");
     ASSERT_TRUE(a.probe);
+    ServerPc b("server_fault_b");
+    ASSERT_TRUE(b.probe);
     const std::vector<int> kept = a.FetchAndQuery();
     ASSERT_FALSE(kept.empty());
     ASSERT_TRUE(a.StoreBatch(200, 1));
     ASSERT_TRUE(a.WatchSixOwners());
-    const std::vector<int> all = a.FetchAndQuery();
+    std::vector<int> all = a.FetchAndQuery();
+    std::vector<int> lastOwners = a.FetchAndQuery(kLastOwner);
+    ASSERT_EQ(std::vector<int>{kLastOwner}, lastOwners);
     struct Case {
         const char* control;
         int status;
@@ -252,9 +267,14 @@ TEST(VantorServerMode, AFailedUpdateIsToldOnceAndLosesNoRecord)
         {"@6 data 01", 54, 1},
         {"@6 close", 54, 1},
     };
+    int number = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
-        // For a failing read, every owner's data changed: the update would read each of them.
+        // The other PC stores a record of the user, which the update would read first, and
+        // one of the owner it would read last.
+        ASSERT_TRUE(b.StoreBatch(++number, 1));
+        ASSERT_TRUE(b.WatchOwners(kLastOwner, 1));
+        // For a failing read, every owner's data changed too: the update would read each.
         TestDataServer::WriteFile("control",
                                   std::string(c.reads ? "@23 touch\n" : "") + c.control + "\n");
         const size_t reads = DataReadsLogged();
@@ -271,7 +291,17 @@ TEST(VantorServerMode, AFailedUpdateIsToldOnceAndLosesNoRecord)
         // Told once: no other box follows.
         EXPECT_FALSE(a.program->AnswerBox(&box, 1000)) << box.text;
         TestDataServer::WriteFile("control", "");
+        // The next update reads what the failed one did not.
+        all.push_back(number);
+        const std::vector<int> next = a.FetchAndQuery();
+        EXPECT_EQ(all, next);
+        all = next;
+        lastOwners.push_back(kLastOwner);
+        const std::vector<int> nextOfLast = a.FetchAndQuery(kLastOwner);
+        EXPECT_EQ(lastOwners, nextOfLast) << "owner " << kLastOwner;
+        lastOwners = nextOfLast;
     }
+    b.Close();
     // The server forgets the session: the program ends with the box that names the cause.
     TestDataServer::WriteFile("control", "@23 status 12\n");
     PostMessageA(a.probe, FixtureProbe::kFetchQuery, 0, 0);
@@ -409,8 +439,6 @@ size_t TrickledReads()
     return count;
 }
 
-// Asks the window again and again whether it answers, each time for at most the update's
-// bound, until stopped: the longest it took, and whether it ever did not answer.
 // A window of a thread of the test's own that answers at once: the time it takes to answer is
 // the machine's, which a loaded machine makes long for any window.
 struct ReferenceWindow {
@@ -438,32 +466,69 @@ struct ReferenceWindow {
     std::thread pumping;
 };
 
-// Asks the window again and again whether it answers, and keeps the longest wait; beside it, the
-// longest wait of a reference window asked in the same rounds.
+// Asks the window again and again whether it answers, each time for at most boundMs, until
+// stopped: the longest it took, and whether it ever did not answer. In each round a thread of
+// its own asks a reference window the same at the same moment; what the window took beyond the
+// reference in its round is the program's own (a loaded machine delays both), and the longest
+// of that is kept too.
 struct WindowProber {
     explicit WindowProber(HWND window, DWORD boundMs = kUpdateBoundMs + 2000)
-        : probing([this, window, boundMs] {
-              while (!stop) {
-                  DWORD elapsed = 0;
-                  if (!Answers(window, boundMs, &elapsed)) silent = true;
-                  longest = std::max(longest.load(), elapsed);
-                  if (Answers(reference.window, boundMs, &elapsed))
-                      referenceLongest = std::max(referenceLongest.load(), elapsed);
-                  Sleep(50);
-              }
-          })
+        : boundMs(boundMs),
+          asking([this] { AskReference(); }),
+          probing([this, window] { Probe(window); })
     {
     }
     ~WindowProber()
     {
         stop = true;
         probing.join();
+        SetEvent(askNow);
+        asking.join();
+        CloseHandle(askNow);
+        CloseHandle(asked);
     }
+
+    void Probe(HWND window)
+    {
+        while (!stop) {
+            SetEvent(askNow);
+            DWORD elapsed = 0;
+            if (!Answers(window, boundMs, &elapsed)) silent = true;
+            longest = std::max(longest.load(), elapsed);
+            // The reference's question is bounded as the window's: a round it did not end
+            // within that leaves nothing to tell the machine's share by.
+            if (WaitForSingleObject(asked, boundMs + kLateMs) != WAIT_OBJECT_0 ||
+                !referenceAnswered) {
+                silent = true;
+                return;
+            }
+            const DWORD beyond = elapsed > referenceElapsed ? elapsed - referenceElapsed : 0;
+            longestBeyondReference = std::max(longestBeyondReference.load(), beyond);
+            Sleep(50);
+        }
+    }
+
+    void AskReference()
+    {
+        while (WaitForSingleObject(askNow, INFINITE) == WAIT_OBJECT_0 && !stop) {
+            DWORD elapsed = 0;
+            referenceAnswered = Answers(reference.window, boundMs, &elapsed);
+            referenceElapsed = elapsed;
+            SetEvent(asked);
+        }
+    }
+
     ReferenceWindow reference;
+    const DWORD boundMs;
+    const HANDLE askNow = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    const HANDLE asked = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     std::atomic<bool> stop{false};
     std::atomic<bool> silent{false};
     std::atomic<DWORD> longest{0};
-    std::atomic<DWORD> referenceLongest{0};
+    std::atomic<DWORD> longestBeyondReference{0};
+    std::atomic<bool> referenceAnswered{false};
+    std::atomic<DWORD> referenceElapsed{0};
+    std::thread asking;
     std::thread probing;
 };
 
@@ -559,7 +624,7 @@ TEST(VantorServerMode, AnOrganisationThatCannotBeHadEndsTheStartWithTheConnectio
         VantorProcess program(folder);
         ASSERT_TRUE(program.Started());
         VantorProcess::Box box;
-        ASSERT_TRUE(program.AnswerBox(&box, c.boundMs + 10000));
+        ASSERT_TRUE(program.AnswerBox(&box, kProgramWaitMs + c.boundMs));
         EXPECT_LT(GetTickCount() - start, c.boundMs);
         EXPECT_EQ(c.box, box.text);
         // Whatever else the program says on its way out, it ends.
@@ -756,6 +821,8 @@ TEST(VantorServerMode, AServerThatDoesNotAnswerHoldsNeitherTheWindowNorTheClose)
 {
     ASSERT_NE(nullptr, std::getenv("FW_DATASERVER_PORT"));
     const DWORD kProgramTimeoutMs = 60000;
+    // What a busy machine may take from the posted command to its request at the server.
+    const DWORD kSentMs = 15000;
     struct Case {
         const char* folder;
         const char* control;
@@ -779,31 +846,33 @@ TEST(VantorServerMode, AServerThatDoesNotAnswerHoldsNeitherTheWindowNorTheClose)
         const DWORD start = GetTickCount();
         PostMessageA(pc.mainWindow, WM_COMMAND, MainWindowMessage::kCommandFetchUpdates, 0);
         DWORD longest = 0;
-        DWORD machine = 0;
+        DWORD own = 0;
         bool boxShown = false;
         {
             WindowProber prober(pc.mainWindow, ServerWait::kAnswerMs * 50);
+            // The update's request reached the server (one held, or a connection attempt that
+            // a deaf server leaves waiting): the window is measured while it waits.
+            ASSERT_TRUE(WaitFor([&] { return RequestsLogged() > before; }, kSentMs))
+                << "the update's request never reached the server";
             if (c.waitForTheEnd) {
                 // The wait ends as the box comes up: from there on the window holds the user,
                 // not the server.
                 boxShown = WaitFor([&] { return pc.program->FindDialogWith(0xFFFF) != nullptr; },
                                    2 * kProgramTimeoutMs);
             } else {
-                // The request waits: held by the server, or dialling one that takes nothing.
-                if (!deaf) WaitFor([&] { return RequestsLogged() > before; }, 5000);
                 Sleep(3000);
             }
             EXPECT_FALSE(prober.silent);
             longest = prober.longest;
-            machine = prober.referenceLongest;
+            // What the machine's load added to any window's answer at that moment is not the
+            // program's.
+            own = prober.longestBeyondReference;
         }
-        // What the machine's load added to any window's answer is not the program's.
-        const DWORD own = longest > machine ? longest - machine : 0;
         const double answerRatio = static_cast<double>(own) / ServerWait::kAnswerMs;
         std::printf(
-            "%s: the window answered within %lu ms (a window of the test's own within "
-            "%lu ms), %.2f of the bound of %lu ms\n",
-            c.folder, static_cast<unsigned long>(longest), static_cast<unsigned long>(machine),
+            "%s: the window answered within %lu ms, at most %lu ms later than a window of the "
+            "test's own asked at the same moment: %.2f of the bound of %lu ms\n",
+            c.folder, static_cast<unsigned long>(longest), static_cast<unsigned long>(own),
             answerRatio, static_cast<unsigned long>(ServerWait::kAnswerMs));
         EXPECT_LT(answerRatio, 1.0);
         if (c.waitForTheEnd) {

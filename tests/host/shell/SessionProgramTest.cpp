@@ -26,6 +26,9 @@ typedef LogonSlotFile::Record Slot;
 const UINT kSysAdminLogon = 135;
 const UINT_PTR kSlotCheckTimer = 9;
 const DWORD kTimeoutMs = 20000;
+// A program's start on either PC: its logon dialog, then its main window, each within the
+// program tests' bound for a start.
+const DWORD kOtherStartMs = 2 * kProgramWaitMs + kTimeoutMs;
 const int kSectionId = 110;
 
 const char kNoticeCaption[] = "FERROWYN 通知";
@@ -232,7 +235,7 @@ TEST(VantorSession, TwoPcsOrSessionsRunningFromOneProgramFolderKeepTheirOwnSlots
 
         OtherPc::Publish(b.Folder(), kProgramReady, "ready");
         const std::string on = b.WaitFor(
-            kOtherPcNote, [](const std::string& note) { return !note.empty(); }, 120000);
+            kOtherPcNote, [](const std::string& note) { return !note.empty(); }, kOtherStartMs);
         ASSERT_EQ("on", on) << b.Log();
         // A's periodic slot check finds A's session standing: no forced end.
         PostMessageA(main, WM_TIMER, kSlotCheckTimer, 0);
@@ -277,7 +280,8 @@ TEST(VantorSession, DISABLED_SecondPcOfOneProgramFolder)
 {
     const std::string shared = OtherPc::OwnFolder();
     ASSERT_FALSE(shared.empty());
-    for (DWORD waited = 0; waited < kTimeoutMs * 3; waited += 100) {
+    // A's program has its start to make before A says the folder is ready.
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < kOtherStartMs;) {
         if (GetFileAttributesA((shared + "\\" + kProgramReady).c_str()) != INVALID_FILE_ATTRIBUTES)
             break;
         Sleep(100);

@@ -675,10 +675,11 @@ TEST(VantorStartup, ASecondInstanceInTheSameFolderEndsAndRaisesTheFirst)
     VantorProcess second(folder);
     ASSERT_TRUE(second.Started());
     // Tests running beside this one share the desktop and may take the foreground again, so
-    // the first instance only has to have come to the front once.
+    // the first instance only has to have come to the front once, at the end of the second's
+    // start.
     bool raised = false;
     long exitCode = -1;
-    for (int waited = 0; waited < 20000 && !raised; waited += 10) {
+    for (DWORD waited = 0; waited < kProgramWaitMs && !raised; waited += 10) {
         raised = GetForegroundWindow() == window;
         if (exitCode < 0) exitCode = second.WaitForExit(0);
         Pump(10);

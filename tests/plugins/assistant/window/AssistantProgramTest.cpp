@@ -361,10 +361,11 @@ TEST(AssistantProgram, PagesOpenInTheHelpFrameAndWalkItsHistory)
 }
 
 // A window of the program shown, kept above the windows of tests running beside it.
-HWND WaitForShown(const VantorProcess& program, const char* className)
+HWND WaitForShown(const VantorProcess& program, const char* className, DWORD timeoutMs = kTimeoutMs)
 {
     HWND found = nullptr;
-    WaitFor([&] { return (found = program.FindWindowOfClass(className, true)) != nullptr; });
+    WaitFor([&] { return (found = program.FindWindowOfClass(className, true)) != nullptr; },
+            timeoutMs);
     if (found) {
         SetWindowPos(found, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
@@ -400,8 +401,9 @@ TEST(AssistantProgram, AFirstStartIntroducesTheCharacterAndAsksTheLevelBeforeThe
         Pc a("assistant_pc_a", nullptr);
         ASSERT_TRUE(a.program.LogOn());
         sharedData = a.folder.Path() + "\\Data";
-        // The character alone in the middle of the screen, before the desktop.
-        const HWND first = WaitForShown(a.program, "FirstAssistant");
+        // The character alone in the middle of the screen, before the desktop, at the end of
+        // the start.
+        const HWND first = WaitForShown(a.program, "FirstAssistant", kProgramWaitMs);
         ASSERT_TRUE(first);
         EXPECT_EQ(nullptr, a.program.FindWindowOfClass("Ferrowyn_Vantor_Main", true));
         EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN) / 2 - 49, RectOf(first).left);
@@ -445,7 +447,7 @@ TEST(AssistantProgram, AFirstStartIntroducesTheCharacterAndAsksTheLevelBeforeThe
         Pc c("assistant_pc_c", nullptr);
         ASSERT_TRUE(c.program.LogOn());
         sharedData = c.folder.Path() + "\\Data";
-        ASSERT_TRUE(WaitForShown(c.program, "FirstAssistant"));
+        ASSERT_TRUE(WaitForShown(c.program, "FirstAssistant", kProgramWaitMs));
         PostMessageA(c.program.FindWindowOfClass("Ferrowyn_Vantor_Main", false), WM_CLOSE, 0, 0);
         EXPECT_EQ(0, c.program.WaitForExit(kTimeoutMs));
     }

@@ -30,7 +30,8 @@ struct ServerPc {
     explicit ServerPc(const std::string& name) : folder(name), program(Prepared(folder))
     {
         if (!program.LogOn(TestDataServer::kPassword)) return;
-        for (DWORD waited = 0; waited < kTimeoutMs && !mainWindow; waited += 50) {
+        // Either comes at the end of the start.
+        for (DWORD waited = 0; waited < kProgramWaitMs && !mainWindow; waited += 50) {
             firstStart = program.FindWindowOfClass("FirstAssistant", true);
             mainWindow = program.FindWindowOfClass("Ferrowyn_Vantor_Main", firstStart == nullptr);
             if (!mainWindow) Sleep(50);
