@@ -394,16 +394,26 @@ TEST_F(MailDialogsTest, AnAnswerWithoutATypedBodyCarriesTheFixedAnswer)
 // as the lead and trail bytes that an input method's WM_IME_CHAR gives an ANSI window. The
 // messages go to the body itself, not through the display's shared input, which another test's
 // window may hold. The loop is run until the body holds as many characters as were typed, or
-// for at most five seconds. Each character is typed at the end of the body: the dialog puts the
+// for at most five seconds. Each character is typed at the end of the body. The dialog puts the
 // caret at the body's start whenever the body gets the focus, as it does again when another
-// test's window has taken the display's focus for a moment and given it back.
+// test's window has taken the display's focus for a moment and given it back; that can fall
+// between a character's caret move and the character, so a typing during which the body got
+// the focus again is typed once more.
 enum class Typing { kUnicodeKeys, kBytePairs };
 
-void TypeJapanese(HWND dialog, const wchar_t* text, Typing typing)
+HWND g_watchedBody = nullptr;
+int g_bodyFocused = 0;
+
+LRESULT CALLBACK CountBodyFocus(int code, WPARAM wParam, LPARAM lParam)
 {
-    const HWND body = GetDlgItem(dialog, IDC_MAIL_BODY);
-    SetFocus(body);
-    SetWindowTextA(body, "");
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == g_watchedBody && sent->message == WM_SETFOCUS)
+        ++g_bodyFocused;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void PostTyping(HWND body, const wchar_t* text, Typing typing)
+{
     for (const wchar_t* c = text; *c != L'\0'; ++c) {
         PostMessageW(body, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
         if (typing == Typing::kUnicodeKeys) {
@@ -415,7 +425,10 @@ void TypeJapanese(HWND dialog, const wchar_t* text, Typing typing)
         PostMessageA(body, WM_CHAR, static_cast<BYTE>(bytes[0]), 1);
         PostMessageA(body, WM_CHAR, static_cast<BYTE>(bytes[1]), 1);
     }
-    const int typed = static_cast<int>(wcslen(text));
+}
+
+void RunUntilTyped(HWND dialog, HWND body, int typed)
+{
     for (DWORD start = GetTickCount();
          GetWindowTextLengthW(body) < typed && GetTickCount() - start < 5000;) {
         MSG msg;
@@ -427,6 +440,24 @@ void TypeJapanese(HWND dialog, const wchar_t* text, Typing typing)
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+}
+
+void TypeJapanese(HWND dialog, const wchar_t* text, Typing typing)
+{
+    const HWND body = GetDlgItem(dialog, IDC_MAIL_BODY);
+    SetFocus(body);
+    g_watchedBody = body;
+    const HHOOK hook =
+        SetWindowsHookExW(WH_CALLWNDPROC, CountBodyFocus, nullptr, GetCurrentThreadId());
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        g_bodyFocused = 0;
+        SetWindowTextA(body, "");
+        PostTyping(body, text, typing);
+        RunUntilTyped(dialog, body, static_cast<int>(wcslen(text)));
+        if (g_bodyFocused == 0) break;
+    }
+    if (hook) UnhookWindowsHookEx(hook);
+    g_watchedBody = nullptr;
 }
 
 TEST_F(MailDialogsTest, JapaneseTypedIntoABodyIsStoredAsTyped)
